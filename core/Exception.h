@@ -1,0 +1,43 @@
+// The exception classes of the system: each carries the message text users or scripts see.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// Base of every error the system raises.
+class Exception : public std::exception {
+public:
+  explicit Exception(const QString& message) : fMessage(message), fWhat(message.toUtf8()) {}
+  const QString& message() const noexcept { return fMessage; }
+  const char* what() const noexcept override { return fWhat.constData(); }
+
+private:
+  QString fMessage;
+  QByteArray fWhat; // UTF-8 copy, so what() never allocates
+};
+
+// A text is not a number of the asked kind ("'x' is not a valid integer value").
+class EConvertError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A stream or buffer ended before the data it announced, or announced more than allowed.
+class EReadError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// Compressed data is damaged or inflates beyond its cap.
+class EZDecompressionError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A path given to a folder helper is empty or malformed.
+class EPathError : public Exception {
+public:
+  using Exception::Exception;
+};
