@@ -30,6 +30,12 @@ public:
   using Exception::Exception;
 };
 
+// A stream refused bytes written to it (device closed, read-only or full).
+class EWriteError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 // Compressed data is damaged or inflates beyond its cap.
 class EZDecompressionError : public Exception {
 public:

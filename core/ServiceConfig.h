@@ -1,0 +1,16 @@
+// The service constants shipped inside the program (":/content/service.ini").
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// The value of `key` in `[section]` of an ini text, trimmed; an empty text when the section or
+// key is missing. Section and key names are compared without regard to case; lines starting
+// with ";" or "#" are comments; a UTF-8 signature and CR LF line ends are accepted.
+QString serviceIniValue(const QByteArray& iniText, QStringView section, QStringView key);
+
+// The domain of the online service as shipped with the build (never a user override): the data
+// folders are named after it. Read once; raises Exception when the resource is missing or the
+// domain is not usable as a single folder name.
+QString serviceDomain();
