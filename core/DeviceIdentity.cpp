@@ -1,0 +1,251 @@
+// Machine identifier, device key and hardware identifier: see DeviceIdentity.h.
+#include "core/DeviceIdentity.h"
+
+#include "core/Dirs.h"
+#include "core/Exception.h"
+#include "core/Hashes.h"
+#include "core/StrUtils.h"
+
+#include <QFile>
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+quint32 machineId = 0;
+QByteArray deviceKey;
+
+namespace {
+
+// /etc/machine-id is 33 bytes; the sysfs values read here are short single lines.
+constexpr qsizetype kMaxSmallFileSize = 4096;
+// The random identifier kept when the system has none: 16 bytes as 32 hexadecimal digits.
+constexpr qsizetype kIdentifierBytes = 16;
+
+const QString kIdentifierFileName = QStringLiteral("device.id");
+const QString kKeyFileName = QStringLiteral("device.key");
+
+// Separates the hashed hardware values, none of which is more than one line.
+constexpr char kHardwareSeparator = '\n';
+const QString kUnknownHardwareId = QString(32, QLatin1Char('F'));
+
+// The contents of a small file; nothing when it cannot be opened or read.
+// Raises EReadError when it holds more than cap bytes.
+std::optional<QByteArray> readSmallFile(const QString& path, qsizetype cap)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  QByteArray data = file.read(cap + 1);
+  if (file.error() != QFileDevice::NoError)
+    return std::nullopt;
+  if (data.size() > cap)
+    throw EReadError(QStringLiteral("The file '%1' is larger than %2 bytes").arg(path).arg(cap));
+  return data;
+}
+
+QByteArray randomBytes(qsizetype count)
+{
+  QByteArray bytes(count, Qt::Uninitialized);
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(count)) != 1)
+    throw Exception(QStringLiteral("The system's random source failed"));
+  return bytes;
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+  for (qsizetype done = 0; done < data.size();) {
+    const ssize_t n = write(fd, data.constData() + done, size_t(data.size() - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+// Publishes a complete file under its final name unless one is there already: the content is
+// written to a private temporary file first and then linked (or renamed without replacing), so
+// no reader ever sees a half-written file and the first writer wins.
+void createOnce(const QString& folder, const QString& name, const QByteArray& content)
+{
+  QByteArray tempPath = QFile::encodeName(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
+  const int fd = mkstemp(tempPath.data()); // mode 0600
+  if (fd < 0)
+    throw Exception(QStringLiteral("Cannot create a file in the folder '%1'").arg(folder));
+  const bool written = writeAll(fd, content) && fsync(fd) == 0;
+  close(fd);
+  const QByteArray finalPath = QFile::encodeName(folder + QLatin1Char('/') + name);
+  int error = 0;
+  if (written && link(tempPath.constData(), finalPath.constData()) != 0 && errno != EEXIST) {
+    // File systems without hard links: a rename that refuses to replace does the same.
+    if (renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, finalPath.constData(), RENAME_NOREPLACE) != 0
+        && errno != EEXIST)
+      error = errno;
+  }
+  unlink(tempPath.constData());
+  if (!written || error != 0)
+    throw Exception(QStringLiteral("Cannot create the file '%1'").arg(QFile::decodeName(finalPath)));
+}
+
+// The kept file's contents, creating it with makeContent() first when it is missing.
+template <typename TMake>
+QByteArray keptFile(const QString& folder, const QString& name, TMake makeContent)
+{
+  const QString path = folder + QLatin1Char('/') + name;
+  if (!QFile::exists(path)) {
+    QByteArray content = makeContent();
+    try {
+      createOnce(folder, name, content);
+    } catch (...) {
+      OPENSSL_cleanse(content.data(), size_t(content.size()));
+      throw;
+    }
+    OPENSSL_cleanse(content.data(), size_t(content.size()));
+  }
+  std::optional<QByteArray> data = readSmallFile(path, kMaxSmallFileSize);
+  if (!data)
+    throw EReadError(QStringLiteral("The file '%1' cannot be read").arg(path));
+  return *data;
+}
+
+bool isHexText(const QByteArray& text)
+{
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+      return false;
+  return true;
+}
+
+// The text that names this computer: the system's machine id, else our own kept identifier.
+QByteArray machineIdentifierText(const QString& authFolder, const QString& machineIdFile)
+{
+  std::optional<QByteArray> system;
+  try {
+    system = readSmallFile(machineIdFile, kMaxSmallFileSize);
+  } catch (const EReadError&) {
+    system.reset(); // oversized: not a machine id
+  }
+  if (system) {
+    const QByteArray trimmed = system->trimmed();
+    if (!trimmed.isEmpty())
+      return trimmed;
+  }
+  const auto makeIdentifier = [] { return randomBytes(kIdentifierBytes).toHex(); };
+  const QByteArray kept = keptFile(authFolder, kIdentifierFileName, makeIdentifier).trimmed();
+  if (kept.size() != kIdentifierBytes * 2 || !isHexText(kept))
+    throw EReadError(
+        QStringLiteral("The device identifier file '%1/%2' is damaged: expected %3 hexadecimal digits")
+            .arg(authFolder, kIdentifierFileName)
+            .arg(kIdentifierBytes * 2));
+  return kept;
+}
+
+quint32 littleEndian32(const QByteArray& bytes)
+{
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+// A trimmed one-line value of sysfs; empty when missing or unreadable.
+QByteArray sysValue(const QString& path)
+{
+  try {
+    return readSmallFile(path, kMaxSmallFileSize).value_or(QByteArray()).trimmed();
+  } catch (const EReadError&) {
+    return QByteArray();
+  }
+}
+
+bool isZeroAddress(const QByteArray& address)
+{
+  for (char c : address)
+    if (c != '0' && c != ':')
+      return false;
+  return true;
+}
+
+// The address of the first physical network interface by name (one backed by a device).
+QByteArray firstPhysicalAddress(const QString& sysfsRoot)
+{
+  const QString netDir = sysfsRoot + QStringLiteral("/class/net");
+  // Interfaces appear as links to their devices; a test tree may use plain folders.
+  QStringList names = getDirectories(netDir, false) + getFiles(netDir, false);
+  names.sort();
+  for (const QString& name : names) {
+    const QString dir = netDir + QLatin1Char('/') + name;
+    if (!dirExists(dir + QStringLiteral("/device")))
+      continue;
+    const QByteArray address = sysValue(dir + QStringLiteral("/address"));
+    if (!address.isEmpty() && !isZeroAddress(address))
+      return address;
+  }
+  return QByteArray();
+}
+
+} // namespace
+
+TDeviceIdentity loadDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
+{
+  if (authFolder.isEmpty() || !makePrivateDirs(authFolder))
+    throw Exception(QStringLiteral("Cannot create the per-user folder '%1'").arg(authFolder));
+
+  // 1. The machine identifier.
+  TDeviceIdentity identity;
+  identity.machineId = littleEndian32(sha256Digest(machineIdentifierText(authFolder, machineIdFile)));
+
+  // 2. The device key, from the kept random key and the machine identifier.
+  QByteArray stored = keptFile(authFolder, kKeyFileName, [] { return randomBytes(kDeviceKeySize); });
+  if (stored.size() != kDeviceKeySize) {
+    const qsizetype found = stored.size();
+    OPENSSL_cleanse(stored.data(), size_t(stored.size()));
+    throw EReadError(QStringLiteral("The device key file '%1/%2' is damaged: expected %3 bytes, found %4")
+                         .arg(authFolder, kKeyFileName)
+                         .arg(kDeviceKeySize)
+                         .arg(found));
+  }
+  for (int shift = 0; shift < 32; shift += 8)
+    stored.append(char((identity.machineId >> shift) & 0xFF));
+  QByteArray derived = sha256Digest(stored);
+  identity.deviceKey = derived.left(kDeviceKeySize);
+  OPENSSL_cleanse(stored.data(), size_t(stored.size()));
+  OPENSSL_cleanse(derived.data(), size_t(derived.size()));
+  return identity;
+}
+
+void initDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
+{
+  const TDeviceIdentity identity = loadDeviceIdentity(authFolder, machineIdFile);
+  machineId = identity.machineId;
+  deviceKey = identity.deviceKey;
+}
+
+QString getHardwareId(const QString& sysfsRoot)
+{
+  try {
+    static const char* const kDmiValues[] = {"sys_vendor", "product_name", "board_vendor", "board_name"};
+    QByteArrayList values;
+    bool any = false;
+    for (const char* name : kDmiValues) {
+      values.append(sysValue(sysfsRoot + QStringLiteral("/class/dmi/id/") + QLatin1String(name)));
+      any = any || !values.last().isEmpty();
+    }
+    values.append(firstPhysicalAddress(sysfsRoot));
+    any = any || !values.last().isEmpty();
+    if (!any)
+      return kUnknownHardwareId;
+    // Four 32-bit values, each written from its least significant byte: the first 16 digest
+    // bytes in order.
+    const QByteArray digest = sha256Digest(values.join(kHardwareSeparator));
+    return bytesToHex(digest.constData(), 16);
+  } catch (...) {
+    return kUnknownHardwareId;
+  }
+}

@@ -1,0 +1,44 @@
+// The identity of this computer: machine identifier, device key and hardware identifier.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Set once by initDeviceIdentity at start-up, before any other thread starts; read-only after.
+// machineId: stable for this computer (and user, when the system has no machine id).
+extern quint32 machineId;
+// deviceKey: 16 bytes, fixed for this computer and user; encodes the saved sign-in token.
+extern QByteArray deviceKey;
+
+struct TDeviceIdentity {
+  quint32 machineId = 0;
+  QByteArray deviceKey; // kDeviceKeySize bytes
+};
+
+inline constexpr qsizetype kDeviceKeySize = 16;
+// The system's machine identifier, read by default.
+inline constexpr char kSystemMachineIdFile[] = "/etc/machine-id";
+
+// Computes the identity without touching the globals; safe to call from several threads or
+// processes at once over the same folder, which then all see the same values.
+// 1. machineId: the first 4 bytes (little-endian) of the SHA-256 of the trimmed contents of
+//    machineIdFile; when that file is unreadable or empty, of a random identifier kept in
+//    <authFolder>/device.id (32 hexadecimal digits, created once, mode 0600).
+// 2. deviceKey: the first 16 bytes of SHA-256(stored key || machineId as 4 little-endian bytes),
+//    where the stored key is 16 random bytes kept in <authFolder>/device.key (created once,
+//    mode 0600).
+// The Auth folder is created (0700, with parents) when missing. A kept file of the wrong size
+// or content raises EReadError and is never replaced (it may be all that decodes a saved
+// sign-in); other failures (folder or file cannot be made) raise Exception.
+TDeviceIdentity loadDeviceIdentity(const QString& authFolder,
+                                   const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
+
+// Sets machineId and deviceKey from loadDeviceIdentity. The entry passes Dirs.Auth.
+void initDeviceIdentity(const QString& authFolder,
+                        const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
+
+// The hardware identifier sent with requests: 32 upper-case hexadecimal digits, the first 16
+// bytes of the SHA-256 over the machine's vendor and product names (DMI) and the address of its
+// first physical network interface, as read under sysfsRoot. "FFFF…" (32 "F") when none of them
+// can be read. Never raises.
+QString getHardwareId(const QString& sysfsRoot = QStringLiteral("/sys"));
