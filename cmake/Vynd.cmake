@@ -24,10 +24,10 @@ function(vynd_library name)
   vynd_target_options(${name})
 endfunction()
 
-# vynd_test(<name> LABEL <label> LINKS libs... [SOURCES files...]): one GoogleTest executable;
-# without SOURCES it takes every .cpp of the current folder.
+# vynd_test(<name> LABEL <label> LINKS libs... [SOURCES files...] [ENVIRONMENT VAR=value...]):
+# one GoogleTest executable; without SOURCES it takes every .cpp of the current folder.
 function(vynd_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "LINKS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "LINKS;SOURCES;ENVIRONMENT" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -42,7 +42,9 @@ function(vynd_test name)
     VYND_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VYND_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vynd_target_options(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  set(properties LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()

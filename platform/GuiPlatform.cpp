@@ -1,0 +1,5 @@
+// Out-of-line destructors: they anchor the vtables of the platform interfaces here.
+#include "platform/GuiPlatform.h"
+
+TAppWindow::~TAppWindow() = default;
+TGuiPlatform::~TGuiPlatform() = default;

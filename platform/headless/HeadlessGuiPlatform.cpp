@@ -1,0 +1,48 @@
+// The headless desktop: see HeadlessGuiPlatform.h.
+#include "platform/headless/HeadlessGuiPlatform.h"
+
+#include <algorithm>
+
+// A recorded window that removes itself from its platform's list when it is freed.
+class THeadlessWindowHandle : public THeadlessAppWindow {
+public:
+  THeadlessWindowHandle(THeadlessGuiPlatform& platform, const QString& title, std::function<void()> onClosed)
+      : THeadlessAppWindow(title, std::move(onClosed)), fPlatform(platform) {}
+  ~THeadlessWindowHandle() override { fPlatform.forget(this); }
+
+private:
+  THeadlessGuiPlatform& fPlatform;
+};
+
+std::unique_ptr<TAppWindow> THeadlessGuiPlatform::createAppWindow(const QString& title, std::function<void()> onClosed)
+{
+  auto window = std::make_unique<THeadlessWindowHandle>(*this, title, std::move(onClosed));
+  fWindows.push_back(window.get());
+  return window;
+}
+
+void THeadlessGuiPlatform::forget(THeadlessAppWindow* window)
+{
+  std::erase(fWindows, window);
+}
+
+int THeadlessGuiPlatform::exec()
+{
+  fQuit = false;
+  while (!fQuit) {
+    fLoop.drain();
+    if (fQuit)
+      break;
+    if (const auto due = fLoop.nextDueTime())
+      fLoop.advance(std::max<qint64>(*due - fLoop.now(), 0));
+    else
+      fLoop.waitServing([this] { return fQuit.load() || fLoop.hasImmediateWork(); });
+  }
+  return 0;
+}
+
+void THeadlessGuiPlatform::quit()
+{
+  fQuit = true;
+  fLoop.wakeWaiters();
+}

@@ -1,0 +1,84 @@
+// The Qt desktop: see QtGuiPlatform.h.
+#include "platform/qt/QtGuiPlatform.h"
+
+#include "platform/qt/QtMainLoop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+
+namespace {
+
+class TClosingMainWindow : public QMainWindow {
+public:
+  explicit TClosingMainWindow(std::function<void()> onClosed) : fOnClosed(std::move(onClosed)) {}
+
+protected:
+  void closeEvent(QCloseEvent* event) override
+  {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && fOnClosed)
+      fOnClosed();
+  }
+
+private:
+  std::function<void()> fOnClosed;
+};
+
+class TQtAppWindow : public TAppWindow {
+public:
+  TQtAppWindow(const QString& title, std::function<void()> onClosed)
+      : fWindow(std::make_unique<TClosingMainWindow>(std::move(onClosed)))
+  {
+    fWindow->setWindowTitle(title);
+    fWindow->resize(640, 480);
+  }
+
+  void show() override { fWindow->show(); }
+
+  void bringToFront() override
+  {
+    if (fWindow->isMinimized())
+      fWindow->showNormal();
+    else
+      fWindow->show();
+    fWindow->raise();
+    fWindow->activateWindow();
+  }
+
+  bool isVisible() const override { return fWindow->isVisible(); }
+  QString title() const override { return fWindow->windowTitle(); }
+
+private:
+  std::unique_ptr<TClosingMainWindow> fWindow;
+};
+
+class TQtGuiPlatform : public TGuiPlatform {
+public:
+  TQtGuiPlatform(int& argc, char** argv) : fApp(argc, argv)
+  {
+    // The shell decides when the program ends, not the last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+
+  MainLoop& mainLoop() override { return fLoop; }
+
+  std::unique_ptr<TAppWindow> createAppWindow(const QString& title, std::function<void()> onClosed) override
+  {
+    return std::make_unique<TQtAppWindow>(title, std::move(onClosed));
+  }
+
+  int exec() override { return QApplication::exec(); }
+  void quit() override { QMetaObject::invokeMethod(&fApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+
+private:
+  QApplication fApp; // first in, last out: the loop and the windows need it
+  TQtMainLoop fLoop;
+};
+
+} // namespace
+
+std::unique_ptr<TGuiPlatform> createQtGuiPlatform(int& argc, char** argv)
+{
+  return std::make_unique<TQtGuiPlatform>(argc, argv);
+}
