@@ -1,0 +1,27 @@
+// The program's entry routine: decides whether this process becomes the running instance or
+// hands its command line to the one that runs, and runs the running instance to its end.
+#pragma once
+
+#include "core/MainInterf.h"
+#include "platform/GuiPlatform.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TSingleInstance;
+
+// The main screen while it exists; main thread only.
+extern IMainInterf* MainInterf;
+
+using TPlatformFactory = std::function<std::unique_ptr<TGuiPlatform>()>;
+
+// The whole run. `parameters` are the command-line parameters after the program's name; the
+// running instance never interprets them. The platform is created only in the running
+// instance, so a later start opens no window. Gives the process exit code, 0 in every case.
+int runProgram(const QStringList& parameters, const TPlatformFactory& createPlatform);
+
+// The running instance from its first window to its end: the main screen, the event-wait
+// thread and the event loop.
+int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform);

@@ -1,0 +1,245 @@
+// The single-instance guard over a Unix domain socket and a lock file: see SingleInstance.h.
+#include "app/SingleInstance.h"
+
+#include "core/Dirs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Longest channel name: "DrazoNet_" and a signed 32-bit number.
+constexpr qsizetype kMaxNameLength = 20;
+constexpr int kSendTimeoutMs = 2000;
+constexpr int kConnectRetryStepMs = 20;
+
+QString systemError(const char* what)
+{
+  return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool fitsSocketPath(const QString& folder)
+{
+  return QFile::encodeName(folder).size() + 1 + kMaxNameLength <= TSingleInstance::kMaxSocketPath;
+}
+
+bool fillAddress(const QString& path, sockaddr_un& address)
+{
+  const QByteArray encoded = QFile::encodeName(path);
+  if (encoded.size() > TSingleInstance::kMaxSocketPath)
+    return false;
+  std::memset(&address, 0, sizeof address);
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
+  return true;
+}
+
+void closeFd(int& fd)
+{
+  if (fd >= 0)
+    ::close(fd);
+  fd = -1;
+}
+
+} // namespace
+
+TSingleInstance::~TSingleInstance()
+{
+  release();
+}
+
+QString TSingleInstance::channelName(quint32 machineId)
+{
+  return QStringLiteral("DrazoNet_") + QString::number(static_cast<qint32>(machineId));
+}
+
+QString TSingleInstance::channelFolder()
+{
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (runtime.startsWith(u'/') && fitsSocketPath(runtime) && isPrivateDir(runtime))
+    return runtime;
+
+  const QString own = QDir::tempPath() + QStringLiteral("/vynd-") + QString::number(geteuid());
+  if (fitsSocketPath(own) && makePrivateDirs(own) && isPrivateDir(own))
+    return own;
+  return {};
+}
+
+QString TSingleInstance::buildMessage(const QStringList& parameters)
+{
+  if (parameters.isEmpty())
+    return QStringLiteral("s");
+  QString text;
+  for (const QString& parameter : parameters)
+    text += u'"' + parameter + u'"' + u' ';
+  return text;
+}
+
+QByteArray TSingleInstance::encodeMessage(const QString& text)
+{
+  const qsizetype units = std::min<qsizetype>(text.size(), kMaxMessageBytes / 2);
+  QByteArray bytes(units * 2, Qt::Uninitialized);
+  for (qsizetype i = 0; i < units; ++i) {
+    const char16_t unit = text.at(i).unicode();
+    bytes[2 * i] = static_cast<char>(unit & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+QString TSingleInstance::decodeMessage(const QByteArray& bytes)
+{
+  const qsizetype units = bytes.size() / 2;
+  QString text(units, Qt::Uninitialized);
+  for (qsizetype i = 0; i < units; ++i) {
+    const auto low = static_cast<unsigned char>(bytes[2 * i]);
+    const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+    text[i] = QChar(static_cast<char16_t>(low | (high << 8)));
+  }
+  return text;
+}
+
+TSingleInstance::Role TSingleInstance::acquire(const QString& folder, const QString& name, QString* error)
+{
+  release();
+  auto fail = [&](const QString& why) {
+    if (error)
+      *error = why;
+    release();
+    return Role::Failed;
+  };
+
+  const QString socketPath = folder + u'/' + name;
+  sockaddr_un address {};
+  if (folder.isEmpty() || !fillAddress(socketPath, address))
+    return fail(QStringLiteral("no usable folder for the single-instance socket"));
+
+  const QByteArray lockPath = QFile::encodeName(socketPath + QStringLiteral(".lock"));
+  fLockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fLockFd < 0)
+    return fail(systemError("cannot open the single-instance lock"));
+  if (::flock(fLockFd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      closeFd(fLockFd);
+      return Role::LaterStart;
+    }
+    return fail(systemError("cannot lock the single-instance lock"));
+  }
+
+  // We hold the lock: whatever socket is there was left by an instance that has ended.
+  fSocketPath = socketPath;
+  ::unlink(address.sun_path);
+  fListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fListenFd < 0)
+    return fail(systemError("cannot create the single-instance socket"));
+  if (::bind(fListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return fail(systemError("cannot bind the single-instance socket"));
+  ::chmod(address.sun_path, 0600);
+  if (::listen(fListenFd, SOMAXCONN) != 0)
+    return fail(systemError("cannot listen on the single-instance socket"));
+  return Role::Running;
+}
+
+std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
+{
+  if (fListenFd < 0)
+    return std::nullopt;
+  pollfd listening{fListenFd, POLLIN, 0};
+  if (::poll(&listening, 1, timeoutMs) <= 0 || !(listening.revents & POLLIN))
+    return std::nullopt;
+  int connection = ::accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (connection < 0)
+    return std::nullopt;
+
+  // The folder is private already; the peer check keeps another user's process (root aside)
+  // from waking us through a folder set up by mistake.
+  ucred peer {};
+  socklen_t peerSize = sizeof peer;
+  if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != geteuid()) {
+    closeFd(connection);
+    return QString();
+  }
+
+  QByteArray bytes;
+  char buffer[4096];
+  QElapsedTimer clock;
+  clock.start();
+  while (bytes.size() < kMaxMessageBytes) {
+    const qint64 left = kReadTimeoutMs - clock.elapsed();
+    if (left <= 0)
+      break;
+    pollfd readable{connection, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready <= 0)
+      break;
+    const ssize_t got = ::read(connection, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+      continue;
+    if (got <= 0)
+      break;
+    bytes.append(buffer, std::min<qsizetype>(got, kMaxMessageBytes - bytes.size()));
+  }
+  closeFd(connection);
+  return decodeMessage(bytes);
+}
+
+bool TSingleInstance::sendMessage(const QString& folder, const QString& name, const QString& text)
+{
+  sockaddr_un address {};
+  if (folder.isEmpty() || !fillAddress(folder + u'/' + name, address))
+    return false;
+  int fd = -1;
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+      return false;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+      break;
+    const bool notYet = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
+    closeFd(fd);
+    if (!notYet || clock.elapsed() >= kConnectRetryMs)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryStepMs));
+  }
+
+  timeval timeout{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  const QByteArray bytes = encodeMessage(text);
+  qsizetype sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    sent += n;
+  }
+  ::shutdown(fd, SHUT_WR);
+  closeFd(fd);
+  return sent == bytes.size();
+}
+
+void TSingleInstance::release()
+{
+  closeFd(fListenFd);
+  if (fLockFd >= 0 && !fSocketPath.isEmpty())
+    ::unlink(QFile::encodeName(fSocketPath).constData());
+  fSocketPath.clear();
+  closeFd(fLockFd);
+}

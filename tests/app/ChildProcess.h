@@ -1,0 +1,83 @@
+// A child process for tests, started with posix_spawn (which, unlike a fork inside a library,
+// the thread sanitizer follows) and awaited without an event loop.
+#pragma once
+
+#include <QFile>
+#include <QStringList>
+
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+class TChildProcess {
+public:
+  TChildProcess(const QString& program, const QStringList& parameters, const QStringList& environment)
+  {
+    std::vector<QByteArray> args{QFile::encodeName(program)};
+    for (const QString& p : parameters)
+      args.push_back(p.toLocal8Bit());
+    std::vector<QByteArray> env;
+    for (const QString& e : environment)
+      env.push_back(e.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (QByteArray& e : env)
+      envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (::posix_spawn(&fPid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+      fPid = -1;
+  }
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  ~TChildProcess() { stop(); }
+
+  bool started() const { return fPid > 0; }
+  bool running() { return started() && !finished(0); }
+
+  // Waits up to `timeoutMs` for the child to end; true when it has.
+  bool finished(int timeoutMs)
+  {
+    if (fStatus)
+      return true;
+    if (!started())
+      return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      int status = 0;
+      if (::waitpid(fPid, &status, WNOHANG) == fPid) {
+        fStatus = status;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  // The exit code of a child that ended normally; -1 otherwise.
+  int exitCode() const { return fStatus && WIFEXITED(*fStatus) ? WEXITSTATUS(*fStatus) : -1; }
+
+  // Ends the child: SIGTERM, then SIGKILL when it lingers.
+  void stop()
+  {
+    if (!started() || fStatus)
+      return;
+    ::kill(fPid, SIGTERM);
+    if (!finished(5000)) {
+      ::kill(fPid, SIGKILL);
+      finished(60000);
+    }
+  }
+
+private:
+  pid_t fPid = -1;
+  std::optional<int> fStatus;
+};

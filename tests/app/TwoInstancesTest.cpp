@@ -1,0 +1,53 @@
+// Two real starts of the program: the second hands over and ends, and two starts at the same
+// moment give exactly one running instance.
+#include "ProgramFixture.h"
+
+namespace {
+
+// Waits until the running instance listens (its socket appears), or the process ends.
+bool waitUntilListening(TChildProcess& process, const QString& socket)
+{
+  for (int i = 0; i < 1000; ++i) {
+    if (QFile::exists(socket))
+      return true;
+    if (process.finished(20))
+      return false;
+  }
+  return false;
+}
+
+} // namespace
+
+using TwoInstancesTest = ProgramFixture;
+
+TEST_F(TwoInstancesTest, SecondStartHandsOverAndEnds)
+{
+  auto first = start();
+  ASSERT_TRUE(waitUntilListening(*first, socketPath()));
+  EXPECT_EQ(runToEnd({QStringLiteral("a"), QStringLiteral("b\"c")}), 0);
+  EXPECT_EQ(runToEnd(), 0);
+  EXPECT_TRUE(first->running());
+}
+
+TEST_F(TwoInstancesTest, StartsAtTheSameMomentGiveOneRunningInstance)
+{
+  for (int round = 0; round < 3; ++round) {
+    auto a = start();
+    auto b = start();
+    ASSERT_TRUE(a->started() && b->started());
+    // One of them hands over and ends; the other keeps running.
+    TChildProcess* ended = nullptr;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+      if (a->finished(10))
+        ended = a.get();
+      else if (b->finished(10))
+        ended = b.get();
+    }
+    ASSERT_NE(ended, nullptr) << "round " << round;
+    EXPECT_EQ(ended->exitCode(), 0);
+    TChildProcess* running = ended == a.get() ? b.get() : a.get();
+    EXPECT_TRUE(waitUntilListening(*running, socketPath())) << "round " << round;
+    EXPECT_TRUE(running->running()) << "round " << round;
+    running->stop();
+  }
+}
