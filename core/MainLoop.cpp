@@ -18,8 +18,9 @@ void MainLoop::post(Owner owner, Task task)
     if (fClosed)
       return;
     fPosted.push_back({owner, std::move(task)});
+    ++fCallers;
   }
-  wakeUp();
+  wakeUpAndLeave();
 }
 
 void MainLoop::postDelayed(Owner owner, qint64 delayMs, Task task)
@@ -30,8 +31,9 @@ void MainLoop::postDelayed(Owner owner, qint64 delayMs, Task task)
       return;
     const DueKey key{clockNow() + std::max<qint64>(delayMs, 0), fNextSeq++};
     fDue.emplace(key, Due{owner, std::move(task), 0});
+    ++fCallers;
   }
-  wakeUp();
+  wakeUpAndLeave();
 }
 
 void MainLoop::removePosted(Owner owner)
@@ -56,11 +58,13 @@ void MainLoop::callSync(Task task)
     if (fClosed)
       throw EMainLoopClosed(QStringLiteral("The main loop has ended"));
     fSync.push_back(&call);
+    ++fCallers;
   }
   fWaiters.notify_all();
   wakeUp();
   std::unique_lock lock(fMutex);
   fSyncDone.wait(lock, [&call] { return call.done; });
+  leave(lock);
   if (call.error)
     std::rethrow_exception(call.error);
 }
@@ -77,8 +81,9 @@ MainLoop::TimerId MainLoop::startTimer(qint64 intervalMs, bool repeating, Task t
     const DueKey key{clockNow() + intervalMs, fNextSeq++};
     fTimers.emplace(id, Timer{intervalMs, repeating, std::make_shared<Task>(std::move(task)), key});
     fDue.emplace(key, Due{nullptr, {}, id});
+    ++fCallers;
   }
-  wakeUp();
+  wakeUpAndLeave();
   return id;
 }
 
@@ -127,10 +132,8 @@ void MainLoop::wakeWaiters()
 
 void MainLoop::close()
 {
-  {
-    std::lock_guard lock(fMutex);
-    if (fClosed)
-      return;
+  std::unique_lock lock(fMutex);
+  if (!fClosed) {
     fClosed = true;
     for (SyncCall* call : fSync) {
       call->error = std::make_exception_ptr(EMainLoopClosed(QStringLiteral("The main loop has ended")));
@@ -140,9 +143,25 @@ void MainLoop::close()
     fPosted.clear();
     fDue.clear();
     fTimers.clear();
+    fSyncDone.notify_all();
+    fWaiters.notify_all();
   }
-  fSyncDone.notify_all();
-  fWaiters.notify_all();
+  // Threads still inside post(), callSync() or startTimer() touch the loop until they leave:
+  // the loop (and its backend's wake-up) must outlive them.
+  fCallersGone.wait(lock, [this] { return fCallers == 0; });
+}
+
+void MainLoop::wakeUpAndLeave()
+{
+  wakeUp();
+  std::unique_lock lock(fMutex);
+  leave(lock);
+}
+
+void MainLoop::leave(std::unique_lock<std::mutex>&)
+{
+  if (--fCallers == 0)
+    fCallersGone.notify_all();
 }
 
 bool MainLoop::closed() const

@@ -80,7 +80,10 @@ public:
   void wakeWaiters();
 
   // Ends the loop's service: synchronous calls waiting now or made later raise
-  // EMainLoopClosed in their thread; posted calls and timers are dropped.
+  // EMainLoopClosed in their thread; posted calls and timers are dropped. Returns once no
+  // other thread is inside a call of the loop any more, so the loop may then be destroyed
+  // (each backend's destructor closes it first). Called by the loop's owner, never from a
+  // call the loop is running (a synchronous call's worker could not leave before it).
   void close();
   bool closed() const;
 
@@ -133,11 +136,16 @@ private:
   bool runOnePosted(std::unique_lock<std::mutex>& lock);
   bool runOneDue(std::unique_lock<std::mutex>& lock, qint64 now, const DueKey* limit);
   void runTask(const Task& task);
+  // A caller counted in fCallers is done with the loop (fMutex held).
+  void leave(std::unique_lock<std::mutex>& lock);
+  // Wakes the backend, then leaves: for callers that queued something.
+  void wakeUpAndLeave();
 
   const std::thread::id fMainThread;
   mutable std::mutex fMutex;
   std::condition_variable fSyncDone;  // a synchronous call finished
   std::condition_variable fWaiters;   // waitServing() should look again
+  std::condition_variable fCallersGone; // fCallers dropped to 0
   std::deque<SyncCall*> fSync;
   std::deque<Posted> fPosted;
   std::map<DueKey, Due> fDue;
@@ -145,5 +153,6 @@ private:
   quint64 fNextSeq = 1;
   TimerId fNextTimer = 1;
   quint64 fWakeCount = 0;
+  int fCallers = 0; // threads inside post(), postDelayed(), callSync() or startTimer()
   bool fClosed = false;
 };

@@ -37,7 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(QtMainLoopTest, WorkerPostsAndSyncCallsRunOnTheMainThreadInOrder)
+TEST_F(QtMainLoopTest, WorkerPostsAndSyncCallsRunOnTheMainThread)
 {
   const std::thread::id mainThread = std::this_thread::get_id();
   std::vector<std::string> calls;
@@ -66,6 +66,7 @@ TEST_F(QtMainLoopTest, DelaysAndTimersFollowTheClock)
 {
   std::vector<std::string> calls;
   int owner = 0;
+  const qint64 start = loop.now();
   loop.postDelayed(&owner, 60, [&] { calls.push_back("60"); });
   loop.postDelayed(&owner, 20, [&] { calls.push_back("20"); });
   int ticks = 0;
@@ -74,10 +75,9 @@ TEST_F(QtMainLoopTest, DelaysAndTimersFollowTheClock)
     if (++ticks == 3)
       loop.stopTimer(id);
   });
-  const qint64 start = loop.now();
   ASSERT_TRUE(runUntil([&] { return calls.size() == 2 && ticks >= 3; }));
   EXPECT_EQ(calls, (std::vector<std::string>{"20", "60"}));
-  EXPECT_GE(loop.now() - start, 60);
+  EXPECT_GE(loop.now() - start, 60) << "a delayed call never runs early";
   EXPECT_EQ(ticks, 3);
   EXPECT_FALSE(loop.timerActive(id));
 }

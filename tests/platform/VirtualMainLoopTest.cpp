@@ -187,6 +187,39 @@ TEST(VirtualMainLoop, WaitingForAWorkerInsideASyncCallDoesNotDeadlock)
   EXPECT_EQ(servedValue, 42);
 }
 
+TEST(VirtualMainLoop, DrainsStepByStepInQueueOrder)
+{
+  TVirtualMainLoop loop;
+  Recorder r;
+  int owner = 0;
+  loop.post(&owner, r.add("first"));
+  loop.post(&owner, r.add("second"));
+  loop.postDelayed(&owner, 0, r.add("due"));
+  EXPECT_TRUE(loop.runOne());
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"first"}));
+  EXPECT_TRUE(loop.runOne());
+  EXPECT_TRUE(loop.runOne());
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"first", "second", "due"}));
+  EXPECT_FALSE(loop.runOne());
+}
+
+TEST(VirtualMainLoop, DestroyingTheLoopReleasesAWorkerInsideASyncCall)
+{
+  auto loop = std::make_unique<TVirtualMainLoop>();
+  bool released = false;
+  std::thread worker([&] {
+    try {
+      loop->callSync([] {});
+    } catch (const EMainLoopClosed&) {
+      released = true;
+    }
+  });
+  waitForSyncCall(*loop);
+  loop.reset(); // returns only once the worker no longer touches the loop
+  worker.join();
+  EXPECT_TRUE(released);
+}
+
 TEST(VirtualMainLoop, CloseReleasesWaitingAndLaterSyncCalls)
 {
   auto loop = std::make_unique<TVirtualMainLoop>();
