@@ -16,6 +16,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 quint32 machineId = 0;
@@ -58,29 +59,16 @@ QByteArray randomBytes(qsizetype count)
   return bytes;
 }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-  for (qsizetype done = 0; done < data.size();) {
-    const ssize_t n = write(fd, data.constData() + done, size_t(data.size() - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += n;
-  }
-  return true;
-}
-
 // Publishes a complete file under its final name unless one is there already: the content is
 // written to a private temporary file first and then linked (or renamed without replacing), so
 // no reader ever sees a half-written file and the first writer wins.
 void createOnce(const QString& folder, const QString& name, const QByteArray& content)
 {
   QByteArray tempPath = QFile::encodeName(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
-  const int fd = mkstemp(tempPath.data()); // mode 0600
+  const int fd = mkostemp(tempPath.data(), O_CLOEXEC); // mode 0600
   if (fd < 0)
     throw Exception(QStringLiteral("Cannot create a file in the folder '%1'").arg(folder));
-  const bool written = writeAll(fd, content) && fsync(fd) == 0;
+  const bool written = writeFully(fd, content) && fsync(fd) == 0;
   close(fd);
   const QByteArray finalPath = QFile::encodeName(folder + QLatin1Char('/') + name);
   int error = 0;
@@ -95,26 +83,67 @@ void createOnce(const QString& folder, const QString& name, const QByteArray& co
     throw Exception(QStringLiteral("Cannot create the file '%1'").arg(QFile::decodeName(finalPath)));
 }
 
-// The kept file's contents, creating it with makeContent() first when it is missing.
-template <typename TMake>
-QByteArray keptFile(const QString& folder, const QString& name, TMake makeContent)
+// The kept file's contents, creating it with makeContent() first when it is missing. A file
+// that isValid() refuses is damaged: it is kept aside as "<name>.damaged" (for inspection; it
+// decodes nothing any more), a note is added to `notices`, and a fresh file takes its place.
+template <typename TMake, typename TValid>
+QByteArray keptFile(const QString& folder, const QString& name, TMake makeContent, TValid isValid,
+                    QStringList& notices)
 {
   const QString path = folder + QLatin1Char('/') + name;
-  if (!QFile::exists(path)) {
-    QByteArray content = makeContent();
-    try {
-      createOnce(folder, name, content);
-    } catch (...) {
+  for (int attempt = 0;; ++attempt) {
+    if (!QFile::exists(path)) {
+      QByteArray content = makeContent();
+      try {
+        createOnce(folder, name, content);
+      } catch (...) {
+        OPENSSL_cleanse(content.data(), size_t(content.size()));
+        throw;
+      }
       OPENSSL_cleanse(content.data(), size_t(content.size()));
-      throw;
     }
-    OPENSSL_cleanse(content.data(), size_t(content.size()));
+    std::optional<QByteArray> data;
+    try {
+      data = readSmallFile(path, kMaxSmallFileSize);
+      if (!data)
+        throw Exception(QStringLiteral("The file '%1' cannot be read").arg(path));
+    } catch (const EReadError&) {
+      data = QByteArray(); // larger than any kept file: damaged
+    }
+    if (isValid(*data))
+      return *data;
+    OPENSSL_cleanse(data->data(), size_t(data->size()));
+    const QString aside = path + QStringLiteral(".damaged");
+    if (attempt > 0 || ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+      throw EReadError(QStringLiteral("The file '%1' is damaged and cannot be replaced").arg(path));
+    notices << QStringLiteral("The file '%1' was damaged; it is kept as '%2' and a new one was made").arg(path, aside);
   }
-  std::optional<QByteArray> data = readSmallFile(path, kMaxSmallFileSize);
-  if (!data)
-    throw EReadError(QStringLiteral("The file '%1' cannot be read").arg(path));
-  return *data;
 }
+
+// Holds an exclusive lock on "<folder>/device.lock" while the identity files are checked and
+// made, so that two starts repairing a damaged file at once cannot replace each other's.
+class TIdentityLock {
+public:
+  explicit TIdentityLock(const QString& folder)
+      : fFd(::open(QFile::encodeName(folder + QStringLiteral("/device.lock")).constData(),
+                   O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+  {
+    // Without the lock (a file system that refuses it) creation stays safe through
+    // createOnce(); only the repair of a damaged file could race.
+    while (fFd >= 0 && ::flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~TIdentityLock()
+  {
+    if (fFd >= 0)
+      ::close(fFd);
+  }
+  TIdentityLock(const TIdentityLock&) = delete;
+  TIdentityLock& operator=(const TIdentityLock&) = delete;
+
+private:
+  int fFd;
+};
 
 bool isHexText(const QByteArray& text)
 {
@@ -125,7 +154,7 @@ bool isHexText(const QByteArray& text)
 }
 
 // The text that names this computer: the system's machine id, else our own kept identifier.
-QByteArray machineIdentifierText(const QString& authFolder, const QString& machineIdFile)
+QByteArray machineIdentifierText(const QString& authFolder, const QString& machineIdFile, QStringList& notices)
 {
   std::optional<QByteArray> system;
   try {
@@ -139,13 +168,11 @@ QByteArray machineIdentifierText(const QString& authFolder, const QString& machi
       return trimmed;
   }
   const auto makeIdentifier = [] { return randomBytes(kIdentifierBytes).toHex(); };
-  const QByteArray kept = keptFile(authFolder, kIdentifierFileName, makeIdentifier).trimmed();
-  if (kept.size() != kIdentifierBytes * 2 || !isHexText(kept))
-    throw EReadError(
-        QStringLiteral("The device identifier file '%1/%2' is damaged: expected %3 hexadecimal digits")
-            .arg(authFolder, kIdentifierFileName)
-            .arg(kIdentifierBytes * 2));
-  return kept;
+  const auto isIdentifier = [](const QByteArray& text) {
+    const QByteArray trimmed = text.trimmed();
+    return trimmed.size() == kIdentifierBytes * 2 && isHexText(trimmed);
+  };
+  return keptFile(authFolder, kIdentifierFileName, makeIdentifier, isIdentifier, notices).trimmed();
 }
 
 quint32 littleEndian32(const QByteArray& bytes)
@@ -176,8 +203,8 @@ bool isZeroAddress(const QByteArray& address)
 QByteArray firstPhysicalAddress(const QString& sysfsRoot)
 {
   const QString netDir = sysfsRoot + QStringLiteral("/class/net");
-  // Interfaces appear as links to their devices; a test tree may use plain folders.
-  QStringList names = getDirectories(netDir, false) + getFiles(netDir, false);
+  // Interfaces appear as links to their device folders.
+  QStringList names = getDirectories(netDir, false);
   names.sort();
   for (const QString& name : names) {
     const QString dir = netDir + QLatin1Char('/') + name;
@@ -197,20 +224,17 @@ TDeviceIdentity loadDeviceIdentity(const QString& authFolder, const QString& mac
   if (authFolder.isEmpty() || !makePrivateDirs(authFolder))
     throw Exception(QStringLiteral("Cannot create the per-user folder '%1'").arg(authFolder));
 
+  const TIdentityLock lock(authFolder);
+
   // 1. The machine identifier.
   TDeviceIdentity identity;
-  identity.machineId = littleEndian32(sha256Digest(machineIdentifierText(authFolder, machineIdFile)));
+  identity.machineId =
+      littleEndian32(sha256Digest(machineIdentifierText(authFolder, machineIdFile, identity.notices)));
 
   // 2. The device key, from the kept random key and the machine identifier.
-  QByteArray stored = keptFile(authFolder, kKeyFileName, [] { return randomBytes(kDeviceKeySize); });
-  if (stored.size() != kDeviceKeySize) {
-    const qsizetype found = stored.size();
-    OPENSSL_cleanse(stored.data(), size_t(stored.size()));
-    throw EReadError(QStringLiteral("The device key file '%1/%2' is damaged: expected %3 bytes, found %4")
-                         .arg(authFolder, kKeyFileName)
-                         .arg(kDeviceKeySize)
-                         .arg(found));
-  }
+  QByteArray stored = keptFile(
+      authFolder, kKeyFileName, [] { return randomBytes(kDeviceKeySize); },
+      [](const QByteArray& key) { return key.size() == kDeviceKeySize; }, identity.notices);
   for (int shift = 0; shift < 32; shift += 8)
     stored.append(char((identity.machineId >> shift) & 0xFF));
   QByteArray derived = sha256Digest(stored);
@@ -220,11 +244,12 @@ TDeviceIdentity loadDeviceIdentity(const QString& authFolder, const QString& mac
   return identity;
 }
 
-void initDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
+QStringList initDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
 {
   const TDeviceIdentity identity = loadDeviceIdentity(authFolder, machineIdFile);
   machineId = identity.machineId;
   deviceKey = identity.deviceKey;
+  return identity.notices;
 }
 
 QString getHardwareId(const QString& sysfsRoot)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Set once by initDeviceIdentity at start-up, before any other thread starts; read-only after.
 // machineId: stable for this computer (and user, when the system has no machine id).
@@ -13,6 +14,7 @@ extern QByteArray deviceKey;
 struct TDeviceIdentity {
   quint32 machineId = 0;
   QByteArray deviceKey; // kDeviceKeySize bytes
+  QStringList notices;  // what had to be repaired, for the log
 };
 
 inline constexpr qsizetype kDeviceKeySize = 16;
@@ -27,14 +29,16 @@ inline constexpr char kSystemMachineIdFile[] = "/etc/machine-id";
 // 2. deviceKey: the first 16 bytes of SHA-256(stored key || machineId as 4 little-endian bytes),
 //    where the stored key is 16 random bytes kept in <authFolder>/device.key (created once,
 //    mode 0600).
-// The Auth folder is created (0700, with parents) when missing. A kept file of the wrong size
-// or content raises EReadError and is never replaced (it may be all that decodes a saved
-// sign-in); other failures (folder or file cannot be made) raise Exception.
+// The Auth folder is created (0700, with parents) when missing; a lock file there serialises
+// starts. A kept file of the wrong size or content is damaged (a key that decodes nothing): it
+// is kept aside as "<name>.damaged", a fresh one is made, and `notices` says so. A kept file
+// that cannot be read, or a folder or file that cannot be made, raises.
 TDeviceIdentity loadDeviceIdentity(const QString& authFolder,
                                    const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
 
-// Sets machineId and deviceKey from loadDeviceIdentity. The entry passes Dirs.Auth.
-void initDeviceIdentity(const QString& authFolder,
+// Sets machineId and deviceKey from loadDeviceIdentity and gives its notices. The entry passes
+// Dirs.Auth.
+QStringList initDeviceIdentity(const QString& authFolder,
                         const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
 
 // The hardware identifier sent with requests: 32 upper-case hexadecimal digits, the first 16

@@ -150,9 +150,12 @@ struct TEntry {
   TEntryKind kind;
 };
 
-// Every entry of an open folder except "." and "..", in listing order. A symbolic link is
-// never a folder here. Takes its own duplicate of dirFd.
-std::vector<TEntry> readEntries(int dirFd)
+enum class TLinks { Follow, DoNotFollow };
+
+// Every entry of an open folder except "." and "..", in listing order. A symbolic link counts
+// as what it points to with TLinks::Follow (a dangling one as a file), and never as a folder
+// with TLinks::DoNotFollow, the deletion's view. Takes its own duplicate of dirFd.
+std::vector<TEntry> readEntries(int dirFd, TLinks links)
 {
   std::vector<TEntry> entries;
   const int listFd = dup(dirFd);
@@ -168,9 +171,10 @@ std::vector<TEntry> readEntries(int dirFd)
     if (name == "." || name == "..")
       continue;
     bool isFolder = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN) {
+    if (e->d_type == DT_UNKNOWN || (e->d_type == DT_LNK && links == TLinks::Follow)) {
       struct stat st {};
-      isFolder = fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+      const int flags = links == TLinks::Follow ? 0 : AT_SYMLINK_NOFOLLOW;
+      isFolder = fstatat(dirFd, e->d_name, &st, flags) == 0 && S_ISDIR(st.st_mode);
     }
     entries.push_back({name, isFolder ? TEntryKind::Folder : TEntryKind::Other});
   }
@@ -187,7 +191,7 @@ QStringList listFolder(const QString& folder, bool fullPaths, TEntryKind wanted)
   const int fd = open(encode(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0)
     return result;
-  for (const TEntry& entry : readEntries(fd)) {
+  for (const TEntry& entry : readEntries(fd, TLinks::Follow)) {
     if (entry.kind != wanted)
       continue;
     const QString name = QFile::decodeName(entry.name);
@@ -208,7 +212,7 @@ bool deleteTreeAt(int parentFd, const QByteArray& name, const QByteArray& keepNa
     if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
       fchmod(fd, (st.st_mode & 07777) | S_IRWXU);
     if (depth < kMaxDeleteDepth) {
-      const std::vector<TEntry> entries = readEntries(fd);
+      const std::vector<TEntry> entries = readEntries(fd, TLinks::DoNotFollow);
       // 1. Sub-folders, except the kept one.
       for (const TEntry& entry : entries)
         if (entry.kind == TEntryKind::Folder && (keepName.isEmpty() || entry.name != keepName))
@@ -338,6 +342,19 @@ bool fileExists(const QString& path)
 bool makePrivateDirs(const QString& path)
 {
   return !path.isEmpty() && makeDirs(absoluteClean(path), kPrivateDirMode);
+}
+
+bool writeFully(int fd, QByteArrayView data)
+{
+  for (qsizetype done = 0; done < data.size();) {
+    const ssize_t n = write(fd, data.data() + done, size_t(data.size() - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += n;
+  }
+  return true;
 }
 
 bool isPrivateDir(const QString& path)

@@ -1,6 +1,7 @@
 // The application folders (per-user or portable layout) and the small file and folder helpers.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -73,8 +74,9 @@ bool makePrivateDirs(const QString& path);
 
 // The entries directly inside a folder, in the order the file system lists them, hidden ones
 // included; bare names unless fullPaths. One trailing "/" of the folder is ignored; a missing
-// folder gives an empty list. getDirectories lists real folders only; getFiles lists everything
-// else, so a symbolic link (to a folder or anything else) is listed as a file.
+// folder gives an empty list. Links count as what they point to (like dirExists and
+// fileExists): a link to a folder is listed by getDirectories, every other entry (a dangling
+// link included) by getFiles.
 QStringList getDirectories(const QString& folder, bool fullPaths);
 QStringList getFiles(const QString& folder, bool fullPaths);
 
@@ -84,5 +86,8 @@ QStringList getFiles(const QString& folder, bool fullPaths);
 // false when it could not be removed (a kept sub-folder, an entry that could not be deleted,
 // the root folder, which is never deleted). Never raises.
 bool deleteDirectory(const QString& folder, const QString& keepName = QString());
+// Writes all of `data` to a descriptor, going on after short writes and signals; false when
+// the descriptor refuses bytes.
+bool writeFully(int fd, QByteArrayView data);
 // Deletes one file (or symbolic link); false when that fails. Never raises.
 bool deleteFile(const QString& path);

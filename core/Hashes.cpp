@@ -1,6 +1,8 @@
 // Digests and the string cipher over OpenSSL's EVP interface: see Hashes.h.
 #include "core/Hashes.h"
 
+#include "core/Base64.h"
+
 #include "core/Exception.h"
 #include "core/StrUtils.h"
 
@@ -173,12 +175,12 @@ QString encryptString(const QString& source, const QString& password)
   QByteArray plain = source.toUtf8();
   const QByteArray cipher = runCfb8(plain, password, true);
   wipe(plain);
-  return QString::fromLatin1(cipher.toBase64());
+  return QString::fromLatin1(base64Encode(cipher, TBase64LineBreak::None));
 }
 
 QString decryptString(const QString& source, const QString& password)
 {
-  QByteArray plain = runCfb8(QByteArray::fromBase64(source.toLatin1()), password, false);
+  QByteArray plain = runCfb8(base64Decode(QStringView(source)), password, false);
   const QString text = QString::fromUtf8(plain);
   wipe(plain);
   return text;

@@ -69,24 +69,6 @@ bool lockFile(int fd)
   }
 }
 
-// Writes all of data, continuing after short writes and signals.
-bool writeAll(int fd, const QByteArray& data)
-{
-  const char* next = data.constData();
-  qsizetype left = data.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    next += written;
-    left -= written;
-  }
-  return true;
-}
-
 // A Qt time format without its time-zone fields ("t" runs outside quoted text) and the blanks
 // that separated them from the rest.
 QString withoutTimeZone(const QString& format)
@@ -165,7 +147,7 @@ void writeLog(const QString& text) noexcept
     const TFdCloser closer(fd);
     if (!lockFile(fd))
       return;
-    writeAll(fd, entry); // a failed write loses the entry; closing releases the lock
+    writeFully(fd, entry); // a failed write loses the entry; closing releases the lock
   } catch (...) {
     // Logging never fails its caller: the entry is lost.
   }

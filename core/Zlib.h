@@ -35,7 +35,6 @@ public:
   qsizetype read(char* out, qsizetype size);
   // The end marker has been reached: every later read gives 0.
   bool atEnd() const { return fEnded; }
-  qsizetype totalOut() const { return fTotalOut; }
 
 private:
   // Hands zlib the next piece of input when it has used up the previous one.

@@ -74,7 +74,8 @@ TEST_F(DeviceIdentity, FromTheSystemMachineId)
   EXPECT_EQ(modeOf(authFile("device.key")), 0600);
   EXPECT_EQ(readFile(authFile("device.key")).size(), kDeviceKeySize);
   EXPECT_EQ(QDir(fAuth).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("device.key")}); // no temporary file left behind
+            QStringList({QStringLiteral("device.key"), QStringLiteral("device.lock")}))
+      << "no temporary file left behind";
 
   // Another user on the same computer: the same machine, another key.
   const TDeviceIdentity other = loadDeviceIdentity(fBase.path() + QStringLiteral("/other"), fMachineIdFile);
@@ -123,7 +124,7 @@ TEST_F(DeviceIdentity, WithoutSystemMachineIdAKeptIdentifierIsUsed)
   }
 }
 
-TEST_F(DeviceIdentity, DamagedKeptFilesAreErrorsAndStay)
+TEST_F(DeviceIdentity, DamagedKeptFilesAreKeptAsideAndReplaced)
 {
   const QString noSystemId = fBase.path() + QStringLiteral("/none");
   struct TCase {
@@ -142,8 +143,16 @@ TEST_F(DeviceIdentity, DamagedKeptFilesAreErrorsAndStay)
     SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.content.size()) + " bytes");
     QDir(fAuth).removeRecursively();
     writeFile(authFile(c.file), c.content);
-    EXPECT_THROW(loadDeviceIdentity(fAuth, noSystemId), EReadError);
-    EXPECT_EQ(readFile(authFile(c.file)), c.content);
+    const TDeviceIdentity repaired = loadDeviceIdentity(fAuth, noSystemId);
+    ASSERT_EQ(repaired.notices.size(), 1);
+    EXPECT_TRUE(repaired.notices.front().contains(QLatin1String(c.file)));
+    EXPECT_EQ(readFile(authFile(c.file) + QStringLiteral(".damaged")), c.content);
+    EXPECT_EQ(modeOf(authFile(c.file)), 0600);
+    // The fresh file holds from now on.
+    const TDeviceIdentity again = loadDeviceIdentity(fAuth, noSystemId);
+    EXPECT_TRUE(again.notices.isEmpty());
+    EXPECT_EQ(again.machineId, repaired.machineId);
+    EXPECT_EQ(again.deviceKey, repaired.deviceKey);
   }
 }
 

@@ -396,16 +396,16 @@ protected:
   QString fDir, fOutside;
 };
 
-TEST_F(DirsTree, ListsFoldersAndFilesWithLinksAsFiles)
+TEST_F(DirsTree, ListsFoldersAndFilesWithLinksAsWhatTheyPointTo)
 {
-  const QStringList folders{QStringLiteral(".hiddenSub"), QStringLiteral("sub")};
+  const QStringList folders{QStringLiteral(".hiddenSub"), QStringLiteral("linkToDir"), QStringLiteral("sub")};
   const QStringList files{QStringLiteral(".hidden"), QStringLiteral("dangling"), QStringLiteral("file"),
-                          QStringLiteral("linkToDir"), QStringLiteral("linkToFile")};
+                          QStringLiteral("linkToFile")};
   for (const QString& folder : {fDir, QString(fDir + QLatin1Char('/'))}) {
     SCOPED_TRACE(folder.toStdString());
     EXPECT_EQ(sorted(getDirectories(folder, false)), folders);
     EXPECT_EQ(sorted(getFiles(folder, false)), files);
-    EXPECT_EQ(sorted(getDirectories(folder, true)), QStringList({path(".hiddenSub"), path("sub")}));
+    EXPECT_EQ(sorted(getDirectories(folder, true)), QStringList({path(".hiddenSub"), path("linkToDir"), path("sub")}));
     EXPECT_EQ(sorted(getFiles(folder, true)).first(), path(".hidden"));
   }
   for (const QString& notAFolder : {path("missing"), path("file"), QString()}) {
