@@ -7,6 +7,7 @@
 #include "core/DeviceIdentity.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
+#include "platform/QuitSignals.h"
 
 #include <cstdio>
 
@@ -32,27 +33,38 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
     setLogFolder(Dirs.Log);
     if (!DirsNotice.isEmpty())
       writeLog(DirsNotice);
-    initDeviceIdentity(Dirs.Auth);
+    for (const QString& notice : initDeviceIdentity(Dirs.Auth))
+      writeLog(notice);
   } catch (const std::exception& e) {
     reportStartFailure(QStringLiteral("Cannot start: ") + QString::fromUtf8(e.what()));
     return 0;
   }
 
-  // 2. Running instance or later start.
+  // 2. Running instance or later start. Quit signals are caught from here on, so that one
+  // arriving while the running instance starts up ends it in order once its loop runs. A later
+  // start that finds nobody listening although the lock was taken came while the running
+  // instance was ending: it tries once more, and becomes the running instance itself when
+  // the lock is free by then.
+  installQuitSignalHandlers();
   const QString folder = TSingleInstance::channelFolder();
   const QString name = TSingleInstance::channelName(machineId);
   TSingleInstance instance;
   QString error;
-  switch (instance.acquire(folder, name, &error)) {
-  case TSingleInstance::Role::LaterStart:
-    // Whether the running instance got the message is not ours to report.
-    TSingleInstance::sendMessage(folder, name, TSingleInstance::buildMessage(parameters));
-    return 0;
-  case TSingleInstance::Role::Failed:
-    reportStartFailure(QStringLiteral("Cannot start: ") + error);
-    return 0;
-  case TSingleInstance::Role::Running:
-    break;
+  for (int attempt = 0;; ++attempt) {
+    const TSingleInstance::Role role = instance.acquire(folder, name, &error);
+    if (role == TSingleInstance::Role::Running)
+      break;
+    if (role == TSingleInstance::Role::Failed) {
+      reportStartFailure(QStringLiteral("Cannot start: ") + error);
+      return 0;
+    }
+    // A later start ends on a quit signal as any short-lived command does.
+    restoreQuitSignalHandlers();
+    if (quitSignalPending())
+      return 0;
+    if (TSingleInstance::sendMessage(folder, name, TSingleInstance::buildMessage(parameters)) || attempt > 0)
+      return 0; // whether the running instance then showed itself is not ours to report
+    installQuitSignalHandlers();
   }
 
   // 3. The running instance.
@@ -64,6 +76,9 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
 {
   TPlainMainScreen mainScreen(platform);
   MainInterf = &mainScreen;
+  struct TForgetMainScreen {
+    ~TForgetMainScreen() { MainInterf = nullptr; }
+  } forget;
   mainScreen.Show();
 
   // Started after the main screen exists, stopped before it goes.
@@ -72,10 +87,11 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
       MainInterf->Show();
   });
   platform.exec();
+  // From here on a later start is refused at once (and starts anew once the lock is free)
+  // instead of handing its message to an instance that no longer reads.
   waiter.Terminate();
+  instance.stopListening();
   waiter.WaitFor();
-
-  MainInterf = nullptr;
   instance.release();
   return 0;
 }

@@ -3,7 +3,6 @@
 
 #include "core/Dirs.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -71,7 +70,7 @@ QString TSingleInstance::channelFolder()
   if (runtime.startsWith(u'/') && fitsSocketPath(runtime) && isPrivateDir(runtime))
     return runtime;
 
-  const QString own = QDir::tempPath() + QStringLiteral("/vynd-") + QString::number(geteuid());
+  const QString own = getTempPath() + QStringLiteral("vynd-") + QString::number(geteuid());
   if (fitsSocketPath(own) && makePrivateDirs(own) && isPrivateDir(own))
     return own;
   return {};
@@ -160,8 +159,13 @@ std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
   if (::poll(&listening, 1, timeoutMs) <= 0 || !(listening.revents & POLLIN))
     return std::nullopt;
   int connection = ::accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (connection < 0)
+  if (connection < 0) {
+    // Out of descriptors or memory, the pending connection stays and poll() would report it
+    // at once again: wait out the slice instead of spinning.
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+      std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     return std::nullopt;
+  }
 
   // The folder is private already; the peer check keeps another user's process (root aside)
   // from waking us through a folder set up by mistake.
@@ -233,6 +237,12 @@ bool TSingleInstance::sendMessage(const QString& folder, const QString& name, co
   ::shutdown(fd, SHUT_WR);
   closeFd(fd);
   return sent == bytes.size();
+}
+
+void TSingleInstance::stopListening()
+{
+  if (fListenFd >= 0)
+    ::shutdown(fListenFd, SHUT_RDWR);
 }
 
 void TSingleInstance::release()

@@ -26,7 +26,7 @@ public:
   // client that connects and stays silent cannot hold the event-wait thread.
   static constexpr int kReadTimeoutMs = 1000;
   // How long a later start keeps trying to connect while the running instance, which holds
-  // the lock already, has not bound its socket yet.
+  // the lock already, has not bound its socket yet (or is ending).
   static constexpr int kConnectRetryMs = 2000;
 
   enum class Role {
@@ -66,6 +66,9 @@ public:
   // Later start: hands `text` to the running instance. False when it could not be delivered.
   static bool sendMessage(const QString& folder, const QString& name, const QString& text);
 
+  // Running instance: refuses further connections at once (a waitMessage() in progress
+  // returns); the socket and the lock stay until release().
+  void stopListening();
   // Running instance: stops listening and removes the socket, then releases the lock.
   void release();
 

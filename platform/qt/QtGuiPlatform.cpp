@@ -1,11 +1,13 @@
 // The Qt desktop: see QtGuiPlatform.h.
 #include "platform/qt/QtGuiPlatform.h"
 
+#include "platform/QuitSignals.h"
 #include "platform/qt/QtMainLoop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QSocketNotifier>
 
 namespace {
 
@@ -59,6 +61,7 @@ public:
   {
     // The shell decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
+    watchQuitSignals();
   }
 
   MainLoop& mainLoop() override { return fLoop; }
@@ -72,8 +75,22 @@ public:
   void quit() override { QMetaObject::invokeMethod(&fApp, &QCoreApplication::quit, Qt::QueuedConnection); }
 
 private:
+  // A quit signal (when the program installed their handlers) ends the event loop, and so
+  // the program through its ordered shut-down, as if the user had closed it.
+  void watchQuitSignals()
+  {
+    if (quitSignalFd() < 0)
+      return;
+    fQuitNotifier = std::make_unique<QSocketNotifier>(quitSignalFd(), QSocketNotifier::Read);
+    QObject::connect(fQuitNotifier.get(), &QSocketNotifier::activated, [this] {
+      clearQuitSignals();
+      quit();
+    });
+  }
+
   QApplication fApp; // first in, last out: the loop and the windows need it
   TQtMainLoop fLoop;
+  std::unique_ptr<QSocketNotifier> fQuitNotifier;
 };
 
 } // namespace

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -136,24 +141,84 @@ TEST_F(SingleInstanceTest, LaterStartWaitsBrieflyForTheRunningInstanceToListen)
   later.join();
 }
 
+TEST_F(SingleInstanceTest, SilentOrOversizedPeersCannotHoldOrFloodTheReader)
+{
+  TSingleInstance instance;
+  ASSERT_EQ(instance.acquire(fFolder, fName), TSingleInstance::Role::Running);
+  const QByteArray path = QFile::encodeName(fFolder + '/' + fName);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  const auto connectRaw = [&] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return fd;
+  };
+
+  // Connected and silent: the read gives up after its time-out with an empty message.
+  const int silent = connectRaw();
+  EXPECT_EQ(instance.waitMessage(1000), QString());
+  ::close(silent);
+
+  // More than the cap: the message is cut there.
+  const int flood = connectRaw();
+  std::thread writer([flood] {
+    const QByteArray bytes(TSingleInstance::kMaxMessageBytes + 4096, 'a');
+    ::send(flood, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    ::close(flood);
+  });
+  const std::optional<QString> message = instance.waitMessage(1000);
+  writer.join();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->size(), TSingleInstance::kMaxMessageBytes / 2);
+}
+
+TEST_F(SingleInstanceTest, StoppedListenerRefusesAtOnceAndWakesItsReader)
+{
+  TSingleInstance instance;
+  ASSERT_EQ(instance.acquire(fFolder, fName), TSingleInstance::Role::Running);
+  std::thread reader([&] { EXPECT_EQ(instance.waitMessage(60000), std::nullopt); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  instance.stopListening();
+  reader.join();
+
+  const QByteArray path = QFile::encodeName(fFolder + '/' + fName);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  EXPECT_NE(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(errno, ECONNREFUSED);
+  ::close(fd);
+}
+
 TEST(SingleInstanceFolder, RuntimeFolderIsUsedOnlyWhenPrivate)
 {
   QTemporaryDir runtime;
-  ASSERT_TRUE(runtime.isValid());
-  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  QTemporaryDir temp;
+  ASSERT_TRUE(runtime.isValid() && temp.isValid());
+  // Environment changes are undone however the test ends.
+  struct TEnvironment {
+    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QByteArray temp = qgetenv("TMPDIR");
+    ~TEnvironment()
+    {
+      qputenv("XDG_RUNTIME_DIR", runtime);
+      qputenv("TMPDIR", temp);
+    }
+  } saved;
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
 
   ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
   EXPECT_EQ(TSingleInstance::channelFolder(), runtime.path());
 
   ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
   const QString fallback = TSingleInstance::channelFolder();
-  EXPECT_NE(fallback, runtime.path());
+  EXPECT_TRUE(fallback.startsWith(temp.path() + '/')) << fallback.toStdString();
   struct stat st {};
   ASSERT_EQ(::lstat(QFile::encodeName(fallback).constData(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 07777, 0700u);
   EXPECT_EQ(st.st_uid, ::geteuid());
-
-  qputenv("XDG_RUNTIME_DIR", saved);
 }

@@ -51,3 +51,24 @@ TEST_F(TwoInstancesTest, StartsAtTheSameMomentGiveOneRunningInstance)
     running->stop();
   }
 }
+
+TEST_F(TwoInstancesTest, StartWhileTheRunningInstanceEndsBecomesTheNextOne)
+{
+  auto ending = std::make_unique<TSingleInstance>();
+  ASSERT_EQ(ending->acquire(runtimeFolder(), fChannel), TSingleInstance::Role::Running);
+  ending->stopListening(); // it no longer reads, but still holds the lock
+  auto later = start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the later start keeps trying
+  ending.reset();                                              // the lock is free now
+  EXPECT_TRUE(waitUntilListening(*later, socketPath()));
+  EXPECT_TRUE(later->running());
+}
+
+TEST_F(TwoInstancesTest, TerminationSignalEndsTheRunningInstanceInOrder)
+{
+  auto running = start();
+  ASSERT_TRUE(waitUntilListening(*running, socketPath()));
+  running->stop(); // SIGTERM
+  EXPECT_EQ(running->exitCode(), 0);
+  EXPECT_FALSE(QFile::exists(socketPath())) << "the ordered shut-down removes the socket";
+}
