@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
+# The sources keep the house format (.clang-format).
+git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
 preset=${VYND_TEST_PRESET:-asan}
 cmake --preset "$preset" -DVYND_WERROR=ON
 cmake --build --preset "$preset"

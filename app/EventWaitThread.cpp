@@ -15,8 +15,7 @@ constexpr int kLowestPriorityNice = 19;
 
 TEventWaitThread::TEventWaitThread(MainLoop& loop, TSingleInstance& instance, std::function<void()> onMessage)
     : fLoop(loop), fInstance(instance), fOnMessage(std::move(onMessage)), fThread([this] { Execute(); })
-{
-}
+{}
 
 TEventWaitThread::~TEventWaitThread()
 {

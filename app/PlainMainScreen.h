@@ -12,8 +12,7 @@ public:
   // Closing the window ends the program.
   explicit TPlainMainScreen(TGuiPlatform& platform)
       : fWindow(platform.createAppWindow(QStringLiteral("Vynd"), [&platform] { platform.quit(); }))
-  {
-  }
+  {}
 
   void Show() override { fWindow->bringToFront(); }
   TAppWindow& window() { return *fWindow; }

@@ -121,7 +121,7 @@ TSingleInstance::Role TSingleInstance::acquire(const QString& folder, const QStr
   };
 
   const QString socketPath = folder + u'/' + name;
-  sockaddr_un address {};
+  sockaddr_un address{};
   if (folder.isEmpty() || !fillAddress(socketPath, address))
     return fail(QStringLiteral("no usable folder for the single-instance socket"));
 
@@ -169,7 +169,7 @@ std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
 
   // The folder is private already; the peer check keeps another user's process (root aside)
   // from waking us through a folder set up by mistake.
-  ucred peer {};
+  ucred peer{};
   socklen_t peerSize = sizeof peer;
   if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != geteuid()) {
     closeFd(connection);
@@ -203,7 +203,7 @@ std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
 
 bool TSingleInstance::sendMessage(const QString& folder, const QString& name, const QString& text)
 {
-  sockaddr_un address {};
+  sockaddr_un address{};
   if (folder.isEmpty() || !fillAddress(folder + u'/' + name, address))
     return false;
   int fd = -1;

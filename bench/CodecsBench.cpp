@@ -125,8 +125,7 @@ void anchorCompress(benchmark::State& state)
   for (auto _ : state) {
     uLongf size = compressBound(uLong(s.raw.size()));
     std::unique_ptr<Bytef[]> out(new Bytef[size]);
-    benchmark::DoNotOptimize(
-        compress2(out.get(), &size, bytes(s.raw), uLong(s.raw.size()), Z_DEFAULT_COMPRESSION));
+    benchmark::DoNotOptimize(compress2(out.get(), &size, bytes(s.raw), uLong(s.raw.size()), Z_DEFAULT_COMPRESSION));
     benchmark::DoNotOptimize(out.get());
   }
   setBytes(state, s.raw.size());
@@ -167,8 +166,7 @@ void anchorInflateText(benchmark::State& state)
   for (auto _ : state) {
     uLongf size = uLongf(s.text.size());
     std::unique_ptr<Bytef[]> out(new Bytef[size]);
-    benchmark::DoNotOptimize(
-        uncompress(out.get(), &size, bytes(s.textCompressed), uLong(s.textCompressed.size())));
+    benchmark::DoNotOptimize(uncompress(out.get(), &size, bytes(s.textCompressed), uLong(s.textCompressed.size())));
     benchmark::DoNotOptimize(out.get());
   }
   setBytes(state, s.text.size());
@@ -230,8 +228,7 @@ int main(int argc, char** argv)
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
   for (const TPair& pair : kPairs) {
-    benchmark::RegisterBenchmark((std::string(pair.name) + "/ours").c_str(), pair.ours)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(pair.name) + "/ours").c_str(), pair.ours)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string(pair.name) + "/" + pair.anchorName).c_str(), pair.anchor)
         ->Unit(benchmark::kMillisecond);
   }

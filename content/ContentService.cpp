@@ -2,4 +2,4 @@
 // linked in through the object library that qt_add_resources makes.
 namespace vynd::content {
 void serviceResourcesAnchor() {}
-}
+} // namespace vynd::content

@@ -59,8 +59,7 @@ inline char* writeGroup(std::uint32_t v, char* out)
 
 // One pass over the text. Runs of whole groups of four alphabet characters take the fast
 // path; the per-character path handles skipped characters and realigns after them.
-template <typename Char>
-qsizetype decodeInto(const Char* in, qsizetype size, char* out)
+template <typename Char> qsizetype decodeInto(const Char* in, qsizetype size, char* out)
 {
   char* const start = out;
   const Char* const end = in + size;
@@ -101,8 +100,7 @@ qsizetype decodeInto(const Char* in, qsizetype size, char* out)
   return out - start;
 }
 
-template <typename Char>
-QByteArray decode(const Char* in, qsizetype size)
+template <typename Char> QByteArray decode(const Char* in, qsizetype size)
 {
   QByteArray result(size / 4 * 3 + 2, Qt::Uninitialized);
   result.resize(decodeInto(in, size, result.data()));
@@ -117,8 +115,9 @@ QByteArray base64Encode(QByteArrayView data, TBase64LineBreak lineBreak)
   if (size == 0)
     return {};
   const char* separator = lineBreak == TBase64LineBreak::CrLf ? "\r\n" : "%";
-  const qsizetype separatorLength = lineBreak == TBase64LineBreak::CrLf ? 2
-                                    : lineBreak == TBase64LineBreak::Percent ? 1 : 0;
+  const qsizetype separatorLength = lineBreak == TBase64LineBreak::CrLf      ? 2
+                                    : lineBreak == TBase64LineBreak::Percent ? 1
+                                                                             : 0;
   const qsizetype chars = (size + 2) / 3 * 4;
   const qsizetype lines = (chars + kBase64LineLength - 1) / kBase64LineLength;
   QByteArray result(chars + (lines - 1) * separatorLength, Qt::Uninitialized);

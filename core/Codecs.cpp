@@ -163,9 +163,8 @@ QString compressStream(QIODevice& stream)
     throw EReadError(readError());
   const qint64 size = stream.size();
   if (size > kMaxInflatedSize)
-    throw EReadError(QStringLiteral("Stream of %1 bytes exceeds the limit of %2 bytes")
-                         .arg(size)
-                         .arg(kMaxInflatedSize));
+    throw EReadError(
+        QStringLiteral("Stream of %1 bytes exceeds the limit of %2 bytes").arg(size).arg(kMaxInflatedSize));
   const QByteArray bytes = readExactly(stream, size);
   // The CR LF lines passed through normalizeLineBreaks (CR LF to CR, nothing to trim) with
   // each CR turned into "%" are the encoder's "%" form.

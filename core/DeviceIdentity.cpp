@@ -87,8 +87,7 @@ void createOnce(const QString& folder, const QString& name, const QByteArray& co
 // that isValid() refuses is damaged: it is kept aside as "<name>.damaged" (for inspection; it
 // decodes nothing any more), a note is added to `notices`, and a fresh file takes its place.
 template <typename TMake, typename TValid>
-QByteArray keptFile(const QString& folder, const QString& name, TMake makeContent, TValid isValid,
-                    QStringList& notices)
+QByteArray keptFile(const QString& folder, const QString& name, TMake makeContent, TValid isValid, QStringList& notices)
 {
   const QString path = folder + QLatin1Char('/') + name;
   for (int attempt = 0;; ++attempt) {
@@ -126,7 +125,8 @@ class TIdentityLock {
 public:
   explicit TIdentityLock(const QString& folder)
       : fFd(::open(QFile::encodeName(folder + QStringLiteral("/device.lock")).constData(),
-                   O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+                   O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                   0600))
   {
     // Without the lock (a file system that refuses it) creation stays safe through
     // createOnce(); only the repair of a damaged file could race.
@@ -228,13 +228,15 @@ TDeviceIdentity loadDeviceIdentity(const QString& authFolder, const QString& mac
 
   // 1. The machine identifier.
   TDeviceIdentity identity;
-  identity.machineId =
-      littleEndian32(sha256Digest(machineIdentifierText(authFolder, machineIdFile, identity.notices)));
+  identity.machineId = littleEndian32(sha256Digest(machineIdentifierText(authFolder, machineIdFile, identity.notices)));
 
   // 2. The device key, from the kept random key and the machine identifier.
   QByteArray stored = keptFile(
-      authFolder, kKeyFileName, [] { return randomBytes(kDeviceKeySize); },
-      [](const QByteArray& key) { return key.size() == kDeviceKeySize; }, identity.notices);
+      authFolder,
+      kKeyFileName,
+      [] { return randomBytes(kDeviceKeySize); },
+      [](const QByteArray& key) { return key.size() == kDeviceKeySize; },
+      identity.notices);
   for (int shift = 0; shift < 32; shift += 8)
     stored.append(char((identity.machineId >> shift) & 0xFF));
   QByteArray derived = sha256Digest(stored);

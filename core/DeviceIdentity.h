@@ -39,7 +39,7 @@ TDeviceIdentity loadDeviceIdentity(const QString& authFolder,
 // Sets machineId and deviceKey from loadDeviceIdentity and gives its notices. The entry passes
 // Dirs.Auth.
 QStringList initDeviceIdentity(const QString& authFolder,
-                        const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
+                               const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
 
 // The hardware identifier sent with requests: 32 upper-case hexadecimal digits, the first 16
 // bytes of the SHA-256 over the machine's vendor and product names (DMI) and the address of its

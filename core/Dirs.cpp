@@ -54,8 +54,7 @@ QString joinPath(const QString& base, const QString& name)
 // An absolute, cleaned path (no "//", ".", ".." or trailing "/").
 QString absoluteClean(const QString& path)
 {
-  return QDir::cleanPath(QDir::isAbsolutePath(path) ? path
-                                                    : QString(QDir::currentPath() + QLatin1Char('/') + path));
+  return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QString(QDir::currentPath() + QLatin1Char('/') + path));
 }
 
 // The value of an environment variable naming a folder, when set and absolute; else empty.
@@ -79,8 +78,7 @@ QString userHome()
     if (QDir::isAbsolutePath(home))
       return QDir::cleanPath(home);
   }
-  throw Exception(
-      QStringLiteral("Cannot determine the home folder: HOME is not set and the user has no home"));
+  throw Exception(QStringLiteral("Cannot determine the home folder: HOME is not set and the user has no home"));
 }
 
 QString defaultCacheHome()
@@ -259,8 +257,7 @@ void initDirs(const TDirsInputs& inputs)
       notice += QStringLiteral("The per-user folder '%1' cannot be created. ").arg(perUser);
     // The temporary folder must be private: downloads land there before they are used. When the
     // usual one is not (a link, another owner, a wider mode), a fresh one is made for this run.
-    const QString cacheHome =
-        absoluteClean(inputs.cacheHome.isEmpty() ? defaultCacheHome() : inputs.cacheHome);
+    const QString cacheHome = absoluteClean(inputs.cacheHome.isEmpty() ? defaultCacheHome() : inputs.cacheHome);
     const QString temp = joinPath(joinPath(cacheHome, domain), QStringLiteral("tmp"));
     makeDirs(temp, kPrivateDirMode);
     if (isPrivateDir(temp)) {

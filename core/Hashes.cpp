@@ -97,9 +97,8 @@ struct TCipherKey {
     unsigned char inner[kKeySize];
     TWipe innerWipe(inner, sizeof(inner));
     unsigned int size = 0;
-    const bool innerOk = EVP_Digest(passwordBytes.constData(), size_t(passwordBytes.size()), inner, &size,
-                                    EVP_sha256(), nullptr)
-                         == 1;
+    const bool innerOk =
+        EVP_Digest(passwordBytes.constData(), size_t(passwordBytes.size()), inner, &size, EVP_sha256(), nullptr) == 1;
     wipe(passwordBytes);
     if (!innerOk)
       throwCryptoError("Key derivation");
@@ -132,15 +131,17 @@ QByteArray runCfb8(const QByteArray& input, const QString& password, bool encryp
   const TCipherKey material(password);
   TCipherCtx ctx(EVP_CIPHER_CTX_new());
   if (!ctx
-      || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cfb8(), nullptr, material.key, material.iv, encrypt ? 1 : 0)
-             != 1)
+      || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cfb8(), nullptr, material.key, material.iv, encrypt ? 1 : 0) != 1)
     throwCryptoError("Cipher setup");
   QByteArray output(input.size(), Qt::Uninitialized);
   for (qsizetype done = 0; done < input.size(); done += kMaxSlice) {
     const int n = int(std::min(kMaxSlice, input.size() - done));
     int outLen = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(output.data() + done), &outLen,
-                         reinterpret_cast<const unsigned char*>(input.constData() + done), n)
+    if (EVP_CipherUpdate(ctx.get(),
+                         reinterpret_cast<unsigned char*>(output.data() + done),
+                         &outLen,
+                         reinterpret_cast<const unsigned char*>(input.constData() + done),
+                         n)
             != 1
         || outLen != n)
       throwCryptoError("Cipher");

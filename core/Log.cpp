@@ -105,8 +105,7 @@ QString withoutTimeZone(const QString& format)
 
 QString logTimestampFormat(const QLocale& locale)
 {
-  return locale.dateFormat(QLocale::ShortFormat) + u' ' +
-         withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+  return locale.dateFormat(QLocale::ShortFormat) + u' ' + withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
 }
 
 QString logFolder()
@@ -135,8 +134,7 @@ void writeLog(const QString& text) noexcept
     std::lock_guard lock(state.fWriteLock);
     // Stamped under the lock, so that the entries of the file follow each other in time.
     const QLocale locale = QLocale::system();
-    const QString stamp =
-        locale.toString(QDateTime::currentDateTime(), logTimestampFormat(locale));
+    const QString stamp = locale.toString(QDateTime::currentDateTime(), logTimestampFormat(locale));
     const QByteArray entry = QString(stamp + u"\r\n" + text + u"\r\n\r\n").toUtf8();
 
     if (!makePrivateDirs(folder))

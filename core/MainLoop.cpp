@@ -40,9 +40,7 @@ void MainLoop::removePosted(Owner owner)
 {
   std::lock_guard lock(fMutex);
   std::erase_if(fPosted, [owner](const Posted& p) { return p.owner == owner; });
-  std::erase_if(fDue, [owner](const auto& entry) {
-    return entry.second.timerId == 0 && entry.second.owner == owner;
-  });
+  std::erase_if(fDue, [owner](const auto& entry) { return entry.second.timerId == 0 && entry.second.owner == owner; });
 }
 
 void MainLoop::callSync(Task task)
@@ -116,8 +114,9 @@ void MainLoop::waitServing(const std::function<bool()>& done)
     // A deadline on the system clock: libstdc++ waits for it with pthread_cond_timedwait,
     // which the thread sanitizer understands (a steady-clock wait uses
     // pthread_cond_clockwait, which it does not). A clock change costs one short slice.
-    fWaiters.wait_until(lock, std::chrono::system_clock::now() + std::chrono::milliseconds(kWaitSliceMs),
-                        [&] { return !fSync.empty() || fWakeCount != wakes; });
+    fWaiters.wait_until(lock, std::chrono::system_clock::now() + std::chrono::milliseconds(kWaitSliceMs), [&] {
+      return !fSync.empty() || fWakeCount != wakes;
+    });
   }
 }
 

@@ -143,8 +143,8 @@ private:
 
   const std::thread::id fMainThread;
   mutable std::mutex fMutex;
-  std::condition_variable fSyncDone;  // a synchronous call finished
-  std::condition_variable fWaiters;   // waitServing() should look again
+  std::condition_variable fSyncDone;    // a synchronous call finished
+  std::condition_variable fWaiters;     // waitServing() should look again
   std::condition_variable fCallersGone; // fCallers dropped to 0
   std::deque<SyncCall*> fSync;
   std::deque<Posted> fPosted;

@@ -16,13 +16,11 @@ QByteArray readServiceIni()
 {
   QFile file(kServiceIniPath);
   if (!file.open(QIODevice::ReadOnly))
-    throw Exception(
-        QStringLiteral("The service constants (%1) are missing from the program").arg(kServiceIniPath));
+    throw Exception(QStringLiteral("The service constants (%1) are missing from the program").arg(kServiceIniPath));
   QByteArray text = file.read(kMaxServiceIniSize + 1);
   if (text.size() > kMaxServiceIniSize)
-    throw Exception(QStringLiteral("The service constants (%1) exceed %2 bytes")
-                        .arg(kServiceIniPath)
-                        .arg(kMaxServiceIniSize));
+    throw Exception(
+        QStringLiteral("The service constants (%1) exceed %2 bytes").arg(kServiceIniPath).arg(kMaxServiceIniSize));
   return text;
 }
 
@@ -70,8 +68,7 @@ QString serviceDomain()
   static const QString domain = [] {
     const QString value = serviceIniValue(readServiceIni(), u"service", u"domain");
     if (!isUsableFolderName(value))
-      throw Exception(
-          QStringLiteral("The shipped service domain '%1' is not a usable folder name").arg(value));
+      throw Exception(QStringLiteral("The shipped service domain '%1' is not a usable folder name").arg(value));
     return value;
   }();
   return domain;

@@ -32,8 +32,7 @@ double roundHalfEven(double x)
 
 // The integer reader of the header: blanks, sign, decimal or "$"-hexadecimal digits, nothing
 // after them. std::nullopt when the text is not such a number or does not fit TSigned.
-template <typename TSigned>
-std::optional<TSigned> readInteger(QStringView text)
+template <typename TSigned> std::optional<TSigned> readInteger(QStringView text)
 {
   using TUnsigned = std::make_unsigned_t<TSigned>;
   const qsizetype n = text.size();
@@ -55,8 +54,7 @@ std::optional<TSigned> readInteger(QStringView text)
 
   // Decimal: the magnitude of the signed range; hexadecimal: the whole unsigned width.
   const auto signedMax = static_cast<TUnsigned>(std::numeric_limits<TSigned>::max());
-  const TUnsigned limit =
-      base == 16 ? std::numeric_limits<TUnsigned>::max() : signedMax + (negative ? 1 : 0);
+  const TUnsigned limit = base == 16 ? std::numeric_limits<TUnsigned>::max() : signedMax + (negative ? 1 : 0);
   TUnsigned value = 0;
   for (; i < n; ++i) {
     const char16_t c = text[i].unicode();
@@ -89,8 +87,8 @@ bool isNicknameWhiteSpace(QChar c)
   if ((u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0)
     return true;
   const QChar::Category category = c.category();
-  return category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
-         category == QChar::Separator_Space;
+  return category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+         || category == QChar::Separator_Space;
 }
 
 } // namespace
@@ -143,8 +141,8 @@ QString strAfter(const QString& str, const QString& sub)
 bool strInArray(const QString& text, const QStringList& array)
 {
   const QString key = trimText(text).toLower();
-  return std::any_of(array.cbegin(), array.cend(),
-                     [&key](const QString& item) { return trimText(item).toLower() == key; });
+  return std::any_of(
+      array.cbegin(), array.cend(), [&key](const QString& item) { return trimText(item).toLower() == key; });
 }
 
 bool cardinalInArray(quint32 value, const QList<quint32>& array)
@@ -231,8 +229,8 @@ bool isNumberStr(const QString& text)
     if (c.unicode() < 0x80)
       return c >= u'0' && c <= u'9';
     const QChar::Category category = c.category();
-    return category == QChar::Number_DecimalDigit || category == QChar::Number_Letter ||
-           category == QChar::Number_Other;
+    return category == QChar::Number_DecimalDigit || category == QChar::Number_Letter
+           || category == QChar::Number_Other;
   });
 }
 
@@ -392,8 +390,7 @@ qint64 DateTimeToUnix(TDateTime value)
 {
   const double seconds = roundHalfEven((value - kUnixEpochDays) * kSecondsPerDay);
   if (!std::isfinite(seconds) || seconds < -kTwoPow63 || seconds >= kTwoPow63)
-    throw EConvertError(
-        QStringLiteral("Date-time value %1 has no Unix time").arg(value, 0, 'g', 17));
+    throw EConvertError(QStringLiteral("Date-time value %1 has no Unix time").arg(value, 0, 'g', 17));
   return static_cast<qint64>(seconds);
 }
 

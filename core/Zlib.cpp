@@ -45,8 +45,7 @@ QByteArray zlibCompress(QByteArrayView data)
   TDeflateGuard guard{&stream};
 
   // deflateBound is an upper bound for compressing without flushes, so one buffer suffices.
-  QByteArray result(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))),
-                    Qt::Uninitialized);
+  QByteArray result(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), Qt::Uninitialized);
   const auto* in = reinterpret_cast<const Bytef*>(data.data());
   qsizetype inLeft = data.size();
   auto* out = reinterpret_cast<Bytef*>(result.data());
@@ -119,8 +118,7 @@ void TZlibInflater::expectEnd()
     fStream->avail_out = 1;
     const int ret = inflate(fStream.get(), Z_NO_FLUSH);
     if (fStream->avail_out == 0)
-      throw EZDecompressionError(
-          QStringLiteral("Decompressed data exceeds the limit of %1 bytes").arg(fMaxSize));
+      throw EZDecompressionError(QStringLiteral("Decompressed data exceeds the limit of %1 bytes").arg(fMaxSize));
     if (ret == Z_STREAM_END) {
       fEnded = true;
       return;

@@ -58,6 +58,6 @@ bool quitSignalPending()
 void clearQuitSignals()
 {
   std::uint64_t count = 0;
-  if (gQuitFd >= 0)
-    [[maybe_unused]] const ssize_t n = ::read(gQuitFd, &count, sizeof count);
+  if (gQuitFd >= 0) [[maybe_unused]]
+    const ssize_t n = ::read(gQuitFd, &count, sizeof count);
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential g++ cmake ninja-build pkg-config git ccache
+  build-essential g++ cmake ninja-build pkg-config git ccache clang-format
   # Qt 6 (Core, Gui, Widgets) and its resource compiler
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # libraries

@@ -7,7 +7,8 @@
 class THeadlessWindowHandle : public THeadlessAppWindow {
 public:
   THeadlessWindowHandle(THeadlessGuiPlatform& platform, const QString& title, std::function<void()> onClosed)
-      : THeadlessAppWindow(title, std::move(onClosed)), fPlatform(platform) {}
+      : THeadlessAppWindow(title, std::move(onClosed)), fPlatform(platform)
+  {}
   ~THeadlessWindowHandle() override { fPlatform.forget(this); }
 
 private:

@@ -10,7 +10,8 @@
 class THeadlessAppWindow : public TAppWindow {
 public:
   explicit THeadlessAppWindow(const QString& title, std::function<void()> onClosed)
-      : fTitle(title), fOnClosed(std::move(onClosed)) {}
+      : fTitle(title), fOnClosed(std::move(onClosed))
+  {}
 
   void show() override { fVisible = true; }
   void bringToFront() override

@@ -13,8 +13,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-TQtMainLoop::TQtMainLoop()
-    : fWakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), fContext(std::make_unique<QObject>())
+TQtMainLoop::TQtMainLoop() : fWakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), fContext(std::make_unique<QObject>())
 {
   if (fWakeFd < 0)
     throw std::runtime_error("cannot create the main loop's wake-up descriptor");

@@ -66,9 +66,8 @@ TEST_F(LaterStartTest, RunningInstanceComesToTheFront)
   std::thread watcher([&] {
     // Shown once at start, and once more for the later start.
     for (int tries = 0; tries < 500 && broughtToFront < 2; ++tries) {
-      platform.mainLoop().callSync([&] {
-        broughtToFront = platform.windows().empty() ? 0 : platform.windows().front()->broughtToFront();
-      });
+      platform.mainLoop().callSync(
+          [&] { broughtToFront = platform.windows().empty() ? 0 : platform.windows().front()->broughtToFront(); });
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     platform.quit();

@@ -131,9 +131,7 @@ TEST_F(SingleInstanceTest, LaterStartWaitsBrieflyForTheRunningInstanceToListen)
 {
   // The running instance takes its lock before it binds; a later start arriving in between
   // keeps trying for a moment instead of losing its message.
-  std::thread later([&] {
-    EXPECT_TRUE(TSingleInstance::sendMessage(fFolder, fName, QStringLiteral("s")));
-  });
+  std::thread later([&] { EXPECT_TRUE(TSingleInstance::sendMessage(fFolder, fName, QStringLiteral("s"))); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   TSingleInstance instance;
   ASSERT_EQ(instance.acquire(fFolder, fName), TSingleInstance::Role::Running);

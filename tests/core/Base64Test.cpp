@@ -99,9 +99,9 @@ TEST(Base64, DecoderSkipsEveryCharacterOutsideTheAlphabet)
       {"Zm9v\rYmFy", "foobar"},
       {" Z m 9 v\tY-m.F*y ", "foobar"},
       {"\xC0\xFFZm9vYmFy\x80", "foobar"},
-      {"Zm9vYg", "foob"},   // padding is optional
-      {"Zm9vYmE", "fooba"}, //
-      {"Zm9vY", "foo"},     // a lone sextet holds no whole byte
+      {"Zm9vYg", "foob"},                          // padding is optional
+      {"Zm9vYmE", "fooba"},                        //
+      {"Zm9vY", "foo"},                            // a lone sextet holds no whole byte
       {"Zg==Zg==", QByteArray::fromHex("660660")}, // "=" inside is skipped like the rest
       {"====", ""},
       {"%%%", ""},

@@ -75,8 +75,8 @@ QString pythonPath()
 }
 
 // Runs `script` with `argument` over `inputs`; `outputs` gets one result per input.
-testing::AssertionResult runPython(const char* script, const char* argument, const QList<QByteArray>& inputs,
-                                   QList<QByteArray>& outputs)
+testing::AssertionResult
+runPython(const char* script, const char* argument, const QList<QByteArray>& inputs, QList<QByteArray>& outputs)
 {
   const QString python = pythonPath();
   if (python.isEmpty())
@@ -135,7 +135,11 @@ QList<QByteArray> sampleBytes()
   QByteArray random(20'000, Qt::Uninitialized);
   for (char& b : random)
     b = static_cast<char>(rng());
-  return {QByteArray(), QByteArray(1, '\0'), QByteArray(57, 'q'), QByteArray(58, 'q'), random,
+  return {QByteArray(),
+          QByteArray(1, '\0'),
+          QByteArray(57, 'q'),
+          QByteArray(58, 'q'),
+          random,
           QByteArray("abcabcabd").repeated(5'000)};
 }
 

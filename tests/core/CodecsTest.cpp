@@ -132,8 +132,8 @@ TEST(Codecs, DeBase64OfNoDataOrJunk)
   } cases[] = {
       {QString(), QString()},
       {QStringLiteral("*"), QString()},
-      {QStringLiteral("**"), QString()},      // no alphabet character at all
-      {QStringLiteral("%%\r\n"), QString()},  //
+      {QStringLiteral("**"), QString()},                // no alphabet character at all
+      {QStringLiteral("%%\r\n"), QString()},            //
       {QStringLiteral("/w=="), QString(QChar(0xFFFD))}, // byte FF is no UTF-8
       {QStringLiteral("YQ"), QStringLiteral("a")},
   };
@@ -206,10 +206,18 @@ TEST(Codecs, DecompressStrHonoursAByteOrderMark)
     QByteArray bytes;
     QString text;
   } cases[] = {
-      {"\xEF\xBB\xBF" "a\xC3\xA9\nb", QStringLiteral(u"a\u00E9\r\nb\r\n")},
-      {"\xFF\xFE" "a\0\xE9\0\n\0b\0"_qba, QStringLiteral(u"a\u00E9\r\nb\r\n")},
-      {"\xFE\xFF" "\0a\0\xE9\0\n\0b"_qba, QStringLiteral(u"a\u00E9\r\nb\r\n")},
-      {"\xFF\xFE" "a\0b"_qba, QStringLiteral("a\r\n")}, // odd last byte dropped
+      {"\xEF\xBB\xBF"
+       "a\xC3\xA9\nb",
+       QStringLiteral(u"a\u00E9\r\nb\r\n")},
+      {"\xFF\xFE"
+       "a\0\xE9\0\n\0b\0"_qba,
+       QStringLiteral(u"a\u00E9\r\nb\r\n")},
+      {"\xFE\xFF"
+       "\0a\0\xE9\0\n\0b"_qba,
+       QStringLiteral(u"a\u00E9\r\nb\r\n")},
+      {"\xFF\xFE"
+       "a\0b"_qba,
+       QStringLiteral("a\r\n")}, // odd last byte dropped
       {"\xFF\xFE", QString()},
       {"a\xC3\xA9", QStringLiteral(u"a\u00E9\r\n")},
       {"a\xFF", QStringLiteral(u"a\uFFFD\r\n")},
@@ -223,9 +231,7 @@ TEST(Codecs, DecompressRaisesForDamagedOrOversizedData)
   QString damaged = compressStr(QStringLiteral("some text that compresses"));
   damaged[6] = damaged[6] == u'A' ? u'B' : u'A';
   const QString cases[] = {
-      damaged,
-      enBase64(QStringLiteral("plain text, not zlib")),
-      compressStr(QString(200, u'z')).left(8), // truncated
+      damaged, enBase64(QStringLiteral("plain text, not zlib")), compressStr(QString(200, u'z')).left(8), // truncated
   };
   for (const QString& text : cases) {
     EXPECT_THROW(decompressStr(text), EZDecompressionError) << text.toStdString();
@@ -399,11 +405,11 @@ TEST(Codecs, ReadStrFromStream)
       {"01000000 00 ff", QString(QChar(0xFFFD))},
       {"00000000", QString()},
       {"00000000 ffff", QString()},
-      {"ffffffff 00", std::nullopt},         // negative length
-      {"00000080 00", std::nullopt},         // most negative length
+      {"ffffffff 00", std::nullopt},          // negative length
+      {"00000080 00", std::nullopt},          // most negative length
       {"05000000 00 61626364", std::nullopt}, // one byte short
-      {"01000000", std::nullopt},            // flag byte missing
-      {"030000", std::nullopt},              // length cut short
+      {"01000000", std::nullopt},             // flag byte missing
+      {"030000", std::nullopt},               // length cut short
       {"", std::nullopt},
   };
   for (const auto& c : cases) {

@@ -116,8 +116,9 @@ TEST_F(DeviceIdentity, WithoutSystemMachineIdAKeptIdentifierIsUsed)
     EXPECT_EQ(QByteArray::fromHex(kept).toHex(), kept.toLower()); // hexadecimal digits only
     EXPECT_EQ(modeOf(auth + QStringLiteral("/device.id")), 0600);
     const QByteArray digest = sha256Digest(kept);
-    EXPECT_EQ(first.machineId, quint32(quint8(digest[0])) | quint32(quint8(digest[1])) << 8
-                                   | quint32(quint8(digest[2])) << 16 | quint32(quint8(digest[3])) << 24);
+    EXPECT_EQ(first.machineId,
+              quint32(quint8(digest[0])) | quint32(quint8(digest[1])) << 8 | quint32(quint8(digest[2])) << 16
+                  | quint32(quint8(digest[3])) << 24);
     const TDeviceIdentity second = loadDeviceIdentity(auth, idFile);
     EXPECT_EQ(second.machineId, first.machineId);
     EXPECT_EQ(second.deviceKey, first.deviceKey);
@@ -170,8 +171,7 @@ TEST_F(DeviceIdentity, SimultaneousFirstStartsAgree)
   constexpr int kThreads = 8;
   const QString noSystemId = fBase.path() + QStringLiteral("/none");
   for (int round = 0; round < kRounds; ++round) {
-    const QString auth =
-        fBase.path() + QStringLiteral("/round") + QString::number(round) + QStringLiteral("/vynd");
+    const QString auth = fBase.path() + QStringLiteral("/round") + QString::number(round) + QStringLiteral("/vynd");
     std::vector<TDeviceIdentity> results(kThreads);
     std::vector<std::string> errors(kThreads);
     std::vector<std::thread> threads;

@@ -204,8 +204,7 @@ TEST_F(DirsLayout, EveryLayout)
     EXPECT_EQ(Dirs.Auth, fPerUser); // the per-user folder in both layouts
     EXPECT_EQ(DirsNotice, QString());
     // The writability test is asked about the data folder beside the program only when it exists.
-    EXPECT_EQ(fAsked,
-              c.dataBeside == TBeside::Folder ? QStringList{fRoot + QStringLiteral("/data")} : QStringList{});
+    EXPECT_EQ(fAsked, c.dataBeside == TBeside::Folder ? QStringList{fRoot + QStringLiteral("/data")} : QStringList{});
 
     // Only the per-user folder and the per-user Temp are ever created, both private.
     if (c.portable) {
@@ -264,14 +263,9 @@ TEST_F(DirsLayout, TempMustBePrivate)
     useTree(QString::fromLatin1(c.name));
     const QString elsewhere = fTree + QStringLiteral("/elsewhere");
     switch (c.prepare) {
-    case TPrepare::Nothing:
-      break;
-    case TPrepare::Private:
-      makeDir(fUserTemp, 0700);
-      break;
-    case TPrepare::WideMode:
-      makeDir(fUserTemp, 0755);
-      break;
+    case TPrepare::Nothing: break;
+    case TPrepare::Private: makeDir(fUserTemp, 0700); break;
+    case TPrepare::WideMode: makeDir(fUserTemp, 0755); break;
     case TPrepare::Link:
       makeDir(elsewhere, 0700);
       makeDir(fCacheHome + QLatin1Char('/') + fDomain, 0700);
@@ -358,8 +352,8 @@ TEST(Dirs, ParentDir)
   for (const auto& [path, parent] : cases)
     EXPECT_EQ(getParentDir(path), parent) << path.toStdString();
 
-  for (const QString& bad : {QString(), QStringLiteral("/"), QStringLiteral("//"), QStringLiteral("/.."),
-                             QString::fromUtf16(u"/a\0b", 4)}) {
+  for (const QString& bad :
+       {QString(), QStringLiteral("/"), QStringLiteral("//"), QStringLiteral("/.."), QString::fromUtf16(u"/a\0b", 4)}) {
     try {
       getParentDir(bad);
       ADD_FAILURE() << "no error for '" << bad.toStdString() << "'";
@@ -399,8 +393,8 @@ protected:
 TEST_F(DirsTree, ListsFoldersAndFilesWithLinksAsWhatTheyPointTo)
 {
   const QStringList folders{QStringLiteral(".hiddenSub"), QStringLiteral("linkToDir"), QStringLiteral("sub")};
-  const QStringList files{QStringLiteral(".hidden"), QStringLiteral("dangling"), QStringLiteral("file"),
-                          QStringLiteral("linkToFile")};
+  const QStringList files{
+      QStringLiteral(".hidden"), QStringLiteral("dangling"), QStringLiteral("file"), QStringLiteral("linkToFile")};
   for (const QString& folder : {fDir, QString(fDir + QLatin1Char('/'))}) {
     SCOPED_TRACE(folder.toStdString());
     EXPECT_EQ(sorted(getDirectories(folder, false)), folders);
@@ -422,8 +416,12 @@ TEST_F(DirsTree, ExistenceFollowsLinks)
     bool file;
   };
   const TCase cases[] = {
-      {"sub", true, false},        {"file", false, true},      {"linkToDir", true, false},
-      {"linkToFile", false, true}, {"dangling", false, false}, {"missing", false, false},
+      {"sub", true, false},
+      {"file", false, true},
+      {"linkToDir", true, false},
+      {"linkToFile", false, true},
+      {"dangling", false, false},
+      {"missing", false, false},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(dirExists(path(c.entry)), c.dir) << c.entry;

@@ -20,12 +20,18 @@ TEST(Hashes, Digests)
     const char* sha256;
   };
   const TCase cases[] = {
-      {QString(), "D41D8CD98F00B204E9800998ECF8427E", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709",
+      {QString(),
+       "D41D8CD98F00B204E9800998ECF8427E",
+       "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709",
        "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
-      {QStringLiteral("abc"), "900150983CD24FB0D6963F7D28E17F72", "A9993E364706816ABA3E25717850C26C9CD0D89D",
+      {QStringLiteral("abc"),
+       "900150983CD24FB0D6963F7D28E17F72",
+       "A9993E364706816ABA3E25717850C26C9CD0D89D",
        "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
       // The digests of the UTF-8 bytes, not of the UTF-16 code units.
-      {kNonAscii, "93DB5BAA80A64CCBD08617F4EBCB96A5", "9B6D29FAE45707D2A922128E15936F6D38F5ECA1",
+      {kNonAscii,
+       "93DB5BAA80A64CCBD08617F4EBCB96A5",
+       "9B6D29FAE45707D2A922128E15936F6D38F5ECA1",
        "921467E899170B841A63BD6514AEED31EB6339FE50C43E03BFF5C9520F0790B1"},
   };
   for (const TCase& c : cases) {
@@ -52,19 +58,28 @@ QByteArray runOpenssl(const QStringList& args, const QByteArray& input)
 // the password, IV = that key's encryption of a zero block, then AES-256-CFB8 and Base64.
 QString opensslEncrypt(const QString& source, const QString& password)
 {
-  const QString key = QString::fromLatin1(
-      runOpenssl({QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-binary")},
-                 sha256(password).toLatin1())
-          .toHex());
-  const QString iv = QString::fromLatin1(
-      runOpenssl({QStringLiteral("enc"), QStringLiteral("-aes-256-ecb"), QStringLiteral("-K"), key,
-                  QStringLiteral("-nosalt"), QStringLiteral("-nopad")},
-                 QByteArray(16, '\0'))
-          .toHex());
-  return QString::fromLatin1(runOpenssl(
-      {QStringLiteral("enc"), QStringLiteral("-aes-256-cfb8"), QStringLiteral("-K"), key,
-       QStringLiteral("-iv"), iv, QStringLiteral("-nosalt"), QStringLiteral("-a"), QStringLiteral("-A")},
-      source.toUtf8()));
+  const QString key =
+      QString::fromLatin1(runOpenssl({QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-binary")},
+                                     sha256(password).toLatin1())
+                              .toHex());
+  const QString iv = QString::fromLatin1(runOpenssl({QStringLiteral("enc"),
+                                                     QStringLiteral("-aes-256-ecb"),
+                                                     QStringLiteral("-K"),
+                                                     key,
+                                                     QStringLiteral("-nosalt"),
+                                                     QStringLiteral("-nopad")},
+                                                    QByteArray(16, '\0'))
+                                             .toHex());
+  return QString::fromLatin1(runOpenssl({QStringLiteral("enc"),
+                                         QStringLiteral("-aes-256-cfb8"),
+                                         QStringLiteral("-K"),
+                                         key,
+                                         QStringLiteral("-iv"),
+                                         iv,
+                                         QStringLiteral("-nosalt"),
+                                         QStringLiteral("-a"),
+                                         QStringLiteral("-A")},
+                                        source.toUtf8()));
 }
 
 TEST(Hashes, CipherKnownAnswer)
@@ -112,10 +127,10 @@ TEST(Hashes, CipherSharedPrefixGivesSharedCipherBytes)
 {
   const QString prefix = QStringLiteral("A prefix longer than one block, ") + kNonAscii;
   const qsizetype n = prefix.toUtf8().size();
-  const QByteArray a = QByteArray::fromBase64(
-      encryptString(prefix + QStringLiteral("A tail"), QStringLiteral("k")).toLatin1());
-  const QByteArray b = QByteArray::fromBase64(
-      encryptString(prefix + QStringLiteral("B tail"), QStringLiteral("k")).toLatin1());
+  const QByteArray a =
+      QByteArray::fromBase64(encryptString(prefix + QStringLiteral("A tail"), QStringLiteral("k")).toLatin1());
+  const QByteArray b =
+      QByteArray::fromBase64(encryptString(prefix + QStringLiteral("B tail"), QStringLiteral("k")).toLatin1());
   EXPECT_EQ(a.left(n), b.left(n));
   EXPECT_NE(a.at(n), b.at(n));
   // CFB-8 feeds every cipher byte back: the bytes after the first difference differ too.
@@ -127,8 +142,7 @@ TEST(Hashes, DecryptNeverRaises)
   const QString cipher = encryptString(QStringLiteral("secret text"), QStringLiteral("right"));
   const QString wrong = decryptString(cipher, QStringLiteral("wrong"));
   EXPECT_NE(wrong, QStringLiteral("secret text"));
-  EXPECT_EQ(decryptString(cipher + QStringLiteral("*!\u00E4"), QStringLiteral("right")),
-            QStringLiteral("secret text"));
+  EXPECT_EQ(decryptString(cipher + QStringLiteral("*!\u00E4"), QStringLiteral("right")), QStringLiteral("secret text"));
   for (const QString& damaged :
        {QStringLiteral("@@@@"), QStringLiteral("A"), QStringLiteral("//8="), QString(QChar(0x4E16))})
     EXPECT_NO_THROW(decryptString(damaged, QStringLiteral("p"))) << damaged.toStdString();

@@ -77,8 +77,7 @@ TEST_F(LogTest, FreshFolderGetsTheFileWithOneEntryPerCall)
 
   const QLocale locale = QLocale::system();
   for (const QString& stamp : {lines[0], lines[3], lines[7]})
-    EXPECT_TRUE(locale.toDateTime(stamp, logTimestampFormat(locale)).isValid())
-        << stamp.toStdString();
+    EXPECT_TRUE(locale.toDateTime(stamp, logTimestampFormat(locale)).isValid()) << stamp.toStdString();
 }
 
 TEST_F(LogTest, EntriesFromManyThreadsAreAllKept)
@@ -132,7 +131,6 @@ TEST(LogTimestamp, ShortDateAndLongTimeWithoutTimeZone)
   };
   for (const TCase& c : cases) {
     const QLocale locale(QString::fromLatin1(c.locale));
-    EXPECT_EQ(locale.toString(when, logTimestampFormat(locale)), QString::fromUtf16(c.expected))
-        << c.locale;
+    EXPECT_EQ(locale.toString(when, logTimestampFormat(locale)), QString::fromUtf16(c.expected)) << c.locale;
   }
 }

@@ -239,10 +239,10 @@ TEST(StrUtils, NumberCharacters)
       {"12a", false},
       {" 1", false},
       {"-1", false},
-      {u16(u"\u0663\u0664"), true},        // Arabic-Indic digits (decimal digit)
-      {u16(u"\u216B"), true},              // Roman numeral twelve (letter number)
-      {u16(u"\u00BD\u00B2"), true},        // one half, superscript two (other number)
-      {u16(u"\U0001D7CE"), false},         // a digit outside the BMP: its surrogates are not
+      {u16(u"\u0663\u0664"), true}, // Arabic-Indic digits (decimal digit)
+      {u16(u"\u216B"), true},       // Roman numeral twelve (letter number)
+      {u16(u"\u00BD\u00B2"), true}, // one half, superscript two (other number)
+      {u16(u"\U0001D7CE"), false},  // a digit outside the BMP: its surrogates are not
       {u16(u"\u00B2x"), false},
   };
   for (const TCase& c : cases)
@@ -281,8 +281,13 @@ TEST(StrUtils, PathsAndResourceNames)
     const char* expected;
   };
   const TCase cases[] = {
-      {"c:/a/b.txt", "b.txt"}, {"dir\\", ""}, {"name", "name"}, {"", ""},
-      {"a/b\\c", "c"},         {"/", ""},     {"/usr/lib/x.so", "x.so"},
+      {"c:/a/b.txt", "b.txt"},
+      {"dir\\", ""},
+      {"name", "name"},
+      {"", ""},
+      {"a/b\\c", "c"},
+      {"/", ""},
+      {"/usr/lib/x.so", "x.so"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(extractFileName(c.path), c.expected) << c.path;
@@ -385,10 +390,10 @@ TEST(StrUtils, UnixTime)
   };
   const TCase cases[] = {
       {25569.0, 0},
-      {25570.0, 86400},           // 1970-01-02 00:00
+      {25570.0, 86400}, // 1970-01-02 00:00
       {25569.5, 43200},
-      {0.0, -2209161600},         // 1899-12-30
-      {45293.75, 1704218400},     // 2024-01-02 18:00
+      {0.0, -2209161600},     // 1899-12-30
+      {45293.75, 1704218400}, // 2024-01-02 18:00
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(DateTimeToUnix(c.value), c.seconds) << c.value;
@@ -398,7 +403,7 @@ TEST(StrUtils, UnixTime)
   for (const qint64 seconds : {qint64(1), qint64(-1), qint64(1700000001), qint64(-86399)})
     EXPECT_EQ(DateTimeToUnix(UnixToDateTime(seconds)), seconds);
 
-  for (const TDateTime bad : {std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity(), 1e300, -1e300})
+  for (const TDateTime bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300, -1e300})
     EXPECT_THROW(DateTimeToUnix(bad), EConvertError) << bad;
 }

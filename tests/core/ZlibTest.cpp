@@ -21,8 +21,7 @@ QByteArray repetitiveText(qsizetype size)
 }
 
 // The message of the EZDecompressionError that `inflate` raises, or "" when it raises none.
-template <typename F>
-QString decompressionError(F inflate)
+template <typename F> QString decompressionError(F inflate)
 {
   try {
     inflate();
@@ -40,9 +39,9 @@ TEST(Zlib, RoundTripsDataOfEveryKind)
       QByteArray(),
       QByteArray("x"),
       QByteArray(1, '\0'),
-      randomBytes(100'000, 1),         // stored blocks, inflates to about its own size
-      repetitiveText(3'000'000),       // inflates far beyond the first guess of the buffer
-      QByteArray(5'000'000, 'a'),      // ratio near 1000:1
+      randomBytes(100'000, 1),    // stored blocks, inflates to about its own size
+      repetitiveText(3'000'000),  // inflates far beyond the first guess of the buffer
+      QByteArray(5'000'000, 'a'), // ratio near 1000:1
   };
   for (const QByteArray& data : cases) {
     const QByteArray compressed = zlibCompress(data);
@@ -91,8 +90,7 @@ TEST(Zlib, DamagedOrTruncatedDataIsADataError)
       compressed.chopped(1), // all but the last byte of the checksum
   };
   for (const QByteArray& data : cases)
-    EXPECT_EQ(decompressionError([&] { zlibInflate(data); }), QStringLiteral("data error"))
-        << data.size();
+    EXPECT_EQ(decompressionError([&] { zlibInflate(data); }), QStringLiteral("data error")) << data.size();
 }
 
 TEST(Zlib, BytesAfterTheEndMarkerAreIgnored)
