@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -90,23 +91,14 @@ QByteArray TSingleInstance::encodeMessage(const QString& text)
 {
   const qsizetype units = std::min<qsizetype>(text.size(), kMaxMessageBytes / 2);
   QByteArray bytes(units * 2, Qt::Uninitialized);
-  for (qsizetype i = 0; i < units; ++i) {
-    const char16_t unit = text.at(i).unicode();
-    bytes[2 * i] = static_cast<char>(unit & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(unit >> 8);
-  }
+  qToLittleEndian<char16_t>(text.utf16(), units, bytes.data());
   return bytes;
 }
 
 QString TSingleInstance::decodeMessage(const QByteArray& bytes)
 {
-  const qsizetype units = bytes.size() / 2;
-  QString text(units, Qt::Uninitialized);
-  for (qsizetype i = 0; i < units; ++i) {
-    const auto low = static_cast<unsigned char>(bytes[2 * i]);
-    const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-    text[i] = QChar(static_cast<char16_t>(low | (high << 8)));
-  }
+  QString text(bytes.size() / 2, Qt::Uninitialized);
+  qFromLittleEndian<char16_t>(bytes.constData(), text.size(), text.data());
   return text;
 }
 
