@@ -9,11 +9,11 @@ packages=(
   # Qt 6 (Core, Gui, Widgets) and its resource compiler
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # libraries
-  libssl-dev zlib1g-dev
+  libssl-dev zlib1g-dev libpugixml-dev
   # tests, benchmarks, fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-  # cross-checks run by the tests
-  python3 openssl
+  # cross-checks and test peers run by the tests, anchors of the benchmarks
+  python3 openssl prosody stockfish fairy-stockfish libexpat1-dev
 )
 
 missing=()
@@ -29,5 +29,25 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 echo "Installing: ${missing[*]}"
+
+# Packages such as prosody start a system service when installed; the tests start their own
+# peers on loopback, so no service may start. A temporary policy-rc.d that answers 101
+# ("action forbidden") keeps invoke-rc.d from starting anything during the install.
+policy=/usr/sbin/policy-rc.d
+own_policy=no
+if [ ! -e "$policy" ]; then
+  $sudo sh -c "printf '#!/bin/sh\nexit 101\n' > $policy && chmod 755 $policy"
+  own_policy=yes
+fi
+remove_policy() {
+  if [ "$own_policy" = yes ]; then $sudo rm -f "$policy"; fi
+}
+trap remove_policy EXIT
+
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# Where systemd runs, the prosody unit is disabled and stopped as well.
+if [ -d /run/systemd/system ] && command -v systemctl >/dev/null; then
+  $sudo systemctl disable --now prosody.service >/dev/null 2>&1 || true
+fi
