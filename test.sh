@@ -3,7 +3,7 @@
 # are errors), and runs every test: unit, script, net, gui and end-to-end tests, the fuzz
 # targets over their seed corpora and a short smoke run of each benchmark.
 # VYND_TEST_PRESET chooses the build (default: asan, the address and undefined-behaviour
-# sanitizers).
+# sanitizers). Tests labelled `slow` (deep counts, long soaks) run only with VYND_SLOW=1.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -14,4 +14,6 @@ cmake --preset "$preset" -DVYND_WERROR=ON
 cmake --build --preset "$preset"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --preset "$preset" --parallel "$(nproc)" --no-tests=error
+exclude=(-LE slow)
+[ "${VYND_SLOW:-0}" = 1 ] && exclude=()
+ctest --preset "$preset" --parallel "$(nproc)" --no-tests=error "${exclude[@]}"
