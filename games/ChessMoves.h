@@ -40,7 +40,8 @@ inline constexpr TChessGenOptions kChessGenAttackMap = 2;
 void generateMoves(const TChessPosition& position, TChessMoveList& list, TChessGenOptions options);
 
 // Plays a move from the generator or the legal list; checks nothing. Castling clears the
-// en passant square like every other move. Sets isCheck for the side now to move.
+// en passant square like every other move; a promotion code outside knight..queen is no
+// promotion. Sets isCheck for the side now to move.
 void makeMove(TChessPosition& position, TChessMove move);
 // makeMove without the isCheck update, for the search and the move counters, which ask for
 // checks only where they need them.

@@ -37,6 +37,16 @@ TEST(ChessSearch, ChosenMoves)
     EXPECT_EQ(searchMove(fen(c.fen), {}, {}), c.result) << c.name;
 }
 
+TEST(ChessSearch, NeverThePlainLastRankStep)
+{
+  // Every pawn move loses the new piece to the rook alike, and the plain step would win the
+  // tie-break (it keeps a pawn); the search takes the first promotion instead.
+  const TChessPosition p = fen("7r/1P6/8/8/8/1b6/2k5/K7 w - - 0 1");
+  EXPECT_EQ(replyScore(p, move("b7b8"), {}), replyScore(p, move("b7b8q"), {}));
+  EXPECT_GT(tieBreakScore(p, move("b7b8"), {}), tieBreakScore(p, move("b7b8q"), {}));
+  EXPECT_EQ(searchMove(p, {}, {}), "1/6/1/7/b7b8q");
+}
+
 TEST(ChessSearch, MateIsPreferredToStalemate)
 {
   // Qc7 and Qb8... would stalemate; the search must mate instead.
