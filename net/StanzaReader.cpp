@@ -1,0 +1,245 @@
+// The stanza reader: see StanzaReader.h.
+#include "net/StanzaReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+// The stream element's name once the prefix is renamed.
+constexpr std::string_view kRootTag = "stream_stream";
+constexpr std::string_view kStreamEnd = "</stream_stream>";
+// Below this many consumed bytes the buffer is not compacted: moving the rest costs more
+// than the memory it frees.
+constexpr size_t kCompactThreshold = 64 * 1024;
+
+// First occurrence of `pattern` in buf[from, end); npos when none.
+size_t findIn(const std::string& buf, size_t from, std::string_view pattern)
+{
+  if (from >= buf.size() || buf.size() - from < pattern.size())
+    return npos;
+  const void* hit = ::memmem(buf.data() + from, buf.size() - from, pattern.data(), pattern.size());
+  return hit ? size_t(static_cast<const char*>(hit) - buf.data()) : npos;
+}
+
+// Where a scan for `pattern` continues once buf holds no match starting before it: far enough
+// back that a match completed by the next append is still found.
+size_t resumeAt(const std::string& buf, size_t from, size_t patternSize)
+{
+  const size_t tail = buf.size() >= patternSize ? buf.size() - patternSize + 1 : 0;
+  return std::max(from, tail);
+}
+
+bool isBlank(char c)
+{
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+bool isWhiteSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Names whose first tag is a piece of its own.
+bool isSingleTagName(std::string_view name)
+{
+  static constexpr std::array<std::string_view, 5> kNames{"?xml", "!ENTITY", "!--", "!ATTLIST", kRootTag};
+  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+} // namespace
+
+bool TStanzaReader::append(QByteArrayView text)
+{
+  if (text.isEmpty())
+    return true;
+  if (bufferedSize() + text.size() > kMaxBuffer)
+    return false;
+  const size_t oldSize = fBuf.size();
+  fBuf.append(text.data(), size_t(text.size()));
+  // Rename the stream prefix where the new text completes "<stream:" or "</stream:". The
+  // text before it was renamed already, so only a match whose ":" is new counts.
+  constexpr std::string_view kPrefix = "stream:";
+  size_t pos = std::max(fStart, oldSize >= kPrefix.size() - 1 ? oldSize - (kPrefix.size() - 1) : 0);
+  while ((pos = findIn(fBuf, pos, kPrefix)) != npos) {
+    const bool open = pos >= fStart + 1 && fBuf[pos - 1] == '<';
+    const bool close = pos >= fStart + 2 && fBuf[pos - 1] == '/' && fBuf[pos - 2] == '<';
+    if (open || close)
+      fBuf[pos + kPrefix.size() - 1] = '_';
+    ++pos;
+  }
+  return true;
+}
+
+void TStanzaReader::clear()
+{
+  fBuf.clear();
+  fStart = 0;
+  fRoot.clear();
+  resetScan();
+}
+
+void TStanzaReader::resetScan()
+{
+  fScan = TScan{};
+  fScan.textFrom = fScan.gtFrom = fScan.wsFrom = fScan.spaceFrom = fStart;
+}
+
+void TStanzaReader::cut(size_t from, size_t end, QByteArray& piece)
+{
+  piece = QByteArray(fBuf.data() + from, qsizetype(end - from));
+  fStart = end;
+  fRoot.clear();
+  if (fStart >= kCompactThreshold && fStart * 2 >= fBuf.size()) {
+    fBuf.erase(0, fStart);
+    fStart = 0;
+  }
+  resetScan();
+}
+
+// The element's name from its first tag; final (nameDone) once the buffer holds a blank.
+bool TStanzaReader::computeName()
+{
+  TScan& s = fScan;
+  if (s.nameDone)
+    return true;
+  if (s.space == npos) {
+    s.space = fBuf.find(' ', std::max(s.spaceFrom, s.lt));
+    s.spaceFrom = fBuf.size();
+  }
+  if (s.ws == npos) {
+    const size_t limit = s.space == npos ? fBuf.size() : s.space + 1;
+    size_t i = std::max(s.wsFrom, s.lt);
+    while (i < limit && !isWhiteSpace(fBuf[i]))
+      ++i;
+    s.ws = i < limit ? i : npos;
+    s.wsFrom = i;
+  }
+  if (s.space == npos) {
+    s.name.clear();
+    return false;
+  }
+  const size_t w = s.ws; // the first white space; a blank exists, so w <= space
+  size_t nameEnd = w;
+  if (s.gt < w) {
+    // A "/>" whose "/" comes before w: the first one starts at gt - 1 at the earliest.
+    const size_t selfClose = findIn(fBuf, s.gt - 1, "/>");
+    nameEnd = selfClose != npos && selfClose < w ? selfClose : s.gt;
+  }
+  size_t begin = s.lt + 1;
+  while (begin < nameEnd && isBlank(fBuf[begin]))
+    ++begin;
+  while (nameEnd > begin && isBlank(fBuf[nameEnd - 1]))
+    --nameEnd;
+  s.name.assign(fBuf, begin, nameEnd - begin);
+  s.nameDone = true;
+  return true;
+}
+
+TStanzaReader::TCut TStanzaReader::split(QByteArray& piece)
+{
+  TScan& s = fScan;
+  const size_t end = fBuf.size();
+  // 1. The first "<", and whether anything but blanks came before the buffer's end.
+  if (s.lt == npos) {
+    const size_t lt = fBuf.find('<', s.textFrom);
+    const size_t stop = lt == npos ? end : lt;
+    if (s.nonBlank == npos)
+      for (size_t i = s.textFrom; i < stop; ++i)
+        if (!isBlank(fBuf[i])) {
+          s.nonBlank = i;
+          break;
+        }
+    s.lt = lt;
+    s.textFrom = stop;
+    if (lt == npos)
+      return s.nonBlank == npos ? TCut::None : TCut::NoMarkup;
+  }
+  // 2. The first ">" of the first tag.
+  if (s.gt == npos) {
+    s.gt = fBuf.find('>', std::max(s.gtFrom, s.lt + 1));
+    s.gtFrom = end;
+    if (s.gt == npos)
+      return TCut::None;
+  }
+  // 3. The element's name, when none is awaited yet.
+  if (fRoot.empty()) {
+    computeName();
+    if (isSingleTagName(s.name)) {
+      cut(s.lt, s.gt + 1, piece);
+      return TCut::Piece;
+    }
+    fRoot = s.name;
+  }
+  // 4. A first tag that closes itself.
+  if (fBuf[s.gt - 1] == '/') {
+    cut(s.lt, s.gt + 1, piece);
+    return TCut::Piece;
+  }
+  if (!s.patternsReady || s.patternName != fRoot) {
+    s.patternsReady = true;
+    s.patternName = fRoot;
+    s.closeOpenFrom = s.openFrom = s.closeFrom = fStart;
+    s.closeOpen = s.open = s.lastClose = npos;
+  }
+  const std::string& n = fRoot;
+  // 5. "</N><N": the piece runs from the buffer's start through that "</N>".
+  const std::string closeOpen = "</" + n + "><" + n;
+  s.closeOpen = findIn(fBuf, s.closeOpenFrom, closeOpen);
+  if (s.closeOpen != npos) {
+    cut(fStart, s.closeOpen + n.size() + 3, piece);
+    return TCut::Piece;
+  }
+  s.closeOpenFrom = resumeAt(fBuf, s.closeOpenFrom, closeOpen.size());
+  // 6. The last "</N>" after the first "<N".
+  const std::string open = "<" + n;
+  if (s.open == npos) {
+    s.open = findIn(fBuf, s.openFrom, open);
+    s.openFrom = resumeAt(fBuf, s.openFrom, open.size());
+    if (s.open == npos)
+      return TCut::None;
+  }
+  const std::string close = "</" + n + ">";
+  size_t from = s.closeFrom;
+  for (size_t q; (q = findIn(fBuf, from, close)) != npos; from = q + 1)
+    s.lastClose = q;
+  s.closeFrom = resumeAt(fBuf, from, close.size());
+  if (s.lastClose == npos || s.lastClose <= s.open)
+    return TCut::None;
+  cut(s.lt, s.lastClose + close.size(), piece);
+  return TCut::Piece;
+}
+
+TStanzaReader::TStep TStanzaReader::next(QByteArray& piece)
+{
+  for (;;) {
+    switch (split(piece)) {
+    case TCut::NoMarkup: return TStep::NoMarkup;
+    case TCut::None:
+      if (std::string_view(fBuf).substr(fStart) == kStreamEnd) {
+        clear();
+        return TStep::StreamEnd;
+      }
+      return TStep::NeedMore;
+    case TCut::Piece: break;
+    }
+    const std::string_view text(piece.constData(), size_t(piece.size()));
+    if (text == kStreamEnd) {
+      clear();
+      return TStep::StreamEnd;
+    }
+    // Declarations and comments are dropped.
+    if (text.size() >= 2 && (text[1] == '?' || text[1] == '!'))
+      continue;
+    // The stream header stays open on the wire; as a piece it becomes an empty element.
+    if (text.size() >= 9 && text.substr(0, kRootTag.size() + 1) == "<stream_stream" && !text.ends_with("/>")) {
+      piece.chop(1);
+      piece += "/>";
+    }
+    return TStep::Piece;
+  }
+}

@@ -1,0 +1,81 @@
+// The stanza reader: cuts the server's stream text into pieces of complete top-level
+// elements, each to be parsed as a document of its own.
+//
+// Cutting rules (the stream element is renamed first: every "<stream:" becomes "<stream_"
+// and every "</stream:" becomes "</stream_", so no undeclared prefix reaches the parser):
+//  1. Leading text up to the first "<" is kept with the next piece only where rule 6 cuts.
+//     A buffer with text but no "<" reports TStep::NoMarkup and waits.
+//  2. The element's name is the text after "<" up to the first "/>" (when it comes before
+//     the first white space), else the first ">" (when that comes first), else the first
+//     white space; it is taken only once the buffer holds a blank (U+0020), and stays empty
+//     (re-taken on the next call) until then. An XML declaration, "<!ENTITY", "<!--",
+//     "<!ATTLIST" or the stream header are cut at their first ">".
+//  3. A first tag that ends with "/>" is a piece of its own.
+//  4. When "</N><N" occurs, the piece runs from the buffer's start through that "</N>".
+//  5. Otherwise the piece runs from the first "<" through the last "</N>" after "<N";
+//     without one, the reader waits for more text.
+// A piece may hold several top-level elements. The stream header becomes an empty element;
+// declarations, comments and "<!...>" pieces are dropped; "</stream_stream>" ends the stream.
+//
+// Each call resumes the scans where the previous call stopped: a byte is looked at a bounded
+// number of times while it waits in the buffer, so reading is linear in the stream's length.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <string>
+
+class TStanzaReader {
+public:
+  // The buffer may hold this much unprocessed text: no stanza of the service comes near it,
+  // and a peer that never closes an element cannot make the client grow without bound.
+  static constexpr qsizetype kMaxBuffer = qsizetype(64) * 1024 * 1024;
+
+  enum class TStep {
+    NeedMore,  // no complete piece yet
+    Piece,     // `piece` holds the next piece
+    StreamEnd, // the server ended the stream; the buffer was emptied
+    NoMarkup,  // the buffer holds text without any "<"; it stays until one arrives
+  };
+
+  // Appends received text and renames the stream prefix in it. False (and nothing appended)
+  // when the buffer would exceed kMaxBuffer.
+  bool append(QByteArrayView text);
+  // The next step; after a Piece, call again for the one after it.
+  TStep next(QByteArray& piece);
+  // Empties the buffer and forgets the element being assembled.
+  void clear();
+
+  qsizetype bufferedSize() const { return qsizetype(fBuf.size() - fStart); }
+  // The name of the element whose end is awaited; empty when none.
+  const std::string& root() const { return fRoot; }
+
+private:
+  // Outcome of one cut attempt.
+  enum class TCut { None, Piece, NoMarkup };
+
+  TCut split(QByteArray& piece);
+  void cut(size_t from, size_t end, QByteArray& piece);
+  void resetScan();
+  bool computeName();
+
+  std::string fBuf; // received text; the unprocessed part starts at fStart
+  size_t fStart = 0;
+  std::string fRoot; // name of the element being assembled
+
+  // Scans of the unprocessed text, all in absolute positions of fBuf. Each `...From` is
+  // where the scan continues; npos means "not found so far".
+  struct TScan {
+    size_t textFrom = 0, nonBlank = std::string::npos, lt = std::string::npos;
+    size_t gtFrom = 0, gt = std::string::npos;
+    size_t wsFrom = 0, ws = std::string::npos, spaceFrom = 0, space = std::string::npos;
+    bool nameDone = false; // the name is final for this buffer (a blank was present)
+    std::string name;
+    bool patternsReady = false; // the pattern scans below are for patternName
+    std::string patternName;
+    size_t closeOpenFrom = 0, closeOpen = std::string::npos; // "</N><N"
+    size_t openFrom = 0, open = std::string::npos;           // "<N"
+    size_t closeFrom = 0, lastClose = std::string::npos;     // last "</N>"
+  } fScan;
+};

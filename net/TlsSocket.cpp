@@ -1,0 +1,369 @@
+// TCP and TLS channel: see TlsSocket.h.
+#include "net/TlsSocket.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Waits are cut into slices of this length so that a cancel is noticed quickly.
+constexpr std::chrono::milliseconds kWaitSlice{20};
+// Longest wait for the socket to take more bytes before a write fails.
+constexpr std::chrono::milliseconds kWriteTimeout{30000};
+constexpr size_t kReadChunk = 16 * 1024;
+
+// Whether the text is an IPv4 or IPv6 address rather than a host name.
+bool isAddress(const QByteArray& text)
+{
+  unsigned char buffer[sizeof(in6_addr)];
+  return ::inet_pton(AF_INET, text.constData(), buffer) == 1 || ::inet_pton(AF_INET6, text.constData(), buffer) == 1;
+}
+
+QString errnoText(int error)
+{
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The first queued OpenSSL error as text, the queue emptied.
+QString takeSslError()
+{
+  const unsigned long code = ERR_get_error();
+  ERR_clear_error();
+  if (code == 0)
+    return QStringLiteral("TLS failure");
+  char text[256];
+  ERR_error_string_n(code, text, sizeof text);
+  return QString::fromLatin1(text);
+}
+
+// Connects one socket to one address, waiting at most until deadline.
+int connectAddress(const addrinfo* ai,
+                   std::chrono::steady_clock::time_point deadline,
+                   const std::atomic<bool>& cancel,
+                   int& error)
+{
+  const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0)
+    return fd;
+  if (errno != EINPROGRESS) {
+    error = errno;
+    ::close(fd);
+    return -1;
+  }
+  while (!cancel.load()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      error = ETIMEDOUT;
+      break;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    const auto slice = std::min(kWaitSlice, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+    const int n = ::poll(&p, 1, int(slice.count()) + 1);
+    if (n < 0 && errno != EINTR) {
+      error = errno;
+      break;
+    }
+    if (n > 0) {
+      int soError = 0;
+      socklen_t len = sizeof soError;
+      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
+      if (soError == 0)
+        return fd;
+      error = soError;
+      break;
+    }
+  }
+  if (cancel.load())
+    error = ECANCELED;
+  ::close(fd);
+  return -1;
+}
+
+int connectHost(const QString& host,
+                quint16 port,
+                std::chrono::milliseconds timeout,
+                const std::atomic<bool>& cancel,
+                QString& failure)
+{
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* list = nullptr;
+  const QByteArray service = QByteArray::number(port);
+  const int rc = ::getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &list);
+  if (rc != 0) {
+    failure = QStringLiteral("Could not resolve %1: %2").arg(host, QString::fromLocal8Bit(::gai_strerror(rc)));
+    return -1;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int error = ECONNREFUSED;
+  int fd = -1;
+  for (const addrinfo* ai = list; ai && fd < 0 && !cancel.load(); ai = ai->ai_next)
+    fd = connectAddress(ai, deadline, cancel, error);
+  ::freeaddrinfo(list);
+  if (fd < 0)
+    failure = QStringLiteral("Could not connect to %1:%2: %3").arg(host).arg(port).arg(errnoText(error));
+  return fd;
+}
+
+} // namespace
+
+TTlsSocket::~TTlsSocket()
+{
+  close();
+}
+
+void TTlsSocket::connect(const QString& host,
+                         quint16 port,
+                         std::chrono::milliseconds timeout,
+                         const std::atomic<bool>& cancel)
+{
+  close();
+  QString failure;
+  fFd = connectHost(host, port, timeout, cancel, failure);
+  if (fFd < 0)
+    throw ESocketError(failure);
+  const int on = 1;
+  ::setsockopt(fFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+bool TTlsSocket::waitFor(short events, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* cancel)
+{
+  for (;;) {
+    if (cancel && cancel->load())
+      return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline)
+      return false;
+    pollfd p{fFd, events, 0};
+    const auto slice = std::min(kWaitSlice, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+    const int n = ::poll(&p, 1, int(slice.count()) + 1);
+    if (n > 0)
+      return true;
+    if (n < 0 && errno != EINTR)
+      return false;
+  }
+}
+
+void TTlsSocket::sendAll(const char* data, size_t size)
+{
+  if (fFd < 0)
+    throw ESocketError(QStringLiteral("Not connected"));
+  const auto deadline = std::chrono::steady_clock::now() + kWriteTimeout;
+  while (size > 0) {
+    const ssize_t n = ::send(fFd, data, size, MSG_NOSIGNAL);
+    if (n > 0) {
+      data += n;
+      size -= size_t(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitFor(POLLOUT, deadline, nullptr))
+        throw ESocketError(QStringLiteral("Write timed out"));
+      continue;
+    }
+    throw ESocketError(errnoText(n < 0 ? errno : EPIPE));
+  }
+}
+
+// Sends the cipher text OpenSSL produced.
+void TTlsSocket::flushTls()
+{
+  char buffer[kReadChunk];
+  for (int n; (n = BIO_read(fOut, buffer, sizeof buffer)) > 0;)
+    sendAll(buffer, size_t(n));
+}
+
+void TTlsSocket::startTls(const TTlsOptions& options, const std::atomic<bool>& cancel)
+{
+  if (fFd < 0 || fSsl)
+    throw ESocketError(QStringLiteral("TLS cannot start on this connection"));
+  fCtx = SSL_CTX_new(TLS_client_method());
+  if (!fCtx)
+    throw ESocketError(takeSslError());
+  // TLS 1.2 only, the version the service speaks.
+  SSL_CTX_set_min_proto_version(fCtx, TLS1_2_VERSION);
+  SSL_CTX_set_max_proto_version(fCtx, TLS1_2_VERSION);
+  SSL_CTX_set_verify(fCtx, SSL_VERIFY_PEER, nullptr);
+  const bool trusted =
+      options.caFile.isEmpty()
+          ? SSL_CTX_set_default_verify_paths(fCtx) == 1
+          : SSL_CTX_load_verify_locations(fCtx, options.caFile.toLocal8Bit().constData(), nullptr) == 1;
+  if (!trusted)
+    throw ESocketError(QStringLiteral("Cannot load the trusted certificates: ") + takeSslError());
+  fSsl = SSL_new(fCtx);
+  fIn = BIO_new(BIO_s_mem());
+  fOut = BIO_new(BIO_s_mem());
+  if (!fSsl || !fIn || !fOut) {
+    BIO_free(fIn);
+    BIO_free(fOut);
+    fIn = fOut = nullptr;
+    throw ESocketError(takeSslError());
+  }
+  SSL_set_bio(fSsl, fIn, fOut);
+  SSL_set_connect_state(fSsl);
+
+  // Whichever name the service is reached by (a host name or an address), the certificate
+  // must carry one of the configured names.
+  X509_VERIFY_PARAM* param = SSL_get0_param(fSsl);
+  X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+  bool first = true;
+  for (const QString& name : options.names) {
+    const QByteArray ascii = name.toUtf8();
+    const bool address = isAddress(ascii);
+    const int ok = address ? X509_VERIFY_PARAM_set1_ip_asc(param, ascii.constData())
+                   : first ? X509_VERIFY_PARAM_set1_host(param, ascii.constData(), 0)
+                           : X509_VERIFY_PARAM_add1_host(param, ascii.constData(), 0);
+    if (ok != 1)
+      throw ESocketError(QStringLiteral("Invalid certificate name: ") + name);
+    if (first && !address)
+      SSL_set_tlsext_host_name(fSsl, ascii.constData());
+    first = false;
+  }
+  if (options.names.isEmpty())
+    throw ESocketError(QStringLiteral("No certificate name to check"));
+
+  const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+  for (;;) {
+    const int rc = SSL_do_handshake(fSsl);
+    flushTls();
+    if (rc == 1)
+      break;
+    const int error = SSL_get_error(fSsl, rc);
+    if (error != SSL_ERROR_WANT_READ) {
+      const long verify = SSL_get_verify_result(fSsl);
+      if (verify != X509_V_OK)
+        throw ESocketError(QStringLiteral("Certificate rejected: ")
+                           + QString::fromLatin1(X509_verify_cert_error_string(verify)));
+      throw ESocketError(QStringLiteral("TLS handshake failed: ") + takeSslError());
+    }
+    if (!waitFor(POLLIN, deadline, &cancel))
+      throw ESocketError(QStringLiteral("TLS handshake timed out"));
+    char buffer[kReadChunk];
+    const ssize_t n = ::recv(fFd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n == 0)
+      throw ESocketError(QStringLiteral("The server closed the connection during the TLS handshake"));
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+      throw ESocketError(errnoText(errno));
+    if (n > 0)
+      BIO_write(fIn, buffer, int(n));
+  }
+  fHandshakeDone = true;
+}
+
+void TTlsSocket::write(QByteArrayView bytes)
+{
+  if (bytes.isEmpty())
+    return;
+  if (!encrypted()) {
+    sendAll(bytes.data(), size_t(bytes.size()));
+    return;
+  }
+  // A memory BIO takes everything, so one call writes the whole text.
+  if (SSL_write(fSsl, bytes.data(), int(bytes.size())) <= 0)
+    throw ESocketError(takeSslError());
+  flushTls();
+}
+
+TXmppTransport::TReadStatus TTlsSocket::readAvailable(QByteArray& into, qsizetype maxBytes, QString& error)
+{
+  if (fFd < 0) {
+    error = QStringLiteral("Not connected");
+    return TReadStatus::Failed;
+  }
+  char buffer[kReadChunk];
+  qsizetype taken = 0;
+  TReadStatus status = TReadStatus::Open;
+  while (taken < maxBytes) {
+    const ssize_t n = ::recv(fFd, buffer, std::min<size_t>(sizeof buffer, size_t(maxBytes - taken)), MSG_DONTWAIT);
+    if (n > 0) {
+      taken += n;
+      if (encrypted())
+        BIO_write(fIn, buffer, int(n));
+      else
+        into.append(buffer, n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n == 0)
+      status = TReadStatus::Closed;
+    else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      error = errnoText(errno);
+      status = TReadStatus::Failed;
+    }
+    break;
+  }
+  if (encrypted()) {
+    for (;;) {
+      const int n = SSL_read(fSsl, buffer, sizeof buffer);
+      if (n > 0) {
+        into.append(buffer, n);
+        continue;
+      }
+      const int sslError = SSL_get_error(fSsl, n);
+      if (sslError == SSL_ERROR_WANT_READ)
+        break;
+      if (sslError == SSL_ERROR_ZERO_RETURN)
+        return TReadStatus::Closed;
+      error = takeSslError();
+      return TReadStatus::Failed;
+    }
+    try {
+      flushTls();
+    } catch (const ESocketError& e) {
+      error = e.message();
+      return TReadStatus::Failed;
+    }
+  }
+  return status;
+}
+
+void TTlsSocket::close()
+{
+  if (fSsl)
+    SSL_free(fSsl); // frees both memory BIOs
+  if (fCtx)
+    SSL_CTX_free(fCtx);
+  fSsl = nullptr;
+  fCtx = nullptr;
+  fIn = fOut = nullptr;
+  fHandshakeDone = false;
+  if (fFd >= 0)
+    ::close(fFd);
+  fFd = -1;
+}
+
+std::unique_ptr<TXmppTransport> TTlsNetwork::createTransport()
+{
+  return std::make_unique<TTlsSocket>();
+}
+
+void TTlsNetwork::probe(const QString& host, quint16 port, std::chrono::milliseconds timeout)
+{
+  const std::atomic<bool> never{false};
+  QString failure;
+  const int fd = connectHost(host, port, timeout, never, failure);
+  if (fd >= 0)
+    ::close(fd);
+}

@@ -1,0 +1,49 @@
+// The real channel of the XMPP client: a POSIX TCP socket with OpenSSL TLS 1.2 started in
+// place on the open connection. OpenSSL works on memory buffers and this class moves the
+// bytes, so no write can raise SIGPIPE and no read ever waits.
+#pragma once
+
+#include "net/XmppTransport.h"
+
+typedef struct ssl_st SSL;
+typedef struct ssl_ctx_st SSL_CTX;
+typedef struct bio_st BIO;
+
+class TTlsSocket : public TXmppTransport {
+public:
+  TTlsSocket() = default;
+  ~TTlsSocket() override;
+  TTlsSocket(const TTlsSocket&) = delete;
+  TTlsSocket& operator=(const TTlsSocket&) = delete;
+
+  void connect(const QString& host,
+               quint16 port,
+               std::chrono::milliseconds timeout,
+               const std::atomic<bool>& cancel) override;
+  void startTls(const TTlsOptions& options, const std::atomic<bool>& cancel) override;
+  void write(QByteArrayView bytes) override;
+  TReadStatus readAvailable(QByteArray& into, qsizetype maxBytes, QString& error) override;
+  bool connected() const override { return fFd >= 0; }
+  bool encrypted() const override { return fSsl != nullptr && fHandshakeDone; }
+  void close() override;
+
+private:
+  void sendAll(const char* data, size_t size);
+  void flushTls();
+  // Waits until the socket is readable (or writable); false on time-out or cancel.
+  bool waitFor(short events, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* cancel);
+
+  int fFd = -1;
+  SSL_CTX* fCtx = nullptr;
+  SSL* fSsl = nullptr;
+  BIO* fIn = nullptr;  // cipher text received, owned by fSsl
+  BIO* fOut = nullptr; // cipher text to send, owned by fSsl
+  bool fHandshakeDone = false;
+};
+
+// Makes TTlsSocket channels; the probe is a plain TCP connect.
+class TTlsNetwork : public TXmppNetwork {
+public:
+  std::unique_ptr<TXmppTransport> createTransport() override;
+  void probe(const QString& host, quint16 port, std::chrono::milliseconds timeout) override;
+};

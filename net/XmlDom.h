@@ -1,0 +1,16 @@
+// Read access to parsed stanzas, with the matching rules every stanza handler shares.
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+// The first child element whose name, trimmed and lower-cased, equals `name` trimmed and
+// lower-cased; an empty node when there is none.
+pugi::xml_node findChild(const pugi::xml_node& node, const char* name);
+// The attribute's value; '' when it is missing.
+QString nodeAttr(const pugi::xml_node& node, const char* name);
+// The text content of the node: every text and CDATA below it, in document order.
+QString nodeText(const pugi::xml_node& node);
+// The name of the first child element; '' when there is none.
+QString firstChildName(const pugi::xml_node& node);

@@ -1,0 +1,488 @@
+// The XMPP connection: see Xmpp.h.
+#include "net/Xmpp.h"
+
+#include "core/Codecs.h"
+#include "core/Log.h"
+#include "net/NetSettings.h"
+#include "net/XmlDom.h"
+#include "net/XmlEscape.h"
+
+#include <QDateTime>
+
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr char kTlsNamespace[] = "urn:ietf:params:xml:ns:xmpp-tls";
+constexpr char kStreamsNamespace[] = "http://etherx.jabber.org/streams";
+constexpr char kGoogleAuthNamespace[] = "http://www.google.com/talk/protocol/auth";
+
+// A parsed piece was not well formed.
+class EXmlPieceError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+QByteArray attr(const QString& text)
+{
+  return xmlEscape(text, TXmlTextKind::Attribute);
+}
+
+QByteArray content(const QString& text)
+{
+  return xmlEscape(text, TXmlTextKind::Content);
+}
+
+// The local date and time as days since 1899-12-30.
+TDateTime localNow()
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  return double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
+
+TXmpp::TXmpp(TXmppOptions options, TXmppNetwork& network, const TNetLanguage* language)
+    : fOptions(std::move(options)), fNetwork(network), fLanguage(language)
+{}
+
+TXmpp::~TXmpp()
+{
+  try {
+    Logout(true);
+  } catch (...) {
+  }
+  FreeSocket();
+}
+
+QString TXmpp::translate(const char* key) const
+{
+  const QString k = QString::fromLatin1(key);
+  return fLanguage ? fLanguage->text(k) : k;
+}
+
+void TXmpp::setReadyState(TXMPPReadyState state, bool raiseEvent)
+{
+  fReadyState = state;
+  if (raiseEvent && OnReadyState)
+    OnReadyState(*this, state);
+}
+
+void TXmpp::CreateSocket()
+{
+  if (!FSocket)
+    FSocket = fNetwork.createTransport();
+}
+
+void TXmpp::FreeSocket()
+{
+  if (FSocket)
+    FSocket->close();
+  FSocket.reset();
+}
+
+void TXmpp::ResetSession()
+{
+  FAuthd = FSessAuth = FPLAIN = fAuthSent = false;
+  FCurServer.clear();
+  FSessID.clear();
+  FJID.clear();
+  FMYID = 0;
+  fLastPing.clear();
+  fReader.clear();
+  fInput.clear();
+}
+
+bool TXmpp::Connected() const
+{
+  return FSocket && !fTerminated.load() && FSocket->connected();
+}
+
+void TXmpp::Terminate()
+{
+  // The owning thread notices the flag in every wait (connect, handshake) and every pass.
+  fTerminated.store(true);
+}
+
+void TXmpp::DoError(int code, const QString& text)
+{
+  if (fTerminated.load() || !OnError)
+    return;
+  OnError(*this, code, text);
+}
+
+void TXmpp::Send(const QByteArray& text)
+{
+  if (!FSocket)
+    return;
+  try {
+    FSocket->write(text);
+  } catch (const ESocketError& e) {
+    DoError(kXmppErrorSendFailed, e.message());
+  }
+}
+
+QByteArray TXmpp::NextId()
+{
+  ++FMYID;
+  return QByteArray::number(FMYID).rightJustified(8, '0');
+}
+
+void TXmpp::OpenStream(const QString& receiver)
+{
+  // Two blanks before `xmlns=` and before `version=`: the header the service knows.
+  Send("<stream:stream to=\"" + attr(receiver) + "\"  xmlns=\"jabber:client\" xmlns:stream=\"" + kStreamsNamespace
+       + "\"  version=\"1.0\">");
+}
+
+void TXmpp::Login()
+{
+  if (Connected())
+    return;
+  const QString target = IP.isEmpty() ? QStringLiteral("a.") + Host : IP;
+  fNetwork.probe(target, fOptions.probePort, kProbeTimeout);
+  CreateSocket();
+  ResetSession();
+  setReadyState(TXMPPReadyState::rsConnecting, true);
+  try {
+    bool ok = false;
+    const uint port = Port.toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+      throw ESocketError(QStringLiteral("Invalid port '%1'").arg(Port));
+    FSocket->connect(target, quint16(port), kConnectTimeout, fTerminated);
+  } catch (const ESocketError& e) {
+    writeLog(QStringLiteral("XMPP connect\r") + e.message());
+    FreeSocket();
+    if (OnLogout)
+      OnLogout(*this, true); // its handler still sees rsConnecting
+    fReadyState = TXMPPReadyState::rsOffline;
+    fPresence = TXMPPPresence::psOffline;
+    return;
+  }
+  StreamConnected();
+}
+
+void TXmpp::StreamConnected()
+{
+  setReadyState(TXMPPReadyState::rsAuthorization, false);
+  ResetSession();
+  Send("<?xml version=\"1.0\"?>");
+  OpenStream(Host);
+}
+
+void TXmpp::StreamDisconnected()
+{
+  setReadyState(TXMPPReadyState::rsOffline, true);
+  ResetSession();
+  if (OnLogout)
+    OnLogout(*this, false);
+}
+
+// Closes the link for `reason` and reports it as the network thread expects in the current
+// state: completing a sign-out, a lost link of an online client (the thread notices it is
+// not connected and signs in again), or a failed connection attempt.
+void TXmpp::dropConnection(const QString& reason)
+{
+  writeLog(QStringLiteral("XMPP connection closed\r") + reason);
+  FreeSocket();
+  fReader.clear();
+  fInput.clear();
+  switch (fReadyState) {
+  case TXMPPReadyState::rsUnauthorization: StreamDisconnected(); return;
+  case TXMPPReadyState::rsOnline: return;
+  case TXMPPReadyState::rsConnecting:
+  case TXMPPReadyState::rsAuthorization:
+    fReadyState = TXMPPReadyState::rsConnecting;
+    if (OnLogout)
+      OnLogout(*this, true);
+    fReadyState = TXMPPReadyState::rsOffline;
+    fPresence = TXMPPPresence::psOffline;
+    return;
+  case TXMPPReadyState::rsOffline:
+  case TXMPPReadyState::rsDisconnecting: return;
+  }
+}
+
+void TXmpp::Logout(bool withoutChangePresence)
+{
+  if (FAuthd && !withoutChangePresence) {
+    // The server's end of the stream and its closing of the connection complete the sign-out.
+    Send("<presence type=\"unavailable\"/>");
+    Send("</stream:stream>");
+    fPresence = TXMPPPresence::psOffline;
+    setReadyState(TXMPPReadyState::rsUnauthorization, true);
+    FAuthd = false;
+  } else if (Connected()) {
+    fPresence = TXMPPPresence::psOffline;
+    setReadyState(TXMPPReadyState::rsDisconnecting, true);
+    FAuthd = false;
+    FreeSocket();
+    setReadyState(TXMPPReadyState::rsOffline, true);
+  } else if (fReadyState != TXMPPReadyState::rsOffline || fPresence != TXMPPPresence::psOffline) {
+    FAuthd = false;
+    FreeSocket();
+    fPresence = TXMPPPresence::psOffline;
+    setReadyState(TXMPPReadyState::rsOffline, true);
+  }
+}
+
+bool TXmpp::CheckReply()
+{
+  if (!Connected())
+    return false;
+  QString error;
+  const auto status = FSocket->readAvailable(fInput, kMaxReadPerPass, error);
+  if (fTerminated.load())
+    return false;
+  // Hand over the text through the last ">", and text without one in whole parts.
+  qsizetype take = fInput.lastIndexOf('>') + 1;
+  take += (fInput.size() - take) / kReadLineLength * kReadLineLength;
+  const QByteArray text = fInput.left(take);
+  fInput.remove(0, take);
+  bool processed = false;
+  if (!text.isEmpty()) {
+    try {
+      processed = FeedBuffer(text);
+    } catch (const Exception&) {
+      processed = false;
+    }
+  }
+  if (status != TXmppTransport::TReadStatus::Open && FSocket) {
+    const QString what =
+        status == TXmppTransport::TReadStatus::Closed ? QStringLiteral("The server closed the connection") : error;
+    dropConnection(QStringLiteral("CheckReply\r") + what);
+  }
+  return processed;
+}
+
+// Appends received text and dispatches every complete piece. False when a piece could not be
+// parsed (the text after it stays for the next pass).
+bool TXmpp::FeedBuffer(const QByteArray& text)
+{
+  if (!fReader.append(text)) {
+    dropConnection(QStringLiteral("The server's stanza exceeds %1 bytes").arg(TStanzaReader::kMaxBuffer));
+    return false;
+  }
+  QByteArray piece;
+  while (Connected()) {
+    switch (fReader.next(piece)) {
+    case TStanzaReader::TStep::Piece: ParseElement(piece); continue;
+    case TStanzaReader::TStep::StreamEnd: FAuthd = false; return true;
+    case TStanzaReader::TStep::NoMarkup: DoError(kXmppErrorXmlData, translate("_app_error_xml_data")); return true;
+    case TStanzaReader::TStep::NeedMore: return true;
+    }
+  }
+  return true;
+}
+
+void TXmpp::ParseElement(const QByteArray& piece)
+{
+  QByteArray text;
+  text.reserve(piece.size() + 11);
+  text += "<xml>";
+  text += piece;
+  text += "</xml>";
+  pugi::xml_document doc;
+  const pugi::xml_parse_result result =
+      doc.load_buffer_inplace(text.data(), size_t(text.size()), pugi::parse_default, pugi::encoding_utf8);
+  if (!result) {
+    const QString message =
+        QString::fromLatin1(result.description()) + QStringLiteral(" at offset ") + QString::number(result.offset);
+    writeLog(QStringLiteral("asdf\r") + message);
+    throw EXmlPieceError(message);
+  }
+  // Text that came with the STARTTLS answer was not encrypted, so the rest of the piece is
+  // dropped once TLS starts.
+  fRestarted = false;
+  for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+    for (pugi::xml_node child = node.first_child(); child && Connected() && !fRestarted; child = child.next_sibling())
+      ProcessStanza(child);
+}
+
+void TXmpp::ProcessStanza(const pugi::xml_node& node)
+{
+  const std::string_view name = node.name();
+  if (name == "stream_error") {
+    const QString condition = firstChildName(node);
+    DoError(kXmppErrorStream, condition.isEmpty() ? QStringLiteral("unknown") : condition);
+  } else if (name == "stream_stream") {
+    FSessID = nodeAttr(node, "id");
+    FCurServer = nodeAttr(node, "from");
+  } else if (name == "stream_features") {
+    ProcessFeatures(node);
+  } else if (name == "proceed") {
+    ProcessProceed(node);
+  } else if (name == "success") {
+    // Only the answer to a credential sent on this encrypted connection signs in.
+    if (!fAuthSent || !encrypted())
+      return;
+    FAuthd = true;
+    setReadyState(TXMPPReadyState::rsOnline, false);
+    OpenStream(FCurServer);
+    setReadyState(TXMPPReadyState::rsOnline, true);
+  } else if (name == "failure") {
+    FPLAIN = false;
+    DoError(kXmppErrorSaslFailure, firstChildName(node));
+  } else if (name == "iq") {
+    ProcessIq(node);
+  }
+  // `challenge` is answered only by mechanisms this client never starts; other elements
+  // are not for this layer.
+}
+
+void TXmpp::ProcessFeatures(const pugi::xml_node& node)
+{
+  if (FSessAuth)
+    return;
+  if (FAuthd) {
+    Bind();
+    return;
+  }
+  if (!encrypted()) {
+    if (findChild(node, "starttls")) {
+      Send(QByteArray("<starttls xmlns=\"") + kTlsNamespace + "\"/>");
+      return;
+    }
+    dropConnection(QStringLiteral("The server offers no STARTTLS; nothing is sent unencrypted"));
+    return;
+  }
+  // On the encrypted stream a repeated STARTTLS offer is ignored. The advertised mechanisms
+  // are not consulted: PLAIN is the one the service takes.
+  if (findChild(node, "mechanisms"))
+    FPLAIN = true;
+  if (FPLAIN)
+    AuthPlain();
+  else
+    DoError(kXmppErrorNoMechanisms, translate("_app_error_authentication"));
+}
+
+void TXmpp::ProcessProceed(const pugi::xml_node& node)
+{
+  if (encrypted())
+    return;
+  if (nodeAttr(node, "xmlns") != QLatin1String(kTlsNamespace)) {
+    dropConnection(QStringLiteral("The server's STARTTLS answer is in another namespace"));
+    return;
+  }
+  TTlsOptions tls;
+  tls.names = fOptions.tlsNames;
+  tls.caFile = fOptions.caFile;
+  tls.timeout = kConnectTimeout;
+  try {
+    FSocket->startTls(tls, fTerminated);
+  } catch (const ESocketError& e) {
+    dropConnection(e.message());
+    return;
+  }
+  fReader.clear();
+  fInput.clear();
+  fRestarted = true;
+  OpenStream(FCurServer);
+}
+
+void TXmpp::AuthPlain()
+{
+  if (FSessID.isEmpty() || !encrypted())
+    return;
+  // The credential is bound to this stream: the password, "/" and the stream's id.
+  const QString response = saslPlainAuth(JabberID, Password + u'/' + FSessID);
+  fAuthSent = true;
+  Send("<auth xmlns=\"urn:ietf:params:xml:ns:xmpp-sasl\" mechanism=\"PLAIN\" xmlns:ga=\""
+       + QByteArray(kGoogleAuthNamespace) + "\" ga:client-uses-full-bind-result=\"true\">" + response.toLatin1()
+       + "</auth>");
+}
+
+void TXmpp::Bind()
+{
+  Send("<iq type=\"set\" id=\"" + NextId() + "\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"><resource>"
+       + content(Resource) + "</resource></bind></iq>");
+}
+
+void TXmpp::StartSession()
+{
+  Send("<iq type=\"set\" id=\"" + NextId() + "\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>");
+}
+
+void TXmpp::ProcessBindResult(const pugi::xml_node& node)
+{
+  if (const pugi::xml_node bind = findChild(node, "bind")) {
+    if (const pugi::xml_node jid = findChild(bind, "jid"))
+      FJID = nodeText(jid);
+    StartSession();
+    return;
+  }
+  FSessAuth = true;
+}
+
+void TXmpp::ProcessIq(const pugi::xml_node& node)
+{
+  const QString id = nodeAttr(node, "id");
+  const QString type = nodeAttr(node, "type");
+  if (type == u"get") {
+    if (!FSessAuth) {
+      ProcessBindResult(node);
+    } else if (findChild(node, "reqts") || findChild(node, "ping")) {
+      Send("<iq from=\"" + attr(nodeAttr(node, "to")) + "\" to=\"" + attr(nodeAttr(node, "from")) + "\" id=\""
+           + attr(id) + "\" type=\"result\"/>");
+    }
+    return;
+  }
+  if (type != u"result" && type != u"set")
+    return;
+  if (!FSessAuth) {
+    ProcessBindResult(node);
+    return;
+  }
+  if (type == u"result" && id == fLastPing) {
+    fLastPing.clear(); // the pong
+    return;
+  }
+  if (const pugi::xml_node reqts = findChild(node, "reqts"))
+    ProcessRequest(node, reqts, type);
+}
+
+bool TXmpp::isTrustedSender(const QString& from) const
+{
+  if (from.isEmpty())
+    return true;
+  for (const QString& sender : fOptions.trustedSenders)
+    if (from.compare(sender, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+void TXmpp::ProcessRequest(const pugi::xml_node& node, const pugi::xml_node& reqts, const QString& type)
+{
+  const QString from = nodeAttr(node, "from");
+  if (!isTrustedSender(from)) {
+    writeLog(QStringLiteral("XMPP: dropped a custom request stanza (%1) from %2").arg(type, from));
+    return;
+  }
+  if (OnReqOn)
+    OnReqOn(*this, nodeAttr(node, "id"), from, nodeText(reqts), type, localNow());
+}
+
+quint32 TXmpp::GetRequest(const QString& data)
+{
+  const QByteArray id = NextId();
+  Send("<iq to=\"" + attr(fOptions.domain) + "\" type=\"get\" id=\"" + id + "\"><reqts xmlns=\"urn:xmpp:reqts\">"
+       + content(data) + "</reqts></iq>");
+  return FMYID;
+}
+
+quint32 TXmpp::SendRequest(const QString& jid, const QString& data)
+{
+  const QByteArray id = NextId();
+  Send("<iq from=\"" + attr(JabberID + QStringLiteral("/app")) + "\" to=\"" + attr(jid) + "\" type=\"set\" id=\"" + id
+       + "\"><reqts xmlns=\"urn:xmpp:reqts\">" + content(data) + "</reqts></iq>");
+  return FMYID;
+}
+
+void TXmpp::SendPing()
+{
+  const QByteArray id = NextId();
+  fLastPing = QString::fromLatin1(id);
+  Send("<iq type=\"get\" id=\"" + id + "\"><ping xmlns=\"urn:xmpp:ping\"/></iq>");
+}

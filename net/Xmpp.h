@@ -1,0 +1,166 @@
+// TXmpp: the client's XMPP connection to the service. It opens a TCP connection, upgrades
+// it to TLS (never optional), authenticates with SASL PLAIN, binds the resource, opens the
+// session and carries the custom request stanzas. Stanzas are written as text; the server's
+// stream is cut by TStanzaReader and each piece parsed as a document of its own.
+//
+// One object per network thread, created, driven and freed by that thread alone; only
+// Terminate and WaitResponde may be used from other threads. Events run on the owning thread.
+//
+// Deviations from the classic client this one replaces, all for safety:
+//  - No credential is ever sent on a stream that is not encrypted. Features without
+//    STARTTLS, a `proceed` in another namespace, a failed TLS handshake (the certificate is
+//    verified, with SNI, against the configured names) and a stanza buffer above its cap close
+//    the connection and are reported as a failed connection attempt (OnLogout(true) while the
+//    state reads rsConnecting) before sign-in, or leave an online client without its link.
+//    STARTTLS offered again on the encrypted stream is ignored; so is a SASL `success` for which
+//    no credential was sent.
+//  - Custom request replies and pushes are taken only from the trusted senders; others are
+//    dropped and logged.
+//  - Every text put into a stanza is escaped (see XmlEscape.h).
+//  - The SASL response is one Base64 line.
+//  - A connection closed or failed under the reader is handled like a refused link (above)
+//    instead of raising from CheckReply; the reading pass takes in what the socket holds
+//    first and then cuts it, so a stanza is handled in the pass it arrived in.
+#pragma once
+
+#include "core/StrUtils.h"
+#include "net/StanzaReader.h"
+#include "net/XmppOptions.h"
+#include "net/XmppTransport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace pugi {
+class xml_node;
+}
+class TNetLanguage;
+
+enum class TXMPPReadyState { rsOffline, rsConnecting, rsAuthorization, rsOnline, rsUnauthorization, rsDisconnecting };
+enum class TXMPPPresence { psOffline, psAway, psChat, psDnd, psXa, psSite };
+
+// Error codes raised through OnError.
+enum TXmppErrorCode : int {
+  kXmppErrorXmlData = 2,      // received text without any "<"
+  kXmppErrorStream = 3,       // stream:error; text: the condition ("conflict")
+  kXmppErrorSaslFailure = 4,  // authentication refused; text: the condition
+  kXmppErrorNoMechanisms = 5, // encrypted stream features without SASL mechanisms
+  kXmppErrorSendFailed = 764, // writing to the socket failed; text: why
+};
+
+class TXmpp {
+public:
+  using TErrorEvent = std::function<void(TXmpp& sender, int code, const QString& errMsg)>;
+  using TLogoutEvent = std::function<void(TXmpp& sender, bool autoAuthorize)>;
+  using TReadyStateEvent = std::function<void(TXmpp& sender, TXMPPReadyState rs)>;
+  using TReqOnEvent = std::function<void(TXmpp& sender,
+                                         const QString& id,
+                                         const QString& from,
+                                         const QString& msg,
+                                         const QString& rType,
+                                         TDateTime timeStamp)>;
+
+  // Longest wait for the TCP connection, and for the knock at the probe port.
+  static constexpr std::chrono::milliseconds kConnectTimeout{30000};
+  static constexpr std::chrono::milliseconds kProbeTimeout{100};
+  // Longest text one reading pass takes from the socket: the rest waits for the next pass,
+  // so a flood cannot hold the network thread.
+  static constexpr qsizetype kMaxReadPerPass = qsizetype(1) << 20;
+  // Received text without a ">" is handed to the reader in parts of this size.
+  static constexpr qsizetype kReadLineLength = 16 * 1024;
+
+  // `network` and `language` must outlive the object; `language` may be null (keys are used).
+  TXmpp(TXmppOptions options, TXmppNetwork& network, const TNetLanguage* language);
+  ~TXmpp();
+  TXmpp(const TXmpp&) = delete;
+  TXmpp& operator=(const TXmpp&) = delete;
+
+  // Connects and starts the stream; does nothing while connected.
+  void Login();
+  void Logout(bool withoutChangePresence);
+  // Silences OnError, stops reading and drops an unfinished connection attempt. Any thread.
+  void Terminate();
+  bool Connected() const;
+  // One reading pass: true when text was taken in and processing it raised nothing.
+  bool CheckReply();
+  // Sends a custom request to the service; returns its identifier's number, consumed even
+  // when nothing could be sent.
+  quint32 GetRequest(const QString& data);
+  // Sends a custom request of type set to any address.
+  quint32 SendRequest(const QString& jid, const QString& data);
+  // Sends a keep-alive ping; its result is consumed as the pong.
+  void SendPing();
+
+  // Account.
+  QString Host, Port, JabberID, Password, Resource = QStringLiteral("app"), IP;
+
+  TXMPPReadyState ReadyState() const { return fReadyState; }
+  TXMPPPresence Presence() const { return fPresence; }
+  bool WaitResponde() const { return fWaitResponde.load(); }
+  void setWaitResponde(bool value) { fWaitResponde.store(value); }
+  bool authenticated() const { return FAuthd; }
+  bool sessionEstablished() const { return FSessAuth; }
+  // The full JID the server bound; the id and sender of the latest stream header.
+  const QString& boundJid() const { return FJID; }
+  const QString& streamId() const { return FSessID; }
+  const QString& currentServer() const { return FCurServer; }
+  bool encrypted() const { return FSocket && FSocket->encrypted(); }
+
+  TErrorEvent OnError;
+  TLogoutEvent OnLogout;
+  TReadyStateEvent OnReadyState;
+  TReqOnEvent OnReqOn;
+
+private:
+  void setReadyState(TXMPPReadyState state, bool raiseEvent);
+  void CreateSocket();
+  void FreeSocket();
+  void ResetSession();
+  void StreamConnected();
+  void StreamDisconnected();
+  void dropConnection(const QString& reason);
+  void Send(const QByteArray& text);
+  void DoError(int code, const QString& text);
+  QByteArray NextId();
+  void OpenStream(const QString& receiver);
+
+  bool FeedBuffer(const QByteArray& text);
+  void ParseElement(const QByteArray& piece);
+  void ProcessStanza(const pugi::xml_node& node);
+  void ProcessFeatures(const pugi::xml_node& node);
+  void ProcessProceed(const pugi::xml_node& node);
+  void AuthPlain();
+  void Bind();
+  void StartSession();
+  void ProcessIq(const pugi::xml_node& node);
+  void ProcessBindResult(const pugi::xml_node& node);
+  void ProcessRequest(const pugi::xml_node& node, const pugi::xml_node& reqts, const QString& type);
+  bool isTrustedSender(const QString& from) const;
+  QString translate(const char* key) const;
+
+  const TXmppOptions fOptions;
+  TXmppNetwork& fNetwork;
+  const TNetLanguage* fLanguage;
+
+  std::unique_ptr<TXmppTransport> FSocket;
+  std::atomic<bool> fTerminated{false};
+  std::atomic<bool> fWaitResponde{false};
+  QString fLastPing;       // identifier of the unanswered ping; '' when none
+  QString FCurServer;      // `from` of the latest stream header
+  bool FAuthd = false;     // SASL succeeded on this connection
+  bool FSessAuth = false;  // resource bound and session started
+  bool FPLAIN = false;     // PLAIN is to be used
+  bool fAuthSent = false;  // a credential went out on this connection
+  bool fRestarted = false; // TLS started: the rest of the current piece is dropped
+  QString FSessID;         // `id` of the latest stream header
+  QString FJID;            // full JID from resource binding
+  quint32 FMYID = 0;       // stanza identifier counter
+  TXMPPReadyState fReadyState = TXMPPReadyState::rsOffline;
+  TXMPPPresence fPresence = TXMPPPresence::psOffline;
+  TStanzaReader fReader; // received text not yet cut into pieces
+  QByteArray fInput;     // received text not yet handed to the reader
+};

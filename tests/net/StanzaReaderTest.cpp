@@ -1,0 +1,214 @@
+// The stanza reader against the cutting rules: the cases that matter one by one, then the
+// resumable reader against the direct form of the rules on random streams and random splits.
+#include "net/StanzaReader.h"
+#include "tests/net/ReferenceStanzaSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using TKind = TReferenceStanzaSplitter::TKind;
+using TResult = TReferenceStanzaSplitter::TResult;
+
+// Feeds one text and collects every step up to the first that needs more text.
+TResult feed(TStanzaReader& reader, const std::string& text)
+{
+  TResult out;
+  EXPECT_TRUE(reader.append(QByteArrayView(text.data(), qsizetype(text.size()))));
+  QByteArray piece;
+  for (;;) {
+    switch (reader.next(piece)) {
+    case TStanzaReader::TStep::Piece: out.emplace_back(TKind::Piece, piece.toStdString()); continue;
+    case TStanzaReader::TStep::StreamEnd: out.emplace_back(TKind::StreamEnd, std::string()); return out;
+    case TStanzaReader::TStep::NoMarkup: out.emplace_back(TKind::NoMarkup, std::string()); return out;
+    case TStanzaReader::TStep::NeedMore: return out;
+    }
+  }
+}
+
+std::vector<std::string> pieces(const TResult& result)
+{
+  std::vector<std::string> list;
+  for (const auto& [kind, text] : result)
+    list.push_back(kind == TKind::Piece ? text : kind == TKind::StreamEnd ? "<END>" : "<NOMARKUP>");
+  return list;
+}
+
+struct TCase {
+  const char* name;
+  std::vector<std::string> feeds;    // texts fed one after the other
+  std::vector<std::string> expected; // every step of all feeds; "<END>", "<NOMARKUP>" for the others
+  qsizetype leftOver;                // bytes still waiting
+};
+
+TEST(StanzaReader, CutsAsTheRulesSay)
+{
+  const std::vector<TCase> cases = {
+      {"stream header alone becomes an empty element",
+       {"<stream:stream from='x' id='abc' version='1.0'>"},
+       {"<stream_stream from='x' id='abc' version='1.0'/>"},
+       0},
+      {"XML declaration is dropped",
+       {"<?xml version='1.0'?><stream:stream from='x' id='abc' version='1.0'>"},
+       {"<stream_stream from='x' id='abc' version='1.0'/>"},
+       0},
+      {"empty-element tag is cut at its />",
+       {"<iq type='result' id='00000005'/><iq type='get'>"},
+       {"<iq type='result' id='00000005'/>"},
+       15},
+      {"close-open pair cuts the first element only", {"<iq a='1'><x/></iq><iq a='2'>"}, {"<iq a='1'><x/></iq>"}, 10},
+      {"last closing tag takes everything before it",
+       {"<iq a='1'><x/></iq><presence a='x'/><iq a='2'><y/></iq>"},
+       {"<iq a='1'><x/></iq><presence a='x'/><iq a='2'><y/></iq>"},
+       0},
+      {"stream end alone", {"</stream:stream>"}, {"<END>"}, 0},
+      {"stream end after a stanza", {"<iq a='1'/></stream:stream>"}, {"<iq a='1'/>", "<END>"}, 0},
+      {"no blank: only a self-closing first tag can be cut", {"<success/>"}, {"<success/>"}, 0},
+      {"no blank: an element waits", {"<iq><x/></iq>"}, {}, 13},
+      {"no blank: the name is taken once a blank arrives",
+       {"<iq>hi</iq>", "<iq a='1'/>"},
+       {"<iq>hi</iq>", "<iq a='1'/>"},
+       0},
+      // The name runs to a "/>" that precedes the first blank, here "iq><x": such a stanza
+      // is never cut (the service never sends one).
+      {"a child's /> before the first blank makes an odd name", {"<iq><x/></iq>", "<iq a='1'/>"}, {}, 24},
+      {"text without markup waits and is reported", {"abc"}, {"<NOMARKUP>"}, 3},
+      {"blanks alone wait silently", {" \r\n"}, {}, 3},
+      {"stream prefix split across reads",
+       {"<stream:features><starttls xmlns='t'/></stre", "am:features>"},
+       {"<stream_features><starttls xmlns='t'/></stream_features>"},
+       0},
+      {"features nested elements",
+       {"<stream:features><mechanisms xmlns='m'><mechanism>PLAIN</mechanism></mechanisms></stream:features>"},
+       {"<stream_features><mechanisms xmlns='m'><mechanism>PLAIN</mechanism></mechanisms></stream_features>"},
+       0},
+      {"several stanzas in one read",
+       {"<iq id='1' type='result'><a/></iq><iq id='2' type='result'><b/></iq><iq id='3' type='set'><c/></iq>"},
+       {"<iq id='1' type='result'><a/></iq>", "<iq id='2' type='result'><b/></iq>", "<iq id='3' type='set'><c/></iq>"},
+       0},
+      {"a comment is dropped", {"<!-- note --><iq a='1'/>"}, {"<iq a='1'/>"}, 0},
+      {"text before a close-open cut stays in the piece",
+       {" <iq a='1'></iq><iq a='2'/>"},
+       {" <iq a='1'></iq>", "<iq a='2'/>"},
+       0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStanzaReader reader;
+    std::vector<std::string> all;
+    for (const std::string& text : c.feeds)
+      for (const std::string& p : pieces(feed(reader, text)))
+        all.push_back(p);
+    EXPECT_EQ(all, c.expected);
+    EXPECT_EQ(reader.bufferedSize(), c.leftOver);
+  }
+}
+
+// Fragments of real streams and of broken ones; random sequences of them make the streams.
+const std::vector<std::string> kTokens = {"<?xml version='1.0'?>",
+                                          "<stream:stream from='d' id='s1' version='1.0'>",
+                                          "</stream:stream>",
+                                          "<stream:features>",
+                                          "</stream:features>",
+                                          "<starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>",
+                                          "<iq type='result' id='00000001'>",
+                                          "<iq>",
+                                          "</iq>",
+                                          "<presence from='a@d/r'/>",
+                                          "<message to='x'>",
+                                          "</message>",
+                                          "<body>hi</body>",
+                                          "<reqts xmlns='urn:xmpp:reqts'>",
+                                          "</reqts>",
+                                          "text",
+                                          " ",
+                                          "\t",
+                                          "\r\n",
+                                          "<",
+                                          ">",
+                                          "/>",
+                                          "</",
+                                          "<x/>",
+                                          "<a b='1'>",
+                                          "</a>",
+                                          "<!-- c -->",
+                                          "<!DOCTYPE x>",
+                                          "<success/>",
+                                          "&amp;",
+                                          "<stream:",
+                                          "<iq><x/><y z='1'>",
+                                          "<![CDATA[<iq>]]>",
+                                          "</iq><iq",
+                                          "<stream:error><conflict/></stream:error>"};
+
+std::string randomStream(std::mt19937& rng)
+{
+  std::string s;
+  const int count = std::uniform_int_distribution<int>(1, 40)(rng);
+  for (int i = 0; i < count; ++i)
+    s += kTokens[std::uniform_int_distribution<size_t>(0, kTokens.size() - 1)(rng)];
+  return s;
+}
+
+// Feeds the stream in the given chunks to both and compares every step.
+void compareOnChunks(const std::string& stream, const std::vector<size_t>& cuts)
+{
+  TReferenceStanzaSplitter reference;
+  TStanzaReader reader;
+  size_t from = 0;
+  for (size_t i = 0; i <= cuts.size(); ++i) {
+    const size_t to = i < cuts.size() ? cuts[i] : stream.size();
+    const std::string chunk = stream.substr(from, to - from);
+    from = to;
+    const TResult expected = reference.feed(chunk);
+    const TResult actual = feed(reader, chunk);
+    ASSERT_EQ(pieces(actual), pieces(expected)) << "stream: " << stream << "\nchunk " << i << ": " << chunk;
+    ASSERT_EQ(reader.root(), reference.root()) << stream;
+    ASSERT_EQ(size_t(reader.bufferedSize()), reference.buffer().size()) << stream;
+  }
+}
+
+// Random streams cut before a byte with probability 1/cutOdds (1: before every byte).
+void compareOnRandomStreams(unsigned seed, int rounds, int cutOdds)
+{
+  std::mt19937 rng(seed);
+  for (int round = 0; round < rounds && !::testing::Test::HasFatalFailure(); ++round) {
+    const std::string stream = randomStream(rng);
+    std::vector<size_t> cuts;
+    for (size_t p = 1; p < stream.size(); ++p)
+      if (std::uniform_int_distribution<int>(1, cutOdds)(rng) == 1)
+        cuts.push_back(p);
+    compareOnChunks(stream, cuts);
+  }
+}
+
+TEST(StanzaReader, MatchesTheDirectRulesOnRandomSplits)
+{
+  compareOnRandomStreams(6, 2000, 8);
+}
+
+TEST(StanzaReader, MatchesTheDirectRulesOneByteAtATime)
+{
+  compareOnRandomStreams(66, 200, 1);
+}
+
+TEST(StanzaReader, RefusesTextBeyondItsCap)
+{
+  TStanzaReader reader;
+  const QByteArray open = "<iq type='result'>";
+  ASSERT_TRUE(reader.append(open));
+  const QByteArray filler(TStanzaReader::kMaxBuffer - open.size(), 'x');
+  ASSERT_TRUE(reader.append(filler));
+  QByteArray piece;
+  EXPECT_EQ(reader.next(piece), TStanzaReader::TStep::NeedMore);
+  EXPECT_FALSE(reader.append("y"));
+  EXPECT_EQ(reader.bufferedSize(), TStanzaReader::kMaxBuffer);
+  reader.clear();
+  EXPECT_TRUE(reader.append("<iq a='1'/>"));
+  EXPECT_EQ(reader.next(piece), TStanzaReader::TStep::Piece);
+  EXPECT_EQ(piece, "<iq a='1'/>");
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// TXmpp over a fake wire: the sign-in transcript byte for byte, the refusals that keep
+// credentials off unencrypted streams, custom requests and their senders, and the errors.
+#include "net/NetSettings.h"
+#include "net/Xmpp.h"
+#include "tests/net/FakeWire.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kHeaderToClient = "<stream:stream to=\"vynd.test\"  xmlns=\"jabber:client\" "
+                                   "xmlns:stream=\"http://etherx.jabber.org/streams\"  version=\"1.0\">";
+const QString kJid = QStringLiteral("79001234567@vynd.test");
+// Long enough that the credential passes 57 bytes, where a MIME encoder would break the line.
+const QString kPassword = QStringLiteral("wind/3735928559/305419896/0123456789ABCDEF0123456789ABCDEF01234567");
+
+QByteArray serverHeader(const char* id)
+{
+  return QByteArray("<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' id='") + id
+         + "' from='vynd.test' version='1.0'>";
+}
+
+const QByteArray kFeaturesTls = "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/>"
+                                "</starttls><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN"
+                                "</mechanism></mechanisms></stream:features>";
+const QByteArray kFeaturesPlainOnly = "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
+                                      "<mechanism>PLAIN</mechanism></mechanisms></stream:features>";
+const QByteArray kProceed = "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>";
+
+class TFakeLanguage : public TNetLanguage {
+public:
+  QString text(const QString& key) const override { return QStringLiteral("T:") + key; }
+};
+
+class XmppFakeWire : public ::testing::Test {
+public:
+  XmppFakeWire()
+  {
+    fOptions.domain = QStringLiteral("vynd.test");
+    fOptions.tlsNames = QStringList{QStringLiteral("vynd.test")};
+    fOptions.trustedSenders = QStringList{QStringLiteral("vynd.test")};
+    fOptions.caFile = QStringLiteral("/tests/ca.pem");
+    fXmpp = std::make_unique<TXmpp>(fOptions, fWire, &fLanguage);
+    fXmpp->Host = QStringLiteral("vynd.test");
+    fXmpp->Port = QStringLiteral("4333");
+    fXmpp->JabberID = kJid;
+    fXmpp->Password = kPassword;
+    fXmpp->IP = QStringLiteral("127.0.0.1");
+    fXmpp->OnError = [this](TXmpp&, int code, const QString& text) {
+      fEvents += QStringLiteral("error %1 %2").arg(code).arg(text);
+    };
+    fXmpp->OnLogout = [this](TXmpp& x, bool autoAuthorize) {
+      fEvents += QStringLiteral("logout %1 in %2").arg(autoAuthorize).arg(int(x.ReadyState()));
+    };
+    fXmpp->OnReadyState = [this](TXmpp&, TXMPPReadyState rs) { fEvents += QStringLiteral("state %1").arg(int(rs)); };
+    fXmpp->OnReqOn =
+        [this](
+            TXmpp&, const QString& id, const QString& from, const QString& msg, const QString& type, TDateTime stamp) {
+          EXPECT_GT(stamp, 40000.0);
+          fEvents += QStringLiteral("reqon %1|%2|%3|%4").arg(id, from, msg, type);
+        };
+  }
+
+  // Injects server text and runs one reading pass.
+  void serverSays(const QByteArray& xml)
+  {
+    fWire.Inject(xml);
+    fXmpp->CheckReply();
+  }
+
+  // From Login to an established session, checking every client write.
+  void signIn()
+  {
+    fXmpp->Login();
+    fWire.Expect("<?xml version=\"1.0\"?>");
+    fWire.Expect(kHeaderToClient);
+    serverSays("<?xml version='1.0'?>" + serverHeader("pre-tls") + kFeaturesTls);
+    fWire.Expect("<starttls xmlns=\"urn:ietf:params:xml:ns:xmpp-tls\"/>");
+    fWire.ExpectNothing();
+    serverSays(kProceed);
+    ASSERT_TRUE(fWire.line().encrypted);
+    fWire.Expect(kHeaderToClient);
+    // STARTTLS offered again is ignored; DIGEST-MD5 alone still leads to PLAIN.
+    serverSays(serverHeader("post-tls")
+               + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/><mechanisms "
+                 "xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>DIGEST-MD5</mechanism></mechanisms>"
+                 "</stream:features>");
+    const QByteArray credential =
+        QByteArray(QByteArray(1, '\0') + kJid.toUtf8() + QByteArray(1, '\0') + kPassword.toUtf8() + "/post-tls")
+            .toBase64();
+    fWire.Expect("<auth xmlns=\"urn:ietf:params:xml:ns:xmpp-sasl\" mechanism=\"PLAIN\" "
+                 "xmlns:ga=\"http://www.google.com/talk/protocol/auth\" ga:client-uses-full-bind-result=\"true\">"
+                 + credential + "</auth>");
+    serverSays("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
+    EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOnline);
+    fWire.Expect(kHeaderToClient);
+    serverSays(serverHeader("bound")
+               + "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/><session "
+                 "xmlns='urn:ietf:params:xml:ns:xmpp-session'/></stream:features>");
+    fWire.Expect("<iq type=\"set\" id=\"00000001\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"><resource>"
+                 + fExpectedResource + "</resource></bind></iq>");
+    serverSays("<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>" + kJid.toUtf8()
+               + "/app</jid></bind></iq>");
+    fWire.Expect("<iq type=\"set\" id=\"00000002\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>");
+    serverSays("<iq type='result' id='00000002'/>");
+    fWire.ExpectNothing();
+    EXPECT_TRUE(fXmpp->sessionEstablished());
+    EXPECT_EQ(fXmpp->boundJid(), kJid + u"/app");
+  }
+
+  // Checks that the attempt ended as a failed connection, with no credential sent.
+  void expectRefusedWithoutCredential()
+  {
+    EXPECT_FALSE(fWire.line().everything.contains("<auth")) << fWire.line().everything.toStdString();
+    EXPECT_FALSE(fWire.line().connected);
+    EXPECT_FALSE(fXmpp->Connected());
+    EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOffline);
+    EXPECT_EQ(fEvents.last(), QStringLiteral("logout 1 in %1").arg(int(TXMPPReadyState::rsConnecting)));
+  }
+
+  TXmppOptions fOptions;
+  TFakeWire fWire;
+  TFakeLanguage fLanguage;
+  QStringList fEvents;
+  QByteArray fExpectedResource = "app";
+  std::unique_ptr<TXmpp> fXmpp; // last: its destructor still raises events
+};
+
+TEST_F(XmppFakeWire, SignsInWithTheExactTranscript)
+{
+  fXmpp->Resource = QStringLiteral("79001234567<&>");
+  fExpectedResource = "79001234567&lt;&amp;&gt;";
+  signIn();
+  EXPECT_EQ(fWire.line().probes, QStringList{u"127.0.0.1:5222"_qs});
+  EXPECT_EQ(fWire.line().connectTargets, QStringList{u"127.0.0.1:4333"_qs});
+  EXPECT_EQ(fWire.line().tls.names, QStringList{u"vynd.test"_qs});
+  EXPECT_EQ(fWire.line().tls.caFile, u"/tests/ca.pem");
+  EXPECT_EQ(fEvents, (QStringList{u"state 1"_qs, u"state 3"_qs}));
+}
+
+TEST_F(XmppFakeWire, WithoutIpConnectsToTheServiceHostName)
+{
+  fXmpp->IP.clear();
+  fXmpp->Login();
+  EXPECT_EQ(fWire.line().connectTargets, QStringList{u"a.vynd.test:4333"_qs});
+  EXPECT_EQ(fWire.line().probes, QStringList{u"a.vynd.test:5222"_qs});
+}
+
+TEST_F(XmppFakeWire, RefusesEveryPathThatWouldSendTheCredentialInTheClear)
+{
+  const struct {
+    const char* name;
+    std::function<void(XmppFakeWire&)> server;
+  } cases[] = {
+      {"features without STARTTLS", [](XmppFakeWire& t) { t.serverSays(serverHeader("s") + kFeaturesPlainOnly); }},
+      {"proceed in another namespace",
+       [](XmppFakeWire& t) {
+         t.serverSays(serverHeader("s") + kFeaturesTls);
+         t.serverSays("<proceed xmlns='jabber:client'/>" + serverHeader("t") + kFeaturesPlainOnly);
+       }},
+      {"failed TLS handshake",
+       [](XmppFakeWire& t) {
+         t.fWire.line().failTls = true;
+         t.serverSays(serverHeader("s") + kFeaturesTls);
+         t.serverSays(kProceed);
+       }},
+      {"server closes before TLS", [](XmppFakeWire& t) {
+         t.serverSays(serverHeader("s"));
+         t.fWire.ClosePeer();
+         t.fXmpp->CheckReply();
+       }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fWire.line().everything.clear();
+    fEvents.clear();
+    fXmpp->Login();
+    c.server(*this);
+    expectRefusedWithoutCredential();
+  }
+}
+
+TEST_F(XmppFakeWire, IgnoresSuccessWithoutCredentialAndPlainTextAfterProceed)
+{
+  fXmpp->Login();
+  serverSays(serverHeader("s") + "<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>" + kFeaturesTls);
+  EXPECT_FALSE(fXmpp->authenticated());
+  EXPECT_NE(fXmpp->ReadyState(), TXMPPReadyState::rsOnline);
+  // What came in the clear behind the STARTTLS answer must not count as encrypted.
+  serverSays(kProceed + serverHeader("injected") + kFeaturesPlainOnly);
+  EXPECT_TRUE(fWire.line().encrypted);
+  EXPECT_TRUE(fXmpp->streamId().isEmpty() || fXmpp->streamId() == u"s");
+  EXPECT_FALSE(fWire.line().everything.contains("<auth"));
+}
+
+TEST_F(XmppFakeWire, TakesRepliesAndPushesOnlyFromTrustedSenders)
+{
+  signIn();
+  EXPECT_EQ(fXmpp->GetRequest(QStringLiteral("a\rb <c>&amp; &d")), 3u);
+  fWire.Expect("<iq to=\"vynd.test\" type=\"get\" id=\"00000003\"><reqts xmlns=\"urn:xmpp:reqts\">a\rb "
+               "&lt;c&gt;&amp; &amp;d</reqts></iq>");
+  const struct {
+    const char* from; // null: no `from` attribute
+    bool taken;
+  } senders[] = {{nullptr, true},
+                 {"vynd.test", true},
+                 {"VYND.test", true},
+                 {"mallory@vynd.test/app", false},
+                 {"vynd.test/res", false},
+                 {"vynd.test.evil", false},
+                 {"", true}};
+  for (const char* type : {"result", "set"})
+    for (const auto& s : senders) {
+      SCOPED_TRACE(std::string(type) + " from " + (s.from ? s.from : "(none)"));
+      fEvents.clear();
+      const QByteArray from = s.from ? QByteArray(" from='") + s.from + "'" : QByteArray();
+      serverSays(QByteArray("<iq type='") + type + "' id='00000003'" + from
+                 + "><reqts xmlns='urn:xmpp:reqts'>ok&#13;x &amp; y</reqts></iq>");
+      if (s.taken)
+        EXPECT_EQ(fEvents, QStringList{QStringLiteral("reqon 00000003|%1|ok\rx & y|%2").arg(s.from, type)});
+      else
+        EXPECT_TRUE(fEvents.isEmpty()) << fEvents.join(u'\n').toStdString();
+    }
+  fWire.ExpectNothing();
+}
+
+TEST_F(XmppFakeWire, AnswersServerGetsAndConsumesThePong)
+{
+  signIn();
+  serverSays("<iq type='get' id='g&quot;1' from='vynd.test' to='a&lt;b'><reqts xmlns='urn:xmpp:reqts'>x</reqts></iq>");
+  fWire.Expect("<iq from=\"a&lt;b\" to=\"vynd.test\" id=\"g&quot;1\" type=\"result\"/>");
+  serverSays("<iq type='get' id='p1' from='vynd.test'><ping xmlns='urn:xmpp:ping'/></iq>");
+  fWire.Expect("<iq from=\"\" to=\"vynd.test\" id=\"p1\" type=\"result\"/>");
+  serverSays("<iq type='get' id='v1' from='vynd.test'><query xmlns='jabber:iq:version'/></iq>");
+  fWire.ExpectNothing();
+  fXmpp->SendPing();
+  fWire.Expect("<iq type=\"get\" id=\"00000003\"><ping xmlns=\"urn:xmpp:ping\"/></iq>");
+  serverSays("<iq type='result' id='00000003' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>pong</reqts></iq>");
+  // With no ping pending, a result without an id is consumed the same way.
+  serverSays("<iq type='result' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>x</reqts></iq>");
+  serverSays("<iq type='error' id='00000004' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>x</reqts></iq>");
+  EXPECT_EQ(fEvents, (QStringList{u"state 1"_qs, u"state 3"_qs}));
+}
+
+TEST_F(XmppFakeWire, ReportsStreamSaslAndDataErrors)
+{
+  const struct {
+    const char* name;
+    bool encrypted;
+    QByteArray server;
+    QString event;
+  } cases[] = {
+      {"stream error",
+       false,
+       serverHeader("s")
+           + "<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/>"
+             "</stream:error>",
+       u"error 3 conflict"_qs},
+      // (a blank inside: the reader takes no element name from a buffer without one)
+      {"stream error without condition",
+       false,
+       serverHeader("s") + "<stream:error> </stream:error>",
+       u"error 3 unknown"_qs},
+      {"text without markup", false, "abc>", u"error 2 T:_app_error_xml_data"_qs},
+      {"SASL failure",
+       true,
+       "<failure xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><not-authorized/></failure>",
+       u"error 4 not-authorized"_qs},
+      {"encrypted features without mechanisms",
+       true,
+       serverHeader("s2") + "<stream:features/>",
+       u"error 5 T:_app_error_authentication"_qs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fXmpp->Logout(true);
+    fXmpp->Login();
+    if (c.encrypted) {
+      serverSays(serverHeader("s") + kFeaturesTls);
+      serverSays(kProceed);
+    }
+    fEvents.clear();
+    serverSays(c.server);
+    EXPECT_EQ(fEvents, QStringList{c.event});
+  }
+  // After Terminate nothing reaches OnError.
+  fEvents.clear();
+  fXmpp->Terminate();
+  fWire.Inject("abc>");
+  EXPECT_FALSE(fXmpp->CheckReply());
+  EXPECT_TRUE(fEvents.isEmpty());
+}
+
+TEST_F(XmppFakeWire, IdentifiersRestartOnEveryConnection)
+{
+  signIn();
+  fXmpp->Logout(true);
+  EXPECT_EQ(fEvents.mid(2), (QStringList{u"state 5"_qs, u"state 0"_qs}));
+  fWire.line().everything.clear();
+  signIn(); // expects the bind request as 00000001 again
+}
+
+TEST_F(XmppFakeWire, SignOutAndLostLinks)
+{
+  signIn();
+  fXmpp->Logout(false);
+  fWire.Expect("<presence type=\"unavailable\"/>");
+  fWire.Expect("</stream:stream>");
+  EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsUnauthorization);
+  fEvents.clear();
+  serverSays("</stream:stream>");
+  fWire.ClosePeer();
+  fXmpp->CheckReply();
+  EXPECT_EQ(fEvents, (QStringList{u"state 0"_qs, u"logout 0 in 0"_qs}));
+
+  // An online client whose server goes away keeps its state: the network thread sees the
+  // link gone and signs in again.
+  fWire.line().peerClosed = false;
+  signIn();
+  fEvents.clear();
+  fWire.ClosePeer();
+  fXmpp->CheckReply();
+  EXPECT_FALSE(fXmpp->Connected());
+  EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOnline);
+  EXPECT_TRUE(fEvents.isEmpty());
+  EXPECT_EQ(fXmpp->GetRequest(QStringLiteral("x")), 3u); // consumed, nothing sent, no error
+  fWire.ExpectNothing();
+  EXPECT_TRUE(fEvents.isEmpty());
+}
+
+TEST_F(XmppFakeWire, FailedConnectReportsWhileConnecting)
+{
+  fWire.line().failConnect = true;
+  fXmpp->Login();
+  EXPECT_EQ(fEvents, (QStringList{u"state 1"_qs, u"logout 1 in 1"_qs}));
+  EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOffline);
+  EXPECT_FALSE(fXmpp->Connected());
+  fWire.ExpectNothing();
+}
+
+TEST_F(XmppFakeWire, AStanzaBeyondTheCapDropsTheLink)
+{
+  signIn();
+  fWire.Inject("<iq type='result' id='1'><reqts xmlns='urn:xmpp:reqts'>");
+  fWire.Inject(QByteArray(TStanzaReader::kMaxBuffer, 'x'));
+  for (int pass = 0; pass < 100 && fXmpp->Connected(); ++pass)
+    fXmpp->CheckReply();
+  EXPECT_FALSE(fXmpp->Connected());
+  EXPECT_FALSE(fWire.line().connected);
+  EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOnline);
+}
+
+} // namespace

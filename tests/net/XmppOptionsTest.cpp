@@ -1,0 +1,57 @@
+// Service values of the XMPP client: shipped defaults, the user's overrides, and bad ports.
+#include "net/XmppOptions.h"
+#include "core/Exception.h"
+#include "net/NetSettings.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TMapSettings : public TNetSettings {
+public:
+  QMap<QString, QString> values;
+  QString value(const QString& section, const QString& name) const override
+  {
+    return values.value(section + u'.' + name);
+  }
+};
+
+TEST(XmppOptions, ShippedValuesDefaultToTheDomain)
+{
+  const TXmppOptions o = loadXmppOptions(nullptr);
+  EXPECT_EQ(o.domain, u"vynd.net");
+  EXPECT_EQ(o.port, 4333);
+  EXPECT_EQ(o.probePort, 5222);
+  EXPECT_EQ(o.tlsNames, QStringList{u"vynd.net"_qs});
+  EXPECT_EQ(o.trustedSenders, QStringList{u"vynd.net"_qs});
+  EXPECT_TRUE(o.caFile.isEmpty());
+  EXPECT_EQ(o.platformText, u"win64");
+  EXPECT_EQ(o.platformWord, u"wind");
+}
+
+TEST(XmppOptions, SettingsOverrideAndListsSplit)
+{
+  TMapSettings settings;
+  settings.values = {{u"service.domain"_qs, u"vynd.test"_qs},
+                     {u"service.xmpp_port"_qs, u"5999"_qs},
+                     {u"service.tls_names"_qs, u" a.vynd.test , vynd.test,"_qs},
+                     {u"service.ca_file"_qs, u"/tmp/ca.pem"_qs}};
+  const TXmppOptions o = loadXmppOptions(&settings);
+  EXPECT_EQ(o.domain, u"vynd.test");
+  EXPECT_EQ(o.port, 5999);
+  EXPECT_EQ(o.tlsNames, (QStringList{u"a.vynd.test"_qs, u"vynd.test"_qs}));
+  EXPECT_EQ(o.trustedSenders, QStringList{u"vynd.test"_qs});
+  EXPECT_EQ(o.caFile, u"/tmp/ca.pem");
+}
+
+TEST(XmppOptions, BadPortsAreRefused)
+{
+  for (const char* port : {"0", "65536", "43x", "-1"}) {
+    SCOPED_TRACE(port);
+    EXPECT_THROW(xmppOptionsFromIni(QByteArray("[service]\ndomain=d\nxmpp_port=") + port, nullptr), Exception);
+  }
+}
+
+} // namespace
