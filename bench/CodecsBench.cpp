@@ -10,6 +10,8 @@
 #include "core/Base64.h"
 #include "core/Zlib.h"
 
+#include "bench/PairedBench.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <zlib.h>
@@ -27,8 +29,7 @@ namespace {
 // Data size: 16 MB, or 64 KB for the smoke run under CTest (VYND_BENCH_SMOKE=1).
 qsizetype dataSize()
 {
-  const char* smoke = std::getenv("VYND_BENCH_SMOKE");
-  return smoke && std::strcmp(smoke, "1") == 0 ? 64 * 1024 : 16 * 1024 * 1024;
+  return benchSmokeRun() ? 64 * 1024 : 16 * 1024 * 1024;
 }
 
 struct TSamples {
@@ -172,15 +173,6 @@ void anchorInflateText(benchmark::State& state)
   setBytes(state, s.text.size());
 }
 
-using TBenchFunction = void (*)(benchmark::State&);
-
-struct TPair {
-  const char* name;
-  TBenchFunction ours;
-  TBenchFunction anchor;
-  const char* anchorName;
-};
-
 const TPair kPairs[] = {
     {"base64_encode", oursEncode, anchorEncode, "EVP_EncodeBlock"},
     {"base64_decode", oursDecode, anchorDecode, "EVP_DecodeBlock"},
@@ -189,53 +181,10 @@ const TPair kPairs[] = {
     {"zlib_inflate_text", oursInflateText, anchorInflateText, "uncompress"},
 };
 
-// Console output as usual, plus the time per iteration of every benchmark for the ratios.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred)
-        continue;
-      // With repetitions, the mean stands for the benchmark; otherwise its single run.
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        fTimes[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-  }
-
-  void printRatios() const
-  {
-    std::printf("\nours/anchor (time per iteration; goal <= 1.50)\n");
-    for (const TPair& pair : kPairs) {
-      const auto ours = fTimes.find(std::string(pair.name) + "/ours");
-      const auto anchor = fTimes.find(std::string(pair.name) + "/" + pair.anchorName);
-      if (ours == fTimes.end() || anchor == fTimes.end() || anchor->second <= 0)
-        continue;
-      std::printf("  %-18s %6.2f  (vs %s)\n", pair.name, ours->second / anchor->second, pair.anchorName);
-    }
-  }
-
-private:
-  std::map<std::string, double> fTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  for (const TPair& pair : kPairs) {
-    benchmark::RegisterBenchmark((std::string(pair.name) + "/ours").c_str(), pair.ours)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string(pair.name) + "/" + pair.anchorName).c_str(), pair.anchor)
-        ->Unit(benchmark::kMillisecond);
-  }
-  samples(); // build the data before the first timing
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
+  return runPairedBenchmarks(
+      argc, argv, kPairs, benchmark::kMillisecond, "ours/anchor (time per iteration; goal <= 1.50)", [] { samples(); });
 }

@@ -1,13 +1,16 @@
 // The exception classes of the system: each carries the message text users or scripts see.
 #pragma once
 
+#include "core/Object.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <exception>
 
-// Base of every error the system raises.
-class Exception : public std::exception {
+// Base of every error the system raises. It is a TObject, so that scripts can hold the
+// exception they handle.
+class Exception : public TObject, public std::exception {
 public:
   explicit Exception(const QString& message) : fMessage(message), fWhat(message.toUtf8()) {}
   const QString& message() const noexcept { return fMessage; }
@@ -44,6 +47,12 @@ public:
 
 // A path given to a folder helper is empty or malformed.
 class EPathError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// An index outside the range of a list ("Variable index out of bound").
+class ERangeError : public Exception {
 public:
   using Exception::Exception;
 };

@@ -18,7 +18,8 @@ constexpr double kSecondsPerDay = 86400.0;
 // 2^63 as a double: the first value above the qint64 range.
 constexpr double kTwoPow63 = 9223372036854775808.0;
 
-// Rounds to the nearest integer, halves to the even neighbour, whatever the FPU rounding mode.
+} // namespace
+
 double roundHalfEven(double x)
 {
   const double floor = std::floor(x);
@@ -29,6 +30,8 @@ double roundHalfEven(double x)
     return floor + 1.0;
   return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
+
+namespace {
 
 // The integer reader of the header: blanks, sign, decimal or "$"-hexadecimal digits, nothing
 // after them. std::nullopt when the text is not such a number or does not fit TSigned.
@@ -92,6 +95,11 @@ bool isNicknameWhiteSpace(QChar c)
 }
 
 } // namespace
+
+std::optional<qint64> tryStrToInt64(QStringView text)
+{
+  return readInteger<qint64>(text);
+}
 
 // --- Splitting and joining ---------------------------------------------------------------
 

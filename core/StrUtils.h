@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 // A point in time as days since 1899-12-30 00:00; the fraction is the time of day.
 using TDateTime = double;
 
@@ -42,6 +44,13 @@ bool cardinalInArray(quint32 value, const QList<quint32>& array);
 // then decimal digits or "$" and hexadecimal digits, and nothing after them. Decimal values
 // must fit the signed target width; hexadecimal ones may use the full unsigned width and are
 // reinterpreted as signed ("$FFFFFFFF" is -1 for 32 bits), then negated when signed "-".
+
+// The value of text read as a 64-bit integer by that reader; std::nullopt when it is not such
+// a number.
+std::optional<qint64> tryStrToInt64(QStringView text);
+
+// Rounds to the nearest integer, halves to the even neighbour, whatever the FPU rounding mode.
+double roundHalfEven(double x);
 
 // The value of text read as a 32-bit integer, or def when it is not such a number.
 qint32 strToIntDefault(const QString& text, qint32 def);

@@ -1,0 +1,33 @@
+// TObject, the root of every object a script can hold, and the process-wide table of live
+// objects that lets a script value be checked before its object is touched.
+#pragma once
+
+#include <QtGlobal>
+
+// The root of every object a script can hold. While it lives, its address is registered
+// in the live-object table together with a serial number that no other object of this run
+// gets; values that carry the serial stay distinguishable from a later object that happens
+// to reuse the address.
+//
+// A copy is a new object with an identity of its own (exceptions are copied when thrown);
+// assignment keeps the identity of the object assigned to.
+class TObject {
+public:
+  TObject();
+  TObject(const TObject& other);
+  TObject& operator=(const TObject&) noexcept { return *this; }
+  virtual ~TObject();
+
+  // The serial number of this object (never 0).
+  quint64 objectSerial() const noexcept { return fObjectSerial; }
+
+  // The object at address when it is alive and, when serial is not 0, carries that serial;
+  // nullptr otherwise. Safe from any thread.
+  static TObject* liveObject(quintptr address, quint64 serial = 0) noexcept;
+
+  // How many objects are alive (leak checks of the tests).
+  static qsizetype liveObjectCount() noexcept;
+
+private:
+  quint64 fObjectSerial;
+};
