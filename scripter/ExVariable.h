@@ -1,0 +1,100 @@
+// TExVariable, one script value cell: a global or local variable, a parameter, an argument
+// slot or a temporary of the evaluator. Writing a cell converts the value to its declared
+// type.
+#pragma once
+
+#include "core/Object.h"
+#include "core/Variant.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TExVariable;
+class TScriptClass;
+class IScriptMetaClass;
+
+// The handler an engine may install to refresh a variable before it is read, or to learn
+// that it was written.
+using THtGetSetVarEvent = std::function<void(TExVariable& variable)>;
+
+// The two handlers of an engine. Variables refer to these fields rather than copying them,
+// so a handler installed after a variable was made still runs for it.
+struct TExVariableEvents {
+  THtGetSetVarEvent OnGetVar;
+  THtGetSetVarEvent OnSetVar;
+};
+
+class TExVariable : public TObject {
+public:
+  // A cell without events; isTemp makes it a temporary of the evaluator.
+  explicit TExVariable(const QString& name = QString(), qint32 dataType = 0, bool isTemp = false);
+  TExVariable(const TExVariable&) = delete;
+  TExVariable& operator=(const TExVariable&) = delete;
+  ~TExVariable() override;
+
+  // Runs OnGetVar (unless temporary), then gives a copy of the value. Never raises by itself.
+  TVariant GetValue();
+  void GetValue(TVariant& into);
+
+  // Releases a record the cell owned, converts value to the declared type (the conversion
+  // error propagates and the old value stays) and stores it, then runs OnSetVar unless
+  // temporary.
+  void SetValue(const TVariant& value);
+  void SetValue(TVariant&& value);
+
+  // Runs OnGetVar, then gives the object the value names: "Object %s is null" (with Name)
+  // for an empty payload (Empty, Null, 0, nil, ''); the object of an object value or of an
+  // integer of code 3 or 20 when alive; "Object instance expected" otherwise.
+  TObject* GetAsObject();
+
+  // Stores object as an object value through SetValue; the cell owns it when it is a record
+  // wrapper.
+  void SetAsObject(TObject* object);
+
+  bool IsObject() const noexcept { return FValue.isObject(); }
+  bool IsTemp() const noexcept { return fIsTemp; }
+  qint32 DataType() const noexcept { return fDataType; }
+  void SetDataType(qint32 code) noexcept { fDataType = code; }
+  TScriptClass* DataClass() const noexcept { return fDataClass; }
+  void SetDataClass(TScriptClass* scriptClass) noexcept { fDataClass = scriptClass; }
+
+  // The declared class's name for an object-typed cell with a class, else the type code's
+  // display name.
+  QString DataTypeAsString() const;
+
+  // Null, without conversion and without events.
+  void SetNull() noexcept;
+
+  // Runs OnSetVar without changing the value.
+  void NotifySet();
+
+  // Drops the meta object; frees an owned record wrapper and forgets it.
+  void ReleaseRecord() noexcept;
+
+  // Links the cell to an engine's events (no link: no events).
+  void LinkEvents(const TExVariableEvents* events) noexcept { fEvents = events; }
+
+  quint32 NameHash = 0;
+  bool IsRecord = false;
+  std::shared_ptr<IScriptMetaClass> FMetaObject;
+  QString Name;
+  TVariant FValue;
+
+private:
+  void runGetVar();
+  void runSetVar();
+  void store(TVariant&& value);
+
+  const TExVariableEvents* fEvents = nullptr;
+  bool fIsTemp = false;
+  qint32 fDataType = 0;
+  TScriptClass* fDataClass = nullptr;
+};
+
+// The value converted to the declared type code as a variable stores it: integer kinds are
+// cut to their width (wrapping, never raising); a single is rounded to single precision and
+// stored as a double; texts take '' for Empty and Null; codes 0, 10, 12, 13, 22, 23 and the
+// array codes keep the value as it is.
+TVariant coerceToDeclaredType(const TVariant& value, qint32 dataType);
