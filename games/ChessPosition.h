@@ -7,10 +7,11 @@
 // start line of the random kinds.
 #pragma once
 
+#include "core/Exception.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -159,12 +160,10 @@ std::optional<TChessMove> parseMoveText(std::string_view text);
 void clearBoard(TChessPosition& position);
 
 // Raised when a position breaks a precondition of the rules layer (a castling field given
-// for a side whose king is not on its first rank); the message is "Assertion failure". A plain
-// C++ exception, so that the rules stay free of Qt; the engine that serves scripts turns it
-// into the system's error.
-class EAssertionFailed : public std::logic_error {
+// for a side whose king is not on its first rank); the message is "Assertion failure".
+class EAssertionFailed : public Exception {
 public:
-  EAssertionFailed() : std::logic_error("Assertion failure") {}
+  EAssertionFailed() : Exception(QStringLiteral("Assertion failure")) {}
 };
 
 // The four castling entries from a castling field: "KQkq" (for each side the rook nearest the
