@@ -1,0 +1,148 @@
+// Helpers of the tests that talk to real peers on loopback: certificates, child processes,
+// free ports, and a TXmpp over real sockets driven until a condition holds.
+#pragma once
+
+#include "net/TlsSocket.h"
+#include "net/Xmpp.h"
+#include "tests/app/ChildProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testpeers {
+
+// How long a peer may take to start listening, and how long a whole exchange may take.
+constexpr int kStartTimeoutMs = 15000;
+constexpr int kExchangeTimeoutMs = 15000;
+
+inline QString peersDir()
+{
+  return QDir::cleanPath(QStringLiteral(VYND_TEST_DATA "/../../../tools/testpeers"));
+}
+
+inline QStringList environment()
+{
+  QStringList list;
+  for (char** e = environ; *e; ++e)
+    list += QString::fromLocal8Bit(*e);
+  return list;
+}
+
+inline QString program(const QString& name)
+{
+  return QStandardPaths::findExecutable(name);
+}
+
+// Debian's interpreter (tools/deps.sh installs it) starts fastest; else the first on PATH.
+inline QString python()
+{
+  const QString system = QStringLiteral("/usr/bin/python3");
+  return QFile::exists(system) ? system : program(QStringLiteral("python3"));
+}
+
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Writes ca.pem, server.pem/.key, rogue-ca.pem and rogue.pem/.key for `names` into dir.
+inline bool makeCertificates(const QString& dir, const QStringList& names)
+{
+  TChildProcess make(program(QStringLiteral("sh")),
+                     QStringList{peersDir() + QStringLiteral("/make_test_ca.sh"), dir} + names,
+                     environment());
+  return make.started() && make.finished(kStartTimeoutMs) && make.exitCode() == 0;
+}
+
+// A loopback port nobody listens on right now.
+inline quint16 freePort()
+{
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+inline bool portOpen(quint16 port)
+{
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return open;
+}
+
+// A TXmpp over real sockets with its events recorded.
+struct TClient {
+  TClient(const QString& caFile, const QStringList& tlsNames, quint16 port)
+  {
+    TXmppOptions options;
+    options.domain = QStringLiteral("vynd.test");
+    options.tlsNames = tlsNames;
+    options.trustedSenders = QStringList{QStringLiteral("vynd.test")};
+    options.caFile = caFile;
+    options.probePort = freePort();
+    xmpp = std::make_unique<TXmpp>(options, network, nullptr);
+    xmpp->Host = QStringLiteral("vynd.test");
+    xmpp->Port = QString::number(port);
+    xmpp->IP = QStringLiteral("127.0.0.1");
+    xmpp->OnError = [this](TXmpp&, int code, const QString& text) {
+      events += QStringLiteral("error %1 %2").arg(code).arg(text);
+    };
+    xmpp->OnLogout = [this](TXmpp& x, bool autoAuthorize) {
+      events += QStringLiteral("logout %1 in %2").arg(autoAuthorize).arg(int(x.ReadyState()));
+    };
+    xmpp->OnReqOn =
+        [this](TXmpp&, const QString& id, const QString& from, const QString& msg, const QString& type, TDateTime) {
+          events += QStringLiteral("reqon %1|%2|%3|%4").arg(id, from, msg, type);
+        };
+  }
+
+  // Runs reading passes until `condition` holds; false on time-out.
+  bool runUntil(const std::function<bool()>& condition, int timeoutMs = kExchangeTimeoutMs)
+  {
+    return waitFor(
+        [&] {
+          xmpp->CheckReply();
+          return condition();
+        },
+        timeoutMs);
+  }
+
+  bool hasEvent(const QString& event) const { return events.contains(event); }
+
+  TTlsNetwork network;
+  QStringList events;
+  std::unique_ptr<TXmpp> xmpp; // last: its destructor still raises events
+};
+
+} // namespace testpeers

@@ -1,0 +1,253 @@
+// TXmpp against the scripted server over real sockets and TLS: the exact client transcript
+// with the server's data split at every byte, and the server misbehaviours the client must
+// survive without sending a credential.
+#include "core/Hashes.h"
+#include "tests/net/TestPeers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testpeers;
+
+const QString kLogin = QStringLiteral("79001234567");
+const QString kJid = kLogin + QStringLiteral("@vynd.test");
+const QByteArray kHeader = "<stream:stream to=\"vynd.test\"  xmlns=\"jabber:client\" "
+                           "xmlns:stream=\"http://etherx.jabber.org/streams\"  version=\"1.0\">";
+const QByteArray kStartTls = "<starttls xmlns=\"urn:ietf:params:xml:ns:xmpp-tls\"/>";
+
+QString serverHeader(const QString& id)
+{
+  return QStringLiteral("<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
+                        "id='%1' from='vynd.test' version='1.0'>")
+      .arg(id);
+}
+const QString kFeaturesTls = QStringLiteral(
+    "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/></starttls></stream:features>");
+const QString kFeaturesPlain = QStringLiteral("<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
+                                              "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
+
+QJsonObject expect(const QString& text)
+{
+  return {{u"expect"_qs, text}};
+}
+QJsonObject send(const QString& text, bool split = false)
+{
+  return {{u"send"_qs, text}, {u"split"_qs, split}};
+}
+QJsonObject step(const char* name, const QJsonValue& value = true)
+{
+  return {{QString::fromLatin1(name), value}};
+}
+// The steps of `head` followed by those of `tail` (QJsonArray's + would nest `tail`).
+QJsonArray concat(QJsonArray head, const QJsonArray& tail)
+{
+  for (const QJsonValue& v : tail)
+    head.append(v);
+  return head;
+}
+
+class XmppScriptedServer : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    sDir = new QTemporaryDir;
+    ASSERT_TRUE(makeCertificates(sDir->path(), QStringList{u"vynd.test"_qs}));
+  }
+  static void TearDownTestSuite()
+  {
+    delete sDir;
+    sDir = nullptr;
+  }
+
+  // Starts the server on `steps` with the given certificate; the port it listens on.
+  quint16 startServer(const QJsonArray& steps, const QString& cert = u"server"_qs)
+  {
+    const QString dir = fRunDir.path();
+    QFile script(dir + u"/script.json");
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QJsonDocument(steps).toJson());
+    script.close();
+    fPortFile = dir + u"/port";
+    fTranscript = dir + u"/transcript";
+    QFile::remove(fPortFile);
+    QFile::remove(fTranscript);
+    fServer = std::make_unique<TChildProcess>(python(),
+                                              QStringList{peersDir() + u"/scripted_xmpp_server.py"_qs,
+                                                          u"--script"_qs,
+                                                          script.fileName(),
+                                                          u"--port-file"_qs,
+                                                          fPortFile,
+                                                          u"--transcript"_qs,
+                                                          fTranscript,
+                                                          u"--cert"_qs,
+                                                          sDir->path() + u'/' + cert + u".pem",
+                                                          u"--key"_qs,
+                                                          sDir->path() + u'/' + cert + u".key"},
+                                              environment());
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(fPortFile); }, kStartTimeoutMs)) << "the server did not start";
+    QFile port(fPortFile);
+    port.open(QIODevice::ReadOnly);
+    return quint16(port.readAll().toUInt());
+  }
+
+  // Waits for the server to end; the client's bytes as it received them.
+  QByteArray finishServer()
+  {
+    EXPECT_TRUE(fServer->finished(kExchangeTimeoutMs)) << "the server did not end";
+    EXPECT_EQ(fServer->exitCode(), 0);
+    QFile transcript(fTranscript);
+    transcript.open(QIODevice::ReadOnly);
+    return transcript.readAll();
+  }
+
+  static QTemporaryDir* sDir;
+  QTemporaryDir fRunDir;
+  QString fPortFile, fTranscript;
+  std::unique_ptr<TChildProcess> fServer;
+};
+
+QTemporaryDir* XmppScriptedServer::sDir = nullptr;
+
+TEST_F(XmppScriptedServer, ExactTranscriptWithEveryByteSplit)
+{
+  const QString bindFeatures =
+      QStringLiteral("<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>"
+                     "<session xmlns='urn:ietf:params:xml:ns:xmpp-session'/></stream:features>");
+  const quint16 port = startServer(QJsonArray{
+      expect(u"version=\"1.0\">"_qs),
+      send(u"<?xml version='1.0'?>"_qs + serverHeader(u"plain-1"_qs) + kFeaturesTls, true),
+      expect(QString::fromUtf8(kStartTls)),
+      send(u"<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"_qs, true),
+      step("tls"),
+      expect(u"version=\"1.0\">"_qs),
+      // STARTTLS offered again on the encrypted stream is ignored.
+      send(serverHeader(u"tls-7"_qs)
+               + u"<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"
+                 "<mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN</mechanism></mechanisms>"
+                 "</stream:features>"_qs,
+           true),
+      expect(u"</auth>"_qs),
+      send(u"<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>"_qs, true),
+      expect(u"version=\"1.0\">"_qs),
+      send(serverHeader(u"bound-3"_qs) + bindFeatures, true),
+      expect(u"</iq>"_qs),
+      send(u"<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>"_qs + kJid
+               + u"/app</jid></bind></iq>"_qs,
+           true),
+      expect(u"</iq>"_qs),
+      send(u"<iq type='result' id='00000002'/>"_qs, true),
+      expect(u"</reqts></iq>"_qs),
+      step("sleep", 300), // a late reply
+      // Several stanzas in one write: the reply, a push, a forged push and a server ping.
+      send(u"<iq type='result' id='00000003' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>re&amp;ply</reqts></iq>"
+           "<iq type='set' id='p1' from='mallory@vynd.test/app'><reqts xmlns='urn:xmpp:reqts'>forged</reqts></iq>"
+           "<iq type='set' id='p2' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>push</reqts></iq>"
+           "<iq type='get' id='srv1' from='vynd.test' to='79001234567@vynd.test/app'>"
+           "<ping xmlns='urn:xmpp:ping'/></iq>"_qs),
+      expect(u"type=\"result\"/>"_qs),
+      expect(u"</stream:stream>"_qs),
+      send(u"</stream:stream>"_qs),
+      step("close"),
+  });
+  TClient client(sDir->path() + u"/ca.pem", QStringList{u"vynd.test"_qs}, port);
+  const QString word = QStringLiteral("wind/3735928559/305419896/");
+  client.xmpp->JabberID = kJid;
+  client.xmpp->Password = word + sha1(word + kLogin + u"test-salt");
+  client.xmpp->Login();
+  ASSERT_TRUE(client.runUntil([&] { return client.xmpp->sessionEstablished(); }))
+      << client.events.join(u'\n').toStdString();
+  EXPECT_EQ(client.xmpp->streamId(), u"bound-3");
+  EXPECT_EQ(client.xmpp->GetRequest(u"hello"_qs), 3u);
+  ASSERT_TRUE(client.runUntil([&] { return client.events.size() >= 2; }));
+  client.xmpp->Logout(false);
+  ASSERT_TRUE(client.runUntil([&] { return client.xmpp->ReadyState() == TXMPPReadyState::rsOffline; }));
+  EXPECT_EQ(client.events,
+            (QStringList{
+                u"reqon 00000003|vynd.test|re&ply|result"_qs, u"reqon p2|vynd.test|push|set"_qs, u"logout 0 in 0"_qs}));
+
+  // The credential is bound to the stream id received after TLS.
+  const QByteArray credential =
+      QByteArray(QByteArray(1, '\0') + kJid.toUtf8() + QByteArray(1, '\0') + client.xmpp->Password.toUtf8() + "/tls-7")
+          .toBase64();
+  const QByteArray expected =
+      "<?xml version=\"1.0\"?>" + kHeader + kStartTls + "[TLS]" + kHeader
+      + "<auth xmlns=\"urn:ietf:params:xml:ns:xmpp-sasl\" mechanism=\"PLAIN\" "
+        "xmlns:ga=\"http://www.google.com/talk/protocol/auth\" ga:client-uses-full-bind-result=\"true\">"
+      + credential + "</auth>" + kHeader
+      + "<iq type=\"set\" id=\"00000001\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"><resource>app</resource>"
+        "</bind></iq><iq type=\"set\" id=\"00000002\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>"
+        "<iq to=\"vynd.test\" type=\"get\" id=\"00000003\"><reqts xmlns=\"urn:xmpp:reqts\">hello</reqts></iq>"
+        "<iq from=\"79001234567@vynd.test/app\" to=\"vynd.test\" id=\"srv1\" type=\"result\"/>"
+        "<presence type=\"unavailable\"/></stream:stream>";
+  EXPECT_EQ(finishServer().toStdString(), expected.toStdString());
+}
+
+TEST_F(XmppScriptedServer, MisbehavingServersGetNoCredential)
+{
+  const QString header = u"<?xml version='1.0'?>"_qs + serverHeader(u"s1"_qs);
+  const QJsonArray untilProceed{expect(u"version=\"1.0\">"_qs),
+                                send(header + kFeaturesTls),
+                                expect(QString::fromUtf8(kStartTls)),
+                                send(u"<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"_qs)};
+  struct TCase {
+    const char* name;
+    QJsonArray steps;
+    QByteArray transcript;
+    QString cert = u"server"_qs;
+    QString tlsName = u"vynd.test"_qs;
+    QString event = u"logout 1 in 1"_qs;
+  };
+  const QByteArray opening = "<?xml version=\"1.0\"?>" + kHeader;
+  const TCase cases[] = {
+      {"features without STARTTLS",
+       {expect(u"version=\"1.0\">"_qs), send(header + kFeaturesPlain), step("expect_close")},
+       opening},
+      {"proceed in another namespace",
+       {expect(u"version=\"1.0\">"_qs),
+        send(header + kFeaturesTls),
+        expect(QString::fromUtf8(kStartTls)),
+        send(u"<proceed xmlns='jabber:client'/>"_qs + serverHeader(u"s2"_qs) + kFeaturesPlain),
+        step("expect_close")},
+       opening + kStartTls},
+      {"certificate from another CA",
+       concat(untilProceed, QJsonArray{step("tls")}),
+       opening + kStartTls + "[TLS][TLS FAILED]",
+       u"rogue"_qs},
+      {"certificate for another name",
+       concat(untilProceed, QJsonArray{step("tls")}),
+       opening + kStartTls + "[TLS][TLS FAILED]",
+       u"server"_qs,
+       u"other.test"_qs},
+      {"stream error",
+       concat(untilProceed,
+              QJsonArray{step("tls"),
+                         expect(u"version=\"1.0\">"_qs),
+                         send(serverHeader(u"s3"_qs)
+                              + u"<stream:error><conflict "
+                                "xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>"
+                                "</stream:stream>"_qs),
+                         step("close")}),
+       opening + kStartTls + "[TLS]" + kHeader,
+       u"server"_qs,
+       u"vynd.test"_qs,
+       u"error 3 conflict"_qs},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const quint16 port = startServer(c.steps, c.cert);
+    TClient client(sDir->path() + u"/ca.pem", QStringList{c.tlsName}, port);
+    client.xmpp->JabberID = kJid;
+    client.xmpp->Password = u"secret"_qs;
+    client.xmpp->Login();
+    EXPECT_TRUE(client.runUntil([&] { return client.hasEvent(c.event); })) << client.events.join(u'\n').toStdString();
+    EXPECT_TRUE(client.runUntil([&] { return !client.xmpp->Connected(); }));
+    EXPECT_EQ(finishServer().toStdString(), c.transcript.toStdString());
+  }
+}
+
+} // namespace
