@@ -39,7 +39,7 @@ TVariant coerceToDeclaredType(const TVariant& value, qint32 dataType)
 }
 
 TExVariable::TExVariable(const QString& name, qint32 dataType, bool isTemp)
-    : NameHash(CalcStrCrc32(name.toLower())), Name(name), fIsTemp(isTemp), fDataType(dataType)
+    : NameHash(CalcStrCrc32(name.toCaseFolded())), Name(name), fIsTemp(isTemp), fDataType(dataType)
 {}
 
 TExVariable::~TExVariable()

@@ -19,7 +19,7 @@ TExVariable* TExVariables::append(std::unique_ptr<TExVariable> variable)
 
 TExVariable* TExVariables::GetVariable(const QString& name, bool add)
 {
-  const quint32 hash = CalcStrCrc32(name.toLower());
+  const quint32 hash = CalcStrCrc32(name.toCaseFolded());
   for (const std::unique_ptr<TExVariable>& variable : fList)
     if (variable->NameHash == hash && variable->Name.compare(name, Qt::CaseInsensitive) == 0)
       return variable.get();

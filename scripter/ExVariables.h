@@ -16,7 +16,7 @@ public:
   TExVariables& operator=(const TExVariables&) = delete;
 
   // The first variable whose name equals name without regard to case (the hash of the
-  // lower-cased name is compared first); with add, a missing one is appended, linked to the
+  // case-folded name is compared first); with add, a missing one is appended, linked to the
   // events, untyped and unassigned. nullptr when absent and not add.
   TExVariable* GetVariable(const QString& name, bool add);
 
