@@ -1,0 +1,176 @@
+// TXmpp against Debian's prosody on loopback, playing the service through the test module:
+// STARTTLS, the stream-bound PLAIN credential, bind and session; custom requests with their
+// fixture replies; a push forged from another account dropped; wrong certificates and a
+// server without STARTTLS refused before any credential leaves the client.
+#include "core/Hashes.h"
+#include "tests/net/TestPeers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testpeers;
+
+const QString kLogin = QStringLiteral("79001234567");
+const QString kJid = kLogin + QStringLiteral("@vynd.test");
+
+// The service password of kLogin with the module's test salt.
+QString servicePassword()
+{
+  const QString prefix = QStringLiteral("wind/3735928559/0/");
+  return prefix + sha1(prefix + kLogin + QStringLiteral("test-salt"));
+}
+
+// One prosody in its own folder; stopped (SIGTERM) when destroyed.
+class TProsody {
+public:
+  // With `tls` the host serves the test CA's certificate; without, it offers no STARTTLS.
+  TProsody(const QString& certDir, bool tls) : fPort(freePort())
+  {
+    QFile in(peersDir() + QStringLiteral("/prosody/prosody.cfg.lua.in"));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QString config = QString::fromUtf8(in.readAll());
+    const QString ssl =
+        tls ? QStringLiteral("ssl = { certificate = \"%1/server.pem\", key = \"%1/server.key\" }").arg(certDir)
+            : QString();
+    config.replace(u"@DIR@"_qs, fDir.path())
+        .replace(u"@PLUGINS@"_qs, peersDir() + u"/prosody"_qs)
+        .replace(u"@PORT@"_qs, QString::number(fPort))
+        .replace(u"@TLS@"_qs, tls ? u"true"_qs : u"false"_qs)
+        .replace(u"@TLSMODULE@"_qs, tls ? u"\"tls\", "_qs : QString())
+        .replace(u"@SSL@"_qs, ssl);
+    QFile out(fDir.path() + u"/prosody.cfg.lua"_qs);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(config.toUtf8());
+    out.close();
+    fProcess = std::make_unique<TChildProcess>(
+        program(u"prosody"_qs), QStringList{u"--config"_qs, out.fileName(), u"-F"_qs}, environment());
+    fReady = fProcess->started() && waitFor([&] { return !fProcess->running() || portOpen(fPort); }, kStartTimeoutMs)
+             && fProcess->running();
+  }
+
+  bool ready() const { return fReady; }
+  quint16 port() const { return fPort; }
+  // The auth attempts the module saw, one line each.
+  QByteArray authLog() const
+  {
+    QFile file(fDir.path() + u"/auth.log"_qs);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QString log() const
+  {
+    QFile file(fDir.path() + u"/prosody.log"_qs);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+private:
+  QTemporaryDir fDir;
+  quint16 fPort;
+  std::unique_ptr<TChildProcess> fProcess;
+  bool fReady = false;
+};
+
+class XmppProsody : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    sCerts = new QTemporaryDir;
+    ASSERT_TRUE(makeCertificates(sCerts->path(), QStringList{u"vynd.test"_qs}));
+    sProsody = new TProsody(sCerts->path(), true);
+  }
+  static void TearDownTestSuite()
+  {
+    delete sProsody;
+    delete sCerts;
+    sProsody = nullptr;
+    sCerts = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(sProsody && sProsody->ready()) << "prosody did not start"; }
+
+  static std::unique_ptr<TClient>
+  client(const QString& caFile, const QString& tlsName, quint16 port, const QString& password = servicePassword())
+  {
+    auto c = std::make_unique<TClient>(caFile, QStringList{tlsName}, port);
+    c->xmpp->JabberID = kJid;
+    c->xmpp->Password = password;
+    return c;
+  }
+
+  static QTemporaryDir* sCerts;
+  static TProsody* sProsody;
+};
+
+QTemporaryDir* XmppProsody::sCerts = nullptr;
+TProsody* XmppProsody::sProsody = nullptr;
+
+TEST_F(XmppProsody, SignsInAndExchangesCustomRequests)
+{
+  auto c = client(sCerts->path() + u"/ca.pem", u"vynd.test"_qs, sProsody->port());
+  c->xmpp->Login();
+  ASSERT_TRUE(c->runUntil([&] { return c->xmpp->sessionEstablished(); })) << c->events.join(u'\n').toStdString();
+  EXPECT_TRUE(c->xmpp->encrypted());
+  EXPECT_EQ(c->xmpp->ReadyState(), TXMPPReadyState::rsOnline);
+  EXPECT_EQ(c->xmpp->boundJid(), kJid + u"/app");
+
+  EXPECT_EQ(c->xmpp->GetRequest(u"hello"_qs), 3u);
+  EXPECT_EQ(c->xmpp->GetRequest(u"a < b & c"_qs), 4u);
+  ASSERT_TRUE(c->runUntil([&] { return c->events.size() >= 2; }));
+  EXPECT_EQ(c->events,
+            (QStringList{u"reqon 00000003|vynd.test|world|result"_qs, u"reqon 00000004|vynd.test|escaped|result"_qs}));
+
+  // The module sends a push forged from another account, a push from the host, then the reply.
+  c->events.clear();
+  c->xmpp->GetRequest(u"trigger:push"_qs);
+  ASSERT_TRUE(c->runUntil([&] { return c->hasEvent(u"reqon 00000005|vynd.test|pushed|result"_qs); }));
+  ASSERT_EQ(c->events.size(), 2);
+  EXPECT_TRUE(c->events[0].startsWith(u"reqon push"_qs)) << c->events[0].toStdString();
+  EXPECT_TRUE(c->events[0].endsWith(u"|vynd.test|push|set"_qs)) << c->events[0].toStdString();
+
+  c->xmpp->Logout(false);
+  EXPECT_TRUE(c->runUntil([&] { return c->xmpp->ReadyState() == TXMPPReadyState::rsOffline; }));
+  EXPECT_EQ(c->events.last(), u"logout 0 in 0");
+  EXPECT_TRUE(sProsody->authLog().contains("auth secure=true"));
+}
+
+TEST_F(XmppProsody, AWrongPasswordIsRefused)
+{
+  auto c = client(sCerts->path() + u"/ca.pem", u"vynd.test"_qs, sProsody->port(), u"wind/1/2/0000"_qs);
+  c->xmpp->Login();
+  EXPECT_TRUE(c->runUntil([&] { return c->hasEvent(u"error 4 not-authorized"_qs); }))
+      << c->events.join(u'\n').toStdString();
+  EXPECT_FALSE(c->xmpp->authenticated());
+}
+
+TEST_F(XmppProsody, WrongCertificatesAreRefusedWithoutCredential)
+{
+  const struct {
+    const char* name;
+    QString caFile;
+    QString tlsName;
+  } cases[] = {{"certificate from an untrusted CA", sCerts->path() + u"/rogue-ca.pem", u"vynd.test"_qs},
+               {"certificate for another name", sCerts->path() + u"/ca.pem", u"other.test"_qs}};
+  const QByteArray before = sProsody->authLog();
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    auto c = client(cs.caFile, cs.tlsName, sProsody->port());
+    c->xmpp->Login();
+    EXPECT_TRUE(c->runUntil([&] { return c->hasEvent(u"logout 1 in 1"_qs); })) << c->events.join(u'\n').toStdString();
+    EXPECT_FALSE(c->xmpp->Connected());
+  }
+  EXPECT_EQ(sProsody->authLog(), before);
+}
+
+TEST_F(XmppProsody, AServerWithoutStartTlsGetsNoCredential)
+{
+  TProsody plain(sCerts->path(), false);
+  ASSERT_TRUE(plain.ready()) << plain.log().toStdString();
+  auto c = client(sCerts->path() + u"/ca.pem", u"vynd.test"_qs, plain.port());
+  c->xmpp->Login();
+  EXPECT_TRUE(c->runUntil([&] { return c->hasEvent(u"logout 1 in 1"_qs); })) << c->events.join(u'\n').toStdString();
+  EXPECT_FALSE(c->xmpp->Connected());
+  EXPECT_TRUE(plain.authLog().isEmpty()) << plain.authLog().toStdString();
+  // The server did take the client in: the refusal came from the missing STARTTLS.
+  EXPECT_TRUE(plain.log().contains(u"Client connected"_qs)) << plain.log().toStdString();
+}
+
+} // namespace
