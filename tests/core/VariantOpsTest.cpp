@@ -386,18 +386,16 @@ TEST(VariantOpsTest, Comparisons)
 
 TEST(VariantOpsTest, ObjectValuesOfAFreedObjectDoNotEqualItsSuccessor)
 {
-  auto first = std::make_unique<TObject>();
-  const TVariant stale = TVariant::object(first.get());
-  const quintptr address = reinterpret_cast<quintptr>(first.get());
-  first.reset();
-  // Allocate until an object reuses the address (usually at once).
-  std::vector<std::unique_ptr<TObject>> objects;
-  for (int i = 0; i < 64 && (objects.empty() || reinterpret_cast<quintptr>(objects.back().get()) != address); ++i)
-    objects.push_back(std::make_unique<TObject>());
-  if (reinterpret_cast<quintptr>(objects.back().get()) != address)
-    GTEST_SKIP() << "the allocator did not reuse the address";
-  EXPECT_FALSE(varEqual(stale, TVariant::object(objects.back().get())));
-  EXPECT_TRUE(varEqual(TVariant::objectAddress(address), TVariant::object(objects.back().get())));
+  // Two objects built one after the other in the same storage share their address.
+  alignas(TObject) unsigned char storage[sizeof(TObject)];
+  auto* first = new (storage) TObject;
+  const TVariant stale = TVariant::object(first);
+  first->~TObject();
+  auto* second = new (storage) TObject;
+  EXPECT_FALSE(varEqual(stale, TVariant::object(second)));
+  EXPECT_TRUE(varEqual(TVariant::objectAddress(reinterpret_cast<quintptr>(second)), TVariant::object(second)));
+  EXPECT_EQ(TObject::liveObject(stale.objectAddress(), stale.objectSerial()), nullptr);
+  second->~TObject();
 }
 
 TEST(VariantOpsTest, InSet)
