@@ -1,0 +1,261 @@
+// TScriptExpression, one expression of a script: parsed into a flat list of postfix items,
+// bound to routines declared later, type-checked in tolerant mode, evaluated over the
+// thread's run stack, and written through when it is the left side of an assignment.
+//
+// Reading guide (one file per step):
+// - ExpressionParser.cpp: tokens to postfix items (operator precedence, calls, names).
+// - ExpressionCompiler.cpp: late binding, the static type walk, type compatibility.
+// - ExpressionEval.cpp: Calc, the operators, calls by name and the call-stack text.
+// - ExpressionAssign.cpp: writes through the last item; index reads of arrays and strings.
+#pragma once
+
+#include "core/Object.h"
+#include "core/Variant.h"
+
+#include <QString>
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+class IScriptMetaClass;
+class TExVariable;
+class THtScriptParser;
+class THtScriptUnit;
+class TScriptClass;
+class TScriptExpression;
+class TScriptFunc;
+class TScriptStatement;
+class TScriptTokenizer;
+
+// The kind of a postfix item. ORDER MATTERS: kept in the order scripts' tools list them.
+enum class TExItemType : quint8 {
+  xtNone,      // nothing happens (a class item absorbed by a following member call)
+  xtOperation, // an operator: Operation, performed by Proc
+  xtString,    // a text literal in StringValue; IsNullString: the Null constant
+  xtInteger,   // IntValue
+  xtInt64,     // Int64Value
+  xtFloat,     // FloatValue
+  xtBoolean,   // BoolValue
+  xtVar,       // a variable cell (Variable), or a local of LocalFunc at LocalIndex
+  xtClass,     // a script class used as a value (ScriptClass)
+  xtFunction,  // a call, member access or index access (FuncType)
+  xtBracket,   // an open bracket, only ever on the operator stack
+  xtProcRef,   // a routine used as a value (SF)
+  xtStatement, // an inline "if" or "case" (Statement)
+};
+
+// ORDER MATTERS: the assignment statement and the value model's table use these positions.
+enum TExOperation : quint8 {
+  eoNone,
+  eoPlus,
+  eoMinus,
+  eoMul,
+  eoDiv,
+  eoDivInt,
+  eoMod,
+  eoAnd,
+  eoOr,
+  eoXor,
+  eoShl,
+  eoShr,
+  eoEq,
+  eoNotEQ,
+  eoAbove,
+  eoAboveEq,
+  eoLess,
+  eoLessEq,
+  eoIndex,
+  eoIs,
+  eoIn,
+  eoNotIn,
+  eoRange,
+  eoNot,
+  eoRef,
+  eoAddress,
+  eoUnarMinus,
+};
+
+// How an xtFunction item is bound. The parser makes ftFunction (a routine by name) and
+// ftMethod (a member or index access resolved at run time); member binding may rewrite it.
+enum class TFuncType : quint8 {
+  ftFunction,
+  ftPropertyInfo,
+  ftMethodInfo,
+  ftMethod,
+  ftRttiProperty,
+  ftRTTIField,
+  ftRTTIMethod,
+  ftHtMethod,
+};
+
+// Start and end (1-based characters) of the text that made an item.
+struct TExItemPos {
+  qint32 X = 0;
+  qint32 Y = 0;
+};
+
+// Which bracket an xtBracket item stands for.
+enum class TExBracketKind : quint8 { None, Round, Square };
+
+using TOpProc = void (TScriptExpression::*)(TExOperation op);
+
+// One postfix item. Plain data: pointers in it never own (the expression keeps what its
+// items own in lists of its own).
+struct TExItem {
+  TExItemType ItemType = TExItemType::xtNone;
+  TOpProc Proc = nullptr;
+  TExItemPos ScriptPos;
+  TExVariable* Variable = nullptr;
+  // An xtVar item naming a local of a routine: the cell is found at run time in the
+  // innermost activation of LocalFunc on the running thread (Variable then is the routine's
+  // declared cell, used for its type only).
+  TScriptFunc* LocalFunc = nullptr;
+  qint32 LocalIndex = -1;
+  TScriptClass* ScriptClass = nullptr;
+  // Caches of member dispatch: the class whose by-name handler serves the receiver and the
+  // native class the cached binding was made for.
+  TScriptClass* GenericHandlerClass = nullptr;
+  const std::type_info* LastClass = nullptr;
+  TScriptFunc* Func = nullptr;
+  TScriptFunc* SF = nullptr;
+  bool IsAnonymous = false; // SF is an inline routine the expression owns
+  TExBracketKind Bracket = TExBracketKind::None;
+  TScriptStatement* Statement = nullptr;
+  bool Nullable = false;
+  QString MethodName; // member name, routine name not found while parsing, or "["
+  QString StringValue;
+  bool IsNullString = false; // an xtString item standing for Null (a Null or Empty constant)
+  TExOperation Operation = eoNone;
+  qint32 IntValue = 0;
+  qint64 Int64Value = 0;
+  double FloatValue = 0.0;
+  bool BoolValue = false;
+  TFuncType FuncType = TFuncType::ftFunction;
+  qint32 ParamCount = 0;
+  qint32 ContextType = 0;
+  TScriptClass* ContextClass = nullptr;
+};
+
+// One entry of the compiler's static type stack.
+struct THtTypeStackItem {
+  qint32 VarType = varUnknown; // 13 unknown, 22 object, 16384 class reference, 8192 array flag
+  TScriptClass* ClassType = nullptr;
+  TVariant ConstValue = TVariant::null(); // the value of a constant, else Null
+  std::vector<THtTypeStackItem> ArrayTypes;
+  std::shared_ptr<IScriptMetaClass> MetaObject;
+};
+
+// The type code of a class reference on the static type stack.
+inline constexpr qint32 kClassRefType = 16384;
+
+class TScriptExpression : public TObject {
+public:
+  explicit TScriptExpression(THtScriptParser* parser = nullptr);
+  TScriptExpression(const TScriptExpression&) = delete;
+  TScriptExpression& operator=(const TScriptExpression&) = delete;
+  ~TScriptExpression() override;
+
+  // Parses from the tokenizer's current token and leaves it on the first token after the
+  // expression. Parse errors go through the tokenizer's error routine.
+  void ParseExpressionItems(THtScriptParser* parser);
+
+  // A new expression over text with an engine of its own; parse errors propagate.
+  static std::unique_ptr<TScriptExpression> CreateAndParse(const QString& text);
+
+  // Parses text, calculates it and gives the value.
+  static TVariant Evaluate(const QString& text);
+
+  // The value. For an assignment target (fIsAssign), writes AssignVar through the last item
+  // instead and gives Empty. Leaves the thread's run stack as it found it, also on errors.
+  TVariant Calc();
+
+  // Binds calls to routines declared later and "free" to the shared free routine; in
+  // tolerant mode walks the static types, recording warnings, and gives the result type.
+  void Compile(THtTypeStackItem* resultType = nullptr);
+
+  bool IsConstant() const;
+  bool Empty() const { return !fEverAdded; }
+  qint32 ItemsCount() const { return qint32(fItems.size()); }
+  // ERangeError "Item index out of range" past the end.
+  const TExItem& GetItem(qint32 index) const;
+  // The engine; "Parser not created or assigned to expression" when there is none.
+  THtScriptParser* Parser() const;
+
+  TVariant AssignVar;
+  bool fIsAssign = false;
+  TExOperation fAssignOperation = eoNone;
+  qint32 Line = 0;
+  qint32 ScriptPos = 0;
+  qint32 ScriptEnd = 0;
+  THtScriptUnit* ScriptUnit = nullptr;
+
+  // Fills the engine's call-stack text and error line when they are still empty.
+  static void BuildExceptionStack(THtScriptParser* parser);
+
+  // Runs func on the top paramCount cells of the thread's run stack and leaves exactly one
+  // slot for the result.
+  void CallScriptFunction(TScriptFunc* func, qint32 paramCount);
+
+  // A member or index item: index reads of arrays and strings, "free", and the error of an
+  // unknown member. The rest of member dispatch comes with class registration.
+  void CallObjectMethod(TExItem& item);
+
+  static bool TypeCompatible(qint32 expected, qint32 actual, TScriptClass* expectedClass, TScriptClass* actualClass);
+  static bool IsNumericType(qint32 code);
+  static bool IsStringType(qint32 code);
+
+  // Membership of value in a set or array literal.
+  static bool InSet(const TVariant& value, const TVariant& elements);
+
+  // The operators bound into operation items.
+  void FastAdd(TExOperation op);
+  void FastSubtract(TExOperation op);
+  void FastMultiply(TExOperation op);
+  void FastDivide(TExOperation op);
+  void GenericOperation(TExOperation op);
+
+private:
+  struct TParseState;
+
+  // --- parsing (ExpressionParser.cpp) ---
+  void parseLoop(TParseState& state);
+  void addOutput(TExItem&& item);
+  void pushStack(TExItem&& item);
+  void moveTopToOutput();
+  void openCall(TParseState& state, TExItem&& item);
+  void handleOperator(TParseState& state);
+  void handleName(TParseState& state);
+  bool handleClose(TParseState& state);
+  void parseMember(TParseState& state);
+  void parseInlineStatement(TParseState& state, bool isCase);
+  void parseInlineRoutine();
+  [[noreturn]] void parseError(const QString& message);
+  void reportError(const QString& message);
+
+  // --- compiling (ExpressionCompiler.cpp) ---
+  void compileExpression(THtTypeStackItem* resultType);
+
+  // --- evaluation (ExpressionEval.cpp) ---
+  void calcItems(qint32 count);
+  void callByName(TExItem& item);
+  [[noreturn]] void runtimeError(const QString& message) const;
+
+  // --- assignment (ExpressionAssign.cpp) ---
+  void storeAssignment(TExItem& item);
+  void assignItem(TExItem& item, const TVariant& value);
+  TVariant readItemValue(TExItem& item);
+  void assignMember(TExItem& item, const TVariant& value);
+
+  std::vector<TExItem> fItems;
+  std::vector<TExItem> fStack;    // operator stack while parsing
+  std::vector<qint32> fFuncStack; // positions in fStack of the open call items
+  bool fEverAdded = false;
+  bool fCompiled = false;
+  THtScriptParser* fParser = nullptr;
+  std::unique_ptr<THtScriptParser> fInternalParser;
+  TScriptTokenizer* fTokenizer = nullptr;
+  // What items refer to and the expression owns: inline statements and inline routines.
+  std::vector<std::unique_ptr<TScriptStatement>> fOwnedStatements;
+  std::vector<std::unique_ptr<TScriptFunc>> fOwnedFuncs;
+};
