@@ -1,0 +1,77 @@
+// Execution state of script code on one thread: the evaluation stack every expression works
+// on, and one frame of cells per active call of a script routine.
+//
+// A routine's LocalVars are only its template (names, declared types, classes). Each call
+// gets a frame whose cell i matches template cell i, so recursion and two threads inside one
+// routine never share parameters or locals. Expressions reach a local through frameCell().
+#pragma once
+
+#include "scripter/ExVariable.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TScriptFunc;
+
+// The cells a call sees: arguments are the cells StackTop - ParamCount + 1 .. StackTop.
+using TScriptStack = std::vector<TExVariable*>;
+
+// Script calls one thread may nest before "Stack overflow": enough for any real script,
+// small enough that the native stack of a thread made by runOnLargeStack() (or the main
+// thread of a release build) never runs out.
+inline constexpr qint32 kMaxCallDepth = 2000;
+
+// One activation of a script routine: Cells[i] is the live copy of Func->LocalVars cell i.
+struct TScriptFrame {
+  TScriptFunc* Func = nullptr;
+  std::vector<std::unique_ptr<TExVariable>> Cells;
+};
+
+// The state of script execution on the calling thread.
+struct TEvalContext {
+  // The run stack of every expression evaluated on this thread: an evaluation starts at
+  // base = RunStackCount and returns to it, so evaluations nest. TempStack[i] is slot i's
+  // temporary cell, made on first use and kept.
+  TScriptStack RunStack;
+  std::vector<std::unique_ptr<TExVariable>> TempStack;
+  qint32 RunStackCount = 0;
+
+  // Active script calls, innermost last.
+  std::vector<TScriptFrame*> Frames;
+  qint32 CallDepth = 0;
+
+  // Frames no longer in use, kept so that a call allocates nothing once warm.
+  std::vector<std::unique_ptr<TScriptFrame>> FramePool;
+};
+
+// The context of the calling thread.
+TEvalContext& evalContext();
+
+// The cell index of func's innermost active frame on this thread; nullptr when func has
+// no active frame (while its body is only being parsed, for instance).
+TExVariable* frameCell(TScriptFunc* func, qint32 index);
+
+// A cell named at parse time: a global (Func nullptr) or the index of a routine's local.
+// resolve() gives the cell of the running activation, or the template cell when the routine
+// is not running on this thread.
+struct TVarRef {
+  TExVariable* Cell = nullptr;
+  TScriptFunc* Func = nullptr;
+  qint32 Index = -1;
+
+  explicit operator bool() const noexcept { return Cell != nullptr; }
+  TExVariable* resolve() const
+  {
+    if (!Func)
+      return Cell;
+    TExVariable* live = frameCell(Func, Index);
+    return live ? live : Cell;
+  }
+};
+
+// Runs body on a thread whose stack holds kMaxCallDepth nested script calls even under the
+// sanitizers, and waits for it; an exception of body is raised again on the caller's thread.
+void runOnLargeStack(const std::function<void()>& body);

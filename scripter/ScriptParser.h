@@ -1,0 +1,255 @@
+// THtScriptParser, one script engine: the text of a program and its units, the routines,
+// classes, constants and variables it declares, the statement tree of its main block, and
+// the host's way in (run, call a routine, read and write variables, evaluate text).
+// THtScriptGlobal is the one global engine that every other engine consults after its own
+// lists.
+//
+// Files: ScriptParser.cpp (creation, lookups, registration), ScriptParserRun.cpp (running
+// and the host API), ProgramParser.cpp (program and unit text), FunctionDeclParser.cpp
+// (routine declarations), StatementFactory.cpp (the statement parser's dispatch).
+#pragma once
+
+#include "core/Object.h"
+#include "core/Variant.h"
+#include "scripter/ExVariables.h"
+#include "scripter/ScriptFunc.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class THtScriptGlobal;
+class THtScriptUnit;
+class TScriptClass;
+class TScriptExpression;
+class TScriptStatement;
+class TScriptTokenizer;
+
+// Parse nesting (statements inside statements, units using units, expressions inside
+// expressions) that raises "Nesting too deep": far beyond any real script, and shallow
+// enough that the recursive parsers never exhaust the native stack.
+inline constexpr qint32 kMaxParseNesting = 500;
+
+// The host's source of units: true with UnitText filled when it has the unit.
+using THtGetUnitEvent = std::function<bool(THtScriptParser* Sender, const QString& ScriptUnitName, QString& UnitText)>;
+
+// Routines by case-folded name; owns them. A name may hold several routines (overloads),
+// the first found first.
+class THtProcList {
+public:
+  // Files func under its FunName, never twice; the list takes ownership.
+  TScriptFunc* Add(std::unique_ptr<TScriptFunc> func);
+  // Files a routine the list already owns under its (new) name.
+  void Refile(TScriptFunc* func);
+  TScriptFunc* Find(const QString& name) const;
+  // Removes (and frees) every routine of that name; false when there was none.
+  bool Remove(const QString& name);
+  const std::vector<std::unique_ptr<TScriptFunc>>& All() const noexcept { return fAll; }
+
+private:
+  std::vector<std::unique_ptr<TScriptFunc>> fAll;
+  QHash<QString, QList<TScriptFunc*>> fByName;
+};
+
+class THtScriptParser : public TObject {
+public:
+  // An engine over the program text s. Engines other than the global one copy the global
+  // engine's variables (values at this moment) and see themselves as the variable
+  // "scripter".
+  explicit THtScriptParser(const QString& s = QString());
+  THtScriptParser(const THtScriptParser&) = delete;
+  THtScriptParser& operator=(const THtScriptParser&) = delete;
+  ~THtScriptParser() override;
+
+  // --- Parsing (ProgramParser.cpp) ---
+  // Parses the current tokenizer: the main text, or a unit's while it is being loaded.
+  void Parse();
+  // Binds the expressions of every routine body and of the main tree.
+  void Compile();
+  // Makes sure the named unit is parsed into this engine: "Unit %s not found" when neither
+  // this engine's provider nor the global engine's has it, or when it is met again while
+  // it is being parsed (a uses cycle).
+  void LoadUsesUnit(const QString& name);
+  THtScriptUnit* UnitbyName(const QString& name) const;
+  THtScriptUnit* FindOrCreateUnit(const QString& name);
+  qint32 UnitCount() const { return qint32(fUnits.size()); }
+  // The const section among declarations or statements (current token const).
+  void ParseConstSection();
+  // The var section of the outer level (current token var).
+  void ParseVarSection();
+  // An inline var group among statements: one group ended by ";", a local of the routine
+  // being parsed or a global in the main block.
+  void ParseInlineVar();
+  // The value of one literal or constant token (the current one).
+  TVariant ParseConstValue();
+  // Reads on to the next significant token; when its type is not allowed, reports message
+  // and gives true. At the end of the text reports message when failAtEnd, gives false.
+  bool ExpectToken(std::initializer_list<int> allowed, const QString& message, bool failAtEnd);
+  // The same check on the current token.
+  bool ExpectCurrentToken(std::initializer_list<int> allowed, const QString& message);
+  // Reports a parse error through the current tokenizer (raises unless tolerant mode takes it).
+  void SyntaxError(const QString& message);
+
+  // --- Routine declarations (FunctionDeclParser.cpp) ---
+  // Parses a routine from its keyword (the current token). IsGlobal: it joins ProcList and
+  // its name is checked against the known routines. Anonymous: no name, no ";" required,
+  // the body's end stays current. Non-global routines are owned by the caller.
+  TScriptFunc* ParseFunctionDeclaration(bool IsGlobal, bool Anonymous);
+
+  // --- Statements (StatementFactory.cpp) ---
+  // The statement that starts at the current token, parsed; nullptr for an empty statement,
+  // a lone end, a const section or an inline var group.
+  std::unique_ptr<TScriptStatement> ParseStatement(TScriptStatement* parent);
+  // A new expression bound to this engine, parsed from the current token.
+  std::unique_ptr<TScriptExpression> CreateExpression();
+
+  // --- Lookups (ScriptParser.cpp) ---
+  THtScriptGlobal* ScriptGlobal() const noexcept { return fScriptGlobal; }
+  // The first routine of that name in this engine's own list.
+  TScriptFunc* FindFunction(const QString& name) const;
+  // This engine's routines, then the global engine's.
+  TScriptFunc* FindProc(const QString& name) const;
+  TScriptClass* FindClass(const QString& name) const;
+  // This engine's constants, then the global engine's.
+  bool FindConst(const QString& name, TVariant& value) const;
+  // A local of MainLocalFunc, then of LocalFunc (reported through localFunc and localIndex
+  // with the template cell), then the global variable, created when Add.
+  TExVariable* FindVariable(
+      const QString& Name, bool Add, bool Force, TScriptFunc** localFunc = nullptr, qint32* localIndex = nullptr);
+
+  // --- Registration (ScriptParser.cpp) ---
+  // A native routine from a declaration without its keyword ("Abs(X: double): double").
+  TScriptFunc* RegisterFunc(const QString& Declaration,
+                            TCallPascalFunc caller,
+                            TObject* AObject,
+                            bool IsGlobal,
+                            bool Autofree,
+                            bool AIsMethod);
+  // A magic routine (AParamCount -1: any number of arguments); Declaration is display text.
+  TScriptFunc* RegisterMagicFunc(const QString& AName, TMagicFunc Func, qint32 AParamCount, const QString& Declaration);
+  // "Constant %s already registered" for a known name with a different value.
+  void RegisterConst(const QString& name, const TVariant& value);
+  TScriptClass* RegisterClass(const QString& name, const QString& declaration = QString());
+  // The variable VarName holds AValue, declared of class AClass (none: untyped).
+  void RegisterObject(const QString& VarName, TObject* AValue, TScriptClass* AClass);
+  bool UnregisterFunc(const QString& name);
+  // Adds A to the objects this engine frees with itself.
+  TObject* CreateObject(TObject* A);
+  // Takes A out of this engine's owned objects without freeing it; false when not owned.
+  bool ReleaseObject(TObject* A);
+
+  // --- Running and the host API (ScriptParserRun.cpp) ---
+  // Parses when there is no tree yet, then runs the main block.
+  void Run();
+  TVariant RunFunction(TScriptFunc* Func, const QList<TVariant>& Params);
+  TVariant RunFunction(const QString& FuncName, const QList<TVariant>& Params);
+  // As RunFunction; then the final value of every var parameter's cell goes back into Params
+  // (also when the routine raised).
+  TVariant RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params);
+  TVariant RunVarFunction(const QString& FuncName, QList<TVariant>& Params);
+  // The global variable's value (its getter runs); Null when there is none.
+  TVariant GetVar(const QString& VarName);
+  TObject* GetObj(const QString& ObjName);
+  void SetVar(const QString& VarName, const TVariant& Value);
+  // SetVar with the object; a non-nil object declares the variable of class cls (may be null).
+  void SetObj(const QString& ObjName, TObject* Value, TScriptClass* cls = nullptr);
+  void SetProgramName(const QString& Value);
+  const QString& ProgramName() const noexcept { return FProgramName; }
+  void Halt() noexcept { fHalt = true; }
+  // The value of the global variable named exactly Expression, else of the text evaluated
+  // as an expression in the scope of the routine now running.
+  TVariant Evaluate(const QString& Expression);
+  // A routine from Text ("function ..."/"procedure ..." or a statement list); the caller
+  // owns it unless AutoFree hands it to the engine.
+  TScriptFunc* CreateAnonymousFunction(const QString& Text, bool AutoFree, const QString& AResultType);
+  // Raises EHtScriptException: Msg + " at line %d %s" with the current line (1-based) and
+  // CR LF + the call-stack text.
+  [[noreturn]] void RaiseRuntimeError(const QString& Msg);
+
+  // Line (0-based), source position and unit of the expression being evaluated.
+  qint32 CurrentLine() const;
+  qint32 CurrentPos() const;
+  THtScriptUnit* CurrentUnit() const;
+  void SetLastExecuted(qint32 pos) noexcept { fDebugLastExecutedPos = pos; }
+
+  // The engine lock: held by whichever thread runs this engine's script code.
+  std::recursive_mutex& Lock() noexcept { return fLock; }
+
+  // --- State shared with the expression evaluator ---
+  std::unique_ptr<TScriptTokenizer> OwnTokenizer; // the main text's tokenizer
+  TScriptTokenizer* Tokenizer = nullptr;          // current one (a unit's, a declaration's)
+  TScriptFunc* LocalFunc = nullptr;               // routine being parsed or run
+  TScriptFunc* MainLocalFunc = nullptr;           // a second scope (set while Evaluate parses)
+  bool fHalt = false;
+  bool TolerantMode = false;
+  TExVariableEvents Events;     // OnGetVar / OnSetVar of every global variable
+  TExVariables* Vars = nullptr; // the global variables (owned: fVars)
+  TScriptExpression* CurrentExpression = nullptr;
+  // Error context of the latest run-time error: the line (1-based; 0: none yet), its text and
+  // the call-stack text.
+  qint32 ExceptionLine = 0;
+  QString ExceptionLineText, ExceptionStack;
+  TObject* ExceptionObject = nullptr;  // the exception an except block handles
+  TObject* CurrentException = nullptr; // same, read by ExceptionMessage
+  QList<TScriptFunc*> DebugStack;      // routines being run, innermost last
+  QList<qint32> DebugLineStack;        // the line each was called from
+  THtScriptUnit* MainUnit = nullptr;
+  std::unique_ptr<TScriptStatement> Tree;
+  QString Script;
+  QString ScriptID;
+  THtGetUnitEvent OnGetUnit;
+  THtProcList ProcList;
+  qint32 ParseDepth = 0; // see TParseNesting
+
+protected:
+  struct TGlobalTag {};
+  // The global engine's constructor: no global engine to consult or copy from.
+  THtScriptParser(const QString& s, TGlobalTag);
+
+private:
+  friend class TParseNesting;
+  void init(const QString& s);
+  void parseUses();
+  void parseDeclarations();
+  TScriptFunc* findLocalFunction(const QString& name) const;
+
+  std::recursive_mutex fLock;
+  std::unique_ptr<TExVariables> fVars;
+  THtScriptGlobal* fScriptGlobal = nullptr;
+  QString FProgramName;
+  QHash<QString, std::unique_ptr<TScriptClass>> fClasses;
+  QHash<QString, TVariant> fConsts;
+  std::vector<std::unique_ptr<TObject>> fScriptObjects;
+  std::vector<TScriptFunc*> fLocalProcList; // routines with bodies, for Compile
+  QHash<QString, std::unique_ptr<THtScriptUnit>> fUnits;
+  QHash<QString, bool> fUnitsInProgress;
+  qint32 fDebugLastExecutedPos = -1;
+};
+
+// The global engine: the built-in routines, classes and constants every engine sees.
+class THtScriptGlobal : public THtScriptParser {
+public:
+  THtScriptGlobal();
+  // Registers the built-ins this build has (the array-literal routine and MakeArray).
+  void RegisterAll();
+};
+
+// The global engine, made on first use.
+THtScriptGlobal* GetScriptGlobal();
+
+// Counts one level of parse nesting for its lifetime; "Nesting too deep" at kMaxParseNesting.
+class TParseNesting {
+public:
+  explicit TParseNesting(THtScriptParser* parser);
+  ~TParseNesting() { --fParser->ParseDepth; }
+  TParseNesting(const TParseNesting&) = delete;
+  TParseNesting& operator=(const TParseNesting&) = delete;
+
+private:
+  THtScriptParser* fParser;
+};
