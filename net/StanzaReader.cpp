@@ -89,9 +89,9 @@ void TStanzaReader::resetScan()
   fScan.textFrom = fScan.gtFrom = fScan.wsFrom = fScan.spaceFrom = fStart;
 }
 
-void TStanzaReader::cut(size_t from, size_t end, QByteArray& piece)
+void TStanzaReader::cut(size_t from, size_t end)
 {
-  piece = QByteArray(fBuf.data() + from, qsizetype(end - from));
+  fPiece.assign(fBuf, from, end - from);
   fStart = end;
   fRoot.clear();
   if (fStart >= kCompactThreshold && fStart * 2 >= fBuf.size()) {
@@ -140,7 +140,7 @@ bool TStanzaReader::computeName()
   return true;
 }
 
-TStanzaReader::TCut TStanzaReader::split(QByteArray& piece)
+TStanzaReader::TCut TStanzaReader::split()
 {
   TScan& s = fScan;
   const size_t end = fBuf.size();
@@ -170,14 +170,14 @@ TStanzaReader::TCut TStanzaReader::split(QByteArray& piece)
   if (fRoot.empty()) {
     computeName();
     if (isSingleTagName(s.name)) {
-      cut(s.lt, s.gt + 1, piece);
+      cut(s.lt, s.gt + 1);
       return TCut::Piece;
     }
     fRoot = s.name;
   }
   // 4. A first tag that closes itself.
   if (fBuf[s.gt - 1] == '/') {
-    cut(s.lt, s.gt + 1, piece);
+    cut(s.lt, s.gt + 1);
     return TCut::Piece;
   }
   if (!s.patternsReady || s.patternName != fRoot) {
@@ -191,7 +191,7 @@ TStanzaReader::TCut TStanzaReader::split(QByteArray& piece)
   const std::string closeOpen = "</" + n + "><" + n;
   s.closeOpen = findIn(fBuf, s.closeOpenFrom, closeOpen);
   if (s.closeOpen != npos) {
-    cut(fStart, s.closeOpen + n.size() + 3, piece);
+    cut(fStart, s.closeOpen + n.size() + 3);
     return TCut::Piece;
   }
   s.closeOpenFrom = resumeAt(fBuf, s.closeOpenFrom, closeOpen.size());
@@ -210,14 +210,14 @@ TStanzaReader::TCut TStanzaReader::split(QByteArray& piece)
   s.closeFrom = resumeAt(fBuf, from, close.size());
   if (s.lastClose == npos || s.lastClose <= s.open)
     return TCut::None;
-  cut(s.lt, s.lastClose + close.size(), piece);
+  cut(s.lt, s.lastClose + close.size());
   return TCut::Piece;
 }
 
-TStanzaReader::TStep TStanzaReader::next(QByteArray& piece)
+TStanzaReader::TStep TStanzaReader::next(QByteArrayView& piece)
 {
   for (;;) {
-    switch (split(piece)) {
+    switch (split()) {
     case TCut::NoMarkup: return TStep::NoMarkup;
     case TCut::None:
       if (std::string_view(fBuf).substr(fStart) == kStreamEnd) {
@@ -227,7 +227,7 @@ TStanzaReader::TStep TStanzaReader::next(QByteArray& piece)
       return TStep::NeedMore;
     case TCut::Piece: break;
     }
-    const std::string_view text(piece.constData(), size_t(piece.size()));
+    const std::string_view text(fPiece);
     if (text == kStreamEnd) {
       clear();
       return TStep::StreamEnd;
@@ -237,9 +237,10 @@ TStanzaReader::TStep TStanzaReader::next(QByteArray& piece)
       continue;
     // The stream header stays open on the wire; as a piece it becomes an empty element.
     if (text.size() >= 9 && text.substr(0, kRootTag.size() + 1) == "<stream_stream" && !text.ends_with("/>")) {
-      piece.chop(1);
-      piece += "/>";
+      fPiece.pop_back();
+      fPiece += "/>";
     }
+    piece = QByteArrayView(fPiece.data(), qsizetype(fPiece.size()));
     return TStep::Piece;
   }
 }

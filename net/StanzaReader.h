@@ -34,7 +34,7 @@ public:
 
   enum class TStep {
     NeedMore,  // no complete piece yet
-    Piece,     // `piece` holds the next piece
+    Piece,     // `piece` shows the next piece, until the next call
     StreamEnd, // the server ended the stream; the buffer was emptied
     NoMarkup,  // the buffer holds text without any "<"; it stays until one arrives
   };
@@ -42,8 +42,9 @@ public:
   // Appends received text and renames the stream prefix in it. False (and nothing appended)
   // when the buffer would exceed kMaxBuffer.
   bool append(QByteArrayView text);
-  // The next step; after a Piece, call again for the one after it.
-  TStep next(QByteArray& piece);
+  // The next step; after a Piece, call again for the one after it. The piece's bytes belong
+  // to the reader and stay valid until the next call of any member.
+  TStep next(QByteArrayView& piece);
   // Empties the buffer and forgets the element being assembled.
   void clear();
 
@@ -55,14 +56,15 @@ private:
   // Outcome of one cut attempt.
   enum class TCut { None, Piece, NoMarkup };
 
-  TCut split(QByteArray& piece);
-  void cut(size_t from, size_t end, QByteArray& piece);
+  TCut split();
+  void cut(size_t from, size_t end);
   void resetScan();
   bool computeName();
 
   std::string fBuf; // received text; the unprocessed part starts at fStart
   size_t fStart = 0;
-  std::string fRoot; // name of the element being assembled
+  std::string fRoot;  // name of the element being assembled
+  std::string fPiece; // the piece last cut; its capacity is kept for the next one
 
   // Scans of the unprocessed text, all in absolute positions of fBuf. Each `...From` is
   // where the scan continues; npos means "not found so far".

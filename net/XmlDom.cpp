@@ -50,6 +50,10 @@ QString nodeText(const pugi::xml_node& node)
   } collector;
   if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
     return QString::fromUtf8(node.value());
+  // The common case, one text child, without a copy.
+  const pugi::xml_node only = node.first_child();
+  if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+    return QString::fromUtf8(only.value());
   pugi::xml_node copy = node;
   copy.traverse(collector);
   return QString::fromUtf8(collector.text);

@@ -92,7 +92,7 @@ void TXmpp::ResetSession()
   FMYID = 0;
   fLastPing.clear();
   fReader.clear();
-  fInput.clear();
+  fInput.resize(0);
 }
 
 bool TXmpp::Connected() const
@@ -188,7 +188,7 @@ void TXmpp::dropConnection(const QString& reason)
   writeLog(QStringLiteral("XMPP connection closed\r") + reason);
   FreeSocket();
   fReader.clear();
-  fInput.clear();
+  fInput.resize(0);
   switch (fReadyState) {
   case TXMPPReadyState::rsUnauthorization: StreamDisconnected(); return;
   case TXMPPReadyState::rsOnline: return;
@@ -239,15 +239,15 @@ bool TXmpp::CheckReply()
   // Hand over the text through the last ">", and text without one in whole parts.
   qsizetype take = fInput.lastIndexOf('>') + 1;
   take += (fInput.size() - take) / kReadLineLength * kReadLineLength;
-  const QByteArray text = fInput.left(take);
-  fInput.remove(0, take);
   bool processed = false;
-  if (!text.isEmpty()) {
+  if (take > 0) {
+    // The reader copies the text first thing, so fInput may change under FeedBuffer after.
     try {
-      processed = FeedBuffer(text);
+      processed = FeedBuffer(QByteArrayView(fInput.constData(), take));
     } catch (const Exception&) {
       processed = false;
     }
+    fInput.remove(0, std::min(take, fInput.size()));
   }
   if (status != TXmppTransport::TReadStatus::Open && FSocket) {
     const QString what =
@@ -259,13 +259,13 @@ bool TXmpp::CheckReply()
 
 // Appends received text and dispatches every complete piece. False when a piece could not be
 // parsed (the text after it stays for the next pass).
-bool TXmpp::FeedBuffer(const QByteArray& text)
+bool TXmpp::FeedBuffer(QByteArrayView text)
 {
   if (!fReader.append(text)) {
     dropConnection(QStringLiteral("The server's stanza exceeds %1 bytes").arg(TStanzaReader::kMaxBuffer));
     return false;
   }
-  QByteArray piece;
+  QByteArrayView piece;
   while (Connected()) {
     switch (fReader.next(piece)) {
     case TStanzaReader::TStep::Piece: ParseElement(piece); continue;
@@ -277,16 +277,14 @@ bool TXmpp::FeedBuffer(const QByteArray& text)
   return true;
 }
 
-void TXmpp::ParseElement(const QByteArray& piece)
+void TXmpp::ParseElement(QByteArrayView piece)
 {
-  QByteArray text;
-  text.reserve(piece.size() + 11);
-  text += "<xml>";
-  text += piece;
-  text += "</xml>";
+  fDocText.assign("<xml>");
+  fDocText.append(piece.data(), size_t(piece.size()));
+  fDocText.append("</xml>");
   pugi::xml_document doc;
   const pugi::xml_parse_result result =
-      doc.load_buffer_inplace(text.data(), size_t(text.size()), pugi::parse_default, pugi::encoding_utf8);
+      doc.load_buffer_inplace(fDocText.data(), fDocText.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result) {
     const QString message =
         QString::fromLatin1(result.description()) + QStringLiteral(" at offset ") + QString::number(result.offset);
@@ -377,7 +375,7 @@ void TXmpp::ProcessProceed(const pugi::xml_node& node)
     return;
   }
   fReader.clear();
-  fInput.clear();
+  fInput.resize(0);
   fRestarted = true;
   OpenStream(FCurServer);
 }

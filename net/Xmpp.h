@@ -34,6 +34,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace pugi {
 class xml_node;
@@ -128,8 +129,8 @@ private:
   QByteArray NextId();
   void OpenStream(const QString& receiver);
 
-  bool FeedBuffer(const QByteArray& text);
-  void ParseElement(const QByteArray& piece);
+  bool FeedBuffer(QByteArrayView text);
+  void ParseElement(QByteArrayView piece);
   void ProcessStanza(const pugi::xml_node& node);
   void ProcessFeatures(const pugi::xml_node& node);
   void ProcessProceed(const pugi::xml_node& node);
@@ -163,4 +164,5 @@ private:
   TXMPPPresence fPresence = TXMPPPresence::psOffline;
   TStanzaReader fReader; // received text not yet cut into pieces
   QByteArray fInput;     // received text not yet handed to the reader
+  std::string fDocText;  // the piece being parsed, wrapped; its capacity is kept
 };

@@ -17,10 +17,12 @@ TResult feed(TStanzaReader& reader, const std::string& text)
 {
   TResult out;
   EXPECT_TRUE(reader.append(QByteArrayView(text.data(), qsizetype(text.size()))));
-  QByteArray piece;
+  QByteArrayView piece;
   for (;;) {
     switch (reader.next(piece)) {
-    case TStanzaReader::TStep::Piece: out.emplace_back(TKind::Piece, piece.toStdString()); continue;
+    case TStanzaReader::TStep::Piece:
+      out.emplace_back(TKind::Piece, std::string(piece.data(), size_t(piece.size())));
+      continue;
     case TStanzaReader::TStep::StreamEnd: out.emplace_back(TKind::StreamEnd, std::string()); return out;
     case TStanzaReader::TStep::NoMarkup: out.emplace_back(TKind::NoMarkup, std::string()); return out;
     case TStanzaReader::TStep::NeedMore: return out;
@@ -201,7 +203,7 @@ TEST(StanzaReader, RefusesTextBeyondItsCap)
   ASSERT_TRUE(reader.append(open));
   const QByteArray filler(TStanzaReader::kMaxBuffer - open.size(), 'x');
   ASSERT_TRUE(reader.append(filler));
-  QByteArray piece;
+  QByteArrayView piece;
   EXPECT_EQ(reader.next(piece), TStanzaReader::TStep::NeedMore);
   EXPECT_FALSE(reader.append("y"));
   EXPECT_EQ(reader.bufferedSize(), TStanzaReader::kMaxBuffer);
