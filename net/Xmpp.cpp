@@ -418,9 +418,12 @@ void TXmpp::ProcessIq(const pugi::xml_node& node)
 {
   const QString id = nodeAttr(node, "id");
   const QString type = nodeAttr(node, "type");
+  // Before the session every iq answers the bind or session request, and only counts once
+  // the credential was accepted on the encrypted stream.
   if (type == u"get") {
     if (!FSessAuth) {
-      ProcessBindResult(node);
+      if (FAuthd)
+        ProcessBindResult(node);
     } else if (findChild(node, "reqts") || findChild(node, "ping")) {
       Send("<iq from=\"" + attr(nodeAttr(node, "to")) + "\" to=\"" + attr(nodeAttr(node, "from")) + "\" id=\""
            + attr(id) + "\" type=\"result\"/>");
@@ -430,7 +433,8 @@ void TXmpp::ProcessIq(const pugi::xml_node& node)
   if (type != u"result" && type != u"set")
     return;
   if (!FSessAuth) {
-    ProcessBindResult(node);
+    if (FAuthd)
+      ProcessBindResult(node);
     return;
   }
   if (type == u"result" && id == fLastPing) {

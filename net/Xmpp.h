@@ -13,7 +13,8 @@
 //    the connection and are reported as a failed connection attempt (OnLogout(true) while the
 //    state reads rsConnecting) before sign-in, or leave an online client without its link.
 //    STARTTLS offered again on the encrypted stream is ignored; so is a SASL `success` for which
-//    no credential was sent.
+//    no credential was sent, and an iq before authentication (it would otherwise count as the
+//    session's answer and open the way for requests and pushes on an unverified stream).
 //  - Custom request replies and pushes are taken only from the trusted senders; others are
 //    dropped and logged.
 //  - Every text put into a stanza is escaped (see XmlEscape.h).

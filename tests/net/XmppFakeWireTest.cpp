@@ -179,11 +179,14 @@ TEST_F(XmppFakeWire, RefusesEveryPathThatWouldSendTheCredentialInTheClear)
   }
 }
 
-TEST_F(XmppFakeWire, IgnoresSuccessWithoutCredentialAndPlainTextAfterProceed)
+TEST_F(XmppFakeWire, IgnoresWhatComesBeforeTheCredentialOrInTheClear)
 {
   fXmpp->Login();
-  serverSays(serverHeader("s") + "<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>" + kFeaturesTls);
+  // Neither a success nor an iq (taken as the session's answer) counts before a credential.
+  serverSays(serverHeader("s") + "<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/><iq type='result' id='1'/>"
+             + kFeaturesTls);
   EXPECT_FALSE(fXmpp->authenticated());
+  EXPECT_FALSE(fXmpp->sessionEstablished());
   EXPECT_NE(fXmpp->ReadyState(), TXMPPReadyState::rsOnline);
   // What came in the clear behind the STARTTLS answer must not count as encrypted.
   serverSays(kProceed + serverHeader("injected") + kFeaturesPlainOnly);
