@@ -35,6 +35,12 @@ void readAll(TScriptTokenizer& tokenizer, qsizetype textSize)
         || ((token.TokenType == TScriptTokenType::ttGenericLeft || token.TokenType == TScriptTokenType::ttGenericRight)
             && !previousZeroWidth));
     require(zeroWidth || token.EndPos >= token.StartPos);
+    // OriginalName is the token's source text (an escaped name without its "&").
+    if (!zeroWidth) {
+      const QStringView source =
+          QStringView(tokenizer.Text()).mid(token.StartPos - 1, token.EndPos - token.StartPos + 1);
+      require(token.OriginalName == source || (source.startsWith(u'&') && token.OriginalName == source.mid(1)));
+    }
     require(token.Line >= previousLine && tokenizer.Line >= token.Line);
     require(tokenizer.Scope()
             == (tokenizer.ScopeStack().empty() ? TReservedType::rtUnit : tokenizer.ScopeStack().back()));

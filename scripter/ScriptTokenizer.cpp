@@ -272,10 +272,54 @@ bool TScriptTokenizer::NextToken()
   return true;
 }
 
+// The texts of the symbols, shared: a token's Name then costs no allocation.
+QString TScriptTokenizer::symbolText(qint32 length) const
+{
+  const char16_t c = fData[fPos];
+  if (length == 1)
+    switch (c) {
+    case u';': return QStringLiteral(";");
+    case u',': return QStringLiteral(",");
+    case u'(': return QStringLiteral("(");
+    case u')': return QStringLiteral(")");
+    case u'[': return QStringLiteral("[");
+    case u']': return QStringLiteral("]");
+    case u'.': return QStringLiteral(".");
+    case u':': return QStringLiteral(":");
+    case u'@': return QStringLiteral("@");
+    case u'^': return QStringLiteral("^");
+    case u'+': return QStringLiteral("+");
+    case u'-': return QStringLiteral("-");
+    case u'*': return QStringLiteral("*");
+    case u'/': return QStringLiteral("/");
+    case u'&': return QStringLiteral("&");
+    case u'<': return QStringLiteral("<");
+    case u'=': return QStringLiteral("=");
+    case u'>': return QStringLiteral(">");
+    default: break;
+    }
+  if (length == 2)
+    switch (c << 16 | fData[fPos + 1]) {
+    case u':' << 16 | u'=': return QStringLiteral(":=");
+    case u'+' << 16 | u'=': return QStringLiteral("+=");
+    case u'-' << 16 | u'=': return QStringLiteral("-=");
+    case u'*' << 16 | u'=': return QStringLiteral("*=");
+    case u'.' << 16 | u'.': return QStringLiteral("..");
+    case u'<' << 16 | u'=': return QStringLiteral("<=");
+    case u'<' << 16 | u'>': return QStringLiteral("<>");
+    case u'=' << 16 | u'=': return QStringLiteral("==");
+    case u'=' << 16 | u'>': return QStringLiteral("=>");
+    case u'>' << 16 | u'=': return QStringLiteral(">=");
+    case u'>' << 16 | u'>': return QStringLiteral(">>");
+    default: break;
+    }
+  return slice(fPos, fPos + length);
+}
+
 void TScriptTokenizer::setSymbol(TScriptTokenType type, qint32 length)
 {
   Token.TokenType = type;
-  Token.Name = slice(fPos, fPos + length);
+  Token.Name = symbolText(length);
   Token.OriginalName = Token.Name;
   fPos += length;
 }
@@ -425,8 +469,24 @@ void TScriptTokenizer::readSpace()
     }
   }
   Token.TokenType = ttSpace;
-  Token.Name = slice(start, fPos);
+  Token.Name = spaceText(start);
   Token.OriginalName = Token.Name;
+}
+
+// Runs of blanks repeat (one blank, a line break and an indentation): the last few texts
+// are kept and shared.
+QString TScriptTokenizer::spaceText(qint32 start)
+{
+  const QStringView run(fData + start, fPos - start);
+  if (run.size() == 1 && run[0] == u' ')
+    return QStringLiteral(" ");
+  for (const QString& known : fSpaceTexts)
+    if (known == run)
+      return known;
+  QString text = run.toString();
+  fSpaceTexts[fNextSpaceText] = text;
+  fNextSpaceText = (fNextSpaceText + 1) % fSpaceTexts.size();
+  return text;
 }
 
 // A name: case-folded in Name, as written in OriginalName. Escaped names ("&" already

@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -249,6 +250,8 @@ private:
   void readLineComment();
   void readComparison();
   void setSymbol(TScriptTokenType type, qint32 length);
+  QString symbolText(qint32 length) const;
+  QString spaceText(qint32 start);
   void countLines(qint32 from, qint32 to) noexcept;
   void closeBracket() noexcept;
   void applyReservedScope(TReservedType reserved);
@@ -262,4 +265,7 @@ private:
   std::vector<TReservedType> fScopeStack;
   TReservedType fScope = TReservedType::rtUnit;
   qint32 fBracketScopes = 0; // rtBracket entries in fScopeStack
+  // Recent texts of blank runs, shared by the tokens that repeat them.
+  std::array<QString, 4> fSpaceTexts;
+  size_t fNextSpaceText = 0;
 };

@@ -494,6 +494,26 @@ TEST(ScriptTokenizerTest, LinesAndPositions)
   EXPECT_EQ(marked.Token.StartPos, 2);
 }
 
+// Every token's OriginalName is its text in the source (an escaped name without its "&");
+// Name is that text for blanks, comments and symbols.
+TEST(ScriptTokenizerTest, TokenTextsMatchTheSource)
+{
+  const QString text =
+      u"a := b+c;  \r\n  x[1] <> y \r\n  {c} (*d*) // e\r\n  &Begin.end 'q''r' #65 $FF .. >= 3.5 \r\n  z"_s;
+  TScriptTokenizer tokenizer(text);
+  while (tokenizer.NextToken()) {
+    const TScriptToken& token = tokenizer.Token;
+    QString source = text.mid(token.StartPos - 1, token.EndPos - token.StartPos + 1);
+    if (source.startsWith(u'&') && source.size() > 1)
+      source.remove(0, 1);
+    EXPECT_EQ(token.OriginalName, source) << token.StartPos;
+    if (token.TokenType != ttVar && token.TokenType != ttStr && token.TokenType != ttInt && token.TokenType != ttNum
+        && token.TokenType != ttAssign) {
+      EXPECT_EQ(token.Name, source) << token.StartPos;
+    }
+  }
+}
+
 TEST(ScriptTokenizerTest, LastTokenAndReadingAhead)
 {
   TScriptTokenizer tokenizer(u"a {c} b(c"_s);
