@@ -244,23 +244,35 @@ void TScriptTokenizer::RaiseErrorAtToken(const QString& format)
 
 bool TScriptTokenizer::NextToken()
 {
+  // 1. The end of the text.
+  if (fPos >= fEnd) {
+    Empty = true;
+    return false;
+  }
+  // 2. The last token, blanks skipped.
+  if (Token.TokenType != ttSpace)
+    LastToken = Token;
+  // Every reader sets the type, texts and values of the token; an unexpected symbol (in
+  // tolerant mode) is skipped and reading starts over, and when only skipped symbols were
+  // left the current token stays as it was.
+  const TScriptToken frame = {Token.TokenType, {}, {}, Token.StartPos, Token.EndPos, Token.Line, Token.ReservedType};
   for (;;) {
-    // 1. The end of the text.
+    // 3. The frame of the new token.
+    Token.StartPos = fPos + 1;
+    Token.EndPos = fPos + 1;
+    Token.Line = Line;
+    Token.ReservedType = rtNone;
+    // 4. The token itself.
+    if (readToken())
+      break;
     if (fPos >= fEnd) {
+      Token.StartPos = frame.StartPos;
+      Token.EndPos = frame.EndPos;
+      Token.Line = frame.Line;
+      Token.ReservedType = frame.ReservedType;
       Empty = true;
       return false;
     }
-    // 2. The last token, blanks skipped.
-    if (Token.TokenType != ttSpace)
-      LastToken = Token;
-    // 3. The frame of the new token.
-    Token.StartPos = fPos + 1;
-    Token.Line = Line;
-    Token.ReservedType = rtNone;
-    Token.Name.clear();
-    // 4. The token itself; an unexpected symbol is skipped and reading starts over.
-    if (readToken())
-      break;
   }
   // 5. Its last character.
   Token.EndPos = fPos;
@@ -270,6 +282,14 @@ bool TScriptTokenizer::NextToken()
     LastReservedType = Token.ReservedType;
   }
   return true;
+}
+
+// The tokenizer's own errors: the token's range so far goes with them (an error handler
+// records it), at least the character in question.
+void TScriptTokenizer::raiseLexicalError(const QString& format, std::initializer_list<TErrorArg> args)
+{
+  Token.EndPos = qMax(fPos, Token.StartPos);
+  RaiseError(format, args);
 }
 
 // The texts of the symbols, shared: a token's Name then costs no allocation.
@@ -442,7 +462,7 @@ bool TScriptTokenizer::readToken()
   default: break;
   }
   // Any other character below 128.
-  RaiseError(QStringLiteral("Unexpected symbol %s"), {QChar(c)});
+  raiseLexicalError(QStringLiteral("Unexpected symbol %s"), {QChar(c)});
   ++fPos;
   return false;
 }
@@ -629,7 +649,7 @@ bool TScriptTokenizer::readCharCodes()
     return charAt(at) == u'#' && (isDigit(first) || (first == u'$' && hexValue(charAt(at + 2)) >= 0));
   };
   if (!startsCode(fPos)) {
-    RaiseError(QStringLiteral("Unexpected symbol %s"), {QChar(u'#')});
+    raiseLexicalError(QStringLiteral("Unexpected symbol %s"), {QChar(u'#')});
     ++fPos;
     return false;
   }
@@ -647,7 +667,7 @@ bool TScriptTokenizer::readCharCodes()
         code = code * 10 + quint64(fData[fPos] - u'0');
     }
     if (code > kMaxCharCode)
-      RaiseError(QStringLiteral("Char index (%d) out of range (#0..#65535)"), {code});
+      raiseLexicalError(QStringLiteral("Char index (%d) out of range (#0..#65535)"), {code});
     value += QChar(char16_t(code & kMaxCharCode));
   }
   Token.TokenType = ttStr;
@@ -673,7 +693,7 @@ void TScriptTokenizer::readString()
       Token.Name = value;
       Token.OriginalName = slice(start, fPos);
       Line = Token.Line;
-      RaiseError(QStringLiteral("Unterminated string"));
+      raiseLexicalError(QStringLiteral("Unterminated string"));
       return;
     }
     ++fPos;

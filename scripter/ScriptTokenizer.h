@@ -249,6 +249,7 @@ private:
   void readParenComment();
   void readLineComment();
   void readComparison();
+  void raiseLexicalError(const QString& format, std::initializer_list<TErrorArg> args = {});
   void setSymbol(TScriptTokenType type, qint32 length);
   QString symbolText(qint32 length) const;
   QString spaceText(qint32 start);

@@ -450,6 +450,21 @@ TEST(ScriptTokenizerTest, TolerantModeGoesOn)
                                       "Unexpected symbol } at line 1",
                                       "Unterminated string at line 2"}));
   EXPECT_TRUE(tokenizer.Empty);
+  // The handler sees the range of the offending text; a text that ends in skipped symbols
+  // leaves the last token current.
+  TScriptTokenizer trailing(u"ab ?!"_s);
+  std::vector<std::pair<qint32, qint32>> ranges;
+  trailing.OnError = [&](TScriptTokenizer& sender, const QString&) {
+    ranges.emplace_back(sender.Token.StartPos, sender.Token.EndPos);
+    return true;
+  };
+  EXPECT_EQ(dumpAll(trailing), "ttVar ab | ttSpace");
+  EXPECT_EQ(ranges, (std::vector<std::pair<qint32, qint32>>{{4, 4}, {5, 5}}));
+  EXPECT_EQ(trailing.Token.TokenType, ttSpace);
+  EXPECT_EQ(trailing.Token.StartPos, 3);
+  EXPECT_EQ(trailing.Token.EndPos, 3);
+  EXPECT_EQ(trailing.LastToken.Name, u"ab"_s);
+  EXPECT_TRUE(trailing.Empty);
   // A handler that declines lets the error raise.
   TScriptTokenizer strict(u"?"_s);
   strict.OnError = [](TScriptTokenizer&, const QString&) { return false; };
