@@ -27,6 +27,7 @@ class TScriptExpression;
 class TScriptFunc;
 class TScriptStatement;
 class TScriptTokenizer;
+enum class TScriptTokenType : quint8;
 
 // The kind of a postfix item. ORDER MATTERS: kept in the order scripts' tools list them.
 enum class TExItemType : quint8 {
@@ -205,6 +206,13 @@ public:
   static bool IsNumericType(qint32 code);
   static bool IsStringType(qint32 code);
 
+  // The engine variable of that name (a local of the running routine first), found without
+  // declaring it: its value (its read hook runs), Empty when there is none.
+  TVariant GetVar(const QString& name);
+  // Stores into the engine variable of that name when it exists (through its declared type
+  // and write hook); small integer kinds are stored as integers.
+  void SetVar(const QString& name, const TVariant& value);
+
   // Membership of value in a set or array literal.
   static bool InSet(const TVariant& value, const TVariant& elements);
 
@@ -227,31 +235,39 @@ private:
   void handleOperator(TParseState& state);
   void handleName(TParseState& state);
   bool handleClose(TParseState& state);
-  void parseMember(TParseState& state);
+  TScriptTokenType parseMember(TParseState& state);
   void parseInlineStatement(TParseState& state, bool isCase);
   void parseInlineRoutine();
-  [[noreturn]] void parseError(const QString& message);
   void reportError(const QString& message);
 
   // --- compiling (ExpressionCompiler.cpp) ---
   void compileExpression(THtTypeStackItem* resultType);
+  bool hasSoundShape() const;
 
   // --- evaluation (ExpressionEval.cpp) ---
   void calcItems(qint32 count);
+  // The live cell of a name: a local of the running activation, else the global; nullptr.
+  TExVariable* findNamedCell(const QString& name) const;
   void callByName(TExItem& item);
   [[noreturn]] void runtimeError(const QString& message) const;
 
   // --- assignment (ExpressionAssign.cpp) ---
-  void storeAssignment(TExItem& item);
+  void storeAssignment(TExItem& item, const TVariant& value, TExOperation operation);
   void assignItem(TExItem& item, const TVariant& value);
   TVariant readItemValue(TExItem& item);
-  void assignMember(TExItem& item, const TVariant& value);
+  // The parts of member dispatch that come with class registration: writes to object
+  // members, the class test of "is", and "in" over an object's enumerator.
+  void assignMember(TExItem& item, TObject* object, const TVariant& value);
+  static bool objectIsOfClass(TObject* object, TScriptClass* scriptClass);
+  bool objectContains(const TVariant& value, TObject* object);
+  void isOperation(TVariant& left, const TVariant& right);
 
   std::vector<TExItem> fItems;
   std::vector<TExItem> fStack;    // operator stack while parsing
   std::vector<qint32> fFuncStack; // positions in fStack of the open call items
   bool fEverAdded = false;
   bool fCompiled = false;
+  bool fMalformed = false; // an item would take more operands than the stack holds
   THtScriptParser* fParser = nullptr;
   std::unique_ptr<THtScriptParser> fInternalParser;
   TScriptTokenizer* fTokenizer = nullptr;

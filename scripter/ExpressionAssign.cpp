@@ -1,0 +1,258 @@
+// Writes through the last item of an assignment target (a variable, an array element, a
+// character of a string), and the reads of member and index items that this layer serves
+// itself: elements of arrays, characters of strings, "free" on nothing, and the errors of
+// members nobody serves. Members of objects (by-name handlers, registered setters and
+// properties) come with class registration; until then a write to one raises "Property '%s'
+// not found or is read-only" and a read "Method %s not found in class %s".
+//
+// Deviations, for soundness:
+// - Element and character indexes are checked: "Array index out of range", "String index
+//   out of range"; an empty text assigned to a character is "String index out of range".
+// - Wide strings (8) take character writes like strings (258).
+// - An array item with several arguments takes them all off; one without arguments leaves
+//   the array as its value.
+// - A call item by routine name as an assignment target is "Variable or property expected".
+#include "scripter/ScriptExpression.h"
+
+#include "core/ObjectValue.h"
+#include "core/VariantConvert.h"
+#include "core/VariantOps.h"
+#include "scripter/ExpressionStack_p.h"
+#include "scripter/ScriptClass.h"
+#include "scripter/ScriptFunc.h"
+#include "scripter/ScriptParser.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+using namespace Qt::StringLiterals;
+using namespace exprstack;
+
+namespace {
+
+// The class name of a native object as the program declares it, without namespaces.
+QString nativeClassName(const TObject* object)
+{
+  const char* mangled = typeid(*object).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  QString name = QString::fromUtf8(status == 0 && demangled ? demangled : mangled);
+  std::free(demangled);
+  // Namespaces are no part of the name scripts know a class by.
+  const qsizetype colons = name.lastIndexOf(u"::"_s);
+  return colons < 0 ? name : name.mid(colons + 2);
+}
+
+TVarOp compoundOp(TExOperation operation)
+{
+  switch (operation) {
+  case eoPlus: return TVarOp::Add;
+  case eoMinus: return TVarOp::Subtract;
+  case eoMul: return TVarOp::Multiply;
+  default: return TVarOp::Divide;
+  }
+}
+
+bool isCompound(TExOperation operation)
+{
+  return operation == eoPlus || operation == eoMinus || operation == eoMul || operation == eoDiv;
+}
+
+bool isTextKind(TVarType code)
+{
+  return code == varUString || code == varOleStr;
+}
+
+} // namespace
+
+TExVariable* TScriptExpression::findNamedCell(const QString& name) const
+{
+  TScriptFunc* localFunc = nullptr;
+  qint32 localIndex = -1;
+  TExVariable* cell = Parser()->FindVariable(name, false, false, &localFunc, &localIndex);
+  if (cell && localFunc) {
+    if (TExVariable* live = frameCell(localFunc, localIndex))
+      cell = live;
+  }
+  return cell;
+}
+
+TVariant TScriptExpression::GetVar(const QString& name)
+{
+  TExVariable* cell = findNamedCell(name);
+  return cell ? cell->GetValue() : TVariant();
+}
+
+void TScriptExpression::SetVar(const QString& name, const TVariant& value)
+{
+  TExVariable* cell = findNamedCell(name);
+  if (!cell)
+    return;
+  const TVarType type = value.type();
+  if (type == varSmallint || type == varShortInt || type == varByte || type == varWord)
+    cell->SetValue(TVariant(qint32(value.rawInt())));
+  else
+    cell->SetValue(value);
+}
+
+void TScriptExpression::storeAssignment(TExItem& item, const TVariant& value, TExOperation operation)
+{
+  if (item.ItemType == TExItemType::xtVar) {
+    TExVariable* cell = variableCell(item);
+    if (!cell)
+      runtimeError(u"Variable or property expected"_s);
+    if (operation == eoNone)
+      cell->SetValue(value);
+    else if (isCompound(operation))
+      cell->SetValue(varOp(cell->GetValue(), value, compoundOp(operation)));
+    return;
+  }
+  if (item.ItemType != TExItemType::xtFunction || item.FuncType == TFuncType::ftFunction)
+    runtimeError(u"Variable or property expected"_s);
+  if (operation == eoNone)
+    assignItem(item, value);
+  else if (isCompound(operation))
+    assignItem(item, varOp(readItemValue(item), value, compoundOp(operation)));
+}
+
+// The target cell lies below the item's index cells on the run stack.
+void TScriptExpression::assignItem(TExItem& item, const TVariant& value)
+{
+  TEvalContext& ctx = evalContext();
+  const qint32 top = ctx.RunStackCount - 1;
+  const qint32 targetIndex = top - item.ParamCount;
+  if (targetIndex < 0 || !ctx.RunStack[std::size_t(targetIndex)])
+    runtimeError(u"Variable or property expected"_s);
+  TExVariable* target = ctx.RunStack[std::size_t(targetIndex)];
+  TVariant& stored = target->FValue;
+
+  if (stored.isArray()) {
+    if (item.ParamCount == 0)
+      runtimeError(u"Array index expected"_s);
+    const qint64 index = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    if (index < 0 || index >= stored.items().size())
+      runtimeError(u"Array index out of range"_s);
+    stored.mutableItems()[qsizetype(index)] = value;
+    return;
+  }
+  if (isTextKind(stored.type())) {
+    if (item.ParamCount == 0)
+      runtimeError(u"String index expected"_s);
+    const qint64 position = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    QChar replacement;
+    if (value.type() == varWord) {
+      replacement = QChar(char16_t(value.rawInt()));
+    } else {
+      const QString text = varToStr(value);
+      if (text.isEmpty())
+        runtimeError(u"String index out of range"_s);
+      replacement = text.at(0);
+    }
+    QString& chars = stored.mutableStr();
+    if (position < 1 || position > chars.size())
+      runtimeError(u"String index out of range"_s);
+    chars[qsizetype(position - 1)] = replacement;
+    return;
+  }
+  assignMember(item, target->GetAsObject(), value);
+}
+
+// The current value of an element, character or member, as a read of the same item gives it
+// (for the compound assignments).
+TVariant TScriptExpression::readItemValue(TExItem& item)
+{
+  TEvalContext& ctx = evalContext();
+  const qint32 top = ctx.RunStackCount - 1;
+  const qint32 targetIndex = top - item.ParamCount;
+  if (targetIndex < 0 || !ctx.RunStack[std::size_t(targetIndex)])
+    runtimeError(u"Variable or property expected"_s);
+  TExVariable* target = ctx.RunStack[std::size_t(targetIndex)];
+  const TVariant& stored = target->FValue;
+  if (item.ParamCount > 0 && stored.isArray()) {
+    const qint64 index = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    if (index < 0 || index >= stored.items().size())
+      runtimeError(u"Array index out of range"_s);
+    return stored.items()[qsizetype(index)];
+  }
+  if (item.ParamCount > 0 && isTextKind(stored.type())) {
+    const qint64 position = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    if (position < 1 || position > stored.rawStr().size())
+      runtimeError(u"String index out of range"_s);
+    return TVariant(QString(stored.rawStr().at(qsizetype(position - 1))));
+  }
+  TObject* object = target->GetAsObject();
+  runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, nativeClassName(object)));
+}
+
+void TScriptExpression::assignMember(TExItem& item, TObject*, const TVariant&)
+{
+  runtimeError(u"Property '%1' not found or is read-only"_s.arg(item.MethodName));
+}
+
+bool TScriptExpression::objectIsOfClass(TObject* object, TScriptClass* scriptClass)
+{
+  // Until classes carry their native class, an object belongs to the class of its own name.
+  return object && nativeClassName(object).compare(scriptClass->Name, Qt::CaseInsensitive) == 0;
+}
+
+bool TScriptExpression::objectContains(const TVariant&, TObject* object)
+{
+  // No class has an enumerator before class registration.
+  runtimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(object)));
+}
+
+// A member or index item: the arguments are the top ParamCount cells and the value it
+// applies to lies just below them; one slot remains for the item's value.
+void TScriptExpression::CallObjectMethod(TExItem& item)
+{
+  TEvalContext& ctx = evalContext();
+  const qint32 top = ctx.RunStackCount - 1;
+  const qint32 n = item.ParamCount;
+
+  if (item.ScriptClass)
+    runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, item.ScriptClass->Name));
+
+  Q_ASSERT_X(top - n >= 0, "CallObjectMethod", "Object expected");
+  const TVariant receiver = ctx.RunStack[std::size_t(top - n)]->GetValue();
+  const TVarType type = receiver.type();
+  const bool isFree = item.MethodName.compare(u"free"_s, Qt::CaseInsensitive) == 0;
+
+  if (receiver.isArray()) {
+    if (n == 0)
+      return; // the array stays as the value
+    const qint64 index = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    if (index < 0 || index >= receiver.items().size())
+      runtimeError(u"Array index out of range"_s);
+    TVariant element = receiver.items()[qsizetype(index)];
+    if (element.type() == varOleStr)
+      element = TVariant(element.rawStr());
+    resetRunStack(ctx, top - n + 1);
+    newTemp(ctx, top - n)->FValue = std::move(element);
+    return;
+  }
+  if ((receiver.isInteger() && type != varUInt64) && quint32(receiver.rawInt()) == 0 && isFree) {
+    resetRunStack(ctx, top - n + 1);
+    return; // freeing nothing
+  }
+  if (receiver.isString() && item.MethodName == u"[" && n == 1) {
+    const qint64 position = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    const QString text = type == varString ? QString::fromUtf8(receiver.rawBytes()) : receiver.rawStr();
+    if (position < 1 || position > text.size())
+      runtimeError(u"String index out of range"_s);
+    resetRunStack(ctx, top);
+    newTemp(ctx, top - 1)->FValue = TVariant(QString(text.at(qsizetype(position - 1))));
+    return;
+  }
+  if (receiver.isNull() && isFree) {
+    resetRunStack(ctx, top - n + 1);
+    return;
+  }
+  if (!receiver.isObject())
+    runtimeError(u"Object instance expected. Method: %1"_s.arg(item.MethodName));
+  TObject* object = liveObjectOf(receiver);
+  if (!object)
+    runtimeError(u"Object is nul"_s);
+  runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, nativeClassName(object)));
+}

@@ -1,0 +1,380 @@
+// The expression parser: tokens to a flat list of postfix items by operator precedence, with
+// a separate operator stack (shunting-yard). Names are bound as far as they are known while
+// parsing: constants become literals, class names class items, variables cells, routines
+// call items that carry their argument count.
+//
+// Deviations from the plain operator-stack rules, each for soundness:
+// - A prefix operator ("not", unary "-", "@") is pushed without reducing the stack, so that
+//   "not not x" and "- -x" nest and evaluate.
+// - An inline routine, "if" or "case" goes straight to the output as the operand it is, so
+//   an operator may follow it ("case ... end + 1").
+// - ScriptPos is where the expression's first token starts.
+// - A constant of kind unsigned 32-bit above 2147483647 becomes a 64-bit literal, not a
+//   wrapped 32-bit one.
+#include "scripter/ScriptExpression.h"
+
+#include "core/Exception.h"
+#include "scripter/ExpressionParser_p.h"
+#include "scripter/InlineStatements.h"
+#include "scripter/ScriptFunc.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/ScriptTokenizer.h"
+#include "scripter/ScriptUnit.h"
+#include "scripter/TypeCodes.h"
+
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+using TT = TScriptTokenType;
+
+namespace {
+
+bool isOneOf(TT type, std::initializer_list<TT> types)
+{
+  for (TT t : types) {
+    if (t == type)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+TScriptExpression::TScriptExpression(THtScriptParser* parser) : fParser(parser) {}
+
+TScriptExpression::~TScriptExpression() = default;
+
+std::unique_ptr<TScriptExpression> TScriptExpression::CreateAndParse(const QString& text)
+{
+  auto expression = std::make_unique<TScriptExpression>();
+  expression->fInternalParser = std::make_unique<THtScriptParser>(text);
+  THtScriptParser* parser = expression->fInternalParser.get();
+  parser->Tokenizer->NextNonSpace();
+  expression->ParseExpressionItems(parser);
+  return expression;
+}
+
+bool TScriptExpression::IsConstant() const
+{
+  if (fItems.size() != 1)
+    return false;
+  switch (fItems.front().ItemType) {
+  case TExItemType::xtString:
+  case TExItemType::xtInteger:
+  case TExItemType::xtInt64:
+  case TExItemType::xtFloat:
+  case TExItemType::xtBoolean: return true;
+  default: return false;
+  }
+}
+
+const TExItem& TScriptExpression::GetItem(qint32 index) const
+{
+  if (index < 0 || index >= ItemsCount())
+    throw ERangeError(u"Item index out of range"_s);
+  return fItems[std::size_t(index)];
+}
+
+void TScriptExpression::reportError(const QString& message)
+{
+  fTokenizer->RaiseErrorMsg(message);
+}
+
+void TScriptExpression::addOutput(TExItem&& item)
+{
+  fEverAdded = true;
+  fItems.push_back(std::move(item));
+}
+
+void TScriptExpression::pushStack(TExItem&& item)
+{
+  fStack.push_back(std::move(item));
+}
+
+void TScriptExpression::moveTopToOutput()
+{
+  addOutput(std::move(fStack.back()));
+  fStack.pop_back();
+}
+
+void TScriptExpression::openCall(TParseState& state, TExItem&& item)
+{
+  item.ItemType = TExItemType::xtFunction;
+  pushStack(std::move(item));
+  fFuncStack.push_back(qint32(fStack.size()) - 1);
+  state.callOpened = true;
+}
+
+void TScriptExpression::ParseExpressionItems(THtScriptParser* parser)
+{
+  fParser = parser;
+  fTokenizer = parser->Tokenizer;
+  TParseNesting nesting(parser);
+  const TScriptToken& token = fTokenizer->Token;
+  Line = fTokenizer->Line;
+  ScriptPos = fTokenizer->Empty ? fTokenizer->Position() : token.StartPos;
+  ScriptUnit = fTokenizer->ScriptUnit;
+  if (ScriptUnit)
+    ScriptUnit->MarkCodeLine(Line, 1);
+
+  TParseState state;
+  if (!fTokenizer->Empty)
+    parseLoop(state);
+
+  // Whatever is left on the operator stack goes to the output, top first.
+  while (!fStack.empty()) {
+    if (fStack.back().ItemType == TExItemType::xtBracket) {
+      fStack.pop_back();
+      reportError(u") expected"_s);
+      continue;
+    }
+    moveTopToOutput();
+  }
+  fFuncStack.clear();
+  ScriptEnd = fTokenizer->Empty ? qint32(fTokenizer->Text().size()) : token.StartPos - 1;
+}
+
+// The token loop: checks on the pair (previous kind, current token), the token's action,
+// then on to the next significant token.
+void TScriptExpression::parseLoop(TParseState& state)
+{
+  const TScriptToken& token = fTokenizer->Token;
+  while (!fTokenizer->Empty && !state.ended) {
+    const TT tok = token.TokenType;
+    const TT prev = state.prev;
+
+    // 1. Checks on the pair.
+    if (prev == TT::ttCloseBr
+        && !isOneOf(tok,
+                    {TT::ttReserved,
+                     TT::ttDelimiter,
+                     TT::ttParamdiv,
+                     TT::ttOperation,
+                     TT::ttBool,
+                     TT::ttBoolOp,
+                     TT::ttCloseBr,
+                     TT::ttSquare,
+                     TT::ttCloseSquare,
+                     TT::ttRef,
+                     TT::ttMethod,
+                     TT::ttComment,
+                     TT::ttSpace}))
+      reportError(u"; expected"_s);
+    const bool prevOperand = isOneOf(prev, {TT::ttVar, TT::ttStr, TT::ttNum, TT::ttInt, TT::ttBoolValue});
+    if (prevOperand && isOneOf(tok, {TT::ttVar, TT::ttStr, TT::ttNum, TT::ttInt, TT::ttFunc, TT::ttBoolValue})
+        && token.Name.compare(u"index"_s, Qt::CaseInsensitive) != 0)
+      fTokenizer->RaiseErrorAtToken(u"Operation expected but %s found"_s);
+    if (prev == TT::ttBool && tok == TT::ttBool)
+      reportError(u"Expression expected"_s);
+    if (isOneOf(
+            prev,
+            {TT::ttVar, TT::ttStr, TT::ttNum, TT::ttInt, TT::ttBoolValue, TT::ttVarType, TT::ttTypePref, TT::ttMethod})
+        && isOneOf(tok, {TT::ttVar, TT::ttStr, TT::ttNum, TT::ttInt, TT::ttBoolValue, TT::ttVarType}))
+      break;
+    if (prev == TT::ttMethod && tok != TT::ttBracket && tok != TT::ttSquare && !fFuncStack.empty()
+        && fFuncStack.back() == qint32(fStack.size()) - 1) {
+      moveTopToOutput();
+      fFuncStack.pop_back();
+    }
+    if (state.callOpened && (prev == TT::ttBracket || prev == TT::ttSquare)
+        && !isOneOf(tok, {TT::ttBracket, TT::ttCloseBr, TT::ttCloseSquare}) && !fFuncStack.empty())
+      fStack[std::size_t(fFuncStack.back())].ParamCount = 1;
+    if (tok != TT::ttBracket && tok != TT::ttSquare)
+      state.callOpened = false;
+
+    // 2. The token's action; it may rewrite the kind recorded as previous.
+    TT recorded = tok;
+    bool advance = true;
+    switch (tok) {
+    case TT::ttReserved:
+      switch (token.ReservedType) {
+      case TReservedType::rtFunc:
+      case TReservedType::rtProc: parseInlineRoutine(); break;
+      case TReservedType::rtCase:
+      case TReservedType::rtIf:
+        parseInlineStatement(state, token.ReservedType == TReservedType::rtCase);
+        advance = false;
+        break;
+      case TReservedType::rtFor:
+      case TReservedType::rtTry:
+      case TReservedType::rtWhile:
+      case TReservedType::rtRepeat:
+        reportError(u"; expected"_s);
+        state.ended = true;
+        break;
+      default: state.ended = true; break;
+      }
+      break;
+    case TT::ttDelimiter:
+    case TT::ttAssign:
+    case TT::ttTypePref: state.ended = true; break;
+    case TT::ttParamdiv:
+      while (!fStack.empty() && fStack.back().ItemType != TExItemType::xtBracket)
+        moveTopToOutput();
+      if (fFuncStack.empty()) {
+        state.ended = true;
+      } else {
+        TExItem& call = fStack[std::size_t(fFuncStack.back())];
+        if (call.FuncType == TFuncType::ftMethod && call.MethodName == u"[")
+          reportError(u"Multidimension arrays are not supported"_s);
+        else
+          ++call.ParamCount;
+      }
+      break;
+    case TT::ttOperation:
+    case TT::ttRange:
+    case TT::ttBool:
+    case TT::ttBoolOp:
+      handleOperator(state);
+      if (state.skipAdvance) {
+        // A "+" in prefix position: skipped, the previous kind stays.
+        state.skipAdvance = false;
+        fTokenizer->NextNonSpace();
+        continue;
+      }
+      break;
+    case TT::ttVar: handleName(state); break;
+    case TT::ttStr: {
+      TExItem item;
+      item.ItemType = TExItemType::xtString;
+      item.StringValue = token.Name;
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      addOutput(std::move(item));
+      break;
+    }
+    case TT::ttNum: {
+      TExItem item;
+      item.ItemType = TExItemType::xtFloat;
+      item.FloatValue = token.AsNumber;
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      addOutput(std::move(item));
+      break;
+    }
+    case TT::ttInt: {
+      TExItem item;
+      const qint64 v = token.AsInt64;
+      if (v > -2147483647LL && v < 2147483647LL) {
+        item.ItemType = TExItemType::xtInteger;
+        item.IntValue = qint32(v);
+      } else {
+        item.ItemType = TExItemType::xtInt64;
+        item.Int64Value = v;
+      }
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      addOutput(std::move(item));
+      break;
+    }
+    case TT::ttBracket:
+    case TT::ttSquare: {
+      if (tok == TT::ttSquare) {
+        if (isOneOf(prev, {TT::ttVar, TT::ttCloseBr, TT::ttCloseSquare})) {
+          TExItem item;
+          item.FuncType = TFuncType::ftMethod;
+          item.MethodName = u"["_s;
+          item.ScriptPos = {token.StartPos, token.EndPos};
+          openCall(state, std::move(item));
+        } else if (prev != TT::ttTypePref && prev != TT::ttMethod) {
+          TExItem item;
+          item.FuncType = TFuncType::ftFunction;
+          item.Func = fParser->FindProc(u"_createarray"_s);
+          item.ScriptPos = {token.StartPos, token.EndPos};
+          if (!item.Func)
+            item.MethodName = u"_createarray"_s;
+          openCall(state, std::move(item));
+        }
+      }
+      if (fParser->ParseDepth + state.bracketDepth >= kMaxParseNesting)
+        reportError(u"Nesting too deep"_s);
+      ++state.bracketDepth;
+      TExItem bracket;
+      bracket.ItemType = TExItemType::xtBracket;
+      bracket.Bracket = tok == TT::ttSquare ? TExBracketKind::Square : TExBracketKind::Round;
+      bracket.ScriptPos = {token.StartPos, token.EndPos};
+      pushStack(std::move(bracket));
+      break;
+    }
+    case TT::ttCloseBr:
+    case TT::ttCloseSquare:
+      if (!handleClose(state))
+        state.ended = true;
+      else
+        --state.bracketDepth;
+      break;
+    case TT::ttFunc: {
+      TExItem item;
+      item.FuncType = TFuncType::ftFunction;
+      item.Func = fParser->FindProc(token.Name);
+      if (!item.Func)
+        item.MethodName = token.OriginalName;
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      openCall(state, std::move(item));
+      break;
+    }
+    case TT::ttRef: {
+      if (fItems.empty()) {
+        reportError(u"Item index out of range"_s);
+        break;
+      }
+      const TExItemType last = fItems.back().ItemType;
+      if (last != TExItemType::xtVar && last != TExItemType::xtFunction) {
+        reportError(u"Variable expected"_s);
+        break;
+      }
+      TExItem item;
+      item.ItemType = TExItemType::xtOperation;
+      item.Operation = eoRef;
+      item.Proc = &TScriptExpression::GenericOperation;
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      addOutput(std::move(item));
+      break;
+    }
+    case TT::ttAddress: {
+      TExItem item;
+      item.ItemType = TExItemType::xtOperation;
+      item.Operation = eoAddress;
+      item.Proc = &TScriptExpression::GenericOperation;
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      pushStack(std::move(item));
+      break;
+    }
+    case TT::ttBoolValue: {
+      TExItem item;
+      item.ItemType = TExItemType::xtBoolean;
+      item.BoolValue = token.Name.compare(u"true"_s, Qt::CaseInsensitive) == 0;
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      addOutput(std::move(item));
+      break;
+    }
+    case TT::ttVarType: {
+      TExItem item;
+      item.ScriptPos = {token.StartPos, token.EndPos};
+      if (fTokenizer->PeekChar() == u'(') {
+        // A type name called like a routine: a conversion by that name.
+        recorded = TT::ttFunc;
+        item.FuncType = TFuncType::ftFunction;
+        item.Func = fParser->FindProc(token.Name);
+        if (!item.Func)
+          item.MethodName = token.OriginalName;
+        openCall(state, std::move(item));
+      } else {
+        item.ItemType = TExItemType::xtInteger;
+        item.IntValue = TypeNameToVarType(token.Name);
+        addOutput(std::move(item));
+      }
+      break;
+    }
+    case TT::ttMethod: recorded = parseMember(state); break;
+    default: break; // comments, blanks, generic brackets
+    }
+
+    // 3. On to the next significant token.
+    if (state.ended)
+      break;
+    if (advance) {
+      state.prev = recorded;
+      fTokenizer->NextNonSpace();
+    } else {
+      state.prev = TT::ttReserved;
+    }
+  }
+}
