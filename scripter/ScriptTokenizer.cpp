@@ -22,7 +22,7 @@ namespace {
 // Only the first digits of a fraction count; the rest are read and dropped.
 constexpr int kMaxFractionDigits = 7;
 // Exponents are applied only below these magnitudes (a number written with a leading point
-// has the smaller one), so no literal overflows to infinity.
+// has the smaller one), so no exponent makes a literal infinite.
 constexpr int kMaxExponent = 300;
 constexpr int kMaxLeadingPointExponent = 38;
 // Exponent digits stop accumulating here; any larger exponent is dropped anyway.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QStringList>
 
 #include <array>
 #include <string>
@@ -86,58 +87,60 @@ static_assert(int(ttGenericRight) + 1 == int(kTokenTypeNames.size()));
 static_assert(int(rtGeneric) + 1 == int(kReservedTypeNames.size()));
 
 // Control characters and non-ASCII shown as escapes, so expectations stay readable.
-std::string escaped(const QString& text)
+QString escaped(const QString& text)
 {
-  std::string out;
+  QString out;
   for (QChar c : text) {
     const char16_t u = c.unicode();
     if (u == u'\r')
-      out += "\\r";
+      out += u"\\r";
     else if (u == u'\n')
-      out += "\\n";
+      out += u"\\n";
     else if (u == u'\t')
-      out += "\\t";
+      out += u"\\t";
     else if (u < 32 || u >= 127)
-      out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0')).toStdString();
+      out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0'));
     else
-      out += char(u);
+      out += c;
   }
   return out;
 }
 
-// "type(reserved) name [as written]": numbers by value, strings quoted, blanks bare.
-std::string dump(const TScriptToken& token)
+// "type(reserved) name [as written]": numbers by value, strings quoted, blanks bare. Built
+// as QString (GCC 12 misjudges chains of std::string + under -Wrestrict).
+QString dumpText(const TScriptToken& token)
 {
-  std::string out = kTokenTypeNames[size_t(token.TokenType)];
+  QString out = QLatin1StringView(kTokenTypeNames[size_t(token.TokenType)]);
   if (token.ReservedType != rtNone)
-    out += std::string("(") + kReservedTypeNames[size_t(token.ReservedType)] + ")";
+    out += u'(' + QLatin1StringView(kReservedTypeNames[size_t(token.ReservedType)]) + u')';
   switch (token.TokenType) {
-  case ttInt: return out + " " + std::to_string(token.AsInt64);
-  case ttNum: return out + " " + QString::number(token.AsNumber, 'g', QLocale::FloatingPointShortest).toStdString();
-  case ttStr: return out + " \"" + escaped(token.Name) + "\"";
+  case ttInt: return out + u' ' + QString::number(token.AsInt64);
+  case ttNum: return out + u' ' + QString::number(token.AsNumber, 'g', QLocale::FloatingPointShortest);
+  case ttStr: return out + u" \"" + escaped(token.Name) + u'"';
   case ttSpace: return out;
   default: break;
   }
   if (!token.Name.isEmpty())
-    out += " " + escaped(token.Name);
+    out += u' ' + escaped(token.Name);
   if (token.OriginalName != token.Name
       && (token.TokenType == ttVar || token.TokenType == ttFunc || token.TokenType == ttReserved
           || token.TokenType == ttVarType))
-    out += " [" + escaped(token.OriginalName) + "]";
+    out += u" [" + escaped(token.OriginalName) + u']';
   return out;
 }
 
 // Every token of text joined by " | "; an error ends the dump with " ! " and its message.
 std::string dumpAll(TScriptTokenizer& tokenizer)
 {
-  std::string out;
+  QStringList tokens;
+  QString error;
   try {
     while (tokenizer.NextToken())
-      out += (out.empty() ? "" : " | ") + dump(tokenizer.Token);
+      tokens << dumpText(tokenizer.Token);
   } catch (const EHtScriptException& e) {
-    out += " ! " + escaped(e.message());
+    error = u" ! " + escaped(e.message());
   }
-  return out;
+  return QString(tokens.join(u" | ") + error).toStdString();
 }
 
 std::string dumpAll(const QString& text)
@@ -148,10 +151,10 @@ std::string dumpAll(const QString& text)
 
 std::string scopeNames(const TScriptTokenizer& tokenizer)
 {
-  std::string out;
+  QStringList names;
   for (TReservedType scope : tokenizer.ScopeStack())
-    out += (out.empty() ? "" : " ") + std::string(kReservedTypeNames[size_t(scope)]);
-  return out;
+    names << QLatin1StringView(kReservedTypeNames[size_t(scope)]);
+  return names.join(u' ').toStdString();
 }
 
 struct TDumpCase {
@@ -162,7 +165,7 @@ struct TDumpCase {
 void checkDumps(std::initializer_list<TDumpCase> cases)
 {
   for (const TDumpCase& c : cases)
-    EXPECT_EQ(dumpAll(QString::fromUtf16(c.input)), c.expected) << escaped(QString::fromUtf16(c.input));
+    EXPECT_EQ(dumpAll(QString::fromUtf16(c.input)), c.expected) << escaped(QString::fromUtf16(c.input)).toStdString();
 }
 
 TEST(ScriptTokenizerTest, AssignmentsOperatorsAndSigns)
@@ -589,7 +592,7 @@ TEST(ScriptTokenizerTest, ScopeRules)
   for (const TCase& c : cases) {
     TScriptTokenizer tokenizer(QString::fromUtf16(c.input));
     dumpAll(tokenizer);
-    EXPECT_EQ(scopeNames(tokenizer), c.scopes) << escaped(QString::fromUtf16(c.input));
+    EXPECT_EQ(scopeNames(tokenizer), c.scopes) << escaped(QString::fromUtf16(c.input)).toStdString();
     EXPECT_EQ(tokenizer.Scope(), tokenizer.ScopeStack().empty() ? rtUnit : tokenizer.ScopeStack().back());
   }
 }
