@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -29,8 +30,17 @@ QByteArray payload(qsizetype size, std::mt19937& rng)
   return text;
 }
 
-// The recorded stream with a package of `packageMb` megabytes.
-QByteArray recordedStream(int packageMb)
+// The recorded stream: the server's sign-in flights (each arrives as one read, since the
+// server waits for the client between them) and the payload that follows in reads of 16 KB.
+struct TRecording {
+  std::vector<QByteArray> signIn;
+  QByteArray payload;
+  QByteArray all; // everything in one, for expat
+  qsizetype replyChars = 0;
+  qsizetype size() const { return all.size(); }
+};
+
+TRecording recordedStream(int packageMb)
 {
   const bool smoke = benchSmokeRun();
   const int rosterItems = smoke ? 20 : 2000;
@@ -39,38 +49,51 @@ QByteArray recordedStream(int packageMb)
   std::mt19937 rng(6);
   const QByteArray header = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
                             "id='s1' from='vynd.net' version='1.0'>";
-  QByteArray s = "<?xml version='1.0'?>" + header
-                 + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/></starttls>"
-                   "</stream:features><proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"
-                 + header
-                 + "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN</mechanism>"
-                   "</mechanisms></stream:features><success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>"
-                 + header
-                 + "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"
-                   "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
-                   "<jid>79001234567@vynd.net/app</jid></bind></iq><iq type='result' id='00000002'/>";
+  TRecording r;
+  r.signIn = {
+      "<?xml version='1.0'?>" + header
+          + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/></starttls>"
+            "</stream:features>",
+      "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>",
+      header
+          + "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN</mechanism>"
+            "</mechanisms></stream:features>",
+      "<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>",
+      header + "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>",
+      "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
+      "<jid>79001234567@vynd.net/app</jid></bind></iq>",
+      "<iq type='result' id='00000002'/>",
+  };
+  QByteArray& s = r.payload;
   s += "<iq type='result' id='00000003' from='vynd.net'><query xmlns='jabber:iq:roster'>";
   for (int i = 0; i < rosterItems; ++i)
     s += "<item jid='" + QByteArray::number(79000000000LL + i) + "@vynd.net' name='Player " + QByteArray::number(i)
          + "' subscription='both'><group>Friends</group></item>";
   s += "</query></iq>";
-  for (int i = 0; i < replies; ++i)
+  for (int i = 0; i < replies; ++i) {
+    const QByteArray text = payload(960, rng);
     s += "<iq type='result' id='" + QByteArray::number(i + 4).rightJustified(8, '0')
-         + "' from='vynd.net' to='79001234567@vynd.net/app'><reqts xmlns='urn:xmpp:reqts'>$ts$=1&amp;2\r"
-         + payload(960, rng) + "</reqts></iq>";
+         + "' from='vynd.net' to='79001234567@vynd.net/app'><reqts xmlns='urn:xmpp:reqts'>$ts$=1&amp;2\r" + text
+         + "</reqts></iq>";
+    r.replyChars += 9 + text.size(); // "$ts$=1&2" and the line break
+  }
   s += "<iq type='result' id='99999999' from='vynd.net' to='79001234567@vynd.net/app'><reqts xmlns='urn:xmpp:reqts'>"
        + payload(package, rng) + "</reqts></iq>";
-  return s;
+  r.replyChars += package;
+  for (const QByteArray& flight : r.signIn)
+    r.all += flight;
+  r.all += r.payload;
+  return r;
 }
 
-const QByteArray& stream(int packageMb)
+const TRecording& stream(int packageMb)
 {
-  static const QByteArray five = recordedStream(5);
-  static const QByteArray ten = recordedStream(10);
+  static const TRecording five = recordedStream(5);
+  static const TRecording ten = recordedStream(10);
   return packageMb == 5 ? five : ten;
 }
 
-void setBytes(benchmark::State& state, const QByteArray& s)
+void setBytes(benchmark::State& state, const TRecording& s)
 {
   state.SetBytesProcessed(int64_t(state.iterations()) * s.size());
 }
@@ -79,58 +102,70 @@ void setBytes(benchmark::State& state, const QByteArray& s)
 // the text buffer live on across passes, as they do over a connection's life.
 void readerPass(benchmark::State& state, int packageMb)
 {
-  const QByteArray& s = stream(packageMb);
+  const TRecording& s = stream(packageMb);
   TStanzaReader reader;
   std::string text;
+  // One read: every piece it completes becomes a document.
+  auto read = [&](QByteArrayView bytes, size_t& elements) {
+    reader.append(bytes);
+    QByteArrayView piece;
+    while (reader.next(piece) == TStanzaReader::TStep::Piece) {
+      text.assign("<xml>");
+      text.append(piece.data(), size_t(piece.size()));
+      text.append("</xml>");
+      pugi::xml_document doc;
+      if (!doc.load_buffer_inplace(text.data(), text.size()))
+        state.SkipWithError("a piece did not parse");
+      for (pugi::xml_node n = doc.first_child().first_child(); n; n = n.next_sibling())
+        ++elements;
+    }
+  };
   for (auto _ : state) {
     reader.clear();
     size_t elements = 0;
-    QByteArrayView piece;
-    for (qsizetype at = 0; at < s.size(); at += kReadSize) {
-      reader.append(QByteArrayView(s.constData() + at, std::min(kReadSize, s.size() - at)));
-      while (reader.next(piece) == TStanzaReader::TStep::Piece) {
-        text.assign("<xml>");
-        text.append(piece.data(), size_t(piece.size()));
-        text.append("</xml>");
-        pugi::xml_document doc;
-        doc.load_buffer_inplace(text.data(), text.size());
-        for (pugi::xml_node n = doc.first_child().first_child(); n; n = n.next_sibling())
-          ++elements;
-      }
-    }
+    for (const QByteArray& flight : s.signIn)
+      read(flight, elements);
+    for (qsizetype at = 0; at < s.payload.size(); at += kReadSize)
+      read(QByteArrayView(s.payload.constData() + at, std::min(kReadSize, s.payload.size() - at)), elements);
     benchmark::DoNotOptimize(elements);
   }
   setBytes(state, s);
 }
 
-// An in-memory channel that hands the stream over in reads of kReadSize.
+// An in-memory channel that hands over the sign-in flights one per read, then the payload
+// in reads of kReadSize.
 class TMemoryTransport : public TXmppTransport {
 public:
-  explicit TMemoryTransport(const QByteArray& s) : fStream(s) {}
+  explicit TMemoryTransport(const TRecording& s) : fStream(s) {}
   void connect(const QString&, quint16, std::chrono::milliseconds, const std::atomic<bool>&) override {}
   void startTls(const TTlsOptions&, const std::atomic<bool>&) override { fEncrypted = true; }
   void write(QByteArrayView) override {}
   TReadStatus readAvailable(QByteArray& into, qsizetype, QString&) override
   {
-    const qsizetype n = std::min(kReadSize, fStream.size() - fAt);
-    into.append(fStream.constData() + fAt, n);
+    if (fFlight < fStream.signIn.size()) {
+      into.append(fStream.signIn[fFlight++]);
+      return TReadStatus::Open;
+    }
+    const qsizetype n = std::min(kReadSize, fStream.payload.size() - fAt);
+    into.append(fStream.payload.constData() + fAt, n);
     fAt += n;
     return TReadStatus::Open;
   }
   bool connected() const override { return true; }
   bool encrypted() const override { return fEncrypted; }
   void close() override {}
-  bool done() const { return fAt >= fStream.size(); }
+  bool done() const { return fFlight >= fStream.signIn.size() && fAt >= fStream.payload.size(); }
 
 private:
-  const QByteArray& fStream;
+  const TRecording& fStream;
+  size_t fFlight = 0;
   qsizetype fAt = 0;
   bool fEncrypted = false;
 };
 
 class TMemoryNetwork : public TXmppNetwork {
 public:
-  explicit TMemoryNetwork(const QByteArray& s) : fStream(s) {}
+  explicit TMemoryNetwork(const TRecording& s) : fStream(s) {}
   std::unique_ptr<TXmppTransport> createTransport() override
   {
     auto t = std::make_unique<TMemoryTransport>(fStream);
@@ -141,13 +176,13 @@ public:
   TMemoryTransport* last = nullptr;
 
 private:
-  const QByteArray& fStream;
+  const TRecording& fStream;
 };
 
 // One connection after the other on the same client, as the network thread keeps it.
 void clientPass(benchmark::State& state, int packageMb)
 {
-  const QByteArray& s = stream(packageMb);
+  const TRecording& s = stream(packageMb);
   TXmppOptions options;
   options.domain = QStringLiteral("vynd.net");
   options.tlsNames = options.trustedSenders = QStringList{QStringLiteral("vynd.net")};
@@ -166,8 +201,8 @@ void clientPass(benchmark::State& state, int packageMb)
     while (!network.last->done())
       xmpp.CheckReply();
     xmpp.CheckReply();
-    if (replyChars == 0)
-      state.SkipWithError("no reply was dispatched");
+    if (!xmpp.sessionEstablished() || replyChars != s.replyChars)
+      state.SkipWithError("the stream was not read whole");
     benchmark::DoNotOptimize(replyChars);
   }
   setBytes(state, s);
@@ -175,7 +210,7 @@ void clientPass(benchmark::State& state, int packageMb)
 
 void expatPass(benchmark::State& state, int packageMb)
 {
-  const QByteArray& s = stream(packageMb);
+  const QByteArray& s = stream(packageMb).all;
   struct TCounts {
     size_t elements = 0, textBytes = 0;
   };
@@ -198,7 +233,7 @@ void expatPass(benchmark::State& state, int packageMb)
     XML_ParserFree(parser);
     benchmark::DoNotOptimize(counts);
   }
-  setBytes(state, s);
+  setBytes(state, stream(packageMb));
 }
 
 // A pass at one package size, as the plain function TPair takes.

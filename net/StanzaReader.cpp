@@ -55,6 +55,7 @@ bool isSingleTagName(std::string_view name)
 
 bool TStanzaReader::append(QByteArrayView text)
 {
+  compactIfDue();
   if (text.isEmpty())
     return true;
   if (bufferedSize() + text.size() > kMaxBuffer)
@@ -89,16 +90,24 @@ void TStanzaReader::resetScan()
   fScan.textFrom = fScan.gtFrom = fScan.wsFrom = fScan.spaceFrom = fStart;
 }
 
+// The piece stays where it is in the buffer until the next call, so it is not copied; the
+// consumed text is dropped from the buffer's front only then.
 void TStanzaReader::cut(size_t from, size_t end)
 {
-  fPiece.assign(fBuf, from, end - from);
+  fPieceFrom = from;
+  fPieceEnd = end;
   fStart = end;
   fRoot.clear();
+  resetScan();
+}
+
+void TStanzaReader::compactIfDue()
+{
   if (fStart >= kCompactThreshold && fStart * 2 >= fBuf.size()) {
     fBuf.erase(0, fStart);
     fStart = 0;
+    resetScan();
   }
-  resetScan();
 }
 
 // The element's name from its first tag; final (nameDone) once the buffer holds a blank.
@@ -216,6 +225,7 @@ TStanzaReader::TCut TStanzaReader::split()
 
 TStanzaReader::TStep TStanzaReader::next(QByteArrayView& piece)
 {
+  compactIfDue();
   for (;;) {
     switch (split()) {
     case TCut::NoMarkup: return TStep::NoMarkup;
@@ -227,7 +237,7 @@ TStanzaReader::TStep TStanzaReader::next(QByteArrayView& piece)
       return TStep::NeedMore;
     case TCut::Piece: break;
     }
-    const std::string_view text(fPiece);
+    std::string_view text(fBuf.data() + fPieceFrom, fPieceEnd - fPieceFrom);
     if (text == kStreamEnd) {
       clear();
       return TStep::StreamEnd;
@@ -237,10 +247,11 @@ TStanzaReader::TStep TStanzaReader::next(QByteArrayView& piece)
       continue;
     // The stream header stays open on the wire; as a piece it becomes an empty element.
     if (text.size() >= 9 && text.substr(0, kRootTag.size() + 1) == "<stream_stream" && !text.ends_with("/>")) {
-      fPiece.pop_back();
-      fPiece += "/>";
+      fHeader.assign(text.substr(0, text.size() - 1));
+      fHeader += "/>";
+      text = fHeader;
     }
-    piece = QByteArrayView(fPiece.data(), qsizetype(fPiece.size()));
+    piece = QByteArrayView(text.data(), qsizetype(text.size()));
     return TStep::Piece;
   }
 }

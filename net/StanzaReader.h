@@ -59,12 +59,14 @@ private:
   TCut split();
   void cut(size_t from, size_t end);
   void resetScan();
+  void compactIfDue();
   bool computeName();
 
   std::string fBuf; // received text; the unprocessed part starts at fStart
   size_t fStart = 0;
-  std::string fRoot;  // name of the element being assembled
-  std::string fPiece; // the piece last cut; its capacity is kept for the next one
+  std::string fRoot;                    // name of the element being assembled
+  size_t fPieceFrom = 0, fPieceEnd = 0; // the piece last cut, still in fBuf
+  std::string fHeader;                  // the stream header piece made an empty element
 
   // Scans of the unprocessed text, all in absolute positions of fBuf. Each `...From` is
   // where the scan continues; npos means "not found so far".

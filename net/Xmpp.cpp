@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <cstring>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -237,7 +238,8 @@ bool TXmpp::CheckReply()
   if (fTerminated.load())
     return false;
   // Hand over the text through the last ">", and text without one in whole parts.
-  qsizetype take = fInput.lastIndexOf('>') + 1;
+  const void* lastGt = ::memrchr(fInput.constData(), '>', size_t(fInput.size()));
+  qsizetype take = lastGt ? static_cast<const char*>(lastGt) - fInput.constData() + 1 : 0;
   take += (fInput.size() - take) / kReadLineLength * kReadLineLength;
   bool processed = false;
   if (take > 0) {
