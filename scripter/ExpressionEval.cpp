@@ -6,7 +6,9 @@
 //   call keeps its arguments counted while it runs, so nested evaluations start above them.
 // - Calc takes AssignVar, fIsAssign and fAssignOperation at entry, so a call made while the
 //   target's indexes are evaluated cannot change what this evaluation stores.
-// - A routine without result called with no argument leaves a temporary holding Empty.
+// - A call of a routine that gives no value leaves a temporary holding Empty, not the cell of
+//   its first argument: a procedure called with a variable never given a value (print(y))
+//   is no "Variable %s is not initialized" error after the call.
 // - A class name called with no argument (a cast of nothing) raises "Invalid class typecast".
 #include "scripter/ScriptExpression.h"
 
@@ -172,10 +174,7 @@ void TScriptExpression::CallScriptFunction(TScriptFunc* func, qint32 paramCount)
   func->Run(Parser(), nullptr, ctx.RunStack, top, paramCount, res);
   const qint32 slot = top - paramCount + 1;
   resetRunStack(ctx, slot + 1);
-  if (func->ResultType != 0 || !res.isEmpty())
-    newTemp(ctx, slot)->FValue = std::move(res);
-  else if (paramCount == 0)
-    newTemp(ctx, slot)->FValue = TVariant();
+  newTemp(ctx, slot)->FValue = std::move(res);
 }
 
 // A call whose name no routine had at compile time: a variable holding a routine, a cast

@@ -100,11 +100,13 @@ inline TExVariable* variableCell(const TExItem& item)
   return item.Variable;
 }
 
-// Clears the slots from..to (exclusive) and sets the fill back to from.
+// Clears the slots from the fill down to from and sets the fill to from. Raising the fill
+// this way (a call with no argument) leaves the new slot to be filled by newTemp.
 inline void resetRunStack(TEvalContext& ctx, qint32 from)
 {
-  const qint32 end = std::min<qint32>(std::max(ctx.RunStackCount, from), qint32(ctx.RunStack.size()));
-  std::fill(ctx.RunStack.begin() + from, ctx.RunStack.begin() + end, nullptr);
+  const qint32 end = std::min<qint32>(ctx.RunStackCount, qint32(ctx.RunStack.size()));
+  if (from < end)
+    std::fill(ctx.RunStack.begin() + from, ctx.RunStack.begin() + end, nullptr);
   ctx.RunStackCount = from;
 }
 
