@@ -297,6 +297,7 @@ TEST(ScriptTokenizerTest, NamesAndReservedWords)
       {u"Stra\u00dfe", "ttVar stra\\u00dfe [Stra\\u00dfe]"},
       {u"\u017fet", "ttVarType set [\\u017fet]"},
       {u"\u00e9t\u00e9", "ttVar \\u00e9t\\u00e9"},
+      {u"\U00010400x", "ttVar \\ud801\\udc28x [\\ud801\\udc00x]"}, // a pair of surrogates folds as one
       // U+00A0 is a blank and ends a name; a lone surrogate is a name character.
       {u"a\u00a0b", "ttVar a | ttSpace | ttVar b"},
       {u"x\xd800y", "ttVar x\\ud800y"},
