@@ -117,21 +117,32 @@ void TScriptExpression::storeAssignment(TExItem& item, const TVariant& value, TE
     assignItem(item, varOp(readItemValue(item), value, compoundOp(operation)));
 }
 
-// The target cell lies below the item's index cells on the run stack.
-void TScriptExpression::assignItem(TExItem& item, const TVariant& value)
+// The cell a member or index item applies to: below its argument cells on the run stack.
+TExVariable* TScriptExpression::targetCell(const TExItem& item) const
 {
   TEvalContext& ctx = evalContext();
-  const qint32 top = ctx.RunStackCount - 1;
-  const qint32 targetIndex = top - item.ParamCount;
-  if (targetIndex < 0 || !ctx.RunStack[std::size_t(targetIndex)])
+  const qint32 index = ctx.RunStackCount - 1 - item.ParamCount;
+  if (index < 0 || !ctx.RunStack[std::size_t(index)])
     runtimeError(u"Variable or property expected"_s);
-  TExVariable* target = ctx.RunStack[std::size_t(targetIndex)];
+  return ctx.RunStack[std::size_t(index)];
+}
+
+// The top cell's value as an index.
+static qint64 lastArgument()
+{
+  TEvalContext& ctx = evalContext();
+  return varToInt64(ctx.RunStack[std::size_t(ctx.RunStackCount - 1)]->GetValue());
+}
+
+void TScriptExpression::assignItem(TExItem& item, const TVariant& value)
+{
+  TExVariable* target = targetCell(item);
   TVariant& stored = target->FValue;
 
   if (stored.isArray()) {
     if (item.ParamCount == 0)
       runtimeError(u"Array index expected"_s);
-    const qint64 index = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    const qint64 index = lastArgument();
     if (index < 0 || index >= stored.items().size())
       runtimeError(u"Array index out of range"_s);
     stored.mutableItems()[qsizetype(index)] = value;
@@ -140,7 +151,7 @@ void TScriptExpression::assignItem(TExItem& item, const TVariant& value)
   if (isTextKind(stored.type())) {
     if (item.ParamCount == 0)
       runtimeError(u"String index expected"_s);
-    const qint64 position = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    const qint64 position = lastArgument();
     QChar replacement;
     if (value.type() == varWord) {
       replacement = QChar(char16_t(value.rawInt()));
@@ -163,21 +174,16 @@ void TScriptExpression::assignItem(TExItem& item, const TVariant& value)
 // (for the compound assignments).
 TVariant TScriptExpression::readItemValue(TExItem& item)
 {
-  TEvalContext& ctx = evalContext();
-  const qint32 top = ctx.RunStackCount - 1;
-  const qint32 targetIndex = top - item.ParamCount;
-  if (targetIndex < 0 || !ctx.RunStack[std::size_t(targetIndex)])
-    runtimeError(u"Variable or property expected"_s);
-  TExVariable* target = ctx.RunStack[std::size_t(targetIndex)];
+  TExVariable* target = targetCell(item);
   const TVariant& stored = target->FValue;
   if (item.ParamCount > 0 && stored.isArray()) {
-    const qint64 index = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    const qint64 index = lastArgument();
     if (index < 0 || index >= stored.items().size())
       runtimeError(u"Array index out of range"_s);
     return stored.items()[qsizetype(index)];
   }
   if (item.ParamCount > 0 && isTextKind(stored.type())) {
-    const qint64 position = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    const qint64 position = lastArgument();
     if (position < 1 || position > stored.rawStr().size())
       runtimeError(u"String index out of range"_s);
     return TVariant(QString(stored.rawStr().at(qsizetype(position - 1))));
@@ -222,7 +228,7 @@ void TScriptExpression::CallObjectMethod(TExItem& item)
   if (receiver.isArray()) {
     if (n == 0)
       return; // the array stays as the value
-    const qint64 index = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    const qint64 index = lastArgument();
     if (index < 0 || index >= receiver.items().size())
       runtimeError(u"Array index out of range"_s);
     TVariant element = receiver.items()[qsizetype(index)];
@@ -237,7 +243,7 @@ void TScriptExpression::CallObjectMethod(TExItem& item)
     return; // freeing nothing
   }
   if (receiver.isString() && item.MethodName == u"[" && n == 1) {
-    const qint64 position = varToInt64(ctx.RunStack[std::size_t(top)]->GetValue());
+    const qint64 position = lastArgument();
     const QString text = type == varString ? QString::fromUtf8(receiver.rawBytes()) : receiver.rawStr();
     if (position < 1 || position > text.size())
       runtimeError(u"String index out of range"_s);

@@ -75,6 +75,30 @@ bool sameReference(const TVariant& left, const TVariant& right)
   return referenceWord(left, a) && referenceWord(right, b) && a == b;
 }
 
+// The operands of "-", "*" and "/": the right one refreshed and copied, then the left slot
+// made the temporary that receives the result; the fill drops by one.
+TVariant& takeOperands(TVariant& right)
+{
+  TEvalContext& ctx = evalContext();
+  const qint32 top = ctx.RunStackCount - 1;
+  right = refreshed(ctx.RunStack[std::size_t(top)]);
+  TVariant& left = makeTemp(ctx, top - 1)->FValue;
+  ctx.RunStackCount = top;
+  return left;
+}
+
+// Texts among the operands read as numbers: Unicode strings, and wide strings when asked.
+void readTextOperands(TVariant& left, TVariant& right, bool wideStrings)
+{
+  auto isText = [wideStrings](const TVariant& v) {
+    return v.type() == varUString || (wideStrings && v.type() == varOleStr);
+  };
+  if (isText(left))
+    left = numberOfText(left);
+  if (isText(right))
+    right = numberOfText(right);
+}
+
 } // namespace
 
 void TScriptExpression::FastAdd(TExOperation)
@@ -132,19 +156,11 @@ void TScriptExpression::FastAdd(TExOperation)
 
 void TScriptExpression::FastSubtract(TExOperation)
 {
-  TEvalContext& ctx = evalContext();
-  const qint32 top = ctx.RunStackCount - 1;
-  TVariant right = refreshed(ctx.RunStack[std::size_t(top)]);
-  TExVariable* left = makeTemp(ctx, top - 1);
-  TVariant& l = left->FValue;
+  TVariant right;
+  TVariant& l = takeOperands(right);
   const TVarType leftType = l.type();
   const TVarType rightType = right.type();
-  ctx.RunStackCount = top;
-
-  if (leftType == varUString)
-    l = numberOfText(l);
-  if (rightType == varUString)
-    right = numberOfText(right);
+  readTextOperands(l, right, false);
   if (l.type() == varInteger && right.type() == varInteger)
     l.setRawInt(qint32(quint32(l.rawInt()) - quint32(right.rawInt())));
   else if (l.type() == varDouble && right.type() == varDouble)
@@ -158,17 +174,9 @@ void TScriptExpression::FastSubtract(TExOperation)
 
 void TScriptExpression::FastMultiply(TExOperation)
 {
-  TEvalContext& ctx = evalContext();
-  const qint32 top = ctx.RunStackCount - 1;
-  TVariant right = refreshed(ctx.RunStack[std::size_t(top)]);
-  TExVariable* left = makeTemp(ctx, top - 1);
-  TVariant& l = left->FValue;
-  ctx.RunStackCount = top;
-
-  if (l.type() == varUString || l.type() == varOleStr)
-    l = numberOfText(l);
-  if (right.type() == varUString || right.type() == varOleStr)
-    right = numberOfText(right);
+  TVariant right;
+  TVariant& l = takeOperands(right);
+  readTextOperands(l, right, true);
   if (l.type() == varInteger && right.type() == varInteger)
     l.setRawInt(qint32(quint32(l.rawInt()) * quint32(right.rawInt())));
   else if (l.type() == varDouble && right.type() == varDouble)
@@ -179,17 +187,9 @@ void TScriptExpression::FastMultiply(TExOperation)
 
 void TScriptExpression::FastDivide(TExOperation)
 {
-  TEvalContext& ctx = evalContext();
-  const qint32 top = ctx.RunStackCount - 1;
-  TVariant right = refreshed(ctx.RunStack[std::size_t(top)]);
-  TExVariable* left = makeTemp(ctx, top - 1);
-  TVariant& l = left->FValue;
-  ctx.RunStackCount = top;
-
-  if (l.type() == varUString || l.type() == varOleStr)
-    l = numberOfText(l);
-  if (right.type() == varUString || right.type() == varOleStr)
-    right = numberOfText(right);
+  TVariant right;
+  TVariant& l = takeOperands(right);
+  readTextOperands(l, right, true);
   if (l.type() == varDouble && right.type() == varDouble)
     l = TVariant(l.rawDouble() / right.rawDouble());
   else

@@ -254,6 +254,7 @@ private:
   // --- assignment (ExpressionAssign.cpp) ---
   void storeAssignment(TExItem& item, const TVariant& value, TExOperation operation);
   void assignItem(TExItem& item, const TVariant& value);
+  TExVariable* targetCell(const TExItem& item) const;
   TVariant readItemValue(TExItem& item);
   // The parts of member dispatch that come with class registration: writes to object
   // members, the class test of "is", and "in" over an object's enumerator.
