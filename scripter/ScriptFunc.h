@@ -69,6 +69,8 @@ public:
   // Appends a parameter (untyped) and gives its index; "Too many parameters" is the
   // declaration parser's check, made before.
   qint32 AddParam(const QString& name, bool varFlag);
+  // The index of the local (parameters included) of that name; -1 when none.
+  qint32 LocalIndex(const QString& name) const;
 
   bool IsExternal;
   TMagicFunc MagicFunc = nullptr;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class THtScriptGlobal;
@@ -29,6 +30,7 @@ class TScriptClass;
 class TScriptExpression;
 class TScriptStatement;
 class TScriptTokenizer;
+enum class TScriptTokenType : quint8;
 
 // Parse nesting (statements inside statements, units using units, expressions inside
 // expressions) that raises "Nesting too deep": far beyond any real script, and shallow
@@ -77,7 +79,7 @@ public:
   void LoadUsesUnit(const QString& name);
   THtScriptUnit* UnitbyName(const QString& name) const;
   THtScriptUnit* FindOrCreateUnit(const QString& name);
-  qint32 UnitCount() const { return qint32(fUnits.size()); }
+  qint32 UnitCount() const noexcept { return qint32(fUnits.size()); }
   // The const section among declarations or statements (current token const).
   void ParseConstSection();
   // The var section of the outer level (current token var).
@@ -89,9 +91,9 @@ public:
   TVariant ParseConstValue();
   // Reads on to the next significant token; when its type is not allowed, reports message
   // and gives true. At the end of the text reports message when failAtEnd, gives false.
-  bool ExpectToken(std::initializer_list<int> allowed, const QString& message, bool failAtEnd);
+  bool ExpectToken(std::initializer_list<TScriptTokenType> allowed, const QString& message, bool failAtEnd);
   // The same check on the current token.
-  bool ExpectCurrentToken(std::initializer_list<int> allowed, const QString& message);
+  bool ExpectCurrentToken(std::initializer_list<TScriptTokenType> allowed, const QString& message);
   // Reports a parse error through the current tokenizer (raises unless tolerant mode takes it).
   void SyntaxError(const QString& message);
 
@@ -117,8 +119,9 @@ public:
   TScriptClass* FindClass(const QString& name) const;
   // This engine's constants, then the global engine's.
   bool FindConst(const QString& name, TVariant& value) const;
-  // A local of MainLocalFunc, then of LocalFunc (reported through localFunc and localIndex
-  // with the template cell), then the global variable, created when Add.
+  // A local of LocalFunc, then of MainLocalFunc (reported through localFunc and localIndex
+  // with the template cell), then the global variable, created when Add. LocalFunc comes
+  // first so that the wrapper routine of Evaluate writes its own "result".
   TExVariable* FindVariable(
       const QString& Name, bool Add, bool Force, TScriptFunc** localFunc = nullptr, qint32* localIndex = nullptr);
 
@@ -156,8 +159,9 @@ public:
   TVariant GetVar(const QString& VarName);
   TObject* GetObj(const QString& ObjName);
   void SetVar(const QString& VarName, const TVariant& Value);
-  // SetVar with the object; a non-nil object declares the variable of class cls (may be null).
-  void SetObj(const QString& ObjName, TObject* Value, TScriptClass* cls = nullptr);
+  // SetVar with the object; a non-nil object declares the variable as an object of the
+  // script class className (registered on this engine when no engine knows it).
+  void SetObj(const QString& ObjName, TObject* Value, const QString& className = QString());
   void SetProgramName(const QString& Value);
   const QString& ProgramName() const noexcept { return FProgramName; }
   void Halt() noexcept { fHalt = true; }
@@ -215,18 +219,23 @@ private:
   friend class TParseNesting;
   void init(const QString& s);
   void parseUses();
+  // Files the main unit under a new name.
+  void renameMainUnit(const QString& name);
   void parseDeclarations();
-  TScriptFunc* findLocalFunction(const QString& name) const;
+  // The type of a declaration at the current token (array of, class lookup): its code and
+  // class; warnClass adds "Class %s not found" in tolerant mode.
+  TVarType readTypeName(TScriptClass*& cls, bool warnClass);
+  void parseLocalVarSection(TScriptFunc* func);
 
   std::recursive_mutex fLock;
   std::unique_ptr<TExVariables> fVars;
   THtScriptGlobal* fScriptGlobal = nullptr;
   QString FProgramName;
-  QHash<QString, std::unique_ptr<TScriptClass>> fClasses;
+  std::unordered_map<QString, std::unique_ptr<TScriptClass>> fClasses;
   QHash<QString, TVariant> fConsts;
   std::vector<std::unique_ptr<TObject>> fScriptObjects;
   std::vector<TScriptFunc*> fLocalProcList; // routines with bodies, for Compile
-  QHash<QString, std::unique_ptr<THtScriptUnit>> fUnits;
+  std::unordered_map<QString, std::unique_ptr<THtScriptUnit>> fUnits;
   QHash<QString, bool> fUnitsInProgress;
   qint32 fDebugLastExecutedPos = -1;
 };
@@ -237,6 +246,12 @@ public:
   THtScriptGlobal();
   // Registers the built-ins this build has (the array-literal routine and MakeArray).
   void RegisterAll();
+};
+
+// What a script's raise of an object that is no exception throws: it passes every except
+// block and reaches the host, which reports it as a script error. It owns the object.
+struct TScriptRaisedObject {
+  std::shared_ptr<TObject> Object;
 };
 
 // The global engine, made on first use.

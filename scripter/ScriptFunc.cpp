@@ -1,0 +1,302 @@
+// Script routines and the one call entry: see ScriptFunc.h.
+//
+// Deviations from the routine model this engine's scripts were first written
+// for:
+// - Each call of a script routine works on a frame of its own (ScriptContext.h)
+// instead of
+//   saving and restoring one set of cells per routine, so a var parameter
+//   passed on into a recursive call keeps the inner call's updates, and threads
+//   never share locals.
+// - A local without initial value starts as the zero of its own declared type
+// (an integer
+//   local is an integer 0, a double local a double 0), not as a byte or
+//   currency zero.
+#include "scripter/ScriptFunc.h"
+
+#include "core/Exception.h"
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
+#include "core/VariantConvert.h"
+#include "scripter/ExVariable.h"
+#include "scripter/ScriptExpression.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/ScriptStatement.h"
+#include "scripter/ScriptUnit.h"
+
+using namespace Qt::StringLiterals;
+
+TScriptFunc::TScriptFunc(bool AIsExternal) : IsExternal(AIsExternal) {}
+
+TScriptFunc::~TScriptFunc() = default;
+
+void TScriptFunc::SetName(const QString& name)
+{
+  fName = name;
+  FunName = name.toCaseFolded();
+}
+
+void TScriptFunc::SetBody(std::unique_ptr<TScriptStatementSequence> body)
+{
+  fBody = std::move(body);
+}
+
+void TScriptFunc::Compile()
+{
+  if (fBody)
+    fBody->Compile();
+}
+
+qint32 TScriptFunc::AddParam(const QString& name, bool varFlag)
+{
+  Q_ASSERT(ParamCount < kMaxParams);
+  TFuncParam& param = Params[size_t(ParamCount)];
+  param = TFuncParam();
+  param.Name = name;
+  param.VarFlag = varFlag;
+  return ParamCount++;
+}
+
+qint32 TScriptFunc::LocalIndex(const QString& name) const
+{
+  for (qsizetype i = 0; i < LocalVars.Count(); ++i)
+    if (LocalVars.GetVar(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
+      return qint32(i);
+  return -1;
+}
+
+namespace {
+
+// Removes the routine's entries from the engine's call-stack lists when the
+// call ends.
+class TDebugStackEntry {
+public:
+  TDebugStackEntry(THtScriptParser* engine, TScriptFunc* func) : fEngine(engine)
+  {
+    if (fEngine) {
+      fEngine->DebugStack.append(func);
+      fEngine->DebugLineStack.append(fEngine->CurrentLine());
+    }
+  }
+  ~TDebugStackEntry()
+  {
+    if (fEngine) {
+      fEngine->DebugStack.removeLast();
+      fEngine->DebugLineStack.removeLast();
+    }
+  }
+  TDebugStackEntry(const TDebugStackEntry&) = delete;
+  TDebugStackEntry& operator=(const TDebugStackEntry&) = delete;
+
+private:
+  THtScriptParser* fEngine;
+};
+
+// A parameter value given its declared type: Empty and Null become the type's
+// zero, other values of another kind are converted; types without a rule keep
+// the value.
+void fitParameter(TVariant& value, TVarType type)
+{
+  if (value.isEmpty() || value.isNull()) {
+    switch (type) {
+    case varInteger: value = TVariant(qint32(0)); break;
+    case varSingle:
+    case varDouble: value = TVariant(0.0); break;
+    case varDate: value = TVariant::date(0.0); break;
+    case varOleStr: value = TVariant::oleStr(QString()); break;
+    case varString: value = TVariant::ansiString(QByteArray()); break;
+    case varUString: value = TVariant(QString()); break;
+    default: break;
+    }
+    return;
+  }
+  if (value.type() == type)
+    return;
+  switch (type) {
+  case varInteger: value = TVariant(varToInteger(value)); break;
+  case varSingle: value = TVariant(double(float(varToDouble(value)))); break;
+  case varDouble: value = TVariant(varToDouble(value)); break;
+  case varDate: value = TVariant::date(varToDate(value)); break;
+  case varOleStr: value = TVariant::oleStr(varToStr(value)); break;
+  case varString: value = TVariant::ansiString(varToAnsiString(value)); break;
+  case varUString: value = TVariant(varToStr(value)); break;
+  default: break;
+  }
+}
+
+// The value a local starts with when it has no initial value.
+TVariant localZero(qint32 dataType)
+{
+  if (isIntegerVarType(TVarType(dataType)) || dataType == varSingle || dataType == varDouble)
+    return coerceToDeclaredType(TVariant(qint32(0)), dataType);
+  if (dataType == varExtended)
+    return TVariant(0.0);
+  if (dataType == varCurrency)
+    return TVariant::currencyScaled(0);
+  if (dataType == varOleStr || dataType == varUString)
+    return coerceToDeclaredType(TVariant(QString()), dataType);
+  if (dataType == varString)
+    return TVariant::ansiString(QByteArray());
+  return TVariant::null();
+}
+
+// Takes a frame for func from the thread's pool, its cells shaped like func's
+// templates.
+TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
+{
+  if (context.FramePool.empty())
+    context.FramePool.push_back(std::make_unique<TScriptFrame>());
+  TScriptFrame* frame = context.FramePool.back().release();
+  context.FramePool.pop_back();
+  frame->Func = func;
+  const qsizetype count = func->LocalVars.Count();
+  for (qsizetype i = 0; i < count; ++i) {
+    const TExVariable* model = func->LocalVars.GetVar(i);
+    if (size_t(i) == frame->Cells.size())
+      frame->Cells.push_back(std::make_unique<TExVariable>(model->Name, model->DataType()));
+    TExVariable& cell = *frame->Cells[size_t(i)];
+    cell.Name = model->Name;
+    cell.NameHash = model->NameHash;
+    cell.SetDataType(model->DataType());
+    cell.SetDataClass(model->DataClass());
+  }
+  return frame;
+}
+
+// Gives the frame back to the pool; values are dropped so that nothing stays
+// referenced.
+void releaseFrame(TEvalContext& context, TScriptFrame* frame)
+{
+  for (std::unique_ptr<TExVariable>& cell : frame->Cells) {
+    cell->ReleaseRecord();
+    cell->FValue = TVariant();
+  }
+  frame->Func = nullptr;
+  context.FramePool.push_back(std::unique_ptr<TScriptFrame>(frame));
+}
+
+} // namespace
+
+void TScriptFunc::Run(
+    THtScriptParser* Sender, TObject* AObject, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
+{
+  THtScriptParser* engine = Sender ? Sender : Owner;
+  const TDebugStackEntry entry(engine, this);
+  try {
+    if (MagicFunc) {
+      MagicFunc(engine, Stack, StackTop, AParamCount, Res);
+    } else if (!IsExternal) {
+      TEvalContext& context = evalContext();
+      if (context.CallDepth >= kMaxCallDepth)
+        engine->RaiseRuntimeError(u"Stack overflow"_s);
+      TScriptFunc* const outer = engine->LocalFunc;
+      engine->LocalFunc = this;
+      try {
+        CallScriptBody(Stack, StackTop, AParamCount, Res);
+      } catch (...) {
+        engine->LocalFunc = outer;
+        throw;
+      }
+      engine->LocalFunc = outer;
+    } else if (!DllName.isEmpty()) {
+      // No library is ever loaded for a script: external declarations parse,
+      // calls fail.
+      engine->RaiseRuntimeError(u"Can't load library '%1'"_s.arg(DllName));
+    } else {
+      CallNative(engine, AObject, Stack, StackTop, AParamCount, Res);
+    }
+  } catch (EHtScriptException& e) {
+    // The innermost call records the position; outer calls only fill missing
+    // texts.
+    if (engine) {
+      if (e.Line == 0) {
+        e.Line = engine->CurrentLine() + 1;
+        e.SourcePos = engine->CurrentPos();
+        e.Sender = engine;
+        e.ScriptUnit = engine->CurrentUnit();
+      }
+      TScriptExpression::BuildExceptionStack(engine);
+      if (e.LastLineText.isEmpty())
+        e.LastLineText = engine->ExceptionLineText;
+      if (e.ExceptionStack.isEmpty())
+        e.ExceptionStack = engine->ExceptionStack;
+    }
+    throw;
+  } catch (Exception&) {
+    if (engine)
+      TScriptExpression::BuildExceptionStack(engine);
+    throw;
+  }
+}
+
+void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
+{
+  TEvalContext& context = evalContext();
+  TScriptFrame* const frame = acquireFrame(context, this);
+  struct TFrameScope {
+    TEvalContext& context;
+    TScriptFrame* frame;
+    bool pushed = false;
+    ~TFrameScope()
+    {
+      if (pushed) {
+        context.Frames.pop_back();
+        --context.CallDepth;
+      }
+      releaseFrame(context, frame);
+    }
+  } scope{context, frame};
+
+  // 1. Parameters: the argument's value, or the default; then fitted to the
+  // declared type.
+  const qint32 firstArg = StackTop - AParamCount + 1;
+  for (qint32 i = 0; i < ParamCount; ++i) {
+    TVariant& value = frame->Cells[size_t(i)]->FValue;
+    value = i < AParamCount ? Stack[size_t(firstArg + i)]->GetValue() : Params[size_t(i)].DefaultValue;
+    fitParameter(value, Params[size_t(i)].ParamType);
+  }
+  // 2. Locals ("result" included): the declared initial value, else the type's
+  // zero.
+  const qint32 cellCount =
+      qint32(frame->Cells.size() < size_t(LocalVars.Count()) ? frame->Cells.size() : size_t(LocalVars.Count()));
+  for (qint32 i = ParamCount; i < cellCount; ++i) {
+    TExVariable& cell = *frame->Cells[size_t(i)];
+    const bool hasInitial = i < LocalVarsValues.size() && !LocalVarsValues[i].isEmpty() && !LocalVarsValues[i].isNull();
+    cell.FValue = hasInitial ? LocalVarsValues[i] : localZero(cell.DataType());
+  }
+
+  // 3. The body, on this frame.
+  context.Frames.push_back(frame);
+  ++context.CallDepth;
+  scope.pushed = true;
+  if (fBody)
+    fBody->Run();
+
+  // 4. The result, and the var parameters back into the argument cells as they
+  // are.
+  if (ResultType != 0 && ParamCount < cellCount)
+    Res = frame->Cells[size_t(ParamCount)]->FValue;
+  const qint32 copied = AParamCount < ParamCount ? AParamCount : ParamCount;
+  for (qint32 i = 0; i < copied; ++i)
+    if (Params[size_t(i)].VarFlag)
+      Stack[size_t(firstArg + i)]->FValue = frame->Cells[size_t(i)]->FValue;
+}
+
+void TScriptFunc::CallNative(
+    THtScriptParser* Sender, TObject* AObject, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
+{
+  // The declaration is appended after formatting, so a "%" in it stays as
+  // written.
+  if (AParamCount > ParamCount)
+    Sender->RaiseRuntimeError(u"Parameter count mismatch for function %1"_s.arg(FunName) + u"\r\n"_s + Declaration);
+  if (IsDestructor)
+    Sender->ReleaseObject(VarAsObject(Stack[size_t(StackTop)]->GetValue()));
+  if (!PascalCaller)
+    Sender->RaiseRuntimeError(u"Function %1 not found"_s.arg(fName));
+  PascalCaller(AObject, Stack, StackTop, AParamCount, Res);
+  // Objects made for the script belong to the engine, exceptions excepted.
+  if ((IsConstructor || AutoFreeResult) && Res.isObject()) {
+    TObject* made = liveObjectOf(Res);
+    if (made && !dynamic_cast<Exception*>(made))
+      Sender->CreateObject(made);
+  }
+}

@@ -1,0 +1,262 @@
+// The engine's creation, lookups and registration: see ScriptParser.h.
+#include "scripter/ScriptParser.h"
+
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
+#include "scripter/ScriptClass.h"
+#include "scripter/ScriptExpression.h"
+#include "scripter/ScriptStatement.h"
+#include "scripter/ScriptTokenizer.h"
+#include "scripter/ScriptUnit.h"
+
+using namespace Qt::StringLiterals;
+
+// --- THtProcList
+// ---------------------------------------------------------------------------
+
+TScriptFunc* THtProcList::Add(std::unique_ptr<TScriptFunc> func)
+{
+  TScriptFunc* added = func.get();
+  fAll.push_back(std::move(func));
+  Refile(added);
+  return added;
+}
+
+void THtProcList::Refile(TScriptFunc* func)
+{
+  QList<TScriptFunc*>& named = fByName[func->FunName];
+  if (!named.contains(func))
+    named.append(func);
+}
+
+TScriptFunc* THtProcList::Find(const QString& name) const
+{
+  const auto found = fByName.constFind(name.toCaseFolded());
+  return found == fByName.cend() || found->isEmpty() ? nullptr : found->first();
+}
+
+bool THtProcList::Remove(const QString& name)
+{
+  const QList<TScriptFunc*> named = fByName.take(name.toCaseFolded());
+  if (named.isEmpty())
+    return false;
+  std::erase_if(fAll, [&](const std::unique_ptr<TScriptFunc>& func) { return named.contains(func.get()); });
+  return true;
+}
+
+// --- Creation and release
+// ------------------------------------------------------------------
+
+THtScriptParser::THtScriptParser(const QString& s) : fScriptGlobal(GetScriptGlobal())
+{
+  init(s);
+  // A copy of the global variables at this moment; objects are shared by
+  // address.
+  TExVariables& globals = *fScriptGlobal->Vars;
+  for (qsizetype i = 0; i < globals.Count(); ++i) {
+    TExVariable* variable = globals.GetVar(i);
+    SetVar(variable->Name, variable->GetValue());
+  }
+  SetObj(u"scripter"_s, this, u"THtScriptParser"_s);
+}
+
+THtScriptParser::THtScriptParser(const QString& s, TGlobalTag)
+{
+  init(s);
+}
+
+void THtScriptParser::init(const QString& s)
+{
+  fVars = std::make_unique<TExVariables>(&Events);
+  Vars = fVars.get();
+  Script = s;
+  OwnTokenizer = std::make_unique<TScriptTokenizer>(s, this);
+  Tokenizer = OwnTokenizer.get();
+  // Parse errors raise, unless a host switched tolerant mode on: then they
+  // become errors in the unit's warning list and parsing goes on.
+  Tokenizer->OnError = [this](TScriptTokenizer& sender, const QString& message) {
+    if (!TolerantMode)
+      return false;
+    if (sender.ScriptUnit)
+      sender.ScriptUnit->AddWarning(
+          message, sender.Token.Line, sender.Token.StartPos, sender.Token.EndPos, THtWarningType::swtError);
+    return true;
+  };
+  auto main = std::make_unique<THtScriptUnit>(u"Program"_s, s);
+  MainUnit = main.get();
+  fUnits.emplace(main->UnitNameLower(), std::move(main));
+  Tokenizer->ScriptUnit = MainUnit;
+}
+
+THtScriptParser::~THtScriptParser()
+{
+  // Statements refer to routines, classes and variables: they go first.
+  Tree.reset();
+  OwnTokenizer.reset();
+  fClasses.clear();
+  fScriptObjects.clear();
+  fLocalProcList.clear();
+}
+
+THtScriptGlobal::THtScriptGlobal() : THtScriptParser(QString(), TGlobalTag{}) {}
+
+THtScriptGlobal* GetScriptGlobal()
+{
+  static THtScriptGlobal* const global = [] {
+    auto* made = new THtScriptGlobal;
+    made->RegisterAll();
+    return made;
+  }();
+  return global;
+}
+
+// --- Lookups
+// -------------------------------------------------------------------------------
+
+TScriptFunc* THtScriptParser::FindFunction(const QString& name) const
+{
+  return ProcList.Find(name);
+}
+
+TScriptFunc* THtScriptParser::FindProc(const QString& name) const
+{
+  if (TScriptFunc* own = ProcList.Find(name))
+    return own;
+  return fScriptGlobal ? fScriptGlobal->ProcList.Find(name) : nullptr;
+}
+
+TScriptClass* THtScriptParser::FindClass(const QString& name) const
+{
+  const auto found = fClasses.find(name.toCaseFolded());
+  if (found != fClasses.end())
+    return found->second.get();
+  return fScriptGlobal ? fScriptGlobal->FindClass(name) : nullptr;
+}
+
+bool THtScriptParser::FindConst(const QString& name, TVariant& value) const
+{
+  const auto found = fConsts.constFind(name.toCaseFolded());
+  if (found != fConsts.cend()) {
+    value = *found;
+    return true;
+  }
+  return fScriptGlobal && fScriptGlobal->FindConst(name, value);
+}
+
+TExVariable*
+THtScriptParser::FindVariable(const QString& Name, bool Add, bool Force, TScriptFunc** localFunc, qint32* localIndex)
+{
+  Q_UNUSED(Force); // no engine of this program requires declarations
+  for (TScriptFunc* scope : {LocalFunc, MainLocalFunc}) {
+    if (!scope)
+      continue;
+    const qint32 index = scope->LocalIndex(Name);
+    if (index >= 0) {
+      if (localFunc)
+        *localFunc = scope;
+      if (localIndex)
+        *localIndex = index;
+      return scope->LocalVars.GetVar(index);
+    }
+  }
+  if (localFunc)
+    *localFunc = nullptr;
+  if (localIndex)
+    *localIndex = -1;
+  return Vars->GetVariable(Name, Add);
+}
+
+// --- Registration
+// --------------------------------------------------------------------------
+
+TScriptFunc* THtScriptParser::RegisterMagicFunc(const QString& AName,
+                                                TMagicFunc Func,
+                                                qint32 AParamCount,
+                                                const QString& Declaration)
+{
+  auto func = std::make_unique<TScriptFunc>(false);
+  func->MagicFunc = Func;
+  func->SetName(AName);
+  func->ParamCount = AParamCount;
+  func->MinParamCount = 0;
+  func->Declaration = Declaration;
+  func->Owner = this;
+  return ProcList.Add(std::move(func));
+}
+
+TScriptFunc* THtScriptParser::RegisterFunc(
+    const QString& Declaration, TCallPascalFunc caller, TObject* AObject, bool IsGlobal, bool Autofree, bool AIsMethod)
+{
+  TScriptTokenizer declaration(u"function "_s + Declaration, this);
+  TScriptTokenizer* const saved = Tokenizer;
+  Tokenizer = &declaration;
+  TScriptFunc* func = nullptr;
+  try {
+    Tokenizer->NextNonSpace();
+    func = ParseFunctionDeclaration(IsGlobal, false);
+  } catch (const Exception& e) {
+    Tokenizer = saved;
+    throw EHtScriptException(u"Error registering function %1: %2"_s.arg(Declaration, e.message()));
+  }
+  Tokenizer = saved;
+  func->Declaration = (func->ResultType != 0 ? u"function "_s : u"procedure "_s) + Declaration;
+  func->IsMethod = AIsMethod;
+  func->IsExternal = true;
+  func->ObjectPtr = AObject;
+  func->AutoFreeResult = Autofree;
+  func->PascalCaller = std::move(caller);
+  func->SetBody(nullptr);
+  if (!IsGlobal)
+    CreateObject(func); // a routine outside the list still needs an owner
+  return func;
+}
+
+void THtScriptParser::RegisterConst(const QString& name, const TVariant& value)
+{
+  const QString key = name.toCaseFolded();
+  const auto found = fConsts.constFind(key);
+  if (found != fConsts.cend() && !(*found == value))
+    SyntaxError(u"Constant %1 already registered"_s.arg(name));
+  fConsts.insert(key, value);
+}
+
+TScriptClass* THtScriptParser::RegisterClass(const QString& name, const QString& declaration)
+{
+  std::unique_ptr<TScriptClass>& slot = fClasses[name.toCaseFolded()];
+  if (!slot)
+    slot = std::make_unique<TScriptClass>(name, declaration);
+  return slot.get();
+}
+
+void THtScriptParser::RegisterObject(const QString& VarName, TObject* AValue, TScriptClass* AClass)
+{
+  SetVar(VarName, VarFromObject(AValue));
+  if (!AClass)
+    return;
+  TExVariable* variable = Vars->GetVariable(VarName, true);
+  variable->SetDataType(varObject);
+  variable->SetDataClass(AClass);
+}
+
+bool THtScriptParser::UnregisterFunc(const QString& name)
+{
+  return ProcList.Remove(name);
+}
+
+TObject* THtScriptParser::CreateObject(TObject* A)
+{
+  if (A)
+    fScriptObjects.emplace_back(A);
+  return A;
+}
+
+bool THtScriptParser::ReleaseObject(TObject* A)
+{
+  for (auto owned = fScriptObjects.begin(); owned != fScriptObjects.end(); ++owned)
+    if (owned->get() == A) {
+      (void)owned->release();
+      fScriptObjects.erase(owned);
+      return true;
+    }
+  return false;
+}

@@ -1,0 +1,258 @@
+// Running an engine and the host's API: run the program, call routines, read
+// and write variables, evaluate text, raise run-time errors. See
+// ScriptParser.h.
+#include "scripter/ScriptParser.h"
+
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
+#include "scripter/ScriptClass.h"
+#include "scripter/ScriptExpression.h"
+#include "scripter/ScriptStatement.h"
+#include "scripter/ScriptTokenizer.h"
+#include "scripter/ScriptUnit.h"
+
+using namespace Qt::StringLiterals;
+
+void THtScriptParser::Compile()
+{
+  for (TScriptFunc* func : fLocalProcList)
+    func->Compile();
+  if (Tree)
+    Tree->Compile();
+}
+
+void THtScriptParser::Run()
+{
+  const std::lock_guard lock(fLock);
+  if (!Tree) {
+    Parse();
+    Compile();
+  }
+  fHalt = false;
+  fDebugLastExecutedPos = -1;
+  ExceptionLine = 0;
+  ExceptionStack.clear();
+  ExceptionLineText.clear();
+  struct TClearHalt {
+    bool& halt;
+    ~TClearHalt() { halt = false; }
+  } clearHalt{fHalt};
+  if (Tree)
+    (void)Tree->Run();
+}
+
+namespace {
+
+// The argument cells of a host call: fresh cells (neither temporary nor linked
+// to hooks), each holding a copy of its argument. An argument for a parameter
+// declared as an object is re-tagged as one, so a host may pass an object as a
+// 64-bit integer address.
+struct THostArguments {
+  std::vector<std::unique_ptr<TExVariable>> Cells;
+  TScriptStack Stack;
+
+  THostArguments(TScriptFunc* func, const QList<TVariant>& params)
+  {
+    for (qsizetype i = 0; i < params.size(); ++i) {
+      auto cell = std::make_unique<TExVariable>();
+      const TVariant& value = params[i];
+      const bool objectParam = i < func->ParamCount && func->Params[size_t(i)].ParamType == varObject;
+      if (objectParam && (value.type() == varInteger || value.type() == varInt64))
+        cell->FValue = TVariant::objectAddress(quintptr(value.rawInt()));
+      else
+        cell->FValue = value;
+      Stack.push_back(cell.get());
+      Cells.push_back(std::move(cell));
+    }
+  }
+  qint32 Count() const { return qint32(Stack.size()); }
+};
+
+} // namespace
+
+TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& Params)
+{
+  const std::lock_guard lock(fLock);
+  ExceptionLine = 0;
+  ExceptionStack.clear();
+  ExceptionLineText.clear();
+  THostArguments arguments(Func, Params);
+  TVariant result;
+  Func->Run(this, nullptr, arguments.Stack, arguments.Count() - 1, arguments.Count(), result);
+  return result;
+}
+
+TVariant THtScriptParser::RunFunction(const QString& FuncName, const QList<TVariant>& Params)
+{
+  TScriptFunc* func = FindFunction(FuncName);
+  if (!func)
+    RaiseRuntimeError(u"Function %1 not found"_s.arg(FuncName));
+  return RunFunction(func, Params);
+}
+
+TVariant THtScriptParser::RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params)
+{
+  const std::lock_guard lock(fLock);
+  ExceptionLine = 0;
+  ExceptionStack.clear();
+  ExceptionLineText.clear();
+  THostArguments arguments(Func, Params);
+  // The var slots go back to the host also when the routine raised; a slot
+  // holding a nil object goes back as nil.
+  const auto copyBack = [&] {
+    for (qint32 i = 0; i < arguments.Count() && i < Func->ParamCount; ++i)
+      if (Func->Params[size_t(i)].VarFlag)
+        Params[i] = arguments.Cells[size_t(i)]->FValue;
+  };
+  TVariant result;
+  try {
+    Func->Run(this, nullptr, arguments.Stack, arguments.Count() - 1, arguments.Count(), result);
+  } catch (...) {
+    copyBack();
+    throw;
+  }
+  copyBack();
+  return result;
+}
+
+TVariant THtScriptParser::RunVarFunction(const QString& FuncName, QList<TVariant>& Params)
+{
+  TScriptFunc* func = FindFunction(FuncName);
+  if (!func)
+    RaiseRuntimeError(u"Function %1 not found"_s.arg(FuncName));
+  return RunVarFunction(func, Params);
+}
+
+TVariant THtScriptParser::GetVar(const QString& VarName)
+{
+  TExVariable* variable = Vars->GetVariable(VarName, false);
+  return variable ? variable->GetValue() : TVariant::null();
+}
+
+TObject* THtScriptParser::GetObj(const QString& ObjName)
+{
+  return VarToObject(GetVar(ObjName));
+}
+
+void THtScriptParser::SetVar(const QString& VarName, const TVariant& Value)
+{
+  Vars->GetVariable(VarName, true)->SetValue(Value);
+}
+
+void THtScriptParser::SetObj(const QString& ObjName, TObject* Value, const QString& className)
+{
+  SetVar(ObjName, VarFromObject(Value));
+  if (!Value)
+    return;
+  TScriptClass* cls = nullptr;
+  if (!className.isEmpty()) {
+    cls = FindClass(className);
+    if (!cls)
+      cls = RegisterClass(className);
+  }
+  TExVariable* variable = Vars->GetVariable(ObjName, false);
+  variable->SetDataType(varObject);
+  variable->SetDataClass(cls);
+}
+
+void THtScriptParser::SetProgramName(const QString& Value)
+{
+  FProgramName = Value;
+  renameMainUnit(Value);
+}
+
+void THtScriptParser::renameMainUnit(const QString& name)
+{
+  if (!MainUnit)
+    return;
+  std::unique_ptr<THtScriptUnit> unit = std::move(fUnits[MainUnit->UnitNameLower()]);
+  fUnits.erase(MainUnit->UnitNameLower());
+  unit->SetScriptUnitName(name);
+  const QString key = unit->UnitNameLower();
+  fUnits[key] = std::move(unit);
+}
+
+TVariant THtScriptParser::Evaluate(const QString& Expression)
+{
+  const std::lock_guard lock(fLock);
+  if (TExVariable* variable = Vars->GetVariable(Expression, false))
+    return variable->GetValue();
+  // The names of the routine now running resolve to its locals while the text
+  // is parsed.
+  TScriptFunc* const savedMain = MainLocalFunc;
+  MainLocalFunc = LocalFunc;
+  std::unique_ptr<TScriptFunc> func;
+  try {
+    func.reset(CreateAnonymousFunction(u"result := "_s + Expression, false, u"variant"_s));
+  } catch (...) {
+    MainLocalFunc = savedMain;
+    throw;
+  }
+  MainLocalFunc = savedMain;
+  TScriptExpression* const savedExpression = CurrentExpression;
+  struct TRestore {
+    THtScriptParser* engine;
+    TScriptExpression* expression;
+    ~TRestore() { engine->CurrentExpression = expression; }
+  } restore{this, savedExpression};
+  return RunFunction(func.get(), {});
+}
+
+TScriptFunc* THtScriptParser::CreateAnonymousFunction(const QString& Text, bool AutoFree, const QString& AResultType)
+{
+  const QString head = Text.trimmed().toLower();
+  QString source;
+  if (head.startsWith(u"function"_s) || head.startsWith(u"procedure"_s))
+    source = Text;
+  else if (!AResultType.isEmpty())
+    source = u"function(): "_s + AResultType + u";begin "_s + Text + u" end;"_s;
+  else
+    source = u"function();begin "_s + Text + u" end;"_s;
+
+  // A tokenizer of its own, without error handler: errors in the text always
+  // raise.
+  TScriptTokenizer tokenizer(source, this);
+  TScriptTokenizer* const saved = Tokenizer;
+  Tokenizer = &tokenizer;
+  std::unique_ptr<TScriptFunc> func;
+  try {
+    Tokenizer->NextNonSpace();
+    func.reset(ParseFunctionDeclaration(false, true));
+    func->Compile();
+  } catch (...) {
+    Tokenizer = saved;
+    throw;
+  }
+  Tokenizer = saved;
+  if (AutoFree)
+    CreateObject(func.get());
+  return func.release();
+}
+
+qint32 THtScriptParser::CurrentLine() const
+{
+  return CurrentExpression ? CurrentExpression->Line : -1;
+}
+
+qint32 THtScriptParser::CurrentPos() const
+{
+  return CurrentExpression ? CurrentExpression->ScriptPos : -1;
+}
+
+THtScriptUnit* THtScriptParser::CurrentUnit() const
+{
+  return CurrentExpression && CurrentExpression->ScriptUnit ? CurrentExpression->ScriptUnit : MainUnit;
+}
+
+void THtScriptParser::RaiseRuntimeError(const QString& Msg)
+{
+  TScriptExpression::BuildExceptionStack(this);
+  const qint32 line = CurrentLine() + 1;
+  EHtScriptException error(Msg + u" at line "_s + QString::number(line) + u" \r\n"_s + ExceptionStack);
+  error.Sender = this;
+  error.Line = line;
+  error.SourcePos = CurrentPos();
+  error.LastLineText = ExceptionLineText;
+  error.ExceptionStack = ExceptionStack;
+  throw error;
+}

@@ -1,0 +1,88 @@
+// The assignment (also the call statement) and if: see Statements.h.
+#include "scripter/Statements.h"
+
+#include "core/VariantConvert.h"
+#include "scripter/ParserTokens_p.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/ScriptTokenizer.h"
+
+using namespace Qt::StringLiterals;
+
+void TAssignStatement::Parse()
+{
+  TScriptTokenizer& t = *fParser->Tokenizer;
+  markStart();
+  Left = fParser->CreateExpression();
+  if (t.Empty || t.Token.TokenType != TT::ttAssign)
+    return; // a call, or any expression whose value is dropped
+  const QChar op = t.Token.Name.isEmpty() ? QChar() : t.Token.Name.front();
+  Operation = op == u'*' ? eoMul : op == u'+' ? eoPlus : op == u'-' ? eoMinus : op == u'/' ? eoDiv : eoNone;
+  t.NextNonSpace();
+  Right = fParser->CreateExpression();
+  if (t.Empty)
+    return;
+  const TT next = t.Token.TokenType;
+  if (next != TT::ttReserved && next != TT::ttDelimiter && next != TT::ttComment && next != TT::ttSpace)
+    t.RaiseErrorAtToken(u"; expected but %s found"_s);
+}
+
+TScriptExitResult TAssignStatement::Run()
+{
+  if (Right) {
+    Left->AssignVar = Right->Calc();
+    Left->fIsAssign = true;
+    Left->fAssignOperation = Operation;
+  }
+  (void)Left->Calc();
+  return TScriptExitResult::erNormal;
+}
+
+void TAssignStatement::Compile()
+{
+  if (Right) {
+    Right->Compile();
+    Left->fIsAssign = true;
+    Left->fAssignOperation = Operation;
+  }
+  Left->Compile();
+}
+
+void TIfStatement::Parse()
+{
+  TScriptTokenizer& t = *fParser->Tokenizer;
+  markStart();
+  t.NextNonSpace();
+  Condition = fParser->CreateExpression();
+  if (!isReserved(t, RT::rtThen))
+    fParser->SyntaxError(u"then expected"_s);
+  t.NextNonSpace();
+  StThen = fParser->ParseStatement(this);
+  // An else after a ";" does not belong to this if.
+  if (t.Token.TokenType == TT::ttDelimiter) {
+    t.NextNonSpace();
+    return;
+  }
+  if (isReserved(t, RT::rtElse)) {
+    t.NextNonSpace();
+    StElse = fParser->ParseStatement(this);
+    if (t.Token.TokenType == TT::ttDelimiter)
+      t.NextNonSpace();
+  }
+}
+
+TScriptExitResult TIfStatement::Run()
+{
+  if (fParser->fHalt)
+    return TScriptExitResult::erNormal;
+  TScriptStatement* branch = varToBoolean(Condition->Calc()) ? StThen.get() : StElse.get();
+  return branch ? branch->Run() : TScriptExitResult::erNormal;
+}
+
+void TIfStatement::Compile()
+{
+  Condition->Compile();
+  if (StThen)
+    StThen->Compile();
+  if (StElse)
+    StElse->Compile();
+}

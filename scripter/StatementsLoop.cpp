@@ -1,0 +1,288 @@
+// The loops: for (counting, in, parallel), while and repeat. See Statements.h.
+//
+// Deviation: parallel for runs its body, as an ordinary for from the smaller
+// bound to the larger (the loop the script wrote, one iteration after another).
+#include "scripter/Statements.h"
+
+#include "core/ObjectValue.h"
+#include "core/VariantConvert.h"
+#include "scripter/ParserTokens_p.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/ScriptTokenizer.h"
+#include "scripter/TypeCodes.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The loop result as the enclosing statement sees it: break and continue end in
+// the loop.
+TScriptExitResult afterLoop(TScriptExitResult result)
+{
+  return result == TScriptExitResult::erBreak || result == TScriptExitResult::erContinue ? TScriptExitResult::erNormal
+                                                                                         : result;
+}
+
+// A variable of the routine being parsed, made when absent (declarations are
+// optional).
+TVarRef localOrGlobal(THtScriptParser* parser, const QString& name, bool declares)
+{
+  TVarRef ref;
+  if (TScriptFunc* func = parser->LocalFunc) {
+    qint32 index = func->LocalIndex(name);
+    if (index < 0 && !declares) {
+      ref.Cell = parser->FindVariable(name, false, false, &ref.Func, &ref.Index);
+      if (ref.Cell)
+        return ref;
+    }
+    if (index < 0) {
+      func->LocalVars.AddLocalVariable(name, 0);
+      index = qint32(func->LocalVars.Count() - 1);
+      func->LocalVarsValues.resize(func->LocalVars.Count());
+    }
+    return TVarRef{func->LocalVars.GetVar(index), func, index};
+  }
+  ref.Cell = parser->FindVariable(name, true, false, &ref.Func, &ref.Index);
+  return ref;
+}
+
+// The class name of an object for messages.
+QString nativeClassName(const TObject& object)
+{
+  const char* mangled = typeid(object).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  const QString name = QString::fromUtf8(status == 0 && demangled ? demangled : mangled);
+  std::free(demangled);
+  return name;
+}
+
+} // namespace
+
+void TForStatement::Parse()
+{
+  TScriptTokenizer& t = *fParser->Tokenizer;
+  markStart();
+  if (isReserved(t, RT::rtParallel)) {
+    IsParallel = true;
+    t.NextNonSpace();
+  }
+  t.NextNonSpace();
+  const bool declares = isReserved(t, RT::rtVar);
+  if (declares)
+    t.NextNonSpace();
+  if (t.Token.TokenType != TT::ttVar)
+    fParser->SyntaxError(u"Variable expected"_s);
+  fVarName = t.Token.OriginalName;
+  LoopVar = localOrGlobal(fParser, fVarName, declares);
+  t.NextNonSpace();
+  if (declares && t.Token.TokenType == TT::ttTypePref) {
+    t.NextNonSpace();
+    LoopVar.Cell->SetDataType(TypeNameToVarType(t.Token.Name));
+    t.NextNonSpace();
+  }
+
+  if (t.Token.TokenType == TT::ttAssign) {
+    if (declares)
+      LoopVar.Cell->SetDataType(varInteger);
+    t.NextNonSpace();
+    FromValue = fParser->CreateExpression();
+    if (FromValue->IsConstant()) {
+      // A constant start is folded now; the engine's current expression is left
+      // as it was.
+      TScriptExpression* const current = fParser->CurrentExpression;
+      ConstFromValue = varToInteger(FromValue->Calc());
+      fParser->CurrentExpression = current;
+      FromValue.reset();
+    }
+    if (!isReserved(t, RT::rtTo) && !isReserved(t, RT::rtDownto))
+      fParser->SyntaxError(u"to expected"_s);
+    IsDownto = isReserved(t, RT::rtDownto);
+    t.NextNonSpace();
+    ToValue = fParser->CreateExpression();
+  } else {
+    if (!(t.Token.TokenType == TT::ttOperation && t.Token.Name == u"in"_s))
+      fParser->SyntaxError(u":= expected."_s);
+    t.NextNonSpace();
+    FromValue = fParser->CreateExpression();
+    IsIn = true;
+    if (t.Token.TokenType == TT::ttVar && t.Token.Name == u"index"_s) {
+      t.NextNonSpace();
+      if (t.Token.TokenType != TT::ttVar)
+        fParser->SyntaxError(u"Variable expected"_s);
+      IndexVar = localOrGlobal(fParser, t.Token.OriginalName, true);
+      IndexVar.Cell->SetDataType(varInteger);
+      t.NextNonSpace();
+    }
+  }
+  if (!isReserved(t, RT::rtDo))
+    fParser->SyntaxError(u"do expected"_s);
+  t.NextNonSpace();
+  Loop = fParser->ParseStatement(this);
+}
+
+bool TForStatement::runBody(TScriptExitResult& result)
+{
+  result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
+  if (result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue)
+    return false;
+  return !fParser->fHalt;
+}
+
+TScriptExitResult TForStatement::Run()
+{
+  return afterLoop(IsIn ? runIn() : runCounting());
+}
+
+TScriptExitResult TForStatement::runCounting()
+{
+  // Bounds are evaluated once, start first.
+  qint32 from = FromValue ? varToInteger(FromValue->Calc()) : ConstFromValue;
+  qint32 to = varToInteger(ToValue->Calc());
+  bool down = IsDownto;
+  if (IsParallel) {
+    if (from > to)
+      std::swap(from, to);
+    down = false;
+  }
+  TExVariable* variable = LoopVar.resolve();
+  TScriptExitResult result = TScriptExitResult::erNormal;
+  if (!down) {
+    if (to < from)
+      return result;
+    // The counter lives in the variable: a body that changes it moves the next
+    // values, not the number of iterations; after the last one it holds end
+    // + 1.
+    variable->FValue = TVariant(from);
+    for (qint64 left = qint64(to) - from + 1; left > 0; --left) {
+      if (!runBody(result))
+        break;
+      const qint32 current =
+          variable->FValue.type() == varInteger ? qint32(variable->FValue.rawInt()) : varToInteger(variable->FValue);
+      variable->FValue = TVariant(qint32(quint32(current) + 1u));
+    }
+  } else {
+    if (from < to)
+      return result;
+    for (qint64 value = from; value >= to; --value) {
+      variable->FValue = TVariant(qint32(value));
+      if (!runBody(result))
+        break;
+    }
+  }
+  return result;
+}
+
+TScriptExitResult TForStatement::runIn()
+{
+  const TVariant collection = FromValue->Calc();
+  TExVariable* variable = LoopVar.resolve();
+  TExVariable* index = IndexVar ? IndexVar.resolve() : nullptr;
+  TScriptExitResult result = TScriptExitResult::erNormal;
+  if (collection.isArray()) {
+    const QList<TVariant> items = collection.items();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      variable->FValue = items[i];
+      if (index)
+        index->FValue = TVariant(qint32(i));
+      if (!runBody(result))
+        break;
+    }
+  } else if (collection.isObject()) {
+    const TObject* object = VarAsObject(collection);
+    // Enumerators come with class registration; until a class names one, none
+    // exists.
+    fParser->RaiseRuntimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(*object)));
+  } else if (collection.isString()) {
+    const QString text = varToStr(collection);
+    const qsizetype length = text.size();
+    for (qsizetype p = 1; p <= length; ++p) {
+      variable->FValue = TVariant(QString(text[p - 1]));
+      if (index)
+        index->FValue = TVariant(qint32(p));
+      if (!runBody(result))
+        break;
+    }
+  } else {
+    fParser->RaiseRuntimeError(u"No enumerator found for simple type %1"_s.arg(collection.type()));
+  }
+  return result;
+}
+
+void TForStatement::Compile()
+{
+  if (FromValue)
+    FromValue->Compile();
+  if (ToValue)
+    ToValue->Compile();
+  if (Loop)
+    Loop->Compile();
+}
+
+void TWhileStatement::Parse()
+{
+  TScriptTokenizer& t = *fParser->Tokenizer;
+  markStart();
+  t.NextNonSpace();
+  Condition = fParser->CreateExpression();
+  if (!isReserved(t, RT::rtDo))
+    fParser->SyntaxError(u"do expected"_s);
+  t.NextNonSpace();
+  Loop = fParser->ParseStatement(this);
+}
+
+TScriptExitResult TWhileStatement::Run()
+{
+  TScriptExitResult result = TScriptExitResult::erNormal;
+  while (varToBoolean(Condition->Calc())) {
+    result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
+    if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
+      break;
+  }
+  return afterLoop(result);
+}
+
+void TWhileStatement::Compile()
+{
+  Condition->Compile();
+  if (Loop)
+    Loop->Compile();
+}
+
+void TRepeatStatement::Parse()
+{
+  TScriptTokenizer& t = *fParser->Tokenizer;
+  markStart();
+  t.NextNonSpace();
+  auto body = std::make_unique<TScriptStatementSequence>(fParser, this);
+  body->Parse();
+  Loop = std::move(body);
+  if (!isReserved(t, RT::rtUntil))
+    fParser->SyntaxError(u"until expected"_s);
+  t.NextNonSpace();
+  Condition = fParser->CreateExpression();
+}
+
+TScriptExitResult TRepeatStatement::Run()
+{
+  TScriptExitResult result = TScriptExitResult::erNormal;
+  for (;;) {
+    result = Loop->Run();
+    if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
+      break;
+    if (varToBoolean(Condition->Calc()))
+      break;
+  }
+  return afterLoop(result);
+}
+
+void TRepeatStatement::Compile()
+{
+  Loop->Compile();
+  Condition->Compile();
+}

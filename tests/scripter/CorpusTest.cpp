@@ -1,0 +1,273 @@
+// The interpreter's script corpus: every tests/scripter/corpus/<feature>/<case>.pas runs as
+// one test. A case states what it expects in comment lines:
+//   // expect: <text>            the next line the script prints (print(...) joins its
+//                                 arguments' texts with blanks)
+//   // expect error: <text>      the error's first line, trailing blanks dropped
+//   // expect error line N       the error's line (from 1)
+//   // expect stack: <text>      the next line of the error's call-stack text
+//   // expect warning: <text>    a warning of the main unit, in order
+//   // expect loads: a, b        the units the providers were asked for, in order
+// Units live in the same file after the program: "//@unit name" starts a unit this
+// engine's provider knows, "//@global-unit name" one only the global engine's provider
+// knows; each runs to the next "//@" line or the end of the file.
+//
+// Test-only routines registered on the global engine: print, vartype(x) (the type code),
+// MakeError(text) (an exception object the engine owns), ErrorText (the message of the
+// exception being handled), ThrowStd(text) (a C++ standard exception), MakeObject (a plain
+// object the engine owns), HaltNow (sets the engine's halt flag).
+#include "core/Exception.h"
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
+#include "core/VariantConvert.h"
+#include "scripter/ScriptContext.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/ScriptUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString corpusDir()
+{
+  return QDir::cleanPath(QStringLiteral(VYND_TEST_DATA) + u"/../corpus"_s);
+}
+
+QStringList gOutput;
+
+TVariant argument(TScriptStack& params, qint32 top, qint32 count, qint32 k)
+{
+  return params[size_t(top - count + 1 + k)]->GetValue();
+}
+
+void magicPrint(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  QStringList parts;
+  for (qint32 k = 0; k < count; ++k)
+    parts.append(varToStr(argument(params, top, count, k)));
+  gOutput.append(parts.join(u' '));
+}
+
+void magicVarType(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant& res)
+{
+  res = TVariant(qint32(count > 0 ? argument(params, top, count, 0).type() : 0));
+}
+
+void magicMakeError(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant& res)
+{
+  const QString text = count > 0 ? varToStr(argument(params, top, count, 0)) : QString();
+  res = VarFromObject(engine->CreateObject(new EHtScriptException(text)));
+}
+
+void magicErrorText(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant& res)
+{
+  const auto* error = dynamic_cast<const Exception*>(engine->CurrentException);
+  res = TVariant(error ? error->message() : QString());
+}
+
+void magicThrowStd(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  throw std::runtime_error(varToStr(argument(params, top, count, 0)).toStdString());
+}
+
+void magicMakeObject(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant& res)
+{
+  res = VarFromObject(engine->CreateObject(new TObject));
+}
+
+void magicHaltNow(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant&)
+{
+  engine->Halt();
+}
+
+void registerTestRoutines()
+{
+  static const bool registered = [] {
+    THtScriptGlobal* global = GetScriptGlobal();
+    global->RegisterMagicFunc(u"print"_s, magicPrint, -1, u"procedure print(values)"_s);
+    global->RegisterMagicFunc(u"vartype"_s, magicVarType, 1, u"function vartype(x): integer"_s)->ResultType =
+        varInteger;
+    global->RegisterMagicFunc(u"MakeError"_s, magicMakeError, 1, u"function MakeError(s: string): TObject"_s)
+        ->ResultType = varObject;
+    global->RegisterMagicFunc(u"ErrorText"_s, magicErrorText, 0, u"function ErrorText: string"_s)->ResultType =
+        varUString;
+    global->RegisterMagicFunc(u"ThrowStd"_s, magicThrowStd, 1, u"procedure ThrowStd(s: string)"_s);
+    global->RegisterMagicFunc(u"HaltNow"_s, magicHaltNow, 0, u"procedure HaltNow"_s);
+    global->RegisterMagicFunc(u"MakeObject"_s, magicMakeObject, 0, u"function MakeObject: TObject"_s)->ResultType =
+        varObject;
+    return true;
+  }();
+  (void)registered;
+}
+
+// One case file, cut into its program, units and expectations.
+struct TCorpusCase {
+  QString Program;
+  QHash<QString, QString> Units, GlobalUnits;
+  QStringList Output, Stack, Warnings, Loads;
+  QString Error;
+  qint32 ErrorLine = -1;
+  bool ExpectsError = false;
+
+  explicit TCorpusCase(const QString& text)
+  {
+    QString* target = &Program;
+    QString unitName;
+    QHash<QString, QString>* unitTable = nullptr;
+    const auto flushUnit = [&] {
+      if (unitTable)
+        unitTable->insert(unitName, *target);
+    };
+    QString unitText;
+    for (const QString& line : text.split(u'\n')) {
+      const QString trimmed = line.trimmed();
+      if (trimmed.startsWith(u"//@"_s)) {
+        flushUnit();
+        const QStringList words = trimmed.mid(3).split(u' ', Qt::SkipEmptyParts);
+        unitTable = words.value(0) == u"global-unit"_s ? &GlobalUnits : words.value(0) == u"unit"_s ? &Units : nullptr;
+        unitName = words.value(1);
+        unitText.clear();
+        target = unitTable ? &unitText : nullptr;
+        continue;
+      }
+      if (target)
+        target->append(line + u'\n');
+      readExpectation(trimmed);
+    }
+    flushUnit();
+  }
+
+  void readExpectation(const QString& line)
+  {
+    const auto after = [&](const QString& prefix) { return line.mid(prefix.size()); };
+    if (line.startsWith(u"// expect: "_s) || line == u"// expect:"_s)
+      Output.append(after(u"// expect: "_s));
+    else if (line.startsWith(u"// expect error: "_s)) {
+      Error = after(u"// expect error: "_s);
+      ExpectsError = true;
+    } else if (line.startsWith(u"// expect error line "_s)) {
+      ErrorLine = after(u"// expect error line "_s).toInt();
+      ExpectsError = true;
+    } else if (line.startsWith(u"// expect stack: "_s))
+      Stack.append(after(u"// expect stack: "_s));
+    else if (line.startsWith(u"// expect warning: "_s))
+      Warnings.append(after(u"// expect warning: "_s));
+    else if (line.startsWith(u"// expect loads: "_s))
+      Loads = after(u"// expect loads: "_s).split(u", "_s);
+  }
+};
+
+// What a run gave.
+struct TCorpusResult {
+  QStringList Output, Stack, Warnings, Loads;
+  QString Error;
+  qint32 ErrorLine = -1;
+  bool Failed = false;
+};
+
+TCorpusResult runCase(const TCorpusCase& corpusCase)
+{
+  TCorpusResult result;
+  gOutput.clear();
+  const auto provider = [&result](const QHash<QString, QString>& table) {
+    return [&result, &table](THtScriptParser*, const QString& name, QString& text) {
+      result.Loads.append(name);
+      const auto found = table.constFind(name);
+      if (found == table.cend())
+        return false;
+      text = *found;
+      return true;
+    };
+  };
+  THtScriptGlobal* global = GetScriptGlobal();
+  global->OnGetUnit = provider(corpusCase.GlobalUnits);
+  runOnLargeStack([&] {
+    THtScriptParser engine(corpusCase.Program);
+    engine.OnGetUnit = provider(corpusCase.Units);
+    try {
+      engine.Run();
+    } catch (const EHtScriptException& e) {
+      result.Failed = true;
+      const QStringList lines = e.message().split(u"\r\n"_s);
+      result.Error = lines.first();
+      while (result.Error.endsWith(u' '))
+        result.Error.chop(1);
+      for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+          result.Stack.append(lines[i]);
+      result.ErrorLine = e.Line;
+    } catch (const std::exception& e) {
+      // Errors of the value model carry no position; the engine recorded the line.
+      result.Failed = true;
+      result.Error = QString::fromUtf8(e.what());
+      result.ErrorLine = engine.ExceptionLine;
+    } catch (const TScriptRaisedObject&) {
+      result.Failed = true;
+      result.Error = u"<raised object>"_s;
+    }
+    const THtScriptWarnings& warnings = engine.MainUnit->Warnings();
+    for (qsizetype i = 0; i < warnings.Count(); ++i)
+      result.Warnings.append(warnings.Item(i).Message);
+  });
+  global->OnGetUnit = nullptr;
+  result.Output = gOutput;
+  return result;
+}
+
+class CorpusTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusTest, RunsAsExpected)
+{
+  registerTestRoutines();
+  QFile file(corpusDir() + u'/' + QString::fromStdString(GetParam()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam();
+  const TCorpusCase corpusCase(QString::fromUtf8(file.readAll()).remove(u'\r'));
+  const TCorpusResult result = runCase(corpusCase);
+
+  EXPECT_EQ(result.Output.join(u'\n').toStdString(), corpusCase.Output.join(u'\n').toStdString()) << "output";
+  EXPECT_EQ(result.Failed, corpusCase.ExpectsError) << "error: " << result.Error.toStdString();
+  if (!corpusCase.Error.isEmpty()) {
+    EXPECT_EQ(result.Error.toStdString(), corpusCase.Error.toStdString());
+  }
+  if (corpusCase.ErrorLine >= 0) {
+    EXPECT_EQ(result.ErrorLine, corpusCase.ErrorLine);
+  }
+  if (!corpusCase.Stack.isEmpty()) {
+    EXPECT_EQ(result.Stack.join(u'\n').toStdString(), corpusCase.Stack.join(u'\n').toStdString()) << "call stack";
+  }
+  EXPECT_EQ(result.Warnings.join(u'\n').toStdString(), corpusCase.Warnings.join(u'\n').toStdString()) << "warnings";
+  if (!corpusCase.Loads.isEmpty()) {
+    EXPECT_EQ(result.Loads.join(u", "_s).toStdString(), corpusCase.Loads.join(u", "_s).toStdString()) << "unit loads";
+  }
+}
+
+std::vector<std::string> corpusCases()
+{
+  std::vector<std::string> cases;
+  QDirIterator it(corpusDir(), {u"*.pas"_s}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    cases.push_back(QDir(corpusDir()).relativeFilePath(it.next()).toStdString());
+  std::sort(cases.begin(), cases.end());
+  return cases;
+}
+
+std::string caseName(const testing::TestParamInfo<std::string>& info)
+{
+  QString name = QString::fromStdString(info.param);
+  name.chop(4); // ".pas"
+  for (QChar& c : name)
+    if (!c.isLetterOrNumber())
+      c = u'_';
+  return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CorpusTest, testing::ValuesIn(corpusCases()), caseName);
+
+} // namespace

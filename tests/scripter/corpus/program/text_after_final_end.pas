@@ -1,0 +1,5 @@
+print('before');
+end.
+print('never parsed');
+// expect: before
+// expect warning: Text after final end - ignored

@@ -1,0 +1,2 @@
+) := 1;
+// expect error: Unexpected token ) at line 1

@@ -1,0 +1,3 @@
+var x: integer;
+x := 1;
+// expect error: Variable x already declared at line 2

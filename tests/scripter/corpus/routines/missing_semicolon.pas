@@ -1,0 +1,2 @@
+procedure Foo begin end;
+// expect error: ; expected but begin found at line 1

@@ -1,0 +1,4 @@
+program test;
+uses util;
+print(1);
+// expect error: Unit util not found at line 2 unit test
