@@ -58,9 +58,11 @@ TVariant TScriptExpression::Calc()
 
   const bool isAssign = fIsAssign;
   const TExOperation assignOperation = fAssignOperation;
-  const TVariant assignValue = AssignVar;
+  TVariant assignValue;
+  if (isAssign)
+    assignValue = AssignVar;
 
-  TEvalContext& ctx = evalContext();
+  TEvalContext& ctx = context();
   const qint32 base = ctx.RunStackCount;
   try {
     const qint32 count = ItemsCount();
@@ -100,7 +102,7 @@ TVariant TScriptExpression::Calc()
 void TScriptExpression::calcItems(qint32 count)
 {
   THtScriptParser* parser = fParser;
-  TEvalContext& ctx = evalContext();
+  TEvalContext& ctx = context();
   for (qint32 i = 0; i < count; ++i) {
     TExItem& item = fItems[std::size_t(i)];
     parser->CurrentExpression = this;
@@ -167,7 +169,7 @@ void TScriptExpression::calcItems(qint32 count)
 void TScriptExpression::CallScriptFunction(TScriptFunc* func, qint32 paramCount)
 {
   Q_ASSERT(func);
-  TEvalContext& ctx = evalContext();
+  TEvalContext& ctx = context();
   const qint32 top = ctx.RunStackCount - 1;
   TVariant res;
   // The arguments stay counted while the routine runs: its own evaluations start above them.
@@ -195,7 +197,7 @@ void TScriptExpression::callByName(TExItem& item)
   if (parser->FindClass(item.MethodName)) {
     if (item.ParamCount == 0)
       runtimeError(u"Invalid class typecast"_s);
-    TEvalContext& ctx = evalContext();
+    TEvalContext& ctx = context();
     const qint32 top = ctx.RunStackCount - 1;
     TObject* object = ctx.RunStack[std::size_t(top)]->GetAsObject();
     const qint32 slot = top - item.ParamCount + 1;

@@ -12,6 +12,16 @@
 
 namespace exprstack {
 
+// The calling thread's context, looked up once per thread: the operators reach it several
+// times per expression.
+inline TEvalContext& context()
+{
+  static thread_local TEvalContext* cached = nullptr;
+  if (!cached)
+    cached = &evalContext();
+  return *cached;
+}
+
 // Slots added when a push finds the stack full: one allocation covers a typical expression
 // and the stack never shrinks.
 inline constexpr qint32 kRunStackGrowth = 64;
