@@ -360,3 +360,52 @@ void TScriptExpression::parseInlineRoutine()
   fOwnedFuncs.push_back(std::move(func));
   addOutput(std::move(item));
 }
+
+QString TScriptExpression::GetStringAt(qint32& scriptPos) const
+{
+  const qint32 count = ItemsCount();
+  const auto isString = [this](qint32 i) { return fItems[std::size_t(i)].ItemType == TExItemType::xtString; };
+  const auto isOperation = [this](qint32 i) { return fItems[std::size_t(i)].ItemType == TExItemType::xtOperation; };
+  const auto isPlus = [this, &isOperation](qint32 i) {
+    return isOperation(i) && fItems[std::size_t(i)].Operation == eoPlus;
+  };
+
+  // 1. The first item at the position.
+  qint32 found = 0;
+  while (
+      found < count
+      && !(fItems[std::size_t(found)].ScriptPos.X <= scriptPos && scriptPos <= fItems[std::size_t(found)].ScriptPos.Y))
+    ++found;
+  if (found == count)
+    return {};
+
+  // 2. The window of literals joined by "+" around it.
+  qint32 end = found;
+  while (end + 1 < count && (isString(end + 1) || isOperation(end + 1)))
+    ++end;
+  qint32 start = end;
+  while (start > 0 && (isString(start - 1) || isPlus(start - 1)))
+    --start;
+  while (end + 1 < count && (isString(end + 1) || isPlus(end + 1)))
+    ++end;
+
+  // 3. No operation at either end.
+  if (start <= end && isOperation(start))
+    ++start;
+  if (start <= end && isOperation(end))
+    --end;
+
+  // 4. The joined text and the offset of the position in it.
+  QString text;
+  qint32 offset = 0;
+  for (qint32 i = start; i <= end; ++i) {
+    if (!isString(i))
+      continue;
+    const TExItem& item = fItems[std::size_t(i)];
+    if (item.ScriptPos.X <= scriptPos && scriptPos <= item.ScriptPos.Y)
+      offset = qint32(text.size()) + scriptPos - item.ScriptPos.X;
+    text += item.StringValue;
+  }
+  scriptPos = offset;
+  return text;
+}

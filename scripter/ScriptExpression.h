@@ -180,6 +180,11 @@ public:
   qint32 ItemsCount() const { return qint32(fItems.size()); }
   // ERangeError "Item index out of range" past the end.
   const TExItem& GetItem(qint32 index) const;
+  // Editor support: the text of the string literal at scriptPos joined with the literals
+  // it is concatenated with by "+"; scriptPos becomes the offset of the position in that
+  // text (0 when the position lies in no literal). Empty, and scriptPos unchanged, when no
+  // item lies at the position.
+  QString GetStringAt(qint32& scriptPos) const;
   // The engine; "Parser not created or assigned to expression" when there is none.
   THtScriptParser* Parser() const;
 
