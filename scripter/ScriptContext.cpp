@@ -1,7 +1,7 @@
 // Execution state of script code on one thread: see ScriptContext.h.
 #include "scripter/ScriptContext.h"
 
-#include <QThread>
+#include <pthread.h>
 
 #include <exception>
 
@@ -25,35 +25,42 @@ namespace {
 // Native stack of a thread that runs scripts to kMaxCallDepth: a script call costs a few
 // kilobytes of native stack in an optimised build and several times that under the
 // sanitizers. The memory is reserved, not committed, until used.
-constexpr uint kLargeStackBytes = 512u * 1024u * 1024u;
+constexpr size_t kLargeStackBytes = size_t(512) * 1024 * 1024;
 
-class TLargeStackThread : public QThread {
-public:
-  explicit TLargeStackThread(const std::function<void()>& body) : fBody(body) {}
+struct TLargeStackJob {
+  const std::function<void()>* Body;
   std::exception_ptr Error;
-
-protected:
-  void run() override
-  {
-    try {
-      fBody();
-    } catch (...) {
-      Error = std::current_exception();
-    }
-  }
-
-private:
-  const std::function<void()>& fBody;
 };
+
+void* runLargeStackJob(void* argument)
+{
+  auto* job = static_cast<TLargeStackJob*>(argument);
+  try {
+    (*job->Body)();
+  } catch (...) {
+    job->Error = std::current_exception();
+  }
+  return nullptr;
+}
 
 } // namespace
 
 void runOnLargeStack(const std::function<void()>& body)
 {
-  TLargeStackThread thread(body);
-  thread.setStackSize(kLargeStackBytes);
-  thread.start();
-  thread.wait();
-  if (thread.Error)
-    std::rethrow_exception(thread.Error);
+  // A plain thread joined to its very end: its thread-local state (the evaluation context)
+  // is gone when this returns.
+  TLargeStackJob job{&body, nullptr};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kLargeStackBytes);
+  pthread_t thread;
+  const int started = pthread_create(&thread, &attributes, runLargeStackJob, &job);
+  pthread_attr_destroy(&attributes);
+  if (started != 0) {
+    body(); // no thread to be had: run here, on the stack there is
+    return;
+  }
+  pthread_join(thread, nullptr);
+  if (job.Error)
+    std::rethrow_exception(job.Error);
 }

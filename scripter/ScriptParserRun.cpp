@@ -13,6 +13,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Puts the engine's current expression back when a host call ends, so that no expression
+// of a finished call (perhaps freed since) stays current.
+struct TCurrentExpressionScope {
+  THtScriptParser& engine;
+  TScriptExpression* saved = engine.CurrentExpression;
+  ~TCurrentExpressionScope() { engine.CurrentExpression = saved; }
+};
+
+} // namespace
+
 void THtScriptParser::Compile()
 {
   for (TScriptFunc* func : fLocalProcList)
@@ -33,6 +45,7 @@ void THtScriptParser::Run()
   ExceptionLine = 0;
   ExceptionStack.clear();
   ExceptionLineText.clear();
+  const TCurrentExpressionScope current{*this};
   struct TClearHalt {
     bool& halt;
     ~TClearHalt() { halt = false; }
@@ -76,6 +89,7 @@ TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& 
   ExceptionLine = 0;
   ExceptionStack.clear();
   ExceptionLineText.clear();
+  const TCurrentExpressionScope current{*this};
   THostArguments arguments(Func, Params);
   TVariant result;
   Func->Run(this, nullptr, arguments.Stack, arguments.Count() - 1, arguments.Count(), result);
@@ -96,6 +110,7 @@ TVariant THtScriptParser::RunVarFunction(TScriptFunc* Func, QList<TVariant>& Par
   ExceptionLine = 0;
   ExceptionStack.clear();
   ExceptionLineText.clear();
+  const TCurrentExpressionScope current{*this};
   THostArguments arguments(Func, Params);
   // The var slots go back to the host also when the routine raised; a slot
   // holding a nil object goes back as nil.
@@ -189,12 +204,6 @@ TVariant THtScriptParser::Evaluate(const QString& Expression)
     throw;
   }
   MainLocalFunc = savedMain;
-  TScriptExpression* const savedExpression = CurrentExpression;
-  struct TRestore {
-    THtScriptParser* engine;
-    TScriptExpression* expression;
-    ~TRestore() { engine->CurrentExpression = expression; }
-  } restore{this, savedExpression};
   return RunFunction(func.get(), {});
 }
 

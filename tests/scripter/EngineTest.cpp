@@ -1,0 +1,209 @@
+// The engine as its hosts see it: creation from the global engine, calling routines and
+// reading their var parameters, variables, evaluation, registration and declarations.
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
+#include "core/VariantConvert.h"
+#include "scripter/ScriptContext.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/ScriptUnit.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A parsed engine over text.
+std::unique_ptr<THtScriptParser> parsed(const QString& text)
+{
+  auto engine = std::make_unique<THtScriptParser>(text);
+  engine->Run();
+  return engine;
+}
+
+// The message of the script error body raises.
+template <typename Body> std::string scriptError(Body&& body)
+{
+  try {
+    body();
+  } catch (const EHtScriptException& e) {
+    return e.message().toStdString();
+  }
+  return "<no error>";
+}
+
+TEST(EngineTest, CopiesTheGlobalVariablesAndSeesItself)
+{
+  THtScriptGlobal* global = GetScriptGlobal();
+  global->SetVar(u"engineTestShared"_s, TVariant(qint32(5)));
+  THtScriptParser engine(u"engineTestShared := engineTestShared + 1;"_s);
+  global->SetVar(u"engineTestShared"_s, TVariant(qint32(9)));
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"EngineTestShared"_s), TVariant(qint32(6)));
+  EXPECT_EQ(global->GetVar(u"engineTestShared"_s), TVariant(qint32(9)));
+  EXPECT_EQ(engine.GetObj(u"scripter"_s), &engine);
+  EXPECT_TRUE(engine.GetVar(u"absent"_s).isNull());
+}
+
+TEST(EngineTest, RunFunctionTakesDefaultsAndIgnoresExtraArguments)
+{
+  const auto engine = parsed(u"function F(a: integer; b: integer = 5): integer; begin result := a * 10 + b; end;"_s);
+  TScriptFunc* f = engine->FindFunction(u"f"_s);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(engine->RunFunction(f, {TVariant(qint32(1))}), TVariant(qint32(15)));
+  EXPECT_EQ(engine->RunFunction(u"F"_s, {TVariant(qint32(1)), TVariant(qint32(2)), TVariant(qint32(3))}),
+            TVariant(qint32(12)));
+  EXPECT_EQ(scriptError([&] { engine->RunFunction(u"G"_s, {}); }), "Function G not found at line 0 \r\n");
+}
+
+TEST(EngineTest, RunFunctionRetagsAnObjectPassedAsAnAddress)
+{
+  const auto engine = parsed(u"function Same(o: TObject): TObject; begin result := o; end;"_s);
+  TObject object;
+  const TVariant address(qint64(reinterpret_cast<quintptr>(&object)));
+  const TVariant result = engine->RunFunction(u"Same"_s, {address});
+  EXPECT_TRUE(result.isObject());
+  EXPECT_EQ(VarToObject(result), &object);
+}
+
+TEST(EngineTest, RunVarFunctionCopiesVarParametersBack)
+{
+  const auto engine = parsed(u"const none = nil; procedure P(var a: integer; b: integer; var o: TObject);"
+                             u"begin a := a + b; o := none; if b = 0 then x := 1 div b; end;"_s);
+  TObject object;
+  QList<TVariant> params{TVariant(qint32(1)), TVariant(qint32(2)), VarFromObject(&object)};
+  engine->RunVarFunction(u"P"_s, params);
+  EXPECT_EQ(params[0], TVariant(qint32(3)));
+  EXPECT_EQ(params[1], TVariant(qint32(2)));
+  EXPECT_EQ(VarToObject(params[2]), nullptr);
+
+  // Also when the routine raised: the slots hold what the routine left in them.
+  QList<TVariant> failing{TVariant(qint32(1)), TVariant(qint32(0)), VarFromObject(&object)};
+  EXPECT_THROW(engine->RunVarFunction(u"P"_s, failing), std::exception);
+  EXPECT_EQ(failing[0], TVariant(qint32(1)));
+}
+
+TEST(EngineTest, EvaluateReadsVariablesAndEvaluatesText)
+{
+  const auto engine = parsed(u"x := 41;"_s);
+  EXPECT_EQ(engine->Evaluate(u"X"_s), TVariant(qint32(41)));
+  EXPECT_EQ(engine->Evaluate(u"x + 1"_s), TVariant(qint32(42)));
+  EXPECT_EQ(engine->Evaluate(u"1+2"_s), TVariant(qint32(3)));
+  const std::string error = scriptError([&] { engine->Evaluate(u"1 +* )"_s); });
+  EXPECT_TRUE(error.ends_with(" at line 1")) << error;
+}
+
+void magicEvalHere(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32, TVariant& res)
+{
+  res = engine->Evaluate(varToStr(params[size_t(top)]->GetValue()));
+}
+
+TEST(EngineTest, EvaluateInsideARoutineSeesItsLocals)
+{
+  const auto engine = std::make_unique<THtScriptParser>(
+      u"function F(a: integer): integer; var b: integer; begin b := 5; result := EvalHere('a * b') + 1; end;"_s);
+  engine->RegisterMagicFunc(u"EvalHere"_s, magicEvalHere, 1, u"function EvalHere(s: string): variant"_s)->ResultType =
+      varVariant;
+  engine->Run();
+  EXPECT_EQ(engine->RunFunction(u"F"_s, {TVariant(qint32(3))}), TVariant(qint32(16)));
+}
+
+TEST(EngineTest, DeclarationTextsLinesAndDescriptions)
+{
+  const auto declared =
+      parsed(u"// adds two numbers\nfunction Add(a, b: integer): integer;\nbegin result := a + b; end;\n"
+             u"{ block }  procedure Other; begin end;\nprocedure Plain; begin end;"_s);
+  TScriptFunc* add = declared->FindFunction(u"add"_s);
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->Description, u"// adds two numbers"_s);
+  EXPECT_EQ(add->Declaration, u"function Add(a, b: integer): integer;"_s);
+  EXPECT_EQ(add->DeclarationLine, 1);
+  EXPECT_EQ(add->MinParamCount, 2);
+  EXPECT_EQ(add->ResultType, varInteger);
+  EXPECT_EQ(declared->FindFunction(u"other"_s)->Description, u"{ block }"_s);
+  EXPECT_EQ(declared->FindFunction(u"plain"_s)->Description, QString());
+}
+
+TEST(EngineTest, RegisterFuncCallsTheNativeCaller)
+{
+  THtScriptParser engine(u"r := Twice(21);"_s);
+  TScriptFunc* twice = engine.RegisterFunc(
+      u"Twice(X: integer): integer"_s,
+      [](TObject*, TScriptStack& params, qint32 top, qint32, TVariant& res) {
+        res = TVariant(qint32(varToInteger(params[size_t(top)]->GetValue()) * 2));
+      },
+      nullptr,
+      true,
+      false,
+      false);
+  EXPECT_EQ(twice->Declaration, u"function Twice(X: integer): integer"_s);
+  EXPECT_TRUE(twice->IsExternal);
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(qint32(42)));
+  EXPECT_EQ(
+      scriptError([&] {
+        engine.RunFunction(twice, {TVariant(qint32(1)), TVariant(qint32(2))});
+      }),
+      "Parameter count mismatch for function twice\r\nfunction Twice(X: integer): integer at line 0 \r\nTwice [0]\r\n");
+}
+
+TEST(EngineTest, RegisterFuncRefusesANameTheGlobalEngineHas)
+{
+  GetScriptGlobal()->RegisterFunc(
+      u"EngineTestAbs(X: double): double"_s,
+      [](TObject*, TScriptStack&, qint32, qint32, TVariant&) {},
+      nullptr,
+      true,
+      false,
+      false);
+  THtScriptParser engine;
+  EXPECT_EQ(scriptError([&] {
+              engine.RegisterFunc(
+                  u"EngineTestAbs(X: double): double"_s,
+                  [](TObject*, TScriptStack&, qint32, qint32, TVariant&) {},
+                  nullptr,
+                  true,
+                  false,
+                  false);
+            }),
+            "Error registering function EngineTestAbs(X: double): double: Duplicate function declaration: "
+            "EngineTestAbs  at line 1");
+}
+
+TEST(EngineTest, ProgramNameRenamesTheMainUnit)
+{
+  const auto engine = parsed(u"program Demo;\nx := 1;"_s);
+  EXPECT_EQ(engine->ProgramName(), u"demo"_s);
+  EXPECT_EQ(engine->MainUnit->ScriptUnitName(), u"demo"_s);
+  EXPECT_EQ(engine->UnitbyName(u"DEMO"_s), engine->MainUnit);
+  EXPECT_EQ(engine->UnitbyName(u"Program"_s), nullptr);
+  engine->SetProgramName(u"Other"_s);
+  EXPECT_EQ(engine->UnitbyName(u"other"_s), engine->MainUnit);
+}
+
+TEST(EngineTest, HostCallsAreBoundedByTheCallDepth)
+{
+  const auto engine = parsed(u"function Down(n: integer): integer; begin result := Down(n + 1); end;"_s);
+  std::string message;
+  runOnLargeStack([&] { message = scriptError([&] { engine->RunFunction(u"Down"_s, {TVariant(qint32(0))}); }); });
+  EXPECT_TRUE(message.starts_with("Stack overflow at line 1 \r\nProgram.Down [0]\r\nProgram.Down [1]\r\n"))
+      << message.substr(0, 80);
+  EXPECT_EQ(evalContext().CallDepth, 0);
+}
+
+TEST(EngineTest, SetObjDeclaresTheVariableAsAnObject)
+{
+  THtScriptParser engine;
+  TObject object;
+  engine.SetObj(u"thing"_s, &object, u"TThing"_s);
+  TExVariable* thing = engine.Vars->GetVariable(u"thing"_s, false);
+  ASSERT_NE(thing, nullptr);
+  EXPECT_EQ(thing->DataType(), varObject);
+  ASSERT_NE(engine.FindClass(u"tthing"_s), nullptr);
+  EXPECT_EQ(thing->DataClass(), engine.FindClass(u"TThing"_s));
+  engine.SetObj(u"empty"_s, nullptr);
+  EXPECT_EQ(engine.Vars->GetVariable(u"empty"_s, false)->DataType(), 0);
+  EXPECT_EQ(engine.GetObj(u"empty"_s), nullptr);
+}
+
+} // namespace
