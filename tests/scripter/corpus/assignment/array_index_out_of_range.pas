@@ -1,0 +1,5 @@
+// Writing past the end of an array is an error.
+a := [1, 2];
+a[2] := 0;
+// expect error: Array index out of range at line 3
+// expect error line 3
