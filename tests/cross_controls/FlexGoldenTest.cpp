@@ -1,0 +1,215 @@
+// Browser goldens: trees generated and rendered in headless Chromium by tools/flexgen, laid out
+// by the engine and compared node by node before rounding. A case tagged with a quirk carries
+// the quirk's own expectation instead of the browser's plain layout.
+#include "cross_controls/FlexAlgorithm_p.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Agreement asked of every box edge and size, in pixels.
+constexpr double kGoldenTolerance = 0.1;
+
+struct TGoldenCase {
+  int index = 0;
+  TDirection direction = TDirection::LTR;
+  std::vector<std::string> quirks;
+  std::vector<std::pair<int, std::string>> nodes; // depth, style fields
+  std::vector<std::array<double, 4>> boxes;
+  std::vector<std::array<double, 4>> plain; // the browser's own boxes of a quirk case
+};
+
+template <typename T> T Lookup(const std::map<std::string, T>& ATable, const std::string& AName)
+{
+  const auto it = ATable.find(AName);
+  if (it == ATable.end())
+    throw std::runtime_error("unknown value " + AName);
+  return it->second;
+}
+
+void ApplyStyle(TFlexBox* ANode, const std::string& AFields)
+{
+  static const std::map<std::string, TFlexDirection> directions = {{"row", TFlexDirection::Row},
+                                                                   {"row-reverse", TFlexDirection::RowReverse},
+                                                                   {"column", TFlexDirection::Column},
+                                                                   {"column-reverse", TFlexDirection::ColumnReverse}};
+  static const std::map<std::string, TJustify> justify = {{"flex-start", TJustify::FlexStart},
+                                                          {"center", TJustify::Center},
+                                                          {"flex-end", TJustify::FlexEnd},
+                                                          {"space-between", TJustify::SpaceBetween},
+                                                          {"space-around", TJustify::SpaceAround},
+                                                          {"space-evenly", TJustify::SpaceEvenly}};
+  static const std::map<std::string, TAlign> align = {{"auto", TAlign::Auto},
+                                                      {"flex-start", TAlign::FlexStart},
+                                                      {"center", TAlign::Center},
+                                                      {"flex-end", TAlign::FlexEnd},
+                                                      {"stretch", TAlign::Stretch},
+                                                      {"baseline", TAlign::Baseline},
+                                                      {"space-between", TAlign::SpaceBetween},
+                                                      {"space-around", TAlign::SpaceAround}};
+  static const std::map<std::string, TWrap> wraps = {
+      {"nowrap", TWrap::NoWrap}, {"wrap", TWrap::Wrap}, {"wrap-reverse", TWrap::WrapReverse}};
+
+  std::istringstream in(AFields);
+  std::string field;
+  while (in >> field) {
+    const auto eq = field.find('=');
+    const std::string key = field.substr(0, eq);
+    const std::string value = field.substr(eq + 1);
+    const auto number = [&] { return std::stof(value); };
+    if (key == "fd")
+      ANode->SetFlexDirection(Lookup(directions, value));
+    else if (key == "jc")
+      ANode->SetJustifyContent(Lookup(justify, value));
+    else if (key == "ai")
+      ANode->SetAlignItems(Lookup(align, value));
+    else if (key == "ac")
+      ANode->SetAlignContent(Lookup(align, value));
+    else if (key == "as")
+      ANode->SetAlignSelf(Lookup(align, value));
+    else if (key == "wrap")
+      ANode->SetFlexWrap(Lookup(wraps, value));
+    else if (key == "display")
+      ANode->SetDisplay(TDisplay::None);
+    else if (key == "overflow")
+      ANode->SetOverflow(TOverflow::Scroll);
+    else if (key == "grow")
+      ANode->SetFlexGrow(number());
+    else if (key == "shrink")
+      ANode->SetFlexShrink(number());
+    else if (key == "basis")
+      ANode->SetFlexBasis(number());
+    else if (key == "minw")
+      ANode->SetMinWidth(number());
+    else if (key == "maxw")
+      ANode->SetMaxWidth(number());
+    else if (key == "minh")
+      ANode->SetMinHeight(number());
+    else if (key == "maxh")
+      ANode->SetMaxHeight(number());
+    else if (key == "ml")
+      ANode->SetMarginLeft(number());
+    else if (key == "mt")
+      ANode->SetMarginTop(number());
+    else if (key == "mr")
+      ANode->SetMarginRight(number());
+    else if (key == "mb")
+      ANode->SetMarginBottom(number());
+    else if (key == "pl")
+      ANode->SetPaddingLeft(number());
+    else if (key == "pt")
+      ANode->SetPaddingTop(number());
+    else if (key == "pr")
+      ANode->SetPaddingRight(number());
+    else if (key == "pb")
+      ANode->SetPaddingBottom(number());
+    else
+      throw std::runtime_error("unknown field " + key);
+  }
+}
+
+std::vector<TGoldenCase> ReadCases()
+{
+  std::ifstream in(VYND_TEST_DATA "/flex_goldens.txt");
+  std::vector<TGoldenCase> cases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "case") {
+      TGoldenCase c;
+      std::string direction, tag;
+      words >> c.index >> direction;
+      c.direction = direction == "rtl" ? TDirection::RTL : TDirection::LTR;
+      while (words >> tag)
+        c.quirks.push_back(tag.substr(tag.find('=') + 1));
+      cases.push_back(c);
+    } else if (kind == "n") {
+      int depth;
+      words >> depth;
+      std::string rest;
+      std::getline(words, rest);
+      cases.back().nodes.emplace_back(depth, rest);
+    } else if (kind == "b" || kind == "p") {
+      std::array<double, 4> box{};
+      words >> box[0] >> box[1] >> box[2] >> box[3];
+      (kind == "b" ? cases.back().boxes : cases.back().plain).push_back(box);
+    }
+  }
+  return cases;
+}
+
+// Builds the tree (preorder list with depths); returns the root, fills AOrder in preorder.
+std::unique_ptr<TFlexBox> BuildTree(const TGoldenCase& ACase, std::vector<TFlexBox*>& AOrder)
+{
+  std::unique_ptr<TFlexBox> root;
+  std::vector<TFlexBox*> stack;
+  for (const auto& [depth, fields] : ACase.nodes) {
+    auto* node = new TFlexBox;
+    ApplyStyle(node, fields);
+    if (depth == 0) {
+      root.reset(node);
+    } else {
+      stack.resize(depth);
+      stack.back()->Add(node);
+    }
+    stack.push_back(node);
+    AOrder.push_back(node);
+  }
+  return root;
+}
+
+} // namespace
+
+bool SameBox(const double AGot[4], const std::array<double, 4>& AWant)
+{
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(AGot[k] - AWant[k]) > kGoldenTolerance)
+      return false;
+  return true;
+}
+
+// Every case: the engine's boxes before rounding agree with the browser's within 0.1 px, or,
+// in a case tagged with quirks, with the quirks' own expectation; and such a case really is
+// one where the engine differs from the browser's plain layout (the tag is earned).
+TEST(FlexGoldens, AgreeWithTheBrowserBeforeRounding)
+{
+  const std::vector<TGoldenCase> cases = ReadCases();
+  ASSERT_GE(cases.size(), 500u) << "golden file missing or short: " VYND_TEST_DATA "/flex_goldens.txt";
+  int failures = 0;
+  for (const TGoldenCase& c : cases) {
+    std::vector<TFlexBox*> order;
+    std::unique_ptr<TFlexBox> root = BuildTree(c, order);
+    ASSERT_EQ(order.size(), c.boxes.size()) << "case " << c.index;
+    TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, c.direction, false);
+    bool differsFromPlain = false;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const TFlexLayout& layout = order[i]->Layout();
+      const double got[4] = {layout.Position[TEdge::Left],
+                             layout.Position[TEdge::Top],
+                             layout.Dimensions[TFlexDimension::Width],
+                             layout.Dimensions[TFlexDimension::Height]};
+      if (!c.plain.empty() && !SameBox(got, c.plain[i]))
+        differsFromPlain = true;
+      if (!SameBox(got, c.boxes[i]) && ++failures <= 20)
+        ADD_FAILURE() << "case " << c.index << " node " << i << ": engine " << got[0] << " " << got[1] << " " << got[2]
+                      << " " << got[3] << ", expected " << c.boxes[i][0] << " " << c.boxes[i][1] << " " << c.boxes[i][2]
+                      << " " << c.boxes[i][3];
+    }
+    if (!c.quirks.empty()) {
+      EXPECT_TRUE(differsFromPlain) << "case " << c.index << " is tagged but agrees with the plain browser layout";
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}

@@ -1,0 +1,613 @@
+#!/usr/bin/env python3
+"""Browser goldens for Vynd's flexbox engine.
+
+Generates random layout trees from what the program sets (minimum and maximum point sizes,
+grow and shrink factors, basis, margins and paddings, wrapping, justify and align values,
+hidden nodes, scroll containers, all four flex directions), renders each tree as HTML in
+headless Chromium, left-to-right and right-to-left, and records every node's box (position
+relative to its parent's box, width, height, unrounded). The result is the data file that
+tests/cross_controls/FlexGoldenTest.cpp reads; CI runs that file, never the browser.
+
+Every node is `display:flex; position:relative; box-sizing:border-box; min-width:0;
+min-height:0` with an explicit `align-content`, which is what the engine's defaults mean.
+
+Where the engine knowingly differs from the browser (a quirk named in
+cross_controls/FlexQuirks.h), the case is tagged with the quirk's name and its boxes are the
+quirk's own expectation: the browser's layout of the same tree rewritten so that CSS computes
+what the quirk prescribes (the browser's plain boxes follow as `p` lines). Trees in which a
+quirk would show that CSS cannot be made to express are drawn again; their number is printed.
+
+Usage: flexgen.py [--trees N] [--seed S] [--out FILE] [--chromium PATH]
+Needs Debian's chromium (not part of the build); run as root it is started with --no-sandbox.
+"""
+
+import argparse
+import html
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+ALIGN = ["flex-start", "center", "flex-end", "stretch", "baseline", "space-between", "space-around"]
+ALIGN_ITEMS = ["flex-start", "center", "flex-end", "stretch"]
+ALIGN_CONTENT = ["flex-start", "center", "flex-end", "stretch", "space-between", "space-around"]
+JUSTIFY = ["flex-start", "center", "flex-end", "space-between", "space-around", "space-evenly"]
+DIRECTIONS = ["row", "row-reverse", "column", "column-reverse"]
+WRAPS = ["nowrap", "wrap", "wrap-reverse"]
+
+
+# Quirks of cross_controls/FlexQuirks.h that CSS can be made to express (see main()).
+QUIRKS = ("SingleLineNotAligned", "WrapReverseMirrorsBorderBox", "CenterInLineIgnoresMargins",
+          "ContentSizeCountsBasis", "BasisClampedBeforeFlexing")
+
+
+def pick(rng, p, values):
+    """One of values with probability p, else None."""
+    return rng.choice(values) if rng.random() < p else None
+
+
+def gen_node(rng, depth, max_depth):
+    s = {}
+    s["fd"] = rng.choice(DIRECTIONS)
+    s["jc"] = pick(rng, 0.5, JUSTIFY)
+    s["ai"] = pick(rng, 0.5, ALIGN_ITEMS)
+    s["ac"] = rng.choice(ALIGN_CONTENT)
+    s["as"] = pick(rng, 0.2, ALIGN_ITEMS)
+    s["wrap"] = pick(rng, 0.35, ["wrap", "wrap-reverse"])
+    if depth > 0:
+        s["grow"] = pick(rng, 0.4, [1, 2, 3])
+        s["shrink"] = pick(rng, 0.2, [0, 2, 3])
+        s["basis"] = pick(rng, 0.25, [0, 10, 25, 40, 60])
+        if rng.random() < 0.05:
+            s["display"] = "none"
+        if rng.random() < 0.08:
+            s["overflow"] = "scroll"
+    for dim in ("w", "h"):
+        r = rng.random()
+        if r < 0.3:
+            v = rng.choice([10, 20, 30, 45, 60, 80])
+            s["min" + dim] = v
+            s["max" + dim] = v
+        else:
+            mn = pick(rng, 0.25, [5, 15, 30, 50])
+            mx = pick(rng, 0.25, [40, 70, 100, 150])
+            if mn is not None and mx is not None and mn > mx:
+                mn, mx = mx, mn
+            if mn is not None:
+                s["min" + dim] = mn
+            if mx is not None:
+                s["max" + dim] = mx
+    for kind, p in (("m", 0.3), ("p", 0.3)):
+        if rng.random() < p:
+            for edge in "ltrb":
+                v = pick(rng, 0.6, [1, 2, 3, 5, 8, 10])
+                if v is not None:
+                    s[kind + edge] = v
+    s = {k: v for k, v in s.items() if v is not None}
+    # Paddings fit inside a node's maximum size (the engine lets the inner size go negative
+    # when they do not; no control of the program is smaller than its padding).
+    for dim, (a, b) in (("w", ("pl", "pr")), ("h", ("pt", "pb"))):
+        if "max" + dim in s and s.get(a, 0) + s.get(b, 0) > s["max" + dim]:
+            s.pop(a, None)
+            s.pop(b, None)
+    children = []
+    if depth < max_depth:
+        n = rng.choice([0, 1, 2, 3, 3, 4, 5]) if depth > 0 else rng.choice([1, 2, 3, 4, 5, 6])
+        children = [gen_node(rng, depth + 1, max_depth) for _ in range(n)]
+    return {"s": s, "c": children}
+
+
+def gen_tree(rng):
+    root = gen_node(rng, 0, rng.choice([1, 2, 2, 3]))
+    w = rng.choice([120, 160, 200, 250, 300, 400])
+    h = rng.choice([100, 150, 200, 250, 300])
+    root["s"].update({"minw": w, "maxw": w, "minh": h, "maxh": h})
+    for k in ("grow", "shrink", "basis", "display", "overflow"):
+        root["s"].pop(k, None)
+    return root
+
+
+CSS_PROPS = {
+    "fd": "flex-direction",
+    "jc": "justify-content",
+    "ai": "align-items",
+    "ac": "align-content",
+    "as": "align-self",
+    "wrap": "flex-wrap",
+    "grow": "flex-grow",
+    "shrink": "flex-shrink",
+    "display": "display",
+    "overflow": "overflow",
+}
+PX_PROPS = {
+    "basis": "flex-basis",
+    "sizew": "width",
+    "sizeh": "height",
+    "minw": "min-width",
+    "maxw": "max-width",
+    "minh": "min-height",
+    "maxh": "max-height",
+    "ml": "margin-left",
+    "mt": "margin-top",
+    "mr": "margin-right",
+    "mb": "margin-bottom",
+    "pl": "padding-left",
+    "pt": "padding-top",
+    "pr": "padding-right",
+    "pb": "padding-bottom",
+}
+
+
+def css_of(s, root):
+    decl = []
+    for k, v in s.items():
+        if k in CSS_PROPS:
+            decl.append("%s:%s" % (CSS_PROPS[k], v))
+        elif k in PX_PROPS:
+            decl.append("%s:%gpx" % (PX_PROPS[k], v))
+    if root:
+        # The engine gives a root whose minimum equals its maximum exactly that size.
+        decl.append("width:%gpx;height:%gpx" % (s["minw"], s["minh"]))
+    return ";".join(decl)
+
+
+def html_of(node, root=False):
+    inner = "".join(html_of(c) for c in node["c"])
+    return '<div style="%s">%s</div>' % (html.escape(css_of(node["s"], root)), inner)
+
+
+PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><style>
+body { margin: 0; }
+.case { position: absolute; left: 0; display: block; }
+.case div { display: flex; position: relative; box-sizing: border-box; min-width: 0; min-height: 0;
+  scrollbar-width: none; }
+.case div::-webkit-scrollbar { display: none; }
+</style></head><body>
+%s
+<pre id="out"></pre>
+<script>
+const NEUTRALISE = %s;
+function hidden(el) {
+  for (; el && !el.classList.contains('case'); el = el.parentElement)
+    if (getComputedStyle(el).display === 'none') return true;
+  return false;
+}
+function walk(el, out) {
+  if (hidden(el)) out.push([0, 0, 0, 0]);
+  else {
+    const r = el.getBoundingClientRect(), p = el.parentElement.getBoundingClientRect();
+    out.push([r.left - p.left, r.top - p.top, r.width, r.height]);
+  }
+  for (const c of el.children) walk(c, out);
+}
+// Wrapping containers laid out on a single line: along the flow of the main axis every visible
+// in-flow item starts where the previous one ended or later.
+function singleLineWraps(el, out, path, multi) {
+  const cs = getComputedStyle(el);
+  if (!hidden(el) && cs.flexWrap !== 'nowrap' && el.children.length) {
+    const column = cs.flexDirection.startsWith('column');
+    const reverse = cs.flexDirection.endsWith('reverse') !== (!column && cs.direction === 'rtl');
+    const px = v => parseFloat(v) || 0;
+    let lines = 1, last = null, lineCross = [0];
+    for (const c of el.children) {
+      const ccs = getComputedStyle(c);
+      if (ccs.display === 'none') continue;
+      const r = c.getBoundingClientRect();
+      const start = column ? (reverse ? -r.bottom : r.top) : (reverse ? -r.right : r.left);
+      const end = start + (column ? r.height : r.width);
+      if (last !== null && start < last - 0.01) { lines++; lineCross.push(0); }
+      last = end;
+      const outer = column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
+                           : r.height + px(ccs.marginTop) + px(ccs.marginBottom);
+      lineCross[lineCross.length - 1] = Math.max(lineCross[lineCross.length - 1], outer);
+    }
+    if (lines === 1 && cs.flexWrap === 'wrap-reverse') {
+      // The engine bounds a single line by the container's own cross minimum and maximum, as
+      // CSS does only without wrapping; the align-content:stretch rewriting cannot express
+      // that where the bound applies to a container whose cross size CSS leaves indefinite.
+      const pad = column ? px(cs.paddingLeft) + px(cs.paddingRight) : px(cs.paddingTop) + px(cs.paddingBottom);
+      const min = px(column ? cs.minWidth : cs.minHeight);
+      const maxText = column ? cs.maxWidth : cs.maxHeight, max = maxText === 'none' ? Infinity : px(maxText);
+      if (lineCross[0] + pad < min - 0.01 || lineCross[0] + pad > max + 0.01) dropCase = true;
+    }
+    if (lines > 1) {
+      // LineSpacingWidensLines: space-between and space-around add their spacing to the lines,
+      // which moves and stretches items not aligned to the line's start. Not expressible: dropped.
+      const box = el.getBoundingClientRect();
+      const pad = column ? px(cs.paddingLeft) + px(cs.paddingRight) : px(cs.paddingTop) + px(cs.paddingBottom);
+      const free = (column ? box.width : box.height) - pad - lineCross.reduce((a, b) => a + b, 0);
+      if ((cs.alignContent === 'space-between' || cs.alignContent === 'space-around') && free > 0.01)
+        dropCase = true;
+      // SpaceAroundCentresOverflow: lines that overflow are centred by space-around, where CSS
+      // falls back to the start.
+      if (cs.alignContent === 'space-around' && free < -0.01) dropCase = true;
+    }
+    if (lines === 1) out.push(path.slice());
+    else multi.push(path.slice());
+    if (lines === 1) {
+      const px = v => parseFloat(v) || 0, box = el.getBoundingClientRect();
+      const inner = column ? box.width - px(cs.paddingLeft) - px(cs.paddingRight)
+                           : box.height - px(cs.paddingTop) - px(cs.paddingBottom);
+      for (const c of el.children) {
+        const ccs = getComputedStyle(c), r = c.getBoundingClientRect();
+        if (ccs.display === 'none') continue;
+        const outer = column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
+                             : r.height + px(ccs.marginTop) + px(ccs.marginBottom);
+        if (outer > inner + 0.01) dropCase = true;
+      }
+    }
+  }
+  let i = 0;
+  for (const c of el.children) { path.push(i++); singleLineWraps(c, out, path, multi); path.pop(); }
+}
+// Containers whose items overflow them while justify-content spreads space around them.
+function overflowingSpread(el) {
+  const cs = getComputedStyle(el);
+  let found = false;
+  if (!hidden(el) && (cs.justifyContent === 'space-around' || cs.justifyContent === 'space-evenly')) {
+    const row = cs.flexDirection.startsWith('row');
+    const px = v => parseFloat(v) || 0;
+    const inner = row ? el.getBoundingClientRect().width - px(cs.paddingLeft) - px(cs.paddingRight)
+                      : el.getBoundingClientRect().height - px(cs.paddingTop) - px(cs.paddingBottom);
+    let used = 0;
+    for (const c of el.children) {
+      const ccs = getComputedStyle(c);
+      if (ccs.display === 'none') continue;
+      const r = c.getBoundingClientRect();
+      used += row ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
+                  : r.height + px(ccs.marginTop) + px(ccs.marginBottom);
+    }
+    found = used > inner + 0.01;
+  }
+  for (const c of el.children) found = overflowingSpread(c) || found;
+  return found;
+}
+// Containers whose items overflow before shrinking while one that shrinks has a main-axis
+// padding (CSS scales shrinking by the content-box basis, the engine by the whole basis).
+function paddedShrink(el) {
+  const cs = getComputedStyle(el);
+  let found = false;
+  if (!hidden(el)) {
+    const row = cs.flexDirection.startsWith('row');
+    const px = v => parseFloat(v) || 0;
+    const items = [...el.children].filter(c => getComputedStyle(c).display !== 'none');
+    const padded = items.some(c => {
+      const ccs = getComputedStyle(c);
+      return px(ccs.flexShrink) > 0 && (row ? px(ccs.paddingLeft) + px(ccs.paddingRight)
+                                            : px(ccs.paddingTop) + px(ccs.paddingBottom)) > 0;
+    });
+    if (padded) {
+      const saved = items.map(c => c.style.flexShrink);
+      items.forEach(c => c.style.flexShrink = '0');
+      const inner = row ? el.getBoundingClientRect().width - px(cs.paddingLeft) - px(cs.paddingRight)
+                        : el.getBoundingClientRect().height - px(cs.paddingTop) - px(cs.paddingBottom);
+      let used = 0;
+      for (const c of items) {
+        const ccs = getComputedStyle(c), r = c.getBoundingClientRect();
+        used += row ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
+                    : r.height + px(ccs.marginTop) + px(ccs.marginBottom);
+      }
+      items.forEach((c, i) => c.style.flexShrink = saved[i]);
+      found = used > inner + 0.01;
+    }
+  }
+  for (const c of el.children) found = paddedShrink(c) || found;
+  return found;
+}
+// BasisClampedBeforeFlexing: the engine flexes items from their basis already bounded by their
+// minimum and maximum; CSS from the raw basis, freezing items that cross a bound. The
+// expected layout gives such items the bounded basis explicitly (top-down).
+function clampBases(el) {
+  let changed = false;
+  if (hidden(el)) return false;
+  const cs = getComputedStyle(el);
+  const row = cs.flexDirection.startsWith('row');
+  for (const c of el.children) {
+    const ccs = getComputedStyle(c);
+    if (ccs.display === 'none') continue;
+    const minKey = row ? 'minWidth' : 'minHeight', maxKey = row ? 'maxWidth' : 'maxHeight';
+    const min = parseFloat(ccs[minKey]) || 0, max = ccs[maxKey] === 'none' ? Infinity : parseFloat(ccs[maxKey]);
+    const saved = [c.style.flexGrow, c.style.flexShrink, c.style[minKey], c.style[maxKey]];
+    c.style.flexGrow = '0'; c.style.flexShrink = '0'; c.style[minKey] = '0px'; c.style[maxKey] = 'none';
+    const r = c.getBoundingClientRect();
+    const base = row ? r.width : r.height;
+    [c.style.flexGrow, c.style.flexShrink, c.style[minKey], c.style[maxKey]] = saved;
+    const bounded = base > max ? max : (base < min ? min : base);
+    if (Math.abs(bounded - base) > 0.001) {
+      c.style.flexBasis = bounded + 'px';
+      if (row) c.style.width = 'auto'; else c.style.height = 'auto';
+      changed = true;
+    }
+  }
+  for (const c of el.children) changed = clampBases(c) || changed;
+  return changed;
+}
+function countLines(el) {
+  const cs = getComputedStyle(el);
+  const column = cs.flexDirection.startsWith('column');
+  const reverse = cs.flexDirection.endsWith('reverse') !== (!column && cs.direction === 'rtl');
+  let lines = 1, last = null;
+  for (const c of el.children) {
+    if (getComputedStyle(c).display === 'none') continue;
+    const r = c.getBoundingClientRect();
+    const start = column ? (reverse ? -r.bottom : r.top) : (reverse ? -r.right : r.left);
+    if (last !== null && start < last - 0.01) lines++;
+    last = start + (column ? r.height : r.width);
+  }
+  return lines;
+}
+// OneFreezingRound: the engine's two passes (freeze the items the first distribution puts past
+// a bound, then distribute again and clamp); a case is dropped where the second distribution
+// still puts an item past a bound, since CSS would then freeze again and share out the rest.
+function secondRoundClamps(el) {
+  let found = false;
+  if (hidden(el)) return false;
+  const cs = getComputedStyle(el), px = v => parseFloat(v) || 0;
+  const row = cs.flexDirection.startsWith('row');
+  const items = [...el.children].filter(c => getComputedStyle(c).display !== 'none');
+  if (items.length && (cs.flexWrap === 'nowrap' || countLines(el) === 1)) {
+    const box = el.getBoundingClientRect();
+    const inner = row ? box.width - px(cs.paddingLeft) - px(cs.paddingRight)
+                      : box.height - px(cs.paddingTop) - px(cs.paddingBottom);
+    const it = items.map(c => {
+      const ccs = getComputedStyle(c);
+      const minKey = row ? 'minWidth' : 'minHeight', maxKey = row ? 'maxWidth' : 'maxHeight';
+      const min = px(ccs[minKey]), max = ccs[maxKey] === 'none' ? Infinity : px(ccs[maxKey]);
+      const saved = [c.style.flexGrow, c.style.flexShrink, c.style[minKey], c.style[maxKey]];
+      c.style.flexGrow = '0'; c.style.flexShrink = '0'; c.style[minKey] = '0px'; c.style[maxKey] = 'none';
+      const r = c.getBoundingClientRect();
+      const raw = row ? r.width : r.height;
+      [c.style.flexGrow, c.style.flexShrink, c.style[minKey], c.style[maxKey]] = saved;
+      const pad = row ? px(ccs.paddingLeft) + px(ccs.paddingRight) : px(ccs.paddingTop) + px(ccs.paddingBottom);
+      const base = Math.min(Math.max(raw, min), max);
+      return {base, min: Math.max(min, pad), max, grow: px(ccs.flexGrow), shrink: px(ccs.flexShrink),
+              margin: row ? px(ccs.marginLeft) + px(ccs.marginRight) : px(ccs.marginTop) + px(ccs.marginBottom)};
+    });
+    let free = inner - it.reduce((a, x) => a + x.base + x.margin, 0);
+    const factor = x => free > 0 ? x.grow : x.shrink * x.base;
+    const bound = v => x => Math.min(Math.max(v(x), x.min), x.max);
+    if (Math.abs(free) > 0.01) {
+      let total = it.reduce((a, x) => a + factor(x), 0);
+      if (free > 0 && total > 0 && total < 1) total = 1;
+      const first = x => x.base + (factor(x) ? free * factor(x) / total : 0);
+      const frozen = it.filter(x => factor(x) && Math.abs(bound(first)(x) - first(x)) > 0.001);
+      let free2 = free - frozen.reduce((a, x) => a + bound(first)(x) - x.base, 0);
+      let total2 = total - frozen.reduce((a, x) => a + factor(x), 0);
+      const second = x => x.base + (factor(x) && total2 ? free2 * factor(x) / total2 : 0);
+      found = it.some(x => factor(x) && !frozen.includes(x) && Math.abs(bound(second)(x) - second(x)) > 0.001);
+    }
+  }
+  for (const c of el.children) found = secondRoundClamps(c) || found;
+  return found;
+}
+let dropCase = false;
+const result = [];
+for (const c of document.querySelectorAll('.case')) {
+  const boxes = [], single = [], multi = [];
+  dropCase = false;
+  const clamped = NEUTRALISE && clampBases(c.firstElementChild);
+  walk(c.firstElementChild, boxes);
+  singleLineWraps(c.firstElementChild, single, [], multi);
+  result.push({boxes: boxes, single: single, multi: multi, clamped: clamped,
+               drop: dropCase || secondRoundClamps(c.firstElementChild) || overflowingSpread(c.firstElementChild) || paddedShrink(c.firstElementChild)});
+}
+document.getElementById('out').textContent = JSON.stringify(result);
+</script></body></html>
+"""
+
+
+def render(cases, chromium, neutralise=False):
+    """Boxes and single-line wrapping containers of each (tree, direction) case."""
+    body = []
+    top = 0
+    for tree, direction in cases:
+        body.append('<div class="case" style="top:%dpx;direction:%s">%s</div>' % (top, direction, html_of(tree, True)))
+        top += 1000
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "cases.html")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(PAGE % ("\n".join(body), "true" if neutralise else "false"))
+        profile = os.path.join(tmp, "profile")
+        cmd = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + profile, "--window-size=1200,900", "--dump-dom", "file://" + path]
+        dom = subprocess.run(cmd, capture_output=True, text=True, timeout=300).stdout
+    start = dom.index('<pre id="out">') + len('<pre id="out">')
+    end = dom.index("</pre>", start)
+    return json.loads(html.unescape(dom[start:end]))
+
+
+def node_at(tree, path):
+    for i in path:
+        tree = tree["c"][i]
+    return tree
+
+
+def swap(s, a, b):
+    """Swaps two fields of a style; True when they differed."""
+    if s.get(a, 0) == s.get(b, 0):
+        return False
+    x, y = s.pop(a, None), s.pop(b, None)
+    if x is not None:
+        s[b] = x
+    if y is not None:
+        s[a] = y
+    return True
+
+
+def mirror_cross_edges(node):
+    """Swaps a container's cross paddings and its visible items' cross margins."""
+    s = node["s"]
+    row = s.get("fd", "row").startswith("row")
+    swap(s, "pt", "pb") if row else swap(s, "pl", "pr")
+    for c in node["c"]:
+        if c["s"].get("display") != "none":
+            swap(c["s"], "mt", "mb") if row else swap(c["s"], "ml", "mr")
+
+
+def swap_wrap_reverse_edges(tree):
+    """Mirrors the cross edges of every wrap-reverse container (not hidden)."""
+    if tree["s"].get("display") == "none":
+        return
+    if tree["s"].get("wrap") == "wrap-reverse":
+        mirror_cross_edges(tree)
+    for c in tree["c"]:
+        swap_wrap_reverse_edges(c)
+
+
+def centre_margins(node):
+    """Equal cross margins (same sum) for the centred items of a multi-line container."""
+    row = node["s"].get("fd", "row").startswith("row")
+    a, b = ("mt", "mb") if row else ("ml", "mr")
+    for c in node["c"]:
+        cs = c["s"]
+        if cs.get("display") == "none" or cs.get("as", node["s"].get("ai", "stretch")) != "center":
+            continue
+        if cs.get(a, 0) != cs.get(b, 0):
+            cs[a] = cs[b] = (cs.get(a, 0) + cs.get(b, 0)) / 2
+
+
+def basis_as_size(tree):
+    """Gives every item with a flex basis that basis as its main size instead."""
+    key = "w" if tree["s"].get("fd", "row").startswith("row") else "h"
+    for c in tree["c"]:
+        if "basis" in c["s"]:
+            b = c["s"].pop("basis")
+            c["s"]["size" + key] = b
+        basis_as_size(c)
+
+
+def same_boxes(a, b):
+    return all(abs(x - y) < 0.01 for p, q in zip(a, b) for x, y in zip(p, q))
+
+
+def line_fields(s):
+    return " ".join("%s=%s" % (k, ("%g" % v) if isinstance(v, (int, float)) else v) for k, v in sorted(s.items()))
+
+
+def write_case(out, index, tree, direction, tags, boxes, plain):
+    out.append("case %d %s%s" % (index, direction, "".join(" quirk=" + t for t in tags)))
+
+    def nodes(n, depth):
+        out.append(("n %d %s" % (depth, line_fields(n["s"]))).rstrip())
+        for c in n["c"]:
+            nodes(c, depth + 1)
+
+    nodes(tree, 0)
+    for b in boxes:
+        out.append("b %s" % " ".join("%.4f" % v for v in b))
+    for b in plain:
+        out.append("p %s" % " ".join("%.4f" % v for v in b))
+    out.append("end")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--trees", type=int, default=300)
+    ap.add_argument("--seed", type=int, default=9)
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "cross_controls",
+                                                  "data", "flex_goldens.txt"))
+    ap.add_argument("--chromium", default="chromium")
+    args = ap.parse_args()
+
+    rng = random.Random(args.seed)
+    # Quirks CSS cannot be made to express; trees where they show are drawn again:
+    # NegativeSpaceSpread: space-around and space-evenly share out negative free space.
+    # ShrinkScaledByPaddedBasis: shrinking is scaled by the basis with its padding.
+    # SingleLineNotAligned where the single line's items overflow the container's cross size
+    # (the engine's line then takes their size, as CSS does only for a wrapping container, while
+    # under wrap-reverse it is clamped to the container, as CSS does only without wrapping).
+    # OneFreezingRound: flexing freezes items at their bounds in one round; an item that would
+    # cross a bound only once others froze is clamped, and the space it leaves is not shared.
+    # LineSpacingWidensLines, SpaceAroundCentresOverflow, and a wrap-reverse single line bounded
+    # by its container (see the page's script).
+    def rewrite(cases, rendered, names):
+        out = []
+        for (tree, direction), r in zip(cases, rendered):
+            tree = json.loads(json.dumps(tree))
+            if "SingleLineNotAligned" in names:
+                for path in r["single"]:
+                    node = node_at(tree, path)
+                    if node["s"]["wrap"] == "wrap-reverse":
+                        node["s"]["ac"] = "stretch"
+                    else:
+                        del node["s"]["wrap"]
+            if "CenterInLineIgnoresMargins" in names:
+                for path in r["multi"]:
+                    centre_margins(node_at(tree, path))
+            if "WrapReverseMirrorsBorderBox" in names:
+                swap_wrap_reverse_edges(tree)
+            if "ContentSizeCountsBasis" in names:
+                basis_as_size(tree)
+            out.append((tree, direction))
+        return render(out, args.chromium, "BasisClampedBeforeFlexing" in names)
+
+    # Trees are drawn until enough are kept: a tree is drawn again when, in either direction, a
+    # quirk CSS cannot express shows in its plain layout or in its rewritten one, or when the
+    # rewriting changes which wrapping containers have a single line (the rewriting of each is
+    # chosen by the plain layout's lines).
+    trees, plain, expected, dropped = [], [], [], 0
+    while len(trees) < args.trees:
+        batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
+        cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
+        r = render(cases, args.chromium)
+        e = rewrite(cases, r, QUIRKS)
+        for i, t in enumerate(batch):
+            pair = (2 * i, 2 * i + 1)
+            if any(r[k]["drop"] or e[k]["drop"] or r[k]["multi"] != e[k]["multi"]
+                   or any(p not in r[k]["single"] for p in e[k]["single"]) for k in pair):
+                dropped += 1
+                continue
+            trees.append(t)
+            plain += [r[k] for k in pair]
+            expected += [e[k] for k in pair]
+    cases = [(t, d) for t in trees for d in ("ltr", "rtl")]
+    rendered = plain
+
+    # Quirks CSS can be made to express, each by rewriting the tree:
+    # SingleLineNotAligned: a wrapping container laid out on one line treats it as a container
+    # that does not wrap (nowrap); under wrap-reverse, as align-content:stretch (and mirrored
+    # as below).
+    # WrapReverseMirrorsBorderBox: a wrap-reverse container mirrors its items' border boxes
+    # within its own box, as CSS places them with the container's cross paddings and the
+    # items' cross margins swapped.
+    # CenterInLineIgnoresMargins: in a container of several lines a centred item's border box
+    # is centred in its line, as CSS centres an item whose two cross margins are equal.
+    # ContentSizeCountsBasis: an item's point basis counts in its container's content size, as
+    # a CSS width (or height) of that size does, where CSS counts the item's content.
+    # BasisClampedBeforeFlexing: items flex from their basis bounded by their minimum and
+    # maximum, as CSS does with that bounded basis given explicitly (done by the page's script).
+    # The expectation applies every quirk; a case is tagged with each quirk whose rewriting
+    # alone changes some box (or with all of them when only their combination does).
+    alone = {name: rewrite(cases, rendered, [name]) for name in QUIRKS}
+    tags = []
+    for i, r in enumerate(rendered):
+        if same_boxes(r["boxes"], expected[i]["boxes"]):
+            tags.append([])
+            continue
+        own = [name for name in QUIRKS if not same_boxes(r["boxes"], alone[name][i]["boxes"])]
+        tags.append(own or list(QUIRKS))
+
+    version = subprocess.run([args.chromium, "--version"], capture_output=True, text=True).stdout.strip()
+    out = ["# generated from tools/flexgen/flexgen.py --trees %d --seed %d (%s); do not edit" %
+           (args.trees, args.seed, version),
+           "# case <index> <direction> [quirk=<name>]; n <depth> <style>; b <left> <top> <width> <height>;",
+           "# p: the browser's plain box where a quirk's expectation replaces it"]
+    for i, ((tree, direction), case_tags, r, e) in enumerate(zip(cases, tags, rendered, expected)):
+        # The tree is written as generated; a tagged case's boxes are the quirks' expectation,
+        # followed by the browser's plain layout of the tree.
+        write_case(out, i, tree, direction, case_tags, e["boxes"] if case_tags else r["boxes"],
+                   r["boxes"] if case_tags else [])
+    with open(args.out, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+    print("%d cases, %d tagged, %d trees drawn again" % (len(cases), sum(1 for t in tags if t), dropped),
+          file=sys.stderr)
+    for name in QUIRKS:
+        print("  %s: %d cases" % (name, sum(1 for t in tags if name in t)), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
