@@ -45,7 +45,18 @@ struct TEvalContext {
 
   // Frames no longer in use, kept so that a call allocates nothing once warm.
   std::vector<std::unique_ptr<TScriptFrame>> FramePool;
+
+  // Test hook (the parse-and-run fuzzer): statements and loop iterations this thread may
+  // still run before the engine running them is halted; negative: no limit.
+  qint64 StepLimit = -1;
 };
+
+// Counts one statement or loop iteration against the thread's StepLimit; true when the
+// limit is used up (the caller then halts its engine).
+inline bool stepLimitReached(TEvalContext& context) noexcept
+{
+  return context.StepLimit >= 0 && context.StepLimit-- == 0;
+}
 
 // The context of the calling thread.
 TEvalContext& evalContext();

@@ -2,6 +2,7 @@
 #include "scripter/ScriptStatement.h"
 
 #include "scripter/ParserTokens_p.h"
+#include "scripter/ScriptContext.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
 
@@ -34,8 +35,13 @@ void TScriptStatementSequence::Parse()
 
 TScriptExitResult TScriptStatementSequence::Run()
 {
+  TEvalContext& context = evalContext();
   TScriptExitResult result = TScriptExitResult::erNormal;
   for (const std::unique_ptr<TScriptStatement>& statement : List) {
+    if (stepLimitReached(context))
+      fParser->Halt();
+    if (fParser->fHalt)
+      break;
     result = statement->Run();
     if (result != TScriptExitResult::erNormal || fParser->fHalt)
       break;

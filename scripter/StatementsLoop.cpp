@@ -126,8 +126,19 @@ void TForStatement::Parse()
   Loop = fParser->ParseStatement(this);
 }
 
+// One iteration's worth of the thread's step limit; false when the loop must stop.
+static bool iterationAllowed(THtScriptParser* parser)
+{
+  if (stepLimitReached(evalContext()))
+    parser->Halt();
+  return !parser->fHalt;
+}
+
 bool TForStatement::runBody(TScriptExitResult& result)
 {
+  result = TScriptExitResult::erNormal;
+  if (!iterationAllowed(fParser))
+    return false;
   result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
   if (result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue)
     return false;
@@ -239,7 +250,7 @@ void TWhileStatement::Parse()
 TScriptExitResult TWhileStatement::Run()
 {
   TScriptExitResult result = TScriptExitResult::erNormal;
-  while (varToBoolean(Condition->Calc())) {
+  while (iterationAllowed(fParser) && varToBoolean(Condition->Calc())) {
     result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
     if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
       break;
@@ -271,7 +282,7 @@ void TRepeatStatement::Parse()
 TScriptExitResult TRepeatStatement::Run()
 {
   TScriptExitResult result = TScriptExitResult::erNormal;
-  for (;;) {
+  while (iterationAllowed(fParser)) {
     result = Loop->Run();
     if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
       break;

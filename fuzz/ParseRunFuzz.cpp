@@ -1,0 +1,46 @@
+// Fuzz target of the engine: every input is a program that is parsed and run with a limit
+// on the statements it may run. Script errors and errors of the value model may escape the
+// run (they are the script's own); anything else, a crash, a hang or a sanitizer report is
+// a finding.
+#include "core/Exception.h"
+#include "core/ScriptException.h"
+#include "scripter/ScriptContext.h"
+#include "scripter/ScriptParser.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Statements and loop iterations one input may run: enough to reach deep into loops and
+// recursion, few enough that every input ends quickly.
+constexpr qint64 kStepLimit = 2000;
+
+// Inputs are cut here: longer programs exercise nothing new and only slow the search.
+constexpr size_t kMaxInput = 4096;
+
+void parseAndRun(const QString& text)
+{
+  THtScriptParser engine(text);
+  evalContext().StepLimit = kStepLimit;
+  try {
+    engine.Run();
+  } catch (const Exception&) {
+  } catch (const std::exception&) {
+  } catch (const TScriptRaisedObject&) {
+  }
+  evalContext().StepLimit = -1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size < kMaxInput ? size : kMaxInput));
+  // Deep recursion of a script needs the stack a script thread gets.
+  runOnLargeStack([&] { parseAndRun(text); });
+  return 0;
+}
