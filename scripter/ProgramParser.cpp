@@ -85,6 +85,13 @@ THtScriptUnit* THtScriptParser::UnitbyName(const QString& name) const
   return found == fUnits.end() ? nullptr : found->second.get();
 }
 
+THtScriptUnit* THtScriptParser::GetUnit(qint32 index) const
+{
+  if (index < 0 || index >= UnitCount())
+    return nullptr;
+  return std::next(fUnits.begin(), index)->second.get();
+}
+
 THtScriptUnit* THtScriptParser::FindOrCreateUnit(const QString& name)
 {
   if (THtScriptUnit* unit = UnitbyName(name))

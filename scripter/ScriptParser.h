@@ -80,6 +80,8 @@ public:
   THtScriptUnit* UnitbyName(const QString& name) const;
   THtScriptUnit* FindOrCreateUnit(const QString& name);
   qint32 UnitCount() const noexcept { return qint32(fUnits.size()); }
+  // The unit at index in the table's order; nullptr out of range.
+  THtScriptUnit* GetUnit(qint32 index) const;
   // The const section among declarations or statements (current token const).
   void ParseConstSection();
   // The var section of the outer level (current token var).
@@ -151,6 +153,9 @@ public:
   void Run();
   TVariant RunFunction(TScriptFunc* Func, const QList<TVariant>& Params);
   TVariant RunFunction(const QString& FuncName, const QList<TVariant>& Params);
+  // RunFunction by name; Null when there is no such routine. "Script is not parsed" before
+  // the program was parsed.
+  TVariant RunFunctionIfExists(const QString& FuncName, const QList<TVariant>& Params);
   // As RunFunction; then the final value of every var parameter's cell goes back into Params
   // (also when the routine raised).
   TVariant RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params);

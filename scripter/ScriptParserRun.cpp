@@ -104,6 +104,14 @@ TVariant THtScriptParser::RunFunction(const QString& FuncName, const QList<TVari
   return RunFunction(func, Params);
 }
 
+TVariant THtScriptParser::RunFunctionIfExists(const QString& FuncName, const QList<TVariant>& Params)
+{
+  if (!Tree)
+    RaiseRuntimeError(u"Script is not parsed"_s);
+  TScriptFunc* func = FindFunction(FuncName);
+  return func ? RunFunction(func, Params) : TVariant::null();
+}
+
 TVariant THtScriptParser::RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params)
 {
   const std::lock_guard lock(fLock);

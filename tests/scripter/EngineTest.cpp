@@ -56,6 +56,15 @@ TEST(EngineTest, RunFunctionTakesDefaultsAndIgnoresExtraArguments)
   EXPECT_EQ(scriptError([&] { engine->RunFunction(u"G"_s, {}); }), "Function G not found at line 0 \r\n");
 }
 
+TEST(EngineTest, RunFunctionIfExistsNeedsAParsedScript)
+{
+  THtScriptParser engine(u"function F: integer; begin result := 3; end;"_s);
+  EXPECT_EQ(scriptError([&] { engine.RunFunctionIfExists(u"F"_s, {}); }), "Script is not parsed at line 0 \r\n");
+  engine.Run();
+  EXPECT_EQ(engine.RunFunctionIfExists(u"F"_s, {}), TVariant(qint32(3)));
+  EXPECT_TRUE(engine.RunFunctionIfExists(u"G"_s, {}).isNull());
+}
+
 TEST(EngineTest, RunFunctionRetagsAnObjectPassedAsAnAddress)
 {
   const auto engine = parsed(u"function Same(o: TObject): TObject; begin result := o; end;"_s);
@@ -179,6 +188,9 @@ TEST(EngineTest, ProgramNameRenamesTheMainUnit)
   EXPECT_EQ(engine->UnitbyName(u"Program"_s), nullptr);
   engine->SetProgramName(u"Other"_s);
   EXPECT_EQ(engine->UnitbyName(u"other"_s), engine->MainUnit);
+  ASSERT_EQ(engine->UnitCount(), 1);
+  EXPECT_EQ(engine->GetUnit(0), engine->MainUnit);
+  EXPECT_EQ(engine->GetUnit(1), nullptr);
 }
 
 TEST(EngineTest, HostCallsAreBoundedByTheCallDepth)
