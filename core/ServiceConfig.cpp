@@ -12,7 +12,9 @@ constexpr qint64 kMaxServiceIniSize = 64 * 1024;
 
 const QString kServiceIniPath = QStringLiteral(":/content/service.ini");
 
-QByteArray readServiceIni()
+} // namespace
+
+QByteArray serviceIniText()
 {
   QFile file(kServiceIniPath);
   if (!file.open(QIODevice::ReadOnly))
@@ -23,6 +25,8 @@ QByteArray readServiceIni()
         QStringLiteral("The service constants (%1) exceed %2 bytes").arg(kServiceIniPath).arg(kMaxServiceIniSize));
   return text;
 }
+
+namespace {
 
 // A domain becomes a folder name: it must be one non-empty path component.
 bool isUsableFolderName(const QString& name)
@@ -66,7 +70,7 @@ QString serviceDomain()
 {
   // Function-local static: read on first use, thread-safe, never changes afterwards.
   static const QString domain = [] {
-    const QString value = serviceIniValue(readServiceIni(), u"service", u"domain");
+    const QString value = serviceIniValue(serviceIniText(), u"service", u"domain");
     if (!isUsableFolderName(value))
       throw Exception(QStringLiteral("The shipped service domain '%1' is not a usable folder name").arg(value));
     return value;

@@ -10,6 +10,10 @@
 // with ";" or "#" are comments; a UTF-8 signature and CR LF line ends are accepted.
 QString serviceIniValue(const QByteArray& iniText, QStringView section, QStringView key);
 
+// The text of the shipped file. Raises Exception when the resource is missing or larger than
+// a service file can be (64 KiB).
+QByteArray serviceIniText();
+
 // The domain of the online service as shipped with the build (never a user override): the data
 // folders are named after it. Read once; raises Exception when the resource is missing or the
 // domain is not usable as a single folder name.

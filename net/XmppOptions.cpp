@@ -5,12 +5,7 @@
 #include "core/ServiceConfig.h"
 #include "net/NetSettings.h"
 
-#include <QFile>
-
 namespace {
-
-// The shipped file is a few lines; anything larger is not ours.
-constexpr qint64 kMaxServiceIniSize = 64 * 1024;
 
 QString valueOf(const QByteArray& ini, const TNetSettings* settings, const QString& key)
 {
@@ -63,11 +58,5 @@ TXmppOptions xmppOptionsFromIni(const QByteArray& iniText, const TNetSettings* s
 
 TXmppOptions loadXmppOptions(const TNetSettings* settings)
 {
-  QFile file(QStringLiteral(":/content/service.ini"));
-  QByteArray ini;
-  if (file.open(QIODevice::ReadOnly))
-    ini = file.read(kMaxServiceIniSize);
-  if (ini.isEmpty())
-    throw Exception(QStringLiteral("The service constants are missing from the program"));
-  return xmppOptionsFromIni(ini, settings);
+  return xmppOptionsFromIni(serviceIniText(), settings);
 }
