@@ -2,7 +2,7 @@
 // (else measured), laid out exactly at that size, then placed from a trailing inset or by the
 // container's justification and alignment when no leading inset is set
 // (TFlexQuirk::AbsoluteFromLeadingInset).
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TFlexAlgorithm::LayoutAbsoluteChild(
     TFlexBox* AContainer, TFlexBox* AChild, float AWidth, TMeasureMode AWidthMode, float AHeight, TDirection ADirection)

@@ -1,5 +1,5 @@
 // The flexbox layout algorithm, private to the engine. One file per step:
-//   FlexAxis.cpp      axes, edges, margins, paddings, positions, bounds, item factors, baselines
+//   FlexAxis_p.h      axes, edges, margins, paddings, positions, bounds, item factors, baselines
 //   FlexLayout.cpp    entry (CalculateLayout) and the per-node routine that runs the steps
 //   FlexBasis.cpp     flex basis of every child
 //   FlexLine.cpp      collection of children into flex lines
@@ -164,7 +164,7 @@ struct TFlexAlgorithm {
   static float RoundToGrid(double AValue, bool AForceUp, bool AForceDown);
   static void RoundTreeToGrid(TFlexBox* ANode, double AAbsLeft, double AAbsTop);
 
-  // FlexAxis.cpp
+  // FlexAxis_p.h (inline)
   static bool IsRow(TFlexDirection AAxis)
   {
     return AAxis == TFlexDirection::Row || AAxis == TFlexDirection::RowReverse;
@@ -228,5 +228,8 @@ struct TFlexAlgorithm {
   static void SetTrailingPosition(const TFlexBox* AContainer, TFlexBox* AChild, TFlexDirection AAxis);
 
   // Process-wide layout generation, incremented at the start of every CalculateLayout.
-  static uint32_t LayoutGeneration;
+  static inline uint32_t LayoutGeneration = 0;
+  // Node layouts computed (ComputeNodeLayout calls, measurements included) since start; read by
+  // the benchmark and the cache tests.
+  static inline uint64_t NodeLayoutCount = 0;
 };

@@ -1,7 +1,7 @@
 // Flex basis of every child: hidden children are zeroed, absolute ones only get their initial
 // position, a lone flexible child of an exactly sized container gets a zero basis without being
 // measured, and every other child takes its basis from its style or from a measurement.
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TFlexAlgorithm::ComputeChildrenFlexBasis(TFlexPass& APass,
                                               TMeasureMode AWidthMode,

@@ -1,8 +1,8 @@
 // TFlexBox: tree operations, dirtiness and the write rules of the style properties.
 #include "cross_controls/FlexBox.h"
 
-#include "cross_controls/FlexAlgorithm_p.h"
 #include "cross_controls/FlexAssertion.h"
+#include "cross_controls/FlexAxis_p.h"
 
 namespace {
 

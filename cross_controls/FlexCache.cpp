@@ -6,7 +6,7 @@
 // A dirty node is computed at its first visit in a generation; later visits in the same
 // generation may use what that visit remembered. Only a full layout clears the dirty flag, so a
 // node that was only measured is computed again at its first visit in the next generation.
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 namespace {
 

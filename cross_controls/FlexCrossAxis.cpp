@@ -1,6 +1,6 @@
 // Cross axis: the cross size of each line and the placement and stretching of its items, then
 // the alignment of several lines within the container (AlignContent) with baseline alignment.
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TFlexAlgorithm::PlaceLineCross(TFlexPass& APass, TCollectFlexItemsRowValues& ALine, int AStart)
 {

@@ -6,7 +6,7 @@
 // Items flex from their bounded basis (TFlexQuirk::BasisClampedBeforeFlexing), shrinking is
 // scaled by that whole basis (ShrinkScaledByPaddedBasis), and there is one freezing round
 // (OneFreezingRound).
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TFlexAlgorithm::ResolveFlexibleLengths(TFlexPass& APass, TCollectFlexItemsRowValues& ALine)
 {

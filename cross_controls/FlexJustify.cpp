@@ -2,7 +2,7 @@
 // has any, else to the container's JustifyContent; the items are placed one after another and
 // the line's main and cross extents are summed up (with baselines when the container aligns
 // on them).
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TFlexAlgorithm::JustifyLine(TFlexPass& APass, TCollectFlexItemsRowValues& ALine, int AStart)
 {

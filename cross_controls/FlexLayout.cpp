@@ -5,8 +5,8 @@
 // Deviations from CSS flexbox are kept on purpose and named in FlexQuirks.h. Choices where the
 // algorithm leaves room: a line sized by its content leaves the inner main size unchanged, and
 // a line without relative items gets no space-around spacing.
-#include "cross_controls/FlexAlgorithm_p.h"
 #include "cross_controls/FlexAssertion.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TCollectFlexItemsRowValues::Reset()
 {
@@ -74,6 +74,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
                                        float AOwnerHeight,
                                        bool APerformLayout)
 {
+  ++NodeLayoutCount;
   // 1. An undefined size can only be asked for without a mode.
   FlexAssert(!FlexIsUndefined(AAvailableWidth) || AWidthMeasureMode == TMeasureMode::Undefined,
              "AAvailableWidth is indefinite so AWidthMeasureMode must be Undefined",

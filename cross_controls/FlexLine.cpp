@@ -1,6 +1,6 @@
 // Collection of children into one flex line: from a start index, the relative children that
 // fit (all of them without wrapping), with the sums of their outer bases and flex factors.
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TFlexAlgorithm::CollectLine(TFlexBox* AContainer,
                                  TDirection AParentDirection,

@@ -1,8 +1,8 @@
 // Early ends of the per-node routine: a leaf with a measure function, a node without children
 // and a node whose size its modes already fix (only when measuring). Each sets the node's
 // measured size, never below its padding.
-#include "cross_controls/FlexAlgorithm_p.h"
 #include "cross_controls/FlexAssertion.h"
+#include "cross_controls/FlexAxis_p.h"
 
 void TFlexAlgorithm::MeasureLeaf(TFlexBox* ANode,
                                  float AAvailableWidth,
@@ -63,21 +63,22 @@ void TFlexAlgorithm::MeasureEmpty(TFlexBox* ANode,
                                   float AOwnerWidth,
                                   float AOwnerHeight)
 {
+  // The paddings are worked out once for both the content size and the lower bound (this runs
+  // for every leaf at every visit).
   const float padRow = PaddingForAxis(ANode, TFlexDirection::Row, AOwnerWidth);
   const float padColumn = PaddingForAxis(ANode, TFlexDirection::Column, AOwnerWidth);
-  const float marginRow = MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap();
-  const float marginColumn = MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap();
   const bool widthFromContent = AWidthMode == TMeasureMode::Undefined || AWidthMode == TMeasureMode::AtMost;
   const bool heightFromContent = AHeightMode == TMeasureMode::Undefined || AHeightMode == TMeasureMode::AtMost;
+  const float width =
+      widthFromContent ? padRow : AAvailableWidth - MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap();
+  const float height = heightFromContent
+                           ? padColumn
+                           : AAvailableHeight - MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap();
   TFlexDimensionFloats& measured = ANode->FLayout.MeasuredDimensions;
-  measured[TFlexDimension::Width] = ClampToMinMaxAndPadding(
-      ANode, TFlexDirection::Row, widthFromContent ? padRow : AAvailableWidth - marginRow, AOwnerWidth, AOwnerWidth);
+  measured[TFlexDimension::Width] =
+      FlexFloatMax(ClampToMinMax(ANode, TFlexDirection::Row, width, AOwnerWidth).Unwrap(), padRow);
   measured[TFlexDimension::Height] =
-      ClampToMinMaxAndPadding(ANode,
-                              TFlexDirection::Column,
-                              heightFromContent ? padColumn : AAvailableHeight - marginColumn,
-                              AOwnerHeight,
-                              AOwnerWidth);
+      FlexFloatMax(ClampToMinMax(ANode, TFlexDirection::Column, height, AOwnerHeight).Unwrap(), padColumn);
 }
 
 bool TFlexAlgorithm::MeasureFixed(TFlexBox* ANode,

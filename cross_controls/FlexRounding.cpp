@@ -3,14 +3,24 @@
 // edge and neighbours neither overlap nor leave gaps. A text node (one with a measure function)
 // is never made narrower than its content: its left and top round down, its right and bottom
 // up when its size has a fraction.
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 #include <cmath>
 
+namespace {
+
+// The signed fractional part (truncation toward zero), as fmod(AValue, 1) without its cost.
+double Fraction(double AValue)
+{
+  return AValue - std::trunc(AValue);
+}
+
+} // namespace
+
 float TFlexAlgorithm::RoundToGrid(double AValue, bool AForceUp, bool AForceDown)
 {
-  // 1. The fraction, negative for negative values (truncation toward zero).
-  const double frac = std::fmod(AValue, 1.0);
+  // 1. The fraction, negative for negative values.
+  const double frac = Fraction(AValue);
   // 2.
   double result;
   if (FlexFloatsEqual(frac, 0))
@@ -46,8 +56,8 @@ void TFlexAlgorithm::RoundTreeToGrid(TFlexBox* ANode, double AAbsLeft, double AA
   layout.Position[TEdge::Top] = RoundToGrid(top, false, text);
 
   // 4-5.
-  const double fracW = std::fmod(width, 1.0);
-  const double fracH = std::fmod(height, 1.0);
+  const double fracW = Fraction(width);
+  const double fracH = Fraction(height);
   const bool hasFracW = !FlexFloatsEqual(fracW, 0) && !FlexFloatsEqual(fracW, 1);
   const bool hasFracH = !FlexFloatsEqual(fracH, 0) && !FlexFloatsEqual(fracH, 1);
   layout.Dimensions[TFlexDimension::Width] =

@@ -1,67 +1,7 @@
-// Flexbox engine numbers: tolerant comparison, optional numbers and lengths.
+// Flexbox engine numbers: optional-number equality and the operations on lengths.
 #include "cross_controls/FlexValues.h"
 
 #include <cmath>
-
-bool FlexFloatsEqual(double A, double B)
-{
-  if (FlexIsUndefined(A))
-    return FlexIsUndefined(B);
-  if (FlexIsUndefined(B))
-    return false;
-  return std::fabs(A - B) < kFlexEpsilon;
-}
-
-float FlexFloatMax(float A, float B)
-{
-  if (FlexIsUndefined(A))
-    return B;
-  if (FlexIsUndefined(B))
-    return A;
-  return A > B ? A : B;
-}
-
-float FlexFloatMin(float A, float B)
-{
-  if (FlexIsUndefined(A))
-    return B;
-  if (FlexIsUndefined(B))
-    return A;
-  return A < B ? A : B;
-}
-
-bool TFloatOptional::Init(float AValue)
-{
-  FIsUndefined = FlexIsUndefined(AValue);
-  FValue = FIsUndefined ? 0 : AValue;
-  return FIsUndefined;
-}
-
-TFloatOptional TFloatOptional::Max(const TFloatOptional& A, const TFloatOptional& B)
-{
-  if (!A.FIsUndefined && !B.FIsUndefined)
-    return A.FValue > B.FValue ? A : B;
-  if (!A.FIsUndefined)
-    return A;
-  return B;
-}
-
-TFloatOptional operator+(const TFloatOptional& A, const TFloatOptional& B)
-{
-  if (A.FIsUndefined || B.FIsUndefined)
-    return {};
-  return TFloatOptional(FlexToSingle(static_cast<double>(A.FValue) + B.FValue));
-}
-
-bool operator>(const TFloatOptional& A, const TFloatOptional& B)
-{
-  return !A.FIsUndefined && !B.FIsUndefined && A.FValue > B.FValue;
-}
-
-bool operator<(const TFloatOptional& A, const TFloatOptional& B)
-{
-  return !A.FIsUndefined && !B.FIsUndefined && A.FValue < B.FValue;
-}
 
 bool operator==(const TFloatOptional& A, const TFloatOptional& B)
 {
@@ -113,17 +53,6 @@ TValue TValue::Percent(float AValue)
   TValue v;
   v.SetPercent(AValue);
   return v;
-}
-
-TFloatOptional TValue::Resolve(float ABase) const
-{
-  switch (FUnits) {
-  case TUnit::Point: return TFloatOptional(FValue);
-  case TUnit::Percent: return TFloatOptional(FlexToSingle(static_cast<double>(FValue) * ABase * 0.01));
-  case TUnit::Undefined:
-  case TUnit::Auto: break;
-  }
-  return {};
 }
 
 bool operator==(const TValue& A, const TValue& B)

@@ -34,10 +34,34 @@ inline float FlexToSingle(double AValue)
 }
 
 // Equal when both are undefined, or both defined and closer than kFlexEpsilon (in double).
-bool FlexFloatsEqual(double A, double B);
+inline bool FlexFloatsEqual(double A, double B)
+{
+  if (FlexIsUndefined(A))
+    return FlexIsUndefined(B);
+  if (FlexIsUndefined(B))
+    return false;
+  const double d = A - B;
+  return d < kFlexEpsilon && d > -kFlexEpsilon;
+}
+
 // Maximum and minimum where an undefined side yields the other; the second wins a tie.
-float FlexFloatMax(float A, float B);
-float FlexFloatMin(float A, float B);
+inline float FlexFloatMax(float A, float B)
+{
+  if (FlexIsUndefined(A))
+    return B;
+  if (FlexIsUndefined(B))
+    return A;
+  return A > B ? A : B;
+}
+
+inline float FlexFloatMin(float A, float B)
+{
+  if (FlexIsUndefined(A))
+    return B;
+  if (FlexIsUndefined(B))
+    return A;
+  return A < B ? A : B;
+}
 
 enum class TFlexDirection : uint8_t { Column, ColumnReverse, Row, RowReverse };
 enum class TJustify : uint8_t { FlexStart, Center, FlexEnd, SpaceBetween, SpaceAround, SpaceEvenly };
@@ -66,7 +90,12 @@ struct TFloatOptional {
   TFloatOptional(float AValue) { Init(AValue); } // NOLINT(google-explicit-constructor)
   static TFloatOptional Create(float AValue) { return TFloatOptional(AValue); }
   // Sets the value (undefined when AValue counts as undefined); true when the result is undefined.
-  bool Init(float AValue);
+  bool Init(float AValue)
+  {
+    FIsUndefined = FlexIsUndefined(AValue);
+    FValue = FIsUndefined ? 0 : AValue;
+    return FIsUndefined;
+  }
   void Init()
   {
     FValue = 0;
@@ -75,11 +104,28 @@ struct TFloatOptional {
   bool IsUndefined() const { return FIsUndefined; }
   float Unwrap() const { return FIsUndefined ? kFlexUndefined : FValue; }
   // Both defined: A when A > B, else B; one defined: that one; none: B.
-  static TFloatOptional Max(const TFloatOptional& A, const TFloatOptional& B);
+  static TFloatOptional Max(const TFloatOptional& A, const TFloatOptional& B)
+  {
+    if (!A.FIsUndefined && !B.FIsUndefined)
+      return A.FValue > B.FValue ? A : B;
+    return A.FIsUndefined ? B : A;
+  }
 
-  friend TFloatOptional operator+(const TFloatOptional& A, const TFloatOptional& B);
-  friend bool operator>(const TFloatOptional& A, const TFloatOptional& B);
-  friend bool operator<(const TFloatOptional& A, const TFloatOptional& B);
+  // Undefined when either side is; the sum is taken in double.
+  friend TFloatOptional operator+(const TFloatOptional& A, const TFloatOptional& B)
+  {
+    if (A.FIsUndefined || B.FIsUndefined)
+      return {};
+    return TFloatOptional(FlexToSingle(static_cast<double>(A.FValue) + B.FValue));
+  }
+  friend bool operator>(const TFloatOptional& A, const TFloatOptional& B)
+  {
+    return !A.FIsUndefined && !B.FIsUndefined && A.FValue > B.FValue;
+  }
+  friend bool operator<(const TFloatOptional& A, const TFloatOptional& B)
+  {
+    return !A.FIsUndefined && !B.FIsUndefined && A.FValue < B.FValue;
+  }
   friend bool operator>=(const TFloatOptional& A, const TFloatOptional& B) { return A == B || A > B; }
   friend bool operator<=(const TFloatOptional& A, const TFloatOptional& B) { return A == B || A < B; }
   friend bool operator==(const TFloatOptional& A, const TFloatOptional& B);
@@ -108,7 +154,14 @@ struct TValue {
 
   // Point gives the number, Percent that share of ABase (in double), Undefined and Auto give
   // undefined; a percentage of an undefined base comes out undefined.
-  TFloatOptional Resolve(float ABase) const;
+  TFloatOptional Resolve(float ABase) const
+  {
+    if (FUnits == TUnit::Point)
+      return TFloatOptional(FValue);
+    if (FUnits == TUnit::Percent)
+      return TFloatOptional(FlexToSingle(static_cast<double>(FValue) * ABase * 0.01));
+    return {};
+  }
 
   friend bool operator==(const TValue& A, const TValue& B);
 };

@@ -1,7 +1,7 @@
 // Browser goldens: trees generated and rendered in headless Chromium by tools/flexgen, laid out
 // by the engine and compared node by node before rounding. A case tagged with a quirk carries
 // the quirk's own expectation instead of the browser's plain layout.
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 #include <gtest/gtest.h>
 

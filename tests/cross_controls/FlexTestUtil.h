@@ -1,7 +1,7 @@
 // Small helpers for the flexbox engine's tests: building trees and reading boxes.
 #pragma once
 
-#include "cross_controls/FlexAlgorithm_p.h"
+#include "cross_controls/FlexAxis_p.h"
 
 #include <gmock/gmock.h>
 

@@ -1,14 +1,17 @@
 // Axis and edge resolution: the small pure rules the layout steps ask instead of reading the
 // style directly (directions, axes, edge fallbacks, margins, paddings, insets, dimensions and
 // their bounds, item factors and alignment, baselines) and the two position setters.
+//
+// Defined inline here, in the one header every step includes: they run several times per node
+// and visit, and most return optional numbers, which cost far more through a call than inline.
+#pragma once
+
 #include "cross_controls/FlexAlgorithm_p.h"
 #include "cross_controls/FlexAssertion.h"
 
 #include <limits>
 
-uint32_t TFlexAlgorithm::LayoutGeneration = 0;
-
-TEdge TFlexAlgorithm::LeadingEdge(TFlexDirection AAxis)
+inline TEdge TFlexAlgorithm::LeadingEdge(TFlexDirection AAxis)
 {
   switch (AAxis) {
   case TFlexDirection::Column: return TEdge::Top;
@@ -19,7 +22,7 @@ TEdge TFlexAlgorithm::LeadingEdge(TFlexDirection AAxis)
   return TEdge::Left;
 }
 
-TEdge TFlexAlgorithm::TrailingEdge(TFlexDirection AAxis)
+inline TEdge TFlexAlgorithm::TrailingEdge(TFlexDirection AAxis)
 {
   switch (AAxis) {
   case TFlexDirection::Column: return TEdge::Bottom;
@@ -30,14 +33,14 @@ TEdge TFlexAlgorithm::TrailingEdge(TFlexDirection AAxis)
   return TEdge::Right;
 }
 
-TDirection TFlexAlgorithm::ResolveDirection(const TFlexBox* ANode, TDirection AParentDirection)
+inline TDirection TFlexAlgorithm::ResolveDirection(const TFlexBox* ANode, TDirection AParentDirection)
 {
   if (ANode->FStyle.Direction != TDirection::Inherit)
     return ANode->FStyle.Direction;
   return AParentDirection != TDirection::Inherit ? AParentDirection : TDirection::LTR;
 }
 
-TFlexDirection TFlexAlgorithm::ResolveMainAxis(TFlexDirection AFlexDirection, TDirection ADirection)
+inline TFlexDirection TFlexAlgorithm::ResolveMainAxis(TFlexDirection AFlexDirection, TDirection ADirection)
 {
   if (ADirection == TDirection::RTL) {
     if (AFlexDirection == TFlexDirection::Row)
@@ -48,12 +51,12 @@ TFlexDirection TFlexAlgorithm::ResolveMainAxis(TFlexDirection AFlexDirection, TD
   return AFlexDirection;
 }
 
-TFlexDirection TFlexAlgorithm::ResolveCrossAxis(TFlexDirection AMainAxis, TDirection ADirection)
+inline TFlexDirection TFlexAlgorithm::ResolveCrossAxis(TFlexDirection AMainAxis, TDirection ADirection)
 {
   return IsColumn(AMainAxis) ? ResolveMainAxis(TFlexDirection::Row, ADirection) : TFlexDirection::Column;
 }
 
-TValue TFlexAlgorithm::EdgeValueFor(const TFlexEdgeValues& AEdges, TEdge AEdge, const TValue& ADefault)
+inline TValue TFlexAlgorithm::EdgeValueFor(const TFlexEdgeValues& AEdges, TEdge AEdge, const TValue& ADefault)
 {
   if (AEdges[AEdge].FUnits != TUnit::Undefined)
     return AEdges[AEdge];
@@ -70,39 +73,39 @@ TValue TFlexAlgorithm::EdgeValueFor(const TFlexEdgeValues& AEdges, TEdge AEdge, 
   return ADefault;
 }
 
-namespace {
+namespace flex_axis_detail {
 
 // A margin value: Auto counts as 0, anything else is resolved.
-TFloatOptional ResolveMargin(const TValue& AValue, float ABase)
+inline TFloatOptional ResolveMargin(const TValue& AValue, float ABase)
 {
   return AValue.FUnits == TUnit::Auto ? TFloatOptional(0.0f) : AValue.Resolve(ABase);
 }
 
-} // namespace
+} // namespace flex_axis_detail
 
 // Start and Stop follow the row axis in use (TFlexQuirk::StartFollowsRowAxis).
-TFloatOptional TFlexAlgorithm::LeadingMargin(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline TFloatOptional TFlexAlgorithm::LeadingMargin(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   const TFlexEdgeValues& margin = ANode->FStyle.Margin;
   if (IsRow(AAxis) && margin[TEdge::Start].FUnits != TUnit::Undefined)
-    return ResolveMargin(margin[TEdge::Start], ABase);
-  return ResolveMargin(EdgeValueFor(margin, LeadingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
+    return flex_axis_detail::ResolveMargin(margin[TEdge::Start], ABase);
+  return flex_axis_detail::ResolveMargin(EdgeValueFor(margin, LeadingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
 }
 
-TFloatOptional TFlexAlgorithm::TrailingMargin(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline TFloatOptional TFlexAlgorithm::TrailingMargin(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   const TFlexEdgeValues& margin = ANode->FStyle.Margin;
   if (IsRow(AAxis) && margin[TEdge::Stop].FUnits != TUnit::Undefined)
-    return ResolveMargin(margin[TEdge::Stop], ABase);
-  return ResolveMargin(EdgeValueFor(margin, TrailingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
+    return flex_axis_detail::ResolveMargin(margin[TEdge::Stop], ABase);
+  return flex_axis_detail::ResolveMargin(EdgeValueFor(margin, TrailingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
 }
 
-TFloatOptional TFlexAlgorithm::MarginForAxis(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline TFloatOptional TFlexAlgorithm::MarginForAxis(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   return LeadingMargin(ANode, AAxis, ABase) + TrailingMargin(ANode, AAxis, ABase);
 }
 
-TValue TFlexAlgorithm::RawLeadingMargin(const TFlexBox* ANode, TFlexDirection AAxis)
+inline TValue TFlexAlgorithm::RawLeadingMargin(const TFlexBox* ANode, TFlexDirection AAxis)
 {
   const TFlexEdgeValues& margin = ANode->FStyle.Margin;
   if (IsRow(AAxis) && margin[TEdge::Start].FUnits != TUnit::Undefined)
@@ -110,7 +113,7 @@ TValue TFlexAlgorithm::RawLeadingMargin(const TFlexBox* ANode, TFlexDirection AA
   return margin[LeadingEdge(AAxis)];
 }
 
-TValue TFlexAlgorithm::RawTrailingMargin(const TFlexBox* ANode, TFlexDirection AAxis)
+inline TValue TFlexAlgorithm::RawTrailingMargin(const TFlexBox* ANode, TFlexDirection AAxis)
 {
   const TFlexEdgeValues& margin = ANode->FStyle.Margin;
   if (IsRow(AAxis) && margin[TEdge::Stop].FUnits != TUnit::Undefined)
@@ -118,25 +121,25 @@ TValue TFlexAlgorithm::RawTrailingMargin(const TFlexBox* ANode, TFlexDirection A
   return margin[TrailingEdge(AAxis)];
 }
 
-bool TFlexAlgorithm::HasAutoCrossMargin(const TFlexBox* ANode, TFlexDirection ACrossAxis)
+inline bool TFlexAlgorithm::HasAutoCrossMargin(const TFlexBox* ANode, TFlexDirection ACrossAxis)
 {
   return RawLeadingMargin(ANode, ACrossAxis).FUnits == TUnit::Auto
          || RawTrailingMargin(ANode, ACrossAxis).FUnits == TUnit::Auto;
 }
 
-namespace {
+namespace flex_axis_detail {
 
 // An edge padding: Auto counts as undefined, and an undefined or negative result gives 0.
-float ResolvePadding(const TValue& AValue, float ABase)
+inline float ResolvePadding(const TValue& AValue, float ABase)
 {
   const TFloatOptional value = AValue.FUnits == TUnit::Auto ? TFloatOptional() : AValue.Resolve(ABase);
   return value.FIsUndefined || value.FValue < 0 ? 0.0f : value.FValue;
 }
 
-} // namespace
+} // namespace flex_axis_detail
 
 // A Start padding of 0 falls through (TFlexQuirk::ZeroStartPaddingFallsThrough).
-float TFlexAlgorithm::LeadingPadding(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline float TFlexAlgorithm::LeadingPadding(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   const TFlexEdgeValues& padding = ANode->FStyle.Padding;
   if (IsRow(AAxis) && padding[TEdge::Start].FUnits != TUnit::Undefined) {
@@ -144,10 +147,10 @@ float TFlexAlgorithm::LeadingPadding(const TFlexBox* ANode, TFlexDirection AAxis
     if (!start.FIsUndefined && start.FValue > 0)
       return start.FValue;
   }
-  return ResolvePadding(EdgeValueFor(padding, LeadingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
+  return flex_axis_detail::ResolvePadding(EdgeValueFor(padding, LeadingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
 }
 
-float TFlexAlgorithm::TrailingPadding(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline float TFlexAlgorithm::TrailingPadding(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   const TFlexEdgeValues& padding = ANode->FStyle.Padding;
   if (IsRow(AAxis) && padding[TEdge::Stop].FUnits != TUnit::Undefined) {
@@ -155,25 +158,25 @@ float TFlexAlgorithm::TrailingPadding(const TFlexBox* ANode, TFlexDirection AAxi
     if (!stop.FIsUndefined && stop.FValue >= 0)
       return stop.FValue;
   }
-  return ResolvePadding(EdgeValueFor(padding, TrailingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
+  return flex_axis_detail::ResolvePadding(EdgeValueFor(padding, TrailingEdge(AAxis), TValue(0, TUnit::Point)), ABase);
 }
 
-float TFlexAlgorithm::PaddingForAxis(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline float TFlexAlgorithm::PaddingForAxis(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   return LeadingPadding(ANode, AAxis, ABase) + TrailingPadding(ANode, AAxis, ABase);
 }
 
-namespace {
+namespace flex_axis_detail {
 
 // An inset of an edge: an unset one is a defined 0.
-TFloatOptional ResolveInset(const TValue& AValue, float ABase)
+inline TFloatOptional ResolveInset(const TValue& AValue, float ABase)
 {
   return AValue.FUnits == TUnit::Undefined ? TFloatOptional(0.0f) : AValue.Resolve(ABase);
 }
 
-} // namespace
+} // namespace flex_axis_detail
 
-TFloatOptional TFlexAlgorithm::LeadingPosition(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline TFloatOptional TFlexAlgorithm::LeadingPosition(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   const TFlexEdgeValues& position = ANode->FStyle.Position;
   if (IsRow(AAxis)) {
@@ -181,10 +184,10 @@ TFloatOptional TFlexAlgorithm::LeadingPosition(const TFlexBox* ANode, TFlexDirec
     if (start.FUnits != TUnit::Undefined)
       return start.Resolve(ABase);
   }
-  return ResolveInset(EdgeValueFor(position, LeadingEdge(AAxis), TValue::Undefined()), ABase);
+  return flex_axis_detail::ResolveInset(EdgeValueFor(position, LeadingEdge(AAxis), TValue::Undefined()), ABase);
 }
 
-TFloatOptional TFlexAlgorithm::TrailingPosition(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline TFloatOptional TFlexAlgorithm::TrailingPosition(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   const TFlexEdgeValues& position = ANode->FStyle.Position;
   if (IsRow(AAxis)) {
@@ -192,24 +195,24 @@ TFloatOptional TFlexAlgorithm::TrailingPosition(const TFlexBox* ANode, TFlexDire
     if (stop.FUnits != TUnit::Undefined)
       return stop.Resolve(ABase);
   }
-  return ResolveInset(EdgeValueFor(position, TrailingEdge(AAxis), TValue::Undefined()), ABase);
+  return flex_axis_detail::ResolveInset(EdgeValueFor(position, TrailingEdge(AAxis), TValue::Undefined()), ABase);
 }
 
-bool TFlexAlgorithm::IsLeadingPosSet(const TFlexBox* ANode, TFlexDirection AAxis)
+inline bool TFlexAlgorithm::IsLeadingPosSet(const TFlexBox* ANode, TFlexDirection AAxis)
 {
   const TFlexEdgeValues& position = ANode->FStyle.Position;
   return (IsRow(AAxis) && EdgeValueFor(position, TEdge::Start, TValue::Undefined()).FUnits != TUnit::Undefined)
          || EdgeValueFor(position, LeadingEdge(AAxis), TValue::Undefined()).FUnits != TUnit::Undefined;
 }
 
-bool TFlexAlgorithm::IsTrailingPosSet(const TFlexBox* ANode, TFlexDirection AAxis)
+inline bool TFlexAlgorithm::IsTrailingPosSet(const TFlexBox* ANode, TFlexDirection AAxis)
 {
   const TFlexEdgeValues& position = ANode->FStyle.Position;
   return (IsRow(AAxis) && EdgeValueFor(position, TEdge::Stop, TValue::Undefined()).FUnits != TUnit::Undefined)
          || EdgeValueFor(position, TrailingEdge(AAxis), TValue::Undefined()).FUnits != TUnit::Undefined;
 }
 
-TFloatOptional TFlexAlgorithm::RelativeOffset(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
+inline TFloatOptional TFlexAlgorithm::RelativeOffset(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
   if (IsLeadingPosSet(ANode, AAxis))
     return LeadingPosition(ANode, AAxis, ABase);
@@ -217,7 +220,7 @@ TFloatOptional TFlexAlgorithm::RelativeOffset(const TFlexBox* ANode, TFlexDirect
   return trailing.FIsUndefined ? trailing : TFloatOptional(-trailing.FValue);
 }
 
-void TFlexAlgorithm::ResolveDimensions(TFlexBox* ANode)
+inline void TFlexAlgorithm::ResolveDimensions(TFlexBox* ANode)
 {
   for (const TFlexDimension dim : {TFlexDimension::Width, TFlexDimension::Height}) {
     const TValue& max = ANode->FStyle.MaxDimensions[dim];
@@ -228,7 +231,7 @@ void TFlexAlgorithm::ResolveDimensions(TFlexBox* ANode)
   }
 }
 
-bool TFlexAlgorithm::IsDimensionSet(const TFlexBox* ANode, TFlexDirection AAxis, float AOwnerSize)
+inline bool TFlexAlgorithm::IsDimensionSet(const TFlexBox* ANode, TFlexDirection AAxis, float AOwnerSize)
 {
   const TValue& dim = ANode->FResolvedDimensions[DimensionOf(AAxis)];
   switch (dim.FUnits) {
@@ -240,7 +243,8 @@ bool TFlexAlgorithm::IsDimensionSet(const TFlexBox* ANode, TFlexDirection AAxis,
   return false;
 }
 
-TFloatOptional TFlexAlgorithm::ClampToMinMax(const TFlexBox* ANode, TFlexDirection AAxis, float AValue, float AAxisBase)
+inline TFloatOptional
+TFlexAlgorithm::ClampToMinMax(const TFlexBox* ANode, TFlexDirection AAxis, float AValue, float AAxisBase)
 {
   const TFlexDimension dim = DimensionOf(AAxis);
   const TFloatOptional min = ANode->FStyle.MinDimensions[dim].Resolve(AAxisBase);
@@ -253,14 +257,14 @@ TFloatOptional TFlexAlgorithm::ClampToMinMax(const TFlexBox* ANode, TFlexDirecti
   return TFloatOptional(AValue);
 }
 
-float TFlexAlgorithm::ClampToMinMaxAndPadding(
+inline float TFlexAlgorithm::ClampToMinMaxAndPadding(
     const TFlexBox* ANode, TFlexDirection AAxis, float AValue, float AAxisBase, float AWidthBase)
 {
   return FlexFloatMax(ClampToMinMax(ANode, AAxis, AValue, AAxisBase).Unwrap(),
                       PaddingForAxis(ANode, AAxis, AWidthBase));
 }
 
-void TFlexAlgorithm::ConstrainToMaxSize(
+inline void TFlexAlgorithm::ConstrainToMaxSize(
     const TFlexBox* ANode, TFlexDirection AAxis, float AAxisBase, float AWidthBase, TMeasureMode& AMode, float& ASize)
 {
   const TFloatOptional max =
@@ -280,10 +284,8 @@ void TFlexAlgorithm::ConstrainToMaxSize(
   }
 }
 
-float TFlexAlgorithm::InnerAvailableSize(const TFlexBox* ANode,
-                                         TFlexDirection AAxis,
-                                         float AAvailable,
-                                         float AOwnerSize)
+inline float
+TFlexAlgorithm::InnerAvailableSize(const TFlexBox* ANode, TFlexDirection AAxis, float AAvailable, float AOwnerSize)
 {
   const float margin = MarginForAxis(ANode, AAxis, AOwnerSize).Unwrap();
   const float padding = PaddingForAxis(ANode, AAxis, AOwnerSize);
@@ -298,7 +300,7 @@ float TFlexAlgorithm::InnerAvailableSize(const TFlexBox* ANode,
   return FlexFloatMax(FlexFloatMin(inner, maxInner), minInner);
 }
 
-TAlign TFlexAlgorithm::ItemAlignment(const TFlexBox* AContainer, const TFlexBox* AChild)
+inline TAlign TFlexAlgorithm::ItemAlignment(const TFlexBox* AContainer, const TFlexBox* AChild)
 {
   const TAlign align =
       AChild->FStyle.AlignSelf == TAlign::Auto ? AContainer->FStyle.AlignItems : AChild->FStyle.AlignSelf;
@@ -307,7 +309,7 @@ TAlign TFlexAlgorithm::ItemAlignment(const TFlexBox* AContainer, const TFlexBox*
   return align;
 }
 
-float TFlexAlgorithm::ResolvedGrow(const TFlexBox* ANode)
+inline float TFlexAlgorithm::ResolvedGrow(const TFlexBox* ANode)
 {
   if (!ANode->FParent)
     return 0;
@@ -318,7 +320,7 @@ float TFlexAlgorithm::ResolvedGrow(const TFlexBox* ANode)
   return 0;
 }
 
-float TFlexAlgorithm::ResolvedShrink(const TFlexBox* ANode)
+inline float TFlexAlgorithm::ResolvedShrink(const TFlexBox* ANode)
 {
   if (!ANode->FParent)
     return 0;
@@ -327,7 +329,7 @@ float TFlexAlgorithm::ResolvedShrink(const TFlexBox* ANode)
   return 1;
 }
 
-TValue TFlexAlgorithm::ResolvedFlexBasis(const TFlexBox* ANode)
+inline TValue TFlexAlgorithm::ResolvedFlexBasis(const TFlexBox* ANode)
 {
   const TValue& basis = ANode->FStyle.FlexBasis;
   if (basis.FUnits == TUnit::Point || basis.FUnits == TUnit::Percent)
@@ -335,13 +337,13 @@ TValue TFlexAlgorithm::ResolvedFlexBasis(const TFlexBox* ANode)
   return TValue::Auto();
 }
 
-bool TFlexAlgorithm::IsFlexible(const TFlexBox* ANode)
+inline bool TFlexAlgorithm::IsFlexible(const TFlexBox* ANode)
 {
   return ANode->FStyle.PositionType == TPositionType::Relative
          && (ResolvedGrow(ANode) != 0 || ResolvedShrink(ANode) != 0);
 }
 
-bool TFlexAlgorithm::HasBaselineLayout(const TFlexBox* ANode)
+inline bool TFlexAlgorithm::HasBaselineLayout(const TFlexBox* ANode)
 {
   if (IsColumn(ANode->FStyle.FlexDirection))
     return false;
@@ -355,7 +357,7 @@ bool TFlexAlgorithm::HasBaselineLayout(const TFlexBox* ANode)
   return false;
 }
 
-float TFlexAlgorithm::BaselineOf(TFlexBox* ANode)
+inline float TFlexAlgorithm::BaselineOf(TFlexBox* ANode)
 {
   const TFlexDimensionFloats& measured = ANode->FLayout.MeasuredDimensions;
   if (ANode->FOnBaseline) {
@@ -384,7 +386,7 @@ float TFlexAlgorithm::BaselineOf(TFlexBox* ANode)
   return BaselineOf(chosen) + chosen->FLayout.Position[TEdge::Top];
 }
 
-void TFlexAlgorithm::SetInitialPosition(
+inline void TFlexAlgorithm::SetInitialPosition(
     TFlexBox* ANode, TDirection ADirection, float AMainSize, float ACrossSize, float AOwnerWidth)
 {
   const TDirection direction = ANode->FParent ? ADirection : TDirection::LTR;
@@ -399,7 +401,7 @@ void TFlexAlgorithm::SetInitialPosition(
   position[TrailingEdge(cross)] = (TrailingMargin(ANode, cross, AOwnerWidth) + relCross).Unwrap();
 }
 
-void TFlexAlgorithm::SetTrailingPosition(const TFlexBox* AContainer, TFlexBox* AChild, TFlexDirection AAxis)
+inline void TFlexAlgorithm::SetTrailingPosition(const TFlexBox* AContainer, TFlexBox* AChild, TFlexDirection AAxis)
 {
   const TFlexDimension dim = DimensionOf(AAxis);
   AChild->FLayout.Position[TrailingEdge(AAxis)] = AContainer->FLayout.MeasuredDimensions[dim]
