@@ -28,6 +28,10 @@ inline constexpr qint32 kMaxCallDepth = 2000;
 struct TScriptFrame {
   TScriptFunc* Func = nullptr;
   std::vector<std::unique_ptr<TExVariable>> Cells;
+  // The routine (its object serial) and cell count the cells were last shaped for: a frame
+  // taken again for the same routine keeps names, types and classes as they are.
+  quint64 ShapedFor = 0;
+  size_t ShapedCount = 0;
 };
 
 // The state of script execution on the calling thread.

@@ -149,6 +149,10 @@ TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
   context.FramePool.pop_back();
   frame->Func = func;
   const qsizetype count = func->LocalVars.Count();
+  if (frame->ShapedFor == func->objectSerial() && frame->ShapedCount == size_t(count))
+    return frame;
+  frame->ShapedFor = func->objectSerial();
+  frame->ShapedCount = size_t(count);
   for (qsizetype i = 0; i < count; ++i) {
     const TExVariable* model = func->LocalVars.GetVar(i);
     if (size_t(i) == frame->Cells.size())

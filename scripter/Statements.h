@@ -66,7 +66,7 @@ private:
   TScriptExitResult runIn();
   // Runs the body once; false when the loop ends (a result that is neither
   // normal nor continue, kept in result, or the halt flag).
-  bool runBody(TScriptExitResult& result);
+  bool runBody(TScriptExitResult& result, TEvalContext& context);
   // The loop variable's name token, for its errors.
   QString fVarName;
 };

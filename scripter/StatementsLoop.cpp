@@ -127,17 +127,17 @@ void TForStatement::Parse()
 }
 
 // One iteration's worth of the thread's step limit; false when the loop must stop.
-static bool iterationAllowed(THtScriptParser* parser)
+static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
 {
-  if (stepLimitReached(evalContext()))
+  if (stepLimitReached(context))
     parser->Halt();
   return !parser->fHalt;
 }
 
-bool TForStatement::runBody(TScriptExitResult& result)
+bool TForStatement::runBody(TScriptExitResult& result, TEvalContext& context)
 {
   result = TScriptExitResult::erNormal;
-  if (!iterationAllowed(fParser))
+  if (!iterationAllowed(fParser, context))
     return false;
   result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
   if (result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue)
@@ -162,6 +162,7 @@ TScriptExitResult TForStatement::runCounting()
     down = false;
   }
   TExVariable* variable = LoopVar.resolve();
+  TEvalContext& context = evalContext();
   TScriptExitResult result = TScriptExitResult::erNormal;
   if (!down) {
     if (to < from)
@@ -171,7 +172,7 @@ TScriptExitResult TForStatement::runCounting()
     // + 1.
     variable->FValue = TVariant(from);
     for (qint64 left = qint64(to) - from + 1; left > 0; --left) {
-      if (!runBody(result))
+      if (!runBody(result, context))
         break;
       const qint32 current =
           variable->FValue.type() == varInteger ? qint32(variable->FValue.rawInt()) : varToInteger(variable->FValue);
@@ -182,7 +183,7 @@ TScriptExitResult TForStatement::runCounting()
       return result;
     for (qint64 value = from; value >= to; --value) {
       variable->FValue = TVariant(qint32(value));
-      if (!runBody(result))
+      if (!runBody(result, context))
         break;
     }
   }
@@ -194,6 +195,7 @@ TScriptExitResult TForStatement::runIn()
   const TVariant collection = FromValue->Calc();
   TExVariable* variable = LoopVar.resolve();
   TExVariable* index = IndexVar ? IndexVar.resolve() : nullptr;
+  TEvalContext& context = evalContext();
   TScriptExitResult result = TScriptExitResult::erNormal;
   if (collection.isArray()) {
     const QList<TVariant> items = collection.items();
@@ -201,7 +203,7 @@ TScriptExitResult TForStatement::runIn()
       variable->FValue = items[i];
       if (index)
         index->FValue = TVariant(qint32(i));
-      if (!runBody(result))
+      if (!runBody(result, context))
         break;
     }
   } else if (collection.isObject()) {
@@ -216,7 +218,7 @@ TScriptExitResult TForStatement::runIn()
       variable->FValue = TVariant(QString(text[p - 1]));
       if (index)
         index->FValue = TVariant(qint32(p));
-      if (!runBody(result))
+      if (!runBody(result, context))
         break;
     }
   } else {
@@ -249,8 +251,9 @@ void TWhileStatement::Parse()
 
 TScriptExitResult TWhileStatement::Run()
 {
+  TEvalContext& context = evalContext();
   TScriptExitResult result = TScriptExitResult::erNormal;
-  while (iterationAllowed(fParser) && varToBoolean(Condition->Calc())) {
+  while (iterationAllowed(fParser, context) && varToBoolean(Condition->Calc())) {
     result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
     if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
       break;
@@ -281,8 +284,9 @@ void TRepeatStatement::Parse()
 
 TScriptExitResult TRepeatStatement::Run()
 {
+  TEvalContext& context = evalContext();
   TScriptExitResult result = TScriptExitResult::erNormal;
-  while (iterationAllowed(fParser)) {
+  while (iterationAllowed(fParser, context)) {
     result = Loop->Run();
     if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
       break;

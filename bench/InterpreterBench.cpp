@@ -1,0 +1,192 @@
+// The interpreter beside Lua 5.4 on the same programs: recursive fib(27), a loop of 10^7
+// integer additions, 10^5 string appends, and the parse of a generated 5,000-line script
+// (Lua: the same routines written in Lua, compiled without running). Each program is parsed
+// once outside the timing; an iteration is one call from the host. Goal: within 3x of Lua;
+// the whole parse under 20 ms.
+#include "bench/PairedBench.h"
+#include "scripter/ScriptParser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char16_t kOurPrograms[] = uR"(
+function Fib(n: integer): integer;
+begin
+  if n < 2 then
+    result := n
+  else
+    result := Fib(n - 1) + Fib(n - 2);
+end;
+
+function Adds(n: integer): integer;
+var
+  i, s: integer;
+begin
+  s := 0;
+  for i := 1 to n do
+    s := s + 1;
+  result := s;
+end;
+
+function Appends(n: integer): integer;
+var
+  i: integer;
+  s: string;
+begin
+  s := '';
+  for i := 1 to n do
+    s := s + 'x';
+  result := n;
+end;
+)";
+
+const char kLuaPrograms[] = R"(
+function Fib(n)
+  if n < 2 then return n end
+  return Fib(n - 1) + Fib(n - 2)
+end
+
+function Adds(n)
+  local s = 0
+  for i = 1, n do
+    s = s + 1
+  end
+  return s
+end
+
+function Appends(n)
+  local s = ''
+  for i = 1, n do
+    s = s .. 'x'
+  end
+  return n
+end
+)";
+
+constexpr int kFibArgument = 27;
+constexpr int kAdditions = 10'000'000;
+constexpr int kAppends = 100'000;
+constexpr int kParseLines = 5000;
+
+std::unique_ptr<THtScriptParser> gEngine;
+lua_State* gLua = nullptr;
+QString gOurScript;
+std::string gLuaScript;
+
+// The same routines in both languages, eleven lines each, up to kParseLines lines.
+void generateScripts()
+{
+  std::string ours, lua;
+  for (int f = 0; int(std::count(ours.begin(), ours.end(), '\n')) < kParseLines; ++f) {
+    const std::string name = "F" + std::to_string(f);
+    ours += "function " + name + "(a, b: integer): integer;\nvar\n  i, s: integer;\nbegin\n  s := 0;\n";
+    ours += "  for i := 1 to a do\n    if (i mod 3) = 0 then\n      s := s + i * b\n    else\n      s := s - 1;\n";
+    ours += "  result := s;\nend;\n";
+    lua += "function " + name + "(a, b)\n  local s\n  s = 0\n  for i = 1, a do\n    if (i % 3) == 0 then\n";
+    lua += "      s = s + i * b\n    else\n      s = s - 1\n    end\n  end\n  return s\nend\n";
+  }
+  gOurScript = QString::fromStdString(ours);
+  gLuaScript = lua;
+}
+
+void prepare()
+{
+  gEngine = std::make_unique<THtScriptParser>(QString::fromUtf16(kOurPrograms));
+  gEngine->Run();
+  gLua = luaL_newstate();
+  luaL_openlibs(gLua);
+  if (luaL_dostring(gLua, kLuaPrograms) != LUA_OK)
+    std::fprintf(stderr, "lua: %s\n", lua_tostring(gLua, -1));
+  generateScripts();
+}
+
+void runOurs(benchmark::State& state, const char16_t* name, int argument)
+{
+  const QString routine = QString::fromUtf16(name);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(gEngine->RunFunction(routine, {TVariant(qint32(argument))}));
+}
+
+void runLua(benchmark::State& state, const char* name, int argument)
+{
+  for (auto _ : state) {
+    lua_getglobal(gLua, name);
+    lua_pushinteger(gLua, argument);
+    if (lua_pcall(gLua, 1, 1, 0) != LUA_OK)
+      state.SkipWithError(lua_tostring(gLua, -1));
+    benchmark::DoNotOptimize(lua_tointeger(gLua, -1));
+    lua_pop(gLua, 1);
+  }
+}
+
+void FibOurs(benchmark::State& state)
+{
+  runOurs(state, u"Fib", kFibArgument);
+}
+void FibLua(benchmark::State& state)
+{
+  runLua(state, "Fib", kFibArgument);
+}
+void AddsOurs(benchmark::State& state)
+{
+  runOurs(state, u"Adds", kAdditions);
+}
+void AddsLua(benchmark::State& state)
+{
+  runLua(state, "Adds", kAdditions);
+}
+void AppendsOurs(benchmark::State& state)
+{
+  runOurs(state, u"Appends", kAppends);
+}
+void AppendsLua(benchmark::State& state)
+{
+  runLua(state, "Appends", kAppends);
+}
+
+void ParseOurs(benchmark::State& state)
+{
+  for (auto _ : state) {
+    THtScriptParser engine(gOurScript);
+    engine.Parse();
+    engine.Compile();
+  }
+}
+
+void ParseLua(benchmark::State& state)
+{
+  for (auto _ : state) {
+    if (luaL_loadbuffer(gLua, gLuaScript.data(), gLuaScript.size(), "generated") != LUA_OK)
+      state.SkipWithError(lua_tostring(gLua, -1));
+    lua_pop(gLua, 1);
+  }
+}
+
+const TPair kPairs[] = {
+    {"fib(27)", FibOurs, FibLua, "lua"},
+    {"10^7 additions", AddsOurs, AddsLua, "lua"},
+    {"10^5 appends", AppendsOurs, AppendsLua, "lua"},
+    {"parse 5,000 lines", ParseOurs, ParseLua, "lua"},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const int code =
+      runPairedBenchmarks(argc, argv, kPairs, benchmark::kMillisecond, "Interpreter time / Lua 5.4 time:", prepare);
+  gEngine.reset();
+  if (gLua)
+    lua_close(gLua);
+  return code;
+}
