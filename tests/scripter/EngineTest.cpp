@@ -219,3 +219,82 @@ TEST(EngineTest, SetObjDeclaresTheVariableAsAnObject)
 }
 
 } // namespace
+
+namespace {
+
+struct TParseErrorCase {
+  const char16_t* Text;
+  const char* Message;
+};
+
+// The parse errors of declarations and statements, with their line suffix.
+const TParseErrorCase kParseErrors[] = {
+    {u"procedure P; x := 1;", "begin or external expected at line 1"},
+    {u"procedure P; begin x := 1;", "end expected but ';' found at line 1"},
+    {u"function F(a: integer):", "Function result type expected at line 1"},
+    {u"function F(a: integer = ): integer; begin end;", "Default value expected at line 1"},
+    {u"function F(a: integer = 1 2", "; or ) expected at line 1"},
+    {u"function F(a: array integer); begin end;", "of expected at line 1"},
+    {u"function F(a) x", "; or : expected at line 1"},
+    {u"function F: integer x", "; expected but x found at line 1"},
+    {u"procedure P; external;", "DLL name expected at line 1"},
+    {u"procedure P; external 'lib' entry 'e';", "'name' expected at line 1"},
+    {u"procedure P; external 'lib' name 5;", "DLL function name expected at line 1"},
+    {u"const 5 = 1;", "const name expected at line 1"},
+    {u"const a 1;", "= or : expected at line 1"},
+    {u"const a = b;", "const name expected at line 1"},
+    {u"const a = (;", "Not a value token at line 1"},
+    {u"const a = 1; a = 2;", "Constant a already registered at line 1"},
+    {u"const a: integer 1;", "= expected at line 1"},
+    {u"var , a: integer;", "Variable expected at line 1"},
+    {u"var : integer;", "Variable name expected at line 1"},
+    {u"var a: integer x", "; expected at line 1"},
+    {u"if x 1", "Operation expected but 1 found at line 1"},
+    {u"if x do y := 1;", "then expected at line 1"},
+    {u"while x then y := 1;", "do expected at line 1"},
+    {u"for i := 1 do x := 1;", "to expected at line 1"},
+    {u"for i = 1 to 2 do x := 1;", ":= expected. at line 1"},
+    {u"for 5 := 1 to 2 do x := 1;", "Variable expected at line 1"},
+    {u"for c in 'ab' index 5 do x := 1;", "Variable expected at line 1"},
+    {u"repeat x := 1; end", "until expected at line 1"},
+    {u"try x := 1; until", "except of finally expected at line 1"},
+    {u"try x := 1; except on E Exception do end;", ": expected at line 1"},
+    {u"try x := 1; except on E: Exception then end;", "do expected at line 1"},
+    {u"try x := 1; except x := 2;", "end expected but ';' found at line 1"},
+    {u"case x then 1: y := 1; end;", "of expected at line 1"},
+    {u"case x of 1 then y := 1; end;", ": expected at line 1"},
+    {u"begin x := 1;", "end expected but ';' found at line 1"},
+    {u"x := 1;\n\ny := 2 := 3;", "; expected but := found at line 3"},
+    {u"x := if 1 then 2 of 3;", "else expected at line 1"},
+    {u"x := case 1 of 1 then 'a'; end;", ": expected at line 1"},
+};
+
+void PrintTo(const TParseErrorCase& errorCase, std::ostream* out)
+{
+  *out << QString::fromUtf16(errorCase.Text).toStdString();
+}
+
+class ParseErrorTest : public testing::TestWithParam<TParseErrorCase> {};
+
+TEST_P(ParseErrorTest, ReportsTheMessageAndLine)
+{
+  THtScriptParser engine(QString::fromUtf16(GetParam().Text));
+  EXPECT_EQ(scriptError([&] { engine.Run(); }), GetParam().Message)
+      << QString::fromUtf16(GetParam().Text).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParseErrorTest, testing::ValuesIn(kParseErrors));
+
+TEST(EngineTest, TolerantModeTurnsParseErrorsIntoWarnings)
+{
+  THtScriptParser engine(u"x := 1;\n) ;\ny := 2;"_s);
+  engine.TolerantMode = true;
+  engine.Run();
+  const THtScriptWarnings& warnings = engine.MainUnit->Warnings();
+  ASSERT_EQ(warnings.Count(), 1);
+  EXPECT_EQ(warnings.Item(0).Message, u"Unexpected token ) at line 2"_s);
+  EXPECT_EQ(warnings.Item(0).Type, THtWarningType::swtError);
+  EXPECT_EQ(engine.GetVar(u"y"_s), TVariant(qint32(2)));
+}
+
+} // namespace
