@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -201,6 +203,24 @@ TEST(EngineTest, HostCallsAreBoundedByTheCallDepth)
   EXPECT_TRUE(message.starts_with("Stack overflow at line 1 \r\nProgram.Down [0]\r\nProgram.Down [1]\r\n"))
       << message.substr(0, 80);
   EXPECT_EQ(evalContext().CallDepth, 0);
+}
+
+TEST(EngineTest, ThreadsCallingOneRoutineKeepTheirOwnCells)
+{
+  // The engine lock lets one thread at a time run script code; each call still has its own
+  // frame, so the results never mix.
+  const auto engine = parsed(u"function Fib(n: integer): integer; var a, b: integer;"
+                             u"begin if n < 2 then exit(n); a := Fib(n - 1); b := Fib(n - 2); result := a + b; end;"_s);
+  std::vector<std::thread> threads;
+  std::vector<TVariant> results(4);
+  for (int i = 0; i < 4; ++i)
+    threads.emplace_back([&, i] { results[size_t(i)] = engine->RunFunction(u"Fib"_s, {TVariant(qint32(10 + i))}); });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(results[0], TVariant(qint32(55)));
+  EXPECT_EQ(results[1], TVariant(qint32(89)));
+  EXPECT_EQ(results[2], TVariant(qint32(144)));
+  EXPECT_EQ(results[3], TVariant(qint32(233)));
 }
 
 TEST(EngineTest, SetObjDeclaresTheVariableAsAnObject)
