@@ -5,19 +5,18 @@
 
 #include <exception>
 
-TEvalContext& evalContext()
-{
-  thread_local TEvalContext context;
-  return context;
-}
+thread_local TEvalContext* tEvalContext = nullptr;
 
-TExVariable* frameCell(TScriptFunc* func, qint32 index)
+TEvalContext& makeEvalContext()
 {
-  const std::vector<TScriptFrame*>& frames = evalContext().Frames;
-  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
-    if ((*frame)->Func == func)
-      return index >= 0 && size_t(index) < (*frame)->Cells.size() ? (*frame)->Cells[size_t(index)].get() : nullptr;
-  return nullptr;
+  // The pointer is cleared when the thread's context goes, at the thread's end.
+  struct THolder {
+    TEvalContext Context;
+    ~THolder() { tEvalContext = nullptr; }
+  };
+  thread_local THolder holder;
+  tEvalContext = &holder.Context;
+  return holder.Context;
 }
 
 namespace {

@@ -62,12 +62,30 @@ inline bool stepLimitReached(TEvalContext& context) noexcept
   return context.StepLimit >= 0 && context.StepLimit-- == 0;
 }
 
+// The calling thread's context, once made (a plain pointer, so that reaching it costs one
+// thread-local load); see evalContext().
+extern thread_local TEvalContext* tEvalContext;
+
+// Makes the calling thread's context (on its first use).
+TEvalContext& makeEvalContext();
+
 // The context of the calling thread.
-TEvalContext& evalContext();
+inline TEvalContext& evalContext()
+{
+  TEvalContext* context = tEvalContext;
+  return context ? *context : makeEvalContext();
+}
 
 // The cell index of func's innermost active frame on this thread; nullptr when func has
 // no active frame (while its body is only being parsed, for instance).
-TExVariable* frameCell(TScriptFunc* func, qint32 index);
+inline TExVariable* frameCell(TScriptFunc* func, qint32 index)
+{
+  const std::vector<TScriptFrame*>& frames = evalContext().Frames;
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+    if ((*frame)->Func == func)
+      return index >= 0 && size_t(index) < (*frame)->Cells.size() ? (*frame)->Cells[size_t(index)].get() : nullptr;
+  return nullptr;
+}
 
 // A cell named at parse time: a global (Func nullptr) or the index of a routine's local.
 // resolve() gives the cell of the running activation, or the template cell when the routine
