@@ -120,7 +120,7 @@ void TScriptExpression::storeAssignment(TExItem& item, const TVariant& value, TE
 // The cell a member or index item applies to: below its argument cells on the run stack.
 TExVariable* TScriptExpression::targetCell(const TExItem& item) const
 {
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   const qint32 index = ctx.RunStackCount - 1 - item.ParamCount;
   if (index < 0 || !ctx.RunStack[std::size_t(index)])
     runtimeError(u"Variable or property expected"_s);
@@ -130,7 +130,7 @@ TExVariable* TScriptExpression::targetCell(const TExItem& item) const
 // The top cell's value as an index.
 static qint64 lastArgument()
 {
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   return varToInt64(ctx.RunStack[std::size_t(ctx.RunStackCount - 1)]->GetValue());
 }
 
@@ -213,7 +213,7 @@ bool TScriptExpression::objectContains(const TVariant&, TObject* object)
 // applies to lies just below them; one slot remains for the item's value.
 void TScriptExpression::CallObjectMethod(TExItem& item)
 {
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   const qint32 top = ctx.RunStackCount - 1;
   const qint32 n = item.ParamCount;
 

@@ -62,7 +62,7 @@ TVariant TScriptExpression::Calc()
   if (isAssign)
     assignValue = AssignVar;
 
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   const qint32 base = ctx.RunStackCount;
   try {
     const qint32 count = ItemsCount();
@@ -87,7 +87,7 @@ TVariant TScriptExpression::Calc()
       if (result.isEmpty())
         runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
     } else if (cell) {
-      result = cell->FValue;
+      result = std::move(cell->FValue); // the temporary is filled afresh by its next use
     }
     resetRunStack(ctx, base);
     return result;
@@ -102,7 +102,7 @@ TVariant TScriptExpression::Calc()
 void TScriptExpression::calcItems(qint32 count)
 {
   THtScriptParser* parser = fParser;
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   for (qint32 i = 0; i < count; ++i) {
     TExItem& item = fItems[std::size_t(i)];
     parser->CurrentExpression = this;
@@ -169,7 +169,7 @@ void TScriptExpression::calcItems(qint32 count)
 void TScriptExpression::CallScriptFunction(TScriptFunc* func, qint32 paramCount)
 {
   Q_ASSERT(func);
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   const qint32 top = ctx.RunStackCount - 1;
   TVariant res;
   // The arguments stay counted while the routine runs: its own evaluations start above them.
@@ -197,7 +197,7 @@ void TScriptExpression::callByName(TExItem& item)
   if (parser->FindClass(item.MethodName)) {
     if (item.ParamCount == 0)
       runtimeError(u"Invalid class typecast"_s);
-    TEvalContext& ctx = context();
+    TEvalContext& ctx = evalContext();
     const qint32 top = ctx.RunStackCount - 1;
     TObject* object = ctx.RunStack[std::size_t(top)]->GetAsObject();
     const qint32 slot = top - item.ParamCount + 1;

@@ -79,7 +79,7 @@ bool sameReference(const TVariant& left, const TVariant& right)
 // made the temporary that receives the result; the fill drops by one.
 TVariant& takeOperands(TVariant& right)
 {
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   const qint32 top = ctx.RunStackCount - 1;
   right = refreshed(ctx.RunStack[std::size_t(top)]);
   TVariant& left = makeTemp(ctx, top - 1)->FValue;
@@ -103,7 +103,7 @@ void readTextOperands(TVariant& left, TVariant& right, bool wideStrings)
 
 void TScriptExpression::FastAdd(TExOperation)
 {
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   const qint32 top = ctx.RunStackCount - 1;
   TExVariable* left = makeTemp(ctx, top - 1);
   const TVariant& right = refreshed(ctx.RunStack[std::size_t(top)]);
@@ -222,7 +222,7 @@ void TScriptExpression::isOperation(TVariant& left, const TVariant& right)
 
 void TScriptExpression::GenericOperation(TExOperation op)
 {
-  TEvalContext& ctx = context();
+  TEvalContext& ctx = evalContext();
   const qint32 top = ctx.RunStackCount - 1;
   switch (op) {
   case eoNot:

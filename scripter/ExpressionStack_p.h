@@ -12,16 +12,6 @@
 
 namespace exprstack {
 
-// The calling thread's context, looked up once per thread: the operators reach it several
-// times per expression.
-inline TEvalContext& context()
-{
-  static thread_local TEvalContext* cached = nullptr;
-  if (!cached)
-    cached = &evalContext();
-  return *cached;
-}
-
 // Slots added when a push finds the stack full: one allocation covers a typical expression
 // and the stack never shrinks.
 inline constexpr qint32 kRunStackGrowth = 64;
@@ -68,10 +58,12 @@ inline TExVariable* makeTemp(TEvalContext& ctx, qint32 index)
       temp->ReleaseRecord();
     return temp;
   }
-  TVariant value = current ? current->GetValue() : TVariant();
   if (temp->IsRecord)
     temp->ReleaseRecord();
-  temp->FValue = std::move(value);
+  if (current)
+    current->GetValue(temp->FValue);
+  else
+    temp->FValue = TVariant();
   ctx.RunStack[std::size_t(index)] = temp;
   return temp;
 }
