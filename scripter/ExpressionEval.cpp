@@ -55,29 +55,17 @@ TVariant TScriptExpression::Calc()
   if (parser->fHalt)
     return TVariant();
   parser->SetLastExecuted(ScriptPos);
-
-  const bool isAssign = fIsAssign;
-  const TExOperation assignOperation = fAssignOperation;
-  TVariant assignValue;
-  if (isAssign)
-    assignValue = AssignVar;
+  if (fIsAssign) {
+    calcAssignment();
+    return TVariant();
+  }
 
   TEvalContext& ctx = evalContext();
   const qint32 base = ctx.RunStackCount;
   try {
-    const qint32 count = ItemsCount();
     if (fMalformed)
       runtimeError(u"Error in expression"_s);
-    if (isAssign) {
-      if (count == 0)
-        runtimeError(u"Variable or property expected"_s);
-      calcItems(count - 1);
-      parser->CurrentExpression = this;
-      storeAssignment(fItems[std::size_t(count - 1)], assignValue, assignOperation);
-      resetRunStack(ctx, base);
-      return TVariant();
-    }
-    calcItems(count);
+    calcItems(ItemsCount());
     if (ctx.RunStackCount - base != 1)
       runtimeError(u"Error in expression"_s);
     TVariant result;
@@ -92,11 +80,42 @@ TVariant TScriptExpression::Calc()
     resetRunStack(ctx, base);
     return result;
   } catch (...) {
-    resetRunStack(ctx, base);
-    if (parser->ExceptionLine == 0)
-      parser->ExceptionLine = Line + 1;
+    failed(base);
     throw;
   }
+}
+
+// The assignment target's side of Calc: every item but the last, then the write through
+// the last one.
+void TScriptExpression::calcAssignment()
+{
+  const TExOperation operation = fAssignOperation;
+  const TVariant value = AssignVar;
+  TEvalContext& ctx = evalContext();
+  const qint32 base = ctx.RunStackCount;
+  try {
+    const qint32 count = ItemsCount();
+    if (fMalformed)
+      runtimeError(u"Error in expression"_s);
+    if (count == 0)
+      runtimeError(u"Variable or property expected"_s);
+    calcItems(count - 1);
+    fParser->CurrentExpression = this;
+    storeAssignment(fItems[std::size_t(count - 1)], value, operation);
+    resetRunStack(ctx, base);
+  } catch (...) {
+    failed(base);
+    throw;
+  }
+}
+
+// After an error: the stack as it was at entry, and this expression's line as the engine's
+// error line when none is recorded yet.
+void TScriptExpression::failed(qint32 base)
+{
+  resetRunStack(evalContext(), base);
+  if (fParser->ExceptionLine == 0)
+    fParser->ExceptionLine = Line + 1;
 }
 
 void TScriptExpression::calcItems(qint32 count)

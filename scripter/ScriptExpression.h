@@ -251,6 +251,8 @@ private:
 
   // --- evaluation (ExpressionEval.cpp) ---
   void calcItems(qint32 count);
+  void calcAssignment();
+  void failed(qint32 base);
   // The live cell of a name: a local of the running activation, else the global; nullptr.
   TExVariable* findNamedCell(const QString& name) const;
   void callByName(TExItem& item);
