@@ -1,10 +1,8 @@
-// Routine declarations: name, parameters with modifiers, types and defaults,
-// result type, then a body (local var section and statements) or an external
-// clause. See ScriptParser.h.
+// Routine declarations: name, parameters with modifiers, types and defaults, result type, then a
+// body (local var section and statements) or an external clause. See ScriptParser.h.
 //
-// Deviation: a routine given a body a second time (two implementations in one
-// implementation part) is "Duplicate function declaration: %s " instead of
-// doubling its locals.
+// Deviation: a routine given a body a second time (two implementations in one implementation
+// part) is "Duplicate function declaration: %s " instead of doubling its locals.
 #include "scripter/ScriptParser.h"
 
 #include "scripter/ParserTokens_p.h"
@@ -32,8 +30,7 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
   const bool inImplementation = block == THtTokenizerParseBlock::tpbImplementation && !Anonymous;
   const bool inInterface = block == THtTokenizerParseBlock::tpbInterface;
 
-  // 1. The name, checked against the routines this engine and the global engine
-  // know.
+  // 1. The name, checked against the routines this engine and the global engine know.
   QString name, comment;
   TScriptFunc* func = nullptr;
   if (Anonymous) {
@@ -50,10 +47,8 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
       func = ProcList.Find(name); // declared in the interface part: one routine
   }
 
-  // 2. A new routine, unless the implementation takes up an interface
-  // declaration. The
-  //    list owns a global routine at once; any other stays owned here until it
-  //    is done.
+  // 2. A new routine, unless the implementation takes up an interface declaration. The
+  //    list owns a global routine at once; any other stays owned here until it    is done.
   std::unique_ptr<TScriptFunc> owned;
   if (!func) {
     owned = std::make_unique<TScriptFunc>(false);
@@ -166,8 +161,7 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
     return done();
   }
 
-  // 7. The body: cells for the parameters and the result, the var section, the
-  // statements.
+  // 7. The body: cells for the parameters and the result, the var section, the statements.
   if (func->LocalVars.Count() > 0 || func->Body())
     t.RaiseError(u"Duplicate function declaration: %s "_s, {func->Name()});
   func->Declaration = t.Text().mid(startPos - 1, t.Token.StartPos - startPos - 1);

@@ -1,5 +1,4 @@
-// The array-literal routine and MakeArray, and the built-ins the global engine
-// registers.
+// The array-literal routine and MakeArray, and the built-ins the global engine registers.
 #include "scripter/ScriptParser.h"
 
 #include "scripter/ExVariable.h"
@@ -10,8 +9,7 @@ namespace {
 
 // MakeArray(a1, ..., an) and every [ ... ] literal: an array of variants 0 .. n
 // - 1. An object element becomes its address as a 64-bit integer (accepted
-// wherever an object is expected); a range a..b becomes the pair [a, b], which
-// "in" tests.
+// wherever an object is expected); a range a..b becomes the pair [a, b], which "in" tests.
 void magicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant& Res)
 {
   QList<TVariant> items;

@@ -1,9 +1,8 @@
-// The program and unit parser: header, uses clause, const and var sections,
-// routine declarations and the main block; the engine's units; constant values.
-// See ScriptParser.h.
+// The program and unit parser: header, uses clause, const and var sections, routine declarations
+// and the main block; the engine's units; constant values. See ScriptParser.h.
 //
-// Deviation: a unit met again while it is being parsed (a uses cycle) is "Unit
-// %s not found" instead of being parsed again without end.
+// Deviation: a unit met again while it is being parsed (a uses cycle) is "Unit %s not found"
+// instead of being parsed again without end.
 #include "scripter/ScriptParser.h"
 
 #include "core/ObjectValue.h"
@@ -21,8 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The start value of a variable of a string type declared without initial
-// value.
+// The start value of a variable of a string type declared without initial value.
 void startAsEmptyText(TExVariable* variable, TVarType code)
 {
   if (code == varOleStr)
@@ -40,8 +38,7 @@ TParseNesting::TParseNesting(THtScriptParser* parser) : fParser(parser)
   if (++fParser->ParseDepth >= kMaxParseNesting) {
     --fParser->ParseDepth;
     fParser->Tokenizer->RaiseErrorMsg(u"Nesting too deep"_s);
-    ++fParser->ParseDepth; // tolerant mode dropped the error: the level still
-                           // counts
+    ++fParser->ParseDepth; // tolerant mode dropped the error: the level still counts
   }
 }
 
@@ -76,8 +73,7 @@ bool THtScriptParser::ExpectCurrentToken(std::initializer_list<TScriptTokenType>
   return true;
 }
 
-// --- Units
-// ---------------------------------------------------------------------------------
+// --- Units ----------------------------------------------------------------------------------------
 
 THtScriptUnit* THtScriptParser::UnitbyName(const QString& name) const
 {
@@ -152,8 +148,7 @@ void THtScriptParser::LoadUsesUnit(const QString& name)
   finish();
 }
 
-// --- Program
-// -------------------------------------------------------------------------------
+// --- Program --------------------------------------------------------------------------------------
 
 void THtScriptParser::Parse()
 {
@@ -165,8 +160,7 @@ void THtScriptParser::Parse()
     return;
   }
 
-  // 1. Header: "program name;" or "unit name;", then an interface keyword or a
-  // uses clause.
+  // 1. Header: "program name;" or "unit name;", then an interface keyword or a uses clause.
   if (isReserved(t, RT::rtProgram) || isReserved(t, RT::rtUnit)) {
     const bool isProgram = isReserved(t, RT::rtProgram);
     t.NextNonSpace();
@@ -237,8 +231,7 @@ void THtScriptParser::parseDeclarations()
   }
 }
 
-// --- Sections
-// ------------------------------------------------------------------------------
+// --- Sections -------------------------------------------------------------------------------------
 
 void THtScriptParser::ParseConstSection()
 {
@@ -365,8 +358,7 @@ void THtScriptParser::ParseInlineVar()
 
   for (const QString& name : names) {
     if (LocalFunc) {
-      // A local of the routine being parsed: its frame cell starts with the
-      // value.
+      // A local of the routine being parsed: its frame cell starts with the value.
       if (LocalFunc->LocalIndex(name) >= 0)
         t.RaiseError(u"Variable %s already declared"_s, {name});
       TExVariable* cell = LocalFunc->LocalVars.AddLocalVariable(name, code);

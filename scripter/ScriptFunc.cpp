@@ -1,16 +1,11 @@
 // Script routines and the one call entry: see ScriptFunc.h.
 //
-// Deviations from the routine model this engine's scripts were first written
-// for:
-// - Each call of a script routine works on a frame of its own (ScriptContext.h)
-// instead of
-//   saving and restoring one set of cells per routine, so a var parameter
-//   passed on into a recursive call keeps the inner call's updates, and threads
-//   never share locals.
-// - A local without initial value starts as the zero of its own declared type
-// (an integer
-//   local is an integer 0, a double local a double 0), not as a byte or
-//   currency zero.
+// Deviations from the routine model this engine's scripts were first written for:
+// - Each call of a script routine works on a frame of its own (ScriptContext.h) instead of
+//   saving and restoring one set of cells per routine, so a var parameter passed on into a
+//   recursive call keeps the inner call's updates, and threads never share locals.
+// - A local without initial value starts as the zero of its own declared type (an integer local
+//   is an integer 0, a double local a double 0), not as a byte or currency zero.
 #include "scripter/ScriptFunc.h"
 
 #include "core/Exception.h"
@@ -66,8 +61,7 @@ qint32 TScriptFunc::LocalIndex(const QString& name) const
 
 namespace {
 
-// Removes the routine's entries from the engine's call-stack lists when the
-// call ends.
+// Removes the routine's entries from the engine's call-stack lists when the call ends.
 class TDebugStackEntry {
 public:
   TDebugStackEntry(THtScriptParser* engine, TScriptFunc* func) : fEngine(engine)
@@ -92,8 +86,7 @@ private:
 };
 
 // A parameter value given its declared type: Empty and Null become the type's
-// zero, other values of another kind are converted; types without a rule keep
-// the value.
+// zero, other values of another kind are converted; types without a rule keep the value.
 void fitParameter(TVariant& value, TVarType type)
 {
   if (value.isEmpty() || value.isNull()) {
@@ -139,8 +132,7 @@ TVariant localZero(qint32 dataType)
   return TVariant::null();
 }
 
-// Takes a frame for func from the thread's pool, its cells shaped like func's
-// templates.
+// Takes a frame for func from the thread's pool, its cells shaped like func's templates.
 TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
 {
   if (context.FramePool.empty())
@@ -166,8 +158,7 @@ TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
   return frame;
 }
 
-// Gives the frame back to the pool; values are dropped so that nothing stays
-// referenced.
+// Gives the frame back to the pool; values are dropped so that nothing stays referenced.
 void releaseFrame(TEvalContext& context, TScriptFrame* frame)
 {
   for (std::unique_ptr<TExVariable>& cell : frame->Cells) {
@@ -202,15 +193,13 @@ void TScriptFunc::Run(
       }
       engine->LocalFunc = outer;
     } else if (!DllName.isEmpty()) {
-      // No library is ever loaded for a script: external declarations parse,
-      // calls fail.
+      // No library is ever loaded for a script: external declarations parse, calls fail.
       engine->RaiseRuntimeError(u"Can't load library '%1'"_s.arg(DllName));
     } else {
       CallNative(engine, AObject, Stack, StackTop, AParamCount, Res);
     }
   } catch (EHtScriptException& e) {
-    // The innermost call records the position; outer calls only fill missing
-    // texts.
+    // The innermost call records the position; outer calls only fill missing texts.
     if (engine) {
       if (e.Line == 0) {
         e.Line = engine->CurrentLine() + 1;
@@ -250,18 +239,18 @@ void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AP
     }
   } scope{context, frame};
 
-  // 1. Parameters: the argument's value, or the default; then fitted to the
-  // declared type.
+  // 1. Parameters: the argument's value, or the default; then fitted to the declared type.
   const qint32 firstArg = StackTop - AParamCount + 1;
   for (qint32 i = 0; i < ParamCount; ++i) {
     TVariant& value = frame->Cells[size_t(i)]->FValue;
-    value = i < AParamCount ? Stack[size_t(firstArg + i)]->GetValue() : Params[size_t(i)].DefaultValue;
+    if (i < AParamCount)
+      Stack[size_t(firstArg + i)]->GetValue(value);
+    else
+      value = Params[size_t(i)].DefaultValue;
     fitParameter(value, Params[size_t(i)].ParamType);
   }
-  // 2. Locals ("result" included): the declared initial value, else the type's
-  // zero.
-  const qint32 cellCount =
-      qint32(frame->Cells.size() < size_t(LocalVars.Count()) ? frame->Cells.size() : size_t(LocalVars.Count()));
+  // 2. Locals ("result" included): the declared initial value, else the type's zero.
+  const qint32 cellCount = qint32(LocalVars.Count());
   for (qint32 i = ParamCount; i < cellCount; ++i) {
     TExVariable& cell = *frame->Cells[size_t(i)];
     const bool hasInitial = i < LocalVarsValues.size() && !LocalVarsValues[i].isEmpty() && !LocalVarsValues[i].isNull();
@@ -275,8 +264,7 @@ void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AP
   if (fBody)
     fBody->Run();
 
-  // 4. The result, and the var parameters back into the argument cells as they
-  // are.
+  // 4. The result, and the var parameters back into the argument cells as they are.
   if (ResultType != 0 && ParamCount < cellCount)
     Res = frame->Cells[size_t(ParamCount)]->FValue;
   const qint32 copied = AParamCount < ParamCount ? AParamCount : ParamCount;
@@ -288,8 +276,7 @@ void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AP
 void TScriptFunc::CallNative(
     THtScriptParser* Sender, TObject* AObject, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
 {
-  // The declaration is appended after formatting, so a "%" in it stays as
-  // written.
+  // The declaration is appended after formatting, so a "%" in it stays as written.
   if (AParamCount > ParamCount)
     Sender->RaiseRuntimeError(u"Parameter count mismatch for function %1"_s.arg(FunName) + u"\r\n"_s + Declaration);
   if (IsDestructor)

@@ -11,8 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-// --- THtProcList
-// ---------------------------------------------------------------------------
+// --- THtProcList ----------------------------------------------------------------------------------
 
 TScriptFunc* THtProcList::Add(std::unique_ptr<TScriptFunc> func)
 {
@@ -44,14 +43,12 @@ bool THtProcList::Remove(const QString& name)
   return true;
 }
 
-// --- Creation and release
-// ------------------------------------------------------------------
+// --- Creation and release -------------------------------------------------------------------------
 
 THtScriptParser::THtScriptParser(const QString& s) : fScriptGlobal(GetScriptGlobal())
 {
   init(s);
-  // A copy of the global variables at this moment; objects are shared by
-  // address.
+  // A copy of the global variables at this moment; objects are shared by address.
   TExVariables& globals = *fScriptGlobal->Vars;
   for (qsizetype i = 0; i < globals.Count(); ++i) {
     TExVariable* variable = globals.GetVar(i);
@@ -110,8 +107,7 @@ THtScriptGlobal* GetScriptGlobal()
   return global;
 }
 
-// --- Lookups
-// -------------------------------------------------------------------------------
+// --- Lookups --------------------------------------------------------------------------------------
 
 TScriptFunc* THtScriptParser::FindFunction(const QString& name) const
 {
@@ -166,8 +162,7 @@ THtScriptParser::FindVariable(const QString& Name, bool Add, bool Force, TScript
   return Vars->GetVariable(Name, Add);
 }
 
-// --- Registration
-// --------------------------------------------------------------------------
+// --- Registration ---------------------------------------------------------------------------------
 
 TScriptFunc* THtScriptParser::RegisterMagicFunc(const QString& AName,
                                                 TMagicFunc Func,

@@ -1,6 +1,5 @@
-// Running an engine and the host's API: run the program, call routines, read
-// and write variables, evaluate text, raise run-time errors. See
-// ScriptParser.h.
+// Running an engine and the host's API: run the program, call routines, read and write
+// variables, evaluate text, raise run-time errors. See ScriptParser.h.
 #include "scripter/ScriptParser.h"
 
 #include "core/ObjectValue.h"
@@ -200,8 +199,7 @@ TVariant THtScriptParser::Evaluate(const QString& Expression)
   const std::lock_guard lock(fLock);
   if (TExVariable* variable = Vars->GetVariable(Expression, false))
     return variable->GetValue();
-  // The names of the routine now running resolve to its locals while the text
-  // is parsed.
+  // The names of the routine now running resolve to its locals while the text is parsed.
   TScriptFunc* const savedMain = MainLocalFunc;
   MainLocalFunc = LocalFunc;
   std::unique_ptr<TScriptFunc> func;
@@ -226,8 +224,7 @@ TScriptFunc* THtScriptParser::CreateAnonymousFunction(const QString& Text, bool 
   else
     source = u"function();begin "_s + Text + u" end;"_s;
 
-  // A tokenizer of its own, without error handler: errors in the text always
-  // raise.
+  // A tokenizer of its own, without error handler: errors in the text always raise.
   TScriptTokenizer tokenizer(source, this);
   TScriptTokenizer* const saved = Tokenizer;
   Tokenizer = &tokenizer;

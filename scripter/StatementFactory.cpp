@@ -1,5 +1,4 @@
-// The statement factory: the statement that starts at the current token. See
-// ScriptParser.h.
+// The statement factory: the statement that starts at the current token. See ScriptParser.h.
 #include "scripter/ScriptParser.h"
 
 #include "scripter/ParserTokens_p.h"

@@ -41,8 +41,7 @@ public:
 };
 
 // Counting loops (to, downto; parallel for runs as an ordinary for from the
-// smaller bound to the larger) and for ... in over arrays, texts and objects
-// with an enumerator.
+// smaller bound to the larger) and for ... in over arrays, texts and objects with an enumerator.
 class TForStatement : public TScriptStatement {
 public:
   TForStatement(THtScriptParser* parser, TScriptStatement* parent)
@@ -169,6 +168,5 @@ private:
 };
 
 // Whether a case label equals the selector, as "=" compares: objects by
-// reference, Null equal only to Null, everything else by the value model's
-// equality.
+// reference, Null equal only to Null, everything else by the value model's equality.
 bool caseLabelEquals(const TVariant& label, const TVariant& selector);

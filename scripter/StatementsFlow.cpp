@@ -1,13 +1,11 @@
 // case, break/continue/exit and raise: see Statements.h.
 //
 // Deviations, each for soundness:
-// - A case branch starting with a reserved word other than else and end is
-// "Unexpected
-//   token %s" (it would otherwise be read by no rule).
-// - raise of an exception copies it into the exception being thrown (the
-// script's object,
-//   when the engine owned it, is freed); raise of an object that is no
-//   exception throws TScriptRaisedObject, which no except block catches.
+// - A case branch starting with a reserved word other than else and end is "Unexpected token %s"
+//   (it would otherwise be read by no rule).
+// - raise of an exception copies it into the exception being thrown (the script's object, when
+//   the engine owned it, is freed); raise of an object that is no exception throws
+//   TScriptRaisedObject, which no except block catches.
 #include "scripter/Statements.h"
 
 #include "core/Exception.h"
@@ -30,8 +28,7 @@ bool caseLabelEquals(const TVariant& label, const TVariant& selector)
   return varEqual(label, selector);
 }
 
-// --- case
-// ----------------------------------------------------------------------------------
+// --- case -----------------------------------------------------------------------------------------
 
 void TCaseStatement::Parse()
 {
@@ -101,8 +98,7 @@ void TCaseStatement::Compile()
     ElseItem->Compile();
 }
 
-// --- break, continue, exit
-// -----------------------------------------------------------------
+// --- break, continue, exit ------------------------------------------------------------------------
 
 void TFlowControlStatement::Parse()
 {
@@ -160,8 +156,7 @@ void TFlowControlStatement::Compile()
     unit->AddWarning(message, Line, StartPos, EndPos, THtWarningType::swtError);
 }
 
-// --- raise
-// ---------------------------------------------------------------------------------
+// --- raise ----------------------------------------------------------------------------------------
 
 void TRaiseStatement::Parse()
 {

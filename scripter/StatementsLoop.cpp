@@ -1,7 +1,7 @@
 // The loops: for (counting, in, parallel), while and repeat. See Statements.h.
 //
-// Deviation: parallel for runs its body, as an ordinary for from the smaller
-// bound to the larger (the loop the script wrote, one iteration after another).
+// Deviation: parallel for runs its body, as an ordinary for from the smaller bound to the larger
+// (the loop the script wrote, one iteration after another).
 #include "scripter/Statements.h"
 
 #include "core/ObjectValue.h"
@@ -20,16 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The loop result as the enclosing statement sees it: break and continue end in
-// the loop.
+// The loop result as the enclosing statement sees it: break and continue end in the loop.
 TScriptExitResult afterLoop(TScriptExitResult result)
 {
   return result == TScriptExitResult::erBreak || result == TScriptExitResult::erContinue ? TScriptExitResult::erNormal
                                                                                          : result;
 }
 
-// A variable of the routine being parsed, made when absent (declarations are
-// optional).
+// A variable of the routine being parsed, made when absent (declarations are optional).
 TVarRef localOrGlobal(THtScriptParser* parser, const QString& name, bool declares)
 {
   TVarRef ref;
@@ -93,8 +91,7 @@ void TForStatement::Parse()
     t.NextNonSpace();
     FromValue = fParser->CreateExpression();
     if (FromValue->IsConstant()) {
-      // A constant start is folded now; the engine's current expression is left
-      // as it was.
+      // A constant start is folded now; the engine's current expression is left as it was.
       TScriptExpression* const current = fParser->CurrentExpression;
       ConstFromValue = varToInteger(FromValue->Calc());
       fParser->CurrentExpression = current;
@@ -168,8 +165,7 @@ TScriptExitResult TForStatement::runCounting()
     if (to < from)
       return result;
     // The counter lives in the variable: a body that changes it moves the next
-    // values, not the number of iterations; after the last one it holds end
-    // + 1.
+    // values, not the number of iterations; after the last one it holds end + 1.
     variable->FValue = TVariant(from);
     for (qint64 left = qint64(to) - from + 1; left > 0; --left) {
       if (!runBody(result, context))
@@ -208,8 +204,7 @@ TScriptExitResult TForStatement::runIn()
     }
   } else if (collection.isObject()) {
     const TObject* object = VarAsObject(collection);
-    // Enumerators come with class registration; until a class names one, none
-    // exists.
+    // Enumerators come with class registration; until a class names one, none exists.
     fParser->RaiseRuntimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(*object)));
   } else if (collection.isString()) {
     const QString text = varToStr(collection);

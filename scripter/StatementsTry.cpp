@@ -1,11 +1,10 @@
 // try ... except and try ... finally: see Statements.h.
 //
-// except catches every exception of the system and every other C++ standard
-// exception (as a script exception with its message); an object a script raised
-// that is no exception passes on. While a handler runs, the exception variable,
-// the engine's ExceptionObject and CurrentException hold the exception;
-// afterwards the variable is Null and the engine's fields are back to what they
-// were, also when handlers nest. A handled error leaves no error line or
+// except catches every exception of the system and every other C++ standard exception (as a
+// script exception with its message); an object a script raised that is no exception passes on.
+// While a handler runs, the exception variable, the engine's ExceptionObject and
+// CurrentException hold the exception; afterwards the variable is Null and the engine's fields
+// are back to what they were, also when handlers nest. A handled error leaves no error line or
 // call-stack text behind for later errors.
 #include "scripter/Statements.h"
 
