@@ -346,3 +346,54 @@ TEST(FlexLayout, RightToLeftMirrorsTheRow)
   EXPECT_THAT(BoxOf(a), IsBox(170, 0, 30, 20));
   EXPECT_THAT(BoxOf(b), IsBox(125, 0, 40, 20));
 }
+
+// Where the algorithm as first written gave plainly wrong results, the engine takes the sound
+// form; each test shows the faulty result it avoids.
+TEST(FlexSafeForms, MeasurementWithoutFlexingCountsTheBoundedBasis)
+{
+  auto root = MakeRoot(200, 100);
+  root->SetAlignItems(TAlign::FlexStart);
+  TFlexBox* column = AddChild(root.get(), [](TFlexBox* n) {
+    n->SetFlexDirection(TFlexDirection::Column);
+    n->SetMinWidth(30), n->SetMaxWidth(30);
+  });
+  AddChild(column, [](TFlexBox* n) { n->SetFlexBasis(25), n->SetMaxHeight(20); });
+  LayoutUnrounded(root.get());
+  EXPECT_EQ(BoxOf(column).height, 20); // the raw basis measured it 25 high
+}
+
+TEST(FlexSafeForms, WrappingCountsTheBoundedBases)
+{
+  auto root = MakeRoot(100, 100);
+  root->SetFlexWrap(TWrap::Wrap);
+  TFlexBox* a = AddChild(root.get(), [](TFlexBox* n) { n->SetFlexBasis(10), n->SetMinWidth(60); });
+  TFlexBox* b = AddChild(root.get(), [](TFlexBox* n) { n->SetFlexBasis(10), n->SetMinWidth(60); });
+  LayoutUnrounded(root.get());
+  // Two lines sharing the height; with raw bases the items "fit" and were stretched to 100 each.
+  EXPECT_THAT(BoxOf(a), IsBox(0, 0, 60, 50));
+  EXPECT_THAT(BoxOf(b), IsBox(0, 50, 60, 50));
+}
+
+TEST(FlexSafeForms, ShrinkingNeverGrowsAnItem)
+{
+  auto root = MakeRoot(100, 50);
+  AddSized(root.get(), 60, 10);
+  AddChild(root.get(),
+           [](TFlexBox* n) { n->SetFlexBasis(0), n->SetMinWidth(60), n->SetMaxWidth(60), n->SetFlexShrink(3); });
+  TFlexBox* last = AddChild(root.get(), [](TFlexBox* n) { n->SetMinWidth(20); });
+  LayoutUnrounded(root.get());
+  // A shrink total summed from raw bases changed sign while frozen items left it: 25 wide.
+  EXPECT_EQ(BoxOf(last).width, 20);
+}
+
+TEST(FlexSafeForms, HiddenAbsoluteChildStaysZeroed)
+{
+  auto root = MakeRoot(100, 50);
+  TFlexBox* hidden = AddChild(root.get(), [](TFlexBox* n) {
+    n->SetPositionType(TPositionType::Absolute);
+    n->SetDisplay(TDisplay::None);
+    n->SetLeft(10), n->SetWidth(50), n->SetHeight(20);
+  });
+  root->CalculateLayout();
+  EXPECT_THAT(BoxOf(hidden), IsBox(0, 0, 0, 0));
+}

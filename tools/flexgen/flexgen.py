@@ -506,7 +506,7 @@ def write_case(out, index, tree, direction, tags, boxes, plain):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--trees", type=int, default=300)
+    ap.add_argument("--trees", type=int, default=500)
     ap.add_argument("--seed", type=int, default=9)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "cross_controls",
                                                   "data", "flex_goldens.txt"))
