@@ -78,6 +78,17 @@ constexpr int kAdditions = 10'000'000;
 constexpr int kAppends = 100'000;
 constexpr int kParseLines = 5000;
 
+// The smoke run under CTest (sanitizer builds included) only checks that every program
+// runs: it divides the work by this.
+constexpr int kSmokeDivisor = 100;
+constexpr int kSmokeFibArgument = 15;
+
+// The work of one iteration: the full size, or a sliver of it in the smoke run.
+int work(int full)
+{
+  return benchSmokeRun() ? full / kSmokeDivisor : full;
+}
+
 std::unique_ptr<THtScriptParser> gEngine;
 lua_State* gLua = nullptr;
 QString gOurScript;
@@ -87,7 +98,7 @@ std::string gLuaScript;
 void generateScripts()
 {
   std::string ours, lua;
-  for (int f = 0; int(std::count(ours.begin(), ours.end(), '\n')) < kParseLines; ++f) {
+  for (int f = 0; int(std::count(ours.begin(), ours.end(), '\n')) < work(kParseLines); ++f) {
     const std::string name = "F" + std::to_string(f);
     ours += "function " + name + "(a, b: integer): integer;\nvar\n  i, s: integer;\nbegin\n  s := 0;\n";
     ours += "  for i := 1 to a do\n    if (i mod 3) = 0 then\n      s := s + i * b\n    else\n      s := s - 1;\n";
@@ -131,27 +142,27 @@ void runLua(benchmark::State& state, const char* name, int argument)
 
 void FibOurs(benchmark::State& state)
 {
-  runOurs(state, u"Fib", kFibArgument);
+  runOurs(state, u"Fib", benchSmokeRun() ? kSmokeFibArgument : kFibArgument);
 }
 void FibLua(benchmark::State& state)
 {
-  runLua(state, "Fib", kFibArgument);
+  runLua(state, "Fib", benchSmokeRun() ? kSmokeFibArgument : kFibArgument);
 }
 void AddsOurs(benchmark::State& state)
 {
-  runOurs(state, u"Adds", kAdditions);
+  runOurs(state, u"Adds", work(kAdditions));
 }
 void AddsLua(benchmark::State& state)
 {
-  runLua(state, "Adds", kAdditions);
+  runLua(state, "Adds", work(kAdditions));
 }
 void AppendsOurs(benchmark::State& state)
 {
-  runOurs(state, u"Appends", kAppends);
+  runOurs(state, u"Appends", work(kAppends));
 }
 void AppendsLua(benchmark::State& state)
 {
-  runLua(state, "Appends", kAppends);
+  runLua(state, "Appends", work(kAppends));
 }
 
 void ParseOurs(benchmark::State& state)
