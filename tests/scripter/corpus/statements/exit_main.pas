@@ -1,0 +1,6 @@
+// exit ends the main program.
+print('a');
+if true then
+  exit;
+print('b');
+// expect: a
