@@ -123,13 +123,13 @@ QString FormatErrorText(const QString& format, std::initializer_list<TErrorArg> 
   for (qsizetype i = 0; i < format.size(); ++i) {
     const QChar c = format[i];
     if (c == u'%' && i + 1 < format.size()) {
-      const QChar spec = format[i + 1];
-      if (spec == u'%') {
+      const QChar directive = format[i + 1];
+      if (directive == u'%') {
         text += u'%';
         ++i;
         continue;
       }
-      if ((spec == u's' || spec == u'd') && next != args.end()) {
+      if ((directive == u's' || directive == u'd') && next != args.end()) {
         text += next->text();
         ++next;
         ++i;
