@@ -38,7 +38,10 @@ TParseNesting::TParseNesting(THtScriptParser* parser) : fParser(parser)
   if (++fParser->ParseDepth >= kMaxParseNesting) {
     --fParser->ParseDepth;
     fParser->Tokenizer->RaiseErrorMsg(u"Nesting too deep"_s);
-    ++fParser->ParseDepth; // tolerant mode dropped the error: the level still counts
+    // Tolerant mode dropped the error: the level still counts, and the reading ends here,
+    // so that the parsers unwind instead of nesting on until the native stack runs out.
+    ++fParser->ParseDepth;
+    fParser->Tokenizer->Stop();
   }
 }
 

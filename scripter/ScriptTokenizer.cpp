@@ -153,9 +153,18 @@ TScriptTokenizer::TScriptTokenizer(const QString& text, TObject* parser) : fText
 
 void TScriptTokenizer::RestorePos(qint32 position) noexcept
 {
+  if (fStopped)
+    return;
   fPos = qBound(0, position, fEnd);
   if (fPos < fEnd)
     Empty = false;
+}
+
+void TScriptTokenizer::Stop() noexcept
+{
+  fStopped = true;
+  fPos = fEnd;
+  Empty = true;
 }
 
 bool TScriptTokenizer::NextNonSpace()

@@ -13,7 +13,8 @@
 //   unexpected symbol.
 // - A name followed by "(*" is no call: the "(" opens a comment. The same holds for "$(*".
 // - ")" and "]" with no open bracket on the scope stack leave the stack as it is.
-// - RestorePos clears Empty when the restored position lies before the end.
+// - RestorePos clears Empty when the restored position lies before the end, unless the
+//   reading was stopped (Stop).
 #pragma once
 
 #include "core/Object.h"
@@ -188,6 +189,11 @@ public:
   // The reading position alone (not the line, token or scopes), to read ahead and return.
   qint32 SavePos() const noexcept { return fPos; }
   void RestorePos(qint32 position) noexcept;
+  // Ends the reading for good: the tokenizer stands at the end of the text, Empty, and no
+  // RestorePos reads again. Tolerant parsing stops this way when it cannot go on (the
+  // nesting bound), since its errors do not unwind the parsers.
+  void Stop() noexcept;
+  bool Stopped() const noexcept { return fStopped; }
 
   // The 1-based index of the next character to read (1 for an empty text).
   qint32 Position() const noexcept { return fPos + 1; }
@@ -262,6 +268,7 @@ private:
   const char16_t* fData;
   qint32 fPos = 0;
   qint32 fEnd = 0;
+  bool fStopped = false;
   TObject* fParser;
   std::vector<TReservedType> fScopeStack;
   TReservedType fScope = TReservedType::rtUnit;

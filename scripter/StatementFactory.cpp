@@ -19,6 +19,11 @@ std::unique_ptr<TScriptStatement> THtScriptParser::ParseStatement(TScriptStateme
 {
   const TParseNesting nesting(this);
   TScriptTokenizer& t = *Tokenizer;
+  // At the end of the text the token is one already read: tolerant mode, where the error
+  // of a missing statement does not unwind, would otherwise parse it again and again (an
+  // "if" at the very end nests one if-statement in the next).
+  if (t.Empty && TolerantMode)
+    return nullptr;
   std::unique_ptr<TScriptStatement> statement;
   switch (t.Token.TokenType) {
   case TT::ttDelimiter: return nullptr;

@@ -317,4 +317,29 @@ TEST(EngineTest, TolerantModeTurnsParseErrorsIntoWarnings)
   EXPECT_EQ(engine.GetVar(u"y"_s), TVariant(qint32(2)));
 }
 
+// Tolerant mode collects parse errors instead of raising them, so nothing unwinds the
+// parsers: the end of the text and the nesting bound must end the parse by themselves.
+TEST(EngineTest, TolerantParseEndsAtTheEndOfTheText)
+{
+  THtScriptParser engine(u"'x'function [ and= if"_s);
+  engine.TolerantMode = true;
+  engine.Parse();
+  EXPECT_GT(engine.MainUnit->Warnings().Count(), 0);
+}
+
+TEST(EngineTest, TolerantParseEndsAtTheNestingBound)
+{
+  QString text;
+  for (qint32 i = 0; i < 4 * kMaxParseNesting; ++i)
+    text += u"begin if x then "_s;
+  THtScriptParser engine(text);
+  engine.TolerantMode = true;
+  engine.Parse();
+  const THtScriptWarnings& warnings = engine.MainUnit->Warnings();
+  bool nestingReported = false;
+  for (qsizetype i = 0; i < warnings.Count(); ++i)
+    nestingReported = nestingReported || warnings.Item(i).Message.startsWith(u"Nesting too deep"_s);
+  EXPECT_TRUE(nestingReported);
+}
+
 } // namespace
