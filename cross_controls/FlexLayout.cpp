@@ -208,6 +208,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
       ClampToMinMaxAndPadding(ANode, TFlexDirection::Row, AAvailableWidth - marginRow, AOwnerWidth, AOwnerWidth);
   measured[TFlexDimension::Height] = ClampToMinMaxAndPadding(
       ANode, TFlexDirection::Column, AAvailableHeight - marginColumn, AOwnerHeight, AOwnerWidth);
+  // Under an upper bound a scroll container keeps within it (TFlexQuirk::ScrollWithinAvailableSpace).
   const bool scroll = ANode->FStyle.Overflow == TOverflow::Scroll;
   const TFlexDimension crossDim = DimensionOf(pass.CrossAxis);
   if (pass.ModeMain == TMeasureMode::Undefined || (pass.ModeMain == TMeasureMode::AtMost && !scroll)) {

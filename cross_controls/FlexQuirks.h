@@ -1,7 +1,7 @@
 // The kept quirks of the flexbox engine: every known place where its layout differs from CSS
 // flexbox as a browser computes it. The engine keeps them on purpose (screens are written
 // against this behaviour). Each has a test of the same name (FlexQuirks.<name>); the browser
-// goldens (tools/flexgen) tag the cases the first five change and check the quirk's own
+// goldens (tools/flexgen) tag the cases the first six change and check the quirk's own
 // expectation there, and draw again the trees in which one of the others would show.
 #pragma once
 
@@ -23,6 +23,9 @@ enum class TFlexQuirk {
   // Items flex from their basis already bounded by their minimum and maximum (CSS flexes the
   // raw basis and freezes the items that cross a bound).
   BasisClampedBeforeFlexing,
+  // A scroll container laid out under an upper bound takes at most that bound, also on its
+  // parent's cross axis where CSS gives it its content's size.
+  ScrollWithinAvailableSpace,
 
   // Not expressible in CSS; the goldens avoid them:
 

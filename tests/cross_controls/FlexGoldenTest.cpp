@@ -20,9 +20,10 @@ namespace {
 constexpr double kGoldenTolerance = 0.1;
 
 // Cases where the engine and the browser disagree for a reason not yet pinned down to a named
-// quirk or a fault; both involve a scroll container laid out under an upper bound (one taller
-// than its parent's space, one stretched across several lines). Listed so the rest stay
-// checked; the test fails when one of them starts to agree, so the list is kept honest.
+// quirk or a fault, both around scroll containers: 940 and 941, a wrapping scroll container
+// on one line whose items overflow it once it keeps within its space; 992 and 993, a scroll
+// container stretched across one of several lines. Listed so the rest stay checked; the test
+// fails when one of them starts to agree, so the list is kept honest.
 const std::set<int> kOpenDisagreements = {940, 941, 992, 993};
 
 struct TGoldenCase {

@@ -241,3 +241,16 @@ TEST(FlexQuirks, SingleFlexChildZeroBasis)
   LayoutUnrounded(root.get());
   EXPECT_EQ(BoxOf(item).width, 100); // from 0, half of 200 (CSS: from 100, half of 100: 150)
 }
+
+TEST(FlexQuirks, ScrollWithinAvailableSpace)
+{
+  auto root = MakeRoot(100, 30);
+  root->SetAlignItems(TAlign::FlexStart);
+  TFlexBox* scroller = AddChild(root.get(), [](TFlexBox* n) {
+    n->SetOverflow(TOverflow::Scroll);
+    n->SetFlexDirection(TFlexDirection::Column);
+  });
+  AddSized(scroller, 20, 80);
+  LayoutUnrounded(root.get());
+  EXPECT_EQ(BoxOf(scroller).height, 30); // CSS: its content's height, 80
+}

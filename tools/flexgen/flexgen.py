@@ -40,7 +40,9 @@ WRAPS = ["nowrap", "wrap", "wrap-reverse"]
 
 # Quirks of cross_controls/FlexQuirks.h that CSS can be made to express (see main()).
 QUIRKS = ("SingleLineNotAligned", "WrapReverseMirrorsBorderBox", "CenterInLineIgnoresMargins",
-          "ContentSizeCountsBasis", "BasisClampedBeforeFlexing")
+          "ContentSizeCountsBasis", "BasisClampedBeforeFlexing", "ScrollWithinAvailableSpace")
+# Those of them that the page's script rewrites (after the layout of the rewritten tree).
+PAGE_QUIRKS = ("BasisClampedBeforeFlexing", "ScrollWithinAvailableSpace")
 
 
 def pick(rng, p, values):
@@ -169,7 +171,7 @@ body { margin: 0; }
 %s
 <pre id="out"></pre>
 <script>
-const NEUTRALISE = %s;
+const REWRITE = %s;
 function hidden(el) {
   for (; el && !el.classList.contains('case'); el = el.parentElement)
     if (getComputedStyle(el).display === 'none') return true;
@@ -383,12 +385,36 @@ function secondRoundClamps(el) {
   for (const c of el.children) found = secondRoundClamps(c) || found;
   return found;
 }
+// ScrollWithinAvailableSpace: a scroll container that is not stretched across its parent takes
+// at most the parent's inner cross size less its own margins (as a CSS maximum of that size;
+// CSS otherwise gives it its content's size). Top-down.
+function boundScrollers(el) {
+  if (hidden(el)) return;
+  const cs = getComputedStyle(el), px = v => parseFloat(v) || 0;
+  const row = cs.flexDirection.startsWith('row');
+  const box = el.getBoundingClientRect();
+  const inner = row ? box.height - px(cs.paddingTop) - px(cs.paddingBottom)
+                    : box.width - px(cs.paddingLeft) - px(cs.paddingRight);
+  for (const c of el.children) {
+    const ccs = getComputedStyle(c);
+    if (ccs.display === 'none' || ccs.overflow !== 'scroll') continue;
+    const align = ccs.alignSelf === 'auto' || ccs.alignSelf === 'normal' ? cs.alignItems : ccs.alignSelf;
+    const maxKey = row ? 'maxHeight' : 'maxWidth', minKey = row ? 'minHeight' : 'minWidth';
+    const fixed = ccs[maxKey] !== 'none' && px(ccs[maxKey]) === px(ccs[minKey]);
+    if ((align === 'stretch' || align === 'normal') && !fixed) continue;
+    const margins = row ? px(ccs.marginTop) + px(ccs.marginBottom) : px(ccs.marginLeft) + px(ccs.marginRight);
+    const max = ccs[maxKey] === 'none' ? Infinity : px(ccs[maxKey]);
+    c.style[maxKey] = Math.min(max, inner - margins) + 'px';
+  }
+  for (const c of el.children) boundScrollers(c);
+}
 let dropCase = false;
 const result = [];
 for (const c of document.querySelectorAll('.case')) {
   const boxes = [], single = [], multi = [];
   dropCase = false;
-  const clamped = NEUTRALISE && clampBases(c.firstElementChild);
+  if (REWRITE.includes('ScrollWithinAvailableSpace')) boundScrollers(c.firstElementChild);
+  const clamped = REWRITE.includes('BasisClampedBeforeFlexing') && clampBases(c.firstElementChild);
   walk(c.firstElementChild, boxes);
   singleLineWraps(c.firstElementChild, single, [], multi);
   result.push({boxes: boxes, single: single, multi: multi, clamped: clamped,
@@ -399,7 +425,7 @@ document.getElementById('out').textContent = JSON.stringify(result);
 """
 
 
-def render(cases, chromium, neutralise=False):
+def render(cases, chromium, rewrites=()):
     """Boxes and single-line wrapping containers of each (tree, direction) case."""
     body = []
     top = 0
@@ -409,7 +435,7 @@ def render(cases, chromium, neutralise=False):
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "cases.html")
         with open(path, "w", encoding="utf-8") as f:
-            f.write(PAGE % ("\n".join(body), "true" if neutralise else "false"))
+            f.write(PAGE % ("\n".join(body), json.dumps(list(rewrites))))
         profile = os.path.join(tmp, "profile")
         cmd = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -543,7 +569,7 @@ def main():
             if "ContentSizeCountsBasis" in names:
                 basis_as_size(tree)
             out.append((tree, direction))
-        return render(out, args.chromium, "BasisClampedBeforeFlexing" in names)
+        return render(out, args.chromium, [n for n in names if n in PAGE_QUIRKS])
 
     # Trees are drawn until enough are kept: a tree is drawn again when, in either direction, a
     # quirk CSS cannot express shows in its plain layout or in its rewritten one, or when the
@@ -580,6 +606,7 @@ def main():
     # a CSS width (or height) of that size does, where CSS counts the item's content.
     # BasisClampedBeforeFlexing: items flex from their basis bounded by their minimum and
     # maximum, as CSS does with that bounded basis given explicitly (done by the page's script).
+    # ScrollWithinAvailableSpace: see the page's script.
     # The expectation applies every quirk; a case is tagged with each quirk whose rewriting
     # alone changes some box (or with all of them when only their combination does).
     alone = {name: rewrite(cases, rendered, [name]) for name in QUIRKS}
