@@ -47,53 +47,6 @@ TExVariable::~TExVariable()
   ReleaseRecord();
 }
 
-void TExVariable::runGetVar()
-{
-  if (!fIsTemp && fEvents && fEvents->OnGetVar)
-    fEvents->OnGetVar(*this);
-}
-
-void TExVariable::runSetVar()
-{
-  if (!fIsTemp && fEvents && fEvents->OnSetVar)
-    fEvents->OnSetVar(*this);
-}
-
-TVariant TExVariable::GetValue()
-{
-  runGetVar();
-  return FValue;
-}
-
-void TExVariable::GetValue(TVariant& into)
-{
-  runGetVar();
-  into = FValue;
-}
-
-void TExVariable::store(TVariant&& value)
-{
-  // A value of the declared code needs no conversion (the common case of typed locals).
-  if ((value.type() == fDataType && fDataType != varSingle) || fDataType == 0 || fDataType == varVariant)
-    FValue = std::move(value);
-  else
-    FValue = coerceToDeclaredType(value, fDataType);
-}
-
-void TExVariable::SetValue(const TVariant& value)
-{
-  ReleaseRecord();
-  store(TVariant(value));
-  runSetVar();
-}
-
-void TExVariable::SetValue(TVariant&& value)
-{
-  ReleaseRecord();
-  store(std::move(value));
-  runSetVar();
-}
-
 TObject* TExVariable::GetAsObject()
 {
   runGetVar();
@@ -137,7 +90,7 @@ void TExVariable::NotifySet()
   runSetVar();
 }
 
-void TExVariable::ReleaseRecord() noexcept
+void TExVariable::releaseRecordSlow() noexcept
 {
   FMetaObject.reset();
   if (!IsRecord)

@@ -26,6 +26,12 @@ struct TExVariableEvents {
   THtGetSetVarEvent OnSetVar;
 };
 
+// The value converted to the declared type code as a variable stores it: integer kinds are
+// cut to their width (wrapping, never raising); a single is rounded to single precision and
+// stored as a double; texts take '' for Empty and Null; codes 0, 10, 12, 13, 22, 23 and the
+// array codes keep the value as it is.
+TVariant coerceToDeclaredType(const TVariant& value, qint32 dataType);
+
 class TExVariable : public TObject {
 public:
   // A cell without events; isTemp makes it a temporary of the evaluator.
@@ -35,14 +41,38 @@ public:
   ~TExVariable() override;
 
   // Runs OnGetVar (unless temporary), then gives a copy of the value. Never raises by itself.
-  TVariant GetValue();
-  void GetValue(TVariant& into);
+  // Inline: the evaluator reads cells on every operand, and most cells (locals, temporaries)
+  // have no hook, so the read is a pointer test and a copy.
+  TVariant GetValue()
+  {
+    runGetVar();
+    return FValue;
+  }
+  void GetValue(TVariant& into)
+  {
+    runGetVar();
+    into = FValue;
+  }
+
+  // Whether a read runs a hook: the evaluator's fast paths take only cells without one, so
+  // that a hook never runs more often than the plain path would run it.
+  bool HasReadHook() const noexcept { return !fIsTemp && fEvents && fEvents->OnGetVar; }
 
   // Releases a record the cell owned, converts value to the declared type (the conversion
   // error propagates and the old value stays) and stores it, then runs OnSetVar unless
   // temporary.
-  void SetValue(const TVariant& value);
-  void SetValue(TVariant&& value);
+  void SetValue(const TVariant& value)
+  {
+    ReleaseRecord();
+    store(TVariant(value));
+    runSetVar();
+  }
+  void SetValue(TVariant&& value)
+  {
+    ReleaseRecord();
+    store(std::move(value));
+    runSetVar();
+  }
 
   // Runs OnGetVar, then gives the object the value names: "Object %s is null" (with Name)
   // for an empty payload (Empty, Null, 0, nil, ''); the object of an object value or of an
@@ -70,8 +100,13 @@ public:
   // Runs OnSetVar without changing the value.
   void NotifySet();
 
-  // Drops the meta object; frees an owned record wrapper and forgets it.
-  void ReleaseRecord() noexcept;
+  // Drops the meta object; frees an owned record wrapper and forgets it. The test of the
+  // common case (neither) is inline: every write and every frame release passes here.
+  void ReleaseRecord() noexcept
+  {
+    if (IsRecord || FMetaObject)
+      releaseRecordSlow();
+  }
 
   // Links the cell to an engine's events (no link: no events).
   void LinkEvents(const TExVariableEvents* events) noexcept { fEvents = events; }
@@ -83,18 +118,28 @@ public:
   TVariant FValue;
 
 private:
-  void runGetVar();
-  void runSetVar();
-  void store(TVariant&& value);
+  void runGetVar()
+  {
+    if (!fIsTemp && fEvents && fEvents->OnGetVar)
+      fEvents->OnGetVar(*this);
+  }
+  void runSetVar()
+  {
+    if (!fIsTemp && fEvents && fEvents->OnSetVar)
+      fEvents->OnSetVar(*this);
+  }
+  void store(TVariant&& value)
+  {
+    // A value of the declared code needs no conversion (the common case of typed locals).
+    if ((value.type() == fDataType && fDataType != varSingle) || fDataType == 0 || fDataType == varVariant)
+      FValue = std::move(value);
+    else
+      FValue = coerceToDeclaredType(value, fDataType);
+  }
+  void releaseRecordSlow() noexcept;
 
   const TExVariableEvents* fEvents = nullptr;
   bool fIsTemp = false;
   qint32 fDataType = 0;
   TScriptClass* fDataClass = nullptr;
 };
-
-// The value converted to the declared type code as a variable stores it: integer kinds are
-// cut to their width (wrapping, never raising); a single is rounded to single precision and
-// stored as a double; texts take '' for Empty and Null; codes 0, 10, 12, 13, 22, 23 and the
-// array codes keep the value as it is.
-TVariant coerceToDeclaredType(const TVariant& value, qint32 dataType);

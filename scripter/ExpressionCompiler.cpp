@@ -85,6 +85,7 @@ void TScriptExpression::Compile(THtTypeStackItem* resultType)
   fMalformed = !hasSoundShape();
   if (parser->TolerantMode)
     compileExpression(resultType);
+  classifyShape();
   fCompiled = true;
 }
 

@@ -61,6 +61,11 @@ TVariant TScriptExpression::Calc()
   }
 
   TEvalContext& ctx = evalContext();
+  if (fShape != TCalcShape::Generic) {
+    TVariant result;
+    if (calcFast(ctx, result))
+      return result;
+  }
   const qint32 base = ctx.RunStackCount;
   try {
     if (fMalformed)
@@ -83,6 +88,137 @@ TVariant TScriptExpression::Calc()
     failed(base);
     throw;
   }
+}
+
+void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
+{
+  fIsAssign = true;
+  fAssignOperation = operation;
+  THtScriptParser* parser = Parser();
+  if (!fCompiled)
+    Compile();
+  parser->CurrentExpression = this;
+  if (parser->fHalt) {
+    AssignVar = std::move(value);
+    return;
+  }
+  parser->SetLastExecuted(ScriptPos);
+  // A plain variable target: the value moves into the cell (the write as storeAssignment
+  // makes it, without the two copies through AssignVar).
+  if (fShape == TCalcShape::Variable && operation == eoNone) {
+    TEvalContext& ctx = evalContext();
+    if (TExVariable* cell = variableCell(ctx, fItems.front())) {
+      try {
+        cell->SetValue(std::move(value));
+      } catch (...) {
+        failed(ctx.RunStackCount);
+        throw;
+      }
+      return;
+    }
+  }
+  AssignVar = std::move(value);
+  calcAssignment();
+}
+
+// The operators the binary shortcut serves, each with the procedure the parser binds to it
+// (an item bound otherwise keeps the item loop).
+static bool isFastOperator(const TExItem& item)
+{
+  switch (item.Operation) {
+  case eoPlus: return item.Proc == &TScriptExpression::FastAdd;
+  case eoMinus: return item.Proc == &TScriptExpression::FastSubtract;
+  case eoMul: return item.Proc == &TScriptExpression::FastMultiply;
+  case eoEq:
+  case eoNotEQ:
+  case eoAbove:
+  case eoAboveEq:
+  case eoLess:
+  case eoLessEq: return item.Proc == &TScriptExpression::GenericOperation;
+  default: return false;
+  }
+}
+
+void TScriptExpression::classifyShape()
+{
+  fShape = TCalcShape::Generic;
+  if (fMalformed)
+    return;
+  const auto isOperand = [](const TExItem& item) {
+    return item.ItemType == TExItemType::xtInteger || item.ItemType == TExItemType::xtVar;
+  };
+  if (fItems.size() == 1) {
+    if (fItems[0].ItemType == TExItemType::xtInteger)
+      fShape = TCalcShape::Constant;
+    else if (fItems[0].ItemType == TExItemType::xtVar)
+      fShape = TCalcShape::Variable;
+  } else if (fItems.size() == 3 && isOperand(fItems[0]) && isOperand(fItems[1])
+             && fItems[2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[2])) {
+    fShape = TCalcShape::Binary;
+  }
+}
+
+// An operand of the binary shortcut: an integer literal, or a variable holding an integer
+// whose read runs no hook (so that falling back to the item loop reads it as if first).
+bool TScriptExpression::fastOperand(TEvalContext& ctx, const TExItem& item, qint32& value) const
+{
+  if (item.ItemType == TExItemType::xtInteger) {
+    value = item.IntValue;
+    return true;
+  }
+  const TExVariable* cell = variableCell(ctx, item);
+  if (!cell || cell->IsTemp() || cell->HasReadHook() || cell->FValue.type() != varInteger)
+    return false;
+  value = qint32(cell->FValue.rawInt());
+  return true;
+}
+
+// Calc of the shapes classifyShape found, with the results the item loop gives them: the
+// literal; the variable's value (its hook runs) or "Variable %s is not initialized"; the
+// integer operators' wrapping 32-bit results and the comparisons of two integers. False:
+// the item loop evaluates, nothing having been read or run.
+bool TScriptExpression::calcFast(TEvalContext& ctx, TVariant& result)
+{
+  switch (fShape) {
+  case TCalcShape::Constant: result = TVariant(fItems.front().IntValue); return true;
+  case TCalcShape::Variable: {
+    TExVariable* cell = variableCell(ctx, fItems.front());
+    if (!cell)
+      return true; // Empty, as the item loop's temporary gives it
+    if (cell->IsTemp())
+      return false;
+    try {
+      cell->GetValue(result);
+      if (result.isEmpty())
+        runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
+    } catch (...) {
+      failed(ctx.RunStackCount);
+      throw;
+    }
+    return true;
+  }
+  case TCalcShape::Binary: {
+    qint32 left = 0;
+    qint32 right = 0;
+    if (!fastOperand(ctx, fItems[0], left) || !fastOperand(ctx, fItems[1], right))
+      return false;
+    switch (fItems[2].Operation) {
+    case eoPlus: result = TVariant(qint32(quint32(left) + quint32(right))); break;
+    case eoMinus: result = TVariant(qint32(quint32(left) - quint32(right))); break;
+    case eoMul: result = TVariant(qint32(quint32(left) * quint32(right))); break;
+    case eoEq: result = TVariant(left == right); break;
+    case eoNotEQ: result = TVariant(left != right); break;
+    case eoAbove: result = TVariant(left > right); break;
+    case eoAboveEq: result = TVariant(left >= right); break;
+    case eoLess: result = TVariant(left < right); break;
+    case eoLessEq: result = TVariant(left <= right); break;
+    default: return false;
+    }
+    return true;
+  }
+  case TCalcShape::Generic: break;
+  }
+  return false;
 }
 
 // The assignment target's side of Calc: every item but the last, then the write through
@@ -157,7 +293,7 @@ void TScriptExpression::calcItems(qint32 count)
     case TExItemType::xtFloat: pushTemp(ctx)->FValue = TVariant(item.FloatValue); break;
     case TExItemType::xtBoolean: pushTemp(ctx)->FValue = TVariant(item.BoolValue); break;
     case TExItemType::xtVar: {
-      if (TExVariable* cell = variableCell(item))
+      if (TExVariable* cell = variableCell(ctx, item))
         pushCell(ctx, cell);
       else
         pushTemp(ctx)->FValue = TVariant();

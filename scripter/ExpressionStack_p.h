@@ -16,29 +16,39 @@ namespace exprstack {
 // and the stack never shrinks.
 inline constexpr qint32 kRunStackGrowth = 64;
 
-// Makes sure slot index exists in both arrays.
-inline void ensureSlot(TEvalContext& ctx, qint32 index)
+// The evaluator's helpers below are forced inline: each runs once or more per item, and a
+// call per push costs as much as the push itself.
+#define VYND_EVAL_INLINE [[gnu::always_inline]] inline
+
+// Grows both arrays past index. Every slot gets its temporary cell now, so that reaching
+// one later is a plain load.
+[[gnu::noinline]] inline void growRunStack(TEvalContext& ctx, qint32 index)
 {
-  if (index < qint32(ctx.RunStack.size()))
-    return;
   const std::size_t size = std::size_t(index) + kRunStackGrowth;
+  const std::size_t made = ctx.TempStack.size();
   ctx.RunStack.resize(size, nullptr);
   ctx.TempStack.resize(size);
+  for (std::size_t i = made; i < size; ++i)
+    ctx.TempStack[i] = std::make_unique<TExVariable>(QString(), 0, true);
 }
 
-// Slot index's temporary cell, made on first use.
-inline TExVariable* tempCell(TEvalContext& ctx, qint32 index)
+// Makes sure slot index exists in both arrays.
+VYND_EVAL_INLINE void ensureSlot(TEvalContext& ctx, qint32 index)
+{
+  if (index >= qint32(ctx.RunStack.size())) [[unlikely]]
+    growRunStack(ctx, index);
+}
+
+// Slot index's temporary cell.
+VYND_EVAL_INLINE TExVariable* tempCell(TEvalContext& ctx, qint32 index)
 {
   ensureSlot(ctx, index);
-  std::unique_ptr<TExVariable>& temp = ctx.TempStack[std::size_t(index)];
-  if (!temp)
-    temp = std::make_unique<TExVariable>(QString(), 0, true);
-  return temp.get();
+  return ctx.TempStack[std::size_t(index)].get();
 }
 
 // Puts slot index's temporary cell into the slot (a record it wrapped released first) and
 // gives it.
-inline TExVariable* newTemp(TEvalContext& ctx, qint32 index)
+VYND_EVAL_INLINE TExVariable* newTemp(TEvalContext& ctx, qint32 index)
 {
   TExVariable* temp = tempCell(ctx, index);
   if (temp->IsRecord)
@@ -49,7 +59,7 @@ inline TExVariable* newTemp(TEvalContext& ctx, qint32 index)
 
 // A named cell in slot index is replaced by the slot's temporary cell holding a copy of its
 // value (its read hook runs), so that an operation never changes a variable.
-inline TExVariable* makeTemp(TEvalContext& ctx, qint32 index)
+VYND_EVAL_INLINE TExVariable* makeTemp(TEvalContext& ctx, qint32 index)
 {
   TExVariable* current = ctx.RunStack[std::size_t(index)];
   TExVariable* temp = tempCell(ctx, index);
@@ -69,7 +79,7 @@ inline TExVariable* makeTemp(TEvalContext& ctx, qint32 index)
 }
 
 // Pushes the next slot's temporary cell and gives it.
-inline TExVariable* pushTemp(TEvalContext& ctx)
+VYND_EVAL_INLINE TExVariable* pushTemp(TEvalContext& ctx)
 {
   TExVariable* temp = newTemp(ctx, ctx.RunStackCount);
   ++ctx.RunStackCount;
@@ -77,14 +87,14 @@ inline TExVariable* pushTemp(TEvalContext& ctx)
 }
 
 // Pushes a named cell itself (not a copy).
-inline void pushCell(TEvalContext& ctx, TExVariable* cell)
+VYND_EVAL_INLINE void pushCell(TEvalContext& ctx, TExVariable* cell)
 {
   ensureSlot(ctx, ctx.RunStackCount);
   ctx.RunStack[std::size_t(ctx.RunStackCount++)] = cell;
 }
 
 // Runs a named cell's read hook so that its value is fresh; temporaries have none.
-inline const TVariant& refreshed(TExVariable* cell)
+VYND_EVAL_INLINE const TVariant& refreshed(TExVariable* cell)
 {
   if (!cell->IsTemp())
     (void)cell->GetValue();
@@ -93,22 +103,35 @@ inline const TVariant& refreshed(TExVariable* cell)
 
 // The cell of a variable item: a local's cell in the running activation of its routine (the
 // declared cell while the routine is not running), else the item's own cell.
-inline TExVariable* variableCell(const TExItem& item)
+VYND_EVAL_INLINE TExVariable* variableCell(const TEvalContext& ctx, const TExItem& item)
 {
   if (item.LocalFunc) {
-    if (TExVariable* live = frameCell(item.LocalFunc, item.LocalIndex))
+    // The innermost frame is the routine's own in nearly every read: tested first, inline.
+    const std::vector<TScriptFrame*>& frames = ctx.Frames;
+    if (!frames.empty()) {
+      TScriptFrame* frame = frames.back();
+      if (frame->Func == item.LocalFunc && item.LocalIndex >= 0 && size_t(item.LocalIndex) < frame->Cells.size())
+        return frame->Cells[size_t(item.LocalIndex)].get();
+    }
+    if (TExVariable* live = frameCell(ctx, item.LocalFunc, item.LocalIndex))
       return live;
   }
   return item.Variable;
 }
+inline TExVariable* variableCell(const TExItem& item)
+{
+  return variableCell(evalContext(), item);
+}
 
 // Clears the slots from the fill down to from and sets the fill to from. Raising the fill
 // this way (a call with no argument) leaves the new slot to be filled by newTemp.
-inline void resetRunStack(TEvalContext& ctx, qint32 from)
+VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
 {
+  // A plain loop: the range is a slot or two, too short for a call of memset.
   const qint32 end = std::min<qint32>(ctx.RunStackCount, qint32(ctx.RunStack.size()));
-  if (from < end)
-    std::fill(ctx.RunStack.begin() + from, ctx.RunStack.begin() + end, nullptr);
+  TExVariable** slots = ctx.RunStack.data();
+  for (qint32 i = from; i < end; ++i)
+    slots[i] = nullptr;
   ctx.RunStackCount = from;
 }
 

@@ -38,7 +38,7 @@ struct TScriptFrame {
 struct TEvalContext {
   // The run stack of every expression evaluated on this thread: an evaluation starts at
   // base = RunStackCount and returns to it, so evaluations nest. TempStack[i] is slot i's
-  // temporary cell, made on first use and kept.
+  // temporary cell, made when the stack grows and kept.
   TScriptStack RunStack;
   std::vector<std::unique_ptr<TExVariable>> TempStack;
   qint32 RunStackCount = 0;
@@ -78,13 +78,17 @@ inline TEvalContext& evalContext()
 
 // The cell index of func's innermost active frame on this thread; nullptr when func has
 // no active frame (while its body is only being parsed, for instance).
-inline TExVariable* frameCell(TScriptFunc* func, qint32 index)
+inline TExVariable* frameCell(const TEvalContext& context, TScriptFunc* func, qint32 index)
 {
-  const std::vector<TScriptFrame*>& frames = evalContext().Frames;
+  const std::vector<TScriptFrame*>& frames = context.Frames;
   for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
     if ((*frame)->Func == func)
       return index >= 0 && size_t(index) < (*frame)->Cells.size() ? (*frame)->Cells[size_t(index)].get() : nullptr;
   return nullptr;
+}
+inline TExVariable* frameCell(TScriptFunc* func, qint32 index)
+{
+  return frameCell(evalContext(), func, index);
 }
 
 // A cell named at parse time: a global (Func nullptr) or the index of a routine's local.

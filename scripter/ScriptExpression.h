@@ -27,6 +27,7 @@ class TScriptExpression;
 class TScriptFunc;
 class TScriptStatement;
 class TScriptTokenizer;
+struct TEvalContext;
 enum class TScriptTokenType : quint8;
 
 // The kind of a postfix item. ORDER MATTERS: kept in the order scripts' tools list them.
@@ -171,6 +172,11 @@ public:
   // instead and gives Empty. Leaves the thread's run stack as it found it, also on errors.
   TVariant Calc();
 
+  // The assignment statement's write: as Calc of an assignment target with AssignVar value
+  // and fAssignOperation operation, without copying the value on its way. A plain variable
+  // target takes the value directly.
+  void Assign(TVariant&& value, TExOperation operation);
+
   // Binds calls to routines declared later and "free" to the shared free routine; in
   // tolerant mode walks the static types, recording warnings, and gives the result type.
   void Compile(THtTypeStackItem* resultType = nullptr);
@@ -250,6 +256,13 @@ private:
   bool hasSoundShape() const;
 
   // --- evaluation (ExpressionEval.cpp) ---
+  // Shapes Calc evaluates without the run stack: one integer literal, one variable, and
+  // two such operands under one arithmetic or comparison operator. Set by Compile; the
+  // shortcut falls back to the item loop whenever its operands are not plain integers.
+  enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary };
+  void classifyShape();
+  bool calcFast(TEvalContext& ctx, TVariant& result);
+  bool fastOperand(TEvalContext& ctx, const TExItem& item, qint32& value) const;
   void calcItems(qint32 count);
   void calcAssignment();
   void failed(qint32 base);
@@ -276,6 +289,7 @@ private:
   bool fEverAdded = false;
   bool fCompiled = false;
   bool fMalformed = false; // an item would take more operands than the stack holds
+  TCalcShape fShape = TCalcShape::Generic;
   THtScriptParser* fParser = nullptr;
   std::unique_ptr<THtScriptParser> fInternalParser;
   TScriptTokenizer* fTokenizer = nullptr;

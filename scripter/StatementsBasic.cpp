@@ -28,12 +28,10 @@ void TAssignStatement::Parse()
 
 TScriptExitResult TAssignStatement::Run()
 {
-  if (Right) {
-    Left->AssignVar = Right->Calc();
-    Left->fIsAssign = true;
-    Left->fAssignOperation = Operation;
-  }
-  (void)Left->Calc();
+  if (Right)
+    Left->Assign(Right->Calc(), Operation);
+  else
+    (void)Left->Calc();
   return TScriptExitResult::erNormal;
 }
 
