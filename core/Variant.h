@@ -198,9 +198,13 @@ private:
     v.fData.i = value;
     return v;
   }
+  // Whether copies may take the inline path. Conservative and short, since every copy and
+  // move asks: the codes below varString other than varOleStr (every number, boolean,
+  // object and range); the other plain codes take the out-of-line path, which handles them
+  // too.
   static constexpr bool isPlain(TVarType code) noexcept
   {
-    return (code & varArray) == 0 && code != varOleStr && code != varUString && code != varString;
+    return code < varOleStr || (code > varOleStr && code < varString);
   }
   void clearPayload() noexcept;
   void copyPayloadFrom(const TVariant& other);

@@ -74,6 +74,19 @@ public:
     runSetVar();
   }
 
+  // SetValue of an integer. A cell that holds an integer and stores integers as they are
+  // (declared integer, untyped or variant) without a record takes it in place.
+  void SetInteger(qint32 value)
+  {
+    if (FValue.type() == varInteger && (fDataType == varInteger || fDataType == 0 || fDataType == varVariant)
+        && !IsRecord && !FMetaObject) {
+      FValue.setRawInt(value);
+      runSetVar();
+      return;
+    }
+    SetValue(TVariant(value));
+  }
+
   // Runs OnGetVar, then gives the object the value names: "Object %s is null" (with Name)
   // for an empty payload (Empty, Null, 0, nil, ''); the object of an object value or of an
   // integer of code 3 or 20 when alive; "Object instance expected" otherwise.

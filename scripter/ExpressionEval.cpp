@@ -26,11 +26,45 @@
 using namespace Qt::StringLiterals;
 using namespace exprstack;
 
-THtScriptParser* TScriptExpression::Parser() const
+namespace {
+
+// An operand of the binary shortcut: an integer literal, or a variable holding an integer
+// whose read runs no hook (so that falling back to the item loop reads it as if first).
+[[gnu::always_inline]] inline bool fastOperand(const TEvalContext& ctx, const TExItem& item, qint32& value)
 {
-  if (!fParser)
-    throw EHtScriptException(u"Parser not created or assigned to expression"_s);
-  return fParser;
+  if (item.ItemType == TExItemType::xtInteger) {
+    value = item.IntValue;
+    return true;
+  }
+  const TExVariable* cell = variableCell(ctx, item);
+  if (!cell || cell->IsTemp() || cell->HasReadHook() || cell->FValue.type() != varInteger)
+    return false;
+  value = qint32(cell->FValue.rawInt());
+  return true;
+}
+
+// The binary shortcut's result: the integer operators' wrapping 32-bit results and the
+// comparisons of two integers, as the operators give them.
+[[gnu::always_inline]] inline TVariant binaryResult(TExOperation op, qint32 left, qint32 right)
+{
+  switch (op) {
+  case eoPlus: return TVariant(qint32(quint32(left) + quint32(right)));
+  case eoMinus: return TVariant(qint32(quint32(left) - quint32(right)));
+  case eoMul: return TVariant(qint32(quint32(left) * quint32(right)));
+  case eoEq: return TVariant(left == right);
+  case eoNotEQ: return TVariant(left != right);
+  case eoAbove: return TVariant(left > right);
+  case eoAboveEq: return TVariant(left >= right);
+  case eoLess: return TVariant(left < right);
+  default: return TVariant(left <= right); // eoLessEq, the last operator classifyShape takes
+  }
+}
+
+} // namespace
+
+void TScriptExpression::noParser()
+{
+  throw EHtScriptException(u"Parser not created or assigned to expression"_s);
 }
 
 void TScriptExpression::runtimeError(const QString& message) const
@@ -46,6 +80,12 @@ TVariant TScriptExpression::Evaluate(const QString& text)
 // Calc, step by step: compile on first use; stop at once under the halt flag; evaluate every
 // item (all but the last for an assignment target); write through the last item or take the
 // single value left; give the stack back as it was, also on errors.
+//
+// The shapes classifyShape found are evaluated here without the run stack, with the results
+// the item loop gives them: the literal; the variable's value or "Variable %s is not
+// initialized"; two plain integers under an arithmetic or comparison operator. Anything
+// else (a read hook, an operand of another kind) goes to the item loop, nothing having been
+// read or run.
 TVariant TScriptExpression::Calc()
 {
   THtScriptParser* parser = Parser();
@@ -61,11 +101,32 @@ TVariant TScriptExpression::Calc()
   }
 
   TEvalContext& ctx = evalContext();
-  if (fShape != TCalcShape::Generic) {
-    TVariant result;
-    if (calcFast(ctx, result))
-      return result;
+  switch (fShape) {
+  case TCalcShape::Constant: return TVariant(fItems.front().IntValue);
+  case TCalcShape::Variable: {
+    TExVariable* cell = variableCell(ctx, fItems.front());
+    if (!cell)
+      return TVariant(); // Empty, as the item loop's temporary gives it
+    if (cell->IsTemp() || cell->HasReadHook())
+      break;
+    if (cell->FValue.isEmpty())
+      notInitialized(ctx, *cell);
+    return cell->FValue;
   }
+  case TCalcShape::Binary: {
+    qint32 left = 0;
+    qint32 right = 0;
+    if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right))
+      return binaryResult(fItems[2].Operation, left, right);
+    break;
+  }
+  case TCalcShape::Generic: break;
+  }
+  return calcGeneric(ctx);
+}
+
+TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
+{
   const qint32 base = ctx.RunStackCount;
   try {
     if (fMalformed)
@@ -121,6 +182,64 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
   calcAssignment();
 }
 
+// The value of a Constant or Binary shape, or of a Variable shape whose cell runs no hook and
+// holds a value; false when the item loop must evaluate (nothing read or run then).
+bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) const
+{
+  switch (fShape) {
+  case TCalcShape::Constant: value = TVariant(fItems.front().IntValue); return true;
+  case TCalcShape::Variable: {
+    const TExVariable* cell = variableCell(ctx, fItems.front());
+    if (!cell || cell->IsTemp() || cell->HasReadHook() || cell->FValue.isEmpty())
+      return false;
+    value = cell->FValue;
+    return true;
+  }
+  case TCalcShape::Binary: {
+    qint32 left = 0;
+    qint32 right = 0;
+    if (!fastOperand(ctx, fItems[0], left) || !fastOperand(ctx, fItems[1], right))
+      return false;
+    value = binaryResult(fItems[2].Operation, left, right);
+    return true;
+  }
+  case TCalcShape::Generic: break;
+  }
+  return false;
+}
+
+bool TScriptExpression::AssignFrom(TScriptExpression& right, TExOperation operation)
+{
+  // 1. Both sides compiled, one engine, not halted, a plain variable target.
+  THtScriptParser* parser = fParser;
+  if (fShape != TCalcShape::Variable || operation != eoNone || !fCompiled || !right.fCompiled || !parser
+      || right.fParser != parser || parser->fHalt)
+    return false;
+  TEvalContext& ctx = evalContext();
+  TExVariable* cell = variableCell(ctx, fItems.front());
+  if (!cell)
+    return false;
+  // 2. The value, as right's Calc gives it.
+  TVariant value;
+  if (!right.fastValue(ctx, value))
+    return false;
+  // 3. The engine as right's Calc and then Assign leave it, and the write.
+  fIsAssign = true;
+  fAssignOperation = operation;
+  parser->CurrentExpression = this;
+  parser->SetLastExecuted(ScriptPos);
+  try {
+    if (value.type() == varInteger)
+      cell->SetInteger(qint32(value.rawInt()));
+    else
+      cell->SetValue(std::move(value));
+  } catch (...) {
+    failed(ctx.RunStackCount);
+    throw;
+  }
+  return true;
+}
+
 // The operators the binary shortcut serves, each with the procedure the parser binds to it
 // (an item bound otherwise keeps the item loop).
 static bool isFastOperator(const TExItem& item)
@@ -158,67 +277,14 @@ void TScriptExpression::classifyShape()
   }
 }
 
-// An operand of the binary shortcut: an integer literal, or a variable holding an integer
-// whose read runs no hook (so that falling back to the item loop reads it as if first).
-bool TScriptExpression::fastOperand(TEvalContext& ctx, const TExItem& item, qint32& value) const
+void TScriptExpression::notInitialized(TEvalContext& ctx, const TExVariable& cell)
 {
-  if (item.ItemType == TExItemType::xtInteger) {
-    value = item.IntValue;
-    return true;
+  try {
+    runtimeError(u"Variable %1 is not initialized"_s.arg(cell.Name));
+  } catch (...) {
+    failed(ctx.RunStackCount);
+    throw;
   }
-  const TExVariable* cell = variableCell(ctx, item);
-  if (!cell || cell->IsTemp() || cell->HasReadHook() || cell->FValue.type() != varInteger)
-    return false;
-  value = qint32(cell->FValue.rawInt());
-  return true;
-}
-
-// Calc of the shapes classifyShape found, with the results the item loop gives them: the
-// literal; the variable's value (its hook runs) or "Variable %s is not initialized"; the
-// integer operators' wrapping 32-bit results and the comparisons of two integers. False:
-// the item loop evaluates, nothing having been read or run.
-bool TScriptExpression::calcFast(TEvalContext& ctx, TVariant& result)
-{
-  switch (fShape) {
-  case TCalcShape::Constant: result = TVariant(fItems.front().IntValue); return true;
-  case TCalcShape::Variable: {
-    TExVariable* cell = variableCell(ctx, fItems.front());
-    if (!cell)
-      return true; // Empty, as the item loop's temporary gives it
-    if (cell->IsTemp())
-      return false;
-    try {
-      cell->GetValue(result);
-      if (result.isEmpty())
-        runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
-    } catch (...) {
-      failed(ctx.RunStackCount);
-      throw;
-    }
-    return true;
-  }
-  case TCalcShape::Binary: {
-    qint32 left = 0;
-    qint32 right = 0;
-    if (!fastOperand(ctx, fItems[0], left) || !fastOperand(ctx, fItems[1], right))
-      return false;
-    switch (fItems[2].Operation) {
-    case eoPlus: result = TVariant(qint32(quint32(left) + quint32(right))); break;
-    case eoMinus: result = TVariant(qint32(quint32(left) - quint32(right))); break;
-    case eoMul: result = TVariant(qint32(quint32(left) * quint32(right))); break;
-    case eoEq: result = TVariant(left == right); break;
-    case eoNotEQ: result = TVariant(left != right); break;
-    case eoAbove: result = TVariant(left > right); break;
-    case eoAboveEq: result = TVariant(left >= right); break;
-    case eoLess: result = TVariant(left < right); break;
-    case eoLessEq: result = TVariant(left <= right); break;
-    default: return false;
-    }
-    return true;
-  }
-  case TCalcShape::Generic: break;
-  }
-  return false;
 }
 
 // The assignment target's side of Calc: every item but the last, then the write through

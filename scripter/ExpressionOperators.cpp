@@ -77,7 +77,7 @@ bool sameReference(const TVariant& left, const TVariant& right)
 
 // The operands of "-", "*" and "/": the right one refreshed and copied, then the left slot
 // made the temporary that receives the result; the fill drops by one.
-TVariant& takeOperands(TVariant& right)
+[[gnu::always_inline]] inline TVariant& takeOperands(TVariant& right)
 {
   TEvalContext& ctx = evalContext();
   const qint32 top = ctx.RunStackCount - 1;
@@ -160,6 +160,10 @@ void TScriptExpression::FastSubtract(TExOperation)
   TVariant& l = takeOperands(right);
   const TVarType leftType = l.type();
   const TVarType rightType = right.type();
+  if (leftType == varInteger && rightType == varInteger) { // the common case, ahead of the text rules
+    l.setRawInt(qint32(quint32(l.rawInt()) - quint32(right.rawInt())));
+    return;
+  }
   readTextOperands(l, right, false);
   if (l.type() == varInteger && right.type() == varInteger)
     l.setRawInt(qint32(quint32(l.rawInt()) - quint32(right.rawInt())));
@@ -176,6 +180,10 @@ void TScriptExpression::FastMultiply(TExOperation)
 {
   TVariant right;
   TVariant& l = takeOperands(right);
+  if (l.type() == varInteger && right.type() == varInteger) { // the common case, ahead of the text rules
+    l.setRawInt(qint32(quint32(l.rawInt()) * quint32(right.rawInt())));
+    return;
+  }
   readTextOperands(l, right, true);
   if (l.type() == varInteger && right.type() == varInteger)
     l.setRawInt(qint32(quint32(l.rawInt()) * quint32(right.rawInt())));

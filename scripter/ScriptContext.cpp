@@ -5,7 +5,7 @@
 
 #include <exception>
 
-thread_local TEvalContext* tEvalContext = nullptr;
+constinit thread_local TEvalContext* tEvalContext = nullptr;
 
 TEvalContext& makeEvalContext()
 {

@@ -64,7 +64,7 @@ inline bool stepLimitReached(TEvalContext& context) noexcept
 
 // The calling thread's context, once made (a plain pointer, so that reaching it costs one
 // thread-local load); see evalContext().
-extern thread_local TEvalContext* tEvalContext;
+extern thread_local constinit TEvalContext* tEvalContext;
 
 // Makes the calling thread's context (on its first use).
 TEvalContext& makeEvalContext();

@@ -177,6 +177,12 @@ public:
   // target takes the value directly.
   void Assign(TVariant&& value, TExOperation operation);
 
+  // The assignment statement "this := right" in one step when both sides have shapes the
+  // evaluator takes without the run stack and right's operands are plain: the value goes
+  // straight into the target's cell, and the engine is left as right's Calc and this
+  // Assign leave it. False, with nothing read, run or written, otherwise.
+  bool AssignFrom(TScriptExpression& right, TExOperation operation);
+
   // Binds calls to routines declared later and "free" to the shared free routine; in
   // tolerant mode walks the static types, recording warnings, and gives the result type.
   void Compile(THtTypeStackItem* resultType = nullptr);
@@ -191,8 +197,14 @@ public:
   // text (0 when the position lies in no literal). Empty, and scriptPos unchanged, when no
   // item lies at the position.
   QString GetStringAt(qint32& scriptPos) const;
-  // The engine; "Parser not created or assigned to expression" when there is none.
-  THtScriptParser* Parser() const;
+  // The engine; "Parser not created or assigned to expression" when there is none. Inline:
+  // every Calc asks.
+  THtScriptParser* Parser() const
+  {
+    if (!fParser) [[unlikely]]
+      noParser();
+    return fParser;
+  }
 
   TVariant AssignVar;
   bool fIsAssign = false;
@@ -261,8 +273,10 @@ private:
   // shortcut falls back to the item loop whenever its operands are not plain integers.
   enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary };
   void classifyShape();
-  bool calcFast(TEvalContext& ctx, TVariant& result);
-  bool fastOperand(TEvalContext& ctx, const TExItem& item, qint32& value) const;
+  TVariant calcGeneric(TEvalContext& ctx);
+  bool fastValue(const TEvalContext& ctx, TVariant& value) const;
+  [[noreturn]] void notInitialized(TEvalContext& ctx, const TExVariable& cell);
+  [[noreturn]] static void noParser();
   void calcItems(qint32 count);
   void calcAssignment();
   void failed(qint32 base);

@@ -119,6 +119,8 @@ void fitParameter(TVariant& value, TVarType type)
 // The value a local starts with when it has no initial value.
 TVariant localZero(qint32 dataType)
 {
+  if (dataType == varInteger) // the common local, without the conversion below
+    return TVariant(qint32(0));
   if (isIntegerVarType(TVarType(dataType)) || dataType == varSingle || dataType == varDouble)
     return coerceToDeclaredType(TVariant(qint32(0)), dataType);
   if (dataType == varExtended)

@@ -28,9 +28,10 @@ void TAssignStatement::Parse()
 
 TScriptExitResult TAssignStatement::Run()
 {
-  if (Right)
-    Left->Assign(Right->Calc(), Operation);
-  else
+  if (Right) {
+    if (!Left->AssignFrom(*Right, Operation))
+      Left->Assign(Right->Calc(), Operation);
+  } else
     (void)Left->Calc();
   return TScriptExitResult::erNormal;
 }
@@ -72,7 +73,10 @@ TScriptExitResult TIfStatement::Run()
 {
   if (fParser->fHalt)
     return TScriptExitResult::erNormal;
-  TScriptStatement* branch = varToBoolean(Condition->Calc()) ? StThen.get() : StElse.get();
+  const TVariant condition = Condition->Calc();
+  // A boolean, the usual condition, is read inline.
+  const bool holds = condition.type() == varBoolean ? condition.rawBool() : varToBoolean(condition);
+  TScriptStatement* branch = holds ? StThen.get() : StElse.get();
   return branch ? branch->Run() : TScriptExitResult::erNormal;
 }
 
