@@ -172,6 +172,18 @@ public:
   const QList<TVariant>& items() const;
   QList<TVariant>& mutableItems(); // detaches a shared array first
 
+  // Makes the value Empty; inline for the plain codes (the evaluator clears a frame's cells
+  // on every return).
+  void clear() noexcept
+  {
+    if (isPlain(fType)) {
+      fType = varEmpty;
+      fData.i = 0;
+    } else {
+      clearPayload();
+    }
+  }
+
   // Replaces the integer payload, keeping the code (the evaluator reuses cells in place).
   void setRawInt(qint64 value) noexcept { fData.i = value; }
 

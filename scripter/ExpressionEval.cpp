@@ -77,6 +77,84 @@ TVariant TScriptExpression::Evaluate(const QString& text)
   return CreateAndParse(text)->Calc();
 }
 
+// Forced inline into its two callers: the generic Calc and the assignment target.
+[[gnu::always_inline]] inline void TScriptExpression::calcItems(qint32 count)
+{
+  THtScriptParser* parser = fParser;
+  TEvalContext& ctx = evalContext();
+  for (qint32 i = 0; i < count; ++i) {
+    TExItem& item = fItems[std::size_t(i)];
+    parser->CurrentExpression = this;
+    if (item.FusedBinary && i + 2 < count) {
+      qint32 left = 0;
+      qint32 right = 0;
+      if (fastOperand(ctx, item, left) && fastOperand(ctx, fItems[std::size_t(i) + 1], right)) {
+        // The operator's result in the slot's temporary, as the three items leave it.
+        pushTemp(ctx)->FValue = binaryResult(fItems[std::size_t(i) + 2].Operation, left, right);
+        i += 2;
+        continue;
+      }
+    }
+    switch (item.ItemType) {
+    case TExItemType::xtOperation: (this->*item.Proc)(item.Operation); break;
+    case TExItemType::xtString: {
+      TExVariable* temp = pushTemp(ctx);
+      if (item.IsNullString)
+        temp->SetNull();
+      else
+        temp->FValue = item.StringValue;
+      break;
+    }
+    case TExItemType::xtInteger: {
+      TExVariable* temp = pushTemp(ctx);
+      if (temp->FValue.type() == varInteger)
+        temp->FValue.setRawInt(item.IntValue);
+      else
+        temp->FValue = TVariant(item.IntValue);
+      break;
+    }
+    case TExItemType::xtInt64: {
+      const qint64 v = item.Int64Value;
+      TExVariable* temp = pushTemp(ctx);
+      if (v >= 0 && v <= 2147483647LL)
+        temp->FValue = TVariant(qint32(v));
+      else if (v >= 2147483648LL && v <= 4294967295LL)
+        temp->FValue = TVariant(quint32(v));
+      else
+        temp->FValue = TVariant(v);
+      break;
+    }
+    case TExItemType::xtFloat: pushTemp(ctx)->FValue = TVariant(item.FloatValue); break;
+    case TExItemType::xtBoolean: pushTemp(ctx)->FValue = TVariant(item.BoolValue); break;
+    case TExItemType::xtVar: {
+      if (TExVariable* cell = variableCell(ctx, item))
+        pushCell(ctx, cell);
+      else
+        pushTemp(ctx)->FValue = TVariant();
+      break;
+    }
+    case TExItemType::xtClass: pushTemp(ctx)->FValue = VarFromObject(item.ScriptClass); break;
+    case TExItemType::xtFunction:
+      if (item.FuncType != TFuncType::ftFunction)
+        CallObjectMethod(item);
+      else if (item.Func)
+        CallScriptFunction(item.Func, item.ParamCount);
+      else
+        callByName(item);
+      break;
+    case TExItemType::xtProcRef: pushTemp(ctx)->FValue = VarFromObject(item.SF); break;
+    case TExItemType::xtStatement: {
+      TExVariable* temp = pushTemp(ctx);
+      temp->FValue = TVariant();
+      item.Statement->Calc(*temp);
+      break;
+    }
+    case TExItemType::xtNone:
+    case TExItemType::xtBracket: break;
+    }
+  }
+}
+
 // Calc, step by step: compile on first use; stop at once under the halt flag; evaluate every
 // item (all but the last for an assignment target); write through the last item or take the
 // single value left; give the stack back as it was, also on errors.
@@ -210,26 +288,44 @@ bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) cons
 
 bool TScriptExpression::AssignFrom(TScriptExpression& right, TExOperation operation)
 {
-  // 1. Both sides compiled, one engine, not halted, a plain variable target.
+  // 1. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
+  //    plain variable target.
   THtScriptParser* parser = fParser;
-  if (fShape != TCalcShape::Variable || operation != eoNone || !fCompiled || !right.fCompiled || !parser
+  if (fShape != TCalcShape::Variable || operation != eoNone || right.fShape == TCalcShape::Generic || !parser
       || right.fParser != parser || parser->fHalt)
     return false;
   TEvalContext& ctx = evalContext();
   TExVariable* cell = variableCell(ctx, fItems.front());
   if (!cell)
     return false;
-  // 2. The value, as right's Calc gives it.
+  // 2. The value, as right's Calc gives it. An integer operation's result goes to the cell
+  //    as a plain integer, without a value on the way (the loop counter's "s := s + 1").
   TVariant value;
-  if (!right.fastValue(ctx, value))
+  bool isInteger = false;
+  qint32 integer = 0;
+  if (right.fShape == TCalcShape::Binary) {
+    qint32 left = 0;
+    qint32 other = 0;
+    if (!fastOperand(ctx, right.fItems[0], left) || !fastOperand(ctx, right.fItems[1], other))
+      return false;
+    const TExOperation op = right.fItems[2].Operation;
+    isInteger = op == eoPlus || op == eoMinus || op == eoMul;
+    if (isInteger)
+      integer = binaryResult(op, left, other).rawInt();
+    else
+      value = binaryResult(op, left, other);
+  } else if (!right.fastValue(ctx, value)) {
     return false;
+  }
   // 3. The engine as right's Calc and then Assign leave it, and the write.
   fIsAssign = true;
   fAssignOperation = operation;
   parser->CurrentExpression = this;
   parser->SetLastExecuted(ScriptPos);
   try {
-    if (value.type() == varInteger)
+    if (isInteger)
+      cell->SetInteger(integer);
+    else if (value.type() == varInteger)
       cell->SetInteger(qint32(value.rawInt()));
     else
       cell->SetValue(std::move(value));
@@ -261,11 +357,18 @@ static bool isFastOperator(const TExItem& item)
 void TScriptExpression::classifyShape()
 {
   fShape = TCalcShape::Generic;
+  for (TExItem& item : fItems)
+    item.FusedBinary = false;
   if (fMalformed)
     return;
   const auto isOperand = [](const TExItem& item) {
     return item.ItemType == TExItemType::xtInteger || item.ItemType == TExItemType::xtVar;
   };
+  // Inside longer lists too, "a b op" of two operands and an operator of the shortcut is
+  // evaluated as one step when both are plain integers ("n - 1" of "Fib(n - 1)").
+  for (size_t i = 0; i < fItems.size(); ++i)
+    fItems[i].FusedBinary = i + 2 < fItems.size() && isOperand(fItems[i]) && isOperand(fItems[i + 1])
+                            && fItems[i + 2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[i + 2]);
   if (fItems.size() == 1) {
     if (fItems[0].ItemType == TExItemType::xtInteger)
       fShape = TCalcShape::Constant;
@@ -320,73 +423,6 @@ void TScriptExpression::failed(qint32 base)
     fParser->ExceptionLine = Line + 1;
 }
 
-void TScriptExpression::calcItems(qint32 count)
-{
-  THtScriptParser* parser = fParser;
-  TEvalContext& ctx = evalContext();
-  for (qint32 i = 0; i < count; ++i) {
-    TExItem& item = fItems[std::size_t(i)];
-    parser->CurrentExpression = this;
-    switch (item.ItemType) {
-    case TExItemType::xtOperation: (this->*item.Proc)(item.Operation); break;
-    case TExItemType::xtString: {
-      TExVariable* temp = pushTemp(ctx);
-      if (item.IsNullString)
-        temp->SetNull();
-      else
-        temp->FValue = item.StringValue;
-      break;
-    }
-    case TExItemType::xtInteger: {
-      TExVariable* temp = pushTemp(ctx);
-      if (temp->FValue.type() == varInteger)
-        temp->FValue.setRawInt(item.IntValue);
-      else
-        temp->FValue = TVariant(item.IntValue);
-      break;
-    }
-    case TExItemType::xtInt64: {
-      const qint64 v = item.Int64Value;
-      TExVariable* temp = pushTemp(ctx);
-      if (v >= 0 && v <= 2147483647LL)
-        temp->FValue = TVariant(qint32(v));
-      else if (v >= 2147483648LL && v <= 4294967295LL)
-        temp->FValue = TVariant(quint32(v));
-      else
-        temp->FValue = TVariant(v);
-      break;
-    }
-    case TExItemType::xtFloat: pushTemp(ctx)->FValue = TVariant(item.FloatValue); break;
-    case TExItemType::xtBoolean: pushTemp(ctx)->FValue = TVariant(item.BoolValue); break;
-    case TExItemType::xtVar: {
-      if (TExVariable* cell = variableCell(ctx, item))
-        pushCell(ctx, cell);
-      else
-        pushTemp(ctx)->FValue = TVariant();
-      break;
-    }
-    case TExItemType::xtClass: pushTemp(ctx)->FValue = VarFromObject(item.ScriptClass); break;
-    case TExItemType::xtFunction:
-      if (item.FuncType != TFuncType::ftFunction)
-        CallObjectMethod(item);
-      else if (item.Func)
-        CallScriptFunction(item.Func, item.ParamCount);
-      else
-        callByName(item);
-      break;
-    case TExItemType::xtProcRef: pushTemp(ctx)->FValue = VarFromObject(item.SF); break;
-    case TExItemType::xtStatement: {
-      TExVariable* temp = pushTemp(ctx);
-      temp->FValue = TVariant();
-      item.Statement->Calc(*temp);
-      break;
-    }
-    case TExItemType::xtNone:
-    case TExItemType::xtBracket: break;
-    }
-  }
-}
-
 void TScriptExpression::CallScriptFunction(TScriptFunc* func, qint32 paramCount)
 {
   Q_ASSERT(func);
@@ -433,7 +469,7 @@ void TScriptExpression::BuildExceptionStack(THtScriptParser* parser)
 {
   if (parser->ExceptionStack.isEmpty()) {
     QString text;
-    for (qsizetype i = 0; i < parser->DebugStack.size(); ++i) {
+    for (size_t i = 0; i < parser->DebugStack.size(); ++i) {
       const TScriptFunc* func = parser->DebugStack[i];
       if (func->ScriptUnit)
         text += func->ScriptUnit->ScriptUnitName() + u'.';

@@ -107,12 +107,9 @@ VYND_EVAL_INLINE TExVariable* variableCell(const TEvalContext& ctx, const TExIte
 {
   if (item.LocalFunc) {
     // The innermost frame is the routine's own in nearly every read: tested first, inline.
-    const std::vector<TScriptFrame*>& frames = ctx.Frames;
-    if (!frames.empty()) {
-      TScriptFrame* frame = frames.back();
-      if (frame->Func == item.LocalFunc && item.LocalIndex >= 0 && size_t(item.LocalIndex) < frame->Cells.size())
-        return frame->Cells[size_t(item.LocalIndex)].get();
-    }
+    const TScriptFrame* frame = ctx.Top;
+    if (frame && frame->Func == item.LocalFunc && quint32(item.LocalIndex) < frame->CellCount)
+      return frame->CellPointers[size_t(item.LocalIndex)];
     if (TExVariable* live = frameCell(ctx, item.LocalFunc, item.LocalIndex))
       return live;
   }

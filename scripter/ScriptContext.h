@@ -32,6 +32,9 @@ struct TScriptFrame {
   // taken again for the same routine keeps names, types and classes as they are.
   quint64 ShapedFor = 0;
   size_t ShapedCount = 0;
+  // Cells.size() and the cells themselves as plain pointers, for the evaluator's reads.
+  quint32 CellCount = 0;
+  std::vector<TExVariable*> CellPointers;
 };
 
 // The state of script execution on the calling thread.
@@ -43,8 +46,10 @@ struct TEvalContext {
   std::vector<std::unique_ptr<TExVariable>> TempStack;
   qint32 RunStackCount = 0;
 
-  // Active script calls, innermost last.
+  // Active script calls, innermost last. Top is Frames.back() (nullptr when none), kept
+  // beside the list because nearly every read of a local looks there first.
   std::vector<TScriptFrame*> Frames;
+  TScriptFrame* Top = nullptr;
   qint32 CallDepth = 0;
 
   // Frames no longer in use, kept so that a call allocates nothing once warm.

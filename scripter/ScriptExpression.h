@@ -134,6 +134,9 @@ struct TExItem {
   double FloatValue = 0.0;
   bool BoolValue = false;
   TFuncType FuncType = TFuncType::ftFunction;
+  // Set by Compile on an operand followed by another operand and an integer operator the
+  // evaluator serves in one step (see classifyShape).
+  bool FusedBinary = false;
   qint32 ParamCount = 0;
   qint32 ContextType = 0;
   TScriptClass* ContextClass = nullptr;

@@ -67,15 +67,17 @@ public:
   TDebugStackEntry(THtScriptParser* engine, TScriptFunc* func) : fEngine(engine)
   {
     if (fEngine) {
-      fEngine->DebugStack.append(func);
-      fEngine->DebugLineStack.append(fEngine->CurrentLine());
+      fEngine->DebugStack.push_back(func);
+      // CurrentLine(), read here without a call: every script call passes.
+      const TScriptExpression* current = fEngine->CurrentExpression;
+      fEngine->DebugLineStack.push_back(current ? current->Line : -1);
     }
   }
   ~TDebugStackEntry()
   {
     if (fEngine) {
-      fEngine->DebugStack.removeLast();
-      fEngine->DebugLineStack.removeLast();
+      fEngine->DebugStack.pop_back();
+      fEngine->DebugLineStack.pop_back();
     }
   }
   TDebugStackEntry(const TDebugStackEntry&) = delete;
@@ -157,6 +159,11 @@ TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
     cell.SetDataType(model->DataType());
     cell.SetDataClass(model->DataClass());
   }
+  // The evaluator's plain view of the cells (never fewer than count).
+  frame->CellPointers.clear();
+  for (const std::unique_ptr<TExVariable>& cell : frame->Cells)
+    frame->CellPointers.push_back(cell.get());
+  frame->CellCount = quint32(frame->CellPointers.size());
   return frame;
 }
 
@@ -165,7 +172,7 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
 {
   for (std::unique_ptr<TExVariable>& cell : frame->Cells) {
     cell->ReleaseRecord();
-    cell->FValue = TVariant();
+    cell->FValue.clear();
   }
   frame->Func = nullptr;
   context.FramePool.push_back(std::unique_ptr<TScriptFrame>(frame));
@@ -235,6 +242,7 @@ void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AP
     {
       if (pushed) {
         context.Frames.pop_back();
+        context.Top = context.Frames.empty() ? nullptr : context.Frames.back();
         --context.CallDepth;
       }
       releaseFrame(context, frame);
@@ -249,26 +257,44 @@ void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AP
       Stack[size_t(firstArg + i)]->GetValue(value);
     else
       value = Params[size_t(i)].DefaultValue;
-    fitParameter(value, Params[size_t(i)].ParamType);
+    // A value of the declared code needs no fitting (Empty and Null always do).
+    const TVarType type = Params[size_t(i)].ParamType;
+    if (value.type() != type || value.type() <= varNull)
+      fitParameter(value, type);
   }
   // 2. Locals ("result" included): the declared initial value, else the type's zero.
   const qint32 cellCount = qint32(LocalVars.Count());
   for (qint32 i = ParamCount; i < cellCount; ++i) {
     TExVariable& cell = *frame->Cells[size_t(i)];
-    const bool hasInitial = i < LocalVarsValues.size() && !LocalVarsValues[i].isEmpty() && !LocalVarsValues[i].isNull();
-    cell.FValue = hasInitial ? LocalVarsValues[i] : localZero(cell.DataType());
+    // Read through a const list: the non-const index of a QList checks for detaching.
+    const QList<TVariant>& initial = LocalVarsValues;
+    const bool hasInitial = i < initial.size() && !initial[i].isEmpty() && !initial[i].isNull();
+    if (hasInitial)
+      cell.FValue = initial[i];
+    else if (cell.DataType() == varInteger) // the common local, set in place
+      cell.FValue = TVariant(qint32(0));
+    else
+      cell.FValue = localZero(cell.DataType());
   }
 
   // 3. The body, on this frame.
   context.Frames.push_back(frame);
+  context.Top = frame;
   ++context.CallDepth;
   scope.pushed = true;
   if (fBody)
     fBody->Run();
 
   // 4. The result, and the var parameters back into the argument cells as they are.
-  if (ResultType != 0 && ParamCount < cellCount)
-    Res = frame->Cells[size_t(ParamCount)]->FValue;
+  // The result moves out, since the frame's values are dropped when it goes back to the
+  // pool; a record the cell owns is copied, so that the release still finds and frees it.
+  if (ResultType != 0 && ParamCount < cellCount) {
+    TExVariable& resultCell = *frame->Cells[size_t(ParamCount)];
+    if (resultCell.IsRecord)
+      Res = resultCell.FValue;
+    else
+      Res = std::move(resultCell.FValue);
+  }
   const qint32 copied = AParamCount < ParamCount ? AParamCount : ParamCount;
   for (qint32 i = 0; i < copied; ++i)
     if (Params[size_t(i)].VarFlag)

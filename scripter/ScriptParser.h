@@ -205,8 +205,10 @@ public:
   QString ExceptionLineText, ExceptionStack;
   TObject* ExceptionObject = nullptr;  // the exception an except block handles
   TObject* CurrentException = nullptr; // same, read by ExceptionMessage
-  QList<TScriptFunc*> DebugStack;      // routines being run, innermost last
-  QList<qint32> DebugLineStack;        // the line each was called from
+  // Standard vectors, not QLists: every script call pushes and pops both, and these do it
+  // without the shared-data checks.
+  std::vector<TScriptFunc*> DebugStack; // routines being run, innermost last
+  std::vector<qint32> DebugLineStack;   // the line each was called from
   THtScriptUnit* MainUnit = nullptr;
   std::unique_ptr<TScriptStatement> Tree;
   QString Script;

@@ -131,7 +131,8 @@ static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
   return !parser->fHalt;
 }
 
-bool TForStatement::runBody(TScriptExitResult& result, TEvalContext& context)
+// Inline: it runs once per iteration, and the call would cost as much as its tests.
+[[gnu::always_inline]] inline bool TForStatement::runBody(TScriptExitResult& result, TEvalContext& context)
 {
   result = TScriptExitResult::erNormal;
   if (!iterationAllowed(fParser, context))
@@ -170,9 +171,11 @@ TScriptExitResult TForStatement::runCounting()
     for (qint64 left = qint64(to) - from + 1; left > 0; --left) {
       if (!runBody(result, context))
         break;
-      const qint32 current =
-          variable->FValue.type() == varInteger ? qint32(variable->FValue.rawInt()) : varToInteger(variable->FValue);
-      variable->FValue = TVariant(qint32(quint32(current) + 1u));
+      // An integer counter is stepped in place.
+      if (variable->FValue.type() == varInteger)
+        variable->FValue.setRawInt(qint32(quint32(variable->FValue.rawInt()) + 1u));
+      else
+        variable->FValue = TVariant(qint32(quint32(varToInteger(variable->FValue)) + 1u));
     }
   } else {
     if (from < to)
