@@ -286,7 +286,28 @@ bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) cons
   return false;
 }
 
-bool TScriptExpression::AssignFrom(TScriptExpression& right, TExOperation operation)
+bool TScriptExpression::CalcCondition()
+{
+  // A comparison of two plain integers: Calc's engine state, then the comparison itself.
+  THtScriptParser* parser = fParser;
+  if (fShape == TCalcShape::Binary && !fIsAssign && parser && !parser->fHalt) {
+    const TExOperation op = fItems[2].Operation;
+    if (op != eoPlus && op != eoMinus && op != eoMul) {
+      TEvalContext& ctx = evalContext();
+      qint32 left = 0;
+      qint32 right = 0;
+      if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right)) {
+        parser->CurrentExpression = this;
+        parser->SetLastExecuted(ScriptPos);
+        return binaryResult(op, left, right).rawBool();
+      }
+    }
+  }
+  const TVariant value = Calc();
+  return value.type() == varBoolean ? value.rawBool() : varToBoolean(value);
+}
+
+bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperation operation)
 {
   // 1. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
   //    plain variable target.

@@ -155,6 +155,9 @@ struct THtTypeStackItem {
 inline constexpr qint32 kClassRefType = 16384;
 
 class TScriptExpression : public TObject {
+  // Shapes Calc evaluates without the run stack (see classifyShape).
+  enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary };
+
 public:
   explicit TScriptExpression(THtScriptParser* parser = nullptr);
   TScriptExpression(const TScriptExpression&) = delete;
@@ -184,7 +187,17 @@ public:
   // evaluator takes without the run stack and right's operands are plain: the value goes
   // straight into the target's cell, and the engine is left as right's Calc and this
   // Assign leave it. False, with nothing read, run or written, otherwise.
-  bool AssignFrom(TScriptExpression& right, TExOperation operation);
+  // Inline: the shapes alone rule out most statements, before any call.
+  bool AssignFrom(TScriptExpression& right, TExOperation operation)
+  {
+    if (fShape != TCalcShape::Variable || right.fShape == TCalcShape::Generic)
+      return false;
+    return assignFromShortcut(right, operation);
+  }
+
+  // The truth of a condition: varToBoolean of Calc, a comparison of two plain integers
+  // without a value on the way.
+  bool CalcCondition();
 
   // Binds calls to routines declared later and "free" to the shared free routine; in
   // tolerant mode walks the static types, recording warnings, and gives the result type.
@@ -274,9 +287,9 @@ private:
   // Shapes Calc evaluates without the run stack: one integer literal, one variable, and
   // two such operands under one arithmetic or comparison operator. Set by Compile; the
   // shortcut falls back to the item loop whenever its operands are not plain integers.
-  enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary };
   void classifyShape();
   TVariant calcGeneric(TEvalContext& ctx);
+  bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
   bool fastValue(const TEvalContext& ctx, TVariant& value) const;
   [[noreturn]] void notInitialized(TEvalContext& ctx, const TExVariable& cell);
   [[noreturn]] static void noParser();

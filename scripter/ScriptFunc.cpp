@@ -180,59 +180,10 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
 
 } // namespace
 
-void TScriptFunc::Run(
-    THtScriptParser* Sender, TObject* AObject, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
+// Forced inline into Run, its one caller: a script call crosses one function boundary less.
+[[gnu::always_inline]] inline void TScriptFunc::CallScriptBody(
+    TEvalContext& context, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
 {
-  THtScriptParser* engine = Sender ? Sender : Owner;
-  const TDebugStackEntry entry(engine, this);
-  try {
-    if (MagicFunc) {
-      MagicFunc(engine, Stack, StackTop, AParamCount, Res);
-    } else if (!IsExternal) {
-      TEvalContext& context = evalContext();
-      if (context.CallDepth >= kMaxCallDepth)
-        engine->RaiseRuntimeError(u"Stack overflow"_s);
-      TScriptFunc* const outer = engine->LocalFunc;
-      engine->LocalFunc = this;
-      try {
-        CallScriptBody(Stack, StackTop, AParamCount, Res);
-      } catch (...) {
-        engine->LocalFunc = outer;
-        throw;
-      }
-      engine->LocalFunc = outer;
-    } else if (!DllName.isEmpty()) {
-      // No library is ever loaded for a script: external declarations parse, calls fail.
-      engine->RaiseRuntimeError(u"Can't load library '%1'"_s.arg(DllName));
-    } else {
-      CallNative(engine, AObject, Stack, StackTop, AParamCount, Res);
-    }
-  } catch (EHtScriptException& e) {
-    // The innermost call records the position; outer calls only fill missing texts.
-    if (engine) {
-      if (e.Line == 0) {
-        e.Line = engine->CurrentLine() + 1;
-        e.SourcePos = engine->CurrentPos();
-        e.Sender = engine;
-        e.ScriptUnit = engine->CurrentUnit();
-      }
-      TScriptExpression::BuildExceptionStack(engine);
-      if (e.LastLineText.isEmpty())
-        e.LastLineText = engine->ExceptionLineText;
-      if (e.ExceptionStack.isEmpty())
-        e.ExceptionStack = engine->ExceptionStack;
-    }
-    throw;
-  } catch (Exception&) {
-    if (engine)
-      TScriptExpression::BuildExceptionStack(engine);
-    throw;
-  }
-}
-
-void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
-{
-  TEvalContext& context = evalContext();
   TScriptFrame* const frame = acquireFrame(context, this);
   struct TFrameScope {
     TEvalContext& context;
@@ -251,7 +202,9 @@ void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AP
 
   // 1. Parameters: the argument's value, or the default; then fitted to the declared type.
   const qint32 firstArg = StackTop - AParamCount + 1;
+  bool anyVarParam = false;
   for (qint32 i = 0; i < ParamCount; ++i) {
+    anyVarParam = anyVarParam || Params[size_t(i)].VarFlag;
     TVariant& value = frame->Cells[size_t(i)]->FValue;
     if (i < AParamCount)
       Stack[size_t(firstArg + i)]->GetValue(value);
@@ -295,10 +248,60 @@ void TScriptFunc::CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AP
     else
       Res = std::move(resultCell.FValue);
   }
-  const qint32 copied = AParamCount < ParamCount ? AParamCount : ParamCount;
+  const qint32 copied = !anyVarParam ? 0 : AParamCount < ParamCount ? AParamCount : ParamCount;
   for (qint32 i = 0; i < copied; ++i)
     if (Params[size_t(i)].VarFlag)
       Stack[size_t(firstArg + i)]->FValue = frame->Cells[size_t(i)]->FValue;
+}
+
+void TScriptFunc::Run(
+    THtScriptParser* Sender, TObject* AObject, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
+{
+  THtScriptParser* engine = Sender ? Sender : Owner;
+  const TDebugStackEntry entry(engine, this);
+  try {
+    if (MagicFunc) {
+      MagicFunc(engine, Stack, StackTop, AParamCount, Res);
+    } else if (!IsExternal) {
+      TEvalContext& context = evalContext();
+      if (context.CallDepth >= kMaxCallDepth)
+        engine->RaiseRuntimeError(u"Stack overflow"_s);
+      TScriptFunc* const outer = engine->LocalFunc;
+      engine->LocalFunc = this;
+      try {
+        CallScriptBody(context, Stack, StackTop, AParamCount, Res);
+      } catch (...) {
+        engine->LocalFunc = outer;
+        throw;
+      }
+      engine->LocalFunc = outer;
+    } else if (!DllName.isEmpty()) {
+      // No library is ever loaded for a script: external declarations parse, calls fail.
+      engine->RaiseRuntimeError(u"Can't load library '%1'"_s.arg(DllName));
+    } else {
+      CallNative(engine, AObject, Stack, StackTop, AParamCount, Res);
+    }
+  } catch (EHtScriptException& e) {
+    // The innermost call records the position; outer calls only fill missing texts.
+    if (engine) {
+      if (e.Line == 0) {
+        e.Line = engine->CurrentLine() + 1;
+        e.SourcePos = engine->CurrentPos();
+        e.Sender = engine;
+        e.ScriptUnit = engine->CurrentUnit();
+      }
+      TScriptExpression::BuildExceptionStack(engine);
+      if (e.LastLineText.isEmpty())
+        e.LastLineText = engine->ExceptionLineText;
+      if (e.ExceptionStack.isEmpty())
+        e.ExceptionStack = engine->ExceptionStack;
+    }
+    throw;
+  } catch (Exception&) {
+    if (engine)
+      TScriptExpression::BuildExceptionStack(engine);
+    throw;
+  }
 }
 
 void TScriptFunc::CallNative(

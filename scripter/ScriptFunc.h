@@ -102,7 +102,7 @@ public:
 private:
   // Runs the body on a new frame: parameters from the arguments or defaults, locals reset,
   // var parameters copied back to the argument cells.
-  void CallScriptBody(TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res);
+  void CallScriptBody(TEvalContext& context, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res);
   void CallNative(THtScriptParser* Sender,
                   TObject* AObject,
                   TScriptStack& Stack,

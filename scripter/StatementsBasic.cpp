@@ -73,10 +73,7 @@ TScriptExitResult TIfStatement::Run()
 {
   if (fParser->fHalt)
     return TScriptExitResult::erNormal;
-  const TVariant condition = Condition->Calc();
-  // A boolean, the usual condition, is read inline.
-  const bool holds = condition.type() == varBoolean ? condition.rawBool() : varToBoolean(condition);
-  TScriptStatement* branch = holds ? StThen.get() : StElse.get();
+  TScriptStatement* branch = Condition->CalcCondition() ? StThen.get() : StElse.get();
   return branch ? branch->Run() : TScriptExitResult::erNormal;
 }
 
