@@ -317,6 +317,32 @@ TEST(EngineTest, TolerantModeTurnsParseErrorsIntoWarnings)
   EXPECT_EQ(engine.GetVar(u"y"_s), TVariant(qint32(2)));
 }
 
+// The evaluator's shortcuts for plain integers must leave hooked variables to the full
+// path: each read of a hooked variable runs its read hook once, each write its write hook.
+TEST(EngineTest, HooksRunOncePerReadAndWriteInIntegerStatements)
+{
+  THtScriptParser engine(u"x := 0;\nx := h + 1;\ny := h;\nif h < 11 then z := h - x;"_s);
+  engine.SetVar(u"h"_s, TVariant(0));
+  int hReads = 0;
+  int xWrites = 0;
+  engine.Events.OnGetVar = [&](TExVariable& variable) {
+    if (variable.Name == u"h") {
+      ++hReads;
+      variable.FValue = TVariant(10);
+    }
+  };
+  engine.Events.OnSetVar = [&](TExVariable& variable) {
+    if (variable.Name == u"x")
+      ++xWrites;
+  };
+  engine.Run();
+  EXPECT_EQ(hReads, 4);
+  EXPECT_EQ(xWrites, 2);
+  EXPECT_EQ(engine.GetVar(u"x"_s), TVariant(11));
+  EXPECT_EQ(engine.GetVar(u"y"_s), TVariant(10));
+  EXPECT_EQ(engine.GetVar(u"z"_s), TVariant(-1));
+}
+
 // Tolerant mode collects parse errors instead of raising them, so nothing unwinds the
 // parsers: the end of the text and the nesting bound must end the parse by themselves.
 TEST(EngineTest, TolerantParseEndsAtTheEndOfTheText)
