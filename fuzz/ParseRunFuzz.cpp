@@ -1,5 +1,6 @@
 // Fuzz target of the engine: every input is a program that is parsed and run with a limit
-// on the statements it may run. Script errors and errors of the value model may escape the
+// on the statements it may run, and parsed and compiled once more in tolerant mode (errors
+// become warnings, so nothing unwinds the parsers and every parse must end by itself). Script errors and errors of the value model may escape the
 // run (they are the script's own); anything else, a crash, a hang or a sanitizer report is
 // a finding.
 #include "core/Exception.h"
@@ -34,6 +35,18 @@ void parseAndRun(const QString& text)
   evalContext().StepLimit = -1;
 }
 
+void parseTolerant(const QString& text)
+{
+  THtScriptParser engine(text);
+  engine.TolerantMode = true;
+  try {
+    engine.Parse();
+    engine.Compile();
+  } catch (const Exception&) {
+  } catch (const std::exception&) {
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -41,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size < kMaxInput ? size : kMaxInput));
   // Deep recursion of a script needs the stack a script thread gets.
-  runOnLargeStack([&] { parseAndRun(text); });
+  runOnLargeStack([&] {
+    parseAndRun(text);
+    parseTolerant(text);
+  });
   return 0;
 }
