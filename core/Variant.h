@@ -172,6 +172,9 @@ public:
   const QList<TVariant>& items() const;
   QList<TVariant>& mutableItems(); // detaches a shared array first
 
+  // Whether the value holds no shared payload (no text or array).
+  bool isPlainValue() const noexcept { return isPlain(fType); }
+
   // Makes the value Empty; inline for the plain codes (the evaluator clears a frame's cells
   // on every return).
   void clear() noexcept

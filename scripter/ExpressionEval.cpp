@@ -299,7 +299,14 @@ bool TScriptExpression::CalcCondition()
       if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right)) {
         parser->CurrentExpression = this;
         parser->SetLastExecuted(ScriptPos);
-        return binaryResult(op, left, right).rawBool();
+        switch (op) {
+        case eoEq: return left == right;
+        case eoNotEQ: return left != right;
+        case eoAbove: return left > right;
+        case eoAboveEq: return left >= right;
+        case eoLess: return left < right;
+        default: return left <= right; // eoLessEq, the last comparison classifyShape takes
+        }
       }
     }
   }

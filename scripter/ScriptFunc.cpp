@@ -167,12 +167,15 @@ TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
   return frame;
 }
 
-// Gives the frame back to the pool; values are dropped so that nothing stays referenced.
+// Gives the frame back to the pool; values that hold a payload (texts, arrays) or a record
+// are dropped so that nothing stays referenced. Plain values stay: no frame cell is read
+// before the next call that takes the frame has set it.
 void releaseFrame(TEvalContext& context, TScriptFrame* frame)
 {
-  for (std::unique_ptr<TExVariable>& cell : frame->Cells) {
+  for (TExVariable* cell : frame->CellPointers) {
     cell->ReleaseRecord();
-    cell->FValue.clear();
+    if (!cell->FValue.isPlainValue())
+      cell->FValue.clear();
   }
   frame->Func = nullptr;
   context.FramePool.push_back(std::unique_ptr<TScriptFrame>(frame));
