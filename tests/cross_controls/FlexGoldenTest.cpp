@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,15 +17,6 @@ namespace {
 
 // Agreement asked of every box edge and size, in pixels.
 constexpr double kGoldenTolerance = 0.1;
-
-// Cases where a quirk CSS cannot express shows only in the browser's layout of the rewritten
-// tree, so the generator's filters (which look at the plain layout) let them through: 940 and
-// 941, SingleLineNotAligned with items overflowing the line once the scroll container keeps
-// within its space (ScrollWithinAvailableSpace); 992 and 993, ContentBasisWithinContainer (a
-// wrapping column measured within the space breaks its own lines, so its basis is the space and
-// the next item still fits in its line, where CSS counts its unbroken height). Listed so the rest
-// stay checked; the test fails when one of them starts to agree, so the list is kept honest.
-const std::set<int> kUnexpressedQuirkCases = {940, 941, 992, 993};
 
 struct TGoldenCase {
   int index = 0;
@@ -198,14 +188,12 @@ TEST(FlexGoldens, AgreeWithTheBrowserBeforeRounding)
   const std::vector<TGoldenCase> cases = ReadCases();
   ASSERT_GE(cases.size(), 1000u) << "golden file missing or short: " VYND_TEST_DATA "/flex_goldens.txt";
   int failures = 0;
-  size_t listed = 0;
   for (const TGoldenCase& c : cases) {
     std::vector<TFlexBox*> order;
     std::unique_ptr<TFlexBox> root = BuildTree(c, order);
     ASSERT_EQ(order.size(), c.boxes.size()) << "case " << c.index;
     TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, c.direction, false);
     bool differsFromPlain = false;
-    bool agrees = true;
     for (size_t i = 0; i < order.size(); ++i) {
       const TFlexLayout& layout = order[i]->Layout();
       const double got[4] = {layout.Position[TEdge::Left],
@@ -216,20 +204,14 @@ TEST(FlexGoldens, AgreeWithTheBrowserBeforeRounding)
         differsFromPlain = true;
       if (SameBox(got, c.boxes[i]))
         continue;
-      agrees = false;
-      if (!kUnexpressedQuirkCases.count(c.index) && ++failures <= 20)
+      if (++failures <= 20)
         ADD_FAILURE() << "case " << c.index << " node " << i << ": engine " << got[0] << " " << got[1] << " " << got[2]
                       << " " << got[3] << ", expected " << c.boxes[i][0] << " " << c.boxes[i][1] << " " << c.boxes[i][2]
                       << " " << c.boxes[i][3];
-    }
-    if (kUnexpressedQuirkCases.count(c.index)) {
-      EXPECT_FALSE(agrees) << "case " << c.index << " agrees now: take it off the list";
-      ++listed;
     }
     if (!c.quirks.empty()) {
       EXPECT_TRUE(differsFromPlain) << "case " << c.index << " is tagged but agrees with the plain browser layout";
     }
   }
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(listed, kUnexpressedQuirkCases.size());
 }

@@ -157,7 +157,10 @@ def css_of(s, root):
 
 def html_of(node, root=False):
     inner = "".join(html_of(c) for c in node["c"])
-    return '<div style="%s">%s</div>' % (html.escape(css_of(node["s"], root)), inner)
+    # A wrapping container rewritten as one that does not wrap stays marked, so that the page's
+    # filters still look at its line.
+    mark = ' data-single="1"' if node.get("single") else ""
+    return '<div%s style="%s">%s</div>' % (mark, html.escape(css_of(node["s"], root)), inner)
 
 
 PAGE = """<!DOCTYPE html>
@@ -186,10 +189,17 @@ function walk(el, out) {
   for (const c of el.children) walk(c, out);
 }
 // Wrapping containers laid out on a single line: along the flow of the main axis every visible
-// in-flow item starts where the previous one ended or later.
+// in-flow item starts where the previous one ended or later. A container rewritten not to wrap
+// (data-single) is looked at as the wrapping one it stands for: its items must still fit its
+// cross size, and wrapping again they must still make one line.
 function singleLineWraps(el, out, path, multi) {
   const cs = getComputedStyle(el);
-  if (!hidden(el) && cs.flexWrap !== 'nowrap' && el.children.length) {
+  if (!hidden(el) && el.dataset.single && el.children.length) {
+    el.style.flexWrap = 'wrap';
+    if (countLines(el) > 1) dropFor('LinesChangedByRewriting');
+    el.style.flexWrap = '';
+  }
+  if (!hidden(el) && (cs.flexWrap !== 'nowrap' || el.dataset.single) && el.children.length) {
     const column = cs.flexDirection.startsWith('column');
     const reverse = cs.flexDirection.endsWith('reverse') !== (!column && cs.direction === 'rtl');
     const px = v => parseFloat(v) || 0;
@@ -213,7 +223,7 @@ function singleLineWraps(el, out, path, multi) {
       const pad = column ? px(cs.paddingLeft) + px(cs.paddingRight) : px(cs.paddingTop) + px(cs.paddingBottom);
       const min = px(column ? cs.minWidth : cs.minHeight);
       const maxText = column ? cs.maxWidth : cs.maxHeight, max = maxText === 'none' ? Infinity : px(maxText);
-      if (lineCross[0] + pad < min - 0.01 || lineCross[0] + pad > max + 0.01) dropCase = true;
+      if (lineCross[0] + pad < min - 0.01 || lineCross[0] + pad > max + 0.01) dropFor('SingleLineNotAligned');
     }
     if (lines > 1) {
       // LineSpacingWidensLines: space-between and space-around add their spacing to the lines,
@@ -222,10 +232,10 @@ function singleLineWraps(el, out, path, multi) {
       const pad = column ? px(cs.paddingLeft) + px(cs.paddingRight) : px(cs.paddingTop) + px(cs.paddingBottom);
       const free = (column ? box.width : box.height) - pad - lineCross.reduce((a, b) => a + b, 0);
       if ((cs.alignContent === 'space-between' || cs.alignContent === 'space-around') && free > 0.01)
-        dropCase = true;
+        dropFor('LineSpacingWidensLines');
       // SpaceAroundCentresOverflow: lines that overflow are centred by space-around, where CSS
       // falls back to the start.
-      if (cs.alignContent === 'space-around' && free < -0.01) dropCase = true;
+      if (cs.alignContent === 'space-around' && free < -0.01) dropFor('SpaceAroundCentresOverflow');
     }
     if (lines === 1) out.push(path.slice());
     else multi.push(path.slice());
@@ -238,7 +248,7 @@ function singleLineWraps(el, out, path, multi) {
         if (ccs.display === 'none') continue;
         const outer = column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
                              : r.height + px(ccs.marginTop) + px(ccs.marginBottom);
-        if (outer > inner + 0.01) dropCase = true;
+        if (outer > inner + 0.01) dropFor('SingleLineNotAligned');
       }
     }
   }
@@ -385,6 +395,39 @@ function secondRoundClamps(el) {
   for (const c of el.children) found = secondRoundClamps(c) || found;
   return found;
 }
+// ContentBasisWithinContainer: an item whose basis comes from its content is measured within
+// the container's inner main size (a scroll container's main axis excepted) and its own
+// maximum, where CSS takes its whole content size. Where that content does not fit the space
+// the item may break its own lines or keep a scroll container within it: the case is dropped.
+// An item sized by its style (a basis given by the tree, a size, an equal minimum and maximum)
+// is not measured. A basis the BasisClampedBeforeFlexing rewriting set is not the tree's own.
+function contentBasisWithin(el) {
+  let found = false;
+  if (hidden(el)) return false;
+  const cs = getComputedStyle(el), px = v => parseFloat(v) || 0;
+  const row = cs.flexDirection.startsWith('row');
+  const box = el.getBoundingClientRect();
+  const inner = cs.overflow === 'scroll' ? Infinity
+              : row ? box.width - px(cs.paddingLeft) - px(cs.paddingRight)
+                    : box.height - px(cs.paddingTop) - px(cs.paddingBottom);
+  const minKey = row ? 'minWidth' : 'minHeight', maxKey = row ? 'maxWidth' : 'maxHeight';
+  const sizeKey = row ? 'width' : 'height';
+  for (const c of el.children) {
+    const ccs = getComputedStyle(c);
+    if (ccs.display === 'none' || c.dataset.basis || c.style[sizeKey]) continue;
+    const max = ccs[maxKey] === 'none' ? Infinity : px(ccs[maxKey]);
+    if (max === px(ccs[minKey])) continue;
+    const saved = [c.style.flexGrow, c.style.flexShrink, c.style[minKey], c.style[maxKey], c.style.flexBasis];
+    c.style.flexGrow = '0'; c.style.flexShrink = '0'; c.style[minKey] = '0px'; c.style[maxKey] = 'none';
+    c.style.flexBasis = '';
+    const r = c.getBoundingClientRect();
+    const content = row ? r.width : r.height;
+    [c.style.flexGrow, c.style.flexShrink, c.style[minKey], c.style[maxKey], c.style.flexBasis] = saved;
+    if (content > Math.min(inner, max) + 0.01) found = true;
+  }
+  for (const c of el.children) found = contentBasisWithin(c) || found;
+  return found;
+}
 // ScrollWithinAvailableSpace: a scroll container that is not stretched across its parent takes
 // at most the parent's inner cross size less its own margins (as a CSS maximum of that size;
 // CSS otherwise gives it its content's size). Top-down.
@@ -408,17 +451,24 @@ function boundScrollers(el) {
   }
   for (const c of el.children) boundScrollers(c);
 }
-let dropCase = false;
+// The quirks CSS cannot express that show in the case, by name (a case showing any is dropped).
+let dropped = [];
+function dropFor(name) { if (!dropped.includes(name)) dropped.push(name); }
 const result = [];
 for (const c of document.querySelectorAll('.case')) {
   const boxes = [], single = [], multi = [];
-  dropCase = false;
+  dropped = [];
+  for (const d of c.querySelectorAll('div')) d.dataset.basis = d.style.flexBasis;
   if (REWRITE.includes('ScrollWithinAvailableSpace')) boundScrollers(c.firstElementChild);
   const clamped = REWRITE.includes('BasisClampedBeforeFlexing') && clampBases(c.firstElementChild);
   walk(c.firstElementChild, boxes);
   singleLineWraps(c.firstElementChild, single, [], multi);
-  result.push({boxes: boxes, single: single, multi: multi, clamped: clamped,
-               drop: dropCase || secondRoundClamps(c.firstElementChild) || overflowingSpread(c.firstElementChild) || paddedShrink(c.firstElementChild)});
+  const root = c.firstElementChild;
+  if (secondRoundClamps(root)) dropFor('OneFreezingRound');
+  if (overflowingSpread(root)) dropFor('NegativeSpaceSpread');
+  if (paddedShrink(root)) dropFor('ShrinkScaledByPaddedBasis');
+  if (contentBasisWithin(root)) dropFor('ContentBasisWithinContainer');
+  result.push({boxes: boxes, single: single, multi: multi, clamped: clamped, drop: dropped});
 }
 document.getElementById('out').textContent = JSON.stringify(result);
 </script></body></html>
@@ -548,8 +598,12 @@ def main():
     # under wrap-reverse it is clamped to the container, as CSS does only without wrapping).
     # OneFreezingRound: flexing freezes items at their bounds in one round; an item that would
     # cross a bound only once others froze is clamped, and the space it leaves is not shared.
+    # ContentBasisWithinContainer: an item whose basis comes from its content is measured within
+    # the container's space, where CSS takes its whole content.
     # LineSpacingWidensLines, SpaceAroundCentresOverflow, and a wrap-reverse single line bounded
     # by its container (see the page's script).
+    # Each filter looks at the plain layout and at the rewritten one (where, say, a scroll
+    # container kept within its space makes a single line's items overflow it).
     def rewrite(cases, rendered, names):
         out = []
         for (tree, direction), r in zip(cases, rendered):
@@ -561,6 +615,7 @@ def main():
                         node["s"]["ac"] = "stretch"
                     else:
                         del node["s"]["wrap"]
+                        node["single"] = True
             if "CenterInLineIgnoresMargins" in names:
                 for path in r["multi"]:
                     centre_margins(node_at(tree, path))
@@ -575,7 +630,9 @@ def main():
     # quirk CSS cannot express shows in its plain layout or in its rewritten one, or when the
     # rewriting changes which wrapping containers have a single line (the rewriting of each is
     # chosen by the plain layout's lines).
-    trees, plain, expected, dropped = [], [], [], 0
+    # Why trees were drawn again: each reason with the number of trees it showed in, in the
+    # plain layout or only in the rewritten one.
+    trees, plain, expected, dropped, why = [], [], [], 0, {}
     while len(trees) < args.trees:
         batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
         cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
@@ -583,9 +640,18 @@ def main():
         e = rewrite(cases, r, QUIRKS)
         for i, t in enumerate(batch):
             pair = (2 * i, 2 * i + 1)
-            if any(r[k]["drop"] or e[k]["drop"] or r[k]["multi"] != e[k]["multi"]
-                   or any(p not in r[k]["single"] for p in e[k]["single"]) for k in pair):
+            seen, rewritten = set(), set()
+            for k in pair:
+                seen.update(r[k]["drop"])
+                rewritten.update(e[k]["drop"])
+                if r[k]["multi"] != e[k]["multi"] or any(p not in r[k]["single"] for p in e[k]["single"]):
+                    rewritten.add("LinesChangedByRewriting")
+            if seen or rewritten:
                 dropped += 1
+                for name in seen:
+                    why[name, "plain"] = why.get((name, "plain"), 0) + 1
+                for name in rewritten - seen:
+                    why[name, "rewritten"] = why.get((name, "rewritten"), 0) + 1
                 continue
             trees.append(t)
             plain += [r[k] for k in pair]
@@ -634,6 +700,9 @@ def main():
           file=sys.stderr)
     for name in QUIRKS:
         print("  %s: %d cases" % (name, sum(1 for t in tags if name in t)), file=sys.stderr)
+    print("drawn again for:", file=sys.stderr)
+    for (name, where), n in sorted(why.items()):
+        print("  %s (%s layout): %d trees" % (name, where, n), file=sys.stderr)
 
 
 if __name__ == "__main__":
