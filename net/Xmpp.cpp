@@ -379,6 +379,9 @@ void TXmpp::ProcessProceed(const pugi::xml_node& node)
   fReader.clear();
   fInput.resize(0);
   fRestarted = true;
+  // The credential is bound to the id of the encrypted stream: the one sent in the clear
+  // could have been chosen by anyone on the path.
+  FSessID.clear();
   OpenStream(FCurServer);
 }
 
@@ -468,9 +471,16 @@ void TXmpp::ProcessRequest(const pugi::xml_node& node, const pugi::xml_node& req
     OnReqOn(*this, nodeAttr(node, "id"), from, nodeText(reqts), type, localNow());
 }
 
+bool TXmpp::mayRequest() const
+{
+  return FAuthd && encrypted();
+}
+
 quint32 TXmpp::GetRequest(const QString& data)
 {
   const QByteArray id = NextId();
+  if (!mayRequest())
+    return FMYID;
   Send("<iq to=\"" + attr(fOptions.domain) + "\" type=\"get\" id=\"" + id + "\"><reqts xmlns=\"urn:xmpp:reqts\">"
        + content(data) + "</reqts></iq>");
   return FMYID;
@@ -479,6 +489,8 @@ quint32 TXmpp::GetRequest(const QString& data)
 quint32 TXmpp::SendRequest(const QString& jid, const QString& data)
 {
   const QByteArray id = NextId();
+  if (!mayRequest())
+    return FMYID;
   Send("<iq from=\"" + attr(JabberID + QStringLiteral("/app")) + "\" to=\"" + attr(jid) + "\" type=\"set\" id=\"" + id
        + "\"><reqts xmlns=\"urn:xmpp:reqts\">" + content(data) + "</reqts></iq>");
   return FMYID;
@@ -487,6 +499,8 @@ quint32 TXmpp::SendRequest(const QString& jid, const QString& data)
 void TXmpp::SendPing()
 {
   const QByteArray id = NextId();
+  if (!mayRequest())
+    return;
   fLastPing = QString::fromLatin1(id);
   Send("<iq type=\"get\" id=\"" + id + "\"><ping xmlns=\"urn:xmpp:ping\"/></iq>");
 }

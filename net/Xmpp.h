@@ -89,6 +89,8 @@ public:
   bool Connected() const;
   // One reading pass: true when text was taken in and processing it raised nothing.
   bool CheckReply();
+  // Requests and pings go out only once the credential was accepted on the encrypted stream;
+  // before that their identifier is consumed and nothing is written.
   // Sends a custom request to the service; returns its identifier's number, consumed even
   // when nothing could be sent.
   quint32 GetRequest(const QString& data);
@@ -142,6 +144,7 @@ private:
   void ProcessBindResult(const pugi::xml_node& node);
   void ProcessRequest(const pugi::xml_node& node, const pugi::xml_node& reqts, const QString& type);
   bool isTrustedSender(const QString& from) const;
+  bool mayRequest() const;
   QString translate(const char* key) const;
 
   const TXmppOptions fOptions;

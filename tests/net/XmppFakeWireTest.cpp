@@ -195,6 +195,51 @@ TEST_F(XmppFakeWire, IgnoresWhatComesBeforeTheCredentialOrInTheClear)
   EXPECT_FALSE(fWire.line().everything.contains("<auth"));
 }
 
+TEST_F(XmppFakeWire, TheCredentialCarriesOnlyTheEncryptedStreamsId)
+{
+  fXmpp->Login();
+  fWire.Expect("<?xml version=\"1.0\"?>");
+  fWire.Expect(kHeaderToClient);
+  serverSays(serverHeader("clear") + kFeaturesTls);
+  fWire.Expect("<starttls xmlns=\"urn:ietf:params:xml:ns:xmpp-tls\"/>");
+  serverSays(kProceed);
+  fWire.Expect(kHeaderToClient);
+  // Features ahead of the encrypted stream's header: the id sent in the clear must not be used.
+  serverSays(kFeaturesPlainOnly);
+  fWire.ExpectNothing();
+  EXPECT_FALSE(fWire.line().everything.contains("<auth"));
+  serverSays(serverHeader("sealed") + kFeaturesPlainOnly);
+  const QByteArray credential =
+      QByteArray(QByteArray(1, '\0') + kJid.toUtf8() + QByteArray(1, '\0') + kPassword.toUtf8() + "/sealed").toBase64();
+  fWire.Expect("<auth xmlns=\"urn:ietf:params:xml:ns:xmpp-sasl\" mechanism=\"PLAIN\" "
+               "xmlns:ga=\"http://www.google.com/talk/protocol/auth\" ga:client-uses-full-bind-result=\"true\">"
+               + credential + "</auth>");
+  fWire.ExpectNothing();
+}
+
+TEST_F(XmppFakeWire, RequestsWaitForTheAcceptedCredential)
+{
+  fXmpp->Login();
+  fWire.Expect("<?xml version=\"1.0\"?>");
+  fWire.Expect(kHeaderToClient);
+  EXPECT_EQ(fXmpp->GetRequest(QStringLiteral("token=secret")), 1u);
+  EXPECT_EQ(fXmpp->SendRequest(QStringLiteral("peer@vynd.test"), QStringLiteral("token=secret")), 2u);
+  fXmpp->SendPing();
+  fWire.ExpectNothing();
+  serverSays(serverHeader("clear") + kFeaturesTls);
+  fWire.Expect("<starttls xmlns=\"urn:ietf:params:xml:ns:xmpp-tls\"/>");
+  serverSays(kProceed);
+  fWire.Expect(kHeaderToClient);
+  serverSays(serverHeader("sealed") + kFeaturesPlainOnly);
+  fWire.line().written.clear(); // the credential
+  // Encrypted, but the credential is not accepted yet.
+  fXmpp->GetRequest(QStringLiteral("token=secret"));
+  fXmpp->SendPing();
+  fWire.ExpectNothing();
+  EXPECT_FALSE(fWire.line().everything.contains("secret"));
+  EXPECT_FALSE(fWire.line().everything.contains("ping"));
+}
+
 TEST_F(XmppFakeWire, TakesRepliesAndPushesOnlyFromTrustedSenders)
 {
   signIn();
