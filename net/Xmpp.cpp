@@ -94,6 +94,7 @@ void TXmpp::ResetSession()
   fLastPing.clear();
   fReader.clear();
   fInput.resize(0);
+  fPiecesLeft = false;
 }
 
 bool TXmpp::Connected() const
@@ -242,12 +243,16 @@ bool TXmpp::CheckReply()
   qsizetype take = lastGt ? static_cast<const char*>(lastGt) - fInput.constData() + 1 : 0;
   take += (fInput.size() - take) / kReadLineLength * kReadLineLength;
   bool processed = false;
-  if (take > 0) {
+  // After a piece that could not be parsed, the pieces behind it are cut in the next pass
+  // even when nothing new arrives.
+  if (take > 0 || fPiecesLeft) {
+    fPiecesLeft = false;
     // The reader copies the text first thing, so fInput may change under FeedBuffer after.
     try {
       processed = FeedBuffer(QByteArrayView(fInput.constData(), take));
     } catch (const Exception&) {
       processed = false;
+      fPiecesLeft = fReader.bufferedSize() > 0;
     }
     fInput.remove(0, std::min(take, fInput.size()));
   }

@@ -154,16 +154,17 @@ private:
   std::unique_ptr<TXmppTransport> FSocket;
   std::atomic<bool> fTerminated{false};
   std::atomic<bool> fWaitResponde{false};
-  QString fLastPing;       // identifier of the unanswered ping; '' when none
-  QString FCurServer;      // `from` of the latest stream header
-  bool FAuthd = false;     // SASL succeeded on this connection
-  bool FSessAuth = false;  // resource bound and session started
-  bool FPLAIN = false;     // PLAIN is to be used
-  bool fAuthSent = false;  // a credential went out on this connection
-  bool fRestarted = false; // TLS started: the rest of the current piece is dropped
-  QString FSessID;         // `id` of the latest stream header
-  QString FJID;            // full JID from resource binding
-  quint32 FMYID = 0;       // stanza identifier counter
+  QString fLastPing;        // identifier of the unanswered ping; '' when none
+  QString FCurServer;       // `from` of the latest stream header
+  bool FAuthd = false;      // SASL succeeded on this connection
+  bool FSessAuth = false;   // resource bound and session started
+  bool FPLAIN = false;      // PLAIN is to be used
+  bool fAuthSent = false;   // a credential went out on this connection
+  bool fRestarted = false;  // TLS started: the rest of the current piece is dropped
+  bool fPiecesLeft = false; // a pass stopped at a piece that could not be parsed
+  QString FSessID;          // `id` of the latest stream header
+  QString FJID;             // full JID from resource binding
+  quint32 FMYID = 0;        // stanza identifier counter
   TXMPPReadyState fReadyState = TXMPPReadyState::rsOffline;
   TXMPPPresence fPresence = TXMPPPresence::psOffline;
   TStanzaReader fReader; // received text not yet cut into pieces

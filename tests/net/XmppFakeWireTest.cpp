@@ -271,6 +271,19 @@ TEST_F(XmppFakeWire, TakesRepliesAndPushesOnlyFromTrustedSenders)
   fWire.ExpectNothing();
 }
 
+TEST_F(XmppFakeWire, ABrokenStanzaDoesNotHoldBackTheOnesBehindIt)
+{
+  signIn();
+  fEvents.clear();
+  fWire.Inject("<iq type='result' id='1'><reqts></iq><iq type='result' id='2'><reqts xmlns='urn:xmpp:reqts'>ok</reqts>"
+               "</iq><message><body>x</body></message>");
+  EXPECT_FALSE(fXmpp->CheckReply());
+  // Nothing new arrives: the next pass still hands on the reply behind the broken one.
+  fXmpp->CheckReply();
+  EXPECT_EQ(fEvents, QStringList{u"reqon 2||ok|result"_qs});
+  EXPECT_TRUE(fXmpp->Connected());
+}
+
 TEST_F(XmppFakeWire, AnswersServerGetsAndConsumesThePong)
 {
   signIn();
