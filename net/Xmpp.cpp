@@ -36,6 +36,21 @@ QByteArray content(const QString& text)
   return xmlEscape(text, TXmlTextKind::Content);
 }
 
+// Text received from the network as it goes into the log: one line, and short, so a peer
+// cannot fill the log or forge entries with it.
+constexpr qsizetype kMaxLoggedText = 256;
+
+QString forLog(const QString& text)
+{
+  QString line = text.left(kMaxLoggedText);
+  for (QChar& c : line)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+      c = u'?';
+  if (text.size() > kMaxLoggedText)
+    line += QStringLiteral("...");
+  return line;
+}
+
 // The local date and time as days since 1899-12-30.
 TDateTime localNow()
 {
@@ -469,7 +484,7 @@ void TXmpp::ProcessRequest(const pugi::xml_node& node, const pugi::xml_node& req
 {
   const QString from = nodeAttr(node, "from");
   if (!isTrustedSender(from)) {
-    writeLog(QStringLiteral("XMPP: dropped a custom request stanza (%1) from %2").arg(type, from));
+    writeLog(QStringLiteral("XMPP: dropped a custom request stanza (%1) from %2").arg(type, forLog(from)));
     return;
   }
   if (OnReqOn)

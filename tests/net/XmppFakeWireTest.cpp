@@ -1,8 +1,12 @@
 // TXmpp over a fake wire: the sign-in transcript byte for byte, the refusals that keep
 // credentials off unencrypted streams, custom requests and their senders, and the errors.
+#include "core/Log.h"
 #include "net/NetSettings.h"
 #include "net/Xmpp.h"
 #include "tests/net/FakeWire.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +286,30 @@ TEST_F(XmppFakeWire, ABrokenStanzaDoesNotHoldBackTheOnesBehindIt)
   fXmpp->CheckReply();
   EXPECT_EQ(fEvents, QStringList{u"reqon 2||ok|result"_qs});
   EXPECT_TRUE(fXmpp->Connected());
+}
+
+TEST_F(XmppFakeWire, ADroppedSenderIsLoggedShortAndOnOneLine)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  setLogFolder(folder.path());
+  signIn();
+  fEvents.clear();
+  const QByteArray from = "mallory@vynd.test/&#13;&#10;01.01.2030 00:00:00&#13;&#10;forged" + QByteArray(1 << 20, 'x');
+  serverSays("<iq type='set' id='7' from='" + from + "'><reqts xmlns='urn:xmpp:reqts'>x</reqts></iq>");
+  fXmpp->CheckReply(); // the rest beyond one pass's read
+  setLogFolder(QString());
+  EXPECT_TRUE(fEvents.isEmpty());
+  QFile log(folder.path() + u"/vynd.log"_qs);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray text = log.readAll();
+  const qsizetype at = text.indexOf("dropped a custom request stanza (set) from mallory@vynd.test/");
+  ASSERT_GE(at, 0) << text.left(2000).toStdString();
+  const QByteArray entry = text.mid(at, text.indexOf("\r\n", at) - at);
+  EXPECT_LT(entry.size(), 400);
+  EXPECT_FALSE(entry.contains('\r'));
+  EXPECT_TRUE(entry.contains("forged"));
+  EXPECT_LT(text.size(), 4096);
 }
 
 TEST_F(XmppFakeWire, AnswersServerGetsAndConsumesThePong)
