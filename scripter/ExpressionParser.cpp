@@ -11,6 +11,8 @@
 // - ScriptPos is where the expression's first token starts.
 // - A constant of kind unsigned 32-bit above 2147483647 becomes a 64-bit literal, not a
 //   wrapped 32-bit one.
+// - A ":" may follow a closing bracket: it ends the expression, so that a case label (in the
+//   statement and in the inline form) may be a call, "f(1): ...".
 #include "scripter/ScriptExpression.h"
 
 #include "core/Exception.h"
@@ -148,6 +150,7 @@ void TScriptExpression::parseLoop(TParseState& state)
         && !isOneOf(tok,
                     {TT::ttReserved,
                      TT::ttDelimiter,
+                     TT::ttTypePref,
                      TT::ttParamdiv,
                      TT::ttOperation,
                      TT::ttBool,
