@@ -124,6 +124,28 @@ int connectHost(const QString& host,
   return fd;
 }
 
+// Checks the peer's own certificate, once its chain is verified, against the configured
+// names: a match of any one host name (a wildcard only as a whole left-most label) or any one
+// address is enough.
+int verifyNames(int ok, X509_STORE_CTX* store)
+{
+  if (ok != 1 || X509_STORE_CTX_get_error_depth(store) != 0)
+    return ok;
+  auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+  const auto* names = ssl ? static_cast<const TTlsSocket::TNames*>(SSL_get_app_data(ssl)) : nullptr;
+  X509* cert = X509_STORE_CTX_get_current_cert(store);
+  if (names && cert) {
+    for (const std::string& host : names->hosts)
+      if (X509_check_host(cert, host.data(), host.size(), X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS, nullptr) == 1)
+        return 1;
+    for (const std::string& address : names->addresses)
+      if (X509_check_ip_asc(cert, address.c_str(), 0) == 1)
+        return 1;
+  }
+  X509_STORE_CTX_set_error(store, X509_V_ERR_HOSTNAME_MISMATCH);
+  return 0;
+}
+
 } // namespace
 
 TTlsSocket::~TTlsSocket()
@@ -204,7 +226,7 @@ void TTlsSocket::startTls(const TTlsOptions& options, const std::atomic<bool>& c
   // TLS 1.2 only, the version the service speaks.
   SSL_CTX_set_min_proto_version(fCtx, TLS1_2_VERSION);
   SSL_CTX_set_max_proto_version(fCtx, TLS1_2_VERSION);
-  SSL_CTX_set_verify(fCtx, SSL_VERIFY_PEER, nullptr);
+  SSL_CTX_set_verify(fCtx, SSL_VERIFY_PEER, verifyNames);
   const bool trusted =
       options.caFile.isEmpty()
           ? SSL_CTX_set_default_verify_paths(fCtx) == 1
@@ -224,24 +246,22 @@ void TTlsSocket::startTls(const TTlsOptions& options, const std::atomic<bool>& c
   SSL_set_connect_state(fSsl);
 
   // Whichever name the service is reached by (a host name or an address), the certificate
-  // must carry one of the configured names.
-  X509_VERIFY_PARAM* param = SSL_get0_param(fSsl);
-  X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-  bool first = true;
-  for (const QString& name : options.names) {
-    const QByteArray ascii = name.toUtf8();
-    const bool address = isAddress(ascii);
-    const int ok = address ? X509_VERIFY_PARAM_set1_ip_asc(param, ascii.constData())
-                   : first ? X509_VERIFY_PARAM_set1_host(param, ascii.constData(), 0)
-                           : X509_VERIFY_PARAM_add1_host(param, ascii.constData(), 0);
-    if (ok != 1)
-      throw ESocketError(QStringLiteral("Invalid certificate name: ") + name);
-    if (first && !address)
-      SSL_set_tlsext_host_name(fSsl, ascii.constData());
-    first = false;
-  }
+  // must carry one of the configured names (see verifyNames).
   if (options.names.isEmpty())
     throw ESocketError(QStringLiteral("No certificate name to check"));
+  fNames = TNames{};
+  bool first = true;
+  for (const QString& name : options.names) {
+    const QByteArray utf8 = name.toUtf8();
+    if (utf8.isEmpty() || utf8.contains('\0'))
+      throw ESocketError(QStringLiteral("Invalid certificate name: ") + name);
+    const bool address = isAddress(utf8);
+    (address ? fNames.addresses : fNames.hosts).push_back(utf8.toStdString());
+    if (first && !address)
+      SSL_set_tlsext_host_name(fSsl, utf8.constData());
+    first = false;
+  }
+  SSL_set_app_data(fSsl, &fNames);
 
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
   for (;;) {

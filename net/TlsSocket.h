@@ -5,6 +5,9 @@
 
 #include "net/XmppTransport.h"
 
+#include <string>
+#include <vector>
+
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;
 typedef struct bio_st BIO;
@@ -27,6 +30,12 @@ public:
   bool encrypted() const override { return fSsl != nullptr && fHandshakeDone; }
   void close() override;
 
+  // The names the peer's certificate is checked against, kept for every verification of the
+  // connection.
+  struct TNames {
+    std::vector<std::string> hosts, addresses;
+  };
+
 private:
   void sendAll(const char* data, size_t size);
   void flushTls();
@@ -39,6 +48,7 @@ private:
   BIO* fIn = nullptr;  // cipher text received, owned by fSsl
   BIO* fOut = nullptr; // cipher text to send, owned by fSsl
   bool fHandshakeDone = false;
+  TNames fNames;
 };
 
 // Makes TTlsSocket channels; the probe is a plain TCP connect.

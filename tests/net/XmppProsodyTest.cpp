@@ -160,6 +160,32 @@ TEST_F(XmppProsody, WrongCertificatesAreRefusedWithoutCredential)
   EXPECT_EQ(sProsody->authLog(), before);
 }
 
+TEST_F(XmppProsody, AnyOneOfTheConfiguredNamesMatches)
+{
+  const struct {
+    const char* name;
+    QStringList names;
+    bool accepted;
+  } cases[] = {{"an address ahead of the service's name", {u"127.0.0.1"_qs, u"vynd.test"_qs}, true},
+               {"another name ahead of the service's name", {u"other.test"_qs, u"vynd.test"_qs}, true},
+               {"two addresses the certificate does not carry", {u"127.0.0.2"_qs, u"127.0.0.1"_qs}, false},
+               {"the service's name as a suffix only", {u"test"_qs, u"st.vynd.test"_qs}, false}};
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    auto c = std::make_unique<TClient>(sCerts->path() + u"/ca.pem", cs.names, sProsody->port());
+    c->xmpp->JabberID = kJid;
+    c->xmpp->Password = servicePassword();
+    c->xmpp->Login();
+    if (cs.accepted) {
+      EXPECT_TRUE(c->runUntil([&] { return c->xmpp->sessionEstablished(); })) << c->events.join(u'\n').toStdString();
+      c->xmpp->Logout(true);
+    } else {
+      EXPECT_TRUE(c->runUntil([&] { return c->hasEvent(u"logout 1 in 1"_qs); })) << c->events.join(u'\n').toStdString();
+      EXPECT_FALSE(c->xmpp->authenticated());
+    }
+  }
+}
+
 TEST_F(XmppProsody, AServerWithoutStartTlsGetsNoCredential)
 {
   TProsody plain(sCerts->path(), false);
