@@ -343,6 +343,11 @@ void TXmpp::ProcessStanza(const pugi::xml_node& node)
     OpenStream(FCurServer);
     setReadyState(TXMPPReadyState::rsOnline, true);
   } else if (name == "failure") {
+    // In the clear no credential went out: this refuses STARTTLS, and so the connection.
+    if (!encrypted()) {
+      dropConnection(QStringLiteral("The server refused STARTTLS"));
+      return;
+    }
     FPLAIN = false;
     DoError(kXmppErrorSaslFailure, firstChildName(node));
   } else if (name == "iq") {

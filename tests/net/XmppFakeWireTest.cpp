@@ -168,6 +168,12 @@ TEST_F(XmppFakeWire, RefusesEveryPathThatWouldSendTheCredentialInTheClear)
          t.serverSays(serverHeader("s") + kFeaturesTls);
          t.serverSays(kProceed);
        }},
+      {"STARTTLS refused",
+       [](XmppFakeWire& t) {
+         t.serverSays(serverHeader("s") + kFeaturesTls);
+         t.serverSays("<failure xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+         EXPECT_FALSE(t.fEvents.join(u'\n').contains(u"error"_qs)) << t.fEvents.join(u'\n').toStdString();
+       }},
       {"server closes before TLS", [](XmppFakeWire& t) {
          t.serverSays(serverHeader("s"));
          t.fWire.ClosePeer();
