@@ -12,6 +12,8 @@
 //    verified, with SNI, against the configured names) and a stanza buffer above its cap close
 //    the connection and are reported as a failed connection attempt (OnLogout(true) while the
 //    state reads rsConnecting) before sign-in, or leave an online client without its link.
+//    A `failure` on the unencrypted stream (a refused STARTTLS) closes the connection the same
+//    way. The credential is bound to the id of the encrypted stream's header only.
 //    STARTTLS offered again on the encrypted stream is ignored; so is a SASL `success` for which
 //    no credential was sent, and an iq before authentication (it would otherwise count as the
 //    session's answer and open the way for requests and pushes on an unverified stream).
