@@ -291,7 +291,11 @@ bool TXmpp::FeedBuffer(QByteArrayView text)
   while (Connected()) {
     switch (fReader.next(piece)) {
     case TStanzaReader::TStep::Piece: ParseElement(piece); continue;
-    case TStanzaReader::TStep::StreamEnd: FAuthd = false; return true;
+    case TStanzaReader::TStep::StreamEnd:
+      // Nothing after the end of the server's stream belongs to it: the link is closed.
+      FAuthd = false;
+      dropConnection(QStringLiteral("The server ended the stream"));
+      return true;
     case TStanzaReader::TStep::NoMarkup: DoError(kXmppErrorXmlData, translate("_app_error_xml_data")); return true;
     case TStanzaReader::TStep::NeedMore: return true;
     }

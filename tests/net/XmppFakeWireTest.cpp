@@ -422,6 +422,18 @@ TEST_F(XmppFakeWire, SignOutAndLostLinks)
   EXPECT_TRUE(fEvents.isEmpty());
 }
 
+TEST_F(XmppFakeWire, TheServersStreamEndClosesTheLink)
+{
+  signIn();
+  fEvents.clear();
+  serverSays("</stream:stream>");
+  EXPECT_FALSE(fXmpp->Connected());
+  EXPECT_FALSE(fWire.line().connected);
+  EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOnline); // the network thread signs in again
+  EXPECT_TRUE(fEvents.isEmpty()) << fEvents.join(u'\n').toStdString();
+  fWire.ExpectNothing();
+}
+
 TEST_F(XmppFakeWire, FailedConnectReportsWhileConnecting)
 {
   fWire.line().failConnect = true;
