@@ -68,7 +68,13 @@ QByteArray xmlEscape(QByteArrayView utf8, TXmlTextKind kind)
     case '>': out += "&gt;"; break;
     case '&': out += beginsReference(utf8, i) ? "&" : "&amp;"; break;
     case '"': out += kind == TXmlTextKind::Attribute ? "&quot;" : "\""; break;
-    default: out += c;
+    default:
+      // Control characters other than tab, LF, CR and U+0000 have no place in an XML document
+      // (not even as references): they become U+FFFD, so the stanza stays well formed.
+      if (c != 0 && quint8(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+        out += "\xEF\xBF\xBD";
+      else
+        out += c;
     }
   }
   return out;

@@ -15,6 +15,7 @@ enum class TXmlTextKind {
 // The UTF-8 text with "<" and ">" written as entities, "&" written as "&amp;" unless it
 // begins one of the five predefined entities or a numeric character reference to a
 // character XML allows ("&#34;" stays and still arrives as a quote), and, in attributes,
-// '"' written as "&quot;". Every other byte (U+0000 included) is kept.
+// '"' written as "&quot;"; the control characters XML forbids (U+0001 to U+001F but tab, LF
+// and CR) written as U+FFFD. Every other byte (U+0000 included) is kept.
 QByteArray xmlEscape(QByteArrayView utf8, TXmlTextKind kind);
 QByteArray xmlEscape(const QString& text, TXmlTextKind kind);

@@ -25,6 +25,13 @@ TEST(XmlEscape, KeepsReferencesAndEscapesTheRest)
       {"&#x10FFFF;&#9;", "&#x10FFFF;&#9;", "&#x10FFFF;&#9;"},
       {QByteArray("a\0b", 3), QByteArray("a\0b", 3), QByteArray("a\0b", 3)},
       {"trailing &", "trailing &amp;", "trailing &amp;"},
+      // Control characters XML forbids become U+FFFD; tab, LF and CR stay.
+      {"a\x01"
+       "b\x1f\tc\n\r",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\tc\n\r",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\tc\n\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in.toStdString());
