@@ -3,9 +3,32 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <exception>
 
 constinit thread_local TEvalContext* tEvalContext = nullptr;
+
+namespace {
+
+// The lowest address a script call may start at on this thread: the end of its stack plus
+// room for one call's deepest nesting of statements and expressions (a quarter of the
+// stack, at least 256 KiB, at most 16 MiB). 0 when the stack's bounds are unknown.
+uintptr_t nativeStackLimit()
+{
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+    return 0;
+  void* address = nullptr;
+  size_t size = 0;
+  const int found = pthread_attr_getstack(&attributes, &address, &size);
+  pthread_attr_destroy(&attributes);
+  if (found != 0 || !address || size == 0)
+    return 0;
+  const size_t margin = std::clamp(size / 4, size_t(256) * 1024, size_t(16) * 1024 * 1024);
+  return size > margin ? uintptr_t(address) + margin : 0;
+}
+
+} // namespace
 
 TEvalContext& makeEvalContext()
 {
@@ -16,6 +39,7 @@ TEvalContext& makeEvalContext()
   };
   thread_local THolder holder;
   tEvalContext = &holder.Context;
+  holder.Context.NativeStackLimit = nativeStackLimit();
   return holder.Context;
 }
 

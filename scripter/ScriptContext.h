@@ -10,6 +10,7 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,6 +52,10 @@ struct TEvalContext {
   std::vector<TScriptFrame*> Frames;
   TScriptFrame* Top = nullptr;
   qint32 CallDepth = 0;
+  // A script call made with the native stack below this address ends in "Stack overflow":
+  // calls nested less deeply than kMaxCallDepth may still exhaust a thread of ordinary stack
+  // size when each of them nests statements and expressions deeply. 0: no such check.
+  uintptr_t NativeStackLimit = 0;
 
   // Frames no longer in use, kept so that a call allocates nothing once warm.
   std::vector<std::unique_ptr<TScriptFrame>> FramePool;
@@ -59,6 +64,13 @@ struct TEvalContext {
   // still run before the engine running them is halted; negative: no limit.
   qint64 StepLimit = -1;
 };
+
+// True when the calling thread's native stack has come too close to its end for another
+// script call (see TEvalContext::NativeStackLimit).
+inline bool nativeStackLow(const TEvalContext& context)
+{
+  return uintptr_t(__builtin_frame_address(0)) < context.NativeStackLimit;
+}
 
 // Counts one statement or loop iteration against the thread's StepLimit; true when the
 // limit is used up (the caller then halts its engine).

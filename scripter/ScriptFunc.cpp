@@ -267,7 +267,7 @@ void TScriptFunc::Run(
       MagicFunc(engine, Stack, StackTop, AParamCount, Res);
     } else if (!IsExternal) {
       TEvalContext& context = evalContext();
-      if (context.CallDepth >= kMaxCallDepth)
+      if (context.CallDepth >= kMaxCallDepth || nativeStackLow(context))
         engine->RaiseRuntimeError(u"Stack overflow"_s);
       TScriptFunc* const outer = engine->LocalFunc;
       engine->LocalFunc = this;

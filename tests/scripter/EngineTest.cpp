@@ -205,6 +205,26 @@ TEST(EngineTest, HostCallsAreBoundedByTheCallDepth)
   EXPECT_EQ(evalContext().CallDepth, 0);
 }
 
+TEST(EngineTest, DeepCallsOnAnOrdinaryThreadStopBeforeTheNativeStackRunsOut)
+{
+  // Every call nests 480 blocks; well below the call-depth bound the native stack of an
+  // ordinary thread (not one of runOnLargeStack) would be gone, so the engine stops first.
+  QString body;
+  for (int i = 0; i < 480; ++i)
+    body += u"begin "_s;
+  body += u"if n > 0 then Down(n - 1);"_s;
+  for (int i = 0; i < 480; ++i)
+    body += u" end;"_s;
+  const auto engine = parsed(u"procedure Down(n: integer); begin "_s + body + u" end;"_s);
+  std::string message;
+  std::thread worker([&] { message = scriptError([&] { engine->RunFunction(u"Down"_s, {TVariant(qint32(1990))}); }); });
+  worker.join();
+  EXPECT_TRUE(message.starts_with("Stack overflow at line 1 ")) << message.substr(0, 80);
+  // The same engine still runs calls that fit.
+  std::thread again([&] { engine->RunFunction(u"Down"_s, {TVariant(qint32(3))}); });
+  again.join();
+}
+
 TEST(EngineTest, ThreadsCallingOneRoutineKeepTheirOwnCells)
 {
   // The engine lock lets one thread at a time run script code; each call still has its own
