@@ -225,6 +225,9 @@ protected:
 private:
   friend class TParseNesting;
   void init(const QString& s);
+  // Forgets the error context of the last run (line, line text, call stack): every host
+  // entry starts clean.
+  void clearErrorContext();
   void parseUses();
   // Files the main unit under a new name.
   void renameMainUnit(const QString& name);

@@ -41,9 +41,7 @@ void THtScriptParser::Run()
   }
   fHalt = false;
   fDebugLastExecutedPos = -1;
-  ExceptionLine = 0;
-  ExceptionStack.clear();
-  ExceptionLineText.clear();
+  clearErrorContext();
   const TCurrentExpressionScope current{*this};
   struct TClearHalt {
     bool& halt;
@@ -82,12 +80,17 @@ struct THostArguments {
 
 } // namespace
 
-TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& Params)
+void THtScriptParser::clearErrorContext()
 {
-  const std::lock_guard lock(fLock);
   ExceptionLine = 0;
   ExceptionStack.clear();
   ExceptionLineText.clear();
+}
+
+TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& Params)
+{
+  const std::lock_guard lock(fLock);
+  clearErrorContext();
   const TCurrentExpressionScope current{*this};
   THostArguments arguments(Func, Params);
   TVariant result;
@@ -114,9 +117,7 @@ TVariant THtScriptParser::RunFunctionIfExists(const QString& FuncName, const QLi
 TVariant THtScriptParser::RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params)
 {
   const std::lock_guard lock(fLock);
-  ExceptionLine = 0;
-  ExceptionStack.clear();
-  ExceptionLineText.clear();
+  clearErrorContext();
   const TCurrentExpressionScope current{*this};
   THostArguments arguments(Func, Params);
   // The var slots go back to the host also when the routine raised; a slot

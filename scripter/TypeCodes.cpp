@@ -68,22 +68,18 @@ QString VarTypeName(qint32 code)
 
 TScriptClass* HelperClassForType(qint32 code, const TFindScriptClass& findClass)
 {
+  if (code < 0 || code > 0xFFFF)
+    return nullptr;
   QString name;
-  switch (code) {
-  case varSmallint:
-  case varInteger:
-  case varShortInt:
-  case varByte:
-  case varWord:
-  case varLongWord:
-  case varInt64:
-  case varUInt64: name = u"integer"_s; break;
-  case varSingle: name = u"single"_s; break;
-  case varDouble: name = u"double"_s; break;
-  case varOleStr:
-  case varString:
-  case varUString: name = u"string"_s; break;
-  default: return nullptr;
-  }
+  if (isIntegerVarType(TVarType(code)))
+    name = u"integer"_s;
+  else if (code == varSingle)
+    name = u"single"_s;
+  else if (code == varDouble)
+    name = u"double"_s;
+  else if (isStringVarType(TVarType(code)))
+    name = u"string"_s;
+  else
+    return nullptr;
   return findClass ? findClass(name) : nullptr;
 }

@@ -268,11 +268,9 @@ TEST(VariantOpsTest, InPlaceAppendsToAnUnsharedText)
   varOpInPlace(text, S("c"), TVarOp::Add);
   EXPECT_EQ(text, S("abc"));
   EXPECT_EQ(copy, S("ab")); // the shared copy is untouched
-  const QChar* before = text.rawStr().constData();
   for (int i = 0; i < 100; ++i)
     varOpInPlace(text, S("x"), TVarOp::Add);
   EXPECT_EQ(text.rawStr().size(), 103);
-  (void)before;
   TVariant number = I(1);
   varOpInPlace(number, S("2"), TVarOp::Add);
   EXPECT_EQ(number, D(3.0));
