@@ -1,0 +1,2 @@
+// Shared declarations of the parameter model.
+#pragma once

@@ -1,0 +1,5 @@
+#include "config/ConfigTypes.h"
+
+#include <gtest/gtest.h>
+
+TEST(ConfigTypes, HeaderStandsAlone) { SUCCEED(); }
