@@ -76,7 +76,7 @@ void TExVariable::SetAsObject(TObject* object)
 QString TExVariable::DataTypeAsString() const
 {
   if (fDataType == varObject && fDataClass)
-    return fDataClass->Name;
+    return fDataClass->Declaration;
   return VarTypeName(fDataType);
 }
 

@@ -189,76 +189,20 @@ TVariant TScriptExpression::readItemValue(TExItem& item)
     return TVariant(QString(stored.rawStr().at(qsizetype(position - 1))));
   }
   TObject* object = target->GetAsObject();
-  runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, nativeClassName(object)));
-}
-
-void TScriptExpression::assignMember(TExItem& item, TObject*, const TVariant&)
-{
-  runtimeError(u"Property '%1' not found or is read-only"_s.arg(item.MethodName));
-}
-
-bool TScriptExpression::objectIsOfClass(TObject* object, TScriptClass* scriptClass)
-{
-  // Until classes carry their native class, an object belongs to the class of its own name.
-  return object && nativeClassName(object).compare(scriptClass->Name, Qt::CaseInsensitive) == 0;
+  // A read of the same member through a copy of the item, so the write keeps its binding.
+  TExItem reader = item;
+  reader.Func = nullptr;
+  reader.Property = nullptr;
+  reader.LastClass = nullptr;
+  reader.GenericHandlerClass = nullptr;
+  TVariant res;
+  if (!readMember(reader, object, target->FValue, evalContext().RunStackCount - 1, res))
+    return target->FValue;
+  return res;
 }
 
 bool TScriptExpression::objectContains(const TVariant&, TObject* object)
 {
   // No class has an enumerator before class registration.
   runtimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(object)));
-}
-
-// A member or index item: the arguments are the top ParamCount cells and the value it
-// applies to lies just below them; one slot remains for the item's value.
-void TScriptExpression::CallObjectMethod(TExItem& item)
-{
-  TEvalContext& ctx = evalContext();
-  const qint32 top = ctx.RunStackCount - 1;
-  const qint32 n = item.ParamCount;
-
-  if (item.ScriptClass)
-    runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, item.ScriptClass->Name));
-
-  Q_ASSERT_X(top - n >= 0, "CallObjectMethod", "Object expected");
-  const TVariant receiver = ctx.RunStack[std::size_t(top - n)]->GetValue();
-  const TVarType type = receiver.type();
-  const bool isFree = item.MethodName.compare(u"free"_s, Qt::CaseInsensitive) == 0;
-
-  if (receiver.isArray()) {
-    if (n == 0)
-      return; // the array stays as the value
-    const qint64 index = lastArgument();
-    if (index < 0 || index >= receiver.items().size())
-      runtimeError(u"Array index out of range"_s);
-    TVariant element = receiver.items()[qsizetype(index)];
-    if (element.type() == varOleStr)
-      element = TVariant(element.rawStr());
-    resetRunStack(ctx, top - n + 1);
-    newTemp(ctx, top - n)->FValue = std::move(element);
-    return;
-  }
-  if ((receiver.isInteger() && type != varUInt64) && quint32(receiver.rawInt()) == 0 && isFree) {
-    resetRunStack(ctx, top - n + 1);
-    return; // freeing nothing
-  }
-  if (receiver.isString() && item.MethodName == u"[" && n == 1) {
-    const qint64 position = lastArgument();
-    const QString text = type == varString ? QString::fromUtf8(receiver.rawBytes()) : receiver.rawStr();
-    if (position < 1 || position > text.size())
-      runtimeError(u"String index out of range"_s);
-    resetRunStack(ctx, top);
-    newTemp(ctx, top - 1)->FValue = TVariant(QString(text.at(qsizetype(position - 1))));
-    return;
-  }
-  if (receiver.isNull() && isFree) {
-    resetRunStack(ctx, top - n + 1);
-    return;
-  }
-  if (!receiver.isObject())
-    runtimeError(u"Object instance expected. Method: %1"_s.arg(item.MethodName));
-  TObject* object = liveObjectOf(receiver);
-  if (!object)
-    runtimeError(u"Object is nul"_s);
-  runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, nativeClassName(object)));
 }

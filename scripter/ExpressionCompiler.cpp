@@ -58,6 +58,20 @@ private:
   std::vector<THtTypeStackItem> fItems;
 };
 
+// Whether a class (or an ancestor) may serve the member: a by-name handler, a routine, a
+// property. Members through the class name take only routines callable without an instance.
+bool knowsMember(const TScriptClass* cls, const QString& name, bool throughClass)
+{
+  if (throughClass ? cls->InheritedGenericHandler() != nullptr : false)
+    return true;
+  for (const TScriptClass* up = cls; up; up = up->Parent)
+    if (!throughClass && up->GenericHandler())
+      return true;
+  if (name == u"[")
+    return cls->FindDefaultProperty(varEmpty) != nullptr || !throughClass;
+  return cls->FindMethod(name, throughClass, true) != nullptr || (!throughClass && cls->FindProperty(name));
+}
+
 THtTypeStackItem entryOf(qint32 type, TVariant constant = TVariant::null(), TScriptClass* scriptClass = nullptr)
 {
   THtTypeStackItem entry;
@@ -197,9 +211,10 @@ void TScriptExpression::compileExpression(THtTypeStackItem* resultType)
         // new top.
         stack.pop(item.ParamCount);
         if (item.ScriptClass) {
-          warn(u"Method %1 not found in class %2"_s.arg(item.MethodName, item.ScriptClass->Name),
-               item,
-               THtWarningType::swtWarning);
+          if (!knowsMember(item.ScriptClass, item.MethodName, true))
+            warn(u"Method %1 not found in class %2"_s.arg(item.MethodName, item.ScriptClass->Declaration),
+                 item,
+                 THtWarningType::swtWarning);
           stack.push(entryOf(varUnknown));
           break;
         }
@@ -212,9 +227,10 @@ void TScriptExpression::compileExpression(THtTypeStackItem* resultType)
           item.ContextType = varObject;
           item.ContextClass = target.ClassType;
           if (target.ClassType) {
-            warn(u"Method %1 not found in class %2"_s.arg(item.MethodName, target.ClassType->Name),
-                 item,
-                 THtWarningType::swtWarning);
+            if (!knowsMember(target.ClassType, item.MethodName, false))
+              warn(u"Method %1 not found in class %2"_s.arg(item.MethodName, target.ClassType->Declaration),
+                   item,
+                   THtWarningType::swtWarning);
             target = entryOf(varUnknown);
           }
         } else if ((target.VarType & varArray) == 0) {
@@ -225,7 +241,7 @@ void TScriptExpression::compileExpression(THtTypeStackItem* resultType)
           } else {
             item.ContextType = target.VarType;
             item.ContextClass = helper;
-            warn(u"Method %1 not found in class %2"_s.arg(item.MethodName, helper->Name),
+            warn(u"Method %1 not found in class %2"_s.arg(item.MethodName, helper->Declaration),
                  item,
                  THtWarningType::swtWarning);
             target = entryOf(varUnknown);

@@ -31,6 +31,7 @@ void magicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qin
 
 void THtScriptGlobal::RegisterAll()
 {
+  RegisterClass(TObjectClassInfo());
   RegisterMagicFunc(u"makearray"_s, magicMakeArray, -1, u"function MakeArray(item1, ..itemN): array"_s)->ResultType =
       varArray;
   RegisterMagicFunc(u"_createarray"_s, magicMakeArray, -1, u"function _createarray(item1, ..itemN): array"_s)

@@ -1,16 +1,102 @@
-// TScriptClass, the script view of a native class.
+// TScriptClass, the script view of a native class (or of a type helper): its constructors,
+// methods and property accessors, its properties and fields, its by-name member handler and
+// its parent; THtClassProperty, one property or field.
 #pragma once
 
 #include "core/Object.h"
+#include "core/Variant.h"
+#include "scripter/ScriptClassInfo.h"
+#include "scripter/ScriptParser.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
-// A class scripts know by name. Scripts hold classes as object values (a class named in an
-// expression is pushed as its TScriptClass).
+#include <memory>
+#include <vector>
+
+class THtScriptParser;
+class TScriptFunc;
+
+// One property or field of a class. A described property is read and written through
+// NativeGetter/NativeSetter; a registered one through its Getter/Setter routines.
+class THtClassProperty : public TObject {
+public:
+  QString LName;
+  QString Name;
+  QString Declaration;
+  std::vector<TVarType> IndexTypes; // empty for a plain property
+  TVarType ResultType = 0;
+  TScriptClass* ResultClass = nullptr;
+  TScriptFunc* Getter = nullptr;
+  TScriptFunc* Setter = nullptr;
+  TNativeGetter NativeGetter = nullptr; // described (published) property or field
+  TNativeSetter NativeSetter = nullptr;
+  TIndexedGetter IndexedGetter = nullptr; // described indexed property
+  TIndexedSetter IndexedSetter = nullptr;
+  const TEventInfo* Event = nullptr; // an event property
+  bool IsDefault = false;
+  bool IsField = false;
+
+  bool Indexed() const noexcept { return !IndexTypes.empty(); }
+};
+
 class TScriptClass : public TObject {
 public:
-  explicit TScriptClass(const QString& name, const QString& declaration = {}) : Name(name), Declaration(declaration) {}
+  // A class of that registration name (letter case kept in Declaration) owned by AParser.
+  explicit TScriptClass(const QString& AName, THtScriptParser* AParser = nullptr);
+  TScriptClass(const TScriptClass&) = delete;
+  TScriptClass& operator=(const TScriptClass&) = delete;
+  ~TScriptClass() override;
 
-  QString Name;        // as registered, letter case included
-  QString Declaration; // the constructor's declaration text
+  // The first routine of that name; ClassOnly skips routines that need an instance. With
+  // AllowInherited the parents are searched when this class has none.
+  TScriptFunc* FindMethod(const QString& AName, bool ClassOnly, bool AllowInherited) const;
+  // The first overload of that name accepting arguments of these type codes (0 accepts any).
+  // A class that has the name hides its parents' overloads of it.
+  TScriptFunc* FindMethod(const QString& AName, const TVarType* AParamTypes, qint32 count, bool ClassOnly) const;
+  // Whether this class itself has a routine of that name.
+  bool HasOwnMethod(const QString& AName) const;
+  THtClassProperty* FindProperty(const QString& AName) const;
+  // The first default indexed property whose first index type accepts DataType.
+  THtClassProperty* FindDefaultProperty(TVarType DataType) const;
+
+  // A native method from a declaration text ("Add(a, b: integer): integer").
+  TScriptFunc* RegisterMethod(const QString& Declaration, TNativeThunk Addr, bool AutoFreeResult = false);
+  // A property served by routines: the getter becomes the method Name, the setter the method
+  // Name__set; with IndexType both take the index first.
+  THtClassProperty* RegisterProperty(const QString& Name,
+                                     const QString& PropType,
+                                     TNativeThunk Getter,
+                                     TNativeThunk Setter,
+                                     const QString& IndexType = QString(),
+                                     bool IsDefault = false);
+  THtClassProperty*
+  RegisterField(const QString& Name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter);
+  // A non-nil handler also becomes the handler of uses through the class name.
+  void SetGenericHandler(THtGenericMethodHandler Value);
+  THtGenericMethodHandler GenericHandler() const noexcept { return fGenericHandler; }
+  THtGenericMethodHandler InheritedGenericHandler() const noexcept { return fInheritedGenericHandler; }
+  void SetInheritedGenericHandler(THtGenericMethodHandler Value) noexcept { fInheritedGenericHandler = Value; }
+
+  // Discovery: the members the native class describes.
+  void GetClassMethods();
+  TScriptFunc* AddMethod(std::unique_ptr<TScriptFunc> func);
+
+  const TClassInfo* ClassPtr = nullptr; // the native class; nullptr for a class known by name only
+  THtProcList Methods;
+  THtScriptParser* fParser = nullptr;
+  QString Name;        // lookup name, lower case
+  QString Declaration; // registration name as given
+  TScriptClass* Parent = nullptr;
+  bool IsOrdinalHelper = false;
+  std::vector<std::unique_ptr<THtClassProperty>> Properties; // in table order
+
+private:
+  THtClassProperty* ownProperty(const QString& lname) const;
+  THtClassProperty* addProperty(const QString& name, const QString& typeName);
+
+  THtGenericMethodHandler fGenericHandler = nullptr;
+  THtGenericMethodHandler fInheritedGenericHandler = nullptr;
+  QHash<QString, THtClassProperty*> fPropertyByName;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 class IScriptMetaClass;
+class THtClassProperty;
 class TExVariable;
 class THtScriptParser;
 class THtScriptUnit;
@@ -120,6 +121,7 @@ struct TExItem {
   TScriptClass* GenericHandlerClass = nullptr;
   const std::type_info* LastClass = nullptr;
   TScriptFunc* Func = nullptr;
+  THtClassProperty* Property = nullptr; // the bound property or field of a member item
   TScriptFunc* SF = nullptr;
   bool IsAnonymous = false; // SF is an inline routine the expression owns
   TExBracketKind Bracket = TExBracketKind::None;
@@ -237,9 +239,14 @@ public:
   // slot for the result.
   void CallScriptFunction(TScriptFunc* func, qint32 paramCount);
 
-  // A member or index item: index reads of arrays and strings, "free", and the error of an
-  // unknown member. The rest of member dispatch comes with class registration.
+  // A member or index item (MemberDispatch.cpp): members through a class name, index reads
+  // of arrays and strings, the members of simple values, and object members by the by-name
+  // handler, then the cached binding.
   void CallObjectMethod(TExItem& item);
+
+  // The 32-bit set mask of an array of small integers (bit element mod 32 for each);
+  // EHtScriptException "Set of" value expected for any other value.
+  static TVariant SetToMask(const TVariant& value);
 
   static bool TypeCompatible(qint32 expected, qint32 actual, TScriptClass* expectedClass, TScriptClass* actualClass);
   static bool IsNumericType(qint32 code);
@@ -306,9 +313,16 @@ private:
   void assignItem(TExItem& item, const TVariant& value);
   TExVariable* targetCell(const TExItem& item) const;
   TVariant readItemValue(TExItem& item);
-  // The parts of member dispatch that come with class registration: writes to object
-  // members, the class test of "is", and "in" over an object's enumerator.
+  // Member dispatch (MemberDispatch.cpp): writes to object members, reads of them, the class
+  // test of "is", and "in" over an object's enumerator.
   void assignMember(TExItem& item, TObject* object, const TVariant& value);
+  // The value of member item on object, its arguments the top item.ParamCount cells below
+  // top; false when the member gives no value.
+  bool readMember(TExItem& item, TObject* object, const TVariant& receiver, qint32 top, TVariant& res);
+  void bindMember(TExItem& item, TObject* object, qint32 top);
+  void callThroughClass(TExItem& item);
+  // A member of a simple value through its type helper; false when no helper serves it.
+  bool callOrdinalHelper(const TExItem& item, const TVariant& value, qint32 top, TVariant& res);
   static bool objectIsOfClass(TObject* object, TScriptClass* scriptClass);
   bool objectContains(const TVariant& value, TObject* object);
   void isOperation(TVariant& left, const TVariant& right);

@@ -315,9 +315,12 @@ void TScriptFunc::CallNative(
     Sender->RaiseRuntimeError(u"Parameter count mismatch for function %1"_s.arg(FunName) + u"\r\n"_s + Declaration);
   if (IsDestructor)
     Sender->ReleaseObject(VarAsObject(Stack[size_t(StackTop)]->GetValue()));
-  if (!PascalCaller)
+  if (NativeThunk)
+    CallThunk(Sender, AObject, Stack, StackTop, AParamCount, Res);
+  else if (PascalCaller)
+    PascalCaller(AObject, Stack, StackTop, AParamCount, Res);
+  else
     Sender->RaiseRuntimeError(u"Function %1 not found"_s.arg(fName));
-  PascalCaller(AObject, Stack, StackTop, AParamCount, Res);
   // Objects made for the script belong to the engine, exceptions excepted.
   if ((IsConstructor || AutoFreeResult) && Res.isObject()) {
     TObject* made = liveObjectOf(Res);

@@ -6,6 +6,7 @@
 #include "core/Object.h"
 #include "core/Variant.h"
 #include "scripter/ExVariables.h"
+#include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptContext.h"
 
 #include <QString>
@@ -74,7 +75,9 @@ public:
 
   bool IsExternal;
   TMagicFunc MagicFunc = nullptr;
-  TCallPascalFunc PascalCaller; // native routines; empty until a registration fills it
+  TCallPascalFunc PascalCaller;       // native routines; empty until a registration fills it
+  TNativeThunk NativeThunk = nullptr; // a described or registered method or constructor
+  TScriptClass* OwnerClass = nullptr; // the class whose method list holds it
   TObject* ObjectPtr = nullptr;
   QString FunName;
   QString DllName;
@@ -103,6 +106,14 @@ private:
   // Runs the body on a new frame: parameters from the arguments or defaults, locals reset,
   // var parameters copied back to the argument cells.
   void CallScriptBody(TEvalContext& context, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res);
+  // A thunk-bound routine: each argument as a value of its declared type, var arguments
+  // written back into the caller's cells (NativeCaller.cpp).
+  void CallThunk(THtScriptParser* Sender,
+                 TObject* AObject,
+                 TScriptStack& Stack,
+                 qint32 StackTop,
+                 qint32 AParamCount,
+                 TVariant& Res);
   void CallNative(THtScriptParser* Sender,
                   TObject* AObject,
                   TScriptStack& Stack,

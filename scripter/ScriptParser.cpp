@@ -3,6 +3,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "scripter/EventAdapters.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptStatement.h"
@@ -90,6 +91,10 @@ THtScriptParser::~THtScriptParser()
   // Statements refer to routines, classes and variables: they go first.
   Tree.reset();
   OwnTokenizer.reset();
+  // Event bindings die with the engine whose routines they run.
+  for (const TEventBinding& binding : fEventBindings)
+    if (TObject::liveObject(quintptr(binding.Object), binding.Serial) && binding.Slot->Engine() == this)
+      binding.Slot->Clear();
   fClasses.clear();
   fScriptObjects.clear();
   fLocalProcList.clear();
@@ -179,8 +184,7 @@ TScriptFunc* THtScriptParser::RegisterMagicFunc(const QString& AName,
   return ProcList.Add(std::move(func));
 }
 
-TScriptFunc* THtScriptParser::RegisterFunc(
-    const QString& Declaration, TCallPascalFunc caller, TObject* AObject, bool IsGlobal, bool Autofree, bool AIsMethod)
+TScriptFunc* THtScriptParser::parseNative(const QString& Declaration, bool IsGlobal)
 {
   TScriptTokenizer declaration(u"function "_s + Declaration, this);
   TScriptTokenizer* const saved = Tokenizer;
@@ -195,12 +199,24 @@ TScriptFunc* THtScriptParser::RegisterFunc(
   }
   Tokenizer = saved;
   func->Declaration = (func->ResultType != 0 ? u"function "_s : u"procedure "_s) + Declaration;
-  func->IsMethod = AIsMethod;
   func->IsExternal = true;
+  func->SetBody(nullptr);
+  return func;
+}
+
+std::unique_ptr<TScriptFunc> THtScriptParser::ParseNativeDeclaration(const QString& Declaration)
+{
+  return std::unique_ptr<TScriptFunc>(parseNative(Declaration, false));
+}
+
+TScriptFunc* THtScriptParser::RegisterFunc(
+    const QString& Declaration, TCallPascalFunc caller, TObject* AObject, bool IsGlobal, bool Autofree, bool AIsMethod)
+{
+  TScriptFunc* func = parseNative(Declaration, IsGlobal);
+  func->IsMethod = AIsMethod;
   func->ObjectPtr = AObject;
   func->AutoFreeResult = Autofree;
   func->PascalCaller = std::move(caller);
-  func->SetBody(nullptr);
   if (!IsGlobal)
     CreateObject(func); // a routine outside the list still needs an owner
   return func;
@@ -215,12 +231,11 @@ void THtScriptParser::RegisterConst(const QString& name, const TVariant& value)
   fConsts.insert(key, value);
 }
 
-TScriptClass* THtScriptParser::RegisterClass(const QString& name, const QString& declaration)
+TScriptClass* THtScriptParser::RegisterClass(const QString& name)
 {
-  std::unique_ptr<TScriptClass>& slot = fClasses[name.toCaseFolded()];
-  if (!slot)
-    slot = std::make_unique<TScriptClass>(name, declaration);
-  return slot.get();
+  if (TScriptClass* known = FindClass(name))
+    return known;
+  return addClass(name, nullptr);
 }
 
 void THtScriptParser::RegisterObject(const QString& VarName, TObject* AValue, TScriptClass* AClass)

@@ -12,10 +12,12 @@
 #include "core/Object.h"
 #include "core/Variant.h"
 #include "scripter/ExVariables.h"
+#include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptFunc.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -49,6 +51,12 @@ public:
   // Files a routine the list already owns under its (new) name.
   void Refile(TScriptFunc* func);
   TScriptFunc* Find(const QString& name) const;
+  // The routines of a case-folded name in insertion order; nullptr when none.
+  const QList<TScriptFunc*>* Bucket(const QString& lname) const
+  {
+    const auto found = fByName.constFind(lname);
+    return found == fByName.cend() || found->isEmpty() ? nullptr : &*found;
+  }
   // Removes (and frees) every routine of that name; false when there was none.
   bool Remove(const QString& name);
   const std::vector<std::unique_ptr<TScriptFunc>>& All() const noexcept { return fAll; }
@@ -139,7 +147,41 @@ public:
   TScriptFunc* RegisterMagicFunc(const QString& AName, TMagicFunc Func, qint32 AParamCount, const QString& Declaration);
   // "Constant %s already registered" for a known name with a different value.
   void RegisterConst(const QString& name, const TVariant& value);
-  TScriptClass* RegisterClass(const QString& name, const QString& declaration = QString());
+  // A class known by name only (no native class behind it): the one of that name, made when
+  // absent.
+  TScriptClass* RegisterClass(const QString& name);
+
+  // --- Registration of described classes (ScriptRegistration.cpp) ---
+  // The class AClass describes, with every constructor it describes; its ancestors are
+  // registered first, without constructors.
+  TScriptClass* RegisterClass(const TClassInfo& AClass);
+  // The class with one constructor text bound to ConstPtr (nullptr: none). A text that does
+  // not parse raises "Error registering function %s: %s" after the class is registered.
+  TScriptClass* RegisterClass(const QString& AConstructor, TNativeThunk ConstPtr, const TClassInfo& AClass);
+  TScriptClass* RegisterControlClass(TNativeThunk ConstPtr, const TClassInfo& AClass);
+  // A type helper ("string", "integer", "single", "double", or a record of static methods).
+  TScriptClass* RegisterHelperClass(const QString& AName, const TClassInfo* AHelperClass);
+  // Every value name of the enumeration as an integer constant of its ordinal.
+  void RegisterEnum(const TEnumInfo& EnumClass);
+  // The parsed routine of a native declaration text, without body; the caller owns it.
+  std::unique_ptr<TScriptFunc> ParseNativeDeclaration(const QString& Declaration);
+  // The script class of a native class: this engine's, then the global engine's.
+  TScriptClass* FindClassByNativeClass(const TClassInfo* AClass) const;
+  // The nearest class along AClass and its ancestors (the root excluded) with a by-name
+  // handler, else the global engine's root class.
+  TScriptClass* FindGenericHandlerClass(const TClassInfo* AClass) const;
+  // The registered routine of name for arguments of these codes along the native class
+  // chain ("[" and "[__set": the default property's accessors).
+  TScriptFunc*
+  FindClassMethod(const TClassInfo* AClass, const QString& name, const TVarType* types, qint32 count) const;
+  // The shared Free routine of every object.
+  TScriptFunc* FreeMethod() const;
+  // Frees object for a script: "Object %s cannot be freed" when its class, its owner or the
+  // host forbids it.
+  void FreeScriptObject(TObject* object);
+  // Records an event property this engine bound on object, so that the binding is cleared
+  // when the engine goes.
+  void NoteEventBinding(TObject* object, TScriptEventSlot* slot);
   // The variable VarName holds AValue, declared of class AClass (none: untyped).
   void RegisterObject(const QString& VarName, TObject* AValue, TScriptClass* AClass);
   bool UnregisterFunc(const QString& name);
@@ -242,6 +284,21 @@ private:
   THtScriptGlobal* fScriptGlobal = nullptr;
   QString FProgramName;
   std::unordered_map<QString, std::unique_ptr<TScriptClass>> fClasses;
+  // Classes displaced by a name clash stay owned here, found through their native class.
+  std::vector<std::unique_ptr<TScriptClass>> fDisplacedClasses;
+  std::unordered_map<const TClassInfo*, TScriptClass*> fClassByNative;
+  TScriptFunc* fFreeMethod = nullptr;
+  // Objects the host published with SetObj: scripts may not free them (by serial).
+  QSet<quint64> fPinnedObjects;
+  struct TEventBinding {
+    TObject* Object;
+    quint64 Serial;
+    TScriptEventSlot* Slot;
+  };
+  std::vector<TEventBinding> fEventBindings;
+  TScriptClass* addClass(const QString& name, const TClassInfo* native);
+  // A native declaration parsed; a global one joins ProcList, any other the caller owns.
+  TScriptFunc* parseNative(const QString& Declaration, bool IsGlobal);
   QHash<QString, TVariant> fConsts;
   std::vector<std::unique_ptr<TObject>> fScriptObjects;
   std::vector<TScriptFunc*> fLocalProcList; // routines with bodies, for Compile

@@ -167,10 +167,15 @@ void THtScriptParser::SetObj(const QString& ObjName, TObject* Value, const QStri
   SetVar(ObjName, VarFromObject(Value));
   if (!Value)
     return;
+  // Published objects belong to the host: scripts may use them but never free them.
+  fPinnedObjects.insert(Value->objectSerial());
   TScriptClass* cls = nullptr;
   if (!className.isEmpty()) {
     cls = FindClass(className);
-    if (!cls)
+    const TClassInfo* native = ClassInfoOf(Value);
+    if (!cls && native->Name.compare(className, Qt::CaseInsensitive) == 0)
+      cls = RegisterClass(*native);
+    else if (!cls)
       cls = RegisterClass(className);
   }
   TExVariable* variable = Vars->GetVariable(ObjName, false);

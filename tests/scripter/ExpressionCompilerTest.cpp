@@ -90,7 +90,7 @@ TEST(ExpressionCompiler, ResultTypeAndConstant)
   auto object = compile(u"o"_s);
   EXPECT_EQ(object->result.VarType, varObject);
   ASSERT_NE(object->result.ClassType, nullptr);
-  EXPECT_EQ(object->result.ClassType->Name, u"TFoo"_s);
+  EXPECT_EQ(object->result.ClassType->Declaration, u"TFoo"_s);
   auto array = compile(u"[1, 'x']"_s);
   EXPECT_EQ(array->result.ArrayTypes.size(), 2u);
   auto cls = compile(u"TFoo"_s);

@@ -38,13 +38,13 @@ QString describe(const TExItem& item)
   case TExItemType::xtFloat: return u"f:"_s + QString::number(item.FloatValue);
   case TExItemType::xtBoolean: return item.BoolValue ? u"true"_s : u"false"_s;
   case TExItemType::xtVar: return item.Variable ? item.Variable->Name : u"?"_s;
-  case TExItemType::xtClass: return u"class "_s + item.ScriptClass->Name;
+  case TExItemType::xtClass: return u"class "_s + item.ScriptClass->Declaration;
   case TExItemType::xtFunction: {
     const QString name = item.Func ? item.Func->Name() : item.MethodName;
     QString text = (item.FuncType == TFuncType::ftFunction ? u"call "_s : u"member "_s) + name + u"/"_s
                    + QString::number(item.ParamCount);
     if (item.ScriptClass)
-      text += u"@"_s + item.ScriptClass->Name;
+      text += u"@"_s + item.ScriptClass->Declaration;
     return text;
   }
   case TExItemType::xtBracket: return u"bracket"_s;

@@ -1,0 +1,482 @@
+// Member dispatch: `value.member`, `value.member(args)`, `value[index]`,
+// `ClassName.member(args)` and writes to object members. For an object the by-name handler
+// of its class (or nearest ancestor's) is asked first on every run; then the binding cached
+// in the item serves, resolved once per receiver class: a registered routine, a described
+// property, a described indexed property, a described field.
+//
+// Deviations, for soundness:
+// - Index reads out of range raise "Array index out of range" / "String index out of range".
+// - A class-typed property given an object of another class keeps its value; an event
+//   property accepts only the scripts' routines (another object changes nothing).
+// - A described indexed property takes exactly one index ("Parameter count mismatch for
+//   function %s" otherwise).
+#include "scripter/ScriptExpression.h"
+
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
+#include "core/VariantConvert.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/EventAdapters.h"
+#include "scripter/ExpressionStack_p.h"
+#include "scripter/ScriptClass.h"
+#include "scripter/ScriptFunc.h"
+#include "scripter/ScriptParser.h"
+
+#include <typeinfo>
+
+using namespace Qt::StringLiterals;
+using namespace exprstack;
+
+namespace {
+
+QString classNameOf(const TObject* object)
+{
+  return classbuilder::nativeTypeName(typeid(*object));
+}
+
+// The type codes of the count cells ending at top, first first.
+void argumentTypes(const TEvalContext& ctx, qint32 top, qint32 count, TVarType* into)
+{
+  for (qint32 i = 0; i < count; ++i)
+    into[i] = ctx.RunStack[size_t(top - count + 1 + i)]->FValue.type();
+}
+
+bool isFree(const QString& name)
+{
+  return name.compare(u"free"_s, Qt::CaseInsensitive) == 0;
+}
+
+// A binding cached in item holds for one native class: another class drops it.
+void followReceiverClass(TExItem& item, const TObject* object)
+{
+  const std::type_info* nativeClass = &typeid(*object);
+  if (item.LastClass != nativeClass) {
+    item.GenericHandlerClass = nullptr;
+    item.Func = nullptr;
+    item.Property = nullptr;
+    item.LastClass = nativeClass;
+  }
+}
+
+// The helper class of a simple value's kind, when one is registered.
+TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
+{
+  const char16_t* name = nullptr;
+  if (isIntegerVarType(type))
+    name = u"integer";
+  else if (type == varSingle)
+    name = u"single";
+  else if (type == varDouble)
+    name = u"double";
+  else if (type == varOleStr || type == varString || type == varUString)
+    name = u"string";
+  if (!name)
+    return nullptr;
+  TScriptClass* helper = engine->FindClass(QString::fromUtf16(name));
+  return helper && helper->IsOrdinalHelper ? helper : nullptr;
+}
+
+} // namespace
+
+TVariant TScriptExpression::SetToMask(const TVariant& value)
+{
+  if (!value.isArray())
+    throw EHtScriptException(uR"("Set of" value expected)"_s);
+  quint32 mask = 0;
+  for (const TVariant& element : value.items())
+    mask |= 1u << (quint32(varToInteger(element)) & 31u);
+  return TVariant(qint32(mask));
+}
+
+// --- Members of simple values ------------------------------------------------------------
+
+bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& value, qint32 top, TVariant& res)
+{
+  const QString name = item.MethodName.toLower();
+  const TEvalContext& ctx = evalContext();
+  const qint32 n = item.ParamCount;
+  auto arg = [&](qint32 k) { return ctx.RunStack[size_t(top - n + 1 + k)]->FValue; };
+  const TVarType type = value.type();
+
+  if (value.isString()) {
+    const QString text = varToStr(value);
+    if (name == u"length")
+      res = TVariant(qint32(text.size()));
+    else if (name == u"substring") {
+      if (n == 0) {
+        res = TVariant(false);
+        return true;
+      }
+      const qint64 start = qBound<qint64>(0, varToInt64(arg(0)), text.size());
+      const qint64 rest = text.size() - start;
+      const qint64 count = n >= 2 ? qBound<qint64>(0, varToInt64(arg(1)), rest) : rest;
+      res = TVariant(text.mid(qsizetype(start), qsizetype(count)));
+    } else if (name == u"trim") {
+      qsizetype from = 0, to = text.size();
+      while (from < to && text.at(from) <= u' ')
+        ++from;
+      while (to > from && text.at(to - 1) <= u' ')
+        --to;
+      res = TVariant(text.mid(from, to - from));
+    } else if (name == u"toupper")
+      res = TVariant::oleStr(text.toUpper());
+    else if (name == u"tolower")
+      res = TVariant::oleStr(text.toLower());
+    else if (name == u"toboolean")
+      res = TVariant(varToBoolean(TVariant(text)));
+    else if (name == u"tointeger")
+      res = TVariant(varToInteger(TVariant(text)));
+    else if (name == u"tocardinal")
+      res = TVariant(quint32(varToInteger(TVariant(text))));
+    else if (name == u"toint64")
+      res = TVariant(varToInt64(TVariant(text)));
+    else if (name == u"tosingle" || name == u"todouble" || name == u"toextended")
+      res = TVariant(varToDouble(TVariant(text)));
+    else if (name == u"tostring")
+      res = TVariant(text);
+    else if (name == u"tochararray") {
+      QList<TVariant> chars;
+      for (QChar c : text)
+        chars.append(TVariant(QString(c)));
+      res = TVariant::array(varVariant, chars);
+    } else
+      return false;
+    return true;
+  }
+  if (isIntegerVarType(type)) {
+    const qint64 i = varToInt64(value);
+    if (name == u"tostring")
+      res = TVariant(QString::number(i));
+    else if (name == u"toboolean")
+      res = TVariant(i != 0);
+    else if (name == u"tosingle" || name == u"todouble" || name == u"toextended")
+      res = TVariant(double(i));
+    else if (name == u"toint64")
+      res = TVariant(i);
+    else if (name == u"tointeger")
+      res = TVariant(qint32(i));
+    else if (name == u"tocardinal")
+      res = TVariant(quint32(i));
+    else
+      return false;
+    return true;
+  }
+  const double d = varToDouble(value);
+  if (name == u"tostring")
+    res = TVariant(varToStr(TVariant(d)));
+  else if (name == u"toboolean")
+    res = TVariant(d != 0.0);
+  else if (name == u"tointeger" || name == u"tocardinal" || name == u"toint64")
+    res = TVariant(qint64(d));
+  else if (name == u"tosingle" || name == u"todouble" || name == u"toextended")
+    res = TVariant(d);
+  else
+    return false;
+  return true;
+}
+
+// --- Members through a class name --------------------------------------------------------
+
+void TScriptExpression::callThroughClass(TExItem& item)
+{
+  TEvalContext& ctx = evalContext();
+  const qint32 top = ctx.RunStackCount - 1;
+  const qint32 n = item.ParamCount;
+  TScriptClass* cls = item.ScriptClass;
+  THtScriptParser* engine = Parser();
+
+  // 1. The class-level handler, with no instance.
+  if (THtGenericMethodHandler handler = cls->InheritedGenericHandler()) {
+    TVariant res;
+    if (handler(engine, nullptr, item.MethodName, ctx.RunStack, top, n, false, res)) {
+      const qint32 slot = top - n + 1;
+      resetRunStack(ctx, slot + 1);
+      newTemp(ctx, slot)->FValue = std::move(res);
+      return;
+    }
+  }
+  // 2. A constructor of this very class, a class method or a plain routine.
+  TVarType types[kMaxParams];
+  argumentTypes(ctx, top, std::min(n, kMaxParams), types);
+  TScriptFunc* func = cls->FindMethod(item.MethodName, types, std::min(n, kMaxParams), true);
+  if (func && func->IsConstructor && func->OwnerClass != cls)
+    func = nullptr;
+  if (!func)
+    runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, cls->Declaration));
+  CallScriptFunction(func, n);
+}
+
+// --- Members of values ----------------------------------------------------------------------
+
+void TScriptExpression::bindMember(TExItem& item, TObject* object, qint32 top)
+{
+  THtScriptParser* engine = Parser();
+  const TClassInfo* info = ClassInfoOf(object);
+  const qint32 n = std::min(item.ParamCount, kMaxParams);
+  TVarType types[kMaxParams];
+  argumentTypes(evalContext(), top, n, types);
+
+  // 1. A registered routine (methods, property accessors, the default property's getter).
+  if (TScriptFunc* func = engine->FindClassMethod(info, item.MethodName, types, n)) {
+    item.FuncType = TFuncType::ftMethod;
+    item.Func = func;
+    return;
+  }
+  // 2. A described property, indexed property (by name, or the default one for "[") or field.
+  TScriptClass* cls = engine->FindClassByNativeClass(info);
+  for (const TClassInfo* up = info; !cls && up; up = up->Parent)
+    cls = engine->FindClassByNativeClass(up);
+  if (!cls)
+    return;
+  THtClassProperty* prop = item.MethodName == u"[" ? (n > 0 ? cls->FindDefaultProperty(types[0]) : nullptr)
+                                                   : cls->FindProperty(item.MethodName);
+  if (!prop)
+    return;
+  if (prop->IsField && prop->NativeGetter)
+    item.FuncType = TFuncType::ftRTTIField;
+  else if (prop->Indexed() && prop->IndexedGetter && n > 0)
+    item.FuncType = TFuncType::ftRttiProperty;
+  else if (!prop->Indexed() && (prop->NativeGetter || prop->Event))
+    item.FuncType = TFuncType::ftPropertyInfo;
+  else
+    return;
+  item.Property = prop;
+  item.Func = nullptr;
+}
+
+bool TScriptExpression::readMember(TExItem& item, TObject* object, const TVariant& receiver, qint32 top, TVariant& res)
+{
+  TEvalContext& ctx = evalContext();
+  THtScriptParser* engine = Parser();
+  const qint32 n = item.ParamCount;
+
+  // 1. The cache follows the receiver's native class.
+  followReceiverClass(item, object);
+  // 2. The by-name handler, asked on every run.
+  if (!item.GenericHandlerClass)
+    item.GenericHandlerClass = engine->FindGenericHandlerClass(ClassInfoOf(object));
+  if (item.GenericHandlerClass)
+    if (THtGenericMethodHandler handler = item.GenericHandlerClass->GenericHandler()) {
+      res = receiver;
+      if (handler(engine, object, item.MethodName, ctx.RunStack, top, n, false, res))
+        return true;
+    }
+  // 3. The cached binding, resolved when missing.
+  if (!item.Func && !item.Property)
+    bindMember(item, object, top);
+  if (!item.Func && !item.Property)
+    runtimeError(u"Method %1 not found in class %2"_s.arg(item.MethodName, classNameOf(object)));
+
+  switch (item.FuncType) {
+  case TFuncType::ftMethod: {
+    TScriptFunc* func = item.Func;
+    if (func == engine->FreeMethod()) {
+      engine->FreeScriptObject(object);
+      TExVariable* cell = ctx.RunStack[size_t(top - n)];
+      if (!cell->IsTemp() && cell->FValue.isObject())
+        cell->SetNull();
+      return false;
+    }
+    func->Run(engine, object, ctx.RunStack, top, n, res);
+    return func->ResultType != 0;
+  }
+  case TFuncType::ftPropertyInfo:
+    if (item.Property->Event) {
+      TScriptFunc* bound = item.Property->Event->Slot(object)->Func();
+      res = bound ? VarFromObject(bound) : TVariant::null();
+    } else {
+      res = item.Property->NativeGetter(object);
+    }
+    return true;
+  case TFuncType::ftRttiProperty:
+    if (n != 1)
+      runtimeError(u"Parameter count mismatch for function %1"_s.arg(item.MethodName));
+    res = item.Property->IndexedGetter(object, ctx.RunStack[size_t(top)]->GetValue());
+    return true;
+  case TFuncType::ftRTTIField: res = item.Property->NativeGetter(object); return true;
+  default: return false;
+  }
+}
+
+void TScriptExpression::CallObjectMethod(TExItem& item)
+{
+  if (item.ScriptClass) {
+    callThroughClass(item);
+    return;
+  }
+  TEvalContext& ctx = evalContext();
+  const qint32 top = ctx.RunStackCount - 1;
+  const qint32 n = item.ParamCount;
+  Q_ASSERT_X(top - n >= 0, "CallObjectMethod", "Object expected");
+  TExVariable* receiverCell = ctx.RunStack[std::size_t(top - n)];
+  const TVariant receiver = Parser()->Events.OnGetVar ? receiverCell->GetValue() : receiverCell->FValue;
+  const TVarType type = receiver.type();
+
+  // 1. Arrays: an element by the last argument.
+  if (receiver.isArray()) {
+    if (n == 0)
+      return; // the array stays as the value
+    const qint64 index = varToInt64(ctx.RunStack[size_t(top)]->GetValue());
+    if (index < 0 || index >= receiver.items().size())
+      runtimeError(u"Array index out of range"_s);
+    TVariant element = receiver.items()[qsizetype(index)];
+    if (element.type() == varOleStr)
+      element = TVariant(element.rawStr());
+    resetRunStack(ctx, top - n + 1);
+    newTemp(ctx, top - n)->FValue = std::move(element);
+    return;
+  }
+  // 2. Strings: a character by "[".
+  if (receiver.isString() && item.MethodName == u"[" && n == 1) {
+    const qint64 position = varToInt64(ctx.RunStack[size_t(top)]->GetValue());
+    const QString text = type == varString ? QString::fromUtf8(receiver.rawBytes()) : receiver.rawStr();
+    if (position < 1 || position > text.size())
+      runtimeError(u"String index out of range"_s);
+    resetRunStack(ctx, top);
+    newTemp(ctx, top - 1)->FValue = TVariant(QString(text.at(qsizetype(position - 1))));
+    return;
+  }
+  // 3. Free on nothing does nothing.
+  const bool freeing = isFree(item.MethodName);
+  if (freeing
+      && (receiver.isNull() || (receiver.isInteger() && type != varUInt64 && quint32(receiver.rawInt()) == 0))) {
+    resetRunStack(ctx, top - n + 1);
+    return;
+  }
+  // 4. Numbers and texts: their type helper; a member it does not know leaves the value.
+  if (receiver.isInteger() || type == varSingle || type == varDouble || receiver.isString()) {
+    if (helperFor(Parser(), type)) {
+      TVariant res;
+      const bool served = callOrdinalHelper(item, receiver, top, res);
+      resetRunStack(ctx, top - n + 1);
+      if (served)
+        newTemp(ctx, top - n)->FValue = std::move(res);
+      return;
+    }
+  }
+  // 5. Objects.
+  if (!receiver.isObject())
+    runtimeError(u"Object instance expected. Method: %1"_s.arg(item.MethodName));
+  TObject* object = liveObjectOf(receiver);
+  if (!object)
+    runtimeError(u"Object is nul"_s);
+  TVariant res;
+  const bool hasValue = readMember(item, object, receiver, top, res);
+  resetRunStack(ctx, top - n + 1);
+  if (hasValue)
+    newTemp(ctx, top - n)->FValue = std::move(res);
+}
+
+// --- Writes to object members ------------------------------------------------------------
+
+void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVariant& value)
+{
+  TEvalContext& ctx = evalContext();
+  THtScriptParser* engine = Parser();
+  const qint32 top = ctx.RunStackCount - 1;
+  const qint32 n = item.ParamCount;
+  if (!object)
+    runtimeError(u"Object is nul"_s);
+
+  // 1. The cache follows the object's native class.
+  followReceiverClass(item, object);
+  // 2. The by-name handler as a setter.
+  const TClassInfo* info = ClassInfoOf(object);
+  if (!item.GenericHandlerClass)
+    item.GenericHandlerClass = engine->FindGenericHandlerClass(info);
+  if (item.GenericHandlerClass)
+    if (THtGenericMethodHandler handler = item.GenericHandlerClass->GenericHandler()) {
+      TVariant res = value;
+      if (handler(engine, object, item.MethodName, ctx.RunStack, top, n, true, res))
+        return;
+    }
+  // 3. The binding: a Name__set routine, a described property, indexed property, field.
+  if (!item.Func && !item.Property) {
+    const qint32 count = std::min(n + 1, kMaxParams);
+    TVarType types[kMaxParams];
+    argumentTypes(ctx, top, count - 1, types);
+    types[count - 1] = value.type();
+    if (TScriptFunc* setter = engine->FindClassMethod(info, item.MethodName + u"__set"_s, types, count)) {
+      item.FuncType = TFuncType::ftMethod;
+      item.Func = setter;
+    } else if (TScriptClass* cls = engine->FindClassByNativeClass(info)) {
+      THtClassProperty* prop = item.MethodName == u"[" ? (n > 0 ? cls->FindDefaultProperty(types[0]) : nullptr)
+                                                       : cls->FindProperty(item.MethodName);
+      if (prop && n == 0 && !prop->Indexed() && !prop->IsField && (prop->NativeSetter || prop->Event))
+        item.FuncType = TFuncType::ftPropertyInfo;
+      else if (prop && n > 0 && prop->Indexed() && prop->IndexedSetter)
+        item.FuncType = TFuncType::ftRttiProperty;
+      else if (prop && prop->IsField && prop->NativeSetter)
+        item.FuncType = TFuncType::ftRTTIField;
+      else
+        prop = nullptr;
+      item.Property = prop;
+    }
+    if (!item.Func && !item.Property)
+      runtimeError(u"Property '%1' not found or is read-only"_s.arg(item.MethodName));
+  }
+
+  // 4. The write.
+  THtClassProperty* prop = item.Property;
+  switch (item.FuncType) {
+  case TFuncType::ftMethod: {
+    newTemp(ctx, top + 1)->FValue = value;
+    ctx.RunStackCount = top + 2;
+    TVariant res = value;
+    try {
+      item.Func->Run(engine, object, ctx.RunStack, top + 1, n + 1, res);
+    } catch (...) {
+      resetRunStack(ctx, top + 1);
+      throw;
+    }
+    resetRunStack(ctx, top + 1);
+    return;
+  }
+  case TFuncType::ftPropertyInfo:
+    if (prop->Event) {
+      TScriptEventSlot* slot = prop->Event->Slot(object);
+      if (value.isNull() || (value.isInteger() && value.rawInt() == 0)) {
+        slot->Clear();
+        return;
+      }
+      TObject* routine = VarAsObject(value);
+      auto* func = dynamic_cast<TScriptFunc*>(routine);
+      if (!func)
+        return; // another object changes nothing
+      if (!IsScriptableEventType(prop->Event->TypeName))
+        runtimeError(u"Event type %1 is not supported"_s.arg(prop->Event->TypeName));
+      slot->Bind(func);
+      engine->NoteEventBinding(object, slot);
+      return;
+    }
+    if (prop->ResultType == varObject) {
+      TObject* assigned = VarToObject(value);
+      if (assigned && prop->ResultClass && prop->ResultClass->ClassPtr
+          && !ClassInfoOf(assigned)->InheritsFrom(prop->ResultClass->ClassPtr))
+        return; // an object of another class is ignored
+      prop->NativeSetter(object, VarFromObject(assigned));
+      return;
+    }
+    prop->NativeSetter(object, value.isArray() && !(prop->ResultType & varArray) ? SetToMask(value) : value);
+    return;
+  case TFuncType::ftRttiProperty:
+    if (n != 1)
+      runtimeError(u"Parameter count mismatch for function %1"_s.arg(item.MethodName));
+    prop->IndexedSetter(object, ctx.RunStack[size_t(top)]->GetValue(), value);
+    return;
+  case TFuncType::ftRTTIField:
+    prop->NativeSetter(object, value.isArray() && !(prop->ResultType & varArray) ? SetToMask(value) : value);
+    return;
+  default: return;
+  }
+}
+
+bool TScriptExpression::objectIsOfClass(TObject* object, TScriptClass* scriptClass)
+{
+  if (!object)
+    return false;
+  if (scriptClass->ClassPtr)
+    return ClassInfoOf(object)->InheritsFrom(scriptClass->ClassPtr);
+  // A class known by name only: an object belongs to it by its class name.
+  return classNameOf(object).compare(scriptClass->Declaration, Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,234 @@
+// Script classes, their member lists and the discovery of described members: see
+// ScriptClass.h.
+#include "scripter/ScriptClass.h"
+
+#include "scripter/ScriptExpression.h"
+#include "scripter/ScriptFunc.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/TypeCodes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A routine usable without an instance: a constructor, or one bound to no object.
+bool classCallable(const TScriptFunc* func)
+{
+  return func->IsConstructor || !func->IsMethod;
+}
+
+bool admits(const TScriptFunc* func, const TVarType* types, qint32 count)
+{
+  if (count < func->MinParamCount || count > func->ParamCount)
+    return false;
+  for (qint32 i = 0; i < count; ++i) {
+    const TFuncParam& param = func->Params[size_t(i)];
+    // An array given where no array is declared is passed as a set.
+    const bool asSet = (types[i] & varArray) && !(param.ParamType & varArray);
+    if (types[i] != 0 && param.ParamType != 0 && !asSet
+        && !TScriptExpression::TypeCompatible(param.ParamType, types[i], nullptr, nullptr))
+      return false;
+  }
+  return true;
+}
+
+enum class TIndexGroup : quint8 { Integer, Floating, Text, Any };
+
+TIndexGroup indexGroup(TVarType code)
+{
+  if (isIntegerVarType(code))
+    return TIndexGroup::Integer;
+  if (code == varSingle || code == varDouble || code == varCurrency || code == varDate || code == varExtended)
+    return TIndexGroup::Floating;
+  if (code == varOleStr || code == 72 || code == varString || code == varUString)
+    return TIndexGroup::Text;
+  return TIndexGroup::Any;
+}
+
+} // namespace
+
+TScriptClass::TScriptClass(const QString& AName, THtScriptParser* AParser)
+    : fParser(AParser), Name(AName.toCaseFolded()), Declaration(AName)
+{}
+
+TScriptClass::~TScriptClass() = default;
+
+TScriptFunc* TScriptClass::FindMethod(const QString& AName, bool ClassOnly, bool AllowInherited) const
+{
+  if (const QList<TScriptFunc*>* bucket = Methods.Bucket(AName.toCaseFolded()))
+    for (TScriptFunc* func : *bucket)
+      if (!ClassOnly || classCallable(func))
+        return func;
+  return AllowInherited && Parent ? Parent->FindMethod(AName, ClassOnly, true) : nullptr;
+}
+
+TScriptFunc*
+TScriptClass::FindMethod(const QString& AName, const TVarType* AParamTypes, qint32 count, bool ClassOnly) const
+{
+  const QString key = AName.toCaseFolded();
+  for (const TScriptClass* cls = this; cls; cls = cls->Parent) {
+    const QList<TScriptFunc*>* bucket = cls->Methods.Bucket(key);
+    if (!bucket)
+      continue;
+    for (TScriptFunc* func : *bucket)
+      if ((!ClassOnly || classCallable(func)) && admits(func, AParamTypes, count))
+        return func;
+    return nullptr; // the name hides the parents' overloads
+  }
+  return nullptr;
+}
+
+bool TScriptClass::HasOwnMethod(const QString& AName) const
+{
+  return Methods.Bucket(AName.toCaseFolded()) != nullptr;
+}
+
+THtClassProperty* TScriptClass::ownProperty(const QString& lname) const
+{
+  return fPropertyByName.value(lname, nullptr);
+}
+
+THtClassProperty* TScriptClass::FindProperty(const QString& AName) const
+{
+  const QString key = AName.toCaseFolded();
+  for (const TScriptClass* cls = this; cls; cls = cls->Parent)
+    if (THtClassProperty* found = cls->ownProperty(key))
+      return found;
+  return nullptr;
+}
+
+THtClassProperty* TScriptClass::FindDefaultProperty(TVarType DataType) const
+{
+  for (const TScriptClass* cls = this; cls; cls = cls->Parent)
+    for (const std::unique_ptr<THtClassProperty>& prop : cls->Properties) {
+      if (!prop->IsDefault || !prop->Indexed())
+        continue;
+      const TIndexGroup wanted = indexGroup(prop->IndexTypes.front());
+      if (wanted == TIndexGroup::Any || wanted == indexGroup(DataType))
+        return prop.get();
+    }
+  return nullptr;
+}
+
+THtClassProperty* TScriptClass::addProperty(const QString& name, const QString& typeName)
+{
+  auto prop = std::make_unique<THtClassProperty>();
+  prop->Name = name;
+  prop->LName = name.toCaseFolded();
+  prop->ResultType = TVarType(TypeNameToVarType(typeName.toLower()));
+  if (prop->ResultType == varObject)
+    prop->ResultClass = fParser->FindClass(typeName);
+  prop->Declaration = u"property "_s + name + (typeName.isEmpty() ? QString() : u": "_s + typeName);
+  THtClassProperty* added = prop.get();
+  Properties.push_back(std::move(prop));
+  fPropertyByName.insert(added->LName, added);
+  return added;
+}
+
+TScriptFunc* TScriptClass::AddMethod(std::unique_ptr<TScriptFunc> func)
+{
+  return Methods.Add(std::move(func));
+}
+
+TScriptFunc* TScriptClass::RegisterMethod(const QString& Declaration, TNativeThunk Addr, bool AutoFreeResult)
+{
+  std::unique_ptr<TScriptFunc> func = fParser->ParseNativeDeclaration(Declaration);
+  func->IsMethod = true;
+  func->NativeThunk = Addr;
+  func->AutoFreeResult = AutoFreeResult;
+  func->OwnerClass = this;
+  return AddMethod(std::move(func));
+}
+
+THtClassProperty* TScriptClass::RegisterProperty(const QString& Name,
+                                                 const QString& PropType,
+                                                 TNativeThunk Getter,
+                                                 TNativeThunk Setter,
+                                                 const QString& IndexType,
+                                                 bool IsDefault)
+{
+  THtClassProperty* prop = ownProperty(Name.toCaseFolded());
+  if (!prop) {
+    prop = addProperty(Name, PropType);
+    prop->IsDefault = IsDefault;
+  }
+  if (!IndexType.isEmpty()) {
+    prop->IndexTypes = {TVarType(TypeNameToVarType(IndexType.toLower()))};
+    if (Getter)
+      prop->Getter = RegisterMethod(Name + u"(index: "_s + IndexType + u"): "_s + PropType, Getter);
+    if (Setter)
+      prop->Setter = RegisterMethod(Name + u"__set(index: "_s + IndexType + u"; v: "_s + PropType + u")"_s, Setter);
+  } else {
+    if (Getter)
+      prop->Getter = RegisterMethod(Name + u": "_s + PropType, Getter);
+    if (Setter)
+      prop->Setter = RegisterMethod(Name + u"__set(v: "_s + PropType + u")"_s, Setter);
+  }
+  return prop;
+}
+
+THtClassProperty*
+TScriptClass::RegisterField(const QString& Name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter)
+{
+  if (THtClassProperty* existing = ownProperty(Name.toCaseFolded()))
+    return existing;
+  THtClassProperty* prop = addProperty(Name, FieldType);
+  prop->IsField = true;
+  prop->Declaration = u"field "_s + Name + (FieldType.isEmpty() ? QString() : u": "_s + FieldType);
+  prop->NativeGetter = Getter;
+  prop->NativeSetter = Setter;
+  return prop;
+}
+
+void TScriptClass::SetGenericHandler(THtGenericMethodHandler Value)
+{
+  fGenericHandler = Value;
+  if (Value)
+    fInheritedGenericHandler = Value;
+}
+
+// Discovery of the described members: methods, then properties (plain, indexed, events),
+// then fields. A described method with the parameter types of one already there is dropped.
+void TScriptClass::GetClassMethods()
+{
+  if (!ClassPtr)
+    return;
+  for (const TMethodInfo& method : ClassPtr->Methods) {
+    std::unique_ptr<TScriptFunc> func = fParser->ParseNativeDeclaration(method.Declaration);
+    std::vector<TVarType> types;
+    for (qint32 i = 0; i < func->ParamCount; ++i)
+      types.push_back(func->Params[size_t(i)].ParamType);
+    if (const QList<TScriptFunc*>* bucket = Methods.Bucket(func->FunName)) {
+      bool same = false;
+      for (const TScriptFunc* existing : *bucket)
+        same = same || (existing->ParamCount == func->ParamCount && admits(existing, types.data(), func->ParamCount));
+      if (same)
+        continue;
+    }
+    func->IsMethod = true;
+    func->NativeThunk = method.Thunk;
+    func->AutoFreeResult = method.AutoFreeResult;
+    func->OwnerClass = this;
+    AddMethod(std::move(func));
+  }
+  for (const TPropertyInfo& described : ClassPtr->Properties) {
+    THtClassProperty* prop = addProperty(described.Name, described.TypeName);
+    prop->NativeGetter = described.Getter;
+    prop->NativeSetter = described.Setter;
+  }
+  for (const TIndexedPropertyInfo& described : ClassPtr->IndexedProperties) {
+    THtClassProperty* prop = addProperty(described.Name, described.TypeName);
+    prop->IndexTypes = {TVarType(TypeNameToVarType(described.IndexType.toLower()))};
+    prop->IndexedGetter = described.Getter;
+    prop->IndexedSetter = described.Setter;
+    prop->IsDefault = described.IsDefault;
+  }
+  for (const TEventInfo& described : ClassPtr->Events) {
+    THtClassProperty* prop = addProperty(described.Name, described.TypeName);
+    prop->ResultType = 0;
+    prop->ResultClass = nullptr;
+    prop->Event = &described;
+  }
+  for (const TFieldInfo& described : ClassPtr->Fields)
+    RegisterField(described.Name, described.TypeName, described.Getter, described.Setter);
+}

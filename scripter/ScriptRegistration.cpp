@@ -1,0 +1,193 @@
+// Registration of described classes, type helpers and enumerations on an engine, and the
+// engine lookups member dispatch uses: see ScriptParser.h.
+//
+// Decisions where the description model differs from run-time reflection:
+// - A constructor is not inherited through a derived class's name: a C++ constructor makes
+//   only its own class, so TDerived.Create needs TDerived's own constructor text.
+// - Class-typed members whose class is not registered yet get no class (their values are
+//   still objects); the class's own registration later fills nothing in retroactively.
+#include "scripter/ScriptParser.h"
+
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/EventAdapters.h"
+#include "scripter/ScriptClass.h"
+
+using namespace Qt::StringLiterals;
+
+TScriptClass* THtScriptParser::addClass(const QString& name, const TClassInfo* native)
+{
+  auto made = std::make_unique<TScriptClass>(name, this);
+  made->ClassPtr = native;
+  TScriptClass* added = made.get();
+  fClasses[made->Name] = std::move(made);
+  if (native)
+    fClassByNative[native] = added;
+  return added;
+}
+
+TScriptClass* THtScriptParser::RegisterClass(const TClassInfo& AClass)
+{
+  TScriptClass* registered = nullptr;
+  if (AClass.Constructors.empty())
+    return RegisterClass(QString(), nullptr, AClass);
+  for (const TMethodInfo& constructor : AClass.Constructors)
+    registered = RegisterClass(constructor.Declaration, constructor.Thunk, AClass);
+  return registered;
+}
+
+TScriptClass* THtScriptParser::RegisterControlClass(TNativeThunk ConstPtr, const TClassInfo& AClass)
+{
+  return RegisterClass(u"Create(AOwner: TObject)"_s, ConstPtr, AClass);
+}
+
+TScriptClass*
+THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPtr, const TClassInfo& AClass)
+{
+  // 1-4. The class of that name for this native class, or a new one (a name clash moves
+  //      the older class aside, or registers a clashing helper's rival under its unit).
+  TScriptClass* cls = nullptr;
+  const auto known = fClasses.find(AClass.Name.toCaseFolded());
+  const bool isNew = known == fClasses.end() || known->second->ClassPtr != &AClass;
+  if (!isNew) {
+    cls = known->second.get();
+  } else if (known == fClasses.end()) {
+    cls = addClass(AClass.Name, &AClass);
+  } else if (known->second->IsOrdinalHelper) {
+    cls = addClass(AClass.UnitName + u"."_s + AClass.Name, &AClass);
+  } else {
+    std::unique_ptr<TScriptClass> displaced = std::move(known->second);
+    fClasses.erase(known);
+    if (displaced->ClassPtr) {
+      displaced->Name = displaced->ClassPtr->UnitName + u"."_s + displaced->Name;
+      displaced->Declaration = displaced->ClassPtr->UnitName + u"."_s + displaced->Declaration;
+    }
+    fDisplacedClasses.push_back(std::move(displaced));
+    cls = addClass(AClass.Name, &AClass);
+  }
+
+  if (isNew) {
+    // 6. The parent, registered (without constructors) when no engine knows it yet.
+    if (AClass.Parent) {
+      cls->Parent = FindClassByNativeClass(AClass.Parent);
+      if (!cls->Parent)
+        cls->Parent = RegisterClass(QString(), nullptr, *AClass.Parent);
+    }
+    // The handler for uses through the class name: the nearest ancestor's own.
+    for (TScriptClass* up = cls->Parent; up && up->ClassPtr && up->ClassPtr->Parent; up = up->Parent)
+      if (up->GenericHandler()) {
+        cls->SetInheritedGenericHandler(up->GenericHandler());
+        break;
+      }
+    // 7. Discovery of the described members.
+    cls->GetClassMethods();
+    if (AClass.Handler)
+      cls->SetGenericHandler(AClass.Handler);
+    for (const TEnumInfo& described : AClass.Enums)
+      RegisterEnum(described);
+    if (!AClass.Parent && fScriptGlobal == nullptr && fFreeMethod == nullptr) {
+      // The root class of the global engine carries the shared Free.
+      auto free = std::make_unique<TScriptFunc>(true);
+      free->SetName(u"Free"_s);
+      free->Declaration = u"procedure Free"_s;
+      free->IsMethod = true;
+      free->Owner = this;
+      fFreeMethod = cls->AddMethod(std::move(free));
+    }
+  }
+
+  // 5. The constructor, another overload when the class had one.
+  if (ConstPtr) {
+    std::unique_ptr<TScriptFunc> func = ParseNativeDeclaration(AConstructor);
+    func->Declaration = u"constructor "_s + AConstructor;
+    func->ResultType = varObject;
+    func->ResultClass = cls;
+    func->NativeThunk = ConstPtr;
+    func->IsConstructor = true;
+    func->OwnerClass = cls;
+    func->Owner = this;
+    cls->AddMethod(std::move(func));
+  }
+  return cls;
+}
+
+TScriptClass* THtScriptParser::RegisterHelperClass(const QString& AName, const TClassInfo* AHelperClass)
+{
+  TScriptClass* cls = addClass(AName, nullptr);
+  cls->ClassPtr = AHelperClass;
+  cls->IsOrdinalHelper = true;
+  return cls;
+}
+
+void THtScriptParser::RegisterEnum(const TEnumInfo& EnumClass)
+{
+  for (qsizetype ordinal = 0; ordinal < EnumClass.Values.size(); ++ordinal)
+    RegisterConst(EnumClass.Values[ordinal], TVariant(qint32(ordinal)));
+}
+
+TScriptClass* THtScriptParser::FindClassByNativeClass(const TClassInfo* AClass) const
+{
+  const auto found = fClassByNative.find(AClass);
+  if (found != fClassByNative.end())
+    return found->second;
+  return fScriptGlobal ? fScriptGlobal->FindClassByNativeClass(AClass) : nullptr;
+}
+
+TScriptClass* THtScriptParser::FindGenericHandlerClass(const TClassInfo* AClass) const
+{
+  for (const TClassInfo* info = AClass; info && info->Parent; info = info->Parent)
+    if (TScriptClass* cls = FindClassByNativeClass(info); cls && cls->GenericHandler())
+      return cls;
+  const THtScriptParser* global = fScriptGlobal ? fScriptGlobal : this;
+  return global->FindClassByNativeClass(&TObjectClassInfo());
+}
+
+TScriptFunc* THtScriptParser::FindClassMethod(const TClassInfo* AClass,
+                                              const QString& name,
+                                              const TVarType* types,
+                                              qint32 count) const
+{
+  for (const TClassInfo* info = AClass; info; info = info->Parent) {
+    TScriptClass* cls = FindClassByNativeClass(info);
+    if (!cls)
+      continue;
+    if (name == u"[" || name == u"[__set") {
+      THtClassProperty* prop = cls->FindDefaultProperty(count > 0 ? types[0] : varEmpty);
+      TScriptFunc* accessor = prop ? (name == u"[" ? prop->Getter : prop->Setter) : nullptr;
+      if (accessor)
+        return accessor;
+      continue;
+    }
+    if (cls->HasOwnMethod(name))
+      return cls->FindMethod(name, types, count, false);
+  }
+  return nullptr;
+}
+
+TScriptFunc* THtScriptParser::FreeMethod() const
+{
+  return fScriptGlobal ? fScriptGlobal->fFreeMethod : fFreeMethod;
+}
+
+void THtScriptParser::FreeScriptObject(TObject* object)
+{
+  const TClassInfo* info = ClassInfoOf(object);
+  bool mayFree = object != this && object != fScriptGlobal && !fPinnedObjects.contains(object->objectSerial())
+                 && !(fScriptGlobal && fScriptGlobal->fPinnedObjects.contains(object->objectSerial()));
+  for (const TClassInfo* up = info; mayFree && up; up = up->Parent)
+    mayFree = up->ScriptMayFree && (!up->MayFree || up->MayFree(object));
+  if (!mayFree)
+    throw EHtScriptException(u"Object %1 cannot be freed"_s.arg(classbuilder::nativeTypeName(typeid(*object))));
+  if (!ReleaseObject(object) && fScriptGlobal)
+    fScriptGlobal->ReleaseObject(object);
+  delete object;
+}
+
+void THtScriptParser::NoteEventBinding(TObject* object, TScriptEventSlot* slot)
+{
+  for (const TEventBinding& binding : fEventBindings)
+    if (binding.Slot == slot && binding.Serial == object->objectSerial())
+      return;
+  fEventBindings.push_back({object, object->objectSerial(), slot});
+}
