@@ -112,6 +112,12 @@ template <typename C, typename R, typename... A> struct TFnTraits<R (C::*)(A...)
   using Args = std::tuple<A...>;
 };
 template <typename C, typename R, typename... A> struct TFnTraits<R (C::*)(A...) const> : TFnTraits<R (C::*)(A...)> {};
+// A free function whose first parameter is the object: a method kept outside the class.
+template <typename C, typename R, typename... A> struct TFnTraits<R (*)(C*, A...)> {
+  using Class = C;
+  using Result = R;
+  using Args = std::tuple<A...>;
+};
 
 // Calls fn with the converted arguments, writes var arguments back and stores the result.
 template <typename Args, typename Fn, size_t... I>
@@ -134,11 +140,17 @@ template <auto M> void methodThunk(TObject* self, TVariant* args, TVariant& res,
 {
   using Tr = TFnTraits<decltype(M)>;
   auto* object = static_cast<typename Tr::Class*>(self);
-  invokeWith<typename Tr::Args>([object](auto&&... a) -> decltype(auto) { return (object->*M)(a...); },
-                                args,
-                                res,
-                                &func,
-                                std::make_index_sequence<std::tuple_size_v<typename Tr::Args>>());
+  invokeWith<typename Tr::Args>(
+      [object](auto&&... a) -> decltype(auto) {
+        if constexpr (std::is_member_function_pointer_v<decltype(M)>)
+          return (object->*M)(a...);
+        else
+          return M(object, a...);
+      },
+      args,
+      res,
+      &func,
+      std::make_index_sequence<std::tuple_size_v<typename Tr::Args>>());
 }
 
 template <typename C, typename... A>
@@ -169,6 +181,7 @@ public:
     fInfo.Constructors.push_back({declaration, &classbuilder::constructorThunk<C, A...>});
     return *this;
   }
+  // M: a member function of C, or a function taking a C* first.
   template <auto M> TClassBuilder& Method(const QString& declaration, bool autoFreeResult = false)
   {
     fInfo.Methods.push_back({declaration, &classbuilder::methodThunk<M>, autoFreeResult});

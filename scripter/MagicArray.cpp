@@ -1,6 +1,8 @@
-// The array-literal routine and MakeArray, and the built-ins the global engine registers.
+// The array-literal routine, MakeArray, FreeAndNil, and the built-ins the global engine registers.
 #include "scripter/ScriptParser.h"
 
+#include "core/ObjectValue.h"
+#include "core/ScriptException.h"
 #include "scripter/ExVariable.h"
 
 using namespace Qt::StringLiterals;
@@ -27,11 +29,32 @@ void magicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qin
   Res = TVariant::array(varVariant, std::move(items));
 }
 
+// FreeAndNil(x): frees the object x holds, as the object's Free would, and leaves Null in x.
+// Nothing happens for an Empty, Null or nil x.
+void magicFreeAndNil(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant&)
+{
+  if (ParamCount != 1)
+    Sender->RaiseRuntimeError(u"Parameter count mismatch for function FreeAndNil"_s);
+  TExVariable* cell = Params[size_t(StackTop)];
+  if (cell->IsTemp())
+    Sender->RaiseRuntimeError(u"Variable required for FreeAndNil procedure"_s);
+  const TVariant value = cell->GetValue();
+  if (value.isEmpty() || value.isNull())
+    return;
+  if (!value.isObject())
+    throw EHtScriptException(u"Object instance expected"_s);
+  if (TObject* object = liveObjectOf(value))
+    Sender->FreeScriptObject(object);
+  cell->SetNull();
+}
+
 } // namespace
 
 void THtScriptGlobal::RegisterAll()
 {
   RegisterClass(TObjectClassInfo());
+  RegisterClass(THtScriptParser::ScriptClassInfo());
+  RegisterMagicFunc(u"FreeAndNil"_s, magicFreeAndNil, 1, u"procedure FreeAndNil(var X: TObject)"_s);
   RegisterMagicFunc(u"makearray"_s, magicMakeArray, -1, u"function MakeArray(item1, ..itemN): array"_s)->ResultType =
       varArray;
   RegisterMagicFunc(u"_createarray"_s, magicMakeArray, -1, u"function _createarray(item1, ..itemN): array"_s)

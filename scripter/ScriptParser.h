@@ -228,6 +228,9 @@ public:
   THtScriptUnit* CurrentUnit() const;
   void SetLastExecuted(qint32 pos) noexcept { fDebugLastExecutedPos = pos; }
 
+  // What scripts reach of their engine (ScriptParserBinding.cpp).
+  static const TClassInfo& ScriptClassInfo();
+
   // The engine lock: held by whichever thread runs this engine's script code.
   std::recursive_mutex& Lock() noexcept { return fLock; }
 

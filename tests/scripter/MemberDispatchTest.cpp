@@ -113,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Free sets the variable to Null; free on nothing does nothing.
         TValueCase{u"var w: TWidget; o: TObject; begin w := TWidget.Create; w.Free; o := 0; o.Free; r := w; end",
                    TVariant::null()},
+        TValueCase{u"var w: TWidget; begin w := TWidget.Create; FreeAndNil(w); FreeAndNil(w); r := w; end",
+                   TVariant::null()},
+        // The engine as scripts see it.
+        TValueCase{u"scripter.SetVar('q', 3); r := scripter.GetVar('q') + scripter.Evaluate('q * 2');",
+                   TVariant(qint32(9))},
         // "is" follows the described ancestry.
         TValueCase{u"var w: TWidget; begin w := TSubWidget.Create; r := (w is TWidget) and (w is TSubWidget) and not "
                    u"(w is TGadget); end",
@@ -170,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{u"var w: TWidget; g: TGadget; begin w := TWidget.Create; g := TGadget.Create; w.Join(g); end",
                    "Cannot cast TGadget to TWidget when calling function Join(other: TWidget): string"},
         TErrorCase{u"var g: TGadget; begin g := TGadget.Create; g.Free; end", "Object TGadget cannot be freed"},
+        TErrorCase{u"var g: TGadget; begin g := TGadget.Create; FreeAndNil(g); end", "Object TGadget cannot be freed"},
+        TErrorCase{u"FreeAndNil(scripter);", "Object THtScriptParser cannot be freed"},
+        TErrorCase{u"scripter.AddClass('x');", "Method AddClass not found in class THtScriptParser"},
         TErrorCase{u"procedure P; begin end; var w: TWidget; begin w := TWidget.Create; w.OnKey := @P; end",
                    "Event type TKeyEvent is not supported"},
         TErrorCase{u"var s: string; begin s := 'abc'; s := s[4]; end", "String index out of range"},
