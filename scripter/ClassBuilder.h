@@ -16,6 +16,7 @@
 // parameters) and the result back, so the declaration text and the C++ signature must agree.
 #pragma once
 
+#include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
@@ -173,6 +174,8 @@ public:
     fInfo.UnitName = unitName;
     fInfo.Parent = parent;
     fInfo.Type = &typeid(C);
+    if constexpr (std::is_base_of_v<Exception, C> && std::is_copy_constructible_v<C>)
+      fInfo.Raise = [](const TObject* object) { throw C(*static_cast<const C*>(object)); };
   }
 
   // A constructor taking the C++ parameter types A (as the declaration text declares them).

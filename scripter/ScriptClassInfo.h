@@ -85,6 +85,9 @@ struct TEnumInfo {
   QStringList Values;
 };
 
+// Throws a copy of an exception object as its own class (for raise in scripts).
+using TRaiseObject = void (*)(const TObject* object);
+
 // Whether a script may free an object; nullptr on the class means it may, when the class
 // allows it at all.
 using TMayFreeObject = bool (*)(const TObject* object);
@@ -104,6 +107,7 @@ struct TClassInfo {
   std::vector<TFieldInfo> Fields;
   std::vector<TEnumInfo> Enums;
   THtGenericMethodHandler Handler = nullptr;
+  TRaiseObject Raise = nullptr; // set for exception classes
 
   // This class or one of its ancestors is other.
   bool InheritsFrom(const TClassInfo* other) const noexcept;

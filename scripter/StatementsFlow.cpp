@@ -3,8 +3,9 @@
 // Deviations, each for soundness:
 // - A case branch starting with a reserved word other than else and end is "Unexpected token %s"
 //   (it would otherwise be read by no rule).
-// - raise of an exception copies it into the exception being thrown (the script's object, when
-//   the engine owned it, is freed); raise of an object that is no exception throws
+// - raise of an exception copies it into the exception being thrown, as its own class when the
+//   class is described, else as its nearest system base (the script's object, when the engine
+//   owned it, is freed); raise of an object that is no exception throws
 //   TScriptRaisedObject, which no except block catches.
 #include "scripter/Statements.h"
 
@@ -173,6 +174,17 @@ TScriptExitResult TRaiseStatement::Run()
   TObject* object = VarAsObject(Ex->Calc());
   // The engine lets go of the object first, so that it is not freed twice.
   const bool owned = fParser->ReleaseObject(object);
+  // A described exception class is thrown as itself, so hosts and handlers see its class.
+  for (const TClassInfo* info = ClassInfoOf(object); info; info = info->Parent)
+    if (info->Raise && dynamic_cast<Exception*>(object)) {
+      try {
+        info->Raise(object);
+      } catch (...) {
+        if (owned)
+          delete object;
+        throw;
+      }
+    }
   if (auto* scriptError = dynamic_cast<EHtScriptException*>(object)) {
     EHtScriptException raised(*scriptError);
     if (owned)

@@ -200,6 +200,18 @@ TEST(MemberDispatchTest, ThePublishedEngineAndNilObjects)
       EHtScriptException);
 }
 
+TEST(MemberDispatchTest, ARaisedExceptionKeepsItsClass)
+{
+  auto engine = engineWith(u"raise ETestError.Create('bad');"_s);
+  engine->RegisterClass(ETestError::ScriptClassInfo());
+  try {
+    engine->Run();
+    FAIL() << "no error";
+  } catch (const ETestError& e) {
+    EXPECT_EQ(e.message(), u"bad"_s);
+  }
+}
+
 TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
 {
   TWidget widget(u"host"_s);

@@ -125,3 +125,11 @@ const TClassInfo& TClashB::ScriptClassInfo()
                                      .Build());
   return filed.Info;
 }
+
+const TClassInfo& ETestError::ScriptClassInfo()
+{
+  static const TFiledClass filed(TClassBuilder<ETestError>(u"ETestError"_s, u"scripter"_s, &TObjectClassInfo())
+                                     .Constructor<QString>(u"Create(Msg: string)"_s)
+                                     .Build());
+  return filed.Info;
+}

@@ -3,6 +3,7 @@
 // properties, a default indexed property, event properties, a field and a by-name handler).
 #pragma once
 
+#include "core/Exception.h"
 #include "core/Object.h"
 #include "scripter/EventAdapters.h"
 #include "scripter/ScriptClassInfo.h"
@@ -89,5 +90,12 @@ public:
 class TClashB : public TObject {
 public:
   qint32 Which() { return 2; }
+  static const TClassInfo& ScriptClassInfo();
+};
+
+// A described exception class: raised by a script, it reaches the host as itself.
+class ETestError : public EConvertError {
+public:
+  using EConvertError::EConvertError;
   static const TClassInfo& ScriptClassInfo();
 };
