@@ -20,9 +20,12 @@
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptFunc.h"
 
+#include <concepts>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -94,11 +97,24 @@ template <> struct TArg<bool&> : TVarArg<bool> {};
 template <> struct TArg<QString&> : TVarArg<QString> {};
 template <> struct TArg<TVariant&> : TVarArg<TVariant> {};
 
+// A record type R is described by a function `const TRecordInfo& ScriptRecordInfo(const R*)`
+// found by argument-dependent lookup; its values reach scripts wrapped.
+template <typename R>
+concept TDescribedRecord = requires(const R* r)
+{
+  {
+    ScriptRecordInfo(r)
+    } -> std::convertible_to<const TRecordInfo&>;
+};
+
 // A C++ result as a script value.
 template <typename R> TVariant resultValue(R&& value)
 {
   using D = std::decay_t<R>;
-  if constexpr (std::is_pointer_v<D>)
+  if constexpr (TDescribedRecord<D>)
+    return VarFromObject(new THtRecordWrapper(&ScriptRecordInfo(static_cast<const D*>(nullptr)),
+                                              std::make_shared<const D>(std::forward<R>(value))));
+  else if constexpr (std::is_pointer_v<D>)
     return VarFromObject(value);
   else if constexpr (std::is_same_v<D, int>)
     return TVariant(qint32(value));

@@ -103,9 +103,10 @@ void TScriptExpression::storeAssignment(TExItem& item, const TVariant& value, TE
     TExVariable* cell = variableCell(item);
     if (!cell)
       runtimeError(u"Variable or property expected"_s);
-    if (operation == eoNone)
-      cell->SetValue(value);
-    else if (isCompound(operation))
+    if (operation == eoNone) {
+      if (!storeRecordCopy(cell, value))
+        cell->SetValue(value);
+    } else if (isCompound(operation))
       cell->SetValue(varOp(cell->GetValue(), value, compoundOp(operation)));
     return;
   }

@@ -248,7 +248,8 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
     TEvalContext& ctx = evalContext();
     if (TExVariable* cell = variableCell(ctx, fItems.front())) {
       try {
-        cell->SetValue(std::move(value));
+        if (!(value.isObject() && storeRecordCopy(cell, value)))
+          cell->SetValue(std::move(value));
       } catch (...) {
         failed(ctx.RunStackCount);
         throw;
@@ -355,7 +356,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
       cell->SetInteger(integer);
     else if (value.type() == varInteger)
       cell->SetInteger(qint32(value.rawInt()));
-    else
+    else if (!(value.isObject() && storeRecordCopy(cell, value)))
       cell->SetValue(std::move(value));
   } catch (...) {
     failed(ctx.RunStackCount);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scripter/ExVariable.h"
+#include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptExpression.h"
 
@@ -130,6 +131,19 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
   for (qint32 i = from; i < end; ++i)
     slots[i] = nullptr;
   ctx.RunStackCount = from;
+}
+
+// A record wrapper assigned to a variable: the variable gets a copy of its own, which it owns,
+// so no two cells ever free one wrapper. False for any other value.
+[[gnu::noinline]] inline bool storeRecordCopy(TExVariable* cell, const TVariant& value)
+{
+  if (!value.isObject() || value.objectAddress() == 0)
+    return false;
+  auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(value.objectAddress(), value.objectSerial()));
+  if (!record)
+    return false;
+  cell->SetAsObject(new THtRecordWrapper(*record));
+  return true;
 }
 
 } // namespace exprstack

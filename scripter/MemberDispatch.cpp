@@ -18,6 +18,7 @@
 #include "scripter/ClassBuilder.h"
 #include "scripter/EventAdapters.h"
 #include "scripter/ExpressionStack_p.h"
+#include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
@@ -74,6 +75,18 @@ TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
     return nullptr;
   TScriptClass* helper = engine->FindClass(QString::fromUtf16(name));
   return helper && helper->IsOrdinalHelper ? helper : nullptr;
+}
+
+// Puts a member's value into slot; a record wrapper made for it is owned by the slot's cell.
+void placeResult(TEvalContext& ctx, qint32 slot, TVariant&& res)
+{
+  TExVariable* temp = newTemp(ctx, slot);
+  if (res.isObject() && res.objectAddress() != 0)
+    if (auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
+      temp->SetAsObject(record);
+      return;
+    }
+  temp->FValue = std::move(res);
 }
 
 } // namespace
@@ -361,10 +374,14 @@ void TScriptExpression::CallObjectMethod(TExItem& item)
   if (!object)
     runtimeError(u"Object is nul"_s);
   TVariant res;
-  const bool hasValue = readMember(item, object, receiver, top, res);
+  bool hasValue = false;
+  if (auto* record = dynamic_cast<THtRecordWrapper*>(object))
+    hasValue = record->FieldValue(item.MethodName, res); // an unknown name leaves the record
+  else
+    hasValue = readMember(item, object, receiver, top, res);
   resetRunStack(ctx, top - n + 1);
   if (hasValue)
-    newTemp(ctx, top - n)->FValue = std::move(res);
+    placeResult(ctx, top - n, std::move(res));
 }
 
 // --- Writes to object members ------------------------------------------------------------

@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Mask([0, 2]); end", TVariant(qint32(5))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags := [0, 2]; r := w.Flags; end",
                    TVariant(qint32(5))},
+        // A record result: its fields by name; an unknown name leaves the record; copies stay.
+        TValueCase{u"var w: TWidget; p, q: variant; begin w := TWidget.Create('n'); p := w.Bounds; q := p; p := 0; "
+                   u"r := q.X * 10 + q.Nope.Y; end",
+                   TVariant(qint32(12))},
+        TValueCase{u"var w: TWidget; begin w := TWidget.Create('n'); r := w.Bounds.Name; end", u"n"},
         // The subclass hides the parent's Sum overloads; it uses the parent's handler.
         TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Sum(4); end", TVariant(qint32(-4))},
         TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Shout('hi') + w.Add('y'); end", u"HIy!"},

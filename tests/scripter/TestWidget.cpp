@@ -61,6 +61,16 @@ void itemsSet(TObject* self, const TVariant& index, const TVariant& value)
 
 } // namespace
 
+const TRecordInfo& ScriptRecordInfo(const TBounds*)
+{
+  static const TRecordInfo info{
+      u"TBounds"_s,
+      {{u"X"_s, [](const void* r) { return TVariant(static_cast<const TBounds*>(r)->X); }},
+       {u"Y"_s, [](const void* r) { return TVariant(static_cast<const TBounds*>(r)->Y); }},
+       {u"Name"_s, [](const void* r) { return TVariant(static_cast<const TBounds*>(r)->Name); }}}};
+  return info;
+}
+
 const TClassInfo& TWidget::ScriptClassInfo()
 {
   static const TFiledClass filed(TClassBuilder<TWidget>(u"TWidget"_s, u"scripter"_s, &TObjectClassInfo())
@@ -74,6 +84,7 @@ const TClassInfo& TWidget::ScriptClassInfo()
                                      .Method<&TWidget::Bump>(u"Bump(var x: integer = 3): integer"_s)
                                      .Method<&TWidget::Join>(u"Join(other: TWidget): string"_s)
                                      .Method<&TWidget::Self>(u"Self(): TWidget"_s)
+                                     .Method<&TWidget::Bounds>(u"Bounds(): TBounds"_s)
                                      .Method<&TWidget::Mask>(u"Mask(flags: integer): integer"_s)
                                      .Property<&TWidget::Caption, &TWidget::SetCaption>(u"Caption"_s, u"string"_s)
                                      .Property<&TWidget::Flags, &TWidget::SetFlags>(u"Flags"_s, u"integer"_s)

@@ -6,10 +6,19 @@
 #include "core/Exception.h"
 #include "core/Object.h"
 #include "scripter/EventAdapters.h"
+#include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClassInfo.h"
 
 #include <QString>
 #include <QStringList>
+
+// A native record a method returns.
+struct TBounds {
+  qint32 X = 0;
+  qint32 Y = 0;
+  QString Name;
+};
+const TRecordInfo& ScriptRecordInfo(const TBounds*);
 
 class TWidget : public TObject {
 public:
@@ -25,6 +34,7 @@ public:
   qint32 Bump(qint32& x) { return ++x; }
   QString Join(TWidget* other) { return fCaption + u"+" + (other ? other->fCaption : QStringLiteral("nil")); }
   TWidget* Self() { return this; }
+  TBounds Bounds() { return {1, 2, fCaption}; }
   qint32 Mask(qint32 flags) { return flags; }
   qint32 CompareText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
 
