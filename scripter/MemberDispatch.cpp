@@ -398,9 +398,8 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
   // 1. The cache follows the object's native class.
   followReceiverClass(item, object);
   // 2. The by-name handler as a setter.
-  const TClassInfo* info = ClassInfoOf(object);
   if (!item.GenericHandlerClass)
-    item.GenericHandlerClass = engine->FindGenericHandlerClass(info);
+    item.GenericHandlerClass = engine->FindGenericHandlerClass(ClassInfoOf(object));
   if (item.GenericHandlerClass)
     if (THtGenericMethodHandler handler = item.GenericHandlerClass->GenericHandler()) {
       TVariant res = value;
@@ -409,6 +408,7 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
     }
   // 3. The binding: a Name__set routine, a described property, indexed property, field.
   if (!item.Func && !item.Property) {
+    const TClassInfo* info = ClassInfoOf(object);
     const qint32 count = std::min(n + 1, kMaxParams);
     TVarType types[kMaxParams];
     argumentTypes(ctx, top, count - 1, types);

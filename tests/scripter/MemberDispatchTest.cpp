@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Mask([0, 2]); end", TVariant(qint32(5))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags := [0, 2]; r := w.Flags; end",
                    TVariant(qint32(5))},
+        // A class-typed property ignores an object of another class.
+        TValueCase{u"var w, v: TWidget; begin w := TWidget.Create; v := TWidget.Create('v'); w.Buddy := v; "
+                   u"w.Buddy := TGadget.Create; r := w.Buddy.Caption; end",
+                   u"v"},
         // A record result: its fields by name; an unknown name leaves the record; copies stay.
         TValueCase{u"var w: TWidget; p, q: variant; begin w := TWidget.Create('n'); p := w.Bounds; q := p; p := 0; "
                    u"r := q.X * 10 + q.Nope.Y; end",
@@ -181,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot cast TGadget to TWidget when calling function Join(other: TWidget): string"},
         TErrorCase{u"var g: TGadget; begin g := TGadget.Create; g.Free; end", "Object TGadget cannot be freed"},
         TErrorCase{u"var g: TGadget; begin g := TGadget.Create; FreeAndNil(g); end", "Object TGadget cannot be freed"},
+        TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.Items(1, 2); end",
+                   "Parameter count mismatch for function Items"},
+        TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.OnClick := 'x'; end", "Object instance expected"},
         TErrorCase{u"FreeAndNil(scripter);", "Object THtScriptParser cannot be freed"},
         TErrorCase{u"scripter.AddClass('x');", "Method AddClass not found in class THtScriptParser"},
         TErrorCase{u"procedure P; begin end; var w: TWidget; begin w := TWidget.Create; w.OnKey := @P; end",
