@@ -52,6 +52,12 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
   const bool isNew = known == fClasses.end() || known->second->ClassPtr != &AClass;
   if (!isNew) {
     cls = known->second.get();
+  } else if (known != fClasses.end() && !known->second->ClassPtr && !known->second->IsOrdinalHelper) {
+    // A class known by name only (met through SetObj or declared by a host) takes its
+    // native class; what refers to it stays valid.
+    cls = known->second.get();
+    cls->ClassPtr = &AClass;
+    fClassByNative[&AClass] = cls;
   } else if (known == fClasses.end()) {
     cls = addClass(AClass.Name, &AClass);
   } else if (known->second->IsOrdinalHelper) {

@@ -46,6 +46,15 @@ TEST(RegistrationTest, AClashMovesTheEarlierClassAside)
   EXPECT_EQ(engine.GetVar(u"a"_s), TVariant(qint32(2)));
 }
 
+TEST(RegistrationTest, AClassKnownByNameOnlyTakesItsDescription)
+{
+  THtScriptParser engine;
+  TScriptClass* named = engine.RegisterClass(u"TGadget"_s);
+  EXPECT_EQ(engine.RegisterClass(TGadget::ScriptClassInfo()), named);
+  EXPECT_NE(named->FindProperty(u"caption"_s), nullptr);
+  EXPECT_EQ(engine.FindClassByNativeClass(&TGadget::ScriptClassInfo()), named);
+}
+
 TEST(RegistrationTest, ABadConstructorTextLeavesTheClassRegistered)
 {
   THtScriptParser engine;
