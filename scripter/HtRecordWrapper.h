@@ -23,7 +23,7 @@ struct TRecordInfo {
 // An owned copy of a native record with the name of its type. A variable that receives one
 // owns it (TExVariable::IsRecord) and frees it when its value changes; an assignment to a
 // variable stores a copy, so two variables never share one wrapper.
-class THtRecordWrapper : public TObject {
+class THtRecordWrapper final : public TObject {
 public:
   THtRecordWrapper(const QString& typeName, const QByteArray& data) : TypeName(typeName), Data(data) {}
   THtRecordWrapper(const TRecordInfo* info, std::shared_ptr<const void> value)

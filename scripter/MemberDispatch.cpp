@@ -375,8 +375,9 @@ void TScriptExpression::CallObjectMethod(TExItem& item)
     runtimeError(u"Object is nul"_s);
   TVariant res;
   bool hasValue = false;
-  if (auto* record = dynamic_cast<THtRecordWrapper*>(object))
-    hasValue = record->FieldValue(item.MethodName, res); // an unknown name leaves the record
+  if (typeid(*object) == typeid(THtRecordWrapper)) // exact: the class is final
+    hasValue =
+        static_cast<THtRecordWrapper*>(object)->FieldValue(item.MethodName, res); // an unknown name leaves the record
   else
     hasValue = readMember(item, object, receiver, top, res);
   resetRunStack(ctx, top - n + 1);
