@@ -232,6 +232,10 @@ TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
     auto engine = engineWith(u"var clicks: integer;"
                              u"procedure Click(Sender: TObject); begin clicks := clicks + 1; end; "
                              u"procedure Ask(Sender: TObject; var CanClose: boolean); begin CanClose := false; end; "
+                             u"procedure Down(Sender: TObject; Button, Shift, X, Y: integer); "
+                             u"begin clicks := clicks + Button * 1000 + Shift * 100 + X * 10 + Y; end; "
+                             u"procedure Bare; begin clicks := clicks + 1; end; "
+                             u"procedure BindMouse; begin w.OnMouseDown := @Down; w.OnClick := @Bare; end; "
                              u"procedure Bind; begin w.OnClick := @Click; w.OnCloseQuery := @Ask; end; "
                              u"procedure Unbind; begin w.OnClick := 0; end; begin clicks := 0; end"_s);
     engine->SetObj(u"w"_s, &widget, u"TWidget"_s);
@@ -242,6 +246,11 @@ TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
     widget.OnCloseQuery(&widget, canClose);
     EXPECT_EQ(engine->GetVar(u"clicks"_s), TVariant(qint32(2)));
     EXPECT_FALSE(canClose);
+    // A right press with ctrl held; a handler without parameters still runs.
+    engine->RunFunction(u"BindMouse"_s, {});
+    widget.OnMouseDown(&widget, TMouseButton::mbRight, ssCtrl, 3, 4);
+    widget.OnClick(&widget);
+    EXPECT_EQ(engine->GetVar(u"clicks"_s), TVariant(qint32(2 + 1000 + 400 + 34 + 1)));
     engine->RunFunction(u"Unbind"_s, {});
     EXPECT_FALSE(widget.OnClick.Assigned());
     EXPECT_TRUE(widget.OnCloseQuery.Assigned());

@@ -46,6 +46,16 @@ TEST(RegistrationTest, AClashMovesTheEarlierClassAside)
   EXPECT_EQ(engine.GetVar(u"a"_s), TVariant(qint32(2)));
 }
 
+TEST(RegistrationTest, ADescribedMethodComesBeforeOneRegisteredLater)
+{
+  THtScriptParser engine(u"var w: TWidget; begin w := TWidget.Create; r := w.Add(1); end"_s);
+  TScriptClass* cls = engine.RegisterClass(TWidget::ScriptClassInfo());
+  cls->RegisterMethod(u"Add(a: integer): integer"_s,
+                      [](TObject*, TVariant*, TVariant& res, const TScriptFunc&) { res = TVariant(qint32(99)); });
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(qint32(2)));
+}
+
 TEST(RegistrationTest, AClassKnownByNameOnlyTakesItsDescription)
 {
   THtScriptParser engine;

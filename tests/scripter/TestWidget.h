@@ -66,6 +66,7 @@ public:
   QStringList fLog;                            // what the handler and setters saw, in order
   TNotifyEvent OnClick;
   TCloseQueryEvent OnCloseQuery;
+  TMouseEvent OnMouseDown;
   TScriptEventSlot OnKey; // of a type scripts cannot bind
 
   static const TClassInfo& ScriptClassInfo();
