@@ -20,6 +20,7 @@
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "core/VariantErrors.h"
 #include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptFunc.h"
@@ -97,6 +98,51 @@ template <> struct TArg<bool&> : TVarArg<bool> {};
 template <> struct TArg<QString&> : TVarArg<QString> {};
 template <> struct TArg<TVariant&> : TVarArg<TVariant> {};
 
+// Arrays, for open-array parameters ("array of string", "array of integer", ...): a script
+// array is read element by element from index 0 to its upper bound, each element converted
+// to E; Null or Empty is an empty array; any other value raises "Variant is not an array".
+template <typename E> struct TArrayArg : TValueArg<QList<E>> {
+  static QList<E> read(const TVariant& v, const TScriptFunc* func)
+  {
+    QList<E> out;
+    if (v.isEmpty() || v.isNull())
+      return out;
+    if (!v.isArray())
+      throw EVariantNotAnArrayError(QStringLiteral("Variant is not an array"));
+    const QList<TVariant>& items = v.items();
+    out.reserve(items.size());
+    for (const TVariant& item : items)
+      out.append(TArg<E>::read(item, func));
+    return out;
+  }
+};
+template <> struct TArg<quint8> : TValueArg<quint8> {
+  static quint8 read(const TVariant& v, const TScriptFunc*) { return quint8(varToInteger(v)); }
+};
+template <typename E> struct TArg<QList<E>> : TArrayArg<E> {};
+template <typename E> struct TArg<const QList<E>&> : TArrayArg<E> {};
+
+// The element code of an array result of C++ element type E.
+template <typename E> constexpr TVarType arrayElementCode()
+{
+  if constexpr (std::is_same_v<E, qint32>)
+    return varInteger;
+  else if constexpr (std::is_same_v<E, qint64>)
+    return varInt64;
+  else if constexpr (std::is_same_v<E, double>)
+    return varDouble;
+  else if constexpr (std::is_same_v<E, bool>)
+    return varBoolean;
+  else if constexpr (std::is_same_v<E, quint8>)
+    return varByte;
+  else if constexpr (std::is_same_v<E, QString>)
+    return varUString;
+  else
+    return varVariant;
+}
+template <typename T> struct TIsList : std::false_type {};
+template <typename E> struct TIsList<QList<E>> : std::true_type {};
+
 // A record type R is described by a function `const TRecordInfo& ScriptRecordInfo(const R*)`
 // found by argument-dependent lookup; its values reach scripts wrapped.
 template <typename R>
@@ -111,7 +157,19 @@ concept TDescribedRecord = requires(const R* r)
 template <typename R> TVariant resultValue(R&& value)
 {
   using D = std::decay_t<R>;
-  if constexpr (TDescribedRecord<D>)
+  if constexpr (TIsList<D>::value) {
+    // An array result: indexes 0 to length - 1, one element per native element.
+    using E = typename D::value_type;
+    QList<TVariant> items;
+    items.reserve(value.size());
+    for (const E& element : value) {
+      if constexpr (std::is_same_v<E, quint8>)
+        items.append(TVariant::byte(element));
+      else
+        items.append(TVariant(element));
+    }
+    return TVariant::array(arrayElementCode<E>(), std::move(items));
+  } else if constexpr (TDescribedRecord<D>)
     return VarFromObject(new THtRecordWrapper(&ScriptRecordInfo(static_cast<const D*>(nullptr)),
                                               std::make_shared<const D>(std::forward<R>(value))));
   else if constexpr (std::is_pointer_v<D>)
@@ -168,6 +226,22 @@ template <auto M> void methodThunk(TObject* self, TVariant* args, TVariant& res,
       res,
       &func,
       std::make_index_sequence<std::tuple_size_v<typename Tr::Args>>());
+}
+
+// A global routine: a free function with no receiver (see scripter/FunctionBuilder.h).
+template <typename F> struct TFreeFnTraits;
+template <typename R, typename... A> struct TFreeFnTraits<R (*)(A...)> {
+  using Args = std::tuple<A...>;
+};
+
+template <auto F> void functionThunk(TObject*, TVariant* args, TVariant& res, const TScriptFunc& func)
+{
+  using Args = typename TFreeFnTraits<decltype(F)>::Args;
+  invokeWith<Args>([](auto&&... a) -> decltype(auto) { return F(a...); },
+                   args,
+                   res,
+                   &func,
+                   std::make_index_sequence<std::tuple_size_v<Args>>());
 }
 
 template <typename C, typename... A>

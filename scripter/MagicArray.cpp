@@ -1,4 +1,6 @@
-// The array-literal routine, MakeArray, FreeAndNil, and the built-ins the global engine registers.
+// The array-literal routine, MakeArray and FreeAndNil.
+#include "scripter/MagicArray.h"
+
 #include "scripter/ScriptParser.h"
 
 #include "core/ObjectValue.h"
@@ -7,12 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
 // MakeArray(a1, ..., an) and every [ ... ] literal: an array of variants 0 .. n
 // - 1. An object element becomes its address as a 64-bit integer (accepted
 // wherever an object is expected); a range a..b becomes the pair [a, b], which "in" tests.
-void magicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant& Res)
+void MagicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant& Res)
 {
   QList<TVariant> items;
   items.reserve(ParamCount);
@@ -31,7 +31,7 @@ void magicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qin
 
 // FreeAndNil(x): frees the object x holds, as the object's Free would, and leaves Null in x.
 // Nothing happens for an Empty, Null or nil x.
-void magicFreeAndNil(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant&)
+void MagicFreeAndNil(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant&)
 {
   if (ParamCount != 1)
     Sender->RaiseRuntimeError(u"Parameter count mismatch for function FreeAndNil"_s);
@@ -46,17 +46,4 @@ void magicFreeAndNil(THtScriptParser* Sender, TScriptStack& Params, qint32 Stack
   if (TObject* object = liveObjectOf(value))
     Sender->FreeScriptObject(object);
   cell->SetNull();
-}
-
-} // namespace
-
-void THtScriptGlobal::RegisterAll()
-{
-  RegisterClass(TObjectClassInfo());
-  RegisterClass(THtScriptParser::ScriptClassInfo());
-  RegisterMagicFunc(u"FreeAndNil"_s, magicFreeAndNil, 1, u"procedure FreeAndNil(var X: TObject)"_s);
-  RegisterMagicFunc(u"makearray"_s, magicMakeArray, -1, u"function MakeArray(item1, ..itemN): array"_s)->ResultType =
-      varArray;
-  RegisterMagicFunc(u"_createarray"_s, magicMakeArray, -1, u"function _createarray(item1, ..itemN): array"_s)
-      ->ResultType = varArray;
 }

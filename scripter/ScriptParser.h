@@ -314,8 +314,23 @@ private:
 class THtScriptGlobal : public THtScriptParser {
 public:
   THtScriptGlobal();
-  // Registers the built-ins this build has (the array-literal routine and MakeArray).
+  // Registers the built-in library, group by group in this order (a later group may use
+  // what an earlier one registered). ORDER BUILTIN GROUPS
   void RegisterAll();
+
+private:
+  void RegisterBasics();         // BuiltinBasics.cpp
+  void RegisterTypeHelpers();    // BuiltinTypeHelpers.cpp
+  void RegisterMagicFunctions(); // BuiltinMagic.cpp
+  void RegisterSystem();         // BuiltinSystem.cpp
+  void RegisterSysUtils();       // BuiltinSysUtils.cpp
+  void RegisterSysUtilsDates();  // BuiltinDates.cpp: the date, time and formatting routines
+  void RegisterClassLibrary();   // BuiltinClassLibrary.cpp
+  void RegisterMath();           // BuiltinMath.cpp
+  void RegisterDateUtils();      // BuiltinDates.cpp
+  void RegisterContainers();     // BuiltinContainers.cpp
+  void RegisterIOUtils();        // BuiltinIOUtils.cpp
+  void RegisterStringUtils();    // BuiltinStringUtils.cpp
 };
 
 // What a script's raise of an object that is no exception throws: it passes every except

@@ -1,0 +1,4 @@
+// The built-ins of the container classes.
+#include "scripter/ScriptParser.h"
+
+void THtScriptGlobal::RegisterContainers() {}

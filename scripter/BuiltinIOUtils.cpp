@@ -1,0 +1,4 @@
+// The built-ins of the IO helpers.
+#include "scripter/ScriptParser.h"
+
+void THtScriptGlobal::RegisterIOUtils() {}
