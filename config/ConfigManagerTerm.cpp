@@ -30,7 +30,7 @@ bool TConfigManager::Unserialize(const QString& data, bool ignorSynchMode)
 {
   // 1. Entities back to characters, then the outer term and the set's name.
   QString text = data;
-  if (text.contains(u"&#")) {
+  if (text.contains(u'&')) {
     text.replace(u"&#124;"_s, u"|"_s);
     text.replace(u"&#39;"_s, u"'"_s);
   }

@@ -38,6 +38,29 @@ QString messageText(const TVariant& value)
   }
 }
 
+// Whether two arrays write the same list text, item by item without writing it: escaping is
+// one-to-one and "|" separates, so the texts are equal when the items' texts are, except
+// that one empty item writes '' like no item.
+bool sameListText(const TVariantDynArray& a, const TVariantDynArray& b)
+{
+  const auto singleEmpty = [](const TVariantDynArray& items) {
+    return items.size() == 1 && varToStr(items.front()).isEmpty();
+  };
+  if (a.size() != b.size())
+    return (a.isEmpty() && singleEmpty(b)) || (b.isEmpty() && singleEmpty(a));
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const TVariant& x = a[i];
+    const TVariant& y = b[i];
+    // Items without a text form (arrays, objects, ranges) raise in varToStr, as in the writer.
+    const bool hasText = !x.isArray() && !x.isObject() && x.type() != varRange;
+    if (hasText && x == y)
+      continue;
+    if (varToStr(x) != varToStr(y))
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 QString configName(QStringView name)
@@ -113,7 +136,7 @@ bool TConfigParam::sameValue(const TVariant& a, const TVariant& b) const
     if (isArrayParamType(fType)) {
       if (a == b) // the same representation writes the same list text
         return true;
-      return varArrayToStr(arrayItems(a)) == varArrayToStr(arrayItems(b));
+      return sameListText(arrayItems(a), arrayItems(b));
     }
     if (a.isEmpty() || b.isEmpty())
       return a.isEmpty() && b.isEmpty();

@@ -191,7 +191,12 @@ TVariant TConfigParam::termToValue(QStringView body) const
       throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(body));
     return TVariant(number->asDouble());
   }
-  case TConfigParamType::cpStr: return TVariant(body.toString().replace(u"&#34;"_s, u"\""_s));
+  case TConfigParamType::cpStr: {
+    QString text = body.toString();
+    if (body.contains(u'&'))
+      text.replace(u"&#34;"_s, u"\""_s);
+    return TVariant(std::move(text));
+  }
   case TConfigParamType::cpUStr: return TVariant(deBase64(body.toString()));
   case TConfigParamType::cpDynArr:
   case TConfigParamType::cpExData: return TVariant::array(varVariant, strToVarArray(deBase64(body.toString())));

@@ -45,18 +45,20 @@ QStringView nextTerm(QStringView& s)
   s = termTrim(s);
   if (s.size() < kMinTermLength || s.front() != u'{')
     return {};
-  // One scan: inside quotes only a quote counts; outside, quotes and braces.
+  // One scan: outside quotes, quotes and braces count; inside, only the closing quote.
   qsizetype depth = 1;
-  bool inQuote = false;
   qsizetype end = -1; // index of the closing brace
   const QChar* data = s.data();
   for (qsizetype i = 1; i < s.size(); ++i) {
     const char16_t c = data[i].unicode();
     if (c == u'"') {
-      inQuote = !inQuote;
-    } else if (!inQuote && c == u'{') {
+      // A quoted stretch (a text or a whole Base64 array) ends at the next quote.
+      i = s.indexOf(u'"', i + 1);
+      if (i < 0)
+        break;
+    } else if (c == u'{') {
       ++depth;
-    } else if (!inQuote && c == u'}') {
+    } else if (c == u'}') {
       if (--depth == 0) {
         end = i;
         break;

@@ -285,3 +285,31 @@ TEST_F(TParamFixture, ControlIsReleasedWhenTheParameterGoes)
   section->Clear();
   EXPECT_EQ(control.released, 1);
 }
+
+TEST_F(TParamFixture, ArraysAreEqualWhenTheirListTextsAre)
+{
+  const auto arr = [](TVariantDynArray items) { return TVariant::array(varVariant, std::move(items)); };
+  struct TCase {
+    TVariant a;
+    TVariant b;
+    bool same;
+  };
+  const TCase cases[] = {
+      {arr({TVariant(1), TVariant(u"x"_s)}), arr({TVariant(u"1"_s), TVariant(u"x"_s)}), true},
+      {arr({TVariant(true)}), arr({TVariant(u"True"_s)}), true},
+      {arr({TVariant(u""_s)}), arr({}), true}, // one empty item writes '' like none
+      {arr({TVariant::null()}), TVariant(), true},
+      {arr({TVariant(u""_s), TVariant(u""_s)}), arr({}), false},
+      {arr({TVariant(u"a|b"_s)}), arr({TVariant(u"a"_s), TVariant(u"b"_s)}), false},
+      {arr({TVariant(1), TVariant(2)}), arr({TVariant(1)}), false},
+      {arr({TVariant(u"x"_s)}), TVariant(u"x"_s), true}, // a single value counts as one item
+      // Items without a list text are equal only when the whole values are identical.
+      {arr({arr({}), TVariant(1)}), arr({arr({}), TVariant(u"1"_s)}), false},
+      {arr({arr({})}), arr({arr({})}), true},
+  };
+  TConfigParam* p = section->addGlobalParam(u"p"_s, cpDynArr, TVariantDynArray(), false);
+  for (const TCase& c : cases) {
+    EXPECT_EQ(p->sameValue(c.a, c.b), c.same) << testing::PrintToString(c.a) << " / " << testing::PrintToString(c.b);
+    EXPECT_EQ(p->sameValue(c.b, c.a), c.same) << testing::PrintToString(c.a) << " / " << testing::PrintToString(c.b);
+  }
+}
