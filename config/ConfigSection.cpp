@@ -134,7 +134,9 @@ TConfigSection::addDataParam(const QString& aName, TConfigParamType aType, TObje
     param = fParams.back().get();
     fIndex.insert(name, param);
   }
-  if (aType == TConfigParamType::cpExData) {
+  // The binding follows the kind the parameter has: one registered earlier under another kind
+  // never gets an item it would not free.
+  if (param->ParamType() == TConfigParamType::cpExData) {
     // An item already bound to the same data stays; one of other data leaves that data.
     auto* item = dynamic_cast<IConfigExDataItem*>(param->Obj());
     if (item && item->ownParam() == param && item->exData() != data) {
@@ -146,7 +148,7 @@ TConfigSection::addDataParam(const QString& aName, TConfigParamType aType, TObje
     if (!item)
       item = data->Add(param, aSettings);
     param->setObject(dynamic_cast<TObject*>(item));
-  } else if (isGameDataParamType(aType)) {
+  } else if (isGameDataParamType(param->ParamType())) {
     param->setObject(aData);
   }
   return param;

@@ -117,6 +117,11 @@ TEST_F(TSectionFixture, GameDataBindings)
   EXPECT_EQ(hand->Obj(), board.item(0));
   EXPECT_EQ(board.item(0)->ownParam(), hand);
 
+  // A name registered before under another kind gets no item.
+  section->addGlobalParam(u"score"_s, cpInt, 0, false);
+  section->addGlobalParam(u"score"_s, cpExData, &board, false);
+  EXPECT_EQ(board.itemCount(), 1);
+
   // Freeing the parameter frees its item.
   section->Clear();
   EXPECT_EQ(board.itemCount(), 0);
