@@ -14,6 +14,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <malloc.h>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,6 +29,9 @@ constexpr int kSectionsPerMb = 50;
 constexpr int kParamsPerSection = 40;
 // Bytes of term text one array number takes: about 6 digits and "|", times 4/3 for Base64.
 constexpr double kBytesPerArrayItem = 9.0;
+// Allocations the allocator keeps rather than returning them to the system: above the largest
+// state's texts and arrays together.
+constexpr int kKeptAllocation = 256 << 20;
 
 // One room state at a size: the set, two term texts of different values, and the JSON.
 struct TState {
@@ -207,6 +212,12 @@ const TPair kPairs[] = {
 
 int main(int argc, char** argv)
 {
+  // The allocator keeps the memory it frees (no trimming, no separate mappings for the large
+  // texts), for both sides alike: otherwise every iteration of a large state hands megabytes
+  // back to the system and faults them in again, and the timings measure that instead of the
+  // code (above 1 MB, by a factor of 2 to 4 on a virtual machine).
+  mallopt(M_MMAP_THRESHOLD, kKeptAllocation);
+  mallopt(M_TRIM_THRESHOLD, kKeptAllocation);
   // Sizes 10 KB, 100 KB, 1 MB, 10 MB (the smoke run stops at 100 KB).
   const std::vector<int64_t> sizes = benchSmokeRun() ? std::vector<int64_t>{10 << 10, 100 << 10}
                                                      : std::vector<int64_t>{10 << 10, 100 << 10, 1 << 20, 10 << 20};
