@@ -174,7 +174,7 @@ TEST(TermText, ReaderRules)
       {"only true is true", u"{s,[{y,[{b,True}]}]}."_s, true, u""_s, u"0"_s, false, 1},
       {"true", u"{s,[{y,[{b,true}]}]}."_s, true, u""_s, u"0"_s, true, 1},
       {"the digit 1 is false", u"{s,[{y,[{b,1}]}]}."_s, true, u""_s, u"0"_s, false, 1},
-      {"blanks around pieces (not before a comma between terms)",
+      {"blanks around braces, names and values (not before a comma between terms)",
        u" { s , [ { X , [ { A , \" v \" }, { n , 5 } ] } ] } . "_s,
        true,
        u" v "_s,
