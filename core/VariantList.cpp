@@ -34,11 +34,27 @@ constexpr TEscape kEscapes[] = {
     {u'=', "&#61;"_L1},
 };
 
-QString escapeItem(QString text)
+const TEscape* escapeOf(char16_t c)
 {
-  for (const TEscape& escape : kEscapes)
-    text.replace(QChar(escape.plain), escape.escaped);
-  return text;
+  for (const TEscape& escape : kEscapes) {
+    if (escape.plain == c)
+      return &escape;
+  }
+  return nullptr;
+}
+
+// Appends text with its separators escaped, in runs between them.
+void appendEscaped(QString& out, QStringView text)
+{
+  qsizetype run = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (const TEscape* escape = escapeOf(text[i].unicode())) {
+      out += text.sliced(run, i - run);
+      out += escape->escaped;
+      run = i + 1;
+    }
+  }
+  out += text.sliced(run);
 }
 
 QString unescapeItem(QString text)
@@ -115,19 +131,45 @@ QString varArrayToStr(const TVariantDynArray& values, bool typed)
   for (qsizetype i = 0; i < values.size(); ++i) {
     if (i > 0)
       result += u'|';
-    result += escapeItem(varToTypedStr(values[i], typed));
+    const TVariant& value = values[i];
+    // Untyped integers and texts are written in place, without a text per item.
+    if (!typed && value.isInteger()) {
+      char digits[24];
+      const auto end = value.type() == varUInt64 ? std::to_chars(digits, digits + sizeof digits, value.rawUInt()).ptr
+                                                 : std::to_chars(digits, digits + sizeof digits, value.rawInt()).ptr;
+      result += QLatin1StringView(digits, end - digits);
+    } else if (!typed && (value.type() == varUString || value.type() == varOleStr)) {
+      appendEscaped(result, value.rawStr());
+    } else {
+      appendEscaped(result, varToTypedStr(value, typed));
+    }
   }
   return result;
 }
 
 TVariantDynArray strToVarArray(const QString& text, bool typed)
 {
-  if (text.isEmpty())
-    return {};
-  const QStringList parts = explode(u"|"_s, text);
   TVariantDynArray result;
-  result.reserve(parts.size());
-  for (const QString& part : parts)
-    result.append(typedStrToVar(unescapeItem(part), typed));
+  if (text.isEmpty())
+    return result;
+  // One pass over the characters: items end at "|", and only items holding "&" are unescaped.
+  const QChar* data = text.constData();
+  const qsizetype size = text.size();
+  result.reserve(QStringView(text).count(u'|') + 1);
+  qsizetype start = 0;
+  bool hasAmpersand = false;
+  for (qsizetype i = 0; i <= size; ++i) {
+    const char16_t c = i < size ? data[i].unicode() : u'|';
+    if (c == u'&') {
+      hasAmpersand = true;
+    } else if (c == u'|') {
+      QString item(data + start, i - start);
+      if (hasAmpersand)
+        item = unescapeItem(std::move(item));
+      result.append(typed ? typedStrToVar(item, true) : TVariant(std::move(item)));
+      start = i + 1;
+      hasAmpersand = false;
+    }
+  }
   return result;
 }

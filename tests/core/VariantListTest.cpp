@@ -53,6 +53,9 @@ TEST(VariantList, UntypedWriting)
       {texts({u"a&b; 'c'"_s}), u"a&b; 'c'"_s}, // "&" and "'" stay as they are
       {{TVariant(5), TVariant(true), TVariant::null(), TVariant(), TVariant(1.5)}, u"5|True|||1.5"_s},
       {{TVariant::date(45000.75), TVariant::single(0.1f)}, u"2023-03-15 18:00:00|0.1"_s},
+      {{TVariant(quint64(18446744073709551615u)), TVariant(qint64(-9)), TVariant::byte(7)},
+       u"18446744073709551615|-9|7"_s},
+      {{TVariant::ansiString("a|b"), TVariant::oleStr(u"=x,"_s)}, u"a&#124;b|&#61;x&#44;"_s},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(varArrayToStr(c.values), c.expected) << testing::PrintToString(c.values);

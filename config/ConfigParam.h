@@ -1,0 +1,212 @@
+// TConfigParam, one typed value of the parameter model: current, default, old and pending
+// value, its kind and travel directions, and the change flow every writer goes through.
+//
+// Change flow (SetValue): an equal value changes nothing; a read-only parameter or section
+// raises; while the set is locked a global parameter parks the value (GetValue then answers
+// the parked one) until the unlock applies it; a global parameter synchronised both ways asks
+// the set's change query; an applied change raises the Changed flags and fires OnChanged
+// (only while the set's events are enabled).
+#pragma once
+
+#include "config/ConfigTypes.h"
+#include "config/LiveRef.h"
+#include "core/Object.h"
+#include "core/Variant.h"
+
+#include <QStringList>
+
+class TConfigManager;
+class TConfigSection;
+class TScriptFunc;
+class IConfigParamControl;
+
+class TConfigParam : public TObject {
+public:
+  // A parameter of aOwner (which may be nullptr). The section's add operations list it; one
+  // made directly names the section as its owner without being in its list.
+  TConfigParam(TConfigSection* aOwner,
+               const QString& aName,
+               TConfigParamType aType,
+               const TVariant& aDefVal,
+               bool aLocal = true,
+               bool aSettings = false);
+  TConfigParam(const TConfigParam&) = delete;
+  TConfigParam& operator=(const TConfigParam&) = delete;
+  ~TConfigParam() override;
+
+  // --- Identity ---
+  const QString& Name() const noexcept { return fName; }
+  TConfigParamType ParamType() const noexcept { return fType; }
+  TConfigSection* Owner() const noexcept { return fOwner; }
+  // The set of the owner section; nullptr when there is none.
+  TConfigManager* manager() const noexcept;
+  bool isLocal() const noexcept { return fLocal; }
+
+  // --- Values ---
+  // The parked value while the set is locked and a change is parked; else the value.
+  const TVariant& GetValue() const noexcept;
+  // The change flow (see the top of this file).
+  void SetValue(const TVariant& v);
+  const TVariant& realValue() const noexcept { return fValue; }
+  const TVariant& oldValue() const noexcept { return fOldVal; }
+  const TVariant& newValue() const noexcept { return fNewVal; }
+  const TVariant& defaultValue() const noexcept { return fDefVal; }
+  // Equality of two values of this parameter's kind: arrays by their list texts, everything
+  // else by value (the integer 5 equals the text "5"); a conversion error means different.
+  bool sameValue(const TVariant& a, const TVariant& b) const;
+
+  // Inc and Dec: numbers add or subtract aNum, a Boolean toggles for an odd aNum, an
+  // enumeration wraps (Inc only past its last name, Dec only below its first); the step
+  // counter advances. The value afterwards.
+  TVariant Inc(qint32 aNum);
+  TVariant Dec(qint32 aNum);
+
+  // Value and old value := default, Changed cleared (the parked value stays).
+  void resetForReuse();
+  // The current value becomes the default; Loaded and Changed cleared.
+  void setToDefaultValue();
+  // Value, old and pending value := default; Changed cleared; a step counter back to 1.
+  void ResetToDefaultValue();
+
+  // --- The set's batch and events ---
+  // Applies a parked change (the set's unlock). A refusal of the set's change query raises
+  // "error_synchronize_data#<section>.<name>=<formatted value>" and keeps the change parked.
+  // Returns whether the value changed.
+  bool applyParked();
+  void fireChanged();
+  // Whether the set may fire this parameter's waiting event now: a player's parameter other
+  // than id, index, name and gender waits until the game has really started.
+  bool canCallChangedEventNow() const;
+  bool changeEventLater() const noexcept { return fChangeEventLater; }
+  bool changeImmediately() const noexcept { return fChangeImmediately; }
+  void setChangeImmediately(bool value) noexcept { fChangeImmediately = value; }
+  bool Changed() const noexcept { return fChanged; }
+  void setChanged(bool value) noexcept { fChanged = value; }
+  bool Loaded() const noexcept { return fLoaded; }
+  void setLoaded(bool value) noexcept { fLoaded = value; }
+  void resetChangeFlag() noexcept;
+  // Start of a settings edit: a global, visible parameter parks its own value.
+  void Prepare();
+  // End of registration: OnChangeQuery takes no new handler afterwards.
+  void Done() noexcept { fAvailableChangeQueryEvent = false; }
+  bool availableChangeQueryEvent() const noexcept { return fAvailableChangeQueryEvent; }
+
+  TNotifyEvent OnChanged;
+  TNotifyEvent OnVisualization;
+  const TNotifyEvent& OnChangeQuery() const noexcept { return fOnChangeQuery; }
+  // The same handler again is ignored; after Done raises
+  // "TConfigParam.OnChangeQuery: Property is read only!".
+  void SetOnChangeQuery(const TNotifyEvent& handler);
+  // The script routine that formats the value; run by the script layer's formatter.
+  TScriptFunc* onFormatValue = nullptr;
+
+  // --- Flags ---
+  bool Visible() const noexcept { return fVisible; }
+  void setVisible(bool value) noexcept { fVisible = value; }
+  bool General() const noexcept { return fGeneral; }
+  void setGeneral(bool value) noexcept { fGeneral = value; }
+  bool isReadOnly() const noexcept { return fReadOnly; }
+  // No way back: the section has its own read-only flag.
+  void SetReadonly() noexcept { fReadOnly = true; }
+
+  // --- Enumerations ---
+  const QStringList& Enums() const noexcept { return fEnums; }
+  void addEnums(const TVariantDynArray& enums);
+  void addEnum(const QString& name);
+  void clearEnums() { fEnums.clear(); }
+  // The names of the bits of a cpSet value: "{a,c}"; 0 gives "{}".
+  QString setToNames(const TVariant& v) const;
+
+  // --- Synchronisation ---
+  TParamSynchModes paramSynchModes() const noexcept { return fParamSynchModes; }
+  void setParamSynchModes(TParamSynchModes modes) noexcept { fParamSynchModes = modes; }
+  // Accepted from the other side only (written only by the development server when this
+  // client is it); a bound data item follows.
+  TConfigParam* halfSynch();
+  // Step counter := 1; a bound data item follows.
+  TConfigParam* stepSynch();
+  void stepSynchIncrement() noexcept;
+  bool isStepSynch() const noexcept { return fStepSynch != 0; }
+  void stepSynchReset() noexcept;
+  quint32 stepCounter() const noexcept { return fStepSynch; }
+
+  // --- Bound objects ---
+  // The bound game data object (cpCard, cpSquare, cpDice: the data; cpExData: the item).
+  TObject* Obj() const noexcept { return fObject.object(); }
+  void setObject(TObject* object) noexcept { fObject.reset(object); }
+  TObject* getControl() const noexcept { return fControl.object(); }
+  void setControl(TObject* control) noexcept { fControl.reset(control); }
+  // Object, OnChanged and OnChangeQuery cleared; the control lets the parameter go.
+  void eraseObject();
+  // The user and player bound to the owner section.
+  TObject* User() const;
+  TObject* Player() const;
+
+  // --- Display ---
+  // The display text: the script formatter's when onFormatValue is set and a formatter is
+  // installed; else empty for aMode >= 0; else the enum name, the set names, a game room's
+  // own text, or the value's text. Never raises: errors go to the set's Log.
+  QString formattedValue(qint16 aMode = -1, bool aInit = false) const;
+  // The script layer's formatter of onFormatValue; std::nullopt when it cannot run one.
+  using TScriptFormatter = std::optional<QString> (*)(const TConfigParam& param, qint16 aMode, bool aInit);
+  static void setScriptFormatter(TScriptFormatter formatter) noexcept;
+
+  // --- Term text (ConfigParamTerm.cpp) ---
+  // Whether the parameter is written into a term text with these flags.
+  bool isWritten(bool onlychanged, bool ignorsynchmode) const;
+  // The value text: a step prefix "<counter>/" when step-synchronised, then the body.
+  QString termValue() const;
+  // The term "{name,value}", or empty when the parameter is not written.
+  QString SerializeErlang(bool onlychanged, bool resetchangedflag, bool ignorsynchmode);
+  // Appends the term to out (with a leading "," when out does not end in "["); false when the
+  // parameter is not written.
+  bool appendTerm(QString& out, bool onlychanged, bool resetchangedflag, bool ignorsynchmode);
+  // Applies one value text through SetValue; true. Conversion errors and refusals raise
+  // (after a "Exception unserialize" entry in the set's Log).
+  bool UnserializeErlang(QStringView text, bool ignorSynchMode);
+  // The value part of a text with a step prefix; the own value's text for a stale step.
+  QString stripStepPrefix(const QString& text);
+
+  // The set's record of this parameter in its list of waiting events.
+  bool fQueuedEvent = false;
+
+private:
+  friend class TConfigSection;
+  // A value as an array: arrays as they are, Empty as no item, anything else as one item.
+  static TVariantDynArray arrayItems(const TVariant& value);
+  TVariant stepBy(qint32 aNum, bool up);
+  void appendBody(QString& out, const TVariant& value) const;
+  QStringView stripStepPrefix(QStringView text, QString& storage);
+  TVariant termToValue(QStringView body) const;
+  void logError(const QString& text) const;
+  // The set's change query over this parameter; false when it refused. Sets gone to true
+  // when the query freed the parameter.
+  bool askChangeQuery(bool& gone);
+  // Whether this parameter (of that serial) still lives after a handler ran.
+  // (static: no member call may touch a freed parameter).
+  static bool isAlive(const TConfigParam* param, quint64 serial) noexcept;
+  IConfigParamControl* control() const;
+
+  bool fChangeEventLater = false;
+  bool fAvailableChangeQueryEvent = true;
+  bool fChangeImmediately = false;
+  TParamSynchModes fParamSynchModes = kBothWays;
+  TConfigSection* fOwner;
+  TLiveRef<TObject> fObject;
+  QString fName;
+  TConfigParamType fType;
+  TVariant fValue;
+  TVariant fDefVal;
+  TVariant fOldVal;
+  TVariant fNewVal;
+  bool fLocal;
+  bool fChanged = false;
+  bool fLoaded = false;
+  bool fVisible;
+  bool fReadOnly = false;
+  bool fGeneral = true;
+  QStringList fEnums;
+  quint32 fStepSynch = 0;
+  TLiveRef<TObject> fControl;
+  TNotifyEvent fOnChangeQuery;
+};

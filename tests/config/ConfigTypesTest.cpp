@@ -1,5 +1,0 @@
-#include "config/ConfigTypes.h"
-
-#include <gtest/gtest.h>
-
-TEST(ConfigTypes, HeaderStandsAlone) { SUCCEED(); }
