@@ -10,6 +10,7 @@
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "scripter/Builtin_p.h"
+#include "scripter/ExVariable.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/ScriptRandom.h"
 
@@ -27,6 +28,9 @@ namespace {
 using builtin::checkedInt64;
 using builtin::checkedReal;
 using builtin::isUnassigned;
+
+// How long a sleeping script goes without looking at its engine's halt flag.
+constexpr qint32 kSleepSliceMs = 20;
 
 double absOf(double x)
 {
@@ -108,10 +112,15 @@ qint32 swapBytes(qint32 x)
   const quint32 u = quint32(x);
   return qint32((u & 0xFFFF0000u) | ((u & 0xFFu) << 8) | ((u >> 8) & 0xFFu));
 }
-void sleepFor(qint32 milliseconds)
+// Sleep (a magic routine, for its engine): x milliseconds in slices, ending early when the
+// engine is halted, so that a closed screen's script never keeps sleeping.
+void magicSleep(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
 {
-  if (milliseconds > 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (count < 1)
+    engine->RaiseRuntimeError(u"Parameter count mismatch for function Sleep"_s);
+  for (qint32 left = varToInteger(params[size_t(top - count + 1)]->GetValue()); left > 0 && !engine->fHalt;
+       left -= kSleepSliceMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(qMin(left, kSleepSliceMs)));
 }
 qint64 truncOf(double x)
 {
@@ -162,7 +171,7 @@ void THtScriptGlobal::RegisterSystem()
   RegisterFunction<&stringOf>(*this, u"string(v: variant): string"_s);
   RegisterFunction<&succ>(*this, u"Succ(x: integer): integer"_s);
   RegisterFunction<&swapBytes>(*this, u"Swap(x: integer): integer"_s);
-  RegisterFunction<&sleepFor>(*this, u"Sleep(x: integer)"_s);
+  RegisterMagicFunc(u"Sleep"_s, magicSleep, 1, u"Sleep(x: integer)"_s);
   RegisterFunction<&real<[](double x) { return std::tan(x); }>>(*this, u"Tangent(X: Extended): Extended"_s);
   RegisterFunction<&truncOf>(*this, u"Trunc(X: double): integer"_s);
   RegisterFunction<&utf8Encode>(*this, u"UTF8Encode(s: string): ansistring"_s);

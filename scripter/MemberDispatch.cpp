@@ -59,20 +59,31 @@ void followReceiverClass(TExItem& item, const TObject* object)
   }
 }
 
-// The helper class of a simple value's kind, when one is registered.
+// The helper class of a simple value's kind, when one is registered: the global engine's
+// own helper (no name lookup on this path, which every member of a simple value takes), else
+// a class of the helper's name registered on this engine.
 TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
 {
+  const THtScriptGlobal* global = engine->ScriptGlobal();
+  if (!global)
+    global = static_cast<const THtScriptGlobal*>(engine); // only the global engine has none
   const char16_t* name = nullptr;
-  if (isIntegerVarType(type))
+  TScriptClass* builtin = nullptr;
+  if (isIntegerVarType(type)) {
     name = u"integer";
-  else if (type == varSingle)
+    builtin = global->IntegerHelper;
+  } else if (type == varSingle) {
     name = u"single";
-  else if (type == varDouble)
+    builtin = global->SingleHelper;
+  } else if (type == varDouble) {
     name = u"double";
-  else if (type == varOleStr || type == varString || type == varUString)
+    builtin = global->DoubleHelper;
+  } else if (type == varOleStr || type == varString || type == varUString) {
     name = u"string";
-  if (!name)
-    return nullptr;
+    builtin = global->StringHelper;
+  }
+  if (!name || builtin)
+    return builtin;
   TScriptClass* helper = engine->FindClass(QString::fromUtf16(name));
   return helper && helper->IsOrdinalHelper ? helper : nullptr;
 }

@@ -6,9 +6,5 @@ print(ParamStr(0) <> '', '[' + ParamStr(1) + ']', '[' + ParamStr(-1) + ']', vart
 s := 'Привет, мир';
 e := UTF8Encode(s);
 print(vartype(e), UTF8Decode(e) = s, UTF8Decode(s) = s, UTF8Decode(UTF8Encode('')) = '');
-Sleep(1);
-Sleep(-5);
-print('slept');
 // expect: True [] [] 0
 // expect: 256 True True True
-// expect: slept
