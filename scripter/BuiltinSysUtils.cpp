@@ -23,6 +23,9 @@ constexpr qint32 kMaxPrecision = 17;
 // The most exponent digits and decimals FloatToStrF writes, as the run-time library caps them.
 constexpr qint32 kMaxExponentDigits = 4;
 constexpr qint32 kMaxDecimals = 18;
+// The widest IntToHex pads to: no one reads a longer number, and a script's typo in Digits
+// must not exhaust memory.
+constexpr qint32 kMaxHexDigits = 1024;
 
 // FloatToStrF's format codes, in the run-time library's order.
 enum class TFloatFormat : qint32 { General, Exponent, Fixed, Number, Currency };
@@ -160,7 +163,7 @@ QString intToStr(qint64 n)
 }
 QString intToHex(qint32 value, qint32 digits)
 {
-  return QString::number(quint32(value), 16).toUpper().rightJustified(digits, u'0');
+  return QString::number(quint32(value), 16).toUpper().rightJustified(qMin(digits, kMaxHexDigits), u'0');
 }
 qint32 strToInt(const QString& s)
 {
