@@ -2,17 +2,8 @@
 // own library as often: a number routine (Abs beside math.abs), a text routine (AnsiUpperCase
 // beside string.upper) and a member of a simple value (s.Length beside s:len()). The same
 // goal as other native calls: within 3x of Lua.
+#include "bench/LuaAnchor.h"
 #include "bench/PairedBench.h"
-#include "scripter/ScriptParser.h"
-
-#include <benchmark/benchmark.h>
-
-#include <lua.hpp>
-
-#include <QString>
-
-#include <cstdio>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -88,59 +79,36 @@ int calls()
   return benchSmokeRun() ? kCalls / kSmokeDivisor : kCalls;
 }
 
-std::unique_ptr<THtScriptParser> gEngine;
-lua_State* gLua = nullptr;
+TLuaAnchor gAnchor;
 
 void prepare()
 {
-  gEngine = std::make_unique<THtScriptParser>(QString::fromUtf16(kOurPrograms));
-  gEngine->Run();
-  gLua = luaL_newstate();
-  luaL_openlibs(gLua);
-  if (luaL_dostring(gLua, kLuaPrograms) != LUA_OK)
-    std::fprintf(stderr, "lua: %s\n", lua_tostring(gLua, -1));
-}
-
-void runOurs(benchmark::State& state, const QString& routine)
-{
-  for (auto _ : state)
-    benchmark::DoNotOptimize(gEngine->RunFunction(routine, {TVariant(qint32(calls()))}));
-}
-
-void runLua(benchmark::State& state, const char* routine)
-{
-  for (auto _ : state) {
-    lua_getglobal(gLua, routine);
-    lua_pushinteger(gLua, calls());
-    if (lua_pcall(gLua, 1, 1, 0) != LUA_OK)
-      state.SkipWithError(lua_tostring(gLua, -1));
-    lua_pop(gLua, 1);
-  }
+  gAnchor.Open(kOurPrograms, kLuaPrograms);
 }
 
 void NumbersOurs(benchmark::State& state)
 {
-  runOurs(state, u"Numbers"_s);
+  gAnchor.RunOurs(state, u"Numbers"_s, calls());
 }
 void NumbersLua(benchmark::State& state)
 {
-  runLua(state, "Numbers");
+  gAnchor.RunLua(state, "Numbers", calls());
 }
 void TextsOurs(benchmark::State& state)
 {
-  runOurs(state, u"Texts"_s);
+  gAnchor.RunOurs(state, u"Texts"_s, calls());
 }
 void TextsLua(benchmark::State& state)
 {
-  runLua(state, "Texts");
+  gAnchor.RunLua(state, "Texts", calls());
 }
 void MembersOurs(benchmark::State& state)
 {
-  runOurs(state, u"Members"_s);
+  gAnchor.RunOurs(state, u"Members"_s, calls());
 }
 void MembersLua(benchmark::State& state)
 {
-  runLua(state, "Members");
+  gAnchor.RunLua(state, "Members", calls());
 }
 
 const TPair kPairs[] = {
@@ -155,8 +123,6 @@ int main(int argc, char** argv)
 {
   const int code =
       runPairedBenchmarks(argc, argv, kPairs, benchmark::kMillisecond, "Built-in call time / Lua 5.4 time:", prepare);
-  gEngine.reset();
-  if (gLua)
-    lua_close(gLua);
+  gAnchor.Close();
   return code;
 }
