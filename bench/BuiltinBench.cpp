@@ -1,7 +1,6 @@
 // Calls of built-in routines from a script, 10^6 per iteration, beside Lua 5.4 calling its
 // own library as often: a number routine (Abs beside math.abs), a text routine (AnsiUpperCase
-// beside string.upper) and a member of a simple value (s.Length beside s:len()). The same
-// goal as other native calls: within 3x of Lua.
+// beside string.upper) and a member of a simple value (s.Length beside s:len()).
 #include "bench/LuaAnchor.h"
 #include "bench/PairedBench.h"
 
