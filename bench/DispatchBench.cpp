@@ -1,6 +1,7 @@
 // Calls of a native method from a script, 10^6 per iteration, beside Lua 5.4 calling a
 // table's method as often: once through a by-name member handler, once through a described
 // method (the cached binding). Goal: within 3x of Lua.
+#include "bench/LuaAnchor.h"
 #include "bench/PairedBench.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
@@ -105,51 +106,28 @@ int calls()
 }
 
 std::unique_ptr<TCounter> gCounter;
-std::unique_ptr<THtScriptParser> gEngine;
-lua_State* gLua = nullptr;
+TLuaAnchor gAnchor;
 
 void prepare()
 {
   gCounter = std::make_unique<TCounter>();
-  gEngine = std::make_unique<THtScriptParser>(QString::fromUtf16(kOurPrograms));
-  gEngine->RegisterClass(TCounter::ScriptClassInfo());
-  gEngine->SetObj(u"c"_s, gCounter.get(), u"TCounter"_s);
-  gEngine->Run();
-  gLua = luaL_newstate();
-  luaL_openlibs(gLua);
-  if (luaL_dostring(gLua, kLuaPrograms) != LUA_OK)
-    std::fprintf(stderr, "lua: %s\n", lua_tostring(gLua, -1));
-}
-
-void runOurs(benchmark::State& state, const QString& routine)
-{
-  for (auto _ : state)
-    benchmark::DoNotOptimize(gEngine->RunFunction(routine, {TVariant(qint32(calls()))}));
-}
-
-void runLua(benchmark::State& state)
-{
-  for (auto _ : state) {
-    lua_getglobal(gLua, "Calls");
-    lua_pushinteger(gLua, calls());
-    if (lua_pcall(gLua, 1, 1, 0) != LUA_OK)
-      state.SkipWithError(lua_tostring(gLua, -1));
-    benchmark::DoNotOptimize(lua_tointeger(gLua, -1));
-    lua_pop(gLua, 1);
-  }
+  gAnchor.Open(kOurPrograms, kLuaPrograms, [](THtScriptParser& engine) {
+    engine.RegisterClass(TCounter::ScriptClassInfo());
+    engine.SetObj(u"c"_s, gCounter.get(), u"TCounter"_s);
+  });
 }
 
 void HandlerOurs(benchmark::State& state)
 {
-  runOurs(state, u"ByHandler"_s);
+  gAnchor.RunOurs(state, u"ByHandler"_s, calls());
 }
 void MethodOurs(benchmark::State& state)
 {
-  runOurs(state, u"ByMethod"_s);
+  gAnchor.RunOurs(state, u"ByMethod"_s, calls());
 }
 void CallsLua(benchmark::State& state)
 {
-  runLua(state);
+  gAnchor.RunLua(state, "Calls", calls());
 }
 
 const TPair kPairs[] = {
@@ -163,9 +141,7 @@ int main(int argc, char** argv)
 {
   const int code =
       runPairedBenchmarks(argc, argv, kPairs, benchmark::kMillisecond, "Member call time / Lua 5.4 time:", prepare);
-  gEngine.reset();
+  gAnchor.Close();
   gCounter.reset();
-  if (gLua)
-    lua_close(gLua);
   return code;
 }

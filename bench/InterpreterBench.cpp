@@ -3,6 +3,7 @@
 // (Lua: the same routines written in Lua, compiled without running). Each program is parsed
 // once outside the timing; an iteration is one call from the host. Goal: within 3x of Lua;
 // the whole parse under 20 ms.
+#include "bench/LuaAnchor.h"
 #include "bench/PairedBench.h"
 #include "scripter/ScriptParser.h"
 
@@ -89,8 +90,7 @@ int work(int full)
   return benchSmokeRun() ? full / kSmokeDivisor : full;
 }
 
-std::unique_ptr<THtScriptParser> gEngine;
-lua_State* gLua = nullptr;
+TLuaAnchor gAnchor;
 QString gOurScript;
 std::string gLuaScript;
 
@@ -112,32 +112,18 @@ void generateScripts()
 
 void prepare()
 {
-  gEngine = std::make_unique<THtScriptParser>(QString::fromUtf16(kOurPrograms));
-  gEngine->Run();
-  gLua = luaL_newstate();
-  luaL_openlibs(gLua);
-  if (luaL_dostring(gLua, kLuaPrograms) != LUA_OK)
-    std::fprintf(stderr, "lua: %s\n", lua_tostring(gLua, -1));
+  gAnchor.Open(kOurPrograms, kLuaPrograms);
   generateScripts();
 }
 
 void runOurs(benchmark::State& state, const char16_t* name, int argument)
 {
-  const QString routine = QString::fromUtf16(name);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(gEngine->RunFunction(routine, {TVariant(qint32(argument))}));
+  gAnchor.RunOurs(state, QString::fromUtf16(name), argument);
 }
 
 void runLua(benchmark::State& state, const char* name, int argument)
 {
-  for (auto _ : state) {
-    lua_getglobal(gLua, name);
-    lua_pushinteger(gLua, argument);
-    if (lua_pcall(gLua, 1, 1, 0) != LUA_OK)
-      state.SkipWithError(lua_tostring(gLua, -1));
-    benchmark::DoNotOptimize(lua_tointeger(gLua, -1));
-    lua_pop(gLua, 1);
-  }
+  gAnchor.RunLua(state, name, argument);
 }
 
 void FibOurs(benchmark::State& state)
@@ -177,9 +163,9 @@ void ParseOurs(benchmark::State& state)
 void ParseLua(benchmark::State& state)
 {
   for (auto _ : state) {
-    if (luaL_loadbuffer(gLua, gLuaScript.data(), gLuaScript.size(), "generated") != LUA_OK)
-      state.SkipWithError(lua_tostring(gLua, -1));
-    lua_pop(gLua, 1);
+    if (luaL_loadbuffer(gAnchor.Lua(), gLuaScript.data(), gLuaScript.size(), "generated") != LUA_OK)
+      state.SkipWithError(lua_tostring(gAnchor.Lua(), -1));
+    lua_pop(gAnchor.Lua(), 1);
   }
 }
 
@@ -196,8 +182,6 @@ int main(int argc, char** argv)
 {
   const int code =
       runPairedBenchmarks(argc, argv, kPairs, benchmark::kMillisecond, "Interpreter time / Lua 5.4 time:", prepare);
-  gEngine.reset();
-  if (gLua)
-    lua_close(gLua);
+  gAnchor.Close();
   return code;
 }

@@ -56,3 +56,17 @@ class ERangeError : public Exception {
 public:
   using Exception::Exception;
 };
+
+// The silent stop of an operation ("Operation aborted"): scripts' Abort raises it to leave
+// the running code without an error report of its own.
+class EAbort : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A floating-point operation without a result in its target ("Invalid floating point
+// operation"), such as rounding a number beyond the 64-bit range.
+class EInvalidOp : public Exception {
+public:
+  using Exception::Exception;
+};

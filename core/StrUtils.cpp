@@ -160,6 +160,11 @@ bool cardinalInArray(quint32 value, const QList<quint32>& array)
 
 // --- Numbers -----------------------------------------------------------------------------
 
+std::optional<qint32> tryStrToInt(QStringView text)
+{
+  return readInteger<qint32>(text);
+}
+
 qint32 strToIntDefault(const QString& text, qint32 def)
 {
   return readInteger<qint32>(text).value_or(def);

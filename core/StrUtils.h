@@ -49,6 +49,10 @@ bool cardinalInArray(quint32 value, const QList<quint32>& array);
 // a number.
 std::optional<qint64> tryStrToInt64(QStringView text);
 
+// The value of text read as a 32-bit integer by that reader; std::nullopt when it is not such
+// a number.
+std::optional<qint32> tryStrToInt(QStringView text);
+
 // Rounds to the nearest integer, halves to the even neighbour, whatever the FPU rounding mode.
 double roundHalfEven(double x);
 

@@ -51,6 +51,9 @@ void parseTolerant(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+  // A script may sleep as long as it asks, which the fuzzer would take for a hang.
+  static const bool noSleep = GetScriptGlobal()->UnregisterFunc(QStringLiteral("Sleep"));
+  (void)noSleep;
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size < kMaxInput ? size : kMaxInput));
   // Deep recursion of a script needs the stack a script thread gets.

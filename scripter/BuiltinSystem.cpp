@@ -1,4 +1,179 @@
 // The built-ins of the System group: constants and routines.
-#include "scripter/ScriptParser.h"
+//
+// Decisions where the run-time library leaves room:
+// - ParamStr(0) is the program's path; no command-line parameter is interpreted, so every
+//   other ParamStr is '' and ParamCount yields nothing.
+// - Random draws from the one locked generator of TScriptRandom.
+// - Round and Trunc of a number beyond the 64-bit range (or not finite) raise "Invalid
+//   floating point operation" instead of giving an undefined value; so do the real routines
+//   when they would make a value that is not a number (see builtin::checkedReal).
+#include "core/StrUtils.h"
+#include "core/VariantConvert.h"
+#include "scripter/Builtin_p.h"
+#include "scripter/ExVariable.h"
+#include "scripter/FunctionBuilder.h"
+#include "scripter/ScriptRandom.h"
 
-void THtScriptGlobal::RegisterSystem() {}
+#include <QFileInfo>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using builtin::checkedInt64;
+using builtin::checkedReal;
+using builtin::isUnassigned;
+
+// How long a sleeping script goes without looking at its engine's halt flag.
+constexpr qint32 kSleepSliceMs = 20;
+
+double absOf(double x)
+{
+  return std::fabs(x);
+}
+// A real routine of one argument over F, with the not-a-number check.
+template <auto F> double real(double x)
+{
+  return checkedReal(F(x), x);
+}
+
+qint32 charOf(qint32 c)
+{
+  return c;
+}
+qint32 integerOf(const TVariant& v)
+{
+  return isUnassigned(v) ? 0 : varToInteger(v);
+}
+bool odd(qint32 x)
+{
+  return (x & 1) != 0;
+}
+// The character's code: a text gives its first code unit, a boolean 0 or 1, any other value
+// its low 16 bits.
+qint32 ord(const TVariant& c)
+{
+  if (c.isString()) {
+    const QString text = varToStr(c);
+    return text.isEmpty() ? 0 : text.at(0).unicode();
+  }
+  if (c.type() == varBoolean)
+    return varToBoolean(c) ? 1 : 0;
+  return varToInteger(c) & 0xFFFF;
+}
+double pi()
+{
+  return M_PI;
+}
+qint32 pred(qint32 x)
+{
+  return qint32(quint32(x) - 1u);
+}
+qint32 succ(qint32 x)
+{
+  return qint32(quint32(x) + 1u);
+}
+// Declared without a result: the call yields nothing, not even 0.
+void paramCountThunk(TObject*, TVariant*, TVariant& res, const TScriptFunc&)
+{
+  res = TVariant();
+}
+QString paramStr(qint32 index)
+{
+  return index == 0 ? QFileInfo(u"/proc/self/exe"_s).canonicalFilePath() : QString();
+}
+void randomize()
+{
+  TScriptRandom::Randomize();
+}
+qint32 randomOf(qint32 range)
+{
+  return TScriptRandom::Next(range);
+}
+qint64 roundOf(double x)
+{
+  return checkedInt64(roundHalfEven(x));
+}
+double sqr(double x)
+{
+  return x * x;
+}
+QString stringOf(const TVariant& v)
+{
+  return isUnassigned(v) ? QString() : varToStr(v);
+}
+qint32 swapBytes(qint32 x)
+{
+  const quint32 u = quint32(x);
+  return qint32((u & 0xFFFF0000u) | ((u & 0xFFu) << 8) | ((u >> 8) & 0xFFu));
+}
+// Sleep (a magic routine, for its engine): x milliseconds in slices, ending early when the
+// engine is halted, so that a closed screen's script never keeps sleeping.
+void magicSleep(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  if (count < 1)
+    engine->RaiseRuntimeError(u"Parameter count mismatch for function Sleep"_s);
+  for (qint32 left = varToInteger(params[size_t(top - count + 1)]->GetValue()); left > 0 && !engine->fHalt;
+       left -= kSleepSliceMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(qMin(left, kSleepSliceMs)));
+}
+qint64 truncOf(double x)
+{
+  return checkedInt64(std::trunc(x));
+}
+TVariant utf8Encode(const QString& s)
+{
+  return TVariant::ansiString(s.toUtf8());
+}
+// The system code page is UTF-8: the text's bytes in it, read back as UTF-8.
+QString utf8Decode(const QString& s)
+{
+  return QString::fromUtf8(s.toUtf8());
+}
+
+} // namespace
+
+void THtScriptGlobal::RegisterSystem()
+{
+  RegisterConst(u"nil"_s, TVariant::object(nullptr));
+  RegisterConst(u"Null"_s, TVariant::null());
+  RegisterConst(u"MaxInt"_s, TVariant(qint32(std::numeric_limits<qint32>::max())));
+  RegisterConst(u"MaxWord"_s, TVariant::word(std::numeric_limits<quint16>::max()));
+  RegisterConst(u"MaxCurrency"_s, TVariant::currencyScaled(std::numeric_limits<qint64>::max()));
+  RegisterConst(u"Pi"_s, TVariant(M_PI));
+  RegisterConst(u"sLineBreak"_s, TVariant::ansiString(QByteArrayLiteral("\r\n")));
+
+  RegisterFunction<&absOf>(*this, u"Abs(X: double): double"_s);
+  RegisterFunction<&real<[](double x) { return std::atan(x); }>>(*this, u"ArcTan(X: Extended): Extended;"_s);
+  RegisterFunction<&real<[](double x) { return std::cos(x); }>>(*this, u"Cos(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return std::exp(x); }>>(*this, u"Exp(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return x - std::trunc(x); }>>(*this, u"Frac(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return std::log(x); }>>(*this, u"Ln(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return std::sqrt(x); }>>(*this, u"Sqrt(X: Extended): Extended;"_s);
+  RegisterFunction<&real<[](double x) { return std::sin(x); }>>(*this, u"Sin(X: Extended): Extended"_s);
+  RegisterFunction<&charOf>(*this, u"char(c: integer): char"_s);
+  RegisterFunction<&integerOf>(*this, u"Integer(v: variant): Integer"_s);
+  RegisterFunction<&odd>(*this, u"Odd(X: integer): boolean"_s);
+  RegisterFunction<&ord>(*this, u"Ord(c: char): integer"_s);
+  RegisterFunction<&pi>(*this, u"Pi(): double"_s);
+  RegisterFunction<&pred>(*this, u"Pred(x: integer): integer"_s);
+  RegisterFunc(u"ParamCount()"_s, {}, nullptr, true, false, false)->NativeThunk = &paramCountThunk;
+  RegisterFunction<&paramStr>(*this, u"ParamStr(Index: integer): string"_s);
+  RegisterFunction<&randomize>(*this, u"Randomize()"_s);
+  RegisterFunction<&randomOf>(*this, u"Random(ARange: integer): integer"_s);
+  RegisterFunction<&roundOf>(*this, u"Round(X: double): integer"_s);
+  RegisterFunction<&sqr>(*this, u"Sqr(X: double): double;"_s);
+  RegisterFunction<&stringOf>(*this, u"string(v: variant): string"_s);
+  RegisterFunction<&succ>(*this, u"Succ(x: integer): integer"_s);
+  RegisterFunction<&swapBytes>(*this, u"Swap(x: integer): integer"_s);
+  RegisterMagicFunc(u"Sleep"_s, magicSleep, 1, u"Sleep(x: integer)"_s);
+  RegisterFunction<&real<[](double x) { return std::tan(x); }>>(*this, u"Tangent(X: Extended): Extended"_s);
+  RegisterFunction<&truncOf>(*this, u"Trunc(X: double): integer"_s);
+  RegisterFunction<&utf8Encode>(*this, u"UTF8Encode(s: string): ansistring"_s);
+  RegisterFunction<&utf8Decode>(*this, u"UTF8Decode(s: string): string"_s);
+}

@@ -59,20 +59,31 @@ void followReceiverClass(TExItem& item, const TObject* object)
   }
 }
 
-// The helper class of a simple value's kind, when one is registered.
+// The helper class of a simple value's kind, when one is registered: the global engine's
+// own helper (no name lookup on this path, which every member of a simple value takes), else
+// a class of the helper's name registered on this engine.
 TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
 {
+  const THtScriptGlobal* global = engine->ScriptGlobal();
+  if (!global)
+    global = static_cast<const THtScriptGlobal*>(engine); // only the global engine has none
   const char16_t* name = nullptr;
-  if (isIntegerVarType(type))
+  TScriptClass* builtin = nullptr;
+  if (isIntegerVarType(type)) {
     name = u"integer";
-  else if (type == varSingle)
+    builtin = global->IntegerHelper;
+  } else if (type == varSingle) {
     name = u"single";
-  else if (type == varDouble)
+    builtin = global->SingleHelper;
+  } else if (type == varDouble) {
     name = u"double";
-  else if (type == varOleStr || type == varString || type == varUString)
+    builtin = global->DoubleHelper;
+  } else if (type == varOleStr || type == varString || type == varUString) {
     name = u"string";
-  if (!name)
-    return nullptr;
+    builtin = global->StringHelper;
+  }
+  if (!name || builtin)
+    return builtin;
   TScriptClass* helper = engine->FindClass(QString::fromUtf16(name));
   return helper && helper->IsOrdinalHelper ? helper : nullptr;
 }
@@ -105,7 +116,11 @@ TVariant TScriptExpression::SetToMask(const TVariant& value)
 
 bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& value, qint32 top, TVariant& res)
 {
-  const QString name = item.MethodName.toLower();
+  // Compared in place: lower-casing the name would allocate on every call of a member.
+  const QStringView name = item.MethodName;
+  auto is = [name](QStringView member) {
+    return name.size() == member.size() && name.compare(member, Qt::CaseInsensitive) == 0;
+  };
   const TEvalContext& ctx = evalContext();
   const qint32 n = item.ParamCount;
   auto arg = [&](qint32 k) { return ctx.RunStack[size_t(top - n + 1 + k)]->FValue; };
@@ -113,9 +128,9 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
 
   if (value.isString()) {
     const QString text = varToStr(value);
-    if (name == u"length")
+    if (is(u"length"))
       res = TVariant(qint32(text.size()));
-    else if (name == u"substring") {
+    else if (is(u"substring")) {
       if (n == 0) {
         res = TVariant(false);
         return true;
@@ -124,30 +139,30 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
       const qint64 rest = text.size() - start;
       const qint64 count = n >= 2 ? qBound<qint64>(0, varToInt64(arg(1)), rest) : rest;
       res = TVariant(text.mid(qsizetype(start), qsizetype(count)));
-    } else if (name == u"trim") {
+    } else if (is(u"trim")) {
       qsizetype from = 0, to = text.size();
       while (from < to && text.at(from) <= u' ')
         ++from;
       while (to > from && text.at(to - 1) <= u' ')
         --to;
       res = TVariant(text.mid(from, to - from));
-    } else if (name == u"toupper")
+    } else if (is(u"toupper"))
       res = TVariant::oleStr(text.toUpper());
-    else if (name == u"tolower")
+    else if (is(u"tolower"))
       res = TVariant::oleStr(text.toLower());
-    else if (name == u"toboolean")
+    else if (is(u"toboolean"))
       res = TVariant(varToBoolean(TVariant(text)));
-    else if (name == u"tointeger")
+    else if (is(u"tointeger"))
       res = TVariant(varToInteger(TVariant(text)));
-    else if (name == u"tocardinal")
+    else if (is(u"tocardinal"))
       res = TVariant(quint32(varToInteger(TVariant(text))));
-    else if (name == u"toint64")
+    else if (is(u"toint64"))
       res = TVariant(varToInt64(TVariant(text)));
-    else if (name == u"tosingle" || name == u"todouble" || name == u"toextended")
+    else if (is(u"tosingle") || is(u"todouble") || is(u"toextended"))
       res = TVariant(varToDouble(TVariant(text)));
-    else if (name == u"tostring")
+    else if (is(u"tostring"))
       res = TVariant(text);
-    else if (name == u"tochararray") {
+    else if (is(u"tochararray")) {
       QList<TVariant> chars;
       for (QChar c : text)
         chars.append(TVariant(QString(c)));
@@ -158,30 +173,30 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
   }
   if (isIntegerVarType(type)) {
     const qint64 i = varToInt64(value);
-    if (name == u"tostring")
+    if (is(u"tostring"))
       res = TVariant(QString::number(i));
-    else if (name == u"toboolean")
+    else if (is(u"toboolean"))
       res = TVariant(i != 0);
-    else if (name == u"tosingle" || name == u"todouble" || name == u"toextended")
+    else if (is(u"tosingle") || is(u"todouble") || is(u"toextended"))
       res = TVariant(double(i));
-    else if (name == u"toint64")
+    else if (is(u"toint64"))
       res = TVariant(i);
-    else if (name == u"tointeger")
+    else if (is(u"tointeger"))
       res = TVariant(qint32(i));
-    else if (name == u"tocardinal")
+    else if (is(u"tocardinal"))
       res = TVariant(quint32(i));
     else
       return false;
     return true;
   }
   const double d = varToDouble(value);
-  if (name == u"tostring")
+  if (is(u"tostring"))
     res = TVariant(varToStr(TVariant(d)));
-  else if (name == u"toboolean")
+  else if (is(u"toboolean"))
     res = TVariant(d != 0.0);
-  else if (name == u"tointeger" || name == u"tocardinal" || name == u"toint64")
+  else if (is(u"tointeger") || is(u"tocardinal") || is(u"toint64"))
     res = TVariant(qint64(d));
-  else if (name == u"tosingle" || name == u"todouble" || name == u"toextended")
+  else if (is(u"tosingle") || is(u"todouble") || is(u"toextended"))
     res = TVariant(d);
   else
     return false;

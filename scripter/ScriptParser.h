@@ -165,6 +165,8 @@ public:
   void RegisterEnum(const TEnumInfo& EnumClass);
   // The parsed routine of a native declaration text, without body; the caller owns it.
   std::unique_ptr<TScriptFunc> ParseNativeDeclaration(const QString& Declaration);
+  // This engine's own classes, in no particular order (the declaration listings).
+  std::vector<TScriptClass*> OwnClasses() const;
   // The script class of a native class: this engine's, then the global engine's.
   TScriptClass* FindClassByNativeClass(const TClassInfo* AClass) const;
   // The nearest class along AClass and its ancestors (the root excluded) with a by-name
@@ -317,6 +319,12 @@ public:
   // Registers the built-in library, group by group in this order (a later group may use
   // what an earlier one registered). ORDER BUILTIN GROUPS
   void RegisterAll();
+
+  // The type helpers that give simple values their members (nullptr until registered).
+  TScriptClass* StringHelper = nullptr;
+  TScriptClass* IntegerHelper = nullptr;
+  TScriptClass* SingleHelper = nullptr;
+  TScriptClass* DoubleHelper = nullptr;
 
 private:
   void RegisterBasics();         // BuiltinBasics.cpp

@@ -132,6 +132,15 @@ void THtScriptParser::RegisterEnum(const TEnumInfo& EnumClass)
     RegisterConst(EnumClass.Values[ordinal], TVariant(qint32(ordinal)));
 }
 
+std::vector<TScriptClass*> THtScriptParser::OwnClasses() const
+{
+  std::vector<TScriptClass*> classes;
+  classes.reserve(fClasses.size());
+  for (const auto& [name, cls] : fClasses)
+    classes.push_back(cls.get());
+  return classes;
+}
+
 TScriptClass* THtScriptParser::FindClassByNativeClass(const TClassInfo* AClass) const
 {
   const auto found = fClassByNative.find(AClass);

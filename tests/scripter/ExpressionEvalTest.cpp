@@ -57,7 +57,7 @@ struct TEngine {
     engine->SetVar(u"o1b"_s, VarFromObject(&foo1));
     engine->SetVar(u"o2"_s, VarFromObject(&foo2));
     engine->SetVar(u"ob"_s, VarFromObject(&bar));
-    engine->SetVar(u"nil"_s, VarFromObject(nullptr));
+    engine->SetVar(u"none"_s, VarFromObject(nullptr)); // a nil object (the constant nil reads as 0)
     engine->SetVar(u"arr"_s, TVariant::array(varVariant, {TVariant(10), TVariant(u"x"_s), TVariant(30)}));
   }
 
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                          TErrorCase{u"s[2]", u"String index out of range at line 1"},
                                          TErrorCase{u"s[0]", u"String index out of range at line 1"},
                                          TErrorCase{u"t.foo", u"Object instance expected. Method: foo at line 1"},
-                                         TErrorCase{u"nil.foo", u"Object is nul at line 1"},
+                                         TErrorCase{u"none.foo", u"Object is nul at line 1"},
                                          TErrorCase{u"o1.foo", u"Method foo not found in class TFoo at line 1"},
                                          TErrorCase{u"1 in o1", u"No enumerator found for class TFoo at line 1"},
                                          TErrorCase{u"1 in 2", u"Variant is not an array"},
