@@ -245,6 +245,12 @@ TEST(TermText, StepPrefixesDropStaleValues)
   EXPECT_TRUE(set.Unserialize(u"{s,[{x,[{s,\"1/zzz\"}]}]}."_s, false));
   EXPECT_EQ(s->realValue(), TVariant(u"a \"q\""_s));
   EXPECT_FALSE(s->Changed());
+  // The highest step a text can carry stays the step: counting on never turns the counter off.
+  TConfigParam* top = set.get(u"x")->addGlobalParam(u"top"_s, cpInt, 0, false)->stepSynch();
+  EXPECT_TRUE(top->UnserializeErlang(u"4294967295/5", false));
+  top->Inc(1);
+  EXPECT_TRUE(top->isStepSynch());
+  EXPECT_EQ(top->termValue(), u"4294967295/6"_s);
 }
 
 TEST(TermText, SectionTextsMustNameTheSectionExactly)
