@@ -6,6 +6,7 @@
 #include "core/VariantUtils.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -219,9 +220,11 @@ void TConfigManager::processChangedEvents()
     return;
   fProcessingEvents = true;
   const quint64 serial = objectSerial();
-  // The handlers may free parameters, sections or the set, and may queue new changes: walk a
-  // snapshot and skip what is no longer waiting. A parameter leaves the list after its event
-  // fired; one whose handler raised stays.
+  // The handlers may free parameters, sections or the set, and may apply new batches: walk
+  // snapshots of the waiting list in its order and skip what is no longer waiting. A parameter
+  // leaves the list after its event fired; one whose handler raised stays. Parameters that a
+  // handler's batch appended are walked after the others, as the walk reaches the end of the
+  // list; those whose events must wait (a player's, before the real start) are passed once.
   struct TClearGuard {
     TConfigManager* set;
     quint64 serial;
@@ -231,20 +234,30 @@ void TConfigManager::processChangedEvents()
         set->fProcessingEvents = false;
     }
   } guard{this, serial};
+  std::set<std::pair<TConfigParam*, quint64>> waiting;
   std::vector<std::pair<TConfigParam*, quint64>> snapshot;
-  snapshot.reserve(fChangedParams.size());
-  for (TConfigParam* param : fChangedParams)
-    snapshot.emplace_back(param, param->objectSerial());
-  for (const auto& [param, paramSerial] : snapshot) {
-    if (!TObject::liveObject(reinterpret_cast<quintptr>(param), paramSerial) || !param->fQueuedEvent)
-      continue;
-    if (!param->canCallChangedEventNow())
-      continue;
-    param->fireChanged();
-    if (!TObject::liveObject(reinterpret_cast<quintptr>(this), serial))
+  while (true) {
+    snapshot.clear();
+    for (TConfigParam* param : fChangedParams) {
+      const std::pair<TConfigParam*, quint64> entry(param, param->objectSerial());
+      if (!waiting.contains(entry))
+        snapshot.push_back(entry);
+    }
+    if (snapshot.empty())
       return;
-    if (TObject::liveObject(reinterpret_cast<quintptr>(param), paramSerial))
-      forgetParam(param);
+    for (const auto& [param, paramSerial] : snapshot) {
+      if (!TObject::liveObject(reinterpret_cast<quintptr>(param), paramSerial) || !param->fQueuedEvent)
+        continue;
+      if (!param->canCallChangedEventNow()) {
+        waiting.emplace(param, paramSerial);
+        continue;
+      }
+      param->fireChanged();
+      if (!TObject::liveObject(reinterpret_cast<quintptr>(this), serial))
+        return;
+      if (TObject::liveObject(reinterpret_cast<quintptr>(param), paramSerial))
+        forgetParam(param);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/VariantUtils.h"
 
 #include <atomic>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -396,7 +397,9 @@ TConfigParam* TConfigParam::stepSynch()
 
 void TConfigParam::stepSynchIncrement() noexcept
 {
-  if (fStepSynch != 0)
+  // The counter stops at its highest value (which a text may carry): one step further would
+  // wrap to 0 and silently turn step-synchronisation off.
+  if (fStepSynch != 0 && fStepSynch != std::numeric_limits<quint32>::max())
     ++fStepSynch;
 }
 

@@ -135,12 +135,16 @@ TConfigSection::addDataParam(const QString& aName, TConfigParamType aType, TObje
     fIndex.insert(name, param);
   }
   // The binding follows the kind the parameter has: one registered earlier under another kind
-  // never gets an item it would not free.
+  // never gets an item it would not free. A call without game data (under a kind that needs
+  // none) leaves an existing binding as it is.
+  if (!data)
+    return param;
   if (param->ParamType() == TConfigParamType::cpExData) {
     // An item already bound to the same data stays; one of other data leaves that data.
     auto* item = dynamic_cast<IConfigExDataItem*>(param->Obj());
     if (item && item->ownParam() == param && item->exData() != data) {
-      item->exData()->Remove(item);
+      if (IConfigExData* previous = item->exData())
+        previous->Remove(item);
       item = nullptr;
     } else if (item && item->ownParam() != param) {
       item = nullptr;

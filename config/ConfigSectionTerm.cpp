@@ -65,8 +65,8 @@ bool applySectionTerms(TConfigManager* set, QStringView rest, bool ignorSynchMod
       if (set && !isLive(set, setSerial))
         return false; // a change handler freed the set
       if (applied != TTermApply::Applied)
-        result = applied;
-      if (applied == TTermApply::Malformed || applied == TTermApply::Gone)
+        result = applied == TTermApply::Gone ? TTermApply::Skipped : applied;
+      if (applied == TTermApply::Malformed)
         break;
     }
   } catch (...) {
@@ -108,9 +108,12 @@ bool TConfigSection::unserializeParams(const QString& data, bool ignorSynchMode)
 
 bool TConfigSection::UnserializeErlang(const QString& data, bool ignorSynchMode)
 {
-  // Every term must name this very section (case counts here).
-  return applySectionTerms(fOwner, data, ignorSynchMode, [this](QStringView name, bool& reject) {
-    reject = name != fName;
-    return this;
+  // Every term must name this very section (case counts here). Once a change handler has freed
+  // the section, its remaining terms are skipped.
+  const QString ownName = fName;
+  const quint64 serial = objectSerial();
+  return applySectionTerms(fOwner, data, ignorSynchMode, [this, &ownName, serial](QStringView name, bool& reject) {
+    reject = name != ownName;
+    return isLive(this, serial) ? this : nullptr;
   });
 }

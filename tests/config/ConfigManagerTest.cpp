@@ -123,6 +123,28 @@ TEST_F(TBatchFixture, ProcessingEventsIsNotReentrant)
   EXPECT_EQ(set.changedParamCount(), 0);
 }
 
+TEST_F(TBatchFixture, ChangesAppliedByAHandlerFireInTheSameWalk)
+{
+  // b's handler runs a batch of its own that changes a and then b again: the inner unlock
+  // cannot walk the events (one walk runs already), so the outer walk fires a's event; b,
+  // changed again while its own event ran, fires no second time.
+  TConfigParam* a = add("s", "a");
+  TConfigParam* b = add("s", "b");
+  b->OnChanged = TNotifyEvent([&](TObject*) {
+    events.append(u"b"_s);
+    set.SetLocked(true);
+    a->SetValue(TVariant(1));
+    b->SetValue(TVariant(2));
+    set.SetLocked(false);
+  });
+  set.SetLocked(true);
+  b->SetValue(TVariant(1));
+  set.SetLocked(false);
+  EXPECT_EQ(events, (QStringList{u"b"_s, u"s.a"_s}));
+  EXPECT_EQ(set.changedParamCount(), 0);
+  EXPECT_EQ(handlerCalls, 2);
+}
+
 TEST_F(TBatchFixture, DisabledEventsEmptyTheWaitingList)
 {
   TConfigParam* a = add("s", "a");

@@ -122,6 +122,15 @@ TEST_F(TSectionFixture, GameDataBindings)
   section->addGlobalParam(u"score"_s, cpExData, &board, false);
   EXPECT_EQ(board.itemCount(), 1);
 
+  // Registering it again with no game data (under a kind that needs none) leaves its item and
+  // binding alone.
+  section->addGlobalParam(u"hand"_s, cpPlayer, &notData, false);
+  section->addGlobalParam(u"hand"_s, cpPlayer, static_cast<TObject*>(nullptr), false);
+  section->addGlobalParam(u"card"_s, cpPlayer, &notData, false);
+  ASSERT_EQ(board.itemCount(), 1);
+  EXPECT_EQ(hand->Obj(), board.item(0));
+  EXPECT_EQ(card->Obj(), &cards);
+
   // Freeing the parameter frees its item.
   section->Clear();
   EXPECT_EQ(board.itemCount(), 0);

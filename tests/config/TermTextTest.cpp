@@ -245,6 +245,12 @@ TEST(TermText, StepPrefixesDropStaleValues)
   EXPECT_TRUE(set.Unserialize(u"{s,[{x,[{s,\"1/zzz\"}]}]}."_s, false));
   EXPECT_EQ(s->realValue(), TVariant(u"a \"q\""_s));
   EXPECT_FALSE(s->Changed());
+  // The highest step a text can carry stays the step: counting on never turns the counter off.
+  TConfigParam* top = set.get(u"x")->addGlobalParam(u"top"_s, cpInt, 0, false)->stepSynch();
+  EXPECT_TRUE(top->UnserializeErlang(u"4294967295/5", false));
+  top->Inc(1);
+  EXPECT_TRUE(top->isStepSynch());
+  EXPECT_EQ(top->termValue(), u"4294967295/6"_s);
 }
 
 TEST(TermText, SectionTextsMustNameTheSectionExactly)
@@ -347,9 +353,20 @@ TEST(TermText, HandlersMayFreeWhatIsBeingRead)
     a->OnChanged = TNotifyEvent([&](TObject*) { c.free(set); });
     TConfigManager* raw = set.get();
     EXPECT_EQ(raw->Unserialize(u"{s,[{x,[{a,1},{b,1}]},{y,[{c,1}]}]}."_s, false), c.result) << c.what;
-    if (set)
-      set->CheckInvariants();
+    if (!set)
+      continue;
+    // What is gone is skipped: the sections that remain still take their values.
+    if (set->sectionExists(u"y")) {
+      EXPECT_EQ(set->get(u"y")->Get(u"c")->realValue(), TVariant(1)) << c.what;
+    }
+    set->CheckInvariants();
   }
+  // The section's own reader: terms after the one whose handler freed the section are skipped.
+  TConfigManager set(u"s"_s);
+  TConfigSection* x = set.get(u"x");
+  x->addGlobalParam(u"a"_s, cpInt, 0, false)->OnChanged = TNotifyEvent([&](TObject*) { set.deleteSection(u"x"); });
+  EXPECT_FALSE(x->UnserializeErlang(u"{x,[{a,1}]},{x,[{a,2}]}"_s, false));
+  EXPECT_FALSE(set.sectionExists(u"x"));
 }
 
 TEST(TermTextQuirks, EachKeptRuleByName)
