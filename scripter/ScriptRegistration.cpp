@@ -12,6 +12,7 @@
 #include "core/ScriptException.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/EventAdapters.h"
+#include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClass.h"
 
 using namespace Qt::StringLiterals;
@@ -179,7 +180,12 @@ TScriptFunc* THtScriptParser::FreeMethod() const
 void THtScriptParser::FreeScriptObject(TObject* object)
 {
   const TClassInfo* info = ClassInfoOf(object);
-  bool mayFree = object != this && object != fScriptGlobal && !fPinnedObjects.contains(object->objectSerial())
+  // Only objects of a described class (and record copies, which their cells test for life)
+  // are the scripts' to free: an undescribed object, such as a routine, belongs to the
+  // engine's own structures, which would free it again.
+  const bool described = ClassInfoOfType(typeid(*object)) || typeid(*object) == typeid(THtRecordWrapper);
+  bool mayFree = described && object != this && object != fScriptGlobal
+                 && !fPinnedObjects.contains(object->objectSerial())
                  && !(fScriptGlobal && fScriptGlobal->fPinnedObjects.contains(object->objectSerial()));
   for (const TClassInfo* up = info; mayFree && up; up = up->Parent)
     mayFree = up->ScriptMayFree && (!up->MayFree || up->MayFree(object));

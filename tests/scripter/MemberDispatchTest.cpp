@@ -189,6 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Parameter count mismatch for function Items"},
         TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.OnClick := 'x'; end", "Object instance expected"},
         TErrorCase{u"FreeAndNil(scripter);", "Object THtScriptParser cannot be freed"},
+        // Routines belong to their engine: a script holding one may not free it.
+        TErrorCase{u"procedure P; begin end; var x: variant; begin x := @P; x.Free; P; end",
+                   "Object TScriptFunc cannot be freed"},
+        TErrorCase{u"procedure P; begin end; var w: TWidget; x: variant; begin w := TWidget.Create; w.OnClick := @P; "
+                   u"x := w.OnClick; FreeAndNil(x); end",
+                   "Object TScriptFunc cannot be freed"},
         TErrorCase{u"scripter.AddClass('x');", "Method AddClass not found in class THtScriptParser"},
         TErrorCase{u"procedure P; begin end; var w: TWidget; begin w := TWidget.Create; w.OnKey := @P; end",
                    "Event type TKeyEvent is not supported"},
