@@ -166,8 +166,15 @@ TScriptFunc* THtScriptParser::FindClassMethod(const TClassInfo* AClass,
         return accessor;
       continue;
     }
-    if (cls->HasOwnMethod(name))
-      return cls->FindMethod(name, types, count, false);
+    if (cls->HasOwnMethod(name)) {
+      // The overload whose parameter types take the arguments' kinds; else, as a lookup by
+      // name, the first that takes that many arguments (its thunk converts the values, so an
+      // integer reaches a double parameter and a text an integer setter).
+      if (TScriptFunc* func = cls->FindMethod(name, types, count, false))
+        return func;
+      const std::vector<TVarType> anyKind(size_t(std::max(count, 0)), TVarType(0));
+      return cls->FindMethod(name, anyKind.data(), count, false);
+    }
   }
   return nullptr;
 }

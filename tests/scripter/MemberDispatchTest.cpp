@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Add('x'); end", u"x!"},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2); end", TVariant(qint32(127))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2, 3); end", TVariant(qint32(123))},
+        // No overload declares the arguments' kinds: the one taking that many is called with
+        // the values converted.
+        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Scale(5); end", TVariant(10.0)},
+        TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Count := '7'; w.Count += 1.0; r := w.Count; end",
+                   TVariant(qint32(8))},
         // Var parameters write back; one left out works on a temporary of its default.
         TValueCase{u"var w: TWidget; a, b: integer; begin w := TWidget.Create; a := 1; b := 2; w.Swap(a, b); r := a * "
                    u"10 + b; end",

@@ -36,6 +36,7 @@ public:
   TWidget* Self() { return this; }
   TBounds Bounds() { return {1, 2, fCaption}; }
   qint32 Mask(qint32 flags) { return flags; }
+  double Scale(double factor) { return factor * 2; }
   qint32 CompareText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
 
   QString Caption() const { return fCaption; }
