@@ -89,6 +89,15 @@ void placeResult(TEvalContext& ctx, qint32 slot, TVariant&& res)
   temp->FValue = std::move(res);
 }
 
+// The value written to a described property or field of the declared type code: an array
+// becomes its set mask, except for types that hold arrays as they are (arrays, variant,
+// untyped).
+TVariant memberValue(TVarType declared, const TVariant& value)
+{
+  const bool holdsArrays = (declared & varArray) || declared == varVariant || declared == 0;
+  return value.isArray() && !holdsArrays ? TScriptExpression::SetToMask(value) : value;
+}
+
 } // namespace
 
 TVariant TScriptExpression::SetToMask(const TVariant& value)
@@ -475,16 +484,14 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
       prop->NativeSetter(object, VarFromObject(assigned));
       return;
     }
-    prop->NativeSetter(object, value.isArray() && !(prop->ResultType & varArray) ? SetToMask(value) : value);
+    prop->NativeSetter(object, memberValue(prop->ResultType, value));
     return;
   case TFuncType::ftRttiProperty:
     if (n != 1)
       runtimeError(u"Parameter count mismatch for function %1"_s.arg(item.MethodName));
     prop->IndexedSetter(object, ctx.RunStack[size_t(top)]->GetValue(), value);
     return;
-  case TFuncType::ftRTTIField:
-    prop->NativeSetter(object, value.isArray() && !(prop->ResultType & varArray) ? SetToMask(value) : value);
-    return;
+  case TFuncType::ftRTTIField: prop->NativeSetter(object, memberValue(prop->ResultType, value)); return;
   default: return;
   }
 }

@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Mask([0, 2]); end", TVariant(qint32(5))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags := [0, 2]; r := w.Flags; end",
                    TVariant(qint32(5))},
+        // A variant property or field keeps an array as it is.
+        TValueCase{u"var w: TWidget; a, b: variant; begin w := TWidget.Create; w.Data := [1, 2]; w.Note := [3]; "
+                   u"a := w.Data; b := w.Note; r := a[1] * 10 + b[0]; end",
+                   TVariant(qint32(23))},
         // A class-typed property ignores an object of another class.
         TValueCase{u"var w, v: TWidget; begin w := TWidget.Create; v := TWidget.Create('v'); w.Buddy := v; "
                    u"w.Buddy := TGadget.Create; r := w.Buddy.Caption; end",

@@ -54,6 +54,8 @@ public:
     fLog.append(QStringLiteral("Count__set"));
     fCount = value;
   }
+  TVariant Data() const { return fData; }
+  void SetData(const TVariant& value) { fData = value; }
   TWidget* Buddy() const { return fBuddy; }
   void SetBuddy(TWidget* value) { fBuddy = value; }
 
@@ -61,6 +63,8 @@ public:
   qint32 fCount = 0;
   qint32 fFlags = 0;
   qint32 Tag = 0;
+  TVariant Note;
+  TVariant fData;
   TWidget* fBuddy = nullptr;
   QStringList fItems{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")};
   QString fTitle = QStringLiteral("untitled"); // served by the handler only
