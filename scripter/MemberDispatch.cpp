@@ -23,6 +23,7 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
+#include <cmath>
 #include <typeinfo>
 
 using namespace Qt::StringLiterals;
@@ -189,7 +190,7 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
   else if (name == u"toboolean")
     res = TVariant(d != 0.0);
   else if (name == u"tointeger" || name == u"tocardinal" || name == u"toint64")
-    res = TVariant(qint64(d));
+    res = TVariant(varToInt64(TVariant(std::trunc(d)))); // outside 64 bits: the conversion error
   else if (name == u"tosingle" || name == u"todouble" || name == u"toextended")
     res = TVariant(d);
   else

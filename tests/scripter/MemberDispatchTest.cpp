@@ -211,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{u"var a: array of integer; begin a := [1]; r := a[1]; end", "Array index out of range"},
         TErrorCase{u"var s: string; begin s := 'x'; s.tointeger; end",
                    "Could not convert variant of type (UnicodeString) into type (Integer)"},
+        TErrorCase{u"var d: double; begin d := 1e200; r := d.tointeger; end",
+                   "Could not convert variant of type (Double) into type (Int64)"},
         TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags2 := [0, 2]; end",
                    "Property 'Flags2' not found or is read-only"}));
 
