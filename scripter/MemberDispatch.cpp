@@ -81,13 +81,7 @@ TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
 // Puts a member's value into slot; a record wrapper made for it is owned by the slot's cell.
 void placeResult(TEvalContext& ctx, qint32 slot, TVariant&& res)
 {
-  TExVariable* temp = newTemp(ctx, slot);
-  if (res.isObject() && res.objectAddress() != 0)
-    if (auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
-      temp->SetAsObject(record);
-      return;
-    }
-  temp->FValue = std::move(res);
+  storeResult(newTemp(ctx, slot), std::move(res));
 }
 
 // The value written to a described property or field of the declared type code: an array

@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                    u"r := q.X * 10 + q.Nope.Y; end",
                    TVariant(qint32(12))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create('n'); r := w.Bounds.Name; end", u"n"},
+        // A record leaves a script function as its result.
+        TValueCase{u"var w: TWidget; q: variant; function F: variant; begin Result := w.Bounds; end; "
+                   u"begin w := TWidget.Create('n'); q := F(); r := q.Name + F().Name; end",
+                   u"nn"},
         // The subclass hides the parent's Sum overloads; it uses the parent's handler.
         TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Sum(4); end", TVariant(qint32(-4))},
         TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Shout('hi') + w.Add('y'); end", u"HIy!"},
