@@ -5,6 +5,7 @@
 #include "core/ScriptException.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptClass.h"
+#include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "tests/scripter/TestWidget.h"
 
@@ -280,6 +281,18 @@ TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
   canClose = true;
   widget.OnCloseQuery(&widget, canClose); // nothing runs
   EXPECT_TRUE(canClose);
+}
+
+TEST(MemberDispatchTest, AnEventWhoseRoutineIsGoneReadsAsNull)
+{
+  TWidget widget;
+  auto routine = std::make_unique<TScriptFunc>(true);
+  widget.OnClick.Bind(routine.get());
+  routine.reset();
+  auto engine = engineWith(u"r := w.OnClick;"_s);
+  engine->SetObj(u"w"_s, &widget, u"TWidget"_s);
+  engine->Run();
+  EXPECT_EQ(engine->GetVar(u"r"_s), TVariant::null());
 }
 
 TEST(MemberDispatchTest, NullPassedToAStringPairRoutineBecomesEmpty)
