@@ -65,6 +65,16 @@ TEST(RegistrationTest, AClassKnownByNameOnlyTakesItsDescription)
   EXPECT_EQ(engine.FindClassByNativeClass(&TGadget::ScriptClassInfo()), named);
 }
 
+TEST(RegistrationTest, APropertyOfAClassRegisteredLaterIgnoresAnObjectOfAnotherClass)
+{
+  THtScriptParser engine(u"var g: TGadget; w: TWidget; begin g := TGadget.Create; w := TWidget.Create('w'); "
+                         u"g.Partner := w; g.Partner := TGadget.Create; r := g.Partner.Caption; end"_s);
+  engine.RegisterClass(TGadget::ScriptClassInfo());
+  engine.RegisterClass(TWidget::ScriptClassInfo());
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(u"w"_s));
+}
+
 TEST(RegistrationTest, ABadConstructorTextLeavesTheClassRegistered)
 {
   THtScriptParser engine;

@@ -118,6 +118,7 @@ const TClassInfo& TGadget::ScriptClassInfo()
   static const TFiledClass filed(TClassBuilder<TGadget>(u"TGadget"_s, u"scripter"_s, &TObjectClassInfo())
                                      .Constructor<>(u"Create()"_s)
                                      .Property<&TGadget::Caption, &TGadget::SetCaption>(u"Caption"_s, u"string"_s)
+                                     .Property<&TGadget::Partner, &TGadget::SetPartner>(u"Partner"_s, u"TWidget"_s)
                                      .NotFreeable()
                                      .Build());
   return filed.Info;

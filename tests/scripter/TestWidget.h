@@ -93,6 +93,11 @@ class TGadget : public TObject {
 public:
   QString Caption() const { return QStringLiteral("gadget"); }
   void SetCaption(const QString&) {}
+  // Of a class registered after this one.
+  TWidget* Partner() const { return fPartner; }
+  void SetPartner(TWidget* value) { fPartner = value; }
+
+  TWidget* fPartner = nullptr;
 
   static const TClassInfo& ScriptClassInfo();
 };
