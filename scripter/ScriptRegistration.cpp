@@ -121,6 +121,12 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
 
 TScriptClass* THtScriptParser::RegisterHelperClass(const QString& AName, const TClassInfo* AHelperClass)
 {
+  // A class that had the name stays alive aside: subclasses, objects and cached member items
+  // still refer to it.
+  if (const auto known = fClasses.find(AName.toCaseFolded()); known != fClasses.end()) {
+    fDisplacedClasses.push_back(std::move(known->second));
+    fClasses.erase(known);
+  }
   TScriptClass* cls = addClass(AName, nullptr);
   cls->ClassPtr = AHelperClass;
   cls->IsOrdinalHelper = true;

@@ -75,6 +75,15 @@ TEST(RegistrationTest, APropertyOfAClassRegisteredLaterIgnoresAnObjectOfAnotherC
   EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(u"w"_s));
 }
 
+TEST(RegistrationTest, AHelperOfATakenNameLeavesTheEarlierClassAlive)
+{
+  THtScriptParser engine(u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Add(1); end"_s);
+  engine.RegisterClass(TSubWidget::ScriptClassInfo());
+  engine.RegisterHelperClass(u"TWidget"_s, nullptr);
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(qint32(2)));
+}
+
 TEST(RegistrationTest, ABadConstructorTextLeavesTheClassRegistered)
 {
   THtScriptParser engine;
