@@ -49,7 +49,12 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
   // 1-4. The class of that name for this native class, or a new one (a name clash moves
   //      the older class aside, or registers a clashing helper's rival under its unit).
   TScriptClass* cls = nullptr;
-  const auto known = fClasses.find(AClass.Name.toCaseFolded());
+  auto known = fClasses.find(AClass.Name.toCaseFolded());
+  // A class beside a helper of its name lives under its unit's name: found there again.
+  if (known != fClasses.end() && known->second->IsOrdinalHelper)
+    if (const auto beside = fClasses.find(QString(AClass.UnitName + u"."_s + AClass.Name).toCaseFolded());
+        beside != fClasses.end() && beside->second->ClassPtr == &AClass)
+      known = beside;
   const bool isNew = known == fClasses.end() || known->second->ClassPtr != &AClass;
   if (!isNew) {
     cls = known->second.get();

@@ -84,6 +84,17 @@ TEST(RegistrationTest, AHelperOfATakenNameLeavesTheEarlierClassAlive)
   EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(qint32(2)));
 }
 
+TEST(RegistrationTest, AClassBesideAHelperOfItsNameKeepsEveryConstructor)
+{
+  THtScriptParser engine;
+  engine.RegisterHelperClass(u"TWidget"_s, nullptr);
+  TScriptClass* widget = engine.RegisterClass(TWidget::ScriptClassInfo());
+  EXPECT_EQ(widget->Name, u"scripter.twidget"_s);
+  EXPECT_EQ(engine.FindClassByNativeClass(&TWidget::ScriptClassInfo()), widget);
+  ASSERT_NE(widget->Methods.Bucket(u"create"_s), nullptr);
+  EXPECT_EQ(widget->Methods.Bucket(u"create"_s)->size(), 3);
+}
+
 TEST(RegistrationTest, ABadConstructorTextLeavesTheClassRegistered)
 {
   THtScriptParser engine;
