@@ -355,7 +355,17 @@ private:
       return [](TObject* self, const TVariant& value) {
         using Tr = classbuilder::TFnTraits<decltype(Set)>;
         using V = std::tuple_element_t<0, typename Tr::Args>;
-        (static_cast<C*>(self)->*Set)(classbuilder::TArg<V>::read(value, nullptr));
+        if constexpr (std::is_pointer_v<V>) {
+          // A class-typed property ignores an object of another class, also when its class was
+          // not registered yet when the property was described.
+          TObject* object = VarToObject(value);
+          auto* cast = dynamic_cast<V>(object);
+          if (object && !cast)
+            return;
+          (static_cast<C*>(self)->*Set)(cast);
+        } else {
+          (static_cast<C*>(self)->*Set)(classbuilder::TArg<V>::read(value, nullptr));
+        }
       };
     }
   }

@@ -20,7 +20,11 @@ public:
 
   void Bind(TScriptFunc* func);
   void Clear() noexcept;
-  TScriptFunc* Func() const noexcept { return fFunc; }
+  // The bound routine while it lives; nullptr when none is bound or it is gone.
+  TScriptFunc* Func() const noexcept
+  {
+    return fFunc && TObject::liveObject(quintptr(fFunc), fSerial) ? fFunc : nullptr;
+  }
   bool Assigned() const noexcept { return fFunc != nullptr; }
   // The engine that owns the bound routine; nullptr when none.
   THtScriptParser* Engine() const noexcept;

@@ -462,7 +462,11 @@ void TScriptExpression::CallScriptFunction(TScriptFunc* func, qint32 paramCount)
   func->Run(Parser(), nullptr, ctx.RunStack, top, paramCount, res);
   const qint32 slot = top - paramCount + 1;
   resetRunStack(ctx, slot + 1);
-  newTemp(ctx, slot)->FValue = std::move(res);
+  TExVariable* temp = newTemp(ctx, slot);
+  if (res.isObject())
+    storeResult(temp, std::move(res));
+  else
+    temp->FValue = std::move(res);
 }
 
 // A call whose name no routine had at compile time: a variable holding a routine, a cast

@@ -146,4 +146,16 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
   return true;
 }
 
+// A routine's result into a temporary cell: a record wrapper the routine handed over becomes
+// the cell's own, freed when the cell is reused.
+[[gnu::noinline]] inline void storeResult(TExVariable* temp, TVariant&& res)
+{
+  if (res.isObject() && res.objectAddress() != 0)
+    if (auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
+      temp->SetAsObject(record);
+      return;
+    }
+  temp->FValue = std::move(res);
+}
+
 } // namespace exprstack

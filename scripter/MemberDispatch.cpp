@@ -23,6 +23,7 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
+#include <cmath>
 #include <typeinfo>
 
 using namespace Qt::StringLiterals;
@@ -91,13 +92,16 @@ TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
 // Puts a member's value into slot; a record wrapper made for it is owned by the slot's cell.
 void placeResult(TEvalContext& ctx, qint32 slot, TVariant&& res)
 {
-  TExVariable* temp = newTemp(ctx, slot);
-  if (res.isObject() && res.objectAddress() != 0)
-    if (auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
-      temp->SetAsObject(record);
-      return;
-    }
-  temp->FValue = std::move(res);
+  storeResult(newTemp(ctx, slot), std::move(res));
+}
+
+// The value written to a described property or field of the declared type code: an array
+// becomes its set mask, except for types that hold arrays as they are (arrays, variant,
+// untyped).
+TVariant memberValue(TVarType declared, const TVariant& value)
+{
+  const bool holdsArrays = (declared & varArray) || declared == varVariant || declared == 0;
+  return value.isArray() && !holdsArrays ? TScriptExpression::SetToMask(value) : value;
 }
 
 } // namespace
@@ -195,7 +199,7 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
   else if (is(u"toboolean"))
     res = TVariant(d != 0.0);
   else if (is(u"tointeger") || is(u"tocardinal") || is(u"toint64"))
-    res = TVariant(qint64(d));
+    res = TVariant(varToInt64(TVariant(std::trunc(d)))); // outside 64 bits: the conversion error
   else if (is(u"tosingle") || is(u"todouble") || is(u"toextended"))
     res = TVariant(d);
   else
@@ -490,16 +494,14 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
       prop->NativeSetter(object, VarFromObject(assigned));
       return;
     }
-    prop->NativeSetter(object, value.isArray() && !(prop->ResultType & varArray) ? SetToMask(value) : value);
+    prop->NativeSetter(object, memberValue(prop->ResultType, value));
     return;
   case TFuncType::ftRttiProperty:
     if (n != 1)
       runtimeError(u"Parameter count mismatch for function %1"_s.arg(item.MethodName));
     prop->IndexedSetter(object, ctx.RunStack[size_t(top)]->GetValue(), value);
     return;
-  case TFuncType::ftRTTIField:
-    prop->NativeSetter(object, value.isArray() && !(prop->ResultType & varArray) ? SetToMask(value) : value);
-    return;
+  case TFuncType::ftRTTIField: prop->NativeSetter(object, memberValue(prop->ResultType, value)); return;
   default: return;
   }
 }

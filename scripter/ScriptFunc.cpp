@@ -243,13 +243,11 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
 
   // 4. The result, and the var parameters back into the argument cells as they are.
   // The result moves out, since the frame's values are dropped when it goes back to the
-  // pool; a record the cell owns is copied, so that the release still finds and frees it.
+  // pool; a record the cell owns goes with it to the caller, whose cell takes it over.
   if (ResultType != 0 && ParamCount < cellCount) {
     TExVariable& resultCell = *frame->Cells[size_t(ParamCount)];
-    if (resultCell.IsRecord)
-      Res = resultCell.FValue;
-    else
-      Res = std::move(resultCell.FValue);
+    resultCell.IsRecord = false;
+    Res = std::move(resultCell.FValue);
   }
   const qint32 copied = !anyVarParam ? 0 : AParamCount < ParamCount ? AParamCount : ParamCount;
   for (qint32 i = 0; i < copied; ++i)

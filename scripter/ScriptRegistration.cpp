@@ -12,6 +12,7 @@
 #include "core/ScriptException.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/EventAdapters.h"
+#include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClass.h"
 
 using namespace Qt::StringLiterals;
@@ -48,7 +49,12 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
   // 1-4. The class of that name for this native class, or a new one (a name clash moves
   //      the older class aside, or registers a clashing helper's rival under its unit).
   TScriptClass* cls = nullptr;
-  const auto known = fClasses.find(AClass.Name.toCaseFolded());
+  auto known = fClasses.find(AClass.Name.toCaseFolded());
+  // A class beside a helper of its name lives under its unit's name: found there again.
+  if (known != fClasses.end() && known->second->IsOrdinalHelper)
+    if (const auto beside = fClasses.find(QString(AClass.UnitName + u"."_s + AClass.Name).toCaseFolded());
+        beside != fClasses.end() && beside->second->ClassPtr == &AClass)
+      known = beside;
   const bool isNew = known == fClasses.end() || known->second->ClassPtr != &AClass;
   if (!isNew) {
     cls = known->second.get();
@@ -120,6 +126,12 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
 
 TScriptClass* THtScriptParser::RegisterHelperClass(const QString& AName, const TClassInfo* AHelperClass)
 {
+  // A class that had the name stays alive aside: subclasses, objects and cached member items
+  // still refer to it.
+  if (const auto known = fClasses.find(AName.toCaseFolded()); known != fClasses.end()) {
+    fDisplacedClasses.push_back(std::move(known->second));
+    fClasses.erase(known);
+  }
   TScriptClass* cls = addClass(AName, nullptr);
   cls->ClassPtr = AHelperClass;
   cls->IsOrdinalHelper = true;
@@ -174,8 +186,15 @@ TScriptFunc* THtScriptParser::FindClassMethod(const TClassInfo* AClass,
         return accessor;
       continue;
     }
-    if (cls->HasOwnMethod(name))
-      return cls->FindMethod(name, types, count, false);
+    if (cls->HasOwnMethod(name)) {
+      // The overload whose parameter types take the arguments' kinds; else, as a lookup by
+      // name, the first that takes that many arguments (its thunk converts the values, so an
+      // integer reaches a double parameter and a text an integer setter).
+      if (TScriptFunc* func = cls->FindMethod(name, types, count, false))
+        return func;
+      const std::vector<TVarType> anyKind(size_t(std::max(count, 0)), TVarType(0));
+      return cls->FindMethod(name, anyKind.data(), count, false);
+    }
   }
   return nullptr;
 }
@@ -188,7 +207,12 @@ TScriptFunc* THtScriptParser::FreeMethod() const
 void THtScriptParser::FreeScriptObject(TObject* object)
 {
   const TClassInfo* info = ClassInfoOf(object);
-  bool mayFree = object != this && object != fScriptGlobal && !fPinnedObjects.contains(object->objectSerial())
+  // Only objects of a described class (and record copies, which their cells test for life)
+  // are the scripts' to free: an undescribed object, such as a routine, belongs to the
+  // engine's own structures, which would free it again.
+  const bool described = ClassInfoOfType(typeid(*object)) || typeid(*object) == typeid(THtRecordWrapper);
+  bool mayFree = described && object != this && object != fScriptGlobal
+                 && !fPinnedObjects.contains(object->objectSerial())
                  && !(fScriptGlobal && fScriptGlobal->fPinnedObjects.contains(object->objectSerial()));
   for (const TClassInfo* up = info; mayFree && up; up = up->Parent)
     mayFree = up->ScriptMayFree && (!up->MayFree || up->MayFree(object));

@@ -5,6 +5,7 @@
 #include "core/ScriptException.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptClass.h"
+#include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "tests/scripter/TestWidget.h"
 
@@ -72,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Add('x'); end", u"x!"},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2); end", TVariant(qint32(127))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2, 3); end", TVariant(qint32(123))},
+        // No overload declares the arguments' kinds: the one taking that many is called with
+        // the values converted.
+        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Scale(5); end", TVariant(10.0)},
+        TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Count := '7'; w.Count += 1.0; r := w.Count; end",
+                   TVariant(qint32(8))},
         // Var parameters write back; one left out works on a temporary of its default.
         TValueCase{u"var w: TWidget; a, b: integer; begin w := TWidget.Create; a := 1; b := 2; w.Swap(a, b); r := a * "
                    u"10 + b; end",
@@ -86,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Mask([0, 2]); end", TVariant(qint32(5))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags := [0, 2]; r := w.Flags; end",
                    TVariant(qint32(5))},
+        // A variant property or field keeps an array as it is.
+        TValueCase{u"var w: TWidget; a, b: variant; begin w := TWidget.Create; w.Data := [1, 2]; w.Note := [3]; "
+                   u"a := w.Data; b := w.Note; r := a[1] * 10 + b[0]; end",
+                   TVariant(qint32(23))},
         // A class-typed property ignores an object of another class.
         TValueCase{u"var w, v: TWidget; begin w := TWidget.Create; v := TWidget.Create('v'); w.Buddy := v; "
                    u"w.Buddy := TGadget.Create; r := w.Buddy.Caption; end",
@@ -95,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                    u"r := q.X * 10 + q.Nope.Y; end",
                    TVariant(qint32(12))},
         TValueCase{u"var w: TWidget; begin w := TWidget.Create('n'); r := w.Bounds.Name; end", u"n"},
+        // A record leaves a script function as its result.
+        TValueCase{u"var w: TWidget; q: variant; function F: variant; begin Result := w.Bounds; end; "
+                   u"begin w := TWidget.Create('n'); q := F(); r := q.Name + F().Name; end",
+                   u"nn"},
         // The subclass hides the parent's Sum overloads; it uses the parent's handler.
         TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Sum(4); end", TVariant(qint32(-4))},
         TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Shout('hi') + w.Add('y'); end", u"HIy!"},
@@ -189,6 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Parameter count mismatch for function Items"},
         TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.OnClick := 'x'; end", "Object instance expected"},
         TErrorCase{u"FreeAndNil(scripter);", "Object THtScriptParser cannot be freed"},
+        // Routines belong to their engine: a script holding one may not free it.
+        TErrorCase{u"procedure P; begin end; var x: variant; begin x := @P; x.Free; P; end",
+                   "Object TScriptFunc cannot be freed"},
+        TErrorCase{u"procedure P; begin end; var w: TWidget; x: variant; begin w := TWidget.Create; w.OnClick := @P; "
+                   u"x := w.OnClick; FreeAndNil(x); end",
+                   "Object TScriptFunc cannot be freed"},
         TErrorCase{u"scripter.AddClass('x');", "Method AddClass not found in class THtScriptParser"},
         TErrorCase{u"procedure P; begin end; var w: TWidget; begin w := TWidget.Create; w.OnKey := @P; end",
                    "Event type TKeyEvent is not supported"},
@@ -196,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{u"var a: array of integer; begin a := [1]; r := a[1]; end", "Array index out of range"},
         TErrorCase{u"var s: string; begin s := 'x'; s.tointeger; end",
                    "Could not convert variant of type (UnicodeString) into type (Integer)"},
+        TErrorCase{u"var d: double; begin d := 1e200; r := d.tointeger; end",
+                   "Could not convert variant of type (Double) into type (Int64)"},
         TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags2 := [0, 2]; end",
                    "Property 'Flags2' not found or is read-only"}));
 
@@ -259,6 +281,18 @@ TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
   canClose = true;
   widget.OnCloseQuery(&widget, canClose); // nothing runs
   EXPECT_TRUE(canClose);
+}
+
+TEST(MemberDispatchTest, AnEventWhoseRoutineIsGoneReadsAsNull)
+{
+  TWidget widget;
+  auto routine = std::make_unique<TScriptFunc>(true);
+  widget.OnClick.Bind(routine.get());
+  routine.reset();
+  auto engine = engineWith(u"r := w.OnClick;"_s);
+  engine->SetObj(u"w"_s, &widget, u"TWidget"_s);
+  engine->Run();
+  EXPECT_EQ(engine->GetVar(u"r"_s), TVariant::null());
 }
 
 TEST(MemberDispatchTest, NullPassedToAStringPairRoutineBecomesEmpty)

@@ -65,6 +65,36 @@ TEST(RegistrationTest, AClassKnownByNameOnlyTakesItsDescription)
   EXPECT_EQ(engine.FindClassByNativeClass(&TGadget::ScriptClassInfo()), named);
 }
 
+TEST(RegistrationTest, APropertyOfAClassRegisteredLaterIgnoresAnObjectOfAnotherClass)
+{
+  THtScriptParser engine(u"var g: TGadget; w: TWidget; begin g := TGadget.Create; w := TWidget.Create('w'); "
+                         u"g.Partner := w; g.Partner := TGadget.Create; r := g.Partner.Caption; end"_s);
+  engine.RegisterClass(TGadget::ScriptClassInfo());
+  engine.RegisterClass(TWidget::ScriptClassInfo());
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(u"w"_s));
+}
+
+TEST(RegistrationTest, AHelperOfATakenNameLeavesTheEarlierClassAlive)
+{
+  THtScriptParser engine(u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Add(1); end"_s);
+  engine.RegisterClass(TSubWidget::ScriptClassInfo());
+  engine.RegisterHelperClass(u"TWidget"_s, nullptr);
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(qint32(2)));
+}
+
+TEST(RegistrationTest, AClassBesideAHelperOfItsNameKeepsEveryConstructor)
+{
+  THtScriptParser engine;
+  engine.RegisterHelperClass(u"TWidget"_s, nullptr);
+  TScriptClass* widget = engine.RegisterClass(TWidget::ScriptClassInfo());
+  EXPECT_EQ(widget->Name, u"scripter.twidget"_s);
+  EXPECT_EQ(engine.FindClassByNativeClass(&TWidget::ScriptClassInfo()), widget);
+  ASSERT_NE(widget->Methods.Bucket(u"create"_s), nullptr);
+  EXPECT_EQ(widget->Methods.Bucket(u"create"_s)->size(), 3);
+}
+
 TEST(RegistrationTest, ABadConstructorTextLeavesTheClassRegistered)
 {
   THtScriptParser engine;

@@ -36,6 +36,7 @@ public:
   TWidget* Self() { return this; }
   TBounds Bounds() { return {1, 2, fCaption}; }
   qint32 Mask(qint32 flags) { return flags; }
+  double Scale(double factor) { return factor * 2; }
   qint32 CompareText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
 
   QString Caption() const { return fCaption; }
@@ -53,6 +54,8 @@ public:
     fLog.append(QStringLiteral("Count__set"));
     fCount = value;
   }
+  TVariant Data() const { return fData; }
+  void SetData(const TVariant& value) { fData = value; }
   TWidget* Buddy() const { return fBuddy; }
   void SetBuddy(TWidget* value) { fBuddy = value; }
 
@@ -60,6 +63,8 @@ public:
   qint32 fCount = 0;
   qint32 fFlags = 0;
   qint32 Tag = 0;
+  TVariant Note;
+  TVariant fData;
   TWidget* fBuddy = nullptr;
   QStringList fItems{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")};
   QString fTitle = QStringLiteral("untitled"); // served by the handler only
@@ -88,6 +93,11 @@ class TGadget : public TObject {
 public:
   QString Caption() const { return QStringLiteral("gadget"); }
   void SetCaption(const QString&) {}
+  // Of a class registered after this one.
+  TWidget* Partner() const { return fPartner; }
+  void SetPartner(TWidget* value) { fPartner = value; }
+
+  TWidget* fPartner = nullptr;
 
   static const TClassInfo& ScriptClassInfo();
 };
