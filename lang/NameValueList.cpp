@@ -41,7 +41,7 @@ void TNameValueList::normalize()
 
 QString TNameValueList::value(const QString& name) const
 {
-  const auto it = fIndex.constFind(name.toLower());
+  const auto it = fIndex.constFind(name.isLower() ? name : name.toLower());
   return it == fIndex.cend() ? QString() : fLines[size_t(*it)].value;
 }
 

@@ -113,15 +113,39 @@ qsizetype numberChoice(qsizetype b, qint64 g, TDeclension declension)
   }
 }
 
+QString replacePlaceholders(const QString& text)
+{
+  QString out;
+  out.reserve(text.size());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = text[i];
+    if (ch == u'{' && i + 2 < n && text[i + 2] == u'}') {
+      const QChar c = text[i + 1];
+      if (c == u's' || c == u'S' || c == u'd' || c == u'D') {
+        out += c == u's' || c == u'S' ? u"%s" : u"%d";
+        i += 2;
+        continue;
+      }
+    } else if (ch == u'\\' && i + 1 < n && text[i + 1] == u'n') {
+      out += u"\n\r";
+      ++i;
+      continue;
+    }
+    out += ch;
+  }
+  return out;
+}
+
 } // namespace
 
 QString processLangText(const QString& aText, qint8 aGender, ITextResolver* aLang, int depth)
 {
+  // 1. Placeholders and line breaks in one pass: the patterns share no characters and no
+  // replacement forms one, so this equals replacing "{s}", "{S}", "{d}", "{D}" and "\n" in turn.
   QString text = trimText(aText);
-  // 1. Placeholders and line breaks, case-sensitive, in this order.
-  text.replace(u"{s}"_s, u"%s"_s).replace(u"{S}"_s, u"%s"_s);
-  text.replace(u"{d}"_s, u"%d"_s).replace(u"{D}"_s, u"%d"_s);
-  text.replace(u"\\n"_s, u"\n\r"_s);
+  if (text.contains(u'{') || text.contains(u'\\'))
+    text = replacePlaceholders(text);
   if (!aLang)
     return text;
   // 2. Brace references, left to right; inserted texts are not scanned again.

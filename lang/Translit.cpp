@@ -8,46 +8,43 @@ void TTranslitTable::add(QChar letter, const QString& replacement)
   fFrom.append(letter);
   fUpper.append(capital);
   fTo.append(replacement);
+  fLongest = std::max(fLongest, replacement.size());
+  // Rebuild the slots: the first letter of a character wins, and a lower-case letter wins over
+  // a capital of another letter (the alphabet is searched before its upper-cased copy).
   fMin = std::min({fMin, letter.unicode(), capital.unicode()});
   fMax = std::max({fMax, letter.unicode(), capital.unicode()});
+  fSlots.assign(size_t(fMax - fMin + 1), 0);
+  for (qsizetype i = fFrom.size() - 1; i >= 0; --i)
+    fSlots[fUpper[i].unicode() - fMin] = qint16(-(i + 1));
+  for (qsizetype i = fFrom.size() - 1; i >= 0; --i)
+    fSlots[fFrom[i].unicode() - fMin] = qint16(i + 1);
 }
 
 QString TTranslitTable::apply(const QString& text) const
 {
   // Most texts hold no letter of the table: copy nothing until the first one.
   qsizetype first = 0;
-  for (; first < text.size(); ++first) {
-    const char16_t ch = text[first].unicode();
-    if (ch >= fMin && ch <= fMax && (fFrom.contains(QChar(ch)) || fUpper.contains(QChar(ch))))
-      break;
-  }
+  while (first < text.size() && slot(text[first]) == 0)
+    ++first;
   if (first == text.size())
     return text;
-  QString out;
-  out.reserve(text.size() + 8);
-  out.append(QStringView(text).left(first));
+  // Written through a raw buffer sized for the longest replacement of every character.
+  QString out(first + (text.size() - first) * fLongest, Qt::Uninitialized);
+  QChar* to = out.data();
+  std::copy(text.cbegin(), text.cbegin() + first, to);
+  to += first;
   for (qsizetype i = first; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    if (ch.unicode() < fMin || ch.unicode() > fMax) {
-      out.append(ch);
+    const qint16 s = slot(text[i]);
+    if (s == 0) {
+      *to++ = text[i];
       continue;
     }
-    qsizetype p = fFrom.indexOf(ch);
-    const bool capital = p < 0;
-    if (capital)
-      p = fUpper.indexOf(ch);
-    if (p < 0) {
-      out.append(ch);
-      continue;
-    }
-    const QString& r = fTo[p];
-    if (capital && !r.isEmpty()) {
-      out.append(r.front().toUpper());
-      out.append(QStringView(r).mid(1));
-    } else {
-      out.append(r);
-    }
+    const QString& r = fTo[qAbs(s) - 1];
+    to = std::copy(r.cbegin(), r.cend(), to);
+    if (s < 0 && !r.isEmpty())
+      to[-r.size()] = r.front().toUpper();
   }
+  out.truncate(to - out.constData());
   return out;
 }
 

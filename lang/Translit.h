@@ -23,10 +23,18 @@ private:
   QString fFrom;
   QString fUpper; // fFrom upper-cased letter by letter (a letter without a one-unit capital keeps itself)
   QStringList fTo;
-  // The range of fFrom and fUpper: characters outside it skip the search (Latin text costs
-  // one comparison per character).
+  // The letter of each character from fMin to fMax: index + 1, negated for a capital; 0 for
+  // none. Characters outside the range (Latin text) cost one comparison.
   char16_t fMin = 0xFFFF;
   char16_t fMax = 0;
+  std::vector<qint16> fSlots;
+  qsizetype fLongest = 1; // the longest replacement (at least one character)
+  // The entry of a character; 0 for none.
+  qint16 slot(QChar ch) const noexcept
+  {
+    const char16_t c = ch.unicode();
+    return c < fMin || c > fMax ? 0 : fSlots[c - fMin];
+  }
 };
 
 // Reads a table text: one line per letter, the letter, "=", the replacement (trimmed). A line
