@@ -184,13 +184,24 @@ void TSettingsFile::Load(TConfigManager& set, bool reloadChangedParams, const QS
 void TSettingsFile::LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams)
 {
   const TIniText ini(iniText);
-  for (qsizetype s = 0; s < set.sectionCount(); ++s) {
-    TConfigSection* section = set.sectionAt(s);
+  // A change handler may free parameters or sections while they load: the walk goes over a
+  // snapshot of both and skips whatever is gone.
+  const auto alive = [](const TObject* object, quint64 serial) {
+    return TObject::liveObject(reinterpret_cast<quintptr>(object), serial) != nullptr;
+  };
+  std::vector<std::pair<TConfigSection*, quint64>> sections;
+  for (qsizetype s = 0; s < set.sectionCount(); ++s)
+    sections.emplace_back(set.sectionAt(s), set.sectionAt(s)->objectSerial());
+  for (const auto& [section, sectionSerial] : sections) {
+    if (!alive(section, sectionSerial))
+      continue;
+    std::vector<std::pair<TConfigParam*, quint64>> params;
+    for (qsizetype p = 0; p < section->Count(); ++p)
+      params.emplace_back(section->paramAt(p), section->paramAt(p)->objectSerial());
     const QString sectionName = section->Name();
-    // A handler may free parameters while they load: walk by index and re-check the count.
-    for (qsizetype p = 0; p < section->Count(); ++p) {
-      TConfigParam* param = section->paramAt(p);
-      readIni(*param, reloadChangedParams, sectionName, param->Name(), ini);
+    for (const auto& [param, paramSerial] : params) {
+      if (alive(param, paramSerial))
+        readIni(*param, reloadChangedParams, sectionName, param->Name(), ini);
     }
   }
 }

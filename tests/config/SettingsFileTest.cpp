@@ -222,3 +222,15 @@ TEST(SettingsFile, FloatsUseADotUnderAForeignLocale)
   EXPECT_EQ(ini.value(u"x", u"p"), u"0.5"_s);
   EXPECT_EQ(varToDouble(back.param->GetValue()), 0.5);
 }
+
+TEST(SettingsFile, AHandlerMayFreeWhatIsBeingLoaded)
+{
+  TConfigManager set(u"s"_s);
+  TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpInt, qint32(0), false);
+  set.get(u"x")->addLocalParam(u"q"_s, T::cpInt, qint32(0), false);
+  TConfigParam* r = set.get(u"y")->addLocalParam(u"r"_s, T::cpInt, qint32(0), false);
+  p->OnChanged = TNotifyEvent([&set](TObject*) { set.deleteSection(u"x"); });
+  TSettingsFile::LoadFromText(set, "[x]\r\np=5\r\nq=6\r\n[y]\r\nr=7\r\n", false);
+  EXPECT_FALSE(set.sectionExists(u"x"));
+  EXPECT_EQ(varToInteger(r->GetValue()), 7);
+}
