@@ -27,6 +27,9 @@ constexpr std::array<TGenderWord, 8> kGenderWords = {{
     {u"p", 3},
 }};
 
+// The references the text being processed on this thread may still resolve.
+thread_local int tReferenceBudget = 0;
+
 // The number of a reference "{key:<digits>}": only 0-9, within 32 bits.
 qint32 referenceNumber(const QString& digits)
 {
@@ -50,8 +53,9 @@ QString resolveReference(const QString& inner, qint8& gender, ITextResolver& lan
   const QString arg = colon < 0 ? QString() : inner.mid(colon + 1);
   if (colon >= 0 && key.compare(u"l"_s, Qt::CaseInsensitive) == 0)
     return lang.languageTitle(arg);
-  if (depth > kMaxTextDepth)
+  if (depth > kMaxTextDepth || tReferenceBudget <= 0)
     return key;
+  --tReferenceBudget;
   if (colon < 0)
     return lang.resolveLookup(key, gender, depth);
   for (const TGenderWord& word : kGenderWords) {
@@ -148,7 +152,22 @@ QString processLangText(const QString& aText, qint8 aGender, ITextResolver* aLan
     text = replacePlaceholders(text);
   if (!aLang)
     return text;
-  // 2. Brace references, left to right; inserted texts are not scanned again.
+  // 2. Brace references, left to right; inserted texts are not scanned again. The outermost
+  // call gives the budget that nested ones share, and restores the one before it.
+  struct TBudget {
+    int saved = tReferenceBudget;
+    bool own;
+    explicit TBudget(bool outermost) : own(outermost)
+    {
+      if (own)
+        tReferenceBudget = kMaxTextReferences;
+    }
+    ~TBudget()
+    {
+      if (own)
+        tReferenceBudget = saved;
+    }
+  } budget(depth == 0);
   qint8 gender = aGender;
   qsizetype pos = 0;
   while (true) {

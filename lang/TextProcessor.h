@@ -12,6 +12,10 @@ enum class TDeclension : quint8 { russian, english, arabic };
 // route a reference can take: a text that refers to itself ends here instead of exhausting the
 // stack. Beyond it a reference inserts its key unchanged. 16 is far above any real nesting.
 inline constexpr int kMaxTextDepth = 16;
+// Bound on the references resolved for one text, all depths together: texts whose references
+// multiply (each naming three others, sixteen deep) would otherwise take 3^16 lookups. Real
+// texts name a handful. Beyond it a reference also inserts its key unchanged.
+inline constexpr int kMaxTextReferences = 256;
 
 // The genders: 0 masculine, 1 feminine, 2 neuter, 3 plural; plus kSecondPerson for a text that
 // addresses the user.
@@ -37,7 +41,8 @@ public:
 // Trims the text, turns "{s}"/"{S}" into "%s", "{d}"/"{D}" into "%d" and a backslash before "n"
 // into LF CR, then, when a resolver is given, replaces the brace references: "{l}", "{l:<code>}",
 // "{key}", "{key:<gender word>}" (which also sets the gender of the later references) and
-// "{key:<digits>}". Inserted texts are not scanned again. Raises EConvertError for a number
+// "{key:<digits>}". Inserted texts are not scanned again. A call with depth 0 starts the
+// reference budget of kMaxTextReferences that nested calls share. Raises EConvertError for a number
 // reference whose digits are not 0-9 or overflow 32 bits.
 QString processLangText(const QString& aText, qint8 aGender, ITextResolver* aLang, int depth = 0);
 

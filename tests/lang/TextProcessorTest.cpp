@@ -93,6 +93,12 @@ TEST(TextProcessor, SelfReferenceStopsAtTheDepthBound)
   lang.texts = {{u"loop"_s, u"x{loop}"_s}, {u"ping"_s, u"{pong}"_s}, {u"pong"_s, u"{ping:f}"_s}};
   EXPECT_EQ(processLangText(u"{loop}"_s, 0, &lang), QString(kMaxTextDepth, u'x') + u"loop"_s);
   EXPECT_EQ(processLangText(u"{ping}"_s, 0, &lang), u"ping"_s);
+  // References that multiply stop at the budget of one text instead of running for 3^16 lookups.
+  lang.texts = {{u"tri"_s, u"{tri}{tri}{tri}"_s}};
+  lang.lookups.clear();
+  const QString text = processLangText(u"{tri} {tri}"_s, 0, &lang);
+  EXPECT_EQ(lang.lookups.size(), kMaxTextReferences);
+  EXPECT_TRUE(text.endsWith(u" tri"_s));
 }
 
 TEST(TextProcessor, GenderPrefix)
