@@ -470,9 +470,11 @@ QString floatToStr(double value, int precision)
     return u"0"_s;
 
   // The significant digits and the decimal exponent of the first one, rounded to precision.
+  // (std::to_chars: printf would take the decimal separator of the C library's locale.)
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
-  const QByteArray text(buffer);
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
+  const QByteArray text(buffer, end.ptr - buffer);
   const bool negative = text.startsWith('-');
   const qsizetype ePos = text.indexOf('e');
   QByteArray digits = text.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));

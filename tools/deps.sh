@@ -13,7 +13,7 @@ packages=(
   # tests, benchmarks, fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # cross-checks and test peers run by the tests, anchors of the benchmarks
-  python3 openssl prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
+  python3 openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
 )
 
 missing=()

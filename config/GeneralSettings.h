@@ -1,0 +1,62 @@
+// The general settings "app": its sections and parameters, the value lists of its
+// enumerations, and the hook points where the main window installs its handlers.
+//
+// Deviations kept on purpose:
+// - accessibility.speech_mode defaults to libtolk (speech through speech-dispatcher): live
+//   regions can only be best effort on Linux.
+// - The audio device names are stored trimmed and lower-cased like every enum name (the
+//   parameter model has no way to keep their case); the stored value, an index, is unchanged.
+// - init.attempts is no setting; its reader checks that it exists.
+#pragma once
+
+#include "config/ConfigTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+class TConfigManager;
+class TConfigParam;
+class IAudioDeviceList;
+
+// The main window's handlers. Each one set is installed as the OnChanged or OnVisualization
+// event of its parameter; empty ones are left out.
+struct TGeneralSettingsHandlers {
+  TNotifyEvent doOfflineChanged;
+  TNotifyEvent doAudioDeviceOutChanged;
+  TNotifyEvent doAudioVolumeOutChanged;
+  TNotifyEvent doAudioDeviceInChanged;
+  TNotifyEvent doAudioChannelInChanged;
+  TNotifyEvent doAudioVolumeInChanged;
+  TNotifyEvent doConnectViaIPChanged;
+  TNotifyEvent doBlindModeChanged;
+  TNotifyEvent doBlindModeVisualization;
+  TNotifyEvent doProhibitAnimationChanged;
+  TNotifyEvent doProhibitAnimationVisualization;
+  TNotifyEvent doSpeechModeChanged;
+  TNotifyEvent doSpeechModeVisualization;
+  TNotifyEvent doJfwHwndVisualization;
+  TNotifyEvent doDevelopmentPathChanged;
+  TNotifyEvent doGamesBetAllowedVisualization;
+};
+
+// What the schema needs of the language object: its list ("code=title" lines in order) and
+// the default language code.
+struct TLanguageChoice {
+  QStringList items;
+  QString defaultCode;
+};
+
+// Declares every section and parameter of the general settings in order, fills the value
+// lists (devices through the audio list, which may be nullptr: then the device lists are
+// empty), installs the handlers and publishes the connection settings (again whenever
+// init.connect_via_ip or init.ip changes). Returns true.
+bool registerGeneralSettings(const TGeneralSettingsHandlers& owner,
+                             TConfigManager& set,
+                             const TLanguageChoice& lang,
+                             const IAudioDeviceList* audio);
+
+// Append to a value list; they do not clear it. Index 0 is "default"; index k stands for the
+// library's device or input k - 1. The input lists stay empty without recording.
+void fillOutputDevices(TConfigParam& param, const IAudioDeviceList* audio);
+void fillInputDevices(TConfigParam& param, const IAudioDeviceList* audio);
+void fillInputChannels(TConfigParam& param, const IAudioDeviceList* audio);

@@ -1,0 +1,389 @@
+// TSettingsFile: settings files of parameter sets, their safe names and atomic saves, and the
+// stored text of each parameter kind.
+#include "config/SettingsFile.h"
+
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "config/IniText.h"
+#include "core/Codecs.h"
+#include "core/Dirs.h"
+#include "core/Exception.h"
+#include "core/VariantConvert.h"
+#include "core/VariantList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::function<void(const QString&)>& beforeRenameHook()
+{
+  static std::function<void(const QString&)> hook;
+  return hook;
+}
+
+// The integer forms a settings file holds: blanks before, an optional sign, then decimal
+// digits, or "$", "0x" or "0X" and hexadecimal digits; nothing after. The magnitude must fit
+// 64 bits.
+struct TIniInteger {
+  quint64 magnitude = 0;
+  bool negative = false;
+  bool hex = false;
+};
+
+std::optional<TIniInteger> readIniInteger(QStringView text)
+{
+  TIniInteger n;
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u' ')
+    ++i;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+    n.negative = text[i++] == u'-';
+  if (i < text.size() && text[i] == u'$') {
+    n.hex = true;
+    ++i;
+  } else if (text.mid(i).startsWith(u"0x", Qt::CaseInsensitive)) {
+    n.hex = true;
+    i += 2;
+  }
+  if (i == text.size())
+    return std::nullopt;
+  const quint64 base = n.hex ? 16 : 10;
+  for (; i < text.size(); ++i) {
+    const char16_t ch = text[i].unicode();
+    const int digit = ch >= u'0' && ch <= u'9'   ? ch - u'0'
+                      : ch >= u'a' && ch <= u'f' ? ch - u'a' + 10
+                      : ch >= u'A' && ch <= u'F' ? ch - u'A' + 10
+                                                 : -1;
+    if (digit < 0 || quint64(digit) >= base)
+      return std::nullopt;
+    if (n.magnitude > (std::numeric_limits<quint64>::max() - quint64(digit)) / base)
+      return std::nullopt;
+    n.magnitude = n.magnitude * base + quint64(digit);
+  }
+  return n;
+}
+
+// The integer of a text for a width (32 or 64 bits): decimal values must fit the signed width
+// (or, when unsignedOk, the unsigned one); hexadecimal ones may use the full unsigned width and
+// are taken as its bits, then negated for "-". The result is the value's bits.
+std::optional<quint64> readIniBits(const QString& text, int bits, bool unsignedOk)
+{
+  const std::optional<TIniInteger> n = readIniInteger(text);
+  if (!n)
+    return std::nullopt;
+  const quint64 mask = bits == 64 ? ~quint64(0) : (quint64(1) << bits) - 1;
+  const quint64 signedMax = mask >> 1;
+  if (n->hex ? n->magnitude > mask : n->magnitude > (n->negative ? signedMax + 1 : unsignedOk ? mask : signedMax))
+    return std::nullopt;
+  return (n->negative ? quint64(0) - n->magnitude : n->magnitude) & mask;
+}
+
+TVariantDynArray arrayItems(const TVariant& value)
+{
+  if (value.isArray())
+    return value.items();
+  if (value.isEmpty())
+    return {};
+  return {value};
+}
+
+// Puts a value read from a file into the parameter. It goes through the parameter's change
+// flow, which for local parameters applies it at once and fires OnChanged.
+void storeReadValue(TConfigParam& param, const TVariant& value)
+{
+  if (!param.sameValue(value, param.GetValue()))
+    param.SetValue(value);
+}
+
+QByteArray readCapped(const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EReadError(u"Cannot open settings file %1: %2"_s.arg(path, file.errorString()));
+  if (file.size() > TSettingsFile::kMaxFileSize)
+    throw EReadError(u"Settings file %1 is larger than %2 bytes"_s.arg(path).arg(TSettingsFile::kMaxFileSize));
+  QByteArray bytes = file.read(TSettingsFile::kMaxFileSize + 1);
+  if (bytes.size() > TSettingsFile::kMaxFileSize || file.error() != QFileDevice::NoError)
+    throw EReadError(u"Cannot read settings file %1"_s.arg(path));
+  return bytes;
+}
+
+// Writes bytes to path through a temporary file in the same folder: written, flushed to disk,
+// then renamed over path, so that path holds the old or the new text, never a part.
+void writeAtomically(const QString& path, const QByteArray& bytes)
+{
+  QTemporaryFile temp(path + u".XXXXXX"_s);
+  temp.setAutoRemove(true);
+  const auto fail = [&](const QString& what) {
+    throw EWriteError(u"Cannot write settings file %1: %2"_s.arg(path, what));
+  };
+  if (!temp.open())
+    fail(temp.errorString());
+  if (temp.write(bytes) != bytes.size() || !temp.flush())
+    fail(temp.errorString());
+  if (::fsync(temp.handle()) != 0)
+    fail(u"flush to disk failed"_s);
+  if (const auto& hook = beforeRenameHook())
+    hook(temp.fileName());
+  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    fail(u"rename failed"_s);
+  temp.setAutoRemove(false); // it is path now
+}
+
+} // namespace
+
+QString TSettingsFile::defaultFolder()
+{
+  return Dirs.Data + u"/config"_s;
+}
+
+std::optional<QString> TSettingsFile::filePath(const QString& folder, const QString& setName, QString* reason)
+{
+  const auto refuse = [&](const QString& why) -> std::optional<QString> {
+    if (reason)
+      *reason = u"Settings of \"%1\" are not kept: %2"_s.arg(setName, why);
+    return std::nullopt;
+  };
+  if (setName.isEmpty())
+    return refuse(u"the name is empty"_s);
+  if (setName.startsWith(u'.'))
+    return refuse(u"the name begins with \".\""_s);
+  // Percent-encoding keeps every byte outside the safe set out of the name ("/" included).
+  const QByteArray encoded = setName.toUtf8().toPercentEncoding("@.-_");
+  if (encoded.size() + 4 > kMaxFileNameBytes)
+    return refuse(u"the name is too long"_s);
+  const QString cleanFolder = QDir::cleanPath(folder);
+  const QString path = QDir::cleanPath(cleanFolder + u'/' + QString::fromLatin1(encoded) + u".ini"_s);
+  if (QFileInfo(path).path() != cleanFolder)
+    return refuse(u"the file would lie outside the settings folder"_s);
+  return path;
+}
+
+void TSettingsFile::Load(TConfigManager& set, bool reloadChangedParams, const QString& folder)
+{
+  QString reason;
+  const std::optional<QString> path = filePath(folder, set.Name(), &reason);
+  if (!path) {
+    set.Log(reason);
+    return;
+  }
+  if (!fileExists(*path))
+    return;
+  LoadFromText(set, readCapped(*path), reloadChangedParams);
+}
+
+void TSettingsFile::LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams)
+{
+  const TIniText ini(iniText);
+  // A change handler may free parameters or sections while they load: the walk goes over a
+  // snapshot of both and skips whatever is gone.
+  const auto alive = [](const TObject* object, quint64 serial) {
+    return TObject::liveObject(reinterpret_cast<quintptr>(object), serial) != nullptr;
+  };
+  std::vector<std::pair<TConfigSection*, quint64>> sections;
+  for (qsizetype s = 0; s < set.sectionCount(); ++s)
+    sections.emplace_back(set.sectionAt(s), set.sectionAt(s)->objectSerial());
+  for (const auto& [section, sectionSerial] : sections) {
+    if (!alive(section, sectionSerial))
+      continue;
+    std::vector<std::pair<TConfigParam*, quint64>> params;
+    for (qsizetype p = 0; p < section->Count(); ++p)
+      params.emplace_back(section->paramAt(p), section->paramAt(p)->objectSerial());
+    const QString sectionName = section->Name();
+    for (const auto& [param, paramSerial] : params) {
+      if (alive(param, paramSerial))
+        readIni(*param, reloadChangedParams, sectionName, param->Name(), ini);
+    }
+  }
+}
+
+void TSettingsFile::Save(TConfigManager& set, const QString& folder)
+{
+  QString reason;
+  const std::optional<QString> path = filePath(folder, set.Name(), &reason);
+  if (!path) {
+    set.Log(reason);
+    return;
+  }
+  if (!makePrivateDirs(folder))
+    throw EWriteError(u"Cannot create settings folder %1"_s.arg(folder));
+  TIniText ini(fileExists(*path) ? readCapped(*path) : QByteArray());
+  if (SaveToIni(set, ini)) {
+    writeAtomically(*path, ini.toUtf8());
+  } else if (fileExists(*path) && !deleteFile(*path)) {
+    throw EWriteError(u"Cannot delete settings file %1"_s.arg(*path));
+  }
+}
+
+bool TSettingsFile::SaveToIni(TConfigManager& set, TIniText& ini)
+{
+  for (qsizetype s = 0; s < set.sectionCount(); ++s) {
+    TConfigSection* section = set.sectionAt(s);
+    for (qsizetype p = 0; p < section->Count(); ++p) {
+      TConfigParam* param = section->paramAt(p);
+      writeIni(*param, section->Name(), param->Name(), ini);
+    }
+  }
+  return ini.eraseEmptySections();
+}
+
+void TSettingsFile::readIni(
+    TConfigParam& param, bool reloadChangedParams, QStringView section, QStringView key, const TIniText& ini)
+{
+  if (!param.isLocal())
+    return;
+  if (param.Loaded() && !(reloadChangedParams && param.Changed()))
+    return;
+  bool found = false;
+  const QString text = ini.value(section, key, &found);
+  param.setLoaded(true);
+  storeReadValue(param, found ? readValue(param, text) : param.defaultValue());
+}
+
+void TSettingsFile::writeIni(TConfigParam& param, QStringView section, QStringView key, TIniText& ini)
+{
+  if (!param.isLocal())
+    return;
+  param.setChanged(false);
+  const TVariant& value = param.GetValue();
+  if (param.sameValue(value, param.defaultValue())) {
+    ini.deleteKey(section, key);
+    return;
+  }
+  try {
+    ini.setValue(section, key, writeValue(param, value));
+  } catch (const Exception& e) {
+    // A value of the wrong kind (set by a script) keeps the file's old key.
+    if (TConfigManager* set = param.manager())
+      set->Log(u"Settings: %1.%2 not written: %3"_s.arg(section, key, e.message()));
+  }
+}
+
+TVariant TSettingsFile::readValue(const TConfigParam& param, const QString& text)
+{
+  using T = TConfigParamType;
+  const TVariant& def = param.defaultValue();
+  switch (param.ParamType()) {
+  case T::cpBool: {
+    const auto bits = readIniBits(text, 32, false);
+    return bits ? TVariant(*bits != 0) : def;
+  }
+  case T::cpInt:
+  case T::cpPlayer:
+  case T::cpCard:
+  case T::cpSquare:
+  case T::cpDice: {
+    const auto bits = readIniBits(text, 32, false);
+    return bits ? TVariant(qint32(quint32(*bits))) : def;
+  }
+  case T::cpUint: {
+    const auto bits = readIniBits(text, 32, true);
+    return bits ? TVariant(quint32(*bits)) : def;
+  }
+  case T::cpInt64: {
+    const auto bits = readIniBits(text, 64, false);
+    return bits ? TVariant(qint64(*bits)) : def;
+  }
+  case T::cpUInt64: {
+    const auto bits = readIniBits(text, 64, true);
+    return bits ? TVariant(quint64(*bits)) : def;
+  }
+  case T::cpFloat: {
+    const std::optional<TTextNumber> n = readTextNumber(text);
+    return n ? TVariant(n->asDouble()) : def;
+  }
+  case T::cpStr: return text;
+  case T::cpUStr: return deBase64(text);
+  case T::cpDynArr:
+  case T::cpExData: return TVariant::array(varVariant, strToVarArray(deBase64(text), false));
+  case T::cpEnum: return enumIndexOf(param, text);
+  case T::cpSet: return setFromNames(param, text);
+  }
+  return def;
+}
+
+QString TSettingsFile::writeValue(const TConfigParam& param, const TVariant& value)
+{
+  using T = TConfigParamType;
+  switch (param.ParamType()) {
+  case T::cpBool: return varToBoolean(value) ? u"1"_s : u"0"_s;
+  case T::cpInt:
+  case T::cpUint:
+  case T::cpPlayer:
+  case T::cpCard:
+  case T::cpSquare:
+  case T::cpDice: return QString::number(varToInteger(value));
+  case T::cpInt64:
+  case T::cpUInt64: return QString::number(varToInt64(value));
+  case T::cpFloat: return floatToStr(varToDouble(value));
+  case T::cpStr: {
+    QString text = varToStr(value);
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    return text;
+  }
+  case T::cpUStr: return enBase64(varToStr(value));
+  case T::cpDynArr:
+  case T::cpExData: return enBase64(varArrayToStr(arrayItems(value), false));
+  case T::cpEnum: {
+    const qint32 index = varToInteger(value);
+    return index >= 0 && index < param.Enums().size() ? param.Enums()[index] : QString::number(index);
+  }
+  case T::cpSet: return param.setToNames(value);
+  }
+  return QString();
+}
+
+TVariant TSettingsFile::enumIndexOf(const TConfigParam& param, const QString& name)
+{
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty())
+    return TVariant(varToInteger(param.defaultValue()));
+  const QStringList& names = param.Enums();
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (names[i].compare(trimmed, Qt::CaseInsensitive) == 0)
+      return TVariant(qint32(i));
+  }
+  // An index written for a value outside the names.
+  bool ok = false;
+  const qint32 index = trimmed.toInt(&ok);
+  const bool digits =
+      std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c == u'-' || (c >= u'0' && c <= u'9'); });
+  return ok && digits ? TVariant(index) : TVariant(varToInteger(param.defaultValue()));
+}
+
+TVariant TSettingsFile::setFromNames(const TConfigParam& param, const QString& text)
+{
+  QString body = text.trimmed();
+  if (body.isEmpty())
+    return TVariant(quint32(varToInt64(param.defaultValue())));
+  if (body.startsWith(u'{') && body.endsWith(u'}'))
+    body = body.mid(1, body.size() - 2);
+  quint32 bits = 0;
+  if (!body.isEmpty()) {
+    const QStringList& names = param.Enums();
+    for (const QString& part : body.split(u',')) {
+      const QString name = part.trimmed();
+      for (qsizetype i = 0; i < names.size() && i < 32; ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
+          bits |= quint32(1) << i;
+          break;
+        }
+      }
+    }
+  }
+  return TVariant(bits);
+}
+
+void TSettingsFile::setBeforeRenameHook(std::function<void(const QString& tempPath)> hook)
+{
+  beforeRenameHook() = std::move(hook);
+}

@@ -1,0 +1,75 @@
+// TSettingsFile: parameter sets kept between runs as INI files "<name>.ini" in the folder
+// "config" of the data folder, and the INI text form of each parameter kind.
+//
+// Deviations kept on purpose:
+// - A set's file name is built from its name only after validation: characters outside
+//   [A-Za-z0-9_.@-] are percent-encoded (UTF-8 bytes), a name that is empty or begins with "."
+//   is refused, and the file must stay inside the folder. A refused set loads nothing and saves
+//   nothing; the set's log says why. Every name the program itself uses keeps its file name.
+// - Saving is atomic: the text goes to a temporary file in the same folder, which is flushed to
+//   disk and then renamed over the old file. An error anywhere leaves the old file as it was.
+// - Unsigned kinds read back as unsigned (the written text is the signed one as before) and an
+//   unsigned decimal is accepted too.
+// - An enumeration value outside its names is written as its decimal index and read back
+//   from it; a set name listed twice adds its bit once.
+// - A text value's line breaks are written as blanks: a raw line break would end the line and
+//   let the rest of the text pose as further keys.
+// Room configurations take part through their own rules in the rooms layer; here every set
+// is a plain one: local parameters are read and written, global ones never.
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TConfigManager;
+class TConfigParam;
+class TIniText;
+
+class TSettingsFile {
+public:
+  // The longest settings file accepted on reading: far above any real one, and it keeps a
+  // damaged or hostile file from being read into memory whole.
+  static constexpr qint64 kMaxFileSize = qint64(16) * 1024 * 1024;
+  // The longest file name most Linux file systems take, in bytes.
+  static constexpr qsizetype kMaxFileNameBytes = 255;
+
+  // <Data>/config.
+  static QString defaultFolder();
+  // The file of a set in folder; std::nullopt, with the reason in *reason, for a refused name.
+  static std::optional<QString> filePath(const QString& folder, const QString& setName, QString* reason = nullptr);
+
+  // Reads the set's file when it exists. Raises EReadError when it exists but cannot be read
+  // or is larger than kMaxFileSize.
+  static void Load(TConfigManager& set, bool reloadChangedParams, const QString& folder = defaultFolder());
+  // Reads an INI text (the language options use it).
+  static void LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams);
+  // Writes the set's file, keeping keys no parameter writes; deletes it when no key is left.
+  // Raises EWriteError when the folder or file cannot be written.
+  static void Save(TConfigManager& set, const QString& folder = defaultFolder());
+  // Writes every taking-part parameter into ini and erases the sections left without keys;
+  // true when some section keeps keys.
+  static bool SaveToIni(TConfigManager& set, TIniText& ini);
+
+  // One parameter (section and key as in the set).
+  static void
+  readIni(TConfigParam& param, bool reloadChangedParams, QStringView section, QStringView key, const TIniText& ini);
+  static void writeIni(TConfigParam& param, QStringView section, QStringView key, TIniText& ini);
+  // The value a stored text gives for the parameter's kind (the default for an unreadable one).
+  static TVariant readValue(const TConfigParam& param, const QString& text);
+  // The stored text of a value of the parameter's kind.
+  static QString writeValue(const TConfigParam& param, const TVariant& value);
+
+  // The index of an enum name (trimmed, without regard to case); the default for an empty or
+  // unknown name, except that a decimal number is read as the index itself.
+  static TVariant enumIndexOf(const TConfigParam& param, const QString& name);
+  // The bits of "{a,b}" over the enum names; the default for an empty text.
+  static TVariant setFromNames(const TConfigParam& param, const QString& text);
+
+  // Test hook: runs after the temporary file is written and flushed, before the rename; it may
+  // raise to stand for a crash at that point.
+  static void setBeforeRenameHook(std::function<void(const QString& tempPath)> hook);
+};

@@ -1,0 +1,80 @@
+// TNameValueList: name/value lines with an index of first matches.
+#include "lang/NameValueList.h"
+
+#include "core/StrUtils.h"
+
+using namespace Qt::StringLiterals;
+
+TNameValueList TNameValueList::fromText(const QString& text)
+{
+  TNameValueList list;
+  QStringView body(text);
+  if (body.startsWith(QChar(0xFEFF)))
+    body = body.mid(1);
+  qsizetype start = 0;
+  while (start < body.size()) {
+    qsizetype end = start;
+    while (end < body.size() && body[end] != u'\n' && body[end] != u'\r')
+      ++end;
+    const QStringView line = body.mid(start, end - start);
+    const qsizetype eq = line.indexOf(u'=');
+    list.fLines.push_back(eq < 0 ? TLine{line.toString(), QString()}
+                                 : TLine{line.left(eq).toString(), line.mid(eq + 1).toString()});
+    start = end + (end + 1 < body.size() && body[end] == u'\r' && body[end + 1] == u'\n' ? 2 : 1);
+  }
+  list.reindex();
+  return list;
+}
+
+void TNameValueList::normalize()
+{
+  std::vector<TLine> lines;
+  lines.reserve(fLines.size());
+  for (const TLine& line : fLines) {
+    TLine clean{trimText(line.name).toLower(), trimText(line.value)};
+    if (!clean.name.isEmpty() && !clean.value.isEmpty())
+      lines.push_back(std::move(clean));
+  }
+  fLines = std::move(lines);
+  reindex();
+}
+
+QString TNameValueList::value(const QString& name) const
+{
+  const auto it = fIndex.constFind(name.isLower() ? name : name.toLower());
+  return it == fIndex.cend() ? QString() : fLines[size_t(*it)].value;
+}
+
+void TNameValueList::setValue(const QString& name, const QString& value)
+{
+  const QString key = name.toLower();
+  if (value.isEmpty()) {
+    std::erase_if(fLines, [&](const TLine& line) { return line.name.toLower() == key; });
+    reindex();
+    return;
+  }
+  const auto it = fIndex.constFind(key);
+  if (it != fIndex.cend()) {
+    fLines[size_t(*it)].value = value;
+    return;
+  }
+  fIndex.insert(key, qsizetype(fLines.size()));
+  fLines.push_back({name, value});
+}
+
+QString TNameValueList::text() const
+{
+  QString out;
+  for (const TLine& line : fLines)
+    out += line.name + u'=' + line.value + u"\r\n";
+  return out;
+}
+
+void TNameValueList::reindex()
+{
+  fIndex.clear();
+  fIndex.reserve(qsizetype(fLines.size()));
+  // From the last line to the first, so that the first line of a name is indexed.
+  for (qsizetype i = qsizetype(fLines.size()) - 1; i >= 0; --i)
+    fIndex.insert(fLines[size_t(i)].name.toLower(), i);
+}

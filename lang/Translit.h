@@ -1,0 +1,46 @@
+// Transliteration tables: reading the "letter=replacement" text form and applying tables to texts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One table: a source alphabet (one UTF-16 unit per letter, lower case) and one replacement
+// per letter in the same order. Capitals are found through the upper-cased alphabet.
+class TTranslitTable {
+public:
+  // Appends one letter; the first table entry of a letter wins, later ones are dead rows.
+  void add(QChar letter, const QString& replacement);
+  qsizetype count() const noexcept { return fFrom.size(); }
+  const QString& alphabet() const noexcept { return fFrom; }
+  const QStringList& replacements() const noexcept { return fTo; }
+  // The text with every letter of the alphabet replaced; a capital's replacement gets its
+  // first character upper-cased. Other characters are copied.
+  QString apply(const QString& text) const;
+
+private:
+  QString fFrom;
+  QString fUpper; // fFrom upper-cased letter by letter (a letter without a one-unit capital keeps itself)
+  QStringList fTo;
+  // The letter of each character from fMin to fMax: index + 1, negated for a capital; 0 for
+  // none. Characters outside the range (Latin text) cost one comparison.
+  char16_t fMin = 0xFFFF;
+  char16_t fMax = 0;
+  std::vector<qint16> fSlots;
+  qsizetype fLongest = 1; // the longest replacement (at least one character)
+  // The entry of a character; 0 for none.
+  qint16 slot(QChar ch) const noexcept
+  {
+    const char16_t c = ch.unicode();
+    return c < fMin || c > fMax ? 0 : fSlots[c - fMin];
+  }
+};
+
+// Reads a table text: one line per letter, the letter, "=", the replacement (trimmed). A line
+// counts only when its first "=" follows exactly one character that is not a blank; other lines
+// are ignored. A byte order mark is accepted.
+TTranslitTable parseTranslitTable(const QString& text);
+
+// The text after each table in order; each table works on the output of the one before.
+QString translitAll(const QString& text, const std::vector<TTranslitTable>& tables);

@@ -1,0 +1,71 @@
+// Transliteration: the shipped tables, the table text rules and the order of tables.
+#include "lang/Translit.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TTranslitTable shippedTable(const char* code)
+{
+  QFile file(u":/content/lang/LANG_%1_LAT"_s.arg(QString::fromLatin1(code).toUpper()));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
+  return parseTranslitTable(QString::fromUtf8(file.readAll()));
+}
+
+std::vector<TTranslitTable> shippedTables(std::initializer_list<const char*> codes)
+{
+  std::vector<TTranslitTable> tables;
+  for (const char* code : codes)
+    tables.push_back(shippedTable(code));
+  return tables;
+}
+
+} // namespace
+
+TEST(Translit, ShippedTablesHaveTheirLetterCounts)
+{
+  const std::pair<const char*, qsizetype> counts[] = {{"ru", 33}, {"be", 34}, {"uk", 33}, {"sr", 30}, {"ar", 43}};
+  for (const auto& [code, count] : counts)
+    EXPECT_EQ(shippedTable(code).count(), count) << code;
+}
+
+TEST(Translit, TablesApplyInOrder)
+{
+  struct TCase {
+    std::initializer_list<const char*> tables;
+    QString in;
+    QString out;
+  };
+  const TCase cases[] = {
+      // English loaded: the four Cyrillic tables; a capital is found through the upper-cased
+      // alphabet and its replacement's first letter is upper-cased.
+      {{"be", "uk", "sr", "ru"}, u"Щука"_s, u"Ŝuka"_s},
+      {{"ru", "be", "uk", "sr"}, u"ЩИ щи"_s, u"ŜI ŝi"_s},
+      {{"be", "uk", "sr", "ru"}, u"Ёлка"_s, u"Jolka"_s},
+      {{"be", "uk", "sr", "ru"}, u"ЁЛКА"_s, u"JoLKA"_s},
+      // A letter in two tables: the first table loaded decides.
+      {{"ru", "be"}, u"хата"_s, u"hata"_s},
+      {{"be", "ru"}, u"хата"_s, u"chata"_s},
+      {{"sr", "ru"}, u"Љубљана"_s, u"Ljubljana"_s},
+      {{"ar", "be", "uk", "sr", "ru"}, u"شمس ثلج"_s, u"shms thlj"_s},
+      // The sukun's empty replacement removes the sign.
+      {{"ar"}, u"بْ"_s, u"b"_s},
+      // Latin letters, digits and punctuation pass unchanged.
+      {{"be", "uk", "sr", "ru"}, u"Hello, World 42! ÀÉ"_s, u"Hello, World 42! ÀÉ"_s},
+      {{}, u"Щука"_s, u"Щука"_s},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(translitAll(c.in, shippedTables(c.tables)), c.out) << c.in.toStdString();
+}
+
+TEST(Translit, OnlyOneLetterBeforeTheFirstEqualsCounts)
+{
+  const TTranslitTable table = parseTranslitTable(u"\uFEFFa=x\r\nbc=y\n=z\n =w\nd = e f \nnoequals\ne=\nf==g"_s);
+  EXPECT_EQ(table.alphabet(), u"aef"_s);
+  EXPECT_EQ(table.replacements(), (QStringList{u"x"_s, QString(), u"=g"_s}));
+  EXPECT_EQ(table.apply(u"Abcdef"_s), u"Xbcd=g"_s);
+}
