@@ -1,8 +1,11 @@
 // Iif/IfThen, Decode, Inc, Dec, Assigned, InRange, Max, Min, StrIn, ExceptionMessage, Eval.
 //
-// Deviation, for soundness: Max and Min compare two integers of codes 2, 3, 18 and 19 by
-// their full value (a cardinal above 2^31 - 1 is not negative) and give a 32-bit integer
-// when the chosen value fits one.
+// Deviations, for soundness:
+// - Max and Min compare two integers of codes 2, 3, 18 and 19 by their full value (a
+//   cardinal above 2^31 - 1 is not negative) and give a 32-bit integer when the chosen value
+//   fits one.
+// - Inc stores its new value converted to the variable's declared type, as every write does,
+//   so a variable declared double stays a double.
 #include "scripter/MagicValues.h"
 
 #include "core/Exception.h"
