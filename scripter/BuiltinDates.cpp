@@ -1,6 +1,126 @@
-// The date, time and formatting built-ins (of the SysUtils and DateUtils groups).
-#include "scripter/ScriptParser.h"
+// The date, time and formatting built-ins (of the SysUtils and DateUtils groups, and the
+// reading of a date by a format).
+#include "core/DateFormat.h"
+#include "core/DateTime.h"
+#include "core/FormatSettings.h"
+#include "core/FormatText.h"
+#include "scripter/FunctionBuilder.h"
 
-void THtScriptGlobal::RegisterSysUtilsDates() {}
+using namespace Qt::StringLiterals;
+using namespace formatsettings;
 
-void THtScriptGlobal::RegisterDateUtils() {}
+namespace {
+
+qint32 currentYear()
+{
+  return DecodeDateTime(NowDateTime()).Year;
+}
+double today()
+{
+  return DateOf(NowDateTime());
+}
+QString shortDateText(double value)
+{
+  return FormatDateTime(kShortDateFormat, value);
+}
+QString longTimeText(double value)
+{
+  return FormatDateTime(kLongTimeFormat, value);
+}
+double encodeDateTime(qint32 year, qint32 month, qint32 day, qint32 hour, qint32 minute, qint32 second, qint32 msec)
+{
+  return EncodeDateTime({year, month, day, hour, minute, second, msec});
+}
+
+// --- DateUtils: parts, and the first and last moments of periods ---
+// One part of a value (YearOf, MonthOf, ...).
+template <qint32 TDateParts::*Part> qint32 partOf(double value)
+{
+  return DecodeDateTime(value).*Part;
+}
+double startOfTheYear(double value)
+{
+  return EncodeDate(partOf<&TDateParts::Year>(value), 1, 1);
+}
+double endOfTheYear(double value)
+{
+  return encodeDateTime(partOf<&TDateParts::Year>(value), 12, 31, 23, 59, 59, 999);
+}
+double startOfTheMonth(double value)
+{
+  const TDateParts p = DecodeDateTime(value);
+  return EncodeDate(p.Year, p.Month, 1);
+}
+double endOfTheMonth(double value)
+{
+  const TDateParts p = DecodeDateTime(value);
+  return encodeDateTime(p.Year, p.Month, DaysInAMonth(p.Year, p.Month), 23, 59, 59, 999);
+}
+// Weeks start on Monday.
+double startOfTheWeek(double value)
+{
+  return DateOf(value) - (DayOfTheWeek(value) - 1);
+}
+double endOfTheWeek(double value)
+{
+  const TDateParts p = DecodeDateTime(DateOf(value) + (7 - DayOfTheWeek(value)));
+  return encodeDateTime(p.Year, p.Month, p.Day, 23, 59, 59, 999);
+}
+qint32 daysInAYear(qint32 year)
+{
+  return DaysInAMonth(year, 2) == 29 ? 366 : 365;
+}
+qint32 daysInYear(double value)
+{
+  return daysInAYear(partOf<&TDateParts::Year>(value));
+}
+qint32 daysInMonth(double value)
+{
+  const TDateParts p = DecodeDateTime(value);
+  return DaysInAMonth(p.Year, p.Month);
+}
+
+} // namespace
+
+void THtScriptGlobal::RegisterSysUtilsDates()
+{
+  RegisterFunction<&currentYear>(*this, u"CurrentYear: integer"_s);
+  RegisterFunction<&today>(*this, u"Date(): TDateTime"_s);
+  RegisterFunction<&shortDateText>(*this, u"DateToStr(DateTime: TDateTime): string"_s);
+  RegisterFunction<&DayOfWeek>(*this, u"DayOfWeek(Date: TDateTime): integer"_s);
+  RegisterFunction<&EncodeDate>(*this, u"EncodeDate(Year, Month, Day: integer): TDateTime"_s);
+  RegisterFunction<&EncodeTime>(*this, u"EncodeTime(Hour, Min, Sec, s100: integer): TDateTime"_s);
+  RegisterFunction<&FormatDateTime>(*this, u"FormatDateTime(Format: string; Value: TDateTime): string"_s);
+  RegisterFunction<&FormatFloat>(*this, u"FormatFloat(Format: string; Value: extended): string"_s);
+  RegisterFunction<&IncMonth>(*this, u"IncMonth(Date: TDateTime; NumberOfMonths: Integer): TDateTime"_s);
+  RegisterFunction<&NowDateTime>(*this, u"Now(): TDateTime"_s);
+  RegisterFunction<&ReadTime>(*this, u"StrToTime(s: string): TDateTime"_s);
+  RegisterFunction<&ReadDate>(*this, u"StrToDate(s: string): TDateTime"_s);
+  RegisterFunction<&ReadDateTime>(*this, u"StrToDateTime(s: string): TDateTime"_s);
+  RegisterFunction<&longTimeText>(*this, u"TimetoStr(t: TDateTime): string"_s);
+  RegisterFunction<&ReadDateByFormat>(*this,
+                                      u"StrToDateFmt(s: string; format : string ='dd.mm.yyyy hh:nn:ss'): TDateTime"_s);
+}
+
+void THtScriptGlobal::RegisterDateUtils()
+{
+  RegisterFunction<&partOf<&TDateParts::Year>>(*this, u"YearOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Month>>(*this, u"MonthOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&WeekOfTheYear>(*this, u"WeekOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Day>>(*this, u"DayOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Hour>>(*this, u"HourOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Minute>>(*this, u"MinuteOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Second>>(*this, u"SecondOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::MSec>>(*this, u"MillisecondOf(AValue: TDateTime): Word;"_s);
+  RegisterFunction<&startOfTheYear>(*this, u"StartOfTheYear(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&endOfTheYear>(*this, u"EndOfTheYear(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&startOfTheMonth>(*this, u"StartOfTheMonth(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&endOfTheMonth>(*this, u"EndOfTheMonth(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&startOfTheWeek>(*this, u"StartOfTheWeek(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&endOfTheWeek>(*this, u"EndOfTheWeek(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&daysInYear>(*this, u"DaysInYear(AValue: TDateTime): Word"_s);
+  RegisterFunction<&daysInAYear>(*this, u"DaysInAYear(AYear: Word): Word"_s);
+  RegisterFunction<&daysInMonth>(*this, u"DaysInMonth(AValue: TDateTime): Word"_s);
+  RegisterFunction<&DaysInAMonth>(*this, u"DaysInAMonth(AYear, AMonth: Word): Word"_s);
+  RegisterFunction<&MonthsBetween>(*this, u"MonthsBetween(const ANow, AThen: TDateTime): Integer"_s);
+}

@@ -147,6 +147,9 @@ public:
   TScriptFunc* RegisterMagicFunc(const QString& AName, TMagicFunc Func, qint32 AParamCount, const QString& Declaration);
   // "Constant %s already registered" for a known name with a different value.
   void RegisterConst(const QString& name, const TVariant& value);
+  // Gives the registered constant name a new value of any kind (ScriptParserConsts.cpp):
+  // "Constant %s not found" for a name this engine has no constant of; nothing is added.
+  void SetConst(const QString& name, const TVariant& value);
   // A class known by name only (no native class behind it): the one of that name, made when
   // absent.
   TScriptClass* RegisterClass(const QString& name);

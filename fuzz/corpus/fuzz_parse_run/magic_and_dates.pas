@@ -1,0 +1,13 @@
+s := 'abcdef';
+Delete(s, 2, 2);
+Insert('x', s, 3);
+i := 2147483647;
+Inc(i);
+Dec(i, 2);
+a := [1, 2, 3];
+SetLength(a, 5);
+t := Format('%d %s %.2f', [High(a), Iif(StrIn(s, 'a', 'axdef'), 'y', 'n'), 2.5]);
+d := EncodeDate(1899, 12, 29) + EncodeTime(6, 0, 0, 0);
+t := FormatDateTime('dd.mm.yyyy hh:nn', d) + FormatFloat('#,##0.00', Max(1234.5, Min(1, 2)));
+e := StrToDateFmt('04.03.2021 05:06:07');
+v := Decode(Length(t), 1, 'one', Eval('i'));
