@@ -1,4 +1,5 @@
 // The built-ins of the class library: the shift-state constants and the core classes.
+#include "scripter/ScriptList.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStringList.h"
 
@@ -22,4 +23,5 @@ void THtScriptGlobal::RegisterClassLibrary()
 
   RegisterClass(TStrings::ScriptClassInfo());
   RegisterClass(TStringList::ScriptClassInfo());
+  RegisterClass(TList::ScriptClassInfo());
 }
