@@ -1,4 +1,7 @@
 // The built-ins of the class library: the shift-state constants and the core classes.
+#include "scripter/ScriptBits.h"
+#include "scripter/ScriptCollection.h"
+#include "scripter/ScriptComponent.h"
 #include "scripter/ScriptList.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStringList.h"
@@ -21,7 +24,11 @@ void THtScriptGlobal::RegisterClassLibrary()
   for (quint8 bit = 0; bit < std::size(kShiftStates); ++bit)
     RegisterConst(QString::fromUtf16(kShiftStates[bit]), TVariant::byte(bit));
 
+  RegisterClass(TBits::ScriptClassInfo());
+  RegisterClass(TCollectionItem::ScriptClassInfo());
+  RegisterClass(TCollection::ScriptClassInfo());
   RegisterClass(TStrings::ScriptClassInfo());
   RegisterClass(TStringList::ScriptClassInfo());
   RegisterClass(TList::ScriptClassInfo());
+  RegisterClass(TComponent::ScriptClassInfo());
 }
