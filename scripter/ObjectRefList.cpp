@@ -105,6 +105,13 @@ void TObjectRefList::SetCount(qint32 count)
   fItems.resize(count);
 }
 
+void TObjectRefList::SetCapacity(qint32 capacity)
+{
+  if (capacity < Count() || capacity > kMaxListCount)
+    throw EListError(u"List capacity out of bounds (%1)"_s.arg(capacity));
+  fItems.reserve(capacity);
+}
+
 void TObjectRefList::Clear()
 {
   // The items leave first: an object's destructor may reach this list.

@@ -34,6 +34,9 @@ public:
   void Move(qint32 curIndex, qint32 newIndex);
   // Grows with nil items or shrinks (freeing what an owning list drops).
   void SetCount(qint32 count);
+  qint32 Capacity() const { return qint32(fItems.capacity()); }
+  // "List capacity out of bounds (%d)" below Count or above kMaxListCount.
+  void SetCapacity(qint32 capacity);
   void Clear();
   void CheckIndex(qint32 index) const;
 

@@ -131,6 +131,7 @@ const TClassInfo& TList::ScriptClassInfo()
           .Method<&TList::First>(u"First(): TObject"_s)
           .Method<&TList::Last>(u"Last(): TObject"_s)
           .Property<&TList::Count, &TList::SetCount>(u"Count"_s, u"integer"_s)
+          .Property<&TList::Capacity, &TList::SetCapacity>(u"Capacity"_s, u"integer"_s)
           .Indexed(
               u"Items"_s,
               u"TObject"_s,

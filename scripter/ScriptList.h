@@ -17,6 +17,8 @@ public:
 
   qint32 Count() const { return fItems.Count(); }
   void SetCount(qint32 count) { fItems.SetCount(count); }
+  qint32 Capacity() const { return fItems.Capacity(); }
+  void SetCapacity(qint32 capacity) { fItems.SetCapacity(capacity); }
   TObject* Get(qint32 index) const { return fItems.At(index); }
   void Put(qint32 index, TObject* item) { fItems.Put(index, item); }
   qint32 Add(TObject* item) { return fItems.Add(item); }
