@@ -14,6 +14,11 @@ class Exception : public TObject, public std::exception {
 public:
   explicit Exception(const QString& message) : fMessage(message), fWhat(message.toUtf8()) {}
   const QString& message() const noexcept { return fMessage; }
+  void setMessage(const QString& message)
+  {
+    fMessage = message;
+    fWhat = message.toUtf8();
+  }
   const char* what() const noexcept override { return fWhat.constData(); }
 
 private:

@@ -22,6 +22,7 @@ TLiveObjects& liveObjects()
 }
 
 std::atomic<quint64> gLastSerial{0};
+std::atomic<quint64> gFreedCount{0};
 
 quint64 registerObject(const TObject* object)
 {
@@ -43,6 +44,7 @@ TObject::~TObject()
   TLiveObjects& table = liveObjects();
   const std::lock_guard guard(table.lock);
   table.serials.erase(reinterpret_cast<quintptr>(this));
+  gFreedCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 TObject* TObject::liveObject(quintptr address, quint64 serial) noexcept
@@ -62,4 +64,9 @@ qsizetype TObject::liveObjectCount() noexcept
   TLiveObjects& table = liveObjects();
   const std::lock_guard guard(table.lock);
   return qsizetype(table.serials.size());
+}
+
+quint64 TObject::freedObjectCount() noexcept
+{
+  return gFreedCount.load(std::memory_order_relaxed);
 }

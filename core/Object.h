@@ -27,6 +27,9 @@ public:
 
   // How many objects are alive (leak checks of the tests).
   static qsizetype liveObjectCount() noexcept;
+  // How many objects were freed so far in this run: holders of object references re-check
+  // them only when it moved.
+  static quint64 freedObjectCount() noexcept;
 
 private:
   quint64 fObjectSerial;

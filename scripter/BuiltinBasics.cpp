@@ -1,13 +1,44 @@
-// The basic built-ins: the array-literal routine, the root class and the engine's class.
+// The basic built-ins: the array-literal routine, the conversions to TDateTime and double,
+// the root class, the console, the exception classes and the engine's class.
+#include "core/VariantConvert.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/ExceptionClasses.h"
+#include "scripter/FunctionBuilder.h"
+#include "scripter/HtConsole.h"
 #include "scripter/MagicArray.h"
 #include "scripter/ScriptParser.h"
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+bool unassigned(const TVariant& v)
+{
+  return v.isEmpty() || v.isNull();
+}
+
+TVariant toDateTime(const TVariant& v)
+{
+  return TVariant::date(unassigned(v) ? 0.0 : varToDate(v));
+}
+
+double toDouble(const TVariant& v)
+{
+  return unassigned(v) ? 0.0 : varToDouble(v);
+}
+
+} // namespace
+
 void THtScriptGlobal::RegisterBasics()
 {
   RegisterMagicFunc(u"_createarray"_s, MagicMakeArray, -1, u"function _createarray(item1, ..itemN): array"_s)
       ->ResultType = varArray;
+  RegisterFunction<&toDateTime>(*this, u"TDateTime(v: variant): TDateTime"_s);
+  RegisterFunction<&toDouble>(*this, u"double(v: variant): double"_s);
   RegisterClass(TObjectClassInfo());
+  RegisterClass(THtConsole::ScriptClassInfo());
+  // Exception belongs to the SysUtils group; it is registered here with its kin.
+  RegisterClass(ExceptionClassInfo());
+  RegisterClass(ECustomException::ScriptClassInfo());
   RegisterClass(THtScriptParser::ScriptClassInfo());
 }

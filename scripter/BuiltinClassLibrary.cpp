@@ -1,4 +1,34 @@
-// The built-ins of the class library: shift-state constants and the core classes.
+// The built-ins of the class library: the shift-state constants and the core classes.
+#include "scripter/ScriptBits.h"
+#include "scripter/ScriptCollection.h"
+#include "scripter/ScriptComponent.h"
+#include "scripter/ScriptList.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/ScriptStringList.h"
 
-void THtScriptGlobal::RegisterClassLibrary() {}
+using namespace Qt::StringLiterals;
+
+void THtScriptGlobal::RegisterClassLibrary()
+{
+  // The members of a shift-state set, as 8-bit values. ORDER TSHIFTSTATE
+  static const char16_t* const kShiftStates[] = {u"ssShift",
+                                                 u"ssAlt",
+                                                 u"ssCtrl",
+                                                 u"ssLeft",
+                                                 u"ssRight",
+                                                 u"ssMiddle",
+                                                 u"ssDouble",
+                                                 u"ssTouch",
+                                                 u"ssPen",
+                                                 u"ssCommand"};
+  for (quint8 bit = 0; bit < std::size(kShiftStates); ++bit)
+    RegisterConst(QString::fromUtf16(kShiftStates[bit]), TVariant::byte(bit));
+
+  RegisterClass(TBits::ScriptClassInfo());
+  RegisterClass(TCollectionItem::ScriptClassInfo());
+  RegisterClass(TCollection::ScriptClassInfo());
+  RegisterClass(TStrings::ScriptClassInfo());
+  RegisterClass(TStringList::ScriptClassInfo());
+  RegisterClass(TList::ScriptClassInfo());
+  RegisterClass(TComponent::ScriptClassInfo());
+}

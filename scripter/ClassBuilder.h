@@ -23,6 +23,7 @@
 #include "core/VariantErrors.h"
 #include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClassInfo.h"
+#include "scripter/ScriptEnumerator.h"
 #include "scripter/ScriptFunc.h"
 
 #include <concepts>
@@ -274,6 +275,13 @@ public:
     fInfo.Constructors.push_back({declaration, &classbuilder::constructorThunk<C, A...>});
     return *this;
   }
+  // A constructor made by the free function F (returning a new object the caller owns), for
+  // classes whose script construction does more than a C++ constructor (checks, set-up).
+  template <auto F> TClassBuilder& Factory(const QString& declaration)
+  {
+    fInfo.Constructors.push_back({declaration, &classbuilder::functionThunk<F>});
+    return *this;
+  }
   // M: a member function of C, or a function taking a C* first.
   template <auto M> TClassBuilder& Method(const QString& declaration, bool autoFreeResult = false)
   {
@@ -326,6 +334,15 @@ public:
   TClassBuilder& Handler(THtGenericMethodHandler handler)
   {
     fInfo.Handler = handler;
+    return *this;
+  }
+  // E (a THtScriptEnumerator made from the instance) walks objects of this class in
+  // `for ... in` and `in`.
+  template <typename E> TClassBuilder& Enumerator()
+  {
+    fInfo.Enumerator = [](TObject* instance) -> std::unique_ptr<THtScriptEnumerator> {
+      return std::make_unique<E>(instance);
+    };
     return *this;
   }
   // Scripts may not free objects of this class (engines, consoles, list-owned items).

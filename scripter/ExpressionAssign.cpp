@@ -19,6 +19,7 @@
 #include "core/VariantOps.h"
 #include "scripter/ExpressionStack_p.h"
 #include "scripter/ScriptClass.h"
+#include "scripter/ScriptEnumerator.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
@@ -202,8 +203,21 @@ TVariant TScriptExpression::readItemValue(TExItem& item)
   return res;
 }
 
-bool TScriptExpression::objectContains(const TVariant&, TObject* object)
+bool TScriptExpression::objectContains(const TVariant& value, TObject* object)
 {
-  // No class has an enumerator before class registration.
-  runtimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(object)));
+  const TMakeEnumerator make = Parser()->FindEnumeratorClass(object);
+  if (!make)
+    runtimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(object)));
+  const std::unique_ptr<THtScriptEnumerator> enumerator = make(object);
+  TVariant item;
+  while (enumerator->Next()) {
+    enumerator->GetCurrent(item);
+    // Objects are equal by identity, as "=" compares them; Null equals only Null.
+    const bool equal = item.isObject() || value.isObject()
+                           ? item.isObject() && value.isObject() && item.objectAddress() == value.objectAddress()
+                           : item.isNull() == value.isNull() && varEqual(item, value);
+    if (equal)
+      return true;
+  }
+  return false;
 }

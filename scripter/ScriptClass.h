@@ -90,6 +90,9 @@ public:
   QString Declaration; // registration name as given
   TScriptClass* Parent = nullptr;
   bool IsOrdinalHelper = false;
+  // The walk `for ... in` and `in` use over objects of this class (from its description;
+  // hosts may set one); nullptr: none of its own.
+  TMakeEnumerator EnumeratorClass = nullptr;
   std::vector<std::unique_ptr<THtClassProperty>> Properties; // in table order
 
 private:

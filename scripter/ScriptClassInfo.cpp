@@ -3,6 +3,7 @@
 #include "scripter/ScriptClassInfo.h"
 
 #include "scripter/ClassBuilder.h"
+#include "scripter/ScriptClass.h"
 
 #include <cxxabi.h>
 
@@ -57,10 +58,43 @@ const TClassInfo* ClassInfoOf(const TObject* object)
   return info ? info : &TObjectClassInfo();
 }
 
+namespace {
+
+// The members every object has.
+QString className(TObject* self)
+{
+  return classbuilder::nativeTypeName(typeid(*self));
+}
+
+bool classNameIs(TObject* self, const QString& name)
+{
+  return className(self).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// AClass: a class named in the script ("o.InheritsFrom(TList)").
+bool inheritsFrom(TObject* self, TObject* aClass)
+{
+  const auto* cls = dynamic_cast<const TScriptClass*>(aClass);
+  return cls && cls->ClassPtr && ClassInfoOf(self)->InheritsFrom(cls->ClassPtr);
+}
+
+bool equals(TObject* self, TObject* other)
+{
+  return self == other;
+}
+
+} // namespace
+
 const TClassInfo& TObjectClassInfo()
 {
-  static const TFiledClass filed(
-      TClassBuilder<TObject>(u"TObject"_s, u"core"_s, nullptr).Constructor<>(u"Create()"_s).Build());
+  static const TFiledClass filed(TClassBuilder<TObject>(u"TObject"_s, u"core"_s, nullptr)
+                                     .Constructor<>(u"Create()"_s)
+                                     .Method<&className>(u"ClassName(): string"_s)
+                                     .Method<&classNameIs>(u"ClassNameIs(Name: string): boolean"_s)
+                                     .Method<&inheritsFrom>(u"InheritsFrom(AClass: TObject): boolean"_s)
+                                     .Method<&equals>(u"Equals(Obj: TObject): boolean"_s)
+                                     .Method<&className>(u"ToString(): string"_s)
+                                     .Build());
   return filed.Info;
 }
 

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
+class THtScriptEnumerator;
 class THtScriptParser;
 class TScriptEventSlot;
 class TScriptFunc;
@@ -85,6 +87,9 @@ struct TEnumInfo {
   QStringList Values;
 };
 
+// Makes the enumerator that `for ... in` and `in` walk an object of the class with.
+using TMakeEnumerator = std::unique_ptr<THtScriptEnumerator> (*)(TObject* Instance);
+
 // Throws a copy of an exception object as its own class (for raise in scripts).
 using TRaiseObject = void (*)(const TObject* object);
 
@@ -107,7 +112,8 @@ struct TClassInfo {
   std::vector<TFieldInfo> Fields;
   std::vector<TEnumInfo> Enums;
   THtGenericMethodHandler Handler = nullptr;
-  TRaiseObject Raise = nullptr; // set for exception classes
+  TRaiseObject Raise = nullptr;         // set for exception classes
+  TMakeEnumerator Enumerator = nullptr; // the walk over its objects; nullptr: none of its own
 
   // This class or one of its ancestors is other.
   bool InheritsFrom(const TClassInfo* other) const noexcept;

@@ -13,6 +13,7 @@
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "scripter/ExVariable.h"
+#include "scripter/ScriptComponent.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStatement.h"
@@ -319,10 +320,12 @@ void TScriptFunc::CallNative(
     PascalCaller(AObject, Stack, StackTop, AParamCount, Res);
   else
     Sender->RaiseRuntimeError(u"Function %1 not found"_s.arg(fName));
-  // Objects made for the script belong to the engine, exceptions excepted.
+  // Objects made for the script belong to the engine, except exceptions and components
+  // made with an owner, which their owner frees.
   if ((IsConstructor || AutoFreeResult) && Res.isObject()) {
     TObject* made = liveObjectOf(Res);
-    if (made && !dynamic_cast<Exception*>(made))
+    const auto* component = dynamic_cast<TComponent*>(made);
+    if (made && !dynamic_cast<Exception*>(made) && !(component && component->Owner()))
       Sender->CreateObject(made);
   }
 }

@@ -4,6 +4,7 @@
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "scripter/EventAdapters.h"
+#include "scripter/HtConsole.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptStatement.h"
@@ -56,6 +57,8 @@ THtScriptParser::THtScriptParser(const QString& s) : fScriptGlobal(GetScriptGlob
     SetVar(variable->Name, variable->GetValue());
   }
   SetObj(u"scripter"_s, this, u"THtScriptParser"_s);
+  fConsole = std::make_unique<THtConsole>();
+  SetObj(u"console"_s, fConsole.get(), u"THtConsole"_s);
 }
 
 THtScriptParser::THtScriptParser(const QString& s, TGlobalTag)
@@ -96,8 +99,22 @@ THtScriptParser::~THtScriptParser()
     if (TObject::liveObject(quintptr(binding.Object), binding.Serial) && binding.Slot->Engine() == this)
       binding.Slot->Clear();
   fClasses.clear();
-  fScriptObjects.clear();
+  // Owned lists may hold published objects: they stay pinned until the lists are gone.
+  freeScriptObjects();
+  unpinObjects();
   fLocalProcList.clear();
+}
+
+void THtScriptParser::freeScriptObjects()
+{
+  // An object's destructor may free others of the list (an owning list, a component's
+  // owner): each entry is checked when its turn comes, and the list is taken first so that
+  // nothing a destructor does reaches it.
+  const std::vector<TOwnedObject> owned = std::move(fScriptObjects);
+  fScriptObjects.clear();
+  for (const TOwnedObject& entry : owned)
+    if (TObject::liveObject(quintptr(entry.Object), entry.Serial))
+      delete entry.Object;
 }
 
 THtScriptGlobal::THtScriptGlobal() : THtScriptParser(QString(), TGlobalTag{}) {}
@@ -256,15 +273,17 @@ bool THtScriptParser::UnregisterFunc(const QString& name)
 TObject* THtScriptParser::CreateObject(TObject* A)
 {
   if (A)
-    fScriptObjects.emplace_back(A);
+    fScriptObjects.push_back({A, A->objectSerial()});
   return A;
 }
 
 bool THtScriptParser::ReleaseObject(TObject* A)
 {
+  if (!A)
+    return false;
+  const quint64 serial = A->objectSerial();
   for (auto owned = fScriptObjects.begin(); owned != fScriptObjects.end(); ++owned)
-    if (owned->get() == A) {
-      (void)owned->release();
+    if (owned->Object == A && owned->Serial == serial) {
       fScriptObjects.erase(owned);
       return true;
     }

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+class THtConsole;
 class THtScriptGlobal;
 class THtScriptUnit;
 class TScriptClass;
@@ -175,6 +176,9 @@ public:
   // The nearest class along AClass and its ancestors (the root excluded) with a by-name
   // handler, else the global engine's root class.
   TScriptClass* FindGenericHandlerClass(const TClassInfo* AClass) const;
+  // The enumerator of the nearest class along the object's native class and its ancestors
+  // (the root excluded) that the global engine knows with one; nullptr when none has one.
+  TMakeEnumerator FindEnumeratorClass(const TObject* object) const;
   // The registered routine of name for arguments of these codes along the native class
   // chain ("[" and "[__set": the default property's accessors).
   TScriptFunc*
@@ -235,6 +239,8 @@ public:
 
   // What scripts reach of their engine (ScriptParserBinding.cpp).
   static const TClassInfo& ScriptClassInfo();
+  // The engine's console, the variable "console" (none on the global engine).
+  THtConsole* Console() const noexcept { return fConsole.get(); }
 
   // The engine lock: held by whichever thread runs this engine's script code.
   std::recursive_mutex& Lock() noexcept { return fLock; }
@@ -288,6 +294,7 @@ private:
   void parseLocalVarSection(TScriptFunc* func);
 
   std::recursive_mutex fLock;
+  std::unique_ptr<THtConsole> fConsole;
   std::unique_ptr<TExVariables> fVars;
   THtScriptGlobal* fScriptGlobal = nullptr;
   QString FProgramName;
@@ -296,8 +303,11 @@ private:
   std::vector<std::unique_ptr<TScriptClass>> fDisplacedClasses;
   std::unordered_map<const TClassInfo*, TScriptClass*> fClassByNative;
   TScriptFunc* fFreeMethod = nullptr;
-  // Objects the host published with SetObj: scripts may not free them (by serial).
+  // Objects the host published with SetObj: scripts may not free them (by serial). Each is
+  // pinned process-wide as well, so that no owning list frees it either.
   QSet<quint64> fPinnedObjects;
+  void pinObject(quint64 serial);
+  void unpinObjects();
   struct TEventBinding {
     TObject* Object;
     quint64 Serial;
@@ -308,7 +318,14 @@ private:
   // A native declaration parsed; a global one joins ProcList, any other the caller owns.
   TScriptFunc* parseNative(const QString& Declaration, bool IsGlobal);
   QHash<QString, TVariant> fConsts;
-  std::vector<std::unique_ptr<TObject>> fScriptObjects;
+  // Objects this engine frees with itself. An owning list may hold one of them as well and
+  // free it first: each entry is freed only while its object (by address and serial) lives.
+  struct TOwnedObject {
+    TObject* Object;
+    quint64 Serial;
+  };
+  std::vector<TOwnedObject> fScriptObjects;
+  void freeScriptObjects();
   std::vector<TScriptFunc*> fLocalProcList; // routines with bodies, for Compile
   std::unordered_map<QString, std::unique_ptr<THtScriptUnit>> fUnits;
   QHash<QString, bool> fUnitsInProgress;
@@ -349,6 +366,10 @@ private:
 struct TScriptRaisedObject {
   std::shared_ptr<TObject> Object;
 };
+
+// Whether scripts may free object: its class and every ancestor allow it and no engine's host
+// published it. Owning lists free only such objects.
+bool ScriptMayFreeObject(const TObject* object);
 
 // The global engine, made on first use.
 THtScriptGlobal* GetScriptGlobal();

@@ -1,6 +1,9 @@
 // What scripts reach of their own engine (the variable "scripter"): the host operations
 // (call a routine, read and write variables, halt, the program name) and Evaluate. Nothing
-// registers, reaches addresses or frees through it.
+// registers, reaches addresses or frees through it. A script may create another engine over a
+// script text, which is parsed and whose main program runs, as a host prepares an engine
+// before calling its routines; the creating engine owns it and frees it with itself (scripts
+// never free engines).
 //
 // Left out: Run, which would start the main block again from inside itself.
 #include "scripter/ScriptParser.h"
@@ -15,6 +18,13 @@ namespace {
 QList<TVariant> listOf(const TVariant& params)
 {
   return params.isArray() ? params.items() : QList<TVariant>{params};
+}
+
+TObject* newEngine(const QString& script)
+{
+  auto engine = std::make_unique<THtScriptParser>(script);
+  engine->Run();
+  return engine.release();
 }
 
 TVariant runFunction(THtScriptParser* engine, const QString& name)
@@ -56,6 +66,7 @@ const TClassInfo& THtScriptParser::ScriptClassInfo()
 {
   static const TFiledClass filed(
       TClassBuilder<THtScriptParser>(u"THtScriptParser"_s, u"scripter"_s, &TObjectClassInfo())
+          .Factory<&newEngine>(u"Create(Script: hstring)"_s)
           .Method<&runFunction>(u"RunFunction(FuncName: string): variant"_s)
           .Method<&runFunctionWith>(u"RunFunction(FuncName: string; Params: variant): variant"_s)
           .Method<&runFunctionIfExists>(u"RunFunctionIfExists(FuncName: string): variant"_s)

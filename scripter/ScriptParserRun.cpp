@@ -168,7 +168,7 @@ void THtScriptParser::SetObj(const QString& ObjName, TObject* Value, const QStri
   if (!Value)
     return;
   // Published objects belong to the host: scripts may use them but never free them.
-  fPinnedObjects.insert(Value->objectSerial());
+  pinObject(Value->objectSerial());
   TScriptClass* cls = nullptr;
   if (!className.isEmpty()) {
     cls = FindClass(className);

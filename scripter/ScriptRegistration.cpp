@@ -15,6 +15,8 @@
 #include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClass.h"
 
+#include <mutex>
+
 using namespace Qt::StringLiterals;
 
 TScriptClass* THtScriptParser::addClass(const QString& name, const TClassInfo* native)
@@ -96,14 +98,16 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
     cls->GetClassMethods();
     if (AClass.Handler)
       cls->SetGenericHandler(AClass.Handler);
+    cls->EnumeratorClass = AClass.Enumerator;
     for (const TEnumInfo& described : AClass.Enums)
       RegisterEnum(described);
     if (!AClass.Parent && fScriptGlobal == nullptr && fFreeMethod == nullptr) {
       // The root class of the global engine carries the shared Free.
       auto free = std::make_unique<TScriptFunc>(true);
-      free->SetName(u"Free"_s);
-      free->Declaration = u"procedure Free"_s;
+      free->SetName(u"free"_s);
+      free->Declaration = u"procedure free()"_s;
       free->IsMethod = true;
+      free->IsDestructor = true;
       free->Owner = this;
       fFreeMethod = cls->AddMethod(std::move(free));
     }
@@ -161,6 +165,15 @@ TScriptClass* THtScriptParser::FindClassByNativeClass(const TClassInfo* AClass) 
   return fScriptGlobal ? fScriptGlobal->FindClassByNativeClass(AClass) : nullptr;
 }
 
+TMakeEnumerator THtScriptParser::FindEnumeratorClass(const TObject* object) const
+{
+  const THtScriptParser* global = fScriptGlobal ? fScriptGlobal : this;
+  for (const TClassInfo* info = ClassInfoOf(object); info && info->Parent; info = info->Parent)
+    if (TScriptClass* cls = global->FindClassByNativeClass(info); cls && cls->EnumeratorClass)
+      return cls->EnumeratorClass;
+  return nullptr;
+}
+
 TScriptClass* THtScriptParser::FindGenericHandlerClass(const TClassInfo* AClass) const
 {
   for (const TClassInfo* info = AClass; info && info->Parent; info = info->Parent)
@@ -204,19 +217,61 @@ TScriptFunc* THtScriptParser::FreeMethod() const
   return fScriptGlobal ? fScriptGlobal->fFreeMethod : fFreeMethod;
 }
 
-void THtScriptParser::FreeScriptObject(TObject* object)
+namespace {
+
+// Objects some engine's host published (SetObj), by serial, with how many engines did: no
+// script, and no owning list, frees them.
+struct TPinnedObjects {
+  std::mutex Lock;
+  QHash<quint64, qint32> Counts;
+};
+
+TPinnedObjects& pinnedObjects()
 {
-  const TClassInfo* info = ClassInfoOf(object);
+  static auto* pins = new TPinnedObjects; // never destroyed: engines may outlive statics
+  return *pins;
+}
+
+} // namespace
+
+void THtScriptParser::pinObject(quint64 serial)
+{
+  if (fPinnedObjects.contains(serial))
+    return;
+  fPinnedObjects.insert(serial);
+  TPinnedObjects& pins = pinnedObjects();
+  const std::lock_guard guard(pins.Lock);
+  ++pins.Counts[serial];
+}
+
+void THtScriptParser::unpinObjects()
+{
+  TPinnedObjects& pins = pinnedObjects();
+  const std::lock_guard guard(pins.Lock);
+  for (const quint64 serial : std::as_const(fPinnedObjects))
+    if (auto found = pins.Counts.find(serial); found != pins.Counts.end() && --*found <= 0)
+      pins.Counts.erase(found);
+  fPinnedObjects.clear();
+}
+
+bool ScriptMayFreeObject(const TObject* object)
+{
   // Only objects of a described class (and record copies, which their cells test for life)
   // are the scripts' to free: an undescribed object, such as a routine, belongs to the
   // engine's own structures, which would free it again.
-  const bool described = ClassInfoOfType(typeid(*object)) || typeid(*object) == typeid(THtRecordWrapper);
-  bool mayFree = described && object != this && object != fScriptGlobal
-                 && !fPinnedObjects.contains(object->objectSerial())
-                 && !(fScriptGlobal && fScriptGlobal->fPinnedObjects.contains(object->objectSerial()));
-  for (const TClassInfo* up = info; mayFree && up; up = up->Parent)
-    mayFree = up->ScriptMayFree && (!up->MayFree || up->MayFree(object));
-  if (!mayFree)
+  if (!ClassInfoOfType(typeid(*object)) && typeid(*object) != typeid(THtRecordWrapper))
+    return false;
+  for (const TClassInfo* up = ClassInfoOf(object); up; up = up->Parent)
+    if (!up->ScriptMayFree || (up->MayFree && !up->MayFree(object)))
+      return false;
+  TPinnedObjects& pins = pinnedObjects();
+  const std::lock_guard guard(pins.Lock);
+  return !pins.Counts.contains(object->objectSerial());
+}
+
+void THtScriptParser::FreeScriptObject(TObject* object)
+{
+  if (object == this || object == fScriptGlobal || !ScriptMayFreeObject(object))
     throw EHtScriptException(u"Object %1 cannot be freed"_s.arg(classbuilder::nativeTypeName(typeid(*object))));
   if (!ReleaseObject(object) && fScriptGlobal)
     fScriptGlobal->ReleaseObject(object);

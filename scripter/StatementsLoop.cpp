@@ -7,6 +7,7 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/ParserTokens_p.h"
+#include "scripter/ScriptEnumerator.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
 #include "scripter/TypeCodes.h"
@@ -206,9 +207,19 @@ TScriptExitResult TForStatement::runIn()
         break;
     }
   } else if (collection.isObject()) {
-    const TObject* object = VarAsObject(collection);
-    // Enumerators come with class registration; until a class names one, none exists.
-    fParser->RaiseRuntimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(*object)));
+    TObject* object = VarAsObject(collection);
+    const TMakeEnumerator make = fParser->FindEnumeratorClass(object);
+    if (!make)
+      fParser->RaiseRuntimeError(u"No enumerator found for class %1"_s.arg(nativeClassName(*object)));
+    // The enumerator goes with the loop, also when the body raises.
+    const std::unique_ptr<THtScriptEnumerator> enumerator = make(object);
+    for (qint32 n = 0; enumerator->Next(); ++n) {
+      enumerator->GetCurrent(variable->FValue);
+      if (index)
+        index->FValue = TVariant(n);
+      if (!runBody(result, context))
+        break;
+    }
   } else if (collection.isString()) {
     const QString text = varToStr(collection);
     const qsizetype length = text.size();

@@ -1,0 +1,34 @@
+// TObjectRef, how the list classes hold an object: by address and serial, so that an object
+// freed elsewhere reads as gone (through the live-object table) instead of dangling, and an
+// owning list never frees it a second time.
+#pragma once
+
+#include "core/Object.h"
+
+struct TObjectRef {
+  TObject* Object = nullptr;
+  quint64 Serial = 0;
+
+  TObjectRef() = default;
+  explicit TObjectRef(TObject* object) : Object(object), Serial(object ? object->objectSerial() : 0) {}
+
+  // The object while it lives; nullptr for nil or an object freed meanwhile.
+  TObject* Live() const noexcept { return Object ? TObject::liveObject(quintptr(Object), Serial) : nullptr; }
+};
+
+// Frees the object an owning list held, when it still lives, scripts may free it
+// (ScriptMayFreeObject) and no owning list is freeing it already (owner cycles).
+void FreeOwnedObject(const TObjectRef& ref);
+
+// Marks owner as being freed for its lifetime: FreeOwnedObject leaves it alone, so that a
+// cycle of owning lists frees each list once.
+class TFreeingOwner {
+public:
+  explicit TFreeingOwner(const TObject* owner);
+  ~TFreeingOwner();
+  TFreeingOwner(const TFreeingOwner&) = delete;
+  TFreeingOwner& operator=(const TFreeingOwner&) = delete;
+
+private:
+  const TObject* fOwner;
+};
