@@ -47,6 +47,11 @@ public:
   const TVariant& GetValue() const noexcept;
   // The change flow (see the top of this file).
   void SetValue(const TVariant& v);
+  // A value read from a settings file: no read-only check and no change query, the old value
+  // untouched. A different value parks while the set is locked (local parameters too, so the
+  // load fires nothing until the unlock); otherwise it applies, raises Changed and fires
+  // OnChanged.
+  void loadValue(const TVariant& v);
   const TVariant& realValue() const noexcept { return fValue; }
   const TVariant& oldValue() const noexcept { return fOldVal; }
   const TVariant& newValue() const noexcept { return fNewVal; }

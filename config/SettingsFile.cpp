@@ -96,12 +96,11 @@ TVariantDynArray arrayItems(const TVariant& value)
   return {value};
 }
 
-// Puts a value read from a file into the parameter. It goes through the parameter's change
-// flow, which for local parameters applies it at once and fires OnChanged.
+// Puts a value read from a file into the parameter: no read-only check, no change query;
+// parked while the set is locked, else applied with OnChanged.
 void storeReadValue(TConfigParam& param, const TVariant& value)
 {
-  if (!param.sameValue(value, param.GetValue()))
-    param.SetValue(value);
+  param.loadValue(value);
 }
 
 QByteArray readCapped(const QString& path)

@@ -234,3 +234,32 @@ TEST(SettingsFile, AHandlerMayFreeWhatIsBeingLoaded)
   EXPECT_FALSE(set.sectionExists(u"x"));
   EXPECT_EQ(varToInteger(r->GetValue()), 7);
 }
+
+TEST(SettingsFile, LoadingWhileTheSetIsLockedParksEveryChangedValue)
+{
+  TConfigManager set(u"s"_s);
+  TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpInt, qint32(1), false);
+  TConfigParam* q = set.get(u"x")->addLocalParam(u"q"_s, T::cpInt, qint32(2), false);
+  q->SetReadonly();
+  int fired = 0;
+  for (TConfigParam* param : {p, q})
+    param->OnChanged = TNotifyEvent([&fired](TObject*) { ++fired; });
+  set.SetLocked(true);
+  TSettingsFile::LoadFromText(set, "[x]\r\np=5\r\nq=6\r\n", false);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(varToInteger(p->realValue()), 1);
+  EXPECT_EQ(varToInteger(p->GetValue()), 5) << "the parked value answers while locked";
+  EXPECT_TRUE(q->changeEventLater()) << "a read-only parameter still loads";
+  set.SetLocked(false);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(varToInteger(p->realValue()), 5);
+  EXPECT_EQ(varToInteger(q->realValue()), 6);
+
+  // Unlocked: applied at once, the old value untouched.
+  TConfigParam* r = set.get(u"x")->addLocalParam(u"r"_s, T::cpInt, qint32(3), false);
+  r->SetReadonly();
+  TSettingsFile::LoadFromText(set, "[x]\r\nr=7\r\n", false);
+  EXPECT_EQ(varToInteger(r->GetValue()), 7);
+  EXPECT_EQ(varToInteger(r->oldValue()), 3);
+  EXPECT_TRUE(r->Changed());
+}
