@@ -370,6 +370,12 @@ void TConfigParam::addEnum(const QString& name)
     fEnums.append(configName(name));
 }
 
+void TConfigParam::addEnumAsReported(const QString& name)
+{
+  if (hasEnumNames(fType))
+    fEnums.append(name);
+}
+
 QString TConfigParam::setToNames(const TVariant& v) const
 {
   // Bits beyond the 64 a value can hold name nothing.

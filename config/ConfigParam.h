@@ -118,6 +118,9 @@ public:
   const QStringList& Enums() const noexcept { return fEnums; }
   void addEnums(const TVariantDynArray& enums);
   void addEnum(const QString& name);
+  // Appends the name exactly as given (case and blanks kept), for names shown as an outside
+  // source reports them, such as audio devices; scripts go through addEnum.
+  void addEnumAsReported(const QString& name);
   void clearEnums() { fEnums.clear(); }
   // The names of the bits of a cpSet value: "{a,c}"; 0 gives "{}".
   QString setToNames(const TVariant& v) const;
