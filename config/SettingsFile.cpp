@@ -333,8 +333,16 @@ QString TSettingsFile::writeValue(const TConfigParam& param, const TVariant& val
   case T::cpDynArr:
   case T::cpExData: return enBase64(varArrayToStr(arrayItems(value), false));
   case T::cpEnum: {
+    // The name, unless it would not read back as this value (a name reported from outside may
+    // repeat an earlier one, carry outer blanks or a line break): then the decimal index.
     const qint32 index = varToInteger(value);
-    return index >= 0 && index < param.Enums().size() ? param.Enums()[index] : QString::number(index);
+    if (index >= 0 && index < param.Enums().size()) {
+      const QString& name = param.Enums()[index];
+      const bool oneLine = !name.contains(u'\r') && !name.contains(u'\n');
+      if (oneLine && varToInteger(enumIndexOf(param, name)) == index)
+        return name;
+    }
+    return QString::number(index);
   }
   case T::cpSet: return param.setToNames(value);
   }

@@ -263,3 +263,25 @@ TEST(SettingsFile, LoadingWhileTheSetIsLockedParksEveryChangedValue)
   EXPECT_EQ(varToInteger(r->oldValue()), 3);
   EXPECT_TRUE(r->Changed());
 }
+
+TEST(SettingsFile, OutsideEnumNamesReadBackAsTheSameChoice)
+{
+  // Device names as an audio library reports them: a duplicate, outer blanks, a line break.
+  const QStringList names = {u"default"_s, u"USB Headset"_s, u"USB Headset"_s, u" Pad "_s, u"Line\r\n[x]\r\nq=1"_s};
+  for (qint32 index = 0; index < names.size(); ++index) {
+    TConfigManager set(u"s"_s);
+    TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpEnum, qint32(0), false);
+    for (const QString& name : names)
+      p->addEnumAsReported(name);
+    p->SetValue(index);
+    TIniText ini;
+    TSettingsFile::SaveToIni(set, ini);
+    EXPECT_FALSE(ini.hasKey(u"x", u"q")) << index;
+    TConfigManager back(u"s"_s);
+    TConfigParam* b = back.get(u"x")->addLocalParam(u"p"_s, T::cpEnum, qint32(0), false);
+    for (const QString& name : names)
+      b->addEnumAsReported(name);
+    TSettingsFile::LoadFromText(back, ini.toUtf8(), false);
+    EXPECT_EQ(varToInteger(b->GetValue()), index);
+  }
+}
