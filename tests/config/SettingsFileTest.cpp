@@ -285,3 +285,19 @@ TEST(SettingsFile, OutsideEnumNamesReadBackAsTheSameChoice)
     EXPECT_EQ(varToInteger(b->GetValue()), index);
   }
 }
+
+TEST(SettingsFile, ABloatedFileReadsEachNameOnceInLinearTime)
+{
+  // A damaged file of many sections and keys (megabytes) reads at once; the first line of a
+  // name wins, whatever its case.
+  QByteArray text = "[x]\r\np=1\r\n";
+  for (int i = 0; i < 100000; ++i)
+    text += "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+  for (int i = 0; i < 20000; ++i)
+    text += "[s" + QByteArray::number(i) + "]\r\nv=" + QByteArray::number(i) + "\r\n";
+  text += "[X]\r\nP=2\r\nK7=dup\r\n";
+  const TIniText ini(text);
+  EXPECT_EQ(ini.value(u"x", u"p"), u"1"_s);
+  EXPECT_EQ(ini.value(u"x", u"k7"), u"7"_s);
+  EXPECT_EQ(ini.value(u"S19999", u"V"), u"19999"_s);
+}
