@@ -87,6 +87,13 @@ std::optional<quint64> readIniBits(const QString& text, int bits, bool unsignedO
   return (n->negative ? quint64(0) - n->magnitude : n->magnitude) & mask;
 }
 
+// A value text as one line: written raw, a line break would end the key and let the rest pose
+// as further keys or sections.
+QString oneLine(QString text)
+{
+  return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 TVariantDynArray arrayItems(const TVariant& value)
 {
   if (value.isArray())
@@ -324,11 +331,7 @@ QString TSettingsFile::writeValue(const TConfigParam& param, const TVariant& val
   case T::cpInt64:
   case T::cpUInt64: return QString::number(varToInt64(value));
   case T::cpFloat: return floatToStr(varToDouble(value));
-  case T::cpStr: {
-    QString text = varToStr(value);
-    text.replace(u'\r', u' ').replace(u'\n', u' ');
-    return text;
-  }
+  case T::cpStr: return oneLine(varToStr(value));
   case T::cpUStr: return enBase64(varToStr(value));
   case T::cpDynArr:
   case T::cpExData: return enBase64(varArrayToStr(arrayItems(value), false));
@@ -344,7 +347,7 @@ QString TSettingsFile::writeValue(const TConfigParam& param, const TVariant& val
     }
     return QString::number(index);
   }
-  case T::cpSet: return param.setToNames(value);
+  case T::cpSet: return oneLine(param.setToNames(value));
   }
   return QString();
 }

@@ -276,7 +276,7 @@ TEST(SettingsFile, OutsideEnumNamesReadBackAsTheSameChoice)
     p->SetValue(index);
     TIniText ini;
     TSettingsFile::SaveToIni(set, ini);
-    EXPECT_FALSE(ini.hasKey(u"x", u"q")) << index;
+    EXPECT_FALSE(TIniText(ini.toUtf8()).hasKey(u"x", u"q")) << index;
     TConfigManager back(u"s"_s);
     TConfigParam* b = back.get(u"x")->addLocalParam(u"p"_s, T::cpEnum, qint32(0), false);
     for (const QString& name : names)
@@ -284,6 +284,14 @@ TEST(SettingsFile, OutsideEnumNamesReadBackAsTheSameChoice)
     TSettingsFile::LoadFromText(back, ini.toUtf8(), false);
     EXPECT_EQ(varToInteger(b->GetValue()), index);
   }
+  // A set's names text never adds lines either.
+  TConfigManager set(u"s"_s);
+  TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpSet, quint32(0), false);
+  p->addEnum(u"a\r\n[x]\r\nq=1"_s);
+  p->SetValue(quint32(1));
+  TIniText ini;
+  TSettingsFile::SaveToIni(set, ini);
+  EXPECT_FALSE(TIniText(ini.toUtf8()).hasKey(u"x", u"q"));
 }
 
 TEST(SettingsFile, ABloatedFileReadsEachNameOnceInLinearTime)
