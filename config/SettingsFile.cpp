@@ -87,6 +87,18 @@ std::optional<quint64> readIniBits(const QString& text, int bits, bool unsignedO
   return (n->negative ? quint64(0) - n->magnitude : n->magnitude) & mask;
 }
 
+// Whether a section name or key written to a file reads back as itself: one line, no outer
+// blanks; a key also non-empty, without "=" and not taken for a comment or a section.
+bool readsBackAsName(QStringView name, bool key)
+{
+  if (name.contains(u'\r') || name.contains(u'\n') || name.trimmed().size() != name.size())
+    return false;
+  if (!key)
+    return true;
+  return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u';') && !name.startsWith(u'#')
+         && !name.startsWith(u'[');
+}
+
 // A value text as one line: written raw, a line break would end the key and let the rest pose
 // as further keys or sections.
 QString oneLine(QString text)
@@ -263,6 +275,11 @@ void TSettingsFile::writeIni(TConfigParam& param, QStringView section, QStringVi
   const TVariant& value = param.GetValue();
   if (param.sameValue(value, param.defaultValue())) {
     ini.deleteKey(section, key);
+    return;
+  }
+  if (!readsBackAsName(section, false) || !readsBackAsName(key, true)) {
+    if (TConfigManager* set = param.manager())
+      set->Log(u"Settings: %1.%2 not written: the name would not read back"_s.arg(section, key));
     return;
   }
   try {

@@ -264,7 +264,7 @@ TEST(SettingsFile, LoadingWhileTheSetIsLockedParksEveryChangedValue)
   EXPECT_TRUE(r->Changed());
 }
 
-TEST(SettingsFile, OutsideEnumNamesReadBackAsTheSameChoice)
+TEST(SettingsFile, NamesFromOutsideReadBackOrStayOut)
 {
   // Device names as an audio library reports them: a duplicate, outer blanks, a line break.
   const QStringList names = {u"default"_s, u"USB Headset"_s, u"USB Headset"_s, u" Pad "_s, u"Line\r\n[x]\r\nq=1"_s};
@@ -292,6 +292,16 @@ TEST(SettingsFile, OutsideEnumNamesReadBackAsTheSameChoice)
   TIniText ini;
   TSettingsFile::SaveToIni(set, ini);
   EXPECT_FALSE(TIniText(ini.toUtf8()).hasKey(u"x", u"q"));
+  // Nor do names of sections and parameters that would not read back as themselves.
+  for (const QString& name : {u"k=v"_s, u"n\r\n[x]\r\nq=1"_s, u"[y]"_s, u";c"_s})
+    set.get(u"x")->addLocalParam(name, T::cpInt, qint32(0), false)->SetValue(5);
+  set.get(u"s\r\n[x]\r\nq=2\r\n[z")->addLocalParam(u"p"_s, T::cpInt, qint32(0), false)->SetValue(5);
+  TIniText written;
+  TSettingsFile::SaveToIni(set, written);
+  const TIniText back(written.toUtf8());
+  EXPECT_FALSE(back.hasKey(u"x", u"q"));
+  EXPECT_FALSE(back.hasKey(u"x", u"k"));
+  EXPECT_EQ(back.toUtf8(), written.toUtf8());
 }
 
 TEST(SettingsFile, ABloatedFileReadsEachNameOnceInLinearTime)
