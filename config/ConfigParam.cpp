@@ -199,6 +199,21 @@ void TConfigParam::SetValue(const TVariant& v)
   fireChanged();
 }
 
+void TConfigParam::loadValue(const TVariant& v)
+{
+  if (sameValue(v, fValue))
+    return;
+  const TConfigManager* set = manager();
+  if (set && set->Locked()) {
+    fNewVal = v;
+    fChangeEventLater = true;
+    return;
+  }
+  fValue = v;
+  fChanged = true;
+  fireChanged();
+}
+
 void TConfigParam::fireChanged()
 {
   const TConfigManager* set = manager();
@@ -353,6 +368,12 @@ void TConfigParam::addEnum(const QString& name)
 {
   if (hasEnumNames(fType))
     fEnums.append(configName(name));
+}
+
+void TConfigParam::addEnumAsReported(const QString& name)
+{
+  if (hasEnumNames(fType))
+    fEnums.append(name);
 }
 
 QString TConfigParam::setToNames(const TVariant& v) const

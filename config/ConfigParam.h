@@ -47,6 +47,11 @@ public:
   const TVariant& GetValue() const noexcept;
   // The change flow (see the top of this file).
   void SetValue(const TVariant& v);
+  // A value read from a settings file: no read-only check and no change query, the old value
+  // untouched. A different value parks while the set is locked (local parameters too, so the
+  // load fires nothing until the unlock); otherwise it applies, raises Changed and fires
+  // OnChanged.
+  void loadValue(const TVariant& v);
   const TVariant& realValue() const noexcept { return fValue; }
   const TVariant& oldValue() const noexcept { return fOldVal; }
   const TVariant& newValue() const noexcept { return fNewVal; }
@@ -113,6 +118,9 @@ public:
   const QStringList& Enums() const noexcept { return fEnums; }
   void addEnums(const TVariantDynArray& enums);
   void addEnum(const QString& name);
+  // Appends the name exactly as given (case and blanks kept), for names shown as an outside
+  // source reports them, such as audio devices; scripts go through addEnum.
+  void addEnumAsReported(const QString& name);
   void clearEnums() { fEnums.clear(); }
   // The names of the bits of a cpSet value: "{a,c}"; 0 gives "{}".
   QString setToNames(const TVariant& v) const;

@@ -228,8 +228,9 @@ TConfigParam* addRow(TConfigSection& section, const TRow& row)
   }
 }
 
-// Appends "default" and then the names until the library knows no further one. A playback
-// device whose name is "no sound" in any case is listed as "nosound".
+// Appends "default" and then the names, in the case the library reports them, until it knows
+// no further one. A playback device whose name is "no sound" in any case is listed as
+// "nosound".
 void fillDevices(TConfigParam& param,
                  const IAudioDeviceList* audio,
                  std::optional<QString> (IAudioDeviceList::*next)(int) const)
@@ -240,7 +241,7 @@ void fillDevices(TConfigParam& param,
     if (!name)
       return;
     const bool noSound = next == &IAudioDeviceList::outputDevice && name->toLower() == u"no sound";
-    param.addEnum(noSound ? u"nosound"_s : *name);
+    param.addEnumAsReported(noSound ? u"nosound"_s : *name);
   }
 }
 

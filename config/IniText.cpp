@@ -1,6 +1,9 @@
 // TIniText: reading, changing and writing an INI text in memory.
 #include "config/IniText.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -18,28 +21,42 @@ TIniText::TIniText(const QByteArray& utf8)
   if (bytes.startsWith("\xEF\xBB\xBF"))
     bytes = bytes.sliced(3);
   const QString text = QString::fromUtf8(bytes);
-  TSection* current = nullptr;
+  // Case-folded names seen so far, so that a text of many sections or keys reads in linear time.
+  QHash<QString, size_t> sectionIndex;
+  std::vector<QSet<QString>> keysSeen;
+  size_t current = 0;
+  bool inSection = false;
   for (QStringView line : QStringView(text).tokenize(u'\n')) {
     line = line.trimmed();
     if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
       continue;
     if (line.front() == u'[' && line.back() == u']') {
       const QStringView name = line.mid(1, line.size() - 2).trimmed();
-      current = findSection(name);
-      if (!current)
-        current = &fSections.emplace_back(TSection{name.toString(), {}});
+      const QString folded = name.toString().toCaseFolded();
+      const auto at = sectionIndex.constFind(folded);
+      if (at == sectionIndex.cend()) {
+        current = fSections.size();
+        sectionIndex.insert(folded, current);
+        fSections.push_back(TSection{name.toString(), {}});
+        keysSeen.emplace_back();
+      } else {
+        current = at.value();
+      }
+      inSection = true;
       continue;
     }
     const qsizetype eq = line.indexOf(u'=');
-    if (!current || eq < 0)
+    if (!inSection || eq < 0)
       continue;
     const QStringView key = line.left(eq).trimmed();
     if (key.isEmpty())
       continue;
     // The first line of a key wins, as a lookup would find it.
-    if (std::none_of(
-            current->entries.begin(), current->entries.end(), [&](const TEntry& e) { return sameName(e.key, key); }))
-      current->entries.push_back({key.toString(), line.mid(eq + 1).toString()});
+    const QString foldedKey = key.toString().toCaseFolded();
+    if (!keysSeen[current].contains(foldedKey)) {
+      keysSeen[current].insert(foldedKey);
+      fSections[current].entries.push_back({key.toString(), line.mid(eq + 1).toString()});
+    }
   }
 }
 

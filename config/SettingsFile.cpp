@@ -87,6 +87,25 @@ std::optional<quint64> readIniBits(const QString& text, int bits, bool unsignedO
   return (n->negative ? quint64(0) - n->magnitude : n->magnitude) & mask;
 }
 
+// Whether a section name or key written to a file reads back as itself: one line, no outer
+// blanks; a key also non-empty, without "=" and not taken for a comment or a section.
+bool readsBackAsName(QStringView name, bool key)
+{
+  if (name.contains(u'\r') || name.contains(u'\n') || name.trimmed().size() != name.size())
+    return false;
+  if (!key)
+    return true;
+  return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u';') && !name.startsWith(u'#')
+         && !name.startsWith(u'[');
+}
+
+// A value text as one line: written raw, a line break would end the key and let the rest pose
+// as further keys or sections.
+QString oneLine(QString text)
+{
+  return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 TVariantDynArray arrayItems(const TVariant& value)
 {
   if (value.isArray())
@@ -96,12 +115,11 @@ TVariantDynArray arrayItems(const TVariant& value)
   return {value};
 }
 
-// Puts a value read from a file into the parameter. It goes through the parameter's change
-// flow, which for local parameters applies it at once and fires OnChanged.
+// Puts a value read from a file into the parameter: no read-only check, no change query;
+// parked while the set is locked, else applied with OnChanged.
 void storeReadValue(TConfigParam& param, const TVariant& value)
 {
-  if (!param.sameValue(value, param.GetValue()))
-    param.SetValue(value);
+  param.loadValue(value);
 }
 
 QByteArray readCapped(const QString& path)
@@ -259,6 +277,11 @@ void TSettingsFile::writeIni(TConfigParam& param, QStringView section, QStringVi
     ini.deleteKey(section, key);
     return;
   }
+  if (!readsBackAsName(section, false) || !readsBackAsName(key, true)) {
+    if (TConfigManager* set = param.manager())
+      set->Log(u"Settings: %1.%2 not written: the name would not read back"_s.arg(section, key));
+    return;
+  }
   try {
     ini.setValue(section, key, writeValue(param, value));
   } catch (const Exception& e) {
@@ -325,19 +348,23 @@ QString TSettingsFile::writeValue(const TConfigParam& param, const TVariant& val
   case T::cpInt64:
   case T::cpUInt64: return QString::number(varToInt64(value));
   case T::cpFloat: return floatToStr(varToDouble(value));
-  case T::cpStr: {
-    QString text = varToStr(value);
-    text.replace(u'\r', u' ').replace(u'\n', u' ');
-    return text;
-  }
+  case T::cpStr: return oneLine(varToStr(value));
   case T::cpUStr: return enBase64(varToStr(value));
   case T::cpDynArr:
   case T::cpExData: return enBase64(varArrayToStr(arrayItems(value), false));
   case T::cpEnum: {
+    // The name, unless it would not read back as this value (a name reported from outside may
+    // repeat an earlier one, carry outer blanks or a line break): then the decimal index.
     const qint32 index = varToInteger(value);
-    return index >= 0 && index < param.Enums().size() ? param.Enums()[index] : QString::number(index);
+    if (index >= 0 && index < param.Enums().size()) {
+      const QString& name = param.Enums()[index];
+      const bool oneLine = !name.contains(u'\r') && !name.contains(u'\n');
+      if (oneLine && varToInteger(enumIndexOf(param, name)) == index)
+        return name;
+    }
+    return QString::number(index);
   }
-  case T::cpSet: return param.setToNames(value);
+  case T::cpSet: return oneLine(param.setToNames(value));
   }
   return QString();
 }

@@ -34,11 +34,13 @@ QString TCustomLang::lookupOne(const QString& key, qint8 gender, ILangScreen* sc
   TCustomLang* global = globalLang();
   const QString lk = trimText(key).toLower();
   const auto nonEmpty = [](const QString& text) { return text.trimmed(); };
-  // 1. to 3. Overrides: the screen's overlay entry and constants (resolved through this
-  // object, so with the screen), then the overlay entry of all screens.
+  // 1. to 3. Overrides. A screen's object: the overlay entry of its screen and its constants
+  // (resolved through this object, so with the screen), then the overlay entry of all screens.
+  // The global object: the overlay entry of all screens, then the constants of a given screen.
   QString found;
   ITextResolver* processor = global;
-  if (screen) {
+  const bool screenObject = global != this;
+  if (screen && screenObject) {
     if (global->fOverlay)
       found = nonEmpty(global->fOverlay->value(screen->screenId() + u'.' + lk));
     if (found.isEmpty())
@@ -48,6 +50,8 @@ QString TCustomLang::lookupOne(const QString& key, qint8 gender, ILangScreen* sc
   }
   if (found.isEmpty() && global->fOverlay)
     found = nonEmpty(global->fOverlay->value(u"app."_s + lk));
+  if (found.isEmpty() && screen && !screenObject)
+    found = nonEmpty(screen->constants().value(lk));
   // 4. and 5. The loaded texts: the key exactly as passed, then with "_app_" in front.
   QString result;
   if (!found.isEmpty()) {

@@ -1,23 +1,38 @@
 // Transliteration tables: reading and applying.
 #include "lang/Translit.h"
 
+#include <algorithm>
+
 void TTranslitTable::add(QChar letter, const QString& replacement)
 {
+  if (fFrom.size() >= kMaxLetters)
+    return;
   const QString upper = QString(letter).toUpper();
   const QChar capital = upper.size() == 1 ? upper.front() : letter;
+  const qint16 index = qint16(fFrom.size() + 1);
   fFrom.append(letter);
   fUpper.append(capital);
   fTo.append(replacement);
   fLongest = std::max(fLongest, replacement.size());
-  // Rebuild the slots: the first letter of a character wins, and a lower-case letter wins over
-  // a capital of another letter (the alphabet is searched before its upper-cased copy).
-  fMin = std::min({fMin, letter.unicode(), capital.unicode()});
-  fMax = std::max({fMax, letter.unicode(), capital.unicode()});
-  fSlots.assign(size_t(fMax - fMin + 1), 0);
-  for (qsizetype i = fFrom.size() - 1; i >= 0; --i)
-    fSlots[fUpper[i].unicode() - fMin] = qint16(-(i + 1));
-  for (qsizetype i = fFrom.size() - 1; i >= 0; --i)
-    fSlots[fFrom[i].unicode() - fMin] = qint16(i + 1);
+  // 1. Widen the slot range to both characters, keeping the slots already set.
+  const char16_t lo = std::min({fMin, letter.unicode(), capital.unicode()});
+  const char16_t hi = std::max({fMax, letter.unicode(), capital.unicode()});
+  if (lo != fMin || hi != fMax) {
+    std::vector<qint16> slots(size_t(hi - lo + 1), 0);
+    if (!fSlots.empty())
+      std::copy(fSlots.begin(), fSlots.end(), slots.begin() + (fMin - lo));
+    fSlots = std::move(slots);
+    fMin = lo;
+    fMax = hi;
+  }
+  // 2. The first letter of a character wins, and a lower-case letter wins over a capital of
+  // another letter (the alphabet is searched before its upper-cased copy).
+  qint16& own = fSlots[letter.unicode() - fMin];
+  if (own <= 0)
+    own = index;
+  qint16& cap = fSlots[capital.unicode() - fMin];
+  if (cap == 0)
+    cap = qint16(-index);
 }
 
 QString TTranslitTable::apply(const QString& text) const
@@ -28,8 +43,17 @@ QString TTranslitTable::apply(const QString& text) const
     ++first;
   if (first == text.size())
     return text;
-  // Written through a raw buffer sized for the longest replacement of every character.
-  QString out(first + (text.size() - first) * fLongest, Qt::Uninitialized);
+  // Written through a raw buffer sized for the output: the longest replacement for every
+  // character when that is small, else the exact size counted first.
+  qsizetype size = first + (text.size() - first) * fLongest;
+  if (fLongest > kRawBufferFactor) {
+    size = first;
+    for (qsizetype i = first; i < text.size(); ++i) {
+      const qint16 s = slot(text[i]);
+      size += s == 0 ? 1 : fTo[qAbs(s) - 1].size();
+    }
+  }
+  QString out(size, Qt::Uninitialized);
   QChar* to = out.data();
   std::copy(text.cbegin(), text.cbegin() + first, to);
   to += first;

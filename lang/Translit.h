@@ -10,7 +10,12 @@
 // per letter in the same order. Capitals are found through the upper-cased alphabet.
 class TTranslitTable {
 public:
+  // A slot holds a letter's index + 1 in 16 bits; later rows are ignored (the shipped tables
+  // have at most 43 letters).
+  static constexpr qsizetype kMaxLetters = 32767;
+
   // Appends one letter; the first table entry of a letter wins, later ones are dead rows.
+  // Beyond kMaxLetters nothing is added.
   void add(QChar letter, const QString& replacement);
   qsizetype count() const noexcept { return fFrom.size(); }
   const QString& alphabet() const noexcept { return fFrom; }
@@ -29,6 +34,9 @@ private:
   char16_t fMax = 0;
   std::vector<qint16> fSlots;
   qsizetype fLongest = 1; // the longest replacement (at least one character)
+  // Up to this longest replacement the output buffer is sized without counting: at most this
+  // many times the text, and the shipped tables replace a letter by at most three.
+  static constexpr qsizetype kRawBufferFactor = 8;
   // The entry of a character; 0 for none.
   qint16 slot(QChar ch) const noexcept
   {

@@ -98,9 +98,9 @@ TEST(GeneralSettings, ValueLists)
   TConfigSection* init = conf.get(u"init");
   EXPECT_EQ(init->Get(u"language")->Enums(), (QStringList{u"english"_s, u"русский"_s}));
   EXPECT_EQ(varToInteger(init->Get(u"language")->GetValue()), 0) << "an unlisted system language";
-  EXPECT_EQ(init->Get(u"audiodevice_out")->Enums(), (QStringList{u"default"_s, u"nosound"_s, u"speakers"_s}));
-  EXPECT_EQ(init->Get(u"audiodevice_in")->Enums(), (QStringList{u"default"_s, u"mic"_s}));
-  EXPECT_EQ(init->Get(u"audiochannel_in")->Enums(), (QStringList{u"default"_s, u"line"_s, u"front"_s}));
+  EXPECT_EQ(init->Get(u"audiodevice_out")->Enums(), (QStringList{u"default"_s, u"nosound"_s, u"Speakers"_s}));
+  EXPECT_EQ(init->Get(u"audiodevice_in")->Enums(), (QStringList{u"default"_s, u"Mic"_s}));
+  EXPECT_EQ(init->Get(u"audiochannel_in")->Enums(), (QStringList{u"default"_s, u"Line"_s, u"Front"_s}));
   EXPECT_EQ(*conf.get(u"accessibility")->pGetEnums(u"speech_mode"),
             (QStringList{u"live_regions"_s, u"libtolk"_s, u"oldapi"_s}));
   const std::pair<const char16_t*, qsizetype> counts[] = {{u"prefix_waiting_room", 13},

@@ -234,3 +234,88 @@ TEST(SettingsFile, AHandlerMayFreeWhatIsBeingLoaded)
   EXPECT_FALSE(set.sectionExists(u"x"));
   EXPECT_EQ(varToInteger(r->GetValue()), 7);
 }
+
+TEST(SettingsFile, LoadingWhileTheSetIsLockedParksEveryChangedValue)
+{
+  TConfigManager set(u"s"_s);
+  TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpInt, qint32(1), false);
+  TConfigParam* q = set.get(u"x")->addLocalParam(u"q"_s, T::cpInt, qint32(2), false);
+  q->SetReadonly();
+  int fired = 0;
+  for (TConfigParam* param : {p, q})
+    param->OnChanged = TNotifyEvent([&fired](TObject*) { ++fired; });
+  set.SetLocked(true);
+  TSettingsFile::LoadFromText(set, "[x]\r\np=5\r\nq=6\r\n", false);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(varToInteger(p->realValue()), 1);
+  EXPECT_EQ(varToInteger(p->GetValue()), 5) << "the parked value answers while locked";
+  EXPECT_TRUE(q->changeEventLater()) << "a read-only parameter still loads";
+  set.SetLocked(false);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(varToInteger(p->realValue()), 5);
+  EXPECT_EQ(varToInteger(q->realValue()), 6);
+
+  // Unlocked: applied at once, the old value untouched.
+  TConfigParam* r = set.get(u"x")->addLocalParam(u"r"_s, T::cpInt, qint32(3), false);
+  r->SetReadonly();
+  TSettingsFile::LoadFromText(set, "[x]\r\nr=7\r\n", false);
+  EXPECT_EQ(varToInteger(r->GetValue()), 7);
+  EXPECT_EQ(varToInteger(r->oldValue()), 3);
+  EXPECT_TRUE(r->Changed());
+}
+
+TEST(SettingsFile, NamesFromOutsideReadBackOrStayOut)
+{
+  // Device names as an audio library reports them: a duplicate, outer blanks, a line break.
+  const QStringList names = {u"default"_s, u"USB Headset"_s, u"USB Headset"_s, u" Pad "_s, u"Line\r\n[x]\r\nq=1"_s};
+  for (qint32 index = 0; index < names.size(); ++index) {
+    TConfigManager set(u"s"_s);
+    TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpEnum, qint32(0), false);
+    for (const QString& name : names)
+      p->addEnumAsReported(name);
+    p->SetValue(index);
+    TIniText ini;
+    TSettingsFile::SaveToIni(set, ini);
+    EXPECT_FALSE(TIniText(ini.toUtf8()).hasKey(u"x", u"q")) << index;
+    TConfigManager back(u"s"_s);
+    TConfigParam* b = back.get(u"x")->addLocalParam(u"p"_s, T::cpEnum, qint32(0), false);
+    for (const QString& name : names)
+      b->addEnumAsReported(name);
+    TSettingsFile::LoadFromText(back, ini.toUtf8(), false);
+    EXPECT_EQ(varToInteger(b->GetValue()), index);
+  }
+  // A set's names text never adds lines either.
+  TConfigManager set(u"s"_s);
+  TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpSet, quint32(0), false);
+  p->addEnum(u"a\r\n[x]\r\nq=1"_s);
+  p->SetValue(quint32(1));
+  TIniText ini;
+  TSettingsFile::SaveToIni(set, ini);
+  EXPECT_FALSE(TIniText(ini.toUtf8()).hasKey(u"x", u"q"));
+  // Nor do names of sections and parameters that would not read back as themselves.
+  for (const QString& name : {u"k=v"_s, u"n\r\n[x]\r\nq=1"_s, u"[y]"_s, u";c"_s})
+    set.get(u"x")->addLocalParam(name, T::cpInt, qint32(0), false)->SetValue(5);
+  set.get(u"s\r\n[x]\r\nq=2\r\n[z")->addLocalParam(u"p"_s, T::cpInt, qint32(0), false)->SetValue(5);
+  TIniText written;
+  TSettingsFile::SaveToIni(set, written);
+  const TIniText back(written.toUtf8());
+  EXPECT_FALSE(back.hasKey(u"x", u"q"));
+  EXPECT_FALSE(back.hasKey(u"x", u"k"));
+  EXPECT_EQ(back.toUtf8(), written.toUtf8());
+}
+
+TEST(SettingsFile, ABloatedFileReadsEachNameOnceInLinearTime)
+{
+  // A damaged file of many sections and keys (megabytes) reads at once; the first line of a
+  // name wins, whatever its case.
+  QByteArray text = "[x]\r\np=1\r\n";
+  for (int i = 0; i < 100000; ++i)
+    text += "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+  for (int i = 0; i < 20000; ++i)
+    text += "[s" + QByteArray::number(i) + "]\r\nv=" + QByteArray::number(i) + "\r\n";
+  text += "[X]\r\nP=2\r\nK7=dup\r\n";
+  const TIniText ini(text);
+  EXPECT_EQ(ini.value(u"x", u"p"), u"1"_s);
+  EXPECT_EQ(ini.value(u"x", u"k7"), u"7"_s);
+  EXPECT_EQ(ini.value(u"S19999", u"V"), u"19999"_s);
+}

@@ -90,6 +90,11 @@ TEST(Lookup, Order)
     EXPECT_EQ(fx.lang->getsrc(c.key), c.throughScreen) << c.key.toStdString();
     EXPECT_EQ(fx.global->getsrc(c.key), c.throughGlobal) << c.key.toStdString();
   }
+  // The global object given a screen: the overlay of all screens before the constants; the
+  // overlay entries of one screen belong to that screen's object.
+  fx.screen.consts.setValue(u"plain"_s, u"constant plain"_s);
+  EXPECT_EQ(fx.global->lookup(u"plain"_s, 0, &fx.screen), u"all screens"_s);
+  EXPECT_EQ(fx.global->lookup(u"only"_s, 0, &fx.screen), u"constant only"_s);
 }
 
 TEST(Lookup, RoomTitleConstantsAndExists)

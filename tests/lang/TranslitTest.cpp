@@ -69,3 +69,21 @@ TEST(Translit, OnlyOneLetterBeforeTheFirstEqualsCounts)
   EXPECT_EQ(table.replacements(), (QStringList{u"x"_s, QString(), u"=g"_s}));
   EXPECT_EQ(table.apply(u"Abcdef"_s), u"Xbcd=g"_s);
 }
+
+TEST(Translit, OversizedDevelopmentTablesApplySafely)
+{
+  // More letters than a table holds: the letters past its limit are ignored.
+  QString lines;
+  for (int i = 0; i < 40000; ++i)
+    lines += QChar(char16_t(0x4E00 + i)) + u"=x\n"_s;
+  const TTranslitTable many = parseTranslitTable(lines);
+  const QChar last(char16_t(0x4E00 + TTranslitTable::kMaxLetters - 1));
+  const QChar beyond(char16_t(0x4E00 + TTranslitTable::kMaxLetters));
+  EXPECT_EQ(many.count(), TTranslitTable::kMaxLetters);
+  EXPECT_EQ(many.apply(QString(last) + beyond), u"x"_s + beyond);
+
+  // A long replacement in a long text takes only the room it needs.
+  const TTranslitTable wide = parseTranslitTable(u"a="_s + QString(100000, u'b'));
+  const QString text = QString(1000000, u'c') + u'a';
+  EXPECT_EQ(wide.apply(text), QString(1000000, u'c') + QString(100000, u'b'));
+}
