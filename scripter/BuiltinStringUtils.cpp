@@ -6,6 +6,7 @@
 //   characters, so that the value stays one attribute line. A NewLength of 0 or more cuts the
 //   text to that many characters before encoding, so that no entity is ever cut in half.
 #include "core/Base64.h"
+#include "core/FormatSettings.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/StrCrc32.h"
 
@@ -154,23 +155,11 @@ double iStrToFloat(const QString& s)
   return QString(number + u"0e"_s + QString::number(exponent)).toDouble();
 }
 
-const std::array<const char16_t*, 12> kMonthNames = {u"January",
-                                                     u"February",
-                                                     u"March",
-                                                     u"April",
-                                                     u"May",
-                                                     u"June",
-                                                     u"July",
-                                                     u"August",
-                                                     u"September",
-                                                     u"October",
-                                                     u"November",
-                                                     u"December"};
 const std::array<const char16_t*, 7> kDayNames = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
 
 QString monthNameEn(qint32 month)
 {
-  return month >= 1 && month <= 12 ? QString::fromUtf16(kMonthNames[size_t(month - 1)]) : QString();
+  return formatsettings::LongMonthName(month);
 }
 QString dayNameEn(qint32 day)
 {
