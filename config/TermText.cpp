@@ -1,6 +1,8 @@
 // The scanner of term texts: see TermText.h.
 #include "config/TermText.h"
 
+#include "core/StrUtils.h"
+
 namespace {
 
 // Terms are at least 5 characters long ("{a,1}"); positions up to this one cannot end one.
@@ -21,13 +23,7 @@ QStringView stripPair(QStringView text, char16_t open, char16_t close)
 
 QStringView termTrim(QStringView text)
 {
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && text[begin].unicode() <= 0x20)
-    ++begin;
-  while (end > begin && text[end - 1].unicode() <= 0x20)
-    --end;
-  return text.sliced(begin, end - begin);
+  return trimmedView(text);
 }
 
 QStringView termUnquote(QStringView text)

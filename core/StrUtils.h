@@ -99,6 +99,8 @@ QString trimRightSpaces(const QString& text);
 // The text with leading and trailing characters up to U+0020 removed (control characters
 // count, Unicode spaces above U+0020 do not).
 QString trimText(const QString& text);
+// trimText without a copy: the view of text between those characters.
+QStringView trimmedView(QStringView text);
 
 // trimText, then every trailing "\" removed.
 QString trimTrailingBackslashes(const QString& text);

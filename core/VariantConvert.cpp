@@ -33,18 +33,6 @@ bool writableAsDate(double days)
   return std::isfinite(days) && days >= kFirstDay && days < kLastDay + 1.0;
 }
 
-// The text without the blanks (U+0020 and the control characters below it) around it.
-QStringView trimmedView(QStringView text)
-{
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && text[begin].unicode() <= 0x20)
-    ++begin;
-  while (end > begin && text[end - 1].unicode() <= 0x20)
-    --end;
-  return text.mid(begin, end - begin);
-}
-
 // 1899-12-30, day 0 of a date-time.
 QDate dateBase()
 {
