@@ -3,6 +3,7 @@
 #include "appcore/AppCoreScripts.h"
 
 #include "appcore/Platform.h"
+#include "appcore/TextManager.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
@@ -13,4 +14,5 @@ void RegisterAppCoreScripts(THtScriptParser* global)
     return;
   registered = true;
   RegisterPlatformScripts(global);
+  RegisterTextManagerScripts(global);
 }
