@@ -1,5 +1,27 @@
 // Out-of-line destructors: they anchor the vtables of the platform interfaces here.
 #include "platform/GuiPlatform.h"
+#include "platform/DesktopDialogs.h"
 
 TAppWindow::~TAppWindow() = default;
-TGuiPlatform::~TGuiPlatform() = default;
+TDesktopDialogs::~TDesktopDialogs() = default;
+
+namespace {
+TGuiPlatform* installedPlatform = nullptr;
+} // namespace
+
+TGuiPlatform::TGuiPlatform()
+{
+  if (!installedPlatform)
+    installedPlatform = this;
+}
+
+TGuiPlatform::~TGuiPlatform()
+{
+  if (installedPlatform == this)
+    installedPlatform = nullptr;
+}
+
+TGuiPlatform* TGuiPlatform::installed() noexcept
+{
+  return installedPlatform;
+}

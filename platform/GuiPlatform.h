@@ -4,13 +4,20 @@
 
 #include "core/MainLoop.h"
 #include "platform/AppWindow.h"
+#include "platform/DesktopDialogs.h"
 
 #include <functional>
 #include <memory>
 
 class TGuiPlatform {
 public:
+  // The first platform made is the installed one until it is freed.
+  TGuiPlatform();
+  TGuiPlatform(const TGuiPlatform&) = delete;
+  TGuiPlatform& operator=(const TGuiPlatform&) = delete;
   virtual ~TGuiPlatform();
+  // The platform the program runs on; nullptr while there is none.
+  static TGuiPlatform* installed() noexcept;
   virtual MainLoop& mainLoop() = 0;
   // A top-level window, hidden until shown; `onClosed` runs on the main thread after the
   // user closed it.
@@ -19,4 +26,5 @@ public:
   virtual int exec() = 0;
   // Any thread: ends exec().
   virtual void quit() = 0;
+  virtual TDesktopDialogs& desktopDialogs() = 0;
 };

@@ -2,6 +2,7 @@
 #include "platform/qt/QtGuiPlatform.h"
 
 #include "platform/QuitSignals.h"
+#include "platform/qt/QtDesktopDialogs.h"
 #include "platform/qt/QtMainLoop.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ public:
 
   int exec() override { return QApplication::exec(); }
   void quit() override { QMetaObject::invokeMethod(&fApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+  TDesktopDialogs& desktopDialogs() override { return fDialogs; }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -90,6 +92,7 @@ private:
 
   QApplication fApp; // first in, last out: the loop and the windows need it
   TQtMainLoop fLoop;
+  TQtDesktopDialogs fDialogs;
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
 };
 
