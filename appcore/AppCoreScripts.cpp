@@ -2,6 +2,9 @@
 // of the object it publishes.
 #include "appcore/AppCoreScripts.h"
 
+#include "appcore/GenderConstants.h"
+#include "appcore/NamedColorScripts.h"
+
 #include "scripter/ScriptParser.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
@@ -11,5 +14,6 @@ void RegisterAppCoreScripts(THtScriptParser* global)
   if (registered)
     return;
   registered = true;
-  (void)global;
+  RegisterGenderConstants(global);
+  RegisterNamedColorScripts(global);
 }
