@@ -3,6 +3,7 @@
 #include "appcore/AppCoreScripts.h"
 
 #include "appcore/GenderConstants.h"
+#include "appcore/LangScripts.h"
 #include "appcore/NamedColorScripts.h"
 
 #include "scripter/ScriptParser.h"
@@ -16,4 +17,5 @@ void RegisterAppCoreScripts(THtScriptParser* global)
   registered = true;
   RegisterGenderConstants(global);
   RegisterNamedColorScripts(global);
+  RegisterLangScripts(global);
 }
