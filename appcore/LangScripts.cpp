@@ -284,6 +284,14 @@ TLang* makeScriptLang()
   return new TLang(nullptr, nullptr);
 }
 
+// The program's language objects belong to the core and to their screens; a script frees only
+// a language it made itself.
+bool mayFreeLang(const TObject* object)
+{
+  const auto* lang = dynamic_cast<const TLang*>(object);
+  return lang && lang->isDetached();
+}
+
 } // namespace
 
 const TClassInfo& CustomLangClassInfo()
@@ -293,6 +301,7 @@ const TClassInfo& CustomLangClassInfo()
                                      .Property<&TCustomLang::ID>(u"ID"_s, u"string"_s)
                                      .Property<&TCustomLang::fullID>(u"fullID"_s, u"string"_s)
                                      .Handler(&LangHandler)
+                                     .MayFree(&mayFreeLang)
                                      .Build());
   return filed.Info;
 }

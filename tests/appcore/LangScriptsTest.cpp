@@ -245,4 +245,16 @@ TEST(LangScripts, LanguageMadeByAScriptAnswersWithKeys)
   EXPECT_EQ(fx.global->ID(), u"en"_s) << "the program's language is untouched";
 }
 
+TEST(LangScripts, ScriptsFreeOnlyLanguagesTheyMade)
+{
+  const TLangScript fx(u"en"_s);
+  RegisterAppCoreScripts(GetScriptGlobal());
+  const TLang unpublished(fx.global.get(), nullptr);
+  const TLang made(nullptr, nullptr);
+  EXPECT_FALSE(ScriptMayFreeObject(fx.global.get()));
+  EXPECT_FALSE(ScriptMayFreeObject(&unpublished));
+  EXPECT_TRUE(ScriptMayFreeObject(&made));
+  EXPECT_EQ(fx.run(u"var l: TLang; begin l := TLang.Create; FreeAndNil(l); r := Assigned(l); end"_s), u"False"_s);
+}
+
 } // namespace
