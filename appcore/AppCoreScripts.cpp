@@ -2,8 +2,12 @@
 // of the object it publishes.
 #include "appcore/AppCoreScripts.h"
 
+#include "appcore/GenderConstants.h"
+#include "appcore/LangScripts.h"
+#include "appcore/NamedColorScripts.h"
 #include "appcore/Platform.h"
 #include "appcore/TextManager.h"
+
 #include "scripter/ScriptParser.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
@@ -15,4 +19,7 @@ void RegisterAppCoreScripts(THtScriptParser* global)
   registered = true;
   RegisterPlatformScripts(global);
   RegisterTextManagerScripts(global);
+  RegisterGenderConstants(global);
+  RegisterNamedColorScripts(global);
+  RegisterLangScripts(global);
 }

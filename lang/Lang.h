@@ -8,6 +8,10 @@ class TLang : public TCustomLang {
 public:
   TLang(TCustomLang* aGlobalLang, ILangScreen* aInterf) : TCustomLang(aGlobalLang), fInterf(aInterf) {}
 
+  // Made without a global object (a script's TLang.Create): no list, no texts, no files; every
+  // text request answers with its key.
+  bool isDetached() const noexcept { return globalLang() == this; }
+
 protected:
   ILangScreen* langScreen() const override { return fInterf; }
 
