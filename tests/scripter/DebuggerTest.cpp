@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -147,6 +150,35 @@ TEST(DebuggerTest, PausedRunShowsLocalsAndEvaluates)
   EXPECT_EQ(varToInteger(evaluated), 21);
   EXPECT_EQ(debugger.PausedLines, (std::vector<qint32>{4})); // Evaluate itself never pauses
   EXPECT_EQ(debugger.Resumes, 1);
+  engine.InstanceDebugger = nullptr;
+}
+
+// A run paused on another thread than the engine's own sleeps (the debugger's
+// ProcessMessages is not its to call) until the mode changes.
+TEST(DebuggerTest, PauseOnAWorkerWaitsForTheMode)
+{
+  THtScriptParser engine(u"function Sum: integer;\nvar i: integer;\nbegin\n  result := 0;\n  for i := 1 to 3 do\n"
+                         u"    result := result + i;\nend;\nbegin\nend"_s);
+  engine.Parse();
+  engine.Compile();
+  struct TCountingDebugger : TRecordingDebugger {
+    std::atomic<qint32> Pauses{0};
+    void OnPause(THtScriptParser*) override { ++Pauses; }
+  } debugger;
+  engine.InstanceDebugger = &debugger;
+  ASSERT_NE(engine.AddBreakPoint(u"Program"_s, 5, 0, QString()), nullptr);
+  TVariant result;
+  std::thread worker([&] { result = engine.RunFunction(u"Sum"_s, {}); });
+  for (qint32 pause = 1; pause <= 3; ++pause) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(engine.Paused() && debugger.Pauses == pause) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(engine.Paused()) << pause;
+    engine.Continue(); // also ends the wait when the pause never came
+  }
+  worker.join();
+  EXPECT_EQ(varToInteger(result), 6);
+  EXPECT_TRUE(debugger.PausedLines.empty());
   engine.InstanceDebugger = nullptr;
 }
 
