@@ -1,4 +1,4 @@
-// Shared pieces of the JavaScript translation: see JScriptText.h.
+// Texts the JavaScript translations share: see JScriptText.h.
 #include "scripter/JScriptText.h"
 
 #include "core/VariantConvert.h"

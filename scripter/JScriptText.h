@@ -1,4 +1,4 @@
-// The pieces of JavaScript text that the translations of expressions, statements and
+// The JavaScript texts that the translations of expressions, statements and
 // routines share: string literals, names and number literals.
 #pragma once
 

@@ -47,8 +47,12 @@ QString TScriptFunc::AsJScript(bool BodyOnly) const
 QString THtScriptParser::AsJScript()
 {
   const std::lock_guard lock(fLock);
-  if (!Tree)
+  // Parsed and compiled as Run would, so that a later Run finds the engine as its own
+  // parse leaves it.
+  if (!Tree) {
     Parse();
+    Compile();
+  }
   const QString eol = QString::fromUtf16(kJsLineEnd);
   QString text;
   for (const std::unique_ptr<TScriptFunc>& func : ProcList.All())

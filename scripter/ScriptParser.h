@@ -289,8 +289,8 @@ public:
   TScriptToken GetTokenAt(THtScriptUnit* AUnit, qint32 AScriptPos) const;
 
   // --- JavaScript (ProgramJScript.cpp) ---
-  // Every routine of this engine with a body, then the main block (parsed first when it is
-  // not yet).
+  // Every routine of this engine with a body, then the main block (parsed and compiled first
+  // when it is not yet).
   QString AsJScript();
 
   // What scripts reach of their engine (ScriptParserBinding.cpp).
