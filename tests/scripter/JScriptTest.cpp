@@ -54,6 +54,12 @@ TEST(JScriptTest, ExpressionsKeepTheScriptsMeaning)
     EXPECT_EQ(js(QString::fromUtf16(c.script)), QString::fromUtf16(c.js)) << QString::fromUtf16(c.script).toStdString();
 }
 
+TEST(JScriptTest, AsStringListsThePostfixItems)
+{
+  EXPECT_EQ(TScriptExpression::CreateAndParse(u"a + 1.5 * 2"_s)->AsString(), u"1.5 2 eoMul eoPlus "_s);
+  EXPECT_EQ(TScriptExpression::CreateAndParse(u"(s = 'x') or not true"_s)->AsString(), u"x eoEq -1 eoNot eoOr "_s);
+}
+
 TEST(JScriptTest, StringLiteralsStayOneToken)
 {
   const struct {
