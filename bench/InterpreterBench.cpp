@@ -134,6 +134,8 @@ void prepare()
   gAnchor.Open(kOurPrograms, kLuaPrograms);
   gDebugged.Open(kOurPrograms, kLuaPrograms, [](THtScriptParser& engine) {
     engine.InstanceDebugger = &gDebugger;
+    engine.Parse(); // the code-line map a breakpoint needs
+    engine.Compile();
     if (!engine.AddBreakPoint(u"Program"_s, kNeverLine, 0, QString()))
       std::fprintf(stderr, "no code on the breakpoint's line\n");
   });
