@@ -3,6 +3,11 @@
 // (Lua: the same routines written in Lua, compiled without running). Each program is parsed
 // once outside the timing; an iteration is one call from the host. Goal: within 3x of Lua;
 // the whole parse under 20 ms.
+//
+// The "debugger" pairs run fib and the additions on a second engine with a debugger
+// attached and a breakpoint on a line the programs never reach, so that every evaluation
+// enters the debugger checkpoint; the plain pairs show what its gate costs a run without
+// one (one test of the mode, one of the unit's breakpoint count).
 #include "bench/LuaAnchor.h"
 #include "bench/PairedBench.h"
 #include "scripter/ScriptParser.h"
@@ -17,6 +22,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,7 +56,15 @@ begin
     s := s + 'x';
   result := n;
 end;
+
+procedure Never;
+begin
+  Adds(1);
+end;
 )";
+
+// The line of Never's body (0-based in kOurPrograms), which holds code and never runs.
+constexpr qint32 kNeverLine = 32;
 
 const char kLuaPrograms[] = R"(
 function Fib(n)
@@ -91,6 +106,10 @@ int work(int full)
 }
 
 TLuaAnchor gAnchor;
+// A debugger that is attached and never asked to pause, and the engine it watches.
+class TIdleDebugger : public THtScriptDebugger {};
+TIdleDebugger gDebugger;
+TLuaAnchor gDebugged;
 QString gOurScript;
 std::string gLuaScript;
 
@@ -113,6 +132,13 @@ void generateScripts()
 void prepare()
 {
   gAnchor.Open(kOurPrograms, kLuaPrograms);
+  gDebugged.Open(kOurPrograms, kLuaPrograms, [](THtScriptParser& engine) {
+    engine.InstanceDebugger = &gDebugger;
+    engine.Parse(); // the code-line map a breakpoint needs
+    engine.Compile();
+    if (!engine.AddBreakPoint(u"Program"_s, kNeverLine, 0, QString()))
+      std::fprintf(stderr, "no code on the breakpoint's line\n");
+  });
   generateScripts();
 }
 
@@ -141,6 +167,14 @@ void AddsOurs(benchmark::State& state)
 void AddsLua(benchmark::State& state)
 {
   runLua(state, "Adds", work(kAdditions));
+}
+void FibDebugged(benchmark::State& state)
+{
+  gDebugged.RunOurs(state, u"Fib"_s, benchSmokeRun() ? kSmokeFibArgument : kFibArgument);
+}
+void AddsDebugged(benchmark::State& state)
+{
+  gDebugged.RunOurs(state, u"Adds"_s, work(kAdditions));
 }
 void AppendsOurs(benchmark::State& state)
 {
@@ -173,6 +207,8 @@ const TPair kPairs[] = {
     {"fib(27)", FibOurs, FibLua, "lua"},
     {"10^7 additions", AddsOurs, AddsLua, "lua"},
     {"10^5 appends", AppendsOurs, AppendsLua, "lua"},
+    {"fib(27) debugger", FibDebugged, FibLua, "lua"},
+    {"10^7 additions debugger", AddsDebugged, AddsLua, "lua"},
     {"parse 5,000 lines", ParseOurs, ParseLua, "lua"},
 };
 
@@ -182,6 +218,7 @@ int main(int argc, char** argv)
 {
   const int code =
       runPairedBenchmarks(argc, argv, kPairs, benchmark::kMillisecond, "Interpreter time / Lua 5.4 time:", prepare);
+  gDebugged.Close();
   gAnchor.Close();
   return code;
 }

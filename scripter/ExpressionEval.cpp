@@ -60,6 +60,14 @@ namespace {
   }
 }
 
+// The checkpoint gate every evaluation passes: one test of the debugger mode and one of the
+// unit's breakpoint count, so that a run without a debugger pays nothing more.
+[[gnu::always_inline]] inline void debugGate(THtScriptParser* parser, const THtScriptUnit* unit)
+{
+  if (parser->DebuggerMode() != THtScriptDebuggerMode::sdmNone || (unit && unit->BreakpointCount() != 0)) [[unlikely]]
+    parser->DebugCheckpoint();
+}
+
 } // namespace
 
 void TScriptExpression::noParser()
@@ -170,6 +178,7 @@ TVariant TScriptExpression::Calc()
   if (!fCompiled)
     Compile();
   parser->CurrentExpression = this;
+  debugGate(parser, ScriptUnit);
   if (parser->fHalt)
     return TVariant();
   parser->SetLastExecuted(ScriptPos);
@@ -237,6 +246,7 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
   if (!fCompiled)
     Compile();
   parser->CurrentExpression = this;
+  // No checkpoint: the right side's evaluation was this statement's.
   if (parser->fHalt) {
     AssignVar = std::move(value);
     return;
@@ -299,6 +309,9 @@ bool TScriptExpression::CalcCondition()
       qint32 right = 0;
       if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right)) {
         parser->CurrentExpression = this;
+        debugGate(parser, ScriptUnit);
+        if (parser->fHalt)
+          return false;
         parser->SetLastExecuted(ScriptPos);
         switch (op) {
         case eoEq: return left == right;
@@ -350,6 +363,9 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   fIsAssign = true;
   fAssignOperation = operation;
   parser->CurrentExpression = this;
+  debugGate(parser, ScriptUnit);
+  if (parser->fHalt)
+    return true; // as Assign leaves a halted target: nothing written
   parser->SetLastExecuted(ScriptPos);
   try {
     if (isInteger)
@@ -448,8 +464,10 @@ void TScriptExpression::calcAssignment()
 void TScriptExpression::failed(qint32 base)
 {
   resetRunStack(evalContext(), base);
-  if (fParser->ExceptionLine == 0)
+  if (fParser->ExceptionLine == 0) {
     fParser->ExceptionLine = Line + 1;
+    fParser->DebugException();
+  }
 }
 
 void TScriptExpression::CallScriptFunction(TScriptFunc* func, qint32 paramCount)

@@ -21,7 +21,12 @@ public:
   // Only the chosen branch is calculated.
   void Calc(TExVariable& Res) override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Condition, StThen, StElse;
 };
 
@@ -42,7 +47,12 @@ public:
   // The first branch whose label equals the selector; the else value; Empty when neither.
   void Calc(TExVariable& Res) override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Selector;
   std::vector<TExCaseItem> Cases;
   std::unique_ptr<TScriptExpression> ElseItem;

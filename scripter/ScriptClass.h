@@ -79,6 +79,13 @@ public:
   THtGenericMethodHandler InheritedGenericHandler() const noexcept { return fInheritedGenericHandler; }
   void SetInheritedGenericHandler(THtGenericMethodHandler Value) noexcept { fInheritedGenericHandler = Value; }
 
+  // Editor completion (ScriptClassDeclarations.cpp): appends one line per member whose
+  // case-folded name starts with the case-folded Filter: the declaration text of each
+  // routine ("property " and the declaration of each property), this class's first, then
+  // its ancestors'. ClassMethods keeps only what needs no instance (constructors, class and
+  // plain routines).
+  void GetDeclarations(QStringList& L, bool ClassMethods, const QString& Filter) const;
+
   // Discovery: the members the native class describes.
   void GetClassMethods();
   TScriptFunc* AddMethod(std::unique_ptr<TScriptFunc> func);

@@ -215,6 +215,18 @@ public:
   // text (0 when the position lies in no literal). Empty, and scriptPos unchanged, when no
   // item lies at the position.
   QString GetStringAt(qint32& scriptPos) const;
+  // Editor support: the index of the last item whose source range holds scriptPos; -1 when
+  // none does.
+  qint32 FindItemAt(qint32 scriptPos) const;
+
+  // The expression as JavaScript (ExpressionJScript.cpp). Offset indents the statements of
+  // inline routines; AssignExp, when not empty, is the value written through a final call
+  // item (a property setter's last argument). Raises Exception for operations JavaScript has
+  // no form of.
+  QString AsJScript(const QString& Offset, const QString& AssignExp) const;
+  // The postfix items as text, each followed by a blank (a debugging aid).
+  QString AsString() const;
+
   // The engine; "Parser not created or assigned to expression" when there is none. Inline:
   // every Calc asks.
   THtScriptParser* Parser() const

@@ -18,6 +18,7 @@
 class THtScriptParser;
 class THtScriptUnit;
 class TScriptClass;
+class TScriptExpression;
 class TScriptStatementSequence;
 
 // The native body of a magic routine: its arguments are Params[StackTop - ParamCount + 1] ..
@@ -66,6 +67,12 @@ public:
 
   // Binds the expressions of the body.
   void Compile();
+
+  // The routine as a JavaScript function (ProgramJScript.cpp); BodyOnly leaves out the
+  // header and the closing brace.
+  QString AsJScript(bool BodyOnly) const;
+  // Editor support: the expression and item of the body at scriptPos (StatementsWalk.cpp).
+  bool FindExpression(qint32 scriptPos, TScriptExpression*& Ex, qint32& ItemIndex) const;
 
   // Appends a parameter (untyped) and gives its index; "Too many parameters" is the
   // declaration parser's check, made before.

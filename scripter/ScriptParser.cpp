@@ -91,6 +91,8 @@ void THtScriptParser::init(const QString& s)
 
 THtScriptParser::~THtScriptParser()
 {
+  if (THtScriptDebugger* debugger = Debugger())
+    debugger->OnDestroy(this);
   // Statements refer to routines, classes and variables: they go first.
   Tree.reset();
   OwnTokenizer.reset();

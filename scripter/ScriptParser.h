@@ -13,19 +13,24 @@
 #include "core/Variant.h"
 #include "scripter/ExVariables.h"
 #include "scripter/ScriptClassInfo.h"
+#include "scripter/ScriptDebugger.h"
 #include "scripter/ScriptFunc.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+class THtBreakpoint;
 class THtConsole;
 class THtScriptGlobal;
 class THtScriptUnit;
@@ -33,6 +38,7 @@ class TScriptClass;
 class TScriptExpression;
 class TScriptStatement;
 class TScriptTokenizer;
+struct TScriptToken;
 enum class TScriptTokenType : quint8;
 
 // Parse nesting (statements inside statements, units using units, expressions inside
@@ -237,6 +243,56 @@ public:
   THtScriptUnit* CurrentUnit() const;
   void SetLastExecuted(qint32 pos) noexcept { fDebugLastExecutedPos = pos; }
 
+  // --- Debugger support (ScriptParserDebug.cpp) ---
+  THtScriptDebuggerMode DebuggerMode() const noexcept { return fDebuggerMode.load(std::memory_order_relaxed); }
+  // Tells the debugger when a pause starts (OnPause) or ends (OnResume).
+  void SetDebuggerMode(THtScriptDebuggerMode mode);
+  // The debugger of this engine (not owned), else the process-wide one; nullptr when none.
+  THtScriptDebugger* InstanceDebugger = nullptr;
+  THtScriptDebugger* Debugger() const noexcept;
+  // Breakpoints by unit name; a unit this engine never saw is made empty first.
+  THtBreakpoint* AddBreakPoint(const QString& AUnitName, qint32 ALine, qint32 APassCount, const QString& ACondition);
+  THtBreakpoint* ToggleBreakpoint(const QString& AUnitName, qint32 ALine);
+  void RemoveBreakpoint(const QString& AUnitName, qint32 ALine);
+  bool HasCodeAt(const QString& AUnitName, qint32 ALine);
+  // Stepping: each records where the run stands and sets its mode.
+  void TraceInto();
+  void StepOver();
+  void RuntoCursor(const QString& AUnitName, qint32 ALine);
+  void RunUntilReturn();
+  void RuntoFirstLine();
+  void Continue() { SetDebuggerMode(THtScriptDebuggerMode::sdmNone); }
+  bool Paused() const noexcept { return DebuggerMode() == THtScriptDebuggerMode::sdmPaused; }
+  // The local of that name of the innermost running routine that has one, else the global
+  // variable; nullptr when neither exists.
+  TExVariable* GetDebugVariable(const QString& Name);
+  // Whether the breakpoint stops the run: counts the pass; from PassCount passes on a hit,
+  // with a Condition only when it evaluates to true.
+  bool BreakpointHit(THtBreakpoint& breakpoint);
+  // The per-evaluation hook, reached only when the mode is not sdmNone or the unit has
+  // breakpoints (see TScriptExpression's checkpoint gate). Pauses only with a debugger.
+  void DebugCheckpoint();
+  // A run-time error was met: with a debugger attached the run pauses on it.
+  void DebugException();
+
+  // --- Editor support (ScriptParserEditor.cpp) ---
+  // The first routine with a body in the unit whose body encloses ScriptPos.
+  bool GetFunctionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptFunc*& Res) const;
+  // The expression and postfix item at the position: routine bodies first, then (main unit)
+  // the main block.
+  bool GetExpressionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptExpression*& Ex, qint32& ItemIndex) const;
+  // The declaration text of the call the position lies in; "" when none.
+  QString GetFunctionHintAt(THtScriptUnit* AUnit, qint32 ScriptPos) const;
+  void GetCompletionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, QStringList& L, const QString& Filter) const;
+  void GetVariableCompletionAt(THtScriptUnit* AUnit, qint32 ScriptPos, QStringList& L, const QString& Filter) const;
+  // Declared for editors: an empty token.
+  TScriptToken GetTokenAt(THtScriptUnit* AUnit, qint32 AScriptPos) const;
+
+  // --- JavaScript (ProgramJScript.cpp) ---
+  // Every routine of this engine with a body, then the main block (parsed and compiled first
+  // when it is not yet).
+  QString AsJScript();
+
   // What scripts reach of their engine (ScriptParserBinding.cpp).
   static const TClassInfo& ScriptClassInfo();
   // The engine's console, the variable "console" (none on the global engine).
@@ -330,6 +386,22 @@ private:
   std::unordered_map<QString, std::unique_ptr<THtScriptUnit>> fUnits;
   QHash<QString, bool> fUnitsInProgress;
   qint32 fDebugLastExecutedPos = -1;
+
+  // Debugger state: the mode, and where the last stepping command found the run.
+  std::atomic<THtScriptDebuggerMode> fDebuggerMode{THtScriptDebuggerMode::sdmNone};
+  struct TDebugStep {
+    qint32 Line = -1;
+    qint32 Pos = -1;
+    THtScriptUnit* Unit = nullptr;
+    qint32 RuntoLine = -1;
+    THtScriptUnit* RuntoUnit = nullptr;
+    qint32 StackCount = -1; // -1: none recorded
+  } fDebugStep;
+  void recordDebugStep(bool withDepth);
+  // The thread the engine was made on (the main thread): a pause there calls the debugger's
+  // ProcessMessages; any other thread sleeps.
+  const std::thread::id fOwnerThread = std::this_thread::get_id();
+  friend class TDebugDisabled;
 };
 
 // The global engine: the built-in routines, classes and constants every engine sees.

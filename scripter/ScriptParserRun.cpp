@@ -38,6 +38,8 @@ void THtScriptParser::Run()
   if (!Tree) {
     Parse();
     Compile();
+    if (THtScriptDebugger* debugger = Debugger())
+      debugger->OnCreate(this);
   }
   fHalt = false;
   fDebugLastExecutedPos = -1;
@@ -47,6 +49,8 @@ void THtScriptParser::Run()
     bool& halt;
     ~TClearHalt() { halt = false; }
   } clearHalt{fHalt};
+  if (THtScriptDebugger* debugger = Debugger())
+    debugger->OnRun(this);
   if (Tree)
     (void)Tree->Run();
 }
@@ -92,6 +96,8 @@ TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& 
   const std::lock_guard lock(fLock);
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
+  if (THtScriptDebugger* debugger = Debugger())
+    debugger->OnRunFunction(this, Func);
   THostArguments arguments(Func, Params);
   TVariant result;
   Func->Run(this, nullptr, arguments.Stack, arguments.Count() - 1, arguments.Count(), result);
@@ -203,6 +209,7 @@ void THtScriptParser::renameMainUnit(const QString& name)
 TVariant THtScriptParser::Evaluate(const QString& Expression)
 {
   const std::lock_guard lock(fLock);
+  const TDebugDisabled noCheckpoints(*this);
   if (TExVariable* variable = Vars->GetVariable(Expression, false))
     return variable->GetValue();
   // The names of the routine now running resolve to its locals while the text is parsed.

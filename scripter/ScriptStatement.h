@@ -4,6 +4,7 @@
 
 #include "core/Object.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 class THtScriptParser;
 class TExVariable;
+class TScriptExpression;
 
 // What kind of statement an object is; recorded at creation, never read at run time.
 enum class TScriptStatementType : quint8 {
@@ -46,6 +48,19 @@ public:
   // Binds the expressions of the statement and its sub-statements.
   virtual void Compile() = 0;
 
+  // Editor support (StatementsWalk.cpp): appends the statement's direct expressions and
+  // sub-statements to L in source order; with Recursive each sub-statement's own contents
+  // follow right after it.
+  void GetStatementsAndExpressions(std::vector<TObject*>& L, bool Recursive) const;
+  // The expression and item whose source range holds scriptPos, the last one met in a
+  // depth-first walk (inline statements inside expressions included); false when none.
+  bool FindExpression(qint32 scriptPos, TScriptExpression*& Ex, qint32& ItemIndex) const;
+
+  // The statement as JavaScript (StatementsJScript.cpp): its first line without indentation,
+  // every further line indented by Offset, each line ended by CR LF. ReturnVar is the
+  // variable an exit returns ("result" in a function, empty in the main block).
+  virtual QString AsJScript(const QString& Offset, const QString& ReturnVar) const = 0;
+
   THtScriptParser* Parser() const noexcept { return fParser; }
   TScriptStatement* Parent() const noexcept { return fParent; }
 
@@ -56,6 +71,8 @@ public:
 protected:
   // Records the current token's start and line as the statement's.
   void markStart();
+  // The direct expressions and sub-statements, in source order (absent ones skipped).
+  virtual void appendParts(std::vector<TObject*>& L) const;
 
   THtScriptParser* fParser;
   TScriptStatement* fParent;
@@ -76,6 +93,10 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
   std::vector<std::unique_ptr<TScriptStatement>> List;
+
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
 };

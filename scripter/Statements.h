@@ -22,7 +22,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Left, Right;
   TExOperation Operation = eoNone;
 };
@@ -35,7 +40,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Condition;
   std::unique_ptr<TScriptStatement> StThen, StElse;
 };
@@ -50,7 +60,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   TVarRef LoopVar;
   TVarRef IndexVar;
   qint32 ConstFromValue = 0;
@@ -78,7 +93,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Condition;
   std::unique_ptr<TScriptStatement> Loop;
 };
@@ -91,7 +111,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Condition;
   std::unique_ptr<TScriptStatement> Loop;
 };
@@ -111,7 +136,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Selector;
   std::vector<TCaseItem> Cases;
   std::unique_ptr<TScriptStatement> ElseItem;
@@ -126,7 +156,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   TScriptExitResult Kind = TScriptExitResult::erExit;
   std::unique_ptr<TScriptExpression> ExitExp;
 
@@ -143,7 +178,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   std::unique_ptr<TScriptExpression> Ex;
 };
 
@@ -156,7 +196,12 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
+  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
+protected:
+  void appendParts(std::vector<TObject*>& L) const override;
+
+public:
   bool IsFinally = false;
   std::unique_ptr<TScriptStatementSequence> StTry, StExcept;
   TVarRef ExceptVar;
