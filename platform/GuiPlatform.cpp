@@ -3,3 +3,7 @@
 
 TAppWindow::~TAppWindow() = default;
 TGuiPlatform::~TGuiPlatform() = default;
+TMainWindowView::~TMainWindowView() = default;
+TTrayIconView::~TTrayIconView() = default;
+TGlobalHotKeys::~TGlobalHotKeys() = default;
+TIdleInhibitor::~TIdleInhibitor() = default;
