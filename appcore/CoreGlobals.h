@@ -4,6 +4,17 @@
 
 #include <QString>
 
+class IMainInterf;
+class TConfigManager;
+class TCoreLocalUser;
+class TCoreNetworkThread;
+class TCoreRecorder;
+class TCoreSoundStore;
+class TCoreSpeech;
+class TCustomLang;
+class TInterfaceList;
+class TObject;
+
 // Set at the end of the core start-up; cleared first thing in its shut-down.
 extern bool CoreStarted;
 // Set once when the open screens are being closed: activation handlers then do nothing and
@@ -13,3 +24,22 @@ extern bool Closing;
 extern bool Quitting;
 // The application's current language code, set by every language load.
 extern QString CurrentLangID;
+
+// The program's version, four dotted numbers; versionToNumber gives its 32-bit number.
+extern const QString AppVersion;
+// The last signed-in login (init.lastauth), read once by the core start-up.
+extern QString LastAuth;
+
+// The core objects. Each is set by its step of the core start-up and cleared before it is
+// freed by the shut-down; a subsystem that has not been built leaves its object null.
+extern TObject* GlobalPlatform;           // the platform facts, script name "platform"
+extern TObject* GlobalPainter;            // the script drawing object
+extern TCoreSoundStore* GlobalAudio;      // the sound store, script name "gAudio"
+extern TCustomLang* GlobalLang;           // the language object
+extern TConfigManager* Conf;              // the general settings "app", script name "conf"
+extern TCoreRecorder* GlobalRecorder;     // the voice recorder
+extern TCoreLocalUser* Me;                // the local user, script name "Me"
+extern TCoreSpeech* GlobalSpeech;         // speech output
+extern TCoreNetworkThread* GlobalRequest; // the network thread; it frees itself when stopped
+extern TInterfaceList* InterfaceList;     // the open screens, not owned
+extern IMainInterf* MainInterf;           // the main screen; freed through the main queue

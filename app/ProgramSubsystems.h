@@ -1,0 +1,16 @@
+// The subsystems the program's core start-up has so far: the main screen. Each later
+// subsystem adds its own overrides here as it lands.
+#pragma once
+
+#include "app/CoreSubsystems.h"
+
+class MainLoop;
+
+class TProgramSubsystems : public ICoreSubsystems {
+public:
+  explicit TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
+  IMainInterf* createMainScreen(TMainForm& form) override;
+
+private:
+  MainLoop& fLoop;
+};
