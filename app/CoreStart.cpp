@@ -16,7 +16,7 @@
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreObjects.h"
 #include "appcore/CoreScreen.h"
-#include "appcore/InterfaceList.h"
+#include "appcore/OpenScreenList.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -30,6 +30,7 @@
 #include "lang/CustomLang.h"
 #include "lang/SystemLanguage.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/ScriptStringList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ struct TCoreObjects {
   std::unique_ptr<TCoreRecorder> recorder;
   std::unique_ptr<TCoreLocalUser> me;
   std::unique_ptr<TCoreSpeech> speech;
-  std::unique_ptr<TInterfaceList> interfaces;
+  std::unique_ptr<TStrings> interfaces;
 };
 TCoreObjects gCore;
 
@@ -218,7 +219,7 @@ void startCore(TMainForm& form, ICoreSubsystems& subsystems)
   GlobalRequest = subsystems.createNetworkThread(LastAuth);
 
   step(TCoreStep::InterfaceList);
-  gCore.interfaces = std::make_unique<TInterfaceList>();
+  gCore.interfaces = std::make_unique<TStringList>();
   InterfaceList = gCore.interfaces.get();
 
   step(TCoreStep::MainScreen);
@@ -245,11 +246,12 @@ void closeInterfaces()
   GlobalRequest = nullptr;
   if (!InterfaceList)
     return;
-  for (qsizetype i = InterfaceList->count() - 1; i >= 0; --i) {
-    if (i >= InterfaceList->count())
+  for (qint32 i = InterfaceList->Count() - 1; i >= 0; --i) {
+    if (i >= InterfaceList->Count())
       continue; // a freed screen took others with it
-    ICoreScreen* screen = InterfaceList->screen(i);
-    InterfaceList->removeAt(i);
+    ICoreScreen* screen = coreScreenAt(i);
+    InterfaceList->Delete(i);
+    openScreensChanged();
     if (!screen || screen->Destroyed())
       continue;
     try {

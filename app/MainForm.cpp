@@ -11,10 +11,11 @@
 #include "app/TrayForm.h"
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreScreen.h"
-#include "appcore/InterfaceList.h"
+#include "appcore/OpenScreenList.h"
 #include "core/MainInterf.h"
 #include "lang/CustomLang.h"
 #include "platform/GuiPlatform.h"
+#include "scripter/ScriptStrings.h"
 
 TMainForm::TMainForm(TGuiPlatform& platform, ICoreSubsystems& subsystems, TTrayForm& tray, TSingleInstance* instance)
     : fPlatform(platform), fSubsystems(subsystems), fTray(tray), fInstance(instance)
@@ -156,8 +157,8 @@ void TMainForm::statusBarClick(int x)
 void TMainForm::ApplicationActivate()
 {
   if (!Closing && InterfaceList)
-    for (qsizetype i = 0; i < InterfaceList->count(); ++i)
-      if (ICoreScreen* screen = InterfaceList->screen(i); screen && !screen->Destroyed())
+    for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+      if (ICoreScreen* screen = coreScreenAt(i); screen && !screen->Destroyed())
         screen->applicationActivated();
   fTray.ApplicationActivate();
 }
@@ -165,8 +166,8 @@ void TMainForm::ApplicationActivate()
 void TMainForm::ApplicationDeActivate()
 {
   if (!Closing && InterfaceList)
-    for (qsizetype i = 0; i < InterfaceList->count(); ++i)
-      if (ICoreScreen* screen = InterfaceList->screen(i); screen && !screen->Destroyed())
+    for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+      if (ICoreScreen* screen = coreScreenAt(i); screen && !screen->Destroyed())
         screen->applicationDeactivated();
   fTray.ApplicationDeactivate();
 }

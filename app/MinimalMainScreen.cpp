@@ -3,14 +3,14 @@
 
 #include "app/MainForm.h"
 #include "appcore/CoreGlobals.h"
-#include "appcore/InterfaceList.h"
+#include "appcore/OpenScreenList.h"
 #include "core/Log.h"
 #include "core/MainLoop.h"
+#include "scripter/ScriptStrings.h"
 
 TMinimalMainScreen::TMinimalMainScreen(TMainForm& form, MainLoop& loop) : fForm(form), fLoop(loop)
 {
-  if (InterfaceList)
-    InterfaceList->add(QLatin1String(kFullId), this);
+  addOpenScreen(QLatin1String(kFullId), this);
   Show();
 }
 
@@ -18,8 +18,7 @@ TMinimalMainScreen::~TMinimalMainScreen()
 {
   fDestroyed = true;
   fLoop.removePosted(this);
-  if (InterfaceList)
-    InterfaceList->remove(this);
+  removeOpenScreen(this);
   if (MainInterf == this)
     MainInterf = nullptr;
   if (!Closing)
@@ -46,8 +45,8 @@ void TMinimalMainScreen::Close(bool)
   Quitting = true;
   // 1. Every other open screen hides, so nothing flickers while the core closes them.
   if (InterfaceList)
-    for (qsizetype i = 0; i < InterfaceList->count(); ++i)
-      if (ICoreScreen* screen = InterfaceList->screen(i); screen && screen != this && !screen->Destroyed())
+    for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+      if (ICoreScreen* screen = coreScreenAt(i); screen && screen != this && !screen->Destroyed())
         screen->Hide();
   // 2. This screen goes through the main queue; its destruction closes the main window.
   Hide();

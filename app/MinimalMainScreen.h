@@ -5,11 +5,12 @@
 
 #include "appcore/CoreScreen.h"
 #include "core/MainInterf.h"
+#include "core/Object.h"
 
 class MainLoop;
 class TMainForm;
 
-class TMinimalMainScreen : public IMainInterf, public ICoreScreen {
+class TMinimalMainScreen : public TObject, public IMainInterf, public ICoreScreen {
 public:
   // The full identifier it is listed under among the open screens.
   static constexpr const char* kFullId = "main";

@@ -2,6 +2,12 @@
 #include "app/ProgramSubsystems.h"
 
 #include "app/MinimalMainScreen.h"
+#include "appcore/Platform.h"
+
+std::unique_ptr<TObject> TProgramSubsystems::createPlatform()
+{
+  return std::make_unique<TPlatform>();
+}
 
 IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
 {

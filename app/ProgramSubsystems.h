@@ -1,4 +1,5 @@
-// The subsystems the program's core start-up has so far: the main screen. Each later
+// The subsystems the program's core start-up has so far: the platform facts and the main
+// screen. Each later
 // subsystem adds its own overrides here as it lands.
 #pragma once
 
@@ -9,6 +10,7 @@ class MainLoop;
 class TProgramSubsystems : public ICoreSubsystems {
 public:
   explicit TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
+  std::unique_ptr<TObject> createPlatform() override;
   IMainInterf* createMainScreen(TMainForm& form) override;
 
 private:

@@ -9,10 +9,11 @@
 #include "app/MainForm.h"
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreScreen.h"
-#include "appcore/InterfaceList.h"
+#include "appcore/OpenScreenList.h"
 #include "core/MainInterf.h"
 #include "lang/CustomLang.h"
 #include "platform/GuiPlatform.h"
+#include "scripter/ScriptStrings.h"
 
 namespace {
 
@@ -59,14 +60,14 @@ TTrayForm::~TTrayForm()
   fPlatform.mainLoop().removePosted(this);
   fPlatform.globalHotKeys().setHandler({});
   fMainForm.reset();
+  setOpenScreensListener({});
 }
 
 void TTrayForm::FormCreate()
 {
   fMainForm = std::make_unique<TMainForm>(fPlatform, fSubsystems, *this, fInstance);
   fMainForm->FormCreate();
-  if (InterfaceList)
-    InterfaceList->setOnChanged([this] { updateIdleInhibition(); });
+  setOpenScreensListener([this] { updateIdleInhibition(); });
   updateIdleInhibition();
   fTrayIcon->show();
   FormUpdate();
@@ -147,14 +148,14 @@ void TTrayForm::offerHotKey()
 {
   if (!InterfaceList)
     return;
-  for (qsizetype i = 0; i < InterfaceList->count(); ++i)
-    if (ICoreScreen* screen = InterfaceList->screen(i); screen && screen->ApplyHotKey(fAtom))
+  for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+    if (ICoreScreen* screen = coreScreenAt(i); screen && screen->ApplyHotKey(fAtom))
       return;
 }
 
 bool TTrayForm::querySuspend() const
 {
-  return InterfaceList && InterfaceList->anyKeepsScreenOn();
+  return anyScreenKeepsScreenOn();
 }
 
 void TTrayForm::updateIdleInhibition()

@@ -2,6 +2,8 @@
 // of the object it publishes.
 #include "appcore/AppCoreScripts.h"
 
+#include "appcore/Platform.h"
+#include "appcore/TextManager.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
@@ -11,5 +13,6 @@ void RegisterAppCoreScripts(THtScriptParser* global)
   if (registered)
     return;
   registered = true;
-  (void)global;
+  RegisterPlatformScripts(global);
+  RegisterTextManagerScripts(global);
 }

@@ -7,16 +7,13 @@ bool Quitting = false;
 QString CurrentLangID = QStringLiteral("en");
 
 const QString AppVersion = QStringLiteral("1.0.9.7");
-QString LastAuth;
 
 TObject* GlobalPlatform = nullptr;
 TObject* GlobalPainter = nullptr;
 TCoreSoundStore* GlobalAudio = nullptr;
-TCustomLang* GlobalLang = nullptr;
 TConfigManager* Conf = nullptr;
 TCoreRecorder* GlobalRecorder = nullptr;
 TCoreLocalUser* Me = nullptr;
 TCoreSpeech* GlobalSpeech = nullptr;
 TCoreNetworkThread* GlobalRequest = nullptr;
-TInterfaceList* InterfaceList = nullptr;
 IMainInterf* MainInterf = nullptr;

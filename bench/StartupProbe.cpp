@@ -31,6 +31,7 @@ public:
   }
   TGlobalHotKeys& globalHotKeys() override { return fInner->globalHotKeys(); }
   TIdleInhibitor& idleInhibitor() override { return fInner->idleInhibitor(); }
+  TDesktopDialogs& desktopDialogs() override { return fInner->desktopDialogs(); }
   void setActivationHandler(std::function<void(bool)> handler) override
   {
     fInner->setActivationHandler(std::move(handler));

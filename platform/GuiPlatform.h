@@ -4,6 +4,7 @@
 
 #include "core/MainLoop.h"
 #include "platform/AppWindow.h"
+#include "platform/DesktopDialogs.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/IdleInhibitor.h"
 #include "platform/MainWindowView.h"
@@ -14,7 +15,13 @@
 
 class TGuiPlatform {
 public:
+  // The first platform made is the installed one until it is freed.
+  TGuiPlatform();
+  TGuiPlatform(const TGuiPlatform&) = delete;
+  TGuiPlatform& operator=(const TGuiPlatform&) = delete;
   virtual ~TGuiPlatform();
+  // The platform the program runs on; nullptr while there is none.
+  static TGuiPlatform* installed() noexcept;
   virtual MainLoop& mainLoop() = 0;
   // A top-level window, hidden until shown; `onClosed` runs on the main thread after the
   // user closed it.
@@ -33,4 +40,5 @@ public:
   // Runs on the main thread with true when the application becomes active (one of its
   // windows takes the focus) and false when it loses it; an empty handler stops the calls.
   virtual void setActivationHandler(std::function<void(bool active)> handler) = 0;
+  virtual TDesktopDialogs& desktopDialogs() = 0;
 };

@@ -11,12 +11,12 @@ packages=(
   # global hot keys (X11 key grabs through xcb)
   libxcb1-dev x11proto-dev
   # libraries
-  libssl-dev zlib1g-dev libpugixml-dev
+  libssl-dev zlib1g-dev libzip-dev libpugixml-dev
   # tests, benchmarks, fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # cross-checks and test peers run by the tests, anchors of the benchmarks
   xvfb dbus-daemon
-  python3 openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
+  python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
 )
 
 missing=()

@@ -42,6 +42,25 @@ private:
   int fBroughtToFront = 0;
 };
 
+// The clipboard and message boxes, recorded: a message box returns at once, as if the user
+// had closed it.
+class THeadlessDesktopDialogs : public TDesktopDialogs {
+public:
+  struct TMessage {
+    QString Text;
+    TMessageIcon Icon;
+  };
+  void setClipboardText(const QString& text) override { fClipboard = text; }
+  void showMessage(const QString& text, TMessageIcon icon) override { fMessages.push_back({text, icon}); }
+
+  const QString& clipboard() const { return fClipboard; }
+  const std::vector<TMessage>& messages() const { return fMessages; }
+
+private:
+  QString fClipboard;
+  std::vector<TMessage> fMessages;
+};
+
 class THeadlessGuiPlatform : public TGuiPlatform {
 public:
   TVirtualMainLoop& mainLoop() override { return fLoop; }
@@ -50,6 +69,7 @@ public:
   // nothing queued it waits for workers (serving their synchronous calls).
   int exec() override;
   void quit() override;
+  THeadlessDesktopDialogs& desktopDialogs() override { return fDialogs; }
 
   // The windows created so far that still exist (in creation order).
   const std::vector<THeadlessAppWindow*>& windows() const { return fWindows; }
@@ -77,6 +97,7 @@ private:
   void forget(THeadlessAppWindow* window);
 
   TVirtualMainLoop fLoop;
+  THeadlessDesktopDialogs fDialogs;
   std::vector<THeadlessAppWindow*> fWindows;
   THeadlessHotKeys fHotKeys;
   THeadlessIdleInhibitor fInhibitor;

@@ -3,6 +3,7 @@
 
 #include "platform/QuitSignals.h"
 #include "platform/qt/DBusIdleInhibitor.h"
+#include "platform/qt/QtDesktopDialogs.h"
 #include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTrayIcon.h"
@@ -69,6 +70,7 @@ public:
 
   int exec() override { return QApplication::exec(); }
   void quit() override { QMetaObject::invokeMethod(&fApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+  TDesktopDialogs& desktopDialogs() override { return fDialogs; }
 
   std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) override
   {
@@ -117,6 +119,7 @@ private:
 
   QApplication fApp; // first in, last out: the loop and the windows need it
   TQtMainLoop fLoop;
+  TQtDesktopDialogs fDialogs;
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
   std::unique_ptr<TGlobalHotKeys> fHotKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;

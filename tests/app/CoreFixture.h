@@ -10,9 +10,10 @@
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreObjects.h"
 #include "appcore/CoreScreen.h"
-#include "appcore/InterfaceList.h"
+#include "appcore/OpenScreenList.h"
 #include "core/Dirs.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
+#include "scripter/ScriptStrings.h"
 
 #include <QDir>
 #include <QStringList>
@@ -103,16 +104,12 @@ public:
 };
 
 // A screen that records what is done to it.
-class TFakeScreen : public ICoreScreen {
+class TFakeScreen : public TObject, public ICoreScreen {
 public:
   TFakeScreen(TTrace& trace, QString name, bool takesKeys = false)
       : fTrace(trace), fName(std::move(name)), fTakesKeys(takesKeys)
   {}
-  ~TFakeScreen() override
-  {
-    if (InterfaceList)
-      InterfaceList->remove(this);
-  }
+  ~TFakeScreen() override { removeOpenScreen(this); }
   bool Destroyed() const override { return fDestroyed; }
   bool ApplyHotKey(quint16 atom) override
   {
@@ -131,8 +128,7 @@ public:
   void setKeepScreenOn(bool on)
   {
     fKeepScreenOn = on;
-    if (InterfaceList)
-      InterfaceList->keepScreenOnChanged();
+    openScreensChanged();
   }
 
   TTrace& fTrace;

@@ -87,7 +87,7 @@ TEST_F(CoreStartTest, StartsAndStopsInOrder)
   EXPECT_EQ(fTrace.join(u'\n').toStdString(), started.join(u'\n').toStdString());
   EXPECT_TRUE(CoreStarted);
   ASSERT_NE(InterfaceList, nullptr);
-  EXPECT_EQ(InterfaceList->count(), 1); // the main screen
+  EXPECT_EQ(InterfaceList->Count(), 1); // the main screen
   EXPECT_NE(MainInterf, nullptr);
 
   // A second start changes nothing.
@@ -222,12 +222,12 @@ TEST_F(CoreStartTest, CloseInterfacesFreesFromTheLastToTheFirst)
   destroyed.fDestroyed = true;
   failing.fFailsToFree = true;
   for (TFakeScreen* s : {&first, &destroyed, &failing, &last})
-    InterfaceList->add(s->fName, s);
+    addOpenScreen(s->fName, s);
   fTrace.clear();
   closeInterfaces();
   // The main screen was opened first; it frees itself without closing the window now.
   EXPECT_EQ(fTrace, (TTrace{u"network stop"_qs, u"free last"_qs, u"free failing"_qs, u"free first"_qs}));
-  EXPECT_EQ(InterfaceList->count(), 0);
+  EXPECT_EQ(InterfaceList->Count(), 0);
   EXPECT_EQ(MainInterf, nullptr);
   EXPECT_FALSE(mainWindow().closed());
   fTrace.clear();

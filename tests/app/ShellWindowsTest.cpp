@@ -112,7 +112,7 @@ TEST_F(ShellWindowsTest, HotKeyOfferStopsAtTheFirstTakerAndTheNewerKeyWins)
   startProgram();
   TFakeScreen ignoring(fTrace, u"ignoring"_qs), taking(fTrace, u"taking"_qs, true), after(fTrace, u"after"_qs, true);
   for (TFakeScreen* s : {&ignoring, &taking, &after})
-    InterfaceList->add(s->fName, s);
+    addOpenScreen(s->fName, s);
   fPlatform.globalHotKeys().registerHotKey(7, TGlobalHotKeys::kModControl, 'A');
   fPlatform.globalHotKeys().registerHotKey(9, TGlobalHotKeys::kModAlt, 'B');
   fTrace.clear();
@@ -138,8 +138,8 @@ TEST_F(ShellWindowsTest, IdleIsInhibitedExactlyWhileAScreenKeepsTheScreenOn)
   auto& inhibitor = fPlatform.idleInhibitor();
   auto game = std::make_unique<TFakeScreen>(fTrace, u"game"_qs);
   TFakeScreen other(fTrace, u"other"_qs);
-  InterfaceList->add(u"game"_qs, game.get());
-  InterfaceList->add(u"other"_qs, &other);
+  addOpenScreen(u"game"_qs, game.get());
+  addOpenScreen(u"other"_qs, &other);
   EXPECT_FALSE(inhibitor.inhibited());
   EXPECT_FALSE(fTray->querySuspend());
 
@@ -173,7 +173,7 @@ TEST_F(ShellWindowsTest, ActivationIsTrackedAndForwardedUnlessClosing)
     void applicationActivated() override { fTrace << u"activated"_qs; }
     void applicationDeactivated() override { fTrace << u"deactivated"_qs; }
   } screen(fTrace, u"room"_qs);
-  InterfaceList->add(u"room"_qs, &screen);
+  addOpenScreen(u"room"_qs, &screen);
   fTrace.clear();
   fPlatform.activate(true);
   EXPECT_TRUE(fTray->Activated());
@@ -184,7 +184,7 @@ TEST_F(ShellWindowsTest, ActivationIsTrackedAndForwardedUnlessClosing)
   Closing = false;
   EXPECT_TRUE(fTray->Activated());
   EXPECT_EQ(fTrace, (TTrace{u"activated"_qs, u"deactivated"_qs}));
-  InterfaceList->remove(&screen);
+  removeOpenScreen(&screen);
 }
 
 TEST_F(ShellWindowsTest, SettingsHandlersThatNeedNoCoreObjectAct)

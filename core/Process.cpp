@@ -1,0 +1,43 @@
+// startProcess and friends over posix_spawn.
+#include "core/Process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+pid_t startProcess(const QString& program, const QStringList& args, bool usePath)
+{
+  std::vector<QByteArray> bytes;
+  bytes.reserve(size_t(args.size()) + 1);
+  bytes.push_back(program.toUtf8());
+  for (const QString& arg : args)
+    bytes.push_back(arg.toUtf8());
+  std::vector<char*> argv;
+  for (QByteArray& arg : bytes)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = usePath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
+                         : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  return rc == 0 ? pid : -1;
+}
+
+int waitForProcess(pid_t pid)
+{
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR)
+      return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void reapInBackground(pid_t pid)
+{
+  std::thread([pid] { waitForProcess(pid); }).detach();
+}

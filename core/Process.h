@@ -1,0 +1,15 @@
+// Starting programs with an argument list (never through a shell) and waiting for them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// Starts program with args as its arguments after its name; looks the program up on PATH
+// when usePath. The child's id, or -1 when it could not be started.
+pid_t startProcess(const QString& program, const QStringList& args, bool usePath);
+// Waits for a started child; its exit code, or -1 when it did not exit normally.
+int waitForProcess(pid_t pid);
+// Reaps a started child in the background, so that it leaves no zombie behind.
+void reapInBackground(pid_t pid);

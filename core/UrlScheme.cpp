@@ -1,0 +1,72 @@
+// The desktop entry of a URL scheme and its registration with xdg-mime.
+#include "core/UrlScheme.h"
+
+#include "core/Dirs.h"
+#include "core/Log.h"
+#include "core/Process.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isUrlScheme(const QString& scheme)
+{
+  static const QRegularExpression kScheme(u"^[A-Za-z][A-Za-z0-9+.-]*$"_s);
+  return kScheme.match(scheme).hasMatch();
+}
+
+} // namespace
+
+QString quoteExecArgument(const QString& argument)
+{
+  QString quoted = u"\""_s;
+  for (const QChar c : argument) {
+    if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+      quoted.append(u'\\');
+    quoted.append(c);
+    if (c == u'%')
+      quoted.append(u'%');
+  }
+  return quoted + u'"';
+}
+
+QString escapeDesktopValue(const QString& value)
+{
+  QString escaped;
+  for (const QChar c : value) {
+    switch (c.unicode()) {
+    case u'\\': escaped += u"\\\\"_s; break;
+    case u'\n': escaped += u"\\n"_s; break;
+    case u'\t': escaped += u"\\t"_s; break;
+    case u'\r': escaped += u"\\r"_s; break;
+    default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+bool registerUrlProtocol(const QString& scheme, const QString& name, const QString& icon, const QString& program)
+{
+  if (!isUrlScheme(scheme))
+    return false;
+  const QString folder = getHomePath() + u"/applications"_s;
+  const QString entryName = scheme.toLower() + u"-url-handler.desktop"_s;
+  QString entry = u"[Desktop Entry]\nType=Application\nName="_s + escapeDesktopValue(u"URL:"_s + name) + u'\n';
+  if (!icon.isEmpty())
+    entry += u"Icon="_s + escapeDesktopValue(icon) + u'\n';
+  entry += u"Exec="_s + escapeDesktopValue(quoteExecArgument(program) + u" %u"_s) + u'\n';
+  entry += u"MimeType=x-scheme-handler/"_s + scheme.toLower() + u";\nNoDisplay=true\nTerminal=false\n"_s;
+  QSaveFile file(folder + u'/' + entryName);
+  if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
+    writeLog(u"The handler of %1 addresses could not be written to %2"_s.arg(scheme, folder));
+    return false;
+  }
+  // xdg-mime records the entry as the default handler in the user's mimeapps.list.
+  const pid_t pid =
+      startProcess(u"xdg-mime"_s, {u"default"_s, entryName, u"x-scheme-handler/"_s + scheme.toLower()}, true);
+  return pid > 0 && waitForProcess(pid) == 0;
+}

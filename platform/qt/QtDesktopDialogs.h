@@ -1,0 +1,10 @@
+// The clipboard and message boxes of the Qt desktop.
+#pragma once
+
+#include "platform/DesktopDialogs.h"
+
+class TQtDesktopDialogs : public TDesktopDialogs {
+public:
+  void setClipboardText(const QString& text) override;
+  void showMessage(const QString& text, TMessageIcon icon) override;
+};

@@ -1,0 +1,96 @@
+// The text store: name normalisation, texts loaded once from the embedded list, the listed
+// identifier the program does not carry, prefixes, Clear, and the store as scripts see it.
+#include "appcore/TextManager.h"
+#include "core/Exception.h"
+#include "core/ScriptException.h"
+#include "scripter/ScriptStringList.h"
+#include "tests/appcore/ScriptRun.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFixtureTexts = u":/tests/appcore/interfs/"_s;
+
+} // namespace
+
+TEST(TextManagerTest, NamesDifferingInCaseBlanksAndDoubleDotsAddressOneEntry)
+{
+  TTextManager store(kFixtureTexts);
+  TStringList* text = store.GetItems(u"  Main..ini "_s);
+  EXPECT_EQ(store.GetItems(u"MAIN.INI"_s), text);
+  EXPECT_EQ(store.count(), 1);
+  EXPECT_EQ(store.GetNamesByPrefix(u"dat/"_s), QStringList{u"main.ini"_s});
+  // Loaded from the embedded text, BOM dropped.
+  ASSERT_EQ(text->Count(), 2);
+  EXPECT_EQ(text->Get(0), u"[main]"_s);
+}
+
+TEST(TextManagerTest, AnUnknownNameGivesAnEmptyTextThatStays)
+{
+  TTextManager store(kFixtureTexts);
+  TStringList* text = store.GetItems(u"nothing.txt"_s);
+  EXPECT_EQ(text->Count(), 0);
+  text->Add(u"kept"_s);
+  EXPECT_EQ(store.GetItems(u"Nothing.txt"_s), text);
+  EXPECT_TRUE(store.Exists(u"dat/nothing.txt"_s));
+  EXPECT_FALSE(store.Exists(u"nothing.txt"_s)); // Exists adds no "dat/"
+}
+
+TEST(TextManagerTest, ExistsCountsCarriedTextsNeverLoaded)
+{
+  TTextManager store(kFixtureTexts);
+  EXPECT_TRUE(store.Exists(u"login.pas"_s));
+  EXPECT_TRUE(store.Exists(u"LOGIN-PAS"_s));
+  EXPECT_FALSE(store.Exists(u"logout.pas"_s));
+  EXPECT_EQ(store.count(), 0);
+  // The build's own list carries no text yet.
+  TTextManager shipped;
+  EXPECT_FALSE(shipped.Exists(u"login.pas"_s));
+}
+
+TEST(TextManagerTest, AListedTextThatCannotBeOpenedRaisesAndIsNotStored)
+{
+  TTextManager store(kFixtureTexts);
+  EXPECT_THROW(store.GetItems(u"broken.pas"_s), Exception);
+  EXPECT_EQ(store.count(), 0);
+}
+
+TEST(TextManagerTest, ClearMakesEveryNameLookedUpAfresh)
+{
+  TTextManager store(kFixtureTexts);
+  store.GetItems(u"main.ini"_s)->Clear();
+  store.Clear();
+  EXPECT_EQ(store.count(), 0);
+  EXPECT_EQ(store.GetItems(u"main.ini"_s)->Count(), 2);
+}
+
+TEST(TextManagerTest, PrefixesGiveTheLastComponentInStoreOrder)
+{
+  TTextManager store(kFixtureTexts);
+  store.setResourceMode(false);
+  for (const QString& name : {u"inc/a.pas"_s, u"x/inc/c.pas"_s, u"inc/sub/b.pas"_s, u"INC/d.pas"_s})
+    store.GetItems(name);
+  EXPECT_EQ(store.GetNamesByPrefix(u"inc/"_s), (QStringList{u"a.pas"_s, u"b.pas"_s, u"d.pas"_s}));
+}
+
+TEST(TextManagerTest, ScriptsReadTextsAndCannotFreeThem)
+{
+  TTextManager store(kFixtureTexts);
+  const auto engine = runAppCoreScript(
+      u"var t: TStrings; own: TTextManager; begin t := Text['Main.ini']; r := t[1] + ',' + IntToStr(t.Count);"
+      u" e := Text.Exists('login.pas'); own := TTextManager.Create; n := own.items['x'].Count; own.Free; end"_s,
+      [&](THtScriptParser& engine) { engine.SetObj(u"Text"_s, &store); });
+  EXPECT_EQ(engine->GetVar(u"r"_s), TVariant(u"title=Main,2"_s));
+  EXPECT_EQ(engine->GetVar(u"e"_s), TVariant(true));
+  EXPECT_EQ(engine->GetVar(u"n"_s), TVariant(qint32(0)));
+  try {
+    runAppCoreScript(u"Text['main.ini'].Free;"_s, [&](THtScriptParser& engine) { engine.SetObj(u"Text"_s, &store); });
+    ADD_FAILURE() << "a stored text was freed";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.message().startsWith(u"Object TStringList cannot be freed"_s)) << e.message().toStdString();
+  }
+  EXPECT_EQ(store.GetItems(u"main.ini"_s)->Count(), 2);
+}
