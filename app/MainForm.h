@@ -75,6 +75,7 @@ public:
   void doAudioVolumeOutChanged(TObject* sender);
   void doAudioVolumeInChanged(TObject* sender);
   void doConnectViaIPChanged(TObject* sender);
+  void doSpeechModeChanged(TObject* sender);
   void doDevelopmentPathChanged(TObject* sender);
 
 private:

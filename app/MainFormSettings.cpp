@@ -3,7 +3,7 @@
 // those that need none (the scripts' host, the development folder) act at once.
 //
 // Left to the subsystems that own them: the recording device and input switch, and the
-// handlers that enable and disable settings-panel controls (the controls are theirs).
+// enabling and disabling of settings-panel controls (the controls are theirs).
 #include "app/MainForm.h"
 
 #include "appcore/CoreGlobals.h"
@@ -40,6 +40,7 @@ TGeneralSettingsHandlers TMainForm::settingsHandlers()
   h.doAudioVolumeInChanged = bind(&TMainForm::doAudioVolumeInChanged);
   h.doConnectViaIPChanged = bind(&TMainForm::doConnectViaIPChanged);
   h.doDevelopmentPathChanged = bind(&TMainForm::doDevelopmentPathChanged);
+  h.doSpeechModeChanged = bind(&TMainForm::doSpeechModeChanged);
   return h;
 }
 
@@ -106,6 +107,15 @@ void TMainForm::doConnectViaIPChanged(TObject* sender)
     global->SetConst(QStringLiteral("_host"), TVariant(host));
   else
     global->RegisterConst(QStringLiteral("_host"), TVariant(host));
+}
+
+// Speech restarts in the chosen mode: 1 libtolk, 2 oldapi, live regions for any other value.
+void TMainForm::doSpeechModeChanged(TObject* sender)
+{
+  if (!CoreStarted || !GlobalSpeech)
+    return;
+  const qint32 value = varToInteger(valueOf(sender));
+  GlobalSpeech->ReinitSpeech(value == 1 || value == 2 ? value : 3);
 }
 
 void TMainForm::doDevelopmentPathChanged(TObject* sender)

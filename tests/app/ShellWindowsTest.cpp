@@ -212,4 +212,11 @@ TEST_F(ShellWindowsTest, SettingsHandlersThatNeedNoCoreObjectAct)
   EXPECT_EQ(fTrace, TTrace{u"me id 1"_qs});
   init->find(u"audiodevice_in_volume")->SetValue(TVariant(0.5));
   EXPECT_EQ(fTrace.last(), u"recorder volume 0.5"_qs);
+  const struct {
+    qint32 value, mode;
+  } speech[] = {{2, 2}, {1, 1}, {0, 3}};
+  for (const auto& c : speech) {
+    Conf->get(u"accessibility")->find(u"speech_mode")->SetValue(TVariant(c.value));
+    EXPECT_EQ(fTrace.last(), u"speech mode "_qs + QString::number(c.mode));
+  }
 }
