@@ -1,17 +1,17 @@
 // The program's entry routine: see Program.h.
 #include "app/Program.h"
 
-#include "app/EventWaitThread.h"
-#include "app/PlainMainScreen.h"
+#include "app/ProgramSubsystems.h"
 #include "app/SingleInstance.h"
+#include "app/TrayForm.h"
+#include "appcore/AppCoreScripts.h"
 #include "core/DeviceIdentity.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "platform/QuitSignals.h"
+#include "scripter/ScriptParser.h"
 
 #include <cstdio>
-
-IMainInterf* MainInterf = nullptr;
 
 namespace {
 
@@ -74,24 +74,17 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
 
 int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
 {
-  TPlainMainScreen mainScreen(platform);
-  MainInterf = &mainScreen;
-  struct TForgetMainScreen {
-    ~TForgetMainScreen() { MainInterf = nullptr; }
-  } forget;
-  mainScreen.Show();
-
-  // Started after the main screen exists, stopped before it goes.
-  TEventWaitThread waiter(platform.mainLoop(), instance, [] {
-    if (MainInterf)
-      MainInterf->Show();
-  });
+  // The scripts' view of the core first: every screen created from here on sees it.
+  RegisterAppCoreScripts(GetScriptGlobal());
+  TProgramSubsystems subsystems(platform.mainLoop());
+  // The tray window is the application's main form: it creates the main window, whose
+  // creation starts the core and the event-wait thread; the main window's close stops both
+  // and closes the tray window, which ends the loop.
+  TTrayForm tray(platform, subsystems, &instance);
+  tray.FormCreate();
   platform.exec();
-  // From here on a later start is refused at once (and starts anew once the lock is free)
-  // instead of handing its message to an instance that no longer reads.
-  waiter.Terminate();
-  instance.stopListening();
-  waiter.WaitFor();
+  // The loop may also end on a quit signal: the rest of the shut-down then runs here.
+  tray.shutdown();
   instance.release();
   return 0;
 }

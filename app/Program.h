@@ -2,7 +2,6 @@
 // hands its command line to the one that runs, and runs the running instance to its end.
 #pragma once
 
-#include "core/MainInterf.h"
 #include "platform/GuiPlatform.h"
 
 #include <QStringList>
@@ -12,9 +11,6 @@
 
 class TSingleInstance;
 
-// The main screen while it exists; main thread only.
-extern IMainInterf* MainInterf;
-
 using TPlatformFactory = std::function<std::unique_ptr<TGuiPlatform>()>;
 
 // The whole run. `parameters` are the command-line parameters after the program's name; the
@@ -22,6 +18,6 @@ using TPlatformFactory = std::function<std::unique_ptr<TGuiPlatform>()>;
 // instance, so a later start opens no window. Gives the process exit code, 0 in every case.
 int runProgram(const QStringList& parameters, const TPlatformFactory& createPlatform);
 
-// The running instance from its first window to its end: the main screen, the event-wait
-// thread and the event loop.
+// The running instance from its first window to its end: the tray and main windows, the core
+// and the event loop.
 int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform);

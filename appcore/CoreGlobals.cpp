@@ -1,7 +1,19 @@
-// Storage of the core's shared flags.
+// Storage of the core's shared flags and objects.
 #include "appcore/CoreGlobals.h"
 
 bool CoreStarted = false;
 bool Closing = false;
 bool Quitting = false;
 QString CurrentLangID = QStringLiteral("en");
+
+const QString AppVersion = QStringLiteral("1.0.9.7");
+
+TObject* GlobalPlatform = nullptr;
+TObject* GlobalPainter = nullptr;
+TCoreSoundStore* GlobalAudio = nullptr;
+TConfigManager* Conf = nullptr;
+TCoreRecorder* GlobalRecorder = nullptr;
+TCoreLocalUser* Me = nullptr;
+TCoreSpeech* GlobalSpeech = nullptr;
+TCoreNetworkThread* GlobalRequest = nullptr;
+IMainInterf* MainInterf = nullptr;

@@ -2,7 +2,18 @@
 // in its fixed order and the shut-down clears them; all of them belong to the main thread.
 #pragma once
 
+#include "appcore/SharedObjects.h" // GlobalLang, LastAuth, InterfaceList
+
 #include <QString>
+
+class IMainInterf;
+class TConfigManager;
+class TCoreLocalUser;
+class TCoreNetworkThread;
+class TCoreRecorder;
+class TCoreSoundStore;
+class TCoreSpeech;
+class TObject;
 
 // Set at the end of the core start-up; cleared first thing in its shut-down.
 extern bool CoreStarted;
@@ -13,3 +24,18 @@ extern bool Closing;
 extern bool Quitting;
 // The application's current language code, set by every language load.
 extern QString CurrentLangID;
+
+// The program's version, four dotted numbers; versionToNumber gives its 32-bit number.
+extern const QString AppVersion;
+
+// The core objects. Each is set by its step of the core start-up and cleared before it is
+// freed by the shut-down; a subsystem that has not been built leaves its object null.
+extern TObject* GlobalPlatform;           // the platform facts, script name "platform"
+extern TObject* GlobalPainter;            // the script drawing object
+extern TCoreSoundStore* GlobalAudio;      // the sound store, script name "gAudio"
+extern TConfigManager* Conf;              // the general settings "app", script name "conf"
+extern TCoreRecorder* GlobalRecorder;     // the voice recorder
+extern TCoreLocalUser* Me;                // the local user, script name "Me"
+extern TCoreSpeech* GlobalSpeech;         // speech output
+extern TCoreNetworkThread* GlobalRequest; // the network thread; it frees itself when stopped
+extern IMainInterf* MainInterf;           // the main screen; freed through the main queue

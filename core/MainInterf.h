@@ -1,10 +1,21 @@
-// What the program's entry and its event-wait thread need of the main screen; the main
-// screen implements it.
+// What the program's entry, its event-wait thread, the tray menu and the settings handlers
+// need of the main screen; the main screen implements it.
 #pragma once
+
+#include <QString>
 
 class IMainInterf {
 public:
   virtual ~IMainInterf() = default;
   // Shows the main window, or brings it to the foreground when it is visible.
   virtual void Show() = 0;
+  // Hides the main window.
+  virtual void Hide() = 0;
+  // Quits: marks the program as quitting, hides every open screen, then closes the main
+  // screen, which is freed through the main queue and closes the main window.
+  virtual void Close(bool aBeSureToClose) = 0;
+  // Starts the main screen's script of that name ("offline", "login").
+  virtual void Start(const QString& aName) = 0;
+  // Restarts the audio library with the stored devices (nothing before the core started).
+  virtual void ReinitAudio() = 0;
 };

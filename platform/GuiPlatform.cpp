@@ -3,6 +3,10 @@
 #include "platform/DesktopDialogs.h"
 
 TAppWindow::~TAppWindow() = default;
+TMainWindowView::~TMainWindowView() = default;
+TTrayIconView::~TTrayIconView() = default;
+TGlobalHotKeys::~TGlobalHotKeys() = default;
+TIdleInhibitor::~TIdleInhibitor() = default;
 TDesktopDialogs::~TDesktopDialogs() = default;
 
 namespace {

@@ -5,6 +5,10 @@
 #include "core/MainLoop.h"
 #include "platform/AppWindow.h"
 #include "platform/DesktopDialogs.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/IdleInhibitor.h"
+#include "platform/MainWindowView.h"
+#include "platform/TrayIconView.h"
 
 #include <functional>
 #include <memory>
@@ -26,5 +30,15 @@ public:
   virtual int exec() = 0;
   // Any thread: ends exec().
   virtual void quit() = 0;
+
+  // The main window with its main panel and status bar, hidden until shown.
+  virtual std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) = 0;
+  // The notification-area icon with an empty menu, hidden until shown.
+  virtual std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) = 0;
+  virtual TGlobalHotKeys& globalHotKeys() = 0;
+  virtual TIdleInhibitor& idleInhibitor() = 0;
+  // Runs on the main thread with true when the application becomes active (one of its
+  // windows takes the focus) and false when it loses it; an empty handler stops the calls.
+  virtual void setActivationHandler(std::function<void(bool active)> handler) = 0;
   virtual TDesktopDialogs& desktopDialogs() = 0;
 };

@@ -57,7 +57,9 @@ enum TShiftStateBit : quint16 {
   ssHorizontal = 1 << 10,
 };
 
-class TNotifyEvent : public TScriptEventSlot {
+// Scripts know this adapter's type as "TNotifyEvent"; its C++ name differs from the
+// parameter model's TNotifyEvent (config/ConfigTypes.h), which programs link beside it.
+class TScriptNotifyEvent : public TScriptEventSlot {
 public:
   void operator()(TObject* Sender) const;
 };

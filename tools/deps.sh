@@ -8,11 +8,14 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git ccache clang-format
   # Qt 6 (Core, Gui, Widgets) and its resource compiler
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # global hot keys (X11 key grabs through xcb)
+  libxcb1-dev x11proto-dev
   # libraries
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev
   # tests, benchmarks, fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # cross-checks and test peers run by the tests, anchors of the benchmarks
+  xvfb dbus-daemon
   python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
   # runs the JavaScript translation of scripts in the interpreter tests
   nodejs

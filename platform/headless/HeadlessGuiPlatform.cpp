@@ -47,3 +47,17 @@ void THeadlessGuiPlatform::quit()
   fQuit = true;
   fLoop.wakeWaiters();
 }
+
+std::unique_ptr<TMainWindowView> THeadlessGuiPlatform::createMainWindow(TMainWindowView::TEvents events)
+{
+  auto window = std::make_unique<THeadlessMainWindow>(std::move(events));
+  fMainWindow = window.get();
+  return window;
+}
+
+std::unique_ptr<TTrayIconView> THeadlessGuiPlatform::createTrayIcon(TTrayIconView::TEvents events)
+{
+  auto icon = std::make_unique<THeadlessTrayIcon>(std::move(events), fTrayAvailable);
+  fTrayIcon = icon.get();
+  return icon;
+}

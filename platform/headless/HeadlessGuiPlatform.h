@@ -2,6 +2,10 @@
 #pragma once
 
 #include "platform/GuiPlatform.h"
+#include "platform/headless/HeadlessHotKeys.h"
+#include "platform/headless/HeadlessIdleInhibitor.h"
+#include "platform/headless/HeadlessMainWindow.h"
+#include "platform/headless/HeadlessTrayIcon.h"
 #include "platform/headless/VirtualMainLoop.h"
 
 #include <atomic>
@@ -70,6 +74,24 @@ public:
   // The windows created so far that still exist (in creation order).
   const std::vector<THeadlessAppWindow*>& windows() const { return fWindows; }
 
+  std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) override;
+  std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) override;
+  THeadlessHotKeys& globalHotKeys() override { return fHotKeys; }
+  THeadlessIdleInhibitor& idleInhibitor() override { return fInhibitor; }
+  void setActivationHandler(std::function<void(bool)> handler) override { fActivation = std::move(handler); }
+
+  // The last main window and tray icon created (nullptr before; they must still exist).
+  THeadlessMainWindow* mainWindow() const { return fMainWindow; }
+  THeadlessTrayIcon* trayIcon() const { return fTrayIcon; }
+  // Whether tray icons find a notification area (true by default).
+  void setTrayAvailable(bool available) { fTrayAvailable = available; }
+  // What the desktop does when the application gains or loses the focus.
+  void activate(bool active) const
+  {
+    if (fActivation)
+      fActivation(active);
+  }
+
 private:
   friend class THeadlessWindowHandle;
   void forget(THeadlessAppWindow* window);
@@ -77,5 +99,11 @@ private:
   TVirtualMainLoop fLoop;
   THeadlessDesktopDialogs fDialogs;
   std::vector<THeadlessAppWindow*> fWindows;
+  THeadlessHotKeys fHotKeys;
+  THeadlessIdleInhibitor fInhibitor;
+  std::function<void(bool)> fActivation;
+  THeadlessMainWindow* fMainWindow = nullptr;
+  THeadlessTrayIcon* fTrayIcon = nullptr;
+  bool fTrayAvailable = true;
   std::atomic<bool> fQuit{false};
 };

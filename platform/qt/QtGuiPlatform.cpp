@@ -2,8 +2,12 @@
 #include "platform/qt/QtGuiPlatform.h"
 
 #include "platform/QuitSignals.h"
+#include "platform/qt/DBusIdleInhibitor.h"
 #include "platform/qt/QtDesktopDialogs.h"
 #include "platform/qt/QtMainLoop.h"
+#include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtTrayIcon.h"
+#include "platform/qt/XcbHotKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,15 +43,7 @@ public:
 
   void show() override { fWindow->show(); }
 
-  void bringToFront() override
-  {
-    if (fWindow->isMinimized())
-      fWindow->showNormal();
-    else
-      fWindow->show();
-    fWindow->raise();
-    fWindow->activateWindow();
-  }
+  void bringToFront() override { bringWidgetToFront(fWindow.get()); }
 
   bool isVisible() const override { return fWindow->isVisible(); }
   QString title() const override { return fWindow->windowTitle(); }
@@ -76,6 +72,37 @@ public:
   void quit() override { QMetaObject::invokeMethod(&fApp, &QCoreApplication::quit, Qt::QueuedConnection); }
   TDesktopDialogs& desktopDialogs() override { return fDialogs; }
 
+  std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) override
+  {
+    return createQtMainWindow(std::move(events));
+  }
+  std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) override
+  {
+    return createQtTrayIcon(std::move(events));
+  }
+  TGlobalHotKeys& globalHotKeys() override
+  {
+    if (!fHotKeys)
+      fHotKeys = createXcbHotKeys();
+    return *fHotKeys;
+  }
+  TIdleInhibitor& idleInhibitor() override
+  {
+    if (!fInhibitor)
+      fInhibitor = createDBusIdleInhibitor();
+    return *fInhibitor;
+  }
+  void setActivationHandler(std::function<void(bool)> handler) override
+  {
+    QObject::disconnect(fActivation);
+    if (handler)
+      fActivation = QObject::connect(
+          &fApp, &QGuiApplication::applicationStateChanged, [handler = std::move(handler)](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive || state == Qt::ApplicationInactive)
+              handler(state == Qt::ApplicationActive);
+          });
+  }
+
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
   // the program through its ordered shut-down, as if the user had closed it.
@@ -94,6 +121,9 @@ private:
   TQtMainLoop fLoop;
   TQtDesktopDialogs fDialogs;
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
+  std::unique_ptr<TGlobalHotKeys> fHotKeys;
+  std::unique_ptr<TIdleInhibitor> fInhibitor;
+  QMetaObject::Connection fActivation;
 };
 
 } // namespace

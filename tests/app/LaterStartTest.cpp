@@ -4,6 +4,8 @@
 
 #include "app/EventWaitThread.h"
 #include "app/Program.h"
+#include "appcore/CoreGlobals.h"
+#include "core/Dirs.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 
 #include <thread>
@@ -55,6 +57,12 @@ TEST_F(LaterStartTest, EventWaitThreadShowsOncePerNonEmptyMessageOnTheMainThread
 
 TEST_F(LaterStartTest, RunningInstanceComesToTheFront)
 {
+  // The core keeps its settings in the private home, not in this process's real one.
+  const TDirs savedDirs = Dirs;
+  Dirs.Data = fTemp.path() + QStringLiteral("/data/vynd");
+  Dirs.Temp = fTemp.path() + QStringLiteral("/run");
+  Dirs.Cache = Dirs.Data + QStringLiteral("/cache");
+  Dirs.Lng = Dirs.Data + QStringLiteral("/langs");
   THeadlessGuiPlatform platform;
   TSingleInstance instance;
   ASSERT_EQ(instance.acquire(runtimeFolder(), fChannel), TSingleInstance::Role::Running);
@@ -67,7 +75,7 @@ TEST_F(LaterStartTest, RunningInstanceComesToTheFront)
     // Shown once at start, and once more for the later start.
     for (int tries = 0; tries < 500 && broughtToFront < 2; ++tries) {
       platform.mainLoop().callSync(
-          [&] { broughtToFront = platform.windows().empty() ? 0 : platform.windows().front()->broughtToFront(); });
+          [&] { broughtToFront = platform.mainWindow() ? platform.mainWindow()->broughtToFront() : 0; });
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     platform.quit();
@@ -77,4 +85,5 @@ TEST_F(LaterStartTest, RunningInstanceComesToTheFront)
   EXPECT_EQ(laterExit, 0);
   EXPECT_EQ(broughtToFront, 2);
   EXPECT_EQ(MainInterf, nullptr);
+  Dirs = savedDirs;
 }

@@ -1,0 +1,297 @@
+// The core start-up and shut-down: see CoreStart.h.
+//
+// Deviations kept on purpose:
+// - There is no COM to initialise on this system; those steps are left out.
+// - The new version number is saved as soon as the version check has stored it, so a user who
+//   only plays offline (and so never saves the settings otherwise) keeps the cache after the
+//   first start of a version.
+// - The leftover file of init.deletefile is deleted only when it lies inside the temporary
+//   folder (the settings file is outside input); it is tried kDeleteFileAttempts times, and
+//   the setting is emptied after success, after the last failed attempt and when the path lies
+//   outside the temporary folder. A missing file inside keeps the setting, as before.
+#include "app/CoreStart.h"
+
+#include "app/CoreSubsystems.h"
+#include "app/MainForm.h"
+#include "appcore/CoreGlobals.h"
+#include "appcore/CoreObjects.h"
+#include "appcore/CoreScreen.h"
+#include "appcore/OpenScreenList.h"
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "config/GeneralSettings.h"
+#include "config/SettingsFile.h"
+#include "core/Dirs.h"
+#include "core/Log.h"
+#include "core/MainInterf.h"
+#include "core/StrUtils.h"
+#include "core/VariantConvert.h"
+#include "lang/CustomLang.h"
+#include "lang/SystemLanguage.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/ScriptStringList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The objects the core owns between startCore and stopCore; the globals point into them.
+struct TCoreObjects {
+  std::unique_ptr<TObject> platform;
+  std::unique_ptr<TObject> painter;
+  std::unique_ptr<TCoreSoundStore> audio;
+  std::unique_ptr<TCustomLang> lang;
+  std::unique_ptr<TConfigManager> conf;
+  std::unique_ptr<TCoreRecorder> recorder;
+  std::unique_ptr<TCoreLocalUser> me;
+  std::unique_ptr<TCoreSpeech> speech;
+  std::unique_ptr<TStrings> interfaces;
+};
+TCoreObjects gCore;
+
+TConfigParam& setting(const char* section, const char* name)
+{
+  TConfigParam* param = Conf->get(QString::fromLatin1(section))->find(QString::fromLatin1(name));
+  Q_ASSERT(param); // declared by registerGeneralSettings
+  return *param;
+}
+
+void publish(const QString& name, TObject* object)
+{
+  if (object)
+    GetScriptGlobal()->SetObj(name, object);
+}
+
+// Saving may fail (a read-only data folder); the program still runs with what it has.
+void saveSettings()
+{
+  try {
+    TSettingsFile::Save(*Conf);
+  } catch (const std::exception& e) {
+    writeLog(QStringLiteral("Cannot save the general settings: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+// Step 11: the whole cache goes on the first start of every version (including the very
+// first start, init.version being 0 then).
+void checkVersion()
+{
+  const quint32 number = quint32(versionToNumber(AppVersion));
+  TConfigParam& version = setting("init", "version");
+  if (quint32(varToUInt64(version.GetValue())) == number)
+    return;
+  deleteDirectory(Dirs.Cache);
+  version.SetValue(TVariant(number));
+  saveSettings();
+}
+
+// The path a leftover file stands for, with links of its folder resolved, so that ".." and a
+// linked folder cannot lead outside the temporary folder unseen.
+QString resolvedPath(const QString& path)
+{
+  const QFileInfo info(QDir::cleanPath(QDir(Dirs.Temp).absoluteFilePath(path)));
+  const QString folder = info.dir().canonicalPath();
+  return folder.isEmpty() ? info.absoluteFilePath() : folder + u'/' + info.fileName();
+}
+
+bool insideTemp(const QString& path)
+{
+  const QString temp = QDir(Dirs.Temp).canonicalPath();
+  return !temp.isEmpty() && path.startsWith(temp + u'/');
+}
+
+// Step 12: the installer of an update, stored before it ran.
+void deleteLeftoverFile()
+{
+  TConfigParam& param = setting("init", "deletefile");
+  const QString stored = varToString(param.GetValue());
+  if (stored.isEmpty())
+    return;
+  const QString path = resolvedPath(stored);
+  if (!insideTemp(path)) {
+    writeLog(QStringLiteral("Not deleting a leftover file outside the temporary folder: ") + stored);
+  } else {
+    if (!fileExists(path))
+      return;
+    for (int attempt = 1; !deleteFile(path) && fileExists(path) && attempt < kDeleteFileAttempts; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(kDeleteFileRetryMs));
+    if (fileExists(path))
+      writeLog(QStringLiteral("Cannot delete the leftover file: ") + path);
+  }
+  param.SetValue(TVariant(QString()));
+  saveSettings();
+}
+
+} // namespace
+
+void startCore(TMainForm& form, ICoreSubsystems& subsystems)
+{
+  if (CoreStarted)
+    return;
+  Closing = false;
+  Quitting = false;
+  auto step = [&subsystems](TCoreStep s) { subsystems.reached(s); };
+
+  step(TCoreStep::AudioInit);
+  subsystems.AudioInit(-1, -1, -1);
+
+  step(TCoreStep::Platform);
+  gCore.platform = subsystems.createPlatform();
+  GlobalPlatform = gCore.platform.get();
+  publish(QStringLiteral("platform"), GlobalPlatform);
+
+  step(TCoreStep::Painter);
+  gCore.painter = subsystems.createPainter();
+  GlobalPainter = gCore.painter.get();
+
+  step(TCoreStep::AudioManager);
+  gCore.audio = subsystems.createAudioManager();
+  GlobalAudio = gCore.audio.get();
+  publish(QStringLiteral("gAudio"), GlobalAudio);
+
+  step(TCoreStep::Lang);
+  gCore.lang =
+      std::make_unique<TCustomLang>(TLangSetup{Dirs.Lng, TSettingsFile::defaultFolder(), systemLanguageCode()});
+  GlobalLang = gCore.lang.get();
+
+  step(TCoreStep::Conf);
+  gCore.conf = std::make_unique<TConfigManager>(QStringLiteral("app"));
+  Conf = gCore.conf.get();
+  publish(QStringLiteral("conf"), Conf);
+  GlobalLang->setSettings(Conf);
+
+  step(TCoreStep::RegisterSettings);
+  registerGeneralSettings(form.settingsHandlers(),
+                          *Conf,
+                          TLanguageChoice{GlobalLang->Items(), systemLanguageCode()},
+                          subsystems.audioDevices());
+
+  step(TCoreStep::LoadSettings);
+  TSettingsFile::Load(*Conf, false);
+
+  step(TCoreStep::VersionCheck);
+  checkVersion();
+
+  step(TCoreStep::DeleteFile);
+  deleteLeftoverFile();
+
+  step(TCoreStep::Recorder);
+  gCore.recorder = subsystems.createRecorder();
+  GlobalRecorder = gCore.recorder.get();
+
+  step(TCoreStep::LastAuth);
+  LastAuth = varToString(setting("init", "lastauth").GetValue());
+
+  step(TCoreStep::LangInit);
+  GlobalLang->init(varToInteger(setting("init", "language").GetValue()));
+  CurrentLangID = GlobalLang->ID();
+
+  // Only now, so that loading the chosen language above does not fire it.
+  step(TCoreStep::LanguageHandler);
+  setting("init", "language").OnChanged = form.languageHandler();
+
+  step(TCoreStep::OutputVolume);
+  if (GlobalAudio)
+    GlobalAudio->SetVolume(varToDouble(setting("init", "audiodevice_out_volume").GetValue()));
+
+  step(TCoreStep::LocalUser);
+  gCore.me = subsystems.createLocalUser();
+  Me = gCore.me.get();
+  if (Me) {
+    Me->SetLang(GlobalLang->ID());
+    Me->SetVersion(quint32(versionToNumber(AppVersion)));
+    publish(QStringLiteral("Me"), Me);
+  }
+
+  step(TCoreStep::Speech);
+  gCore.speech = subsystems.createSpeech();
+  GlobalSpeech = gCore.speech.get();
+  if (GlobalSpeech)
+    GlobalSpeech->Init();
+
+  step(TCoreStep::NetworkThread);
+  GlobalRequest = subsystems.createNetworkThread(LastAuth);
+
+  step(TCoreStep::InterfaceList);
+  gCore.interfaces = std::make_unique<TStringList>();
+  InterfaceList = gCore.interfaces.get();
+
+  step(TCoreStep::MainScreen);
+  MainInterf = subsystems.createMainScreen(form);
+
+  step(TCoreStep::PushHandler);
+  if (MainInterf && GlobalRequest)
+    subsystems.connectPushes(*MainInterf, *GlobalRequest);
+
+  step(TCoreStep::WebBrowser);
+  subsystems.InitWebBrowser();
+
+  step(TCoreStep::Started);
+  CoreStarted = true;
+}
+
+void closeInterfaces()
+{
+  if (Closing)
+    return;
+  Closing = true;
+  if (GlobalRequest && !GlobalRequest->Terminated())
+    GlobalRequest->Stop();
+  GlobalRequest = nullptr;
+  if (!InterfaceList)
+    return;
+  for (qint32 i = InterfaceList->Count() - 1; i >= 0; --i) {
+    if (i >= InterfaceList->Count())
+      continue; // a freed screen took others with it
+    ICoreScreen* screen = coreScreenAt(i);
+    InterfaceList->Delete(i);
+    openScreensChanged();
+    if (!screen || screen->Destroyed())
+      continue;
+    try {
+      screen->Free();
+    } catch (const std::exception& e) {
+      writeLog(QStringLiteral("Error while closing a screen: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+      writeLog(QStringLiteral("Error while closing a screen"));
+    }
+  }
+}
+
+void stopCore(ICoreSubsystems& subsystems)
+{
+  if (!CoreStarted)
+    return;
+  subsystems.reached(TCoreStep::Stopping);
+  CoreStarted = false;
+
+  subsystems.reached(TCoreStep::CloseInterfaces);
+  closeInterfaces();
+
+  // Each global is cleared before its object goes, so nothing freed later reaches a dead one.
+  subsystems.reached(TCoreStep::FreeObjects);
+  auto release = [](auto*& global, auto& owned) {
+    global = nullptr;
+    owned.reset();
+  };
+  release(Me, gCore.me);
+  release(GlobalRecorder, gCore.recorder);
+  release(GlobalAudio, gCore.audio);
+  release(GlobalPainter, gCore.painter);
+  release(GlobalLang, gCore.lang);
+  release(GlobalSpeech, gCore.speech);
+  release(Conf, gCore.conf);
+  release(GlobalPlatform, gCore.platform);
+  release(InterfaceList, gCore.interfaces);
+
+  subsystems.reached(TCoreStep::DoneWebBrowser);
+  subsystems.DoneWebBrowser();
+  subsystems.reached(TCoreStep::AudioDone);
+  subsystems.AudioDone();
+}

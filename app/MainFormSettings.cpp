@@ -1,0 +1,126 @@
+// The main window's handlers of the general settings. The settings file is loaded while the
+// core is still being built, so handlers that need a core object test CoreStarted first;
+// those that need none (the scripts' host, the development folder) act at once.
+//
+// Left to the subsystems that own them: the recording device and input switch, and the
+// enabling and disabling of settings-panel controls (the controls are theirs).
+#include "app/MainForm.h"
+
+#include "appcore/CoreGlobals.h"
+#include "appcore/CoreObjects.h"
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "core/Dirs.h"
+#include "core/Log.h"
+#include "core/MainInterf.h"
+#include "core/ServiceConfig.h"
+#include "core/VariantConvert.h"
+#include "lang/CustomLang.h"
+#include "scripter/ScriptParser.h"
+
+namespace {
+
+const TVariant& valueOf(TObject* sender)
+{
+  return static_cast<TConfigParam*>(sender)->GetValue();
+}
+
+} // namespace
+
+TGeneralSettingsHandlers TMainForm::settingsHandlers()
+{
+  auto bind = [this](void (TMainForm::*handler)(TObject*)) {
+    return TNotifyEvent([this, handler](TObject* sender) { (this->*handler)(sender); });
+  };
+  TGeneralSettingsHandlers h;
+  h.doOfflineChanged = bind(&TMainForm::doOfflineChanged);
+  h.doAudioDeviceOutChanged = bind(&TMainForm::doAudioDeviceOutChanged);
+  h.doAudioVolumeOutChanged = bind(&TMainForm::doAudioVolumeOutChanged);
+  h.doAudioVolumeInChanged = bind(&TMainForm::doAudioVolumeInChanged);
+  h.doConnectViaIPChanged = bind(&TMainForm::doConnectViaIPChanged);
+  h.doDevelopmentPathChanged = bind(&TMainForm::doDevelopmentPathChanged);
+  h.doSpeechModeChanged = bind(&TMainForm::doSpeechModeChanged);
+  return h;
+}
+
+TNotifyEvent TMainForm::languageHandler()
+{
+  return TNotifyEvent([this](TObject* sender) { doLanguageChanged(sender); });
+}
+
+void TMainForm::doOfflineChanged(TObject* sender)
+{
+  if (!CoreStarted)
+    return;
+  const bool offline = varToBoolean(valueOf(sender));
+  if (!MainInterf) {
+    writeLog(QStringLiteral("The offline setting changed while there is no main screen"));
+    return;
+  }
+  if (offline && Me)
+    Me->SetID(1);
+  MainInterf->Start(offline ? QStringLiteral("offline") : QStringLiteral("login"));
+}
+
+void TMainForm::doLanguageChanged(TObject* sender)
+{
+  if (!CoreStarted || !GlobalLang)
+    return;
+  GlobalLang->init(varToInteger(valueOf(sender)));
+  CurrentLangID = GlobalLang->ID();
+  if (Me)
+    Me->SetLang(CurrentLangID);
+  Localize();
+}
+
+void TMainForm::doAudioDeviceOutChanged(TObject*)
+{
+  if (MainInterf)
+    MainInterf->ReinitAudio();
+}
+
+void TMainForm::doAudioVolumeOutChanged(TObject*)
+{
+  if (MainInterf)
+    MainInterf->ReinitAudio();
+}
+
+void TMainForm::doAudioVolumeInChanged(TObject* sender)
+{
+  if (CoreStarted && GlobalRecorder)
+    GlobalRecorder->SetVolume(varToDouble(valueOf(sender)));
+}
+
+void TMainForm::doConnectViaIPChanged(TObject* sender)
+{
+  QString host = serviceDomain();
+  if (varToBoolean(valueOf(sender)))
+    if (TConfigSection* init = static_cast<TConfigParam*>(sender)->Owner())
+      if (TConfigParam* ip = init->find(u"ip"))
+        host = varToString(ip->GetValue());
+  // The scripts' library registers "_host" with the service's host; until it has, the
+  // constant is registered here, so a stored setting cannot fail the start-up.
+  THtScriptParser* global = GetScriptGlobal();
+  TVariant current;
+  if (global->FindConst(QStringLiteral("_host"), current))
+    global->SetConst(QStringLiteral("_host"), TVariant(host));
+  else
+    global->RegisterConst(QStringLiteral("_host"), TVariant(host));
+}
+
+// Speech restarts in the chosen mode: 1 libtolk, 2 oldapi, live regions for any other value.
+void TMainForm::doSpeechModeChanged(TObject* sender)
+{
+  if (!CoreStarted || !GlobalSpeech)
+    return;
+  const qint32 value = varToInteger(valueOf(sender));
+  GlobalSpeech->ReinitSpeech(value == 1 || value == 2 ? value : 3);
+}
+
+void TMainForm::doDevelopmentPathChanged(TObject* sender)
+{
+  const QString path = varToString(valueOf(sender));
+  if (!path.isEmpty())
+    Dirs.Dev = path;
+}

@@ -1,0 +1,18 @@
+// The subsystems the program's core start-up has so far: the platform facts and the main
+// screen. Each later
+// subsystem adds its own overrides here as it lands.
+#pragma once
+
+#include "app/CoreSubsystems.h"
+
+class MainLoop;
+
+class TProgramSubsystems : public ICoreSubsystems {
+public:
+  explicit TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
+  std::unique_ptr<TObject> createPlatform() override;
+  IMainInterf* createMainScreen(TMainForm& form) override;
+
+private:
+  MainLoop& fLoop;
+};

@@ -1,0 +1,51 @@
+// The core objects that subsystems above the application core build, as the core and the
+// shell windows see them. Each subsystem derives its class from the interface here (the sound
+// manager from TCoreSoundStore, the recorder from TCoreRecorder, ...) and hands it to the core
+// start-up through ICoreSubsystems; the published ones are script objects, hence TObject.
+#pragma once
+
+#include "core/Object.h"
+
+#include <QString>
+
+#include <functional>
+
+class TCoreSoundStore : public TObject {
+public:
+  // The master volume; values outside 0 to 1 are ignored.
+  virtual void SetVolume(double aValue) = 0;
+};
+
+class TCoreRecorder : public TObject {
+public:
+  // Stores the input volume and applies it to a running recording.
+  virtual void SetVolume(double aValue) = 0;
+};
+
+class TCoreLocalUser : public TObject {
+public:
+  virtual void SetID(quint32 aValue) = 0;
+  virtual void SetVersion(quint32 aValue) = 0;
+  virtual void SetLang(const QString& aValue) = 0;
+};
+
+class TCoreSpeech : public TObject {
+public:
+  // Initialises speech output in the stored speech mode.
+  virtual void Init() = 0;
+  // Unloads the screen-reader libraries and starts again in aMode (1 libtolk, 2 oldapi,
+  // 3 live regions).
+  virtual void ReinitSpeech(int aMode) = 0;
+};
+
+// The network thread. It frees itself once stopped, so the core only forgets it.
+class TCoreNetworkThread {
+public:
+  virtual ~TCoreNetworkThread() = default;
+  // Whether it has been told to stop.
+  virtual bool Terminated() const = 0;
+  // Terminates the messaging client and the thread.
+  virtual void Stop() = 0;
+  // The handler of server pushes, called on the main thread.
+  virtual void setPushHandler(std::function<void(const QString&)> handler) = 0;
+};

@@ -1,0 +1,50 @@
+// The program as it starts for real (folders, single instance, tray and main windows, core),
+// ending as soon as its main window is first shown: the "ours" side of StartupBench.
+#include "app/Program.h"
+#include "platform/qt/QtGuiPlatform.h"
+
+namespace {
+
+// The Qt desktop, except that showing the main window ends the event loop.
+class TQuitWhenShownPlatform : public TGuiPlatform {
+public:
+  explicit TQuitWhenShownPlatform(std::unique_ptr<TGuiPlatform> inner) : fInner(std::move(inner)) {}
+  MainLoop& mainLoop() override { return fInner->mainLoop(); }
+  std::unique_ptr<TAppWindow> createAppWindow(const QString& title, std::function<void()> onClosed) override
+  {
+    return fInner->createAppWindow(title, std::move(onClosed));
+  }
+  int exec() override { return fInner->exec(); }
+  void quit() override { fInner->quit(); }
+  std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) override
+  {
+    events.onShown = [this, shown = std::move(events.onShown)] {
+      if (shown)
+        shown();
+      quit();
+    };
+    return fInner->createMainWindow(std::move(events));
+  }
+  std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) override
+  {
+    return fInner->createTrayIcon(std::move(events));
+  }
+  TGlobalHotKeys& globalHotKeys() override { return fInner->globalHotKeys(); }
+  TIdleInhibitor& idleInhibitor() override { return fInner->idleInhibitor(); }
+  TDesktopDialogs& desktopDialogs() override { return fInner->desktopDialogs(); }
+  void setActivationHandler(std::function<void(bool)> handler) override
+  {
+    fInner->setActivationHandler(std::move(handler));
+  }
+
+private:
+  std::unique_ptr<TGuiPlatform> fInner;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return runProgram(
+      {}, [&argc, argv] { return std::make_unique<TQuitWhenShownPlatform>(createQtGuiPlatform(argc, argv)); });
+}

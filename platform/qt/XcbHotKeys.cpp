@@ -1,0 +1,207 @@
+// Global hot keys through xcb key grabs: see XcbHotKeys.h.
+#include "platform/qt/XcbHotKeys.h"
+
+#include "core/Log.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+#define XK_MISCELLANY
+#define XK_LATIN1
+#include <X11/keysymdef.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Virtual-key codes of ranges that map one to one onto keysym ranges.
+struct TKeyRange {
+  quint32 firstKey, lastKey, firstKeysym;
+};
+constexpr TKeyRange kKeyRanges[] = {
+    {0x30, 0x39, XK_0},    // digits
+    {0x41, 0x5A, XK_a},    // letters (grabs use the unshifted keysym)
+    {0x60, 0x69, XK_KP_0}, // numeric keypad digits
+    {0x70, 0x87, XK_F1},   // F1 to F24
+};
+constexpr std::pair<quint32, quint32> kSingleKeys[] = {
+    {0x08, XK_BackSpace},    {0x09, XK_Tab},         {0x0D, XK_Return}, {0x13, XK_Pause},       {0x1B, XK_Escape},
+    {0x20, XK_space},        {0x21, XK_Prior},       {0x22, XK_Next},   {0x23, XK_End},         {0x24, XK_Home},
+    {0x25, XK_Left},         {0x26, XK_Up},          {0x27, XK_Right},  {0x28, XK_Down},        {0x2D, XK_Insert},
+    {0x2E, XK_Delete},       {0x6A, XK_KP_Multiply}, {0x6B, XK_KP_Add}, {0x6D, XK_KP_Subtract}, {0x6E, XK_KP_Decimal},
+    {0x6F, XK_KP_Divide},    {0xBA, XK_semicolon},   {0xBB, XK_equal},  {0xBC, XK_comma},       {0xBD, XK_minus},
+    {0xBE, XK_period},       {0xBF, XK_slash},       {0xC0, XK_grave},  {0xDB, XK_bracketleft}, {0xDC, XK_backslash},
+    {0xDD, XK_bracketright}, {0xDE, XK_apostrophe},
+};
+
+// Lock keys change the state a press reports; a grab is made for each of their combinations
+// so that Caps Lock or Num Lock being on does not hide the hot key.
+constexpr quint16 kLockCombos[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+constexpr quint16 kLockMask = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
+
+quint16 xcbModifiers(quint32 modifiers)
+{
+  quint16 mask = 0;
+  if (modifiers & TGlobalHotKeys::kModAlt)
+    mask |= XCB_MOD_MASK_1;
+  if (modifiers & TGlobalHotKeys::kModControl)
+    mask |= XCB_MOD_MASK_CONTROL;
+  if (modifiers & TGlobalHotKeys::kModShift)
+    mask |= XCB_MOD_MASK_SHIFT;
+  if (modifiers & TGlobalHotKeys::kModWin)
+    mask |= XCB_MOD_MASK_4;
+  return mask;
+}
+
+class TXcbHotKeys : public TGlobalHotKeys, public QAbstractNativeEventFilter {
+public:
+  TXcbHotKeys()
+  {
+    // Only the xcb platform plugin has an X connection (the interface may answer elsewhere,
+    // without one).
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+      return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+      return;
+    fConnection = x11->connection();
+    fRoot = xcb_setup_roots_iterator(xcb_get_setup(fConnection)).data->root;
+    qGuiApp->installNativeEventFilter(this);
+  }
+  ~TXcbHotKeys() override
+  {
+    while (!fGrabs.empty())
+      unregisterHotKey(fGrabs.begin()->first);
+    if (fConnection)
+      qGuiApp->removeNativeEventFilter(this);
+  }
+
+  bool registerHotKey(quint16 id, quint32 modifiers, quint32 virtualKey) override
+  {
+    unregisterHotKey(id);
+    if (!fConnection) {
+      writeLog(QStringLiteral("Global hot keys are not available on this desktop"));
+      return false;
+    }
+    const std::vector<xcb_keycode_t> codes = keycodesFor(keysymForVirtualKey(virtualKey));
+    if (codes.empty()) {
+      writeLog(QStringLiteral("No key on this keyboard for the hot key %1").arg(virtualKey));
+      return false;
+    }
+    TGrab grab{codes, xcbModifiers(modifiers)};
+    bool refused = false;
+    for (xcb_keycode_t code : codes)
+      for (quint16 lock : kLockCombos) {
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(
+            fConnection, 1, fRoot, grab.modifiers | lock, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (xcb_generic_error_t* error = xcb_request_check(fConnection, cookie)) {
+          refused = true;
+          std::free(error);
+        }
+      }
+    if (refused) {
+      ungrab(grab);
+      writeLog(QStringLiteral("Another program holds the hot key %1").arg(virtualKey));
+      return false;
+    }
+    fGrabs[id] = grab;
+    return true;
+  }
+
+  void unregisterHotKey(quint16 id) override
+  {
+    const auto it = fGrabs.find(id);
+    if (it == fGrabs.end())
+      return;
+    ungrab(it->second);
+    fGrabs.erase(it);
+  }
+
+  void setHandler(std::function<void(quint16)> handler) override { fHandler = std::move(handler); }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+  {
+    if (eventType != "xcb_generic_event_t")
+      return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+      return false;
+    const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    if (press->event != fRoot)
+      return false;
+    const quint16 state = press->state & ~kLockMask & 0xff;
+    for (const auto& [id, grab] : fGrabs)
+      if (grab.modifiers == state
+          && std::find(grab.codes.begin(), grab.codes.end(), press->detail) != grab.codes.end()) {
+        if (fHandler)
+          fHandler(id);
+        return true;
+      }
+    return false;
+  }
+
+private:
+  struct TGrab {
+    std::vector<xcb_keycode_t> codes;
+    quint16 modifiers = 0;
+  };
+
+  void ungrab(const TGrab& grab)
+  {
+    for (xcb_keycode_t code : grab.codes)
+      for (quint16 lock : kLockCombos)
+        xcb_ungrab_key(fConnection, code, fRoot, grab.modifiers | lock);
+    xcb_flush(fConnection);
+  }
+
+  // Every keycode whose first keysyms include the keysym.
+  std::vector<xcb_keycode_t> keycodesFor(quint32 keysym) const
+  {
+    std::vector<xcb_keycode_t> codes;
+    if (keysym == 0)
+      return codes;
+    const xcb_setup_t* setup = xcb_get_setup(fConnection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+        fConnection, xcb_get_keyboard_mapping(fConnection, setup->min_keycode, quint8(count)), nullptr);
+    if (!reply)
+      return codes;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int perCode = reply->keysyms_per_keycode;
+    for (int i = 0; i < count; ++i)
+      for (int j = 0; j < perCode && j < 2; ++j)
+        if (syms[i * perCode + j] == keysym) {
+          codes.push_back(xcb_keycode_t(setup->min_keycode + i));
+          break;
+        }
+    std::free(reply);
+    return codes;
+  }
+
+  xcb_connection_t* fConnection = nullptr;
+  xcb_window_t fRoot = 0;
+  std::map<quint16, TGrab> fGrabs;
+  std::function<void(quint16)> fHandler;
+};
+
+} // namespace
+
+quint32 keysymForVirtualKey(quint32 virtualKey)
+{
+  for (const TKeyRange& range : kKeyRanges)
+    if (virtualKey >= range.firstKey && virtualKey <= range.lastKey)
+      return range.firstKeysym + (virtualKey - range.firstKey);
+  for (const auto& [key, keysym] : kSingleKeys)
+    if (key == virtualKey)
+      return keysym;
+  return 0;
+}
+
+std::unique_ptr<TGlobalHotKeys> createXcbHotKeys()
+{
+  return std::make_unique<TXcbHotKeys>();
+}

@@ -1,0 +1,14 @@
+// Global hot keys on X11: each registration grabs its key combination on the root window of
+// the X connection Qt uses, and the key presses are read from that connection through a
+// native event filter. Elsewhere (Wayland, offscreen) every registration fails with a log
+// line: such desktops offer no global grabs to ordinary programs.
+#pragma once
+
+#include "platform/GlobalHotKeys.h"
+
+#include <memory>
+
+// The X11 keysym for a Windows virtual-key code; 0 when the key has no mapping.
+quint32 keysymForVirtualKey(quint32 virtualKey);
+
+std::unique_ptr<TGlobalHotKeys> createXcbHotKeys();
