@@ -2,6 +2,7 @@
 // of the object it publishes.
 #include "appcore/AppCoreScripts.h"
 
+#include "appcore/ConfigScripts.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
@@ -11,5 +12,5 @@ void RegisterAppCoreScripts(THtScriptParser* global)
   if (registered)
     return;
   registered = true;
-  (void)global;
+  RegisterConfigScripts(global);
 }

@@ -5,3 +5,4 @@ bool CoreStarted = false;
 bool Closing = false;
 bool Quitting = false;
 QString CurrentLangID = QStringLiteral("en");
+MainLoop* CoreMainLoop = nullptr;

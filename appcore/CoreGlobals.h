@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class MainLoop;
+
 // Set at the end of the core start-up; cleared first thing in its shut-down.
 extern bool CoreStarted;
 // Set once when the open screens are being closed: activation handlers then do nothing and
@@ -13,3 +15,6 @@ extern bool Closing;
 extern bool Quitting;
 // The application's current language code, set by every language load.
 extern QString CurrentLangID;
+// The main thread's loop, set by the start-up before any script runs (nullptr before, and in
+// tests that run everything on one thread): workers reach main-thread objects through it.
+extern MainLoop* CoreMainLoop;
