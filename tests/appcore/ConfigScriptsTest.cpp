@@ -5,6 +5,7 @@
 #include "appcore/AppCoreScripts.h"
 #include "appcore/CoreGlobals.h"
 #include "config/ConfigManager.h"
+#include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "platform/headless/VirtualMainLoop.h"
@@ -229,6 +230,62 @@ TEST_F(ConfigScriptsTest, AWorkerReachesParametersThroughTheMainThread)
   worker.join();
   EXPECT_TRUE(changedOnMain);
   EXPECT_EQ(get->GetValue(), TVariant(qint32(3)));
+}
+
+TEST_F(ConfigScriptsTest, ARefusedUnlockNamesTheValueAsTheFormatterShowsIt)
+{
+  fSet.fOnChangeQuery = [](TConfigParam*, bool& allow) { allow = false; };
+  const auto engine = run(u"function Fmt(p: TObject; aMode: integer; aInit: boolean): string;"
+                          u"begin result := 'shown ' + IntToStr(aMode); end;"
+                          u"begin conf.init._get.onFormatValue := @Fmt; end"_s);
+  fSet.SetLocked(true);
+  fInit->find(u"get"_s)->SetValue(TVariant(qint32(4)));
+  try {
+    fSet.SetLocked(false);
+    FAIL() << "the unlock was not refused";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.message(), u"error_synchronize_data#init.get=shown -1"_s);
+  }
+}
+
+TEST_F(ConfigScriptsTest, SetPanelsAreNilUntilTheControlsExist)
+{
+  const auto engine = run(u"a := conf.Show(nil, 'init'); b := conf.result(nil, 'init'); c := conf.init._get.control;"
+                          u"d := conf.init._get.control();"_s);
+  for (const char16_t* name : {u"a", u"b", u"c", u"d"})
+    EXPECT_EQ(VarToObject(engine->GetVar(QString::fromUtf16(name))), nullptr) << QString::fromUtf16(name).toStdString();
+}
+
+// Card data of three cards.
+class TFakeCards : public TObject, public IParamGameData {
+public:
+  qint32 objectCount() const override { return 3; }
+  TObject* objectAt(qint32 index) const override { return const_cast<TObject*>(&fCards[index]); }
+  TObject fCards[3];
+};
+
+TEST_F(ConfigScriptsTest, StoredCardsOutsideTheirDataReadAsNil)
+{
+  TFakeCards cards;
+  TConfigParam card(fInit, u"card"_s, TConfigParamType::cpCard, TVariant(qint32(0)));
+  card.setObject(&cards);
+  const struct {
+    qint32 stored;
+    const TObject* expected;
+  } cases[] = {{0, nullptr}, {1, &cards.fCards[0]}, {3, &cards.fCards[2]}, {4, nullptr}, {-1, nullptr}};
+  for (const auto& c : cases) {
+    card.SetValue(TVariant(c.stored));
+    EXPECT_EQ(VarToObject(extractedValue(card)), c.expected) << c.stored;
+  }
+}
+
+TEST_F(ConfigScriptsTest, GameDataItemsStoreNothingButAdvanceTheStep)
+{
+  TConfigParam item(fInit, u"item"_s, TConfigParamType::cpExData, TVariant());
+  item.stepSynch();
+  compressValue(item, TVariant(qint32(5)));
+  EXPECT_TRUE(item.GetValue().isEmpty());
+  EXPECT_EQ(item.stepCounter(), 2u);
 }
 
 class RoomScriptsTest : public ConfigScriptsTest {
