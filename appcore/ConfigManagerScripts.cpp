@@ -103,17 +103,17 @@ const TClassInfo& ConfigManagerClassInfo()
 {
   static const TFiledClass filed(
       TClassBuilder<TConfigManager>(u"TConfigManager"_s, u"config"_s, &TObjectClassInfo())
-          .Factory<&createSet>(u"Create(aStrID : String)"_s)
+          .Factory<onMainThread<&createSet>>(u"Create(aStrID : String)"_s)
           .Handler(&mainThreadHandler<TConfigManager, &answerSetMember>)
-          .Method<&setLoad>(u"Load(reloadChangedParams: Boolean = false)"_s)
-          .Method<&setSave>(u"Save()"_s)
-          .Method<&setResetChanged>(u"resetChanged()"_s)
-          .Method<&setClear>(u"Clear(exludeSecs: array of string)"_s)
-          .Method<&setGet>(u"get(aName: String): TConfigSection"_s)
-          .Method<&setSerialize>(u"Serialize(onlychanged : boolean=true; all: boolean=false) : String"_s)
-          .Method<&setShow>(u"Show(aParent : TObject; aSection: String): TObject"_s)
-          .Property(u"count"_s, u"Integer"_s, &readCount, nullptr)
-          .Property(u"Name"_s, u"String"_s, &readName, nullptr)
+          .Method<onMainThread<&setLoad>>(u"Load(reloadChangedParams: Boolean = false)"_s)
+          .Method<onMainThread<&setSave>>(u"Save()"_s)
+          .Method<onMainThread<&setResetChanged>>(u"resetChanged()"_s)
+          .Method<onMainThread<&setClear>>(u"Clear(exludeSecs: array of string)"_s)
+          .Method<onMainThread<&setGet>>(u"get(aName: String): TConfigSection"_s)
+          .Method<onMainThread<&setSerialize>>(u"Serialize(onlychanged : boolean=true; all: boolean=false) : String"_s)
+          .Method<onMainThread<&setShow>>(u"Show(aParent : TObject; aSection: String): TObject"_s)
+          .Property(u"count"_s, u"Integer"_s, onMainThread<&readCount>, nullptr)
+          .Property(u"Name"_s, u"String"_s, onMainThread<&readName>, nullptr)
           .Build());
   return filed.Info;
 }

@@ -217,19 +217,28 @@ TEST_F(ConfigScriptsTest, AWorkerReachesParametersThroughTheMainThread)
     ~TForgetLoop() { CoreMainLoop = nullptr; }
   } forget;
   TConfigParam* get = fInit->find(u"get"_s);
-  std::atomic<bool> changedOnMain = false;
-  get->OnChanged = TConfigNotifyEvent([&](TObject*) { changedOnMain = loop.isMainThread(); });
-  auto engine = run(u"procedure SetIt; begin conf.init.get := 3; end; begin end"_s);
+  std::atomic<qint32> changesOnMain = 0;
+  get->OnChanged = TConfigNotifyEvent([&](TObject*) { changesOnMain += loop.isMainThread() ? 1 : 100; });
+  // By member name (the handler), through a registered method and through a property.
+  auto engine = run(
+      u"procedure SetIt; begin conf.init.get := 3; conf.get('init')._get.SetValue(4); conf.init._get.Value := 5; end;"
+      u"begin end"_s);
   std::atomic<bool> done = false;
+  QString failure;
   std::thread worker([&] {
-    engine->RunFunction(u"SetIt"_s, {});
+    try {
+      engine->RunFunction(u"SetIt"_s, {});
+    } catch (const Exception& error) {
+      failure = error.message();
+    }
     done = true;
     loop.wakeWaiters();
   });
   loop.waitServing([&] { return done.load(); });
   worker.join();
-  EXPECT_TRUE(changedOnMain);
-  EXPECT_EQ(get->GetValue(), TVariant(qint32(3)));
+  EXPECT_EQ(failure, QString());
+  EXPECT_EQ(changesOnMain, 3);
+  EXPECT_EQ(get->GetValue(), TVariant(qint32(5)));
 }
 
 TEST_F(ConfigScriptsTest, ARefusedUnlockNamesTheValueAsTheFormatterShowsIt)
