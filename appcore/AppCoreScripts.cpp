@@ -2,12 +2,12 @@
 // of the object it publishes.
 #include "appcore/AppCoreScripts.h"
 
+#include "appcore/ConfigScripts.h"
 #include "appcore/GenderConstants.h"
 #include "appcore/LangScripts.h"
 #include "appcore/NamedColorScripts.h"
 #include "appcore/Platform.h"
 #include "appcore/TextManager.h"
-
 #include "scripter/ScriptParser.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
@@ -22,4 +22,5 @@ void RegisterAppCoreScripts(THtScriptParser* global)
   RegisterGenderConstants(global);
   RegisterNamedColorScripts(global);
   RegisterLangScripts(global);
+  RegisterConfigScripts(global);
 }

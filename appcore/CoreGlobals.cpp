@@ -17,3 +17,4 @@ TCoreLocalUser* Me = nullptr;
 TCoreSpeech* GlobalSpeech = nullptr;
 TCoreNetworkThread* GlobalRequest = nullptr;
 IMainInterf* MainInterf = nullptr;
+MainLoop* CoreMainLoop = nullptr;

@@ -56,3 +56,10 @@ public:
   virtual bool isGameDataControl() const { return false; }
   virtual void Update() {}
 };
+
+// What the script layer keeps for one parameter (the routines scripts bound to its events,
+// the list of its enum names they read). The parameter owns it and frees it with itself.
+class IConfigParamScriptData {
+public:
+  virtual ~IConfigParamScriptData() = default;
+};

@@ -209,7 +209,7 @@ void TConfigManager::SetLocked(bool Value)
 void TConfigManager::callChangeHandler()
 {
   if (fOnChanged) {
-    const TNotifyEvent handler = fOnChanged; // the handler may replace itself
+    const TConfigNotifyEvent handler = fOnChanged; // the handler may replace itself
     handler(this);
   }
 }

@@ -83,7 +83,7 @@ public:
   qsizetype changedParamCount() const noexcept { return qsizetype(fChangedParams.size()); }
 
   TParamChangeQueryEvent fOnChangeQuery;
-  TNotifyEvent fOnChanged;
+  TConfigNotifyEvent fOnChanged;
 
   // --- Term text (ConfigManagerTerm.cpp) ---
   // The set text "{name,[sections]}." with "|" and "'" written as entities; empty when no

@@ -221,7 +221,7 @@ void TConfigParam::fireChanged()
     return;
   if (OnChanged) {
     const quint64 serial = objectSerial();
-    const TNotifyEvent handler = OnChanged; // the handler may replace or free it
+    const TConfigNotifyEvent handler = OnChanged; // the handler may replace or free it
     handler(this);
     if (!isAlive(this, serial))
       return;
@@ -282,7 +282,7 @@ void TConfigParam::Prepare()
   fChangeEventLater = true;
 }
 
-void TConfigParam::SetOnChangeQuery(const TNotifyEvent& handler)
+void TConfigParam::SetOnChangeQuery(const TConfigNotifyEvent& handler)
 {
   if (fOnChangeQuery.sameHandler(handler))
     return;
@@ -433,8 +433,8 @@ void TConfigParam::stepSynchReset() noexcept
 void TConfigParam::eraseObject()
 {
   fObject.reset();
-  OnChanged = TNotifyEvent();
-  fOnChangeQuery = TNotifyEvent();
+  OnChanged = TConfigNotifyEvent();
+  fOnChangeQuery = TConfigNotifyEvent();
   if (IConfigParamControl* bound = control())
     bound->paramReleased();
   fControl.reset();

@@ -15,10 +15,13 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class TConfigManager;
 class TConfigSection;
 class TScriptFunc;
 class IConfigParamControl;
+class IConfigParamScriptData;
 
 class TConfigParam : public TObject {
 public:
@@ -96,12 +99,12 @@ public:
   void Done() noexcept { fAvailableChangeQueryEvent = false; }
   bool availableChangeQueryEvent() const noexcept { return fAvailableChangeQueryEvent; }
 
-  TNotifyEvent OnChanged;
-  TNotifyEvent OnVisualization;
-  const TNotifyEvent& OnChangeQuery() const noexcept { return fOnChangeQuery; }
+  TConfigNotifyEvent OnChanged;
+  TConfigNotifyEvent OnVisualization;
+  const TConfigNotifyEvent& OnChangeQuery() const noexcept { return fOnChangeQuery; }
   // The same handler again is ignored; after Done raises
   // "TConfigParam.OnChangeQuery: Property is read only!".
-  void SetOnChangeQuery(const TNotifyEvent& handler);
+  void SetOnChangeQuery(const TConfigNotifyEvent& handler);
   // The script routine that formats the value; run by the script layer's formatter.
   TScriptFunc* onFormatValue = nullptr;
 
@@ -177,6 +180,8 @@ public:
 
   // The set's record of this parameter in its list of waiting events.
   bool fQueuedEvent = false;
+  // The script layer's data of this parameter; made by that layer on first need.
+  std::unique_ptr<IConfigParamScriptData> scriptData;
 
 private:
   friend class TConfigSection;
@@ -216,5 +221,5 @@ private:
   QStringList fEnums;
   quint32 fStepSynch = 0;
   TLiveRef<TObject> fControl;
-  TNotifyEvent fOnChangeQuery;
+  TConfigNotifyEvent fOnChangeQuery;
 };

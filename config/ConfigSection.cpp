@@ -258,7 +258,7 @@ void TConfigSection::stepSynchReset()
 void TConfigSection::ClearChangeEvent()
 {
   for (const auto& param : fParams)
-    param->OnChanged = TNotifyEvent();
+    param->OnChanged = TConfigNotifyEvent();
 }
 
 void TConfigSection::SetToDefaultValues()

@@ -45,7 +45,7 @@ bool applySectionTerms(TConfigManager* set, QStringView rest, bool ignorSynchMod
   const auto finish = [&] {
     if (result == TTermApply::Malformed || !set || !isLive(set, setSerial) || set->Locked() || !set->fOnChanged)
       return;
-    const TNotifyEvent handler = set->fOnChanged;
+    const TConfigNotifyEvent handler = set->fOnChanged;
     handler(set);
   };
   try {

@@ -65,17 +65,19 @@ constexpr bool isGameDataParamType(TConfigParamType type) noexcept
          || type == TConfigParamType::cpDice;
 }
 
-// A notification with its sender. `key` identifies the handler's code, so that setting the
+// A notification with its sender, held by parameters and sets. (Named apart from the
+// interpreter's TNotifyEvent slot: one program links both, and two classes of one name would
+// merge their inline members.) `key` identifies the handler's code, so that setting the
 // same handler again can be recognised (null: every handler counts as a new one).
-class TNotifyEvent {
+class TConfigNotifyEvent {
 public:
-  TNotifyEvent() = default;
-  TNotifyEvent(std::function<void(TObject*)> handler, const void* key = nullptr)
+  TConfigNotifyEvent() = default;
+  TConfigNotifyEvent(std::function<void(TObject*)> handler, const void* key = nullptr)
       : fHandler(std::move(handler)), fKey(key)
   {}
   explicit operator bool() const noexcept { return bool(fHandler); }
   void operator()(TObject* sender) const { fHandler(sender); }
-  bool sameHandler(const TNotifyEvent& other) const noexcept
+  bool sameHandler(const TConfigNotifyEvent& other) const noexcept
   {
     return fKey ? fKey == other.fKey : !fHandler && !other.fHandler;
   }

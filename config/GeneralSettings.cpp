@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using T = TConfigParamType;
-using THandler = TNotifyEvent TGeneralSettingsHandlers::*;
+using THandler = TConfigNotifyEvent TGeneralSettingsHandlers::*;
 
 // How an enumeration gets its value list.
 enum class TValues { none, names, language, outputDevices, inputDevices, inputChannels };
@@ -296,9 +296,9 @@ bool registerGeneralSettings(const TGeneralSettingsHandlers& owner,
   TConfigSection* init = set.get(u"init");
   for (const QString& name : {u"connect_via_ip"_s, u"ip"_s}) {
     TConfigParam* param = init->find(name);
-    const TNotifyEvent windowHandler = param->OnChanged;
+    const TConfigNotifyEvent windowHandler = param->OnChanged;
     TConfigManager* conf = &set;
-    param->OnChanged = TNotifyEvent([conf, windowHandler](TObject* sender) {
+    param->OnChanged = TConfigNotifyEvent([conf, windowHandler](TObject* sender) {
       TConnectionSettings::publish(*conf);
       if (windowHandler)
         windowHandler(sender);

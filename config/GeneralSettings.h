@@ -21,22 +21,22 @@ class IAudioDeviceList;
 // The main window's handlers. Each one set is installed as the OnChanged or OnVisualization
 // event of its parameter; empty ones are left out.
 struct TGeneralSettingsHandlers {
-  TNotifyEvent doOfflineChanged;
-  TNotifyEvent doAudioDeviceOutChanged;
-  TNotifyEvent doAudioVolumeOutChanged;
-  TNotifyEvent doAudioDeviceInChanged;
-  TNotifyEvent doAudioChannelInChanged;
-  TNotifyEvent doAudioVolumeInChanged;
-  TNotifyEvent doConnectViaIPChanged;
-  TNotifyEvent doBlindModeChanged;
-  TNotifyEvent doBlindModeVisualization;
-  TNotifyEvent doProhibitAnimationChanged;
-  TNotifyEvent doProhibitAnimationVisualization;
-  TNotifyEvent doSpeechModeChanged;
-  TNotifyEvent doSpeechModeVisualization;
-  TNotifyEvent doJfwHwndVisualization;
-  TNotifyEvent doDevelopmentPathChanged;
-  TNotifyEvent doGamesBetAllowedVisualization;
+  TConfigNotifyEvent doOfflineChanged;
+  TConfigNotifyEvent doAudioDeviceOutChanged;
+  TConfigNotifyEvent doAudioVolumeOutChanged;
+  TConfigNotifyEvent doAudioDeviceInChanged;
+  TConfigNotifyEvent doAudioChannelInChanged;
+  TConfigNotifyEvent doAudioVolumeInChanged;
+  TConfigNotifyEvent doConnectViaIPChanged;
+  TConfigNotifyEvent doBlindModeChanged;
+  TConfigNotifyEvent doBlindModeVisualization;
+  TConfigNotifyEvent doProhibitAnimationChanged;
+  TConfigNotifyEvent doProhibitAnimationVisualization;
+  TConfigNotifyEvent doSpeechModeChanged;
+  TConfigNotifyEvent doSpeechModeVisualization;
+  TConfigNotifyEvent doJfwHwndVisualization;
+  TConfigNotifyEvent doDevelopmentPathChanged;
+  TConfigNotifyEvent doGamesBetAllowedVisualization;
 };
 
 // What the schema needs of the language object: its list ("code=title" lines in order) and

@@ -67,10 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   auto set = makeSet();
   set->fOnChangeQuery = [](TConfigParam* param, bool& allow) { allow = param->Name() != QStringLiteral("u"); };
   TConfigManager* raw = set.get();
-  raw->get(u"b")->Get(u"q")->OnChanged = TNotifyEvent([raw](TObject*) { raw->get(u"a")->Clear({TVariant(u"s")}); });
-  raw->get(u"b")->Get(u"l")->OnChanged = TNotifyEvent([raw](TObject*) { raw->deleteSection(u"u__1"); });
-  raw->get(u"a")->Get(u"b")->OnChanged = TNotifyEvent([&set](TObject*) { set.reset(); });
-  raw->fOnChanged = TNotifyEvent([raw](TObject*) { raw->processChangedEvents(); });
+  raw->get(u"b")->Get(u"q")->OnChanged =
+      TConfigNotifyEvent([raw](TObject*) { raw->get(u"a")->Clear({TVariant(u"s")}); });
+  raw->get(u"b")->Get(u"l")->OnChanged = TConfigNotifyEvent([raw](TObject*) { raw->deleteSection(u"u__1"); });
+  raw->get(u"a")->Get(u"b")->OnChanged = TConfigNotifyEvent([&set](TObject*) { set.reset(); });
+  raw->fOnChanged = TConfigNotifyEvent([raw](TObject*) { raw->processChangedEvents(); });
   readInto(*raw, text);
 
   // 2. The input as a section text, a parameter sequence and a value of each kind.

@@ -28,7 +28,7 @@ struct TBatch {
 
   TBatch()
   {
-    set.fOnChanged = TNotifyEvent([this](TObject* sender) {
+    set.fOnChanged = TConfigNotifyEvent([this](TObject* sender) {
       EXPECT_EQ(sender, &set);
       ++handlerCalls;
     });
@@ -37,7 +37,7 @@ struct TBatch {
   {
     TConfigParam* param =
         set.get(QString::fromLatin1(section))->addGlobalParam(QString::fromLatin1(name), cpInt, 0, false);
-    param->OnChanged = TNotifyEvent([this](TObject* sender) {
+    param->OnChanged = TConfigNotifyEvent([this](TObject* sender) {
       auto* p = static_cast<TConfigParam*>(sender);
       events.append(p->Owner()->Name() % u'.' % p->Name());
     });
@@ -111,7 +111,7 @@ TEST_F(TBatchFixture, ProcessingEventsIsNotReentrant)
 {
   TConfigParam* a = add("s", "a");
   TConfigParam* b = add("s", "b");
-  a->OnChanged = TNotifyEvent([this](TObject*) {
+  a->OnChanged = TConfigNotifyEvent([this](TObject*) {
     events.append(u"a"_s);
     set.processChangedEvents(); // returns at once: b fires once, from the outer walk
   });
@@ -130,7 +130,7 @@ TEST_F(TBatchFixture, ChangesAppliedByAHandlerFireInTheSameWalk)
   // changed again while its own event ran, fires no second time.
   TConfigParam* a = add("s", "a");
   TConfigParam* b = add("s", "b");
-  b->OnChanged = TNotifyEvent([&](TObject*) {
+  b->OnChanged = TConfigNotifyEvent([&](TObject*) {
     events.append(u"b"_s);
     set.SetLocked(true);
     a->SetValue(TVariant(1));
@@ -193,12 +193,12 @@ TEST_F(TBatchFixture, RefusalAtUnlockKeepsTheRestParked)
 TEST_F(TBatchFixture, RaisingHandlerStaysInTheWaitingList)
 {
   TConfigParam* a = add("s", "a");
-  a->OnChanged = TNotifyEvent([](TObject*) { throw EConfigError(u"boom"_s); });
+  a->OnChanged = TConfigNotifyEvent([](TObject*) { throw EConfigError(u"boom"_s); });
   set.SetLocked(true);
   a->SetValue(TVariant(1));
   EXPECT_THROW(set.SetLocked(false), EConfigError);
   EXPECT_EQ(set.changedParamCount(), 1);
-  a->OnChanged = TNotifyEvent();
+  a->OnChanged = TConfigNotifyEvent();
   set.processChangedEvents(); // the guard was cleared
   EXPECT_EQ(set.changedParamCount(), 0);
 }
@@ -222,7 +222,7 @@ TEST_F(TBatchFixture, HandlersMayFreeWhatIsBeingWalked)
     f.set.SetLocked(true);
     for (TConfigParam* p : {a, b, d})
       p->SetValue(TVariant(1));
-    d->OnChanged = TNotifyEvent([&f, &c](TObject*) {
+    d->OnChanged = TConfigNotifyEvent([&f, &c](TObject*) {
       f.events.append(u"d"_s);
       c.free(f);
     });
@@ -240,8 +240,8 @@ TEST(ConfigManager, HandlerMayFreeTheWholeSet)
   TConfigParam* a = set->get(u"x")->addGlobalParam(u"a"_s, cpInt, 0, false);
   TConfigParam* b = set->get(u"x")->addGlobalParam(u"b"_s, cpInt, 0, false);
   int fired = 0;
-  a->OnChanged = TNotifyEvent([&](TObject*) { ++fired; });
-  b->OnChanged = TNotifyEvent([&](TObject*) {
+  a->OnChanged = TConfigNotifyEvent([&](TObject*) { ++fired; });
+  b->OnChanged = TConfigNotifyEvent([&](TObject*) {
     ++fired;
     set.reset();
   });

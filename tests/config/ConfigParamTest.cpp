@@ -23,7 +23,7 @@ struct TParamFixture : testing::Test {
   TConfigParam* watched(TConfigParam* param)
   {
     param->OnChanged =
-        TNotifyEvent([this](TObject* sender) { events.append(static_cast<TConfigParam*>(sender)->Name()); });
+        TConfigNotifyEvent([this](TObject* sender) { events.append(static_cast<TConfigParam*>(sender)->Name()); });
     return param;
   }
 };
@@ -207,12 +207,12 @@ TEST_F(TParamFixture, ChangeQueryHandlerWindowClosesAtDone)
 {
   TConfigParam* p = section->addGlobalParam(u"p"_s, cpInt, 0, false);
   int marker = 0;
-  const TNotifyEvent handler([](TObject*) {}, &marker);
+  const TConfigNotifyEvent handler([](TObject*) {}, &marker);
   p->SetOnChangeQuery(handler);
   set.Done();
-  EXPECT_NO_THROW(p->SetOnChangeQuery(TNotifyEvent([](TObject*) {}, &marker))); // the same code
+  EXPECT_NO_THROW(p->SetOnChangeQuery(TConfigNotifyEvent([](TObject*) {}, &marker))); // the same code
   try {
-    p->SetOnChangeQuery(TNotifyEvent([](TObject*) {}));
+    p->SetOnChangeQuery(TConfigNotifyEvent([](TObject*) {}));
     ADD_FAILURE() << "no refusal";
   } catch (const EConfigError& error) {
     EXPECT_EQ(error.message(), u"TConfigParam.OnChangeQuery: Property is read only!"_s);

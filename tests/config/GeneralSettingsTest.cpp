@@ -124,8 +124,8 @@ TEST(GeneralSettings, HandlersAndPublishedConnectionSettings)
 {
   QStringList calls;
   TGeneralSettingsHandlers window;
-  window.doConnectViaIPChanged = TNotifyEvent([&](TObject*) { calls.append(u"via"_s); });
-  window.doBlindModeVisualization = TNotifyEvent([&](TObject*) { calls.append(u"shown"_s); });
+  window.doConnectViaIPChanged = TConfigNotifyEvent([&](TObject*) { calls.append(u"via"_s); });
+  window.doBlindModeVisualization = TConfigNotifyEvent([&](TObject*) { calls.append(u"shown"_s); });
   TConfigManager conf(u"app"_s);
   registerGeneralSettings(window, conf, kLanguages, nullptr);
   EXPECT_TRUE(bool(conf.get(u"accessibility")->Get(u"blind_mode")->OnVisualization));

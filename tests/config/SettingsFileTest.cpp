@@ -229,7 +229,7 @@ TEST(SettingsFile, AHandlerMayFreeWhatIsBeingLoaded)
   TConfigParam* p = set.get(u"x")->addLocalParam(u"p"_s, T::cpInt, qint32(0), false);
   set.get(u"x")->addLocalParam(u"q"_s, T::cpInt, qint32(0), false);
   TConfigParam* r = set.get(u"y")->addLocalParam(u"r"_s, T::cpInt, qint32(0), false);
-  p->OnChanged = TNotifyEvent([&set](TObject*) { set.deleteSection(u"x"); });
+  p->OnChanged = TConfigNotifyEvent([&set](TObject*) { set.deleteSection(u"x"); });
   TSettingsFile::LoadFromText(set, "[x]\r\np=5\r\nq=6\r\n[y]\r\nr=7\r\n", false);
   EXPECT_FALSE(set.sectionExists(u"x"));
   EXPECT_EQ(varToInteger(r->GetValue()), 7);
@@ -243,7 +243,7 @@ TEST(SettingsFile, LoadingWhileTheSetIsLockedParksEveryChangedValue)
   q->SetReadonly();
   int fired = 0;
   for (TConfigParam* param : {p, q})
-    param->OnChanged = TNotifyEvent([&fired](TObject*) { ++fired; });
+    param->OnChanged = TConfigNotifyEvent([&fired](TObject*) { ++fired; });
   set.SetLocked(true);
   TSettingsFile::LoadFromText(set, "[x]\r\np=5\r\nq=6\r\n", false);
   EXPECT_EQ(fired, 0);

@@ -244,11 +244,11 @@ TTrace ourUnserialize(const QString& data)
 {
   TTrace trace;
   TConfigManager set(u"s"_s);
-  set.fOnChanged = TNotifyEvent([&](TObject*) { ++trace.handlerCalls; });
+  set.fOnChanged = TConfigNotifyEvent([&](TObject*) { ++trace.handlerCalls; });
   for (const QString& section : kSections) {
     for (const QString& param : kParams) {
       TConfigParam* p = set.get(section)->addGlobalParam(param, TConfigParamType::cpStr, u""_s, false);
-      p->OnChanged = TNotifyEvent([&trace](TObject* sender) {
+      p->OnChanged = TConfigNotifyEvent([&trace](TObject* sender) {
         auto* changed = static_cast<TConfigParam*>(sender);
         trace.applied.append(changed->Owner()->Name() % u'.' % changed->Name() % u'=' % varToStr(changed->realValue()));
       });

@@ -207,7 +207,7 @@ TEST(TermText, ReaderRules)
     TConfigParam* n = set.get(u"x")->addGlobalParam(u"n"_s, cpInt, 0, false);
     TConfigParam* b = set.get(u"y")->addGlobalParam(u"b"_s, cpBool, false, false);
     int handler = 0;
-    set.fOnChanged = TNotifyEvent([&](TObject*) { ++handler; });
+    set.fOnChanged = TConfigNotifyEvent([&](TObject*) { ++handler; });
     EXPECT_EQ(set.Unserialize(c.text, false), c.result) << c.what;
     EXPECT_EQ(varToStr(a->realValue()), c.a) << c.what;
     EXPECT_EQ(varToStr(n->realValue()), c.n) << c.what;
@@ -307,7 +307,7 @@ TEST(TermText, ErrorsWhileApplyingKeepWhatWasAppliedAndAreLogged)
     x->addGlobalParam(u"ro"_s, cpInt, 1, false)->SetReadonly();
     TConfigParam* after = x->addGlobalParam(u"c"_s, cpInt, 1, false);
     int handler = 0;
-    set.fOnChanged = TNotifyEvent([&](TObject*) { ++handler; });
+    set.fOnChanged = TConfigNotifyEvent([&](TObject*) { ++handler; });
     EXPECT_THROW(set.Unserialize(c.text, false), Exception) << c.what;
     EXPECT_EQ(a->realValue(), TVariant(2)) << c.what;
     EXPECT_EQ(after->realValue(), TVariant(1)) << c.what;
@@ -321,7 +321,7 @@ TEST(TermText, LockedSetParksWhatItReads)
   TConfigManager set(u"s"_s);
   TConfigParam* n = set.get(u"x")->addGlobalParam(u"n"_s, cpInt, 0, false);
   int handler = 0;
-  set.fOnChanged = TNotifyEvent([&](TObject*) { ++handler; });
+  set.fOnChanged = TConfigNotifyEvent([&](TObject*) { ++handler; });
   set.SetLocked(true);
   EXPECT_TRUE(set.Unserialize(u"{s,[{x,[{n,4}]}]}."_s, false));
   EXPECT_EQ(handler, 0);
@@ -350,7 +350,7 @@ TEST(TermText, HandlersMayFreeWhatIsBeingRead)
     TConfigParam* a = set->get(u"x")->addGlobalParam(u"a"_s, cpInt, 0, false);
     set->get(u"x")->addGlobalParam(u"b"_s, cpInt, 0, false);
     set->get(u"y")->addGlobalParam(u"c"_s, cpInt, 0, false);
-    a->OnChanged = TNotifyEvent([&](TObject*) { c.free(set); });
+    a->OnChanged = TConfigNotifyEvent([&](TObject*) { c.free(set); });
     TConfigManager* raw = set.get();
     EXPECT_EQ(raw->Unserialize(u"{s,[{x,[{a,1},{b,1}]},{y,[{c,1}]}]}."_s, false), c.result) << c.what;
     if (!set)
@@ -364,7 +364,8 @@ TEST(TermText, HandlersMayFreeWhatIsBeingRead)
   // The section's own reader: terms after the one whose handler freed the section are skipped.
   TConfigManager set(u"s"_s);
   TConfigSection* x = set.get(u"x");
-  x->addGlobalParam(u"a"_s, cpInt, 0, false)->OnChanged = TNotifyEvent([&](TObject*) { set.deleteSection(u"x"); });
+  x->addGlobalParam(u"a"_s, cpInt, 0, false)->OnChanged =
+      TConfigNotifyEvent([&](TObject*) { set.deleteSection(u"x"); });
   EXPECT_FALSE(x->UnserializeErlang(u"{x,[{a,1}]},{x,[{a,2}]}"_s, false));
   EXPECT_FALSE(set.sectionExists(u"x"));
 }
