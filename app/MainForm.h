@@ -66,7 +66,7 @@ public:
 
   // The handlers this window installs on the general settings.
   TGeneralSettingsHandlers settingsHandlers();
-  TNotifyEvent languageHandler();
+  TConfigNotifyEvent languageHandler();
 
   // Settings handlers (MainFormSettings.cpp); the sender is the parameter.
   void doOfflineChanged(TObject* sender);

@@ -31,7 +31,7 @@ const TVariant& valueOf(TObject* sender)
 TGeneralSettingsHandlers TMainForm::settingsHandlers()
 {
   auto bind = [this](void (TMainForm::*handler)(TObject*)) {
-    return TNotifyEvent([this, handler](TObject* sender) { (this->*handler)(sender); });
+    return TConfigNotifyEvent([this, handler](TObject* sender) { (this->*handler)(sender); });
   };
   TGeneralSettingsHandlers h;
   h.doOfflineChanged = bind(&TMainForm::doOfflineChanged);
@@ -44,9 +44,9 @@ TGeneralSettingsHandlers TMainForm::settingsHandlers()
   return h;
 }
 
-TNotifyEvent TMainForm::languageHandler()
+TConfigNotifyEvent TMainForm::languageHandler()
 {
-  return TNotifyEvent([this](TObject* sender) { doLanguageChanged(sender); });
+  return TConfigNotifyEvent([this](TObject* sender) { doLanguageChanged(sender); });
 }
 
 void TMainForm::doOfflineChanged(TObject* sender)

@@ -35,7 +35,7 @@ TScriptFunc* TScriptEventSlot::runnable() const
   return fFunc->Owner ? fFunc : nullptr;
 }
 
-void TScriptNotifyEvent::operator()(TObject* Sender) const
+void TNotifyEvent::operator()(TObject* Sender) const
 {
   if (TScriptFunc* func = runnable())
     func->Owner->RunFunction(func, {VarFromObject(Sender)});

@@ -57,9 +57,7 @@ enum TShiftStateBit : quint16 {
   ssHorizontal = 1 << 10,
 };
 
-// Scripts know this adapter's type as "TNotifyEvent"; its C++ name differs from the
-// parameter model's TNotifyEvent (config/ConfigTypes.h), which programs link beside it.
-class TScriptNotifyEvent : public TScriptEventSlot {
+class TNotifyEvent : public TScriptEventSlot {
 public:
   void operator()(TObject* Sender) const;
 };

@@ -69,7 +69,7 @@ public:
   QStringList fItems{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")};
   QString fTitle = QStringLiteral("untitled"); // served by the handler only
   QStringList fLog;                            // what the handler and setters saw, in order
-  TScriptNotifyEvent OnClick;
+  TNotifyEvent OnClick;
   TCloseQueryEvent OnCloseQuery;
   TMouseEvent OnMouseDown;
   TScriptEventSlot OnKey; // of a type scripts cannot bind
