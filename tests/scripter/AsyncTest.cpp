@@ -265,6 +265,35 @@ procedure Go; begin Async(@Bad, @Done, 1); end;
   EXPECT_TRUE(fErrors[0].contains(u"at line 6"_s)) << fErrors[0].toStdString();
 }
 
+// A worker runs while the main thread sleeps, and sleeps inside its own calls when the main
+// thread goes on: each thread's error names only its own calls and line.
+TEST_F(AsyncTest, EachThreadKeepsItsOwnCallStackAcrossSleeps)
+{
+  THtScriptParser* e = engine(uR"(
+var x: integer;
+procedure Inner; begin Sleep(60); end;
+function W(n: integer): integer; begin Inner(); result := n; end;
+procedure D(n, r: integer); begin end;
+procedure Outer;
+begin
+  Async(@W, @D, 1);
+  Sleep(30);
+  Sleep();
+end;
+)"_s);
+  try {
+    e->RunFunction(u"Outer"_s, {});
+    ADD_FAILURE() << "no error";
+  } catch (const EHtScriptException& error) {
+    // Read from the error: the engine's fields belong to whichever thread runs it now.
+    EXPECT_EQ(error.Line, 10);
+    EXPECT_TRUE(error.ExceptionStack.contains(u"Outer"_s)) << error.ExceptionStack.toStdString();
+    EXPECT_FALSE(error.ExceptionStack.contains(u"Inner"_s)) << error.ExceptionStack.toStdString();
+  }
+  settle();
+  EXPECT_TRUE(fErrors.isEmpty()) << fErrors.join(u'\n').toStdString();
+}
+
 TEST_F(AsyncTest, ClosingAnEngineDropsItsTimersAndOutlivesNoWorker)
 {
   THtScriptParser* e = engine(uR"(
