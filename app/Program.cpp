@@ -9,6 +9,8 @@
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "platform/QuitSignals.h"
+#include "scripter/HtAsync.h"
+#include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
 
 #include <cstdio>
@@ -74,6 +76,16 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
 
 int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
 {
+  // Script engines hand their asynchronous work to this loop. At the end, the workers still
+  // running (their engines are halted by then) finish before the loop goes.
+  SetScriptMainLoop(&platform.mainLoop());
+  struct TForgetScriptLoop {
+    ~TForgetScriptLoop()
+    {
+      THtAsync::WaitForWorkers();
+      SetScriptMainLoop(nullptr);
+    }
+  } forgetScriptLoop;
   // The scripts' view of the core first: every screen created from here on sees it.
   RegisterAppCoreScripts(GetScriptGlobal());
   TProgramSubsystems subsystems(platform.mainLoop());

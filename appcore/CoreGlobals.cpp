@@ -17,4 +17,3 @@ TCoreLocalUser* Me = nullptr;
 TCoreSpeech* GlobalSpeech = nullptr;
 TCoreNetworkThread* GlobalRequest = nullptr;
 IMainInterf* MainInterf = nullptr;
-MainLoop* CoreMainLoop = nullptr;

@@ -14,7 +14,6 @@ class TCoreRecorder;
 class TCoreSoundStore;
 class TCoreSpeech;
 class TObject;
-class MainLoop;
 
 // Set at the end of the core start-up; cleared first thing in its shut-down.
 extern bool CoreStarted;
@@ -40,6 +39,3 @@ extern TCoreLocalUser* Me;                // the local user, script name "Me"
 extern TCoreSpeech* GlobalSpeech;         // speech output
 extern TCoreNetworkThread* GlobalRequest; // the network thread; it frees itself when stopped
 extern IMainInterf* MainInterf;           // the main screen; freed through the main queue
-// The main thread's loop, set by the start-up before any script runs (nullptr before, and in
-// tests that run everything on one thread): workers reach main-thread objects through it.
-extern MainLoop* CoreMainLoop;

@@ -3,17 +3,17 @@
 // let go meanwhile so that the main thread may run the engine's script code (change events).
 #pragma once
 
-#include "appcore/CoreGlobals.h"
 #include "core/MainLoop.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptFunc.h"
+#include "scripter/ScriptMainLoop.h"
 
 #include <type_traits>
 
 template <class F> void callOnMainThread(THtScriptParser* engine, F&& fn)
 {
-  MainLoop* loop = CoreMainLoop;
+  MainLoop* loop = ScriptMainLoop();
   if (!loop || loop->isMainThread()) {
     fn();
     return;

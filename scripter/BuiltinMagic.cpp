@@ -1,4 +1,5 @@
 // The magic built-ins: routines whose natives take the argument stack.
+#include "scripter/HtAsync.h"
 #include "scripter/MagicArray.h"
 #include "scripter/MagicText.h"
 #include "scripter/MagicValues.h"
@@ -44,6 +45,12 @@ constexpr std::array kMagicFunctions = {
     TMagicEntry{u"StrIn", MagicStrIn, -1, varBoolean, u"function StrIn(s: string; a1, .. aN: string): boolean"},
     TMagicEntry{
         u"Format", MagicFormat, 2, varUString, u"function Format(AFormat: string; Values: array of variant]): string"},
+    TMagicEntry{u"Async",
+                MagicAsync,
+                -1,
+                0,
+                u"function Async(AsyncFunction, AfterFunction: procedure; [Params: array of variant])"},
+    TMagicEntry{u"ClearInterval", MagicClearInterval, -1, 0, u"procedure ClearInterval(Async: THtAsync)"},
     TMagicEntry{u"ExceptionMessage", MagicExceptionMessage, 0, varUString, u"function ExceptionMessage: string"},
     TMagicEntry{u"Eval", MagicEval, 1, varVariant, u"function Eval(Expression: string): variant"},
     TMagicEntry{u"SetLength", MagicSetLength, 2, 0, u"procedure SetLength(a: array or string; NewLength: integer)"},
@@ -54,6 +61,8 @@ constexpr std::array kMagicFunctions = {
 
 void THtScriptGlobal::RegisterMagicFunctions()
 {
+  // The class of the workers Async and the timers give scripts.
+  RegisterClass(THtAsync::ScriptClassInfo());
   for (const TMagicEntry& entry : kMagicFunctions)
     RegisterMagicFunc(
         QString::fromUtf16(entry.Name), entry.Func, entry.ParamCount, QString::fromUtf16(entry.Declaration))

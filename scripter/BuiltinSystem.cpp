@@ -10,6 +10,7 @@
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "scripter/Builtin_p.h"
+#include "scripter/EngineUnlock.h"
 #include "scripter/ExVariable.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/ScriptRandom.h"
@@ -113,13 +114,15 @@ qint32 swapBytes(qint32 x)
   return qint32((u & 0xFFFF0000u) | ((u & 0xFFu) << 8) | ((u >> 8) & 0xFFu));
 }
 // Sleep (a magic routine, for its engine): x milliseconds in slices, ending early when the
-// engine is halted, so that a closed screen's script never keeps sleeping.
+// engine is halted, so that a closed screen's script never keeps sleeping. The engine's lock
+// is let go of meanwhile: other threads run the engine's scripts while this one sleeps.
 void magicSleep(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
 {
   if (count < 1)
     engine->RaiseRuntimeError(u"Parameter count mismatch for function Sleep"_s);
-  for (qint32 left = varToInteger(params[size_t(top - count + 1)]->GetValue()); left > 0 && !engine->fHalt;
-       left -= kSleepSliceMs)
+  const qint32 ms = varToInteger(params[size_t(top - count + 1)]->GetValue());
+  const TEngineUnlock unlocked(engine);
+  for (qint32 left = ms; left > 0 && !engine->fHalt; left -= kSleepSliceMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(qMin(left, kSleepSliceMs)));
 }
 qint64 truncOf(double x)

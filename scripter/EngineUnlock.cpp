@@ -1,7 +1,21 @@
-// No thread but the main one runs script code yet, so there is no lock to let go of; the
-// asynchronous routines count the holds of the engine lock and release them here.
+// Letting go of an engine's lock around a blocking call: see EngineUnlock.h.
 #include "scripter/EngineUnlock.h"
 
-TEngineUnlock::TEngineUnlock(THtScriptParser* engine) : fEngine(engine) {}
+#include "scripter/ScriptParser.h"
 
-TEngineUnlock::~TEngineUnlock() = default;
+TEngineUnlock::TEngineUnlock(THtScriptParser* engine) : fEngine(engine)
+{
+  if (!fEngine || fEngine->Lock().HeldByMe() == 0)
+    return;
+  // The engine is left with a fresh state for whoever takes the lock next.
+  fEngine->SwapRunState(fState);
+  fDepth = fEngine->Lock().ReleaseAll();
+}
+
+TEngineUnlock::~TEngineUnlock()
+{
+  if (fDepth == 0)
+    return;
+  fEngine->Lock().Reacquire(fDepth);
+  fEngine->SwapRunState(fState);
+}

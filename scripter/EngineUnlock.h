@@ -1,7 +1,10 @@
 // Lets go of an engine's lock while the calling thread blocks (a sleep, an HTTP request, a
 // synchronous call to the main thread) and takes it back when the scope ends, so that other
-// threads can run the engine's script code meanwhile.
+// threads can run the engine's script code meanwhile. The thread's run state (RunState.h)
+// leaves the engine with the lock and comes back with it.
 #pragma once
+
+#include "scripter/RunState.h"
 
 class THtScriptParser;
 
@@ -17,4 +20,5 @@ public:
 private:
   THtScriptParser* fEngine;
   int fDepth = 0; // how often the calling thread held the lock
+  THtRunState fState;
 };

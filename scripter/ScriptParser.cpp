@@ -91,6 +91,10 @@ void THtScriptParser::init(const QString& s)
 
 THtScriptParser::~THtScriptParser()
 {
+  // A host that deletes the engine instead of closing it: no worker runs in it (Close), and
+  // its timers must not fire into a freed engine.
+  Q_ASSERT(fRefs.load() <= 1);
+  detachThreads();
   if (THtScriptDebugger* debugger = Debugger())
     debugger->OnDestroy(this);
   // Statements refer to routines, classes and variables: they go first.
@@ -114,9 +118,15 @@ void THtScriptParser::freeScriptObjects()
   // nothing a destructor does reaches it.
   const std::vector<TOwnedObject> owned = std::move(fScriptObjects);
   fScriptObjects.clear();
-  for (const TOwnedObject& entry : owned)
-    if (TObject::liveObject(quintptr(entry.Object), entry.Serial))
+  for (const TOwnedObject& entry : owned) {
+    if (!TObject::liveObject(quintptr(entry.Object), entry.Serial))
+      continue;
+    // An engine a script made may have workers running in it: it is closed, not deleted.
+    if (auto* engine = dynamic_cast<THtScriptParser*>(entry.Object))
+      engine->Close();
+    else
       delete entry.Object;
+  }
 }
 
 THtScriptGlobal::THtScriptGlobal() : THtScriptParser(QString(), TGlobalTag{}) {}

@@ -11,6 +11,7 @@
 
 #include "core/Object.h"
 #include "core/Variant.h"
+#include "scripter/EngineLock.h"
 #include "scripter/ExVariables.h"
 #include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptDebugger.h"
@@ -31,6 +32,7 @@
 #include <vector>
 
 class THtBreakpoint;
+class THtAsync;
 class THtConsole;
 class THtScriptGlobal;
 class THtScriptUnit;
@@ -40,11 +42,19 @@ class TScriptStatement;
 class TScriptTokenizer;
 struct TScriptToken;
 enum class TScriptTokenType : quint8;
+struct THtRunState;
 
 // Parse nesting (statements inside statements, units using units, expressions inside
 // expressions) that raises "Nesting too deep": far beyond any real script, and shallow
 // enough that the recursive parsers never exhaust the native stack.
 inline constexpr qint32 kMaxParseNesting = 500;
+
+// The notification around a timer's completion routine (the rooms prepare and send their
+// shared state with it).
+using THtInterfEvent = std::function<void(THtScriptParser* Sender)>;
+// The host's report of a script error that no caller receives (an asynchronous routine's, a
+// completion routine's): the engine (its ScriptID names the screen) and the message.
+using THtScriptErrorReport = std::function<void(THtScriptParser* Sender, const QString& Message)>;
 
 // The host's source of units: true with UnitText filled when it has the unit.
 using THtGetUnitEvent = std::function<bool(THtScriptParser* Sender, const QString& ScriptUnitName, QString& UnitText)>;
@@ -227,6 +237,12 @@ public:
   void SetProgramName(const QString& Value);
   const QString& ProgramName() const noexcept { return FProgramName; }
   void Halt() noexcept { fHalt = true; }
+  // The host is done with the engine (a screen closes): sets the halt flag, detaches the
+  // workers and timers (none of their completions runs) and drops the host's reference. The
+  // engine is freed now, or by the last worker still running script code in it, on the main
+  // thread; this never waits for a worker. A host that started no worker may delete the
+  // engine instead.
+  void Close();
   // The value of the global variable named exactly Expression, else of the text evaluated
   // as an expression in the scope of the routine now running.
   TVariant Evaluate(const QString& Expression);
@@ -298,15 +314,42 @@ public:
   // The engine's console, the variable "console" (none on the global engine).
   THtConsole* Console() const noexcept { return fConsole.get(); }
 
-  // The engine lock: held by whichever thread runs this engine's script code.
-  std::recursive_mutex& Lock() noexcept { return fLock; }
+  // The engine lock: held by whichever thread runs this engine's script code, let go of
+  // while it blocks (TEngineUnlock).
+  THtEngineLock& Lock() noexcept { return fLock; }
+  // Exchanges the per-thread run state in the engine's fields with state (EngineUnlock.cpp).
+  void SwapRunState(THtRunState& state) noexcept;
+
+  // --- Asynchronous routines and timers (ScriptParserThreads.cpp) ---
+  // Any thread: cancels every pending worker whose completion routine is worker's (two
+  // absent ones count as the same), then lists worker as pending.
+  void AddThread(const std::shared_ptr<THtAsync>& worker);
+  // Takes worker out of the pending list; false when it was not there (it completed, or
+  // the engine detached it).
+  bool RemoveThread(const THtAsync* worker);
+  // The pending worker at address (an object value a script holds; the object is not
+  // touched), or nullptr.
+  std::shared_ptr<THtAsync> FindThread(quintptr address) const;
+  qint32 ThreadCount() const;
+  // The pending timers as text: "name/ms" items joined by "|", "*" when there is none.
+  QString getListTimeOutEvents() const;
+  // Starts the timers of such a text (see ScriptParserThreads.cpp for what is accepted).
+  void setListTimeOutEvents(const QString& s);
+  // Detaches every pending worker: none of their completions runs.
+  void clearListTimeoutEvents();
+  // A reference of a worker running script code in this engine (see Close).
+  void AddRef() noexcept;
+  void Release();
+  // An error no caller receives: to OnScriptError, when set, and to the log.
+  void ReportScriptError(const QString& message);
 
   // --- State shared with the expression evaluator ---
   std::unique_ptr<TScriptTokenizer> OwnTokenizer; // the main text's tokenizer
   TScriptTokenizer* Tokenizer = nullptr;          // current one (a unit's, a declaration's)
   TScriptFunc* LocalFunc = nullptr;               // routine being parsed or run
   TScriptFunc* MainLocalFunc = nullptr;           // a second scope (set while Evaluate parses)
-  bool fHalt = false;
+  // Set by Halt and Close from any thread, read by every thread that runs the engine.
+  std::atomic<bool> fHalt = false;
   bool TolerantMode = false;
   TExVariableEvents Events;     // OnGetVar / OnSetVar of every global variable
   TExVariables* Vars = nullptr; // the global variables (owned: fVars)
@@ -326,6 +369,9 @@ public:
   QString Script;
   QString ScriptID;
   THtGetUnitEvent OnGetUnit;
+  THtScriptErrorReport OnScriptError;
+  THtInterfEvent onInterf;   // copied into each new timer
+  bool beginTimeout = false; // true while a timer's completion routine runs (main thread)
   THtProcList ProcList;
   qint32 ParseDepth = 0; // see TParseNesting
 
@@ -349,7 +395,14 @@ private:
   TVarType readTypeName(TScriptClass*& cls, bool warnClass);
   void parseLocalVarSection(TScriptFunc* func);
 
-  std::recursive_mutex fLock;
+  THtEngineLock fLock;
+  // The pending workers, in start order; guarded by fThreadsLock (not the engine lock, so
+  // that closing never waits for a worker running script code).
+  mutable std::mutex fThreadsLock;
+  std::vector<std::shared_ptr<THtAsync>> fThreads;
+  // The host's reference and one per running worker (Close, AddRef, Release).
+  std::atomic<qint32> fRefs = 1;
+  void detachThreads();
   std::unique_ptr<THtConsole> fConsole;
   std::unique_ptr<TExVariables> fVars;
   THtScriptGlobal* fScriptGlobal = nullptr;

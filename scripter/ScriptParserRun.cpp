@@ -46,7 +46,7 @@ void THtScriptParser::Run()
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
   struct TClearHalt {
-    bool& halt;
+    std::atomic<bool>& halt;
     ~TClearHalt() { halt = false; }
   } clearHalt{fHalt};
   if (THtScriptDebugger* debugger = Debugger())

@@ -10,6 +10,7 @@
 #include "core/VariantConvert.h"
 #include "platform/headless/VirtualMainLoop.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
 #include "tests/appcore/ParamFixtures.h"
 
@@ -212,9 +213,9 @@ TEST_F(ConfigScriptsTest, UnserializeAppliesTheTextAndCallsTheSetsHandler)
 TEST_F(ConfigScriptsTest, AWorkerReachesParametersThroughTheMainThread)
 {
   TVirtualMainLoop loop;
-  CoreMainLoop = &loop;
+  SetScriptMainLoop(&loop);
   struct TForgetLoop {
-    ~TForgetLoop() { CoreMainLoop = nullptr; }
+    ~TForgetLoop() { SetScriptMainLoop(nullptr); }
   } forget;
   TConfigParam* get = fInit->find(u"get"_s);
   std::atomic<qint32> changesOnMain = 0;

@@ -1,0 +1,153 @@
+// An engine's side of threads: the run state that moves with its lock, the pending workers
+// and timers with their text form, and the references that keep the engine alive while a
+// worker runs in it. See ScriptParser.h, HtAsync.h and EngineLock.h.
+#include "scripter/ScriptParser.h"
+
+#include "core/Log.h"
+#include "scripter/HtAsync.h"
+#include "scripter/RunState.h"
+#include "scripter/ScriptFunc.h"
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+void THtScriptParser::SwapRunState(THtRunState& state) noexcept
+{
+  std::swap(CurrentExpression, state.CurrentExpression);
+  std::swap(LocalFunc, state.LocalFunc);
+  std::swap(MainLocalFunc, state.MainLocalFunc);
+  std::swap(ExceptionLine, state.ExceptionLine);
+  std::swap(ExceptionLineText, state.ExceptionLineText);
+  std::swap(ExceptionStack, state.ExceptionStack);
+  std::swap(ExceptionObject, state.ExceptionObject);
+  std::swap(CurrentException, state.CurrentException);
+  std::swap(DebugStack, state.DebugStack);
+  std::swap(DebugLineStack, state.DebugLineStack);
+  std::swap(fDebugLastExecutedPos, state.DebugLastExecutedPos);
+}
+
+// --- Pending workers --------------------------------------------------------------------------
+
+void THtScriptParser::AddThread(const std::shared_ptr<THtAsync>& worker)
+{
+  const std::lock_guard guard(fThreadsLock);
+  for (const std::shared_ptr<THtAsync>& pending : fThreads)
+    if (pending->After() == worker->After() && !pending->Cleared())
+      pending->Cancel();
+  fThreads.push_back(worker);
+}
+
+bool THtScriptParser::RemoveThread(const THtAsync* worker)
+{
+  // The last reference may go with the entry: the worker is freed outside the lock.
+  std::shared_ptr<THtAsync> removed;
+  const std::lock_guard guard(fThreadsLock);
+  const auto found = std::find_if(
+      fThreads.begin(), fThreads.end(), [worker](const std::shared_ptr<THtAsync>& w) { return w.get() == worker; });
+  if (found == fThreads.end())
+    return false;
+  removed = std::move(*found);
+  fThreads.erase(found);
+  return true;
+}
+
+std::shared_ptr<THtAsync> THtScriptParser::FindThread(quintptr address) const
+{
+  const std::lock_guard guard(fThreadsLock);
+  for (const std::shared_ptr<THtAsync>& worker : fThreads)
+    if (quintptr(worker.get()) == address)
+      return worker;
+  return nullptr;
+}
+
+qint32 THtScriptParser::ThreadCount() const
+{
+  const std::lock_guard guard(fThreadsLock);
+  return qint32(fThreads.size());
+}
+
+void THtScriptParser::detachThreads()
+{
+  std::vector<std::shared_ptr<THtAsync>> detached;
+  {
+    const std::lock_guard guard(fThreadsLock);
+    detached.swap(fThreads);
+    for (const std::shared_ptr<THtAsync>& worker : detached)
+      worker->Detach();
+  }
+  // Timers are freed here, outside the lock; a running routine keeps its worker.
+}
+
+void THtScriptParser::clearListTimeoutEvents()
+{
+  detachThreads();
+}
+
+// --- The pending-timer text -------------------------------------------------------------------
+
+QString THtScriptParser::getListTimeOutEvents() const
+{
+  // Pending timers with a named completion routine, each with its full delay. Asynchronous
+  // routines and cancelled timers are no timers to restore.
+  QStringList items;
+  {
+    const std::lock_guard guard(fThreadsLock);
+    for (const std::shared_ptr<THtAsync>& worker : fThreads)
+      if (worker->IsTimer() && !worker->Cleared() && worker->After() && !worker->After()->Name().isEmpty())
+        items.append(worker->After()->Name() + u'/' + QString::number(worker->SleepTime));
+  }
+  return items.isEmpty() ? u"*"_s : items.join(u'|');
+}
+
+void THtScriptParser::setListTimeOutEvents(const QString& s)
+{
+  // Items "name/ms" joined by "|"; "*" is none. The text comes from a room's saved state, so
+  // only routines of this engine that take no argument are started, and a delay is clamped
+  // to 0 .. kMaxTimerDelayMs (1000 when it is no integer). Other items are skipped.
+  constexpr qint32 kDefaultDelayMs = 1000;
+  const QString text = s.trimmed();
+  if (text == u"*"_s)
+    return;
+  for (const QString& item : text.split(u'|')) {
+    const qsizetype slash = item.indexOf(u'/');
+    if (slash < 0)
+      continue;
+    const QString name = item.left(slash).trimmed();
+    TScriptFunc* func = name.isEmpty() ? nullptr : FindFunction(name);
+    if (!func || func->MinParamCount > 0)
+      continue;
+    bool isNumber = false;
+    const qint64 delay = item.mid(slash + 1).trimmed().toLongLong(&isNumber);
+    const qint32 ms = isNumber ? qint32(std::clamp<qint64>(delay, 0, kMaxTimerDelayMs)) : kDefaultDelayMs;
+    (void)StartScriptTimer(this, func, ms);
+  }
+}
+
+// --- Lifetime and errors ----------------------------------------------------------------------
+
+void THtScriptParser::AddRef() noexcept
+{
+  fRefs.fetch_add(1);
+}
+
+void THtScriptParser::Release()
+{
+  if (fRefs.fetch_sub(1) == 1)
+    delete this;
+}
+
+void THtScriptParser::Close()
+{
+  fHalt = true;
+  detachThreads();
+  Release();
+}
+
+void THtScriptParser::ReportScriptError(const QString& message)
+{
+  writeLog(u"Script error in %1: %2"_s.arg(ScriptID.isEmpty() ? ProgramName() : ScriptID, message));
+  if (OnScriptError)
+    OnScriptError(this, message);
+}
