@@ -31,6 +31,7 @@ class THtScriptGlobal;
 class THtScriptUnit;
 class TScriptClass;
 class TScriptExpression;
+class TScriptFileHandles;
 class TScriptStatement;
 class TScriptTokenizer;
 enum class TScriptTokenType : quint8;
@@ -242,6 +243,10 @@ public:
   // The engine's console, the variable "console" (none on the global engine).
   THtConsole* Console() const noexcept { return fConsole.get(); }
 
+  // The files this engine's scripts opened with FileOpen (ScriptFileHandles.h); made on first
+  // use, the rest closed with the engine.
+  std::shared_ptr<TScriptFileHandles> FileHandles;
+
   // The engine lock: held by whichever thread runs this engine's script code.
   std::recursive_mutex& Lock() noexcept { return fLock; }
 
@@ -353,6 +358,7 @@ private:
   void RegisterSystem();         // BuiltinSystem.cpp
   void RegisterSysUtils();       // BuiltinSysUtils.cpp
   void RegisterSysUtilsDates();  // BuiltinDates.cpp: the date, time and formatting routines
+  void RegisterSysUtilsFiles();  // BuiltinFiles.cpp: the file and folder routines
   void RegisterClassLibrary();   // BuiltinClassLibrary.cpp
   void RegisterMath();           // BuiltinMath.cpp
   void RegisterDateUtils();      // BuiltinDates.cpp
