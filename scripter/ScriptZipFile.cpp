@@ -175,32 +175,30 @@ QString TZipFile::safeEntryName(qint64 index) const
   return name;
 }
 
-QByteArray TZipFile::readEntry(qint64 index, qint64& budget) const
+void TZipFile::readEntry(qint64 index, qint64& budget, const TEntrySink& sink) const
 {
   zip_file_t* file = zip_fopen_index(opened(), zip_uint64_t(index), 0);
   if (!file)
     zipError(u"Cannot read zip entry %1. %2"_s.arg(index).arg(errorOf(fZip)));
-  QByteArray bytes;
   QByteArray chunk(kReadChunk, Qt::Uninitialized);
-  for (;;) {
-    const zip_int64_t got = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()));
-    if (got < 0) {
-      const QString reason = QString::fromUtf8(zip_file_strerror(file));
-      zip_fclose(file);
-      zipError(u"Cannot read zip entry %1. %2"_s.arg(index).arg(reason));
+  try {
+    for (;;) {
+      const zip_int64_t got = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()));
+      if (got < 0)
+        zipError(u"Cannot read zip entry %1. %2"_s.arg(index).arg(QString::fromUtf8(zip_file_strerror(file))));
+      if (got == 0)
+        break;
+      // The sizes an archive records are not trusted: the bytes are counted as they come.
+      budget -= got;
+      if (budget < 0)
+        zipError(u"Zip entries exceed %1 bytes"_s.arg(kMaxExtractedBytes));
+      sink(QByteArrayView(chunk.constData(), got));
     }
-    if (got == 0)
-      break;
-    // The sizes an archive records are not trusted: the bytes are counted as they come.
-    budget -= got;
-    if (budget < 0) {
-      zip_fclose(file);
-      zipError(u"Zip entries exceed %1 bytes"_s.arg(kMaxExtractedBytes));
-    }
-    bytes.append(chunk.constData(), got);
+  } catch (...) {
+    zip_fclose(file);
+    throw;
   }
   zip_fclose(file);
-  return bytes;
 }
 
 void TZipFile::Read(const TVariant& FileName, TVariant& Bytes)
@@ -208,7 +206,8 @@ void TZipFile::Read(const TVariant& FileName, TVariant& Bytes)
   const qint64 index = entryIndex(FileName);
   safeEntryName(index);
   qint64 budget = kMaxExtractedBytes;
-  const QByteArray bytes = readEntry(index, budget);
+  QByteArray bytes;
+  readEntry(index, budget, [&bytes](QByteArrayView chunk) { bytes.append(chunk); });
   QList<TVariant> items;
   items.reserve(bytes.size());
   for (char c : bytes)
@@ -231,15 +230,23 @@ void TZipFile::extractEntry(qint64 index, const QString& root, const QString& re
   const QString real = admitScriptPath(wanted);
   if (!isInsideRoot(real, root) || real == root)
     invalidName(relative);
-  const QByteArray bytes = readEntry(index, budget);
   const int fd = ::open(
       QFile::encodeName(real).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kExtractedFileMode);
   if (fd < 0)
     throw EInOutError(u"Cannot create file: %1"_s.arg(relative));
-  const bool written = writeFully(fd, bytes);
+  // Written as it is inflated, so a large entry never sits in memory whole; a file left
+  // unfinished by an error is removed.
+  try {
+    readEntry(index, budget, [fd, &relative](QByteArrayView chunk) {
+      if (!writeFully(fd, chunk))
+        throw EInOutError(u"Cannot write file: %1"_s.arg(relative));
+    });
+  } catch (...) {
+    ::close(fd);
+    deleteFile(real);
+    throw;
+  }
   ::close(fd);
-  if (!written)
-    throw EInOutError(u"Cannot write file: %1"_s.arg(relative));
 }
 
 void TZipFile::Extract(const TVariant& FileName, const QString& Path, bool CreateSubdirs)

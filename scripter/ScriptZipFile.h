@@ -7,9 +7,12 @@
 #include "core/Object.h"
 #include "scripter/ScriptClassInfo.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 struct zip;
 
@@ -80,7 +83,9 @@ private:
   // Writes entry index to target folder root (already admitted) as relative name; adds the
   // bytes written to budget.
   void extractEntry(qint64 index, const QString& root, const QString& relative, qint64& budget);
-  QByteArray readEntry(qint64 index, qint64& budget) const;
+  // Hands the bytes of entry index to sink chunk by chunk, taking them from budget.
+  using TEntrySink = std::function<void(QByteArrayView)>;
+  void readEntry(qint64 index, qint64& budget, const TEntrySink& sink) const;
   void addBuffer(const QByteArray& bytes, const QString& archiveName);
 
   zip* fZip = nullptr;
