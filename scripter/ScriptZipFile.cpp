@@ -92,7 +92,9 @@ QString targetFolder(const QString& path)
 
 TZipFile::~TZipFile()
 {
-  if (fZip)
+  // An archive freed while open is written, as Close would; a failure then cannot be
+  // reported, and the changes are dropped.
+  if (fZip && zip_close(fZip) != 0)
     zip_discard(fZip);
 }
 

@@ -41,7 +41,8 @@ public:
   // zmRead: an existing archive; zmWrite: a new, empty one (replacing a file there);
   // zmReadWrite: an existing archive to add to, or a new one. Closes an open one first.
   void Open(const QString& ZipFileName, qint32 OpenMode);
-  // Writes what was added (zmWrite, zmReadWrite) and closes.
+  // Writes what was added (zmWrite, zmReadWrite) and closes. Freeing an open archive writes
+  // it as well.
   void Close();
 
   // Entry by name or index; "File not found in zip: %s" / "Index out of bounds".

@@ -53,6 +53,10 @@ TEST_F(ZipFile, RoundTripThroughScripts)
       z.Add(StringtoBytes('hi'), 'note.txt');
       z.Comment := 'made here';
       z.Close;
+      z.Open('$B/cache/freed.zip', zmWrite);
+      z.Add(StringtoBytes('kept'), 'kept.txt');
+      z.Free;
+      z := TZipFile.Create;
       valid := TZipFile.IsValid('$B/cache/made.zip') and not TZipFile.IsValid('$B/dev/src/a.txt');
       z.Open('$B/cache/made.zip', zmRead);
       count := z.FileCount;
@@ -78,6 +82,8 @@ TEST_F(ZipFile, RoundTripThroughScripts)
   EXPECT_EQ(read(u"dev/out/note.txt"_s), "hi");
   EXPECT_EQ(read(u"dev/flat/b.bin"_s), QByteArray("\x00\x01\x02", 3));
   EXPECT_EQ(read(u"temp/dir/a.txt"_s), "alpha");
+  // An archive freed while open was written.
+  EXPECT_EQ(varToBoolean(result(u"r := TZipFile.IsValid('$B/cache/freed.zip')"_s)), true);
   EXPECT_EQ(read(u"temp/dir/sub/b.bin"_s), QByteArray("\x00\x01\x02", 3));
 }
 
