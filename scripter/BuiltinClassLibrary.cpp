@@ -2,6 +2,7 @@
 #include "scripter/ScriptBits.h"
 #include "scripter/ScriptCollection.h"
 #include "scripter/ScriptComponent.h"
+#include "scripter/ScriptIniFile.h"
 #include "scripter/ScriptList.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStringList.h"
@@ -31,4 +32,5 @@ void THtScriptGlobal::RegisterClassLibrary()
   RegisterClass(TStringList::ScriptClassInfo());
   RegisterClass(TList::ScriptClassInfo());
   RegisterClass(TComponent::ScriptClassInfo());
+  RegisterClass(TIniFile::ScriptClassInfo());
 }

@@ -1,6 +1,14 @@
-// The built-ins of the IO helpers: TFile, TPath and TDirectory reach the file system, so
-// they join with the classes that only open files inside the program's own folders; until
-// then this group registers nothing.
+// The built-ins of the IO helpers: TFile, TPath and TDirectory, called on the class name.
+#include "scripter/ScriptClass.h"
+#include "scripter/ScriptFileHelpers.h"
 #include "scripter/ScriptParser.h"
 
-void THtScriptGlobal::RegisterIOUtils() {}
+void THtScriptGlobal::RegisterIOUtils()
+{
+  // Every member of the helpers is a class method: callable on the class name, with no
+  // instance (the native routines ignore their receiver).
+  for (const TClassInfo* helper :
+       {&TDirectory::ScriptClassInfo(), &TPath::ScriptClassInfo(), &TFile::ScriptClassInfo()})
+    for (const auto& method : RegisterClass(*helper)->Methods.All())
+      method->IsMethod = false;
+}

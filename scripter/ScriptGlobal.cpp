@@ -11,6 +11,7 @@ void THtScriptGlobal::RegisterAll()
   RegisterSystem();
   RegisterSysUtils();
   RegisterSysUtilsDates();
+  RegisterSysUtilsFiles();
   RegisterClassLibrary();
   RegisterMath();
   RegisterDateUtils();

@@ -38,6 +38,7 @@ class THtScriptGlobal;
 class THtScriptUnit;
 class TScriptClass;
 class TScriptExpression;
+class TScriptFileHandles;
 class TScriptStatement;
 class TScriptTokenizer;
 struct TScriptToken;
@@ -314,6 +315,10 @@ public:
   // The engine's console, the variable "console" (none on the global engine).
   THtConsole* Console() const noexcept { return fConsole.get(); }
 
+  // The files this engine's scripts opened with FileOpen (ScriptFileHandles.h); made on first
+  // use, the rest closed with the engine.
+  std::shared_ptr<TScriptFileHandles> FileHandles;
+
   // The engine lock: held by whichever thread runs this engine's script code, let go of
   // while it blocks (TEngineUnlock).
   THtEngineLock& Lock() noexcept { return fLock; }
@@ -478,6 +483,7 @@ private:
   void RegisterSystem();         // BuiltinSystem.cpp
   void RegisterSysUtils();       // BuiltinSysUtils.cpp
   void RegisterSysUtilsDates();  // BuiltinDates.cpp: the date, time and formatting routines
+  void RegisterSysUtilsFiles();  // BuiltinFiles.cpp: the file and folder routines
   void RegisterClassLibrary();   // BuiltinClassLibrary.cpp
   void RegisterMath();           // BuiltinMath.cpp
   void RegisterDateUtils();      // BuiltinDates.cpp

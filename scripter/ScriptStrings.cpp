@@ -8,7 +8,9 @@
 
 #include "core/ObjectValue.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/FileAccess_p.h"
 #include "scripter/ListError.h"
+#include "scripter/PathGate.h"
 
 using namespace Qt::StringLiterals;
 
@@ -377,6 +379,16 @@ using TStringListEnumerator = TIndexEnumerator<TStrings, &stringAt>;
 
 } // namespace
 
+void TStrings::LoadFromFile(const QString& fileName)
+{
+  SetText(decodeScriptText(readScriptFile(admitScriptPath(fileName))));
+}
+
+void TStrings::SaveToFile(const QString& fileName) const
+{
+  writeScriptFile(admitScriptPath(fileName), Text().toUtf8());
+}
+
 const TClassInfo& TStrings::ScriptClassInfo()
 {
   static const TFiledClass filed(
@@ -397,6 +409,8 @@ const TClassInfo& TStrings::ScriptClassInfo()
           .Method<&TStrings::AddStrings>(u"AddStrings(Strings: TStrings)"_s)
           .Method<&TStrings::Assign>(u"Assign(Source: TStrings)"_s)
           .Method<&TStrings::Equals>(u"Equals(Strings: TStrings): boolean"_s)
+          .Method<&TStrings::LoadFromFile>(u"LoadFromFile(const FileName: string)"_s)
+          .Method<&TStrings::SaveToFile>(u"SaveToFile(const FileName: string)"_s)
           .Method<&TStrings::BeginUpdate>(u"BeginUpdate()"_s)
           .Method<&TStrings::EndUpdate>(u"EndUpdate()"_s)
           .Property<&TStrings::Count>(u"Count"_s, u"integer"_s)

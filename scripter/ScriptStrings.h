@@ -61,6 +61,10 @@ public:
   // character, the delimiter or the quote (any character but the delimiter when strict).
   QString DelimitedText() const;
   void SetDelimitedText(const QString& text);
+  // The lines of a UTF-8 file (a byte order mark dropped) through the path gate, as SetText
+  // splits them; saving writes Text as UTF-8 without a byte order mark.
+  void LoadFromFile(const QString& fileName);
+  void SaveToFile(const QString& fileName) const;
   // DelimitedText with "," and '"', whatever Delimiter and QuoteChar are.
   QString CommaText() const;
   void SetCommaText(const QString& text);

@@ -1,0 +1,49 @@
+// Whole-file reads and writes of the file built-ins: see FileAccess_p.h.
+#include "scripter/FileAccess_p.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void cannotOpen(const QString& path, const QString& reason)
+{
+  throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(path, reason));
+}
+
+} // namespace
+
+QByteArray readScriptFile(const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    cannotOpen(path, file.errorString());
+  if (file.size() > kMaxScriptFileRead)
+    throw EReadError(u"File too large: %1"_s.arg(path));
+  QByteArray bytes = file.read(kMaxScriptFileRead + 1);
+  if (bytes.size() > kMaxScriptFileRead) // a file that grew, or a device without a size
+    throw EReadError(u"File too large: %1"_s.arg(path));
+  return bytes;
+}
+
+void writeScriptFile(const QString& path, const QByteArray& bytes, bool append)
+{
+  if (append) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
+      cannotOpen(path, file.errorString());
+    return;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    cannotOpen(path, file.errorString());
+}
+
+QString decodeScriptText(const QByteArray& bytes)
+{
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+  return QString::fromUtf8(bytes);
+}

@@ -1,0 +1,33 @@
+// Reading and writing whole files for the file built-ins, behind the path gate's check
+// (callers pass paths it admitted).
+#pragma once
+
+#include "core/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The largest file a script reads whole (ReadAllText, LoadFromFile, ...): far beyond a
+// script's own data, small enough that a mistaken read cannot exhaust memory.
+inline constexpr qint64 kMaxScriptFileRead = 64 * 1024 * 1024;
+
+// A file that could not be opened, read or written ("Cannot open file \"%s\". %s").
+class EFOpenError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A file-system action that failed ("Cannot delete file: %s", "Directory not found: %s").
+class EInOutError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The bytes of the file at path; EFOpenError when it cannot be read, EReadError "File too
+// large: %s" beyond kMaxScriptFileRead.
+QByteArray readScriptFile(const QString& path);
+// Replaces the file with bytes (through a temporary file renamed over it, so a failed write
+// leaves the old file), or appends them; EFOpenError when that fails.
+void writeScriptFile(const QString& path, const QByteArray& bytes, bool append = false);
+// UTF-8 text of bytes, a leading byte order mark dropped.
+QString decodeScriptText(const QByteArray& bytes);

@@ -1,0 +1,219 @@
+// The path gate: see PathGate.h.
+#include "scripter/PathGate.h"
+
+#include "core/Dirs.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <mutex>
+#include <optional>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The longest path the gate looks at: the system's own limit; a longer one names nothing a
+// script can open.
+constexpr qsizetype kMaxPathSize = PATH_MAX;
+
+// The names of the device identity (core/DeviceIdentity), refused inside the per-user folder
+// as are the saved sign-in token files, which end in kKeySuffix.
+const QString kKeySuffix = u".key"_s;
+const QString kDamagedSuffix = u".damaged"_s;
+const QStringList kIdentityFiles = {u"device.id"_s, u"device.lock"_s};
+// The folders of the data folder scripts never reach: the settings files and the logs.
+const QStringList kClosedDataFolders = {u"config"_s, u"logs"_s};
+
+std::mutex gProviderLock;
+TScriptPathRootsProvider gProvider;
+
+TScriptPathRoots dirsRoots()
+{
+  return {Dirs.Dev, Dirs.Cache, Dirs.Temp, Dirs.Data, Dirs.Auth};
+}
+
+[[noreturn]] void deny(const QString& path)
+{
+  throw EAccessDenied(u"Access denied: %1"_s.arg(path));
+}
+
+QString join(const QString& base, const QString& name)
+{
+  return base.endsWith(u'/') ? QString(base + name) : QString(base + u'/' + name);
+}
+
+QString parentOf(const QString& path)
+{
+  const qsizetype slash = path.lastIndexOf(u'/');
+  return slash <= 0 ? u"/"_s : path.left(slash);
+}
+
+bool isInside(const QString& path, const QString& root)
+{
+  return path == root || root == u"/"_s || path.startsWith(root + u'/');
+}
+
+// Step 2 of admitScriptPath over an absolute path; nothing for a dangling or looping link
+// or a component that cannot be examined.
+std::optional<QString> resolve(const QString& absolute)
+{
+  QString resolved = u"/"_s;
+  for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+    if (part == u"."_s)
+      continue;
+    if (part == u".."_s) {
+      resolved = parentOf(resolved);
+      continue;
+    }
+    const QString candidate = join(resolved, part);
+    const QByteArray encoded = QFile::encodeName(candidate);
+    struct stat st {};
+    if (lstat(encoded.constData(), &st) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR)
+        return std::nullopt;
+      resolved = candidate; // not there (yet): taken as written
+      continue;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      resolved = candidate;
+      continue;
+    }
+    char target[PATH_MAX];
+    if (!realpath(encoded.constData(), target))
+      return std::nullopt;
+    resolved = QFile::decodeName(target);
+  }
+  return resolved;
+}
+
+// Step 1: the absolute form of a script's path, or nothing when it cannot be one.
+std::optional<QString> absoluteForm(const QString& path, const TScriptPathRoots& roots)
+{
+  if (path.isEmpty() || path.size() > kMaxPathSize || path.contains(QChar(0)))
+    return std::nullopt;
+  QString slashed = path;
+  slashed.replace(u'\\', u'/');
+  if (slashed.startsWith(u'/'))
+    return slashed;
+  if (roots.Dev.isEmpty())
+    return std::nullopt;
+  return join(roots.Dev, slashed);
+}
+
+// A root resolved; nothing for an empty or unresolvable one.
+std::optional<QString> resolveRoot(const QString& root)
+{
+  if (root.isEmpty() || !root.startsWith(u'/'))
+    return std::nullopt;
+  return resolve(root);
+}
+
+bool isSignInFileName(const QString& name)
+{
+  QString base = name.toLower();
+  if (base.endsWith(kDamagedSuffix))
+    base.chop(kDamagedSuffix.size());
+  return base.endsWith(kKeySuffix) || kIdentityFiles.contains(base);
+}
+
+// The closed places of step 3, resolved.
+struct TClosedParts {
+  QStringList Folders;
+  std::optional<QString> Auth;
+
+  explicit TClosedParts(const TScriptPathRoots& roots) : Auth(resolveRoot(roots.Auth))
+  {
+    if (const auto data = resolveRoot(roots.Data)) {
+      for (const QString& name : kClosedDataFolders) {
+        const QString folder = join(*data, name);
+        Folders.append(folder);
+        // A closed folder that is a link closes its target too.
+        if (const auto target = resolve(folder); target && *target != folder)
+          Folders.append(*target);
+      }
+    }
+  }
+
+  bool holds(const QString& path) const
+  {
+    for (const QString& folder : Folders)
+      if (isInside(path, folder))
+        return true;
+    return Auth && isInside(path, *Auth) && path != *Auth && isSignInFileName(path.mid(path.lastIndexOf(u'/') + 1));
+  }
+
+  // Whether a closed part lies inside the folder path (path itself already checked).
+  bool insideTree(const QString& path) const
+  {
+    for (const QString& folder : Folders)
+      if (isInside(folder, path))
+        return true;
+    if (!Auth)
+      return false;
+    if (isInside(*Auth, path))
+      return true;
+    if (!isInside(path, *Auth))
+      return false;
+    // A folder inside the per-user folder: its entries are looked at, links not followed.
+    QDirIterator it(
+        path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      if (isSignInFileName(it.fileName()))
+        return true;
+    }
+    return false;
+  }
+};
+
+QString admit(const QString& path, bool wholeTree)
+{
+  const TScriptPathRoots roots = scriptPathRoots();
+  const auto absolute = absoluteForm(path, roots);
+  if (!absolute)
+    deny(path);
+  const auto resolved = resolve(*absolute);
+  if (!resolved)
+    deny(path);
+  const TClosedParts closed(roots);
+  if (closed.holds(*resolved) || (wholeTree && closed.insideTree(*resolved)))
+    deny(path);
+  for (const QString& root : {roots.Dev, roots.Cache, roots.Temp, roots.Data})
+    if (const auto real = resolveRoot(root); real && isInside(*resolved, *real))
+      return *resolved;
+  deny(path);
+}
+
+} // namespace
+
+void setScriptPathRootsProvider(TScriptPathRootsProvider provider)
+{
+  const std::lock_guard guard(gProviderLock);
+  gProvider = std::move(provider);
+}
+
+TScriptPathRoots scriptPathRoots()
+{
+  TScriptPathRootsProvider provider;
+  {
+    const std::lock_guard guard(gProviderLock);
+    provider = gProvider;
+  }
+  return provider ? provider() : dirsRoots();
+}
+
+QString admitScriptPath(const QString& path)
+{
+  return admit(path, false);
+}
+
+QString admitScriptFolderTree(const QString& path)
+{
+  return admit(path, true);
+}

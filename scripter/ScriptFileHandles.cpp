@@ -1,0 +1,54 @@
+// TScriptFileHandles: see ScriptFileHandles.h.
+#include "scripter/ScriptFileHandles.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The access part of a FileOpen mode, in the run-time library's order. ORDER FILEMODE
+constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+constexpr qint32 kAccessMask = 3;
+
+} // namespace
+
+TScriptFileHandles::~TScriptFileHandles()
+{
+  for (const auto& [handle, fd] : fFiles)
+    ::close(fd);
+}
+
+qint32 TScriptFileHandles::Open(const QString& path, qint32 mode)
+{
+  const qint32 access = mode & kAccessMask;
+  if (access >= qint32(std::size(kAccessFlags)))
+    return -1;
+  const std::lock_guard guard(fLock);
+  if (qint32(fFiles.size()) >= kMaxOpenFiles)
+    return -1;
+  const int fd = ::open(QFile::encodeName(path).constData(), kAccessFlags[access] | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  const qint32 handle = fNext++;
+  fFiles.emplace(handle, fd);
+  return handle;
+}
+
+bool TScriptFileHandles::Close(qint32 handle)
+{
+  const std::lock_guard guard(fLock);
+  const auto found = fFiles.find(handle);
+  if (found == fFiles.end())
+    return false;
+  ::close(found->second);
+  fFiles.erase(found);
+  return true;
+}
+
+qint32 TScriptFileHandles::Count() const
+{
+  const std::lock_guard guard(fLock);
+  return qint32(fFiles.size());
+}

@@ -1,0 +1,100 @@
+// The path gate over a folder layout made for the test: which script paths it admits, what
+// they resolve to, and which it refuses (links, "..", closed folders, sign-in files).
+#include "tests/scripter/PathGateFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PathGate : public TPathGateFixture {};
+
+TEST_F(PathGate, AdmitsOwnFoldersAndResolvesLinksAndDots)
+{
+  link(u"dev/toCache"_s, u"cache"_s);
+  struct TCase {
+    QString Path;     // relative to the test's base folder unless it starts with "/" or "~"
+    QString Resolved; // relative to the base folder
+  };
+  const TCase cases[] = {
+      {u"dev/game.pas"_s, u"dev/game.pas"_s},
+      {u"dev"_s, u"dev"_s},
+      {u"dev/new/deeper/../file.txt"_s, u"dev/new/file.txt"_s},
+      {u"cache/./x"_s, u"cache/x"_s},
+      {u"temp/download.zip"_s, u"temp/download.zip"_s},
+      {u"data/langs/en.lng"_s, u"data/langs/en.lng"_s},
+      {u"data"_s, u"data"_s},
+      {u"dev/toCache/../dev/a"_s, u"dev/a"_s}, // ".." after a link leaves the link's target
+      {u"dev/toCache/page.html"_s, u"cache/page.html"_s},
+      {u"~sub\\file.txt"_s, u"dev/sub/file.txt"_s}, // relative: inside the development folder
+      {u"~../cache/y"_s, u"cache/y"_s},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(admitScriptPath(scriptPath(c.Path)), path(c.Resolved)) << c.Path.toStdString();
+}
+
+TEST_F(PathGate, RefusesEverythingOutsideOrClosed)
+{
+  link(u"dev/escape"_s, u"outside"_s);
+  link(u"dev/toConfig"_s, u"data/config"_s);
+  link(u"dev/toKey"_s, u"data/device.key"_s);
+  link(u"dev/dangling"_s, u"outside/nothing-here"_s);
+  link(u"dev/loop"_s, u"dev/loop"_s);
+  const QString cases[] = {
+      u"outside/file"_s,
+      u"dev/../outside/file"_s,
+      u"dev/escape/file"_s,
+      u"dev/escape"_s,
+      u"dev/toConfig/app.ini"_s,
+      u"dev/toKey"_s,
+      u"dev/dangling"_s,
+      u"dev/loop/x"_s,
+      u"data/config"_s,
+      u"data/config/app.ini"_s,
+      u"data/config/new/x.ini"_s,
+      u"data/logs/vynd.log"_s,
+      u"data/device.key"_s,
+      u"data/device.id"_s,
+      u"data/device.lock"_s,
+      u"data/device.key.damaged"_s,
+      u"data/0123456789ABCDEF0123456789ABCDEF01234567.key"_s,
+      u"data/0123456789ABCDEF0123456789ABCDEF01234567/42.KEY"_s,
+      u"data/./config/../logs/x"_s,
+      u"/"_s,
+      u"/etc/passwd"_s,
+      u""_s,
+      u"~"_s, // the empty relative path
+  };
+  for (const QString& c : cases) {
+    const QString given = scriptPath(c);
+    try {
+      admitScriptPath(given);
+      ADD_FAILURE() << "admitted " << c.toStdString();
+    } catch (const EAccessDenied& e) {
+      EXPECT_EQ(e.message(), u"Access denied: "_s + given);
+    }
+  }
+}
+
+TEST_F(PathGate, FolderTreesHoldingClosedPartsAreRefused)
+{
+  write(u"data/profile/ABC.key"_s);
+  write(u"dev/sub/file.txt"_s);
+  EXPECT_EQ(admitScriptFolderTree(path(u"dev"_s)), path(u"dev"_s));
+  EXPECT_EQ(admitScriptFolderTree(path(u"data/langs"_s)), path(u"data/langs"_s));
+  for (const QString& tree : {u"data"_s, u"data/profile"_s})
+    EXPECT_THROW(admitScriptFolderTree(path(tree)), EAccessDenied) << tree.toStdString();
+}
+
+TEST_F(PathGate, ClosedPartsStayClosedUnderAWideDevelopmentFolder)
+{
+  // A development folder set to the base folder itself opens everything but the closed parts.
+  setRoots(path(u""_s).chopped(1));
+  EXPECT_EQ(admitScriptPath(path(u"outside/x"_s)), path(u"outside/x"_s));
+  EXPECT_THROW(admitScriptPath(path(u"data/config/app.ini"_s)), EAccessDenied);
+  EXPECT_THROW(admitScriptPath(path(u"data/device.key"_s)), EAccessDenied);
+}
+
+} // namespace
