@@ -9,7 +9,7 @@ packages=(
   # Qt 6 (Core, Gui, Widgets) and its resource compiler
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # libraries
-  libssl-dev zlib1g-dev libpugixml-dev
+  libssl-dev zlib1g-dev libpugixml-dev libcurl4-openssl-dev libgumbo-dev
   # tests, benchmarks, fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # cross-checks and test peers run by the tests, anchors of the benchmarks
