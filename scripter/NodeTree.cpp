@@ -16,6 +16,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -23,6 +24,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// ORDER VOID ELEMENTS: the HTML elements that never have content or an end tag.
+constexpr const char* kVoidElements[] = {
+    "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr"};
+constexpr const char* kRawTextElements[] = {"script", "style"};
+
+bool isOneOf(const char* name, const auto& list)
+{
+  return std::any_of(std::begin(list), std::end(list), [name](const char* n) { return qstricmp(n, name) == 0; });
+}
 
 struct TGumboDeleter {
   void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
@@ -76,8 +87,48 @@ void copyChildren(const GumboVector& children, pugi::xml_node to)
   }
 }
 
+// Elements whose end tag may be left out: an estimate of nesting does not count them.
+constexpr const char* kOptionalEndElements[] = {
+    "li", "p", "td", "th", "tr", "option", "optgroup", "dt", "dd", "tbody", "thead", "tfoot", "colgroup", "rt", "rp"};
+
+// How deep the markup nests, estimated from its tags (void elements, elements whose end tag
+// may be left out, comments and self-closing tags do not count): the HTML parser takes time
+// that grows faster than the text with the nesting, so deep markup is refused before it.
+qint64 nestingEstimate(const QByteArray& bytes)
+{
+  qint64 depth = 0, deepest = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = bytes.indexOf('<'); i >= 0 && i + 1 < n; i = bytes.indexOf('<', i + 1)) {
+    if (bytes.mid(i, 4) == "<!--") {
+      const qsizetype end = bytes.indexOf("-->", i + 4);
+      if (end < 0)
+        break;
+      i = end;
+      continue;
+    }
+    const bool closing = bytes.at(i + 1) == '/';
+    const qsizetype start = i + (closing ? 2 : 1);
+    qsizetype end = start;
+    while (end < n && (std::isalnum(static_cast<unsigned char>(bytes.at(end))) || bytes.at(end) == '-'))
+      ++end;
+    if (end == start)
+      continue;
+    const QByteArray name = bytes.mid(start, end - start).toLower();
+    if (isOneOf(name.constData(), kVoidElements) || isOneOf(name.constData(), kOptionalEndElements))
+      continue;
+    const qsizetype close = bytes.indexOf('>', end);
+    if (!closing && close > 0 && bytes.at(close - 1) == '/')
+      continue;
+    depth = closing ? qMax<qint64>(0, depth - 1) : depth + 1;
+    deepest = qMax(deepest, depth);
+  }
+  return deepest;
+}
+
 std::unique_ptr<GumboOutput, TGumboDeleter> parseGumbo(const QByteArray& bytes, GumboTag context)
 {
+  if (nestingEstimate(bytes) > TNodeTree::kMaxHtmlNesting)
+    throw Exception(u"HTML document nested deeper than %1 elements"_s.arg(TNodeTree::kMaxHtmlNesting));
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = context;
   return std::unique_ptr<GumboOutput, TGumboDeleter>(
@@ -88,16 +139,6 @@ struct TStringWriter : pugi::xml_writer {
   std::string Out;
   void write(const void* data, size_t size) override { Out.append(static_cast<const char*>(data), size); }
 };
-
-// ORDER VOID ELEMENTS: the HTML elements that never have content or an end tag.
-constexpr const char* kVoidElements[] = {
-    "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr"};
-constexpr const char* kRawTextElements[] = {"script", "style"};
-
-bool isOneOf(const char* name, const auto& list)
-{
-  return std::any_of(std::begin(list), std::end(list), [name](const char* n) { return qstricmp(n, name) == 0; });
-}
 
 void escapeInto(QString& out, const QString& text, bool attribute)
 {

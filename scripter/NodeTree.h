@@ -24,6 +24,9 @@ public:
   // The largest XML or HTML document text a tree is parsed from (in UTF-8 bytes): a parsed
   // tree takes several times its text in memory.
   static constexpr qint64 kMaxDocumentBytes = 32LL * 1024 * 1024;
+  // The deepest nesting of HTML a tree is parsed from (estimated from the tags): real pages
+  // stay far below it, and the parser's time grows faster than linearly with the nesting.
+  static constexpr qint64 kMaxHtmlNesting = 1024;
 
   explicit TNodeTree(bool isHtml) : IsHtml(isHtml) {}
   TNodeTree(const TNodeTree&) = delete;

@@ -206,3 +206,30 @@ TEST(HtmlSelectorTest, RawTextAndEscapesSurviveOutput)
 }
 
 } // namespace
+
+namespace {
+
+// Markup nested deeply parses, searches and writes; deeper markup is refused before
+// the parser would take time out of all proportion to the text.
+TEST(HtmlSelectorTest, DeeplyNestedMarkupIsBounded)
+{
+  auto nested = [](qint64 depth) -> QString {
+    QString html;
+    for (qint64 i = 0; i < depth; ++i)
+      html += u"<div><br><li><!-- <x> -->"_s;
+    return html + u"x"_s;
+  };
+  THtmlNode document;
+  document.Parse(nested(300));
+  EXPECT_FALSE(selectNodes(*document.tree(), document.tree()->Doc, u"div div"_s).empty());
+  EXPECT_FALSE(document.FastInnerHTML().isEmpty());
+  EXPECT_EQ(document.HTMLtoText().trimmed(), u"x"_s);
+  try {
+    document.Parse(nested(5000));
+    ADD_FAILURE() << "accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), u"HTML document nested deeper than 1024 elements"_s);
+  }
+}
+
+} // namespace
