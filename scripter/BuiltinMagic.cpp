@@ -1,6 +1,7 @@
 // The magic built-ins: routines whose natives take the argument stack.
 #include "scripter/HtAsync.h"
 #include "scripter/MagicArray.h"
+#include "scripter/MagicJQuery.h"
 #include "scripter/MagicText.h"
 #include "scripter/MagicValues.h"
 #include "scripter/ScriptParser.h"
@@ -24,6 +25,8 @@ struct TMagicEntry {
 constexpr std::array kMagicFunctions = {
     TMagicEntry{u"makearray", MagicMakeArray, -1, varArray, u"function MakeArray(item1, ..itemN): array"},
     TMagicEntry{u"releaseobject", MagicReleaseObject, -1, 0, u"function ReleaseObject(Object: TObject)"},
+    TMagicEntry{
+        u"jquery", MagicJQuery, 2, varObject, u"function JQuery([Node: THtmlNode,] Query: string): THtNodeList"},
     TMagicEntry{u"high", MagicHigh, 1, varInteger, u"function High(Value): integer"},
     TMagicEntry{u"length", MagicLength, 1, varInteger, u"function Length(Variable: array or string): integer"},
     TMagicEntry{u"Iif", MagicIif, 3, varVariant, u"function Iif(Condition: boolean; ValueYes, ValueNo): variant"},

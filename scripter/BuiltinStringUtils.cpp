@@ -8,6 +8,10 @@
 #include "core/Base64.h"
 #include "core/FormatSettings.h"
 #include "scripter/FunctionBuilder.h"
+#include "scripter/HtInetClient.h"
+#include "scripter/HtNode.h"
+#include "scripter/HtNodeList.h"
+#include "scripter/HtXMLNode.h"
 #include "scripter/StrCrc32.h"
 
 #include <QUrl>
@@ -201,4 +205,15 @@ void THtScriptGlobal::RegisterStringUtils()
   RegisterFunction<&dayNameEn>(*this, u"DayNameEn(Month: integer): string;"_s);
   RegisterFunction<&stringToBytes>(*this, u"StringtoBytes(const s: string): TBytes"_s);
   RegisterFunction<&base64DecodeToBytes>(*this, u"Base64DecodetoBytes(const s: string): TBytes"_s);
+  // The interpreter owns the node ObjecttoXML hands back.
+  RegisterFunction<&ObjectToXML>(
+      *this,
+      u"ObjecttoXML(O: TObject; ClassProp: boolean = false; Node: THtXMLNode = nil; UpperCaseName: boolean = true): THtXMLNode"_s)
+      ->AutoFreeResult = true;
+  // ORDER NODE CLASSES: the node classes, the HTTP client, XML and HTML nodes.
+  RegisterClass(THtNode::ScriptClassInfo());
+  RegisterClass(THtNodeList::ScriptClassInfo());
+  RegisterClass(THtInetClient::ScriptClassInfo());
+  RegisterClass(THtXMLNode::ScriptClassInfo());
+  RegisterClass(THtmlNode::ScriptClassInfo());
 }

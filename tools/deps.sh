@@ -11,7 +11,7 @@ packages=(
   # global hot keys (X11 key grabs through xcb)
   libxcb1-dev x11proto-dev
   # libraries
-  libssl-dev zlib1g-dev libzip-dev libpugixml-dev
+  libssl-dev zlib1g-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libgumbo-dev
   # tests, benchmarks, fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # cross-checks and test peers run by the tests, anchors of the benchmarks

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""A small HTTP and HTTPS server on loopback for the tests of the scripts' HTTP client.
+
+Writes "<http port> <https port>" into --port-file once both listen (the https port is 0
+without --cert). Routes:
+  GET  /text            200, a UTF-8 text
+  GET  /latin1          200, a text in ISO-8859-1, named so in the content type
+  GET  /bytes           200, the bytes 0..255
+  GET  /status/<n>      answers with status n
+  GET  /headers         the Referer, User-Agent and whether an Authorization header came
+  GET  /slow            answers after 5 seconds
+  GET  /redirect?to=U   302 to U
+  GET  /big?mib=N       N MiB of "x"
+  POST|DELETE /echo     the body back, with the request's method and content type
+  GET  /seen            the paths of every request so far, one a line
+"""
+import argparse
+import http.server
+import socketserver
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+seen = []
+seen_lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, code, body, content_type="text/plain; charset=utf-8", extra=None):
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in (extra or {}).items():
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def note(self):
+        with seen_lock:
+            seen.append("%s %s auth=%s" % (self.command, self.path,
+                                            "yes" if self.headers.get("Authorization") else "no"))
+
+    def do_GET(self):
+        if self.path == "/seen":
+            with seen_lock:
+                text = "\n".join(seen)
+            return self.answer(200, text.encode())
+        self.note()
+        url = urllib.parse.urlparse(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        if url.path == "/text":
+            return self.answer(200, "h\u00e9llo \u043c\u0438\u0440".encode())
+        if url.path == "/latin1":
+            return self.answer(200, "caf\u00e9".encode("latin-1"), "text/plain; charset=ISO-8859-1")
+        if url.path == "/bytes":
+            return self.answer(200, bytes(range(256)), "application/octet-stream")
+        if url.path.startswith("/status/"):
+            code = int(url.path[len("/status/"):])
+            return self.answer(code, ("status %d" % code).encode())
+        if url.path == "/headers":
+            text = "referer=%s;agent=%s;auth=%s" % (self.headers.get("Referer", ""),
+                                                    self.headers.get("User-Agent", ""),
+                                                    self.headers.get("Authorization", ""))
+            return self.answer(200, text.encode())
+        if url.path == "/slow":
+            time.sleep(5)
+            return self.answer(200, b"late")
+        if url.path == "/redirect":
+            return self.answer(302, b"", extra={"Location": query["to"][0]})
+        if url.path == "/big":
+            size = int(query["mib"][0]) * 1024 * 1024
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            chunk = b"x" * 65536
+            try:
+                for _ in range(size // len(chunk)):
+                    self.wfile.write(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            return
+        self.answer(404, b"not found")
+
+    def echo(self):
+        self.note()
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length) if length else b""
+        text = b"%s|%s|" % (self.command.encode(), self.headers.get("Content-Type", "").encode()) + body
+        self.answer(200, text, "text/plain; charset=utf-8")
+
+    do_POST = echo
+    do_DELETE = echo
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    args = parser.parse_args()
+
+    plain = Server(("127.0.0.1", 0), Handler)
+    servers = [plain]
+    tls_port = 0
+    if args.cert:
+        secure = Server(("127.0.0.1", 0), Handler)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        secure.socket = context.wrap_socket(secure.socket, server_side=True)
+        tls_port = secure.server_address[1]
+        servers.append(secure)
+    for server in servers:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    with open(args.port_file + ".tmp", "w") as out:
+        out.write("%d %d" % (plain.server_address[1], tls_port))
+    import os
+    os.rename(args.port_file + ".tmp", args.port_file)
+    try:
+        threading.Event().wait()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    import signal
+    signal.signal(signal.SIGTERM, lambda *a: sys.exit(0))
+    main()
