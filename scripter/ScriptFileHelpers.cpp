@@ -275,9 +275,11 @@ void copyDirectory(TDirectory*, const QString& source, const QString& dest)
   while (it.hasNext()) {
     const QString entry = it.next();
     const QFileInfo info = it.fileInfo();
-    const QString target = to + entry.mid(from.size());
     if (info.isSymLink())
       continue; // links are not copied: their targets may lie outside the gate
+    // Each copy passes the gate too: the target may hold closed places (its config folder,
+    // key files) that the source's names would overwrite.
+    const QString target = admitScriptPath(to + entry.mid(from.size()));
     if (info.isDir()) {
       if (!QDir().mkpath(target))
         failed(u"Cannot create directory"_s, target);
