@@ -258,6 +258,12 @@ void moveDirectory(TDirectory*, const QString& source, const QString& dest)
   const QString from = admitScriptFolderTree(source), to = admitScriptPath(dest);
   if (!dirExists(from))
     failed(u"Directory not found"_s, source);
+  // Each entry must be admitted where it lands: a key file moved into the per-user folder
+  // would be one written there.
+  QDirIterator it(
+      from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    admitScriptPath(to + it.next().mid(from.size()));
   if (QFileInfo::exists(to) || !QDir().rename(from, to))
     failed(u"Cannot move directory"_s, source);
 }
