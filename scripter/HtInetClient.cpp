@@ -201,10 +201,14 @@ THtInetClient::perform(const char* method, const QString& address, const QByteAr
   ResponseCode = 0;
   ResponseContentType.clear();
   CURLcode result;
+  const quint64 serial = objectSerial();
   {
     const TEngineUnlock unlock(fCallingEngine);
     result = curl_easy_perform(c);
   }
+  // Another thread ran the engine meanwhile and may have freed this client.
+  if (!TObject::liveObject(quintptr(static_cast<TObject*>(this)), serial))
+    raiseFailed(u"the client was freed during the request"_s, url);
 
   // 4. The answer.
   long code = 0;

@@ -232,13 +232,20 @@ THtNodeList* THtNodeList::Each(TObject* callback)
   auto* func = dynamic_cast<TScriptFunc*>(callback);
   if (!func || !func->Owner)
     throw Exception(u"Each needs a script routine"_s);
-  const std::vector<TTreeNode*> nodes = Nodes();
+  // The routine may free nodes of the list, or the list itself: each is looked up alive first.
+  const TObjectRef self(this);
+  std::vector<TObjectRef> nodes;
+  for (TTreeNode* node : Nodes())
+    nodes.emplace_back(node);
   for (size_t i = 0; i < nodes.size(); ++i) {
-    const TVariant result = func->Owner->RunFunction(func, {TVariant(qint32(i)), VarFromObject(nodes[i])});
+    TObject* node = nodes[i].Live();
+    if (!node)
+      continue;
+    const TVariant result = func->Owner->RunFunction(func, {TVariant(qint32(i)), VarFromObject(node)});
     if (result.type() == varBoolean && !varToBoolean(result))
       break;
   }
-  return this;
+  return self.Live() ? this : nullptr;
 }
 
 const TClassInfo& THtNodeList::ScriptClassInfo()

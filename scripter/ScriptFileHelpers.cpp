@@ -258,6 +258,12 @@ void moveDirectory(TDirectory*, const QString& source, const QString& dest)
   const QString from = admitScriptFolderTree(source), to = admitScriptPath(dest);
   if (!dirExists(from))
     failed(u"Directory not found"_s, source);
+  // Each entry must be admitted where it lands: a key file moved into the per-user folder
+  // would be one written there.
+  QDirIterator it(
+      from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    admitScriptPath(to + it.next().mid(from.size()));
   if (QFileInfo::exists(to) || !QDir().rename(from, to))
     failed(u"Cannot move directory"_s, source);
 }
@@ -275,9 +281,11 @@ void copyDirectory(TDirectory*, const QString& source, const QString& dest)
   while (it.hasNext()) {
     const QString entry = it.next();
     const QFileInfo info = it.fileInfo();
-    const QString target = to + entry.mid(from.size());
     if (info.isSymLink())
       continue; // links are not copied: their targets may lie outside the gate
+    // Each copy passes the gate too: the target may hold closed places (its config folder,
+    // key files) that the source's names would overwrite.
+    const QString target = admitScriptPath(to + entry.mid(from.size()));
     if (info.isDir()) {
       if (!QDir().mkpath(target))
         failed(u"Cannot create directory"_s, target);

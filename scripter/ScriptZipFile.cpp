@@ -177,7 +177,7 @@ QString TZipFile::safeEntryName(qint64 index) const
   return name;
 }
 
-void TZipFile::readEntry(qint64 index, qint64& budget, const TEntrySink& sink) const
+void TZipFile::readEntry(qint64 index, qint64& budget, qint64 cap, const TEntrySink& sink) const
 {
   zip_file_t* file = zip_fopen_index(opened(), zip_uint64_t(index), 0);
   if (!file)
@@ -193,7 +193,7 @@ void TZipFile::readEntry(qint64 index, qint64& budget, const TEntrySink& sink) c
       // The sizes an archive records are not trusted: the bytes are counted as they come.
       budget -= got;
       if (budget < 0)
-        zipError(u"Zip entries exceed %1 bytes"_s.arg(kMaxExtractedBytes));
+        zipError(u"Zip entries exceed %1 bytes"_s.arg(cap));
       sink(QByteArrayView(chunk.constData(), got));
     }
   } catch (...) {
@@ -207,9 +207,9 @@ void TZipFile::Read(const TVariant& FileName, TVariant& Bytes)
 {
   const qint64 index = entryIndex(FileName);
   safeEntryName(index);
-  qint64 budget = kMaxExtractedBytes;
+  qint64 budget = kMaxReadBytes;
   QByteArray bytes;
-  readEntry(index, budget, [&bytes](QByteArrayView chunk) { bytes.append(chunk); });
+  readEntry(index, budget, kMaxReadBytes, [&bytes](QByteArrayView chunk) { bytes.append(chunk); });
   QList<TVariant> items;
   items.reserve(bytes.size());
   for (char c : bytes)
@@ -239,7 +239,7 @@ void TZipFile::extractEntry(qint64 index, const QString& root, const QString& re
   // Written as it is inflated, so a large entry never sits in memory whole; a file left
   // unfinished by an error is removed.
   try {
-    readEntry(index, budget, [fd, &relative](QByteArrayView chunk) {
+    readEntry(index, budget, kMaxExtractedBytes, [fd, &relative](QByteArrayView chunk) {
       if (!writeFully(fd, chunk))
         throw EInOutError(u"Cannot write file: %1"_s.arg(relative));
     });

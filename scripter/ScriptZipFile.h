@@ -30,6 +30,9 @@ public:
   // Everything extracted or read by one call, uncompressed: archives of a script's own
   // content stay far below; a small archive inflating beyond it is a zip bomb.
   static constexpr qint64 kMaxExtractedBytes = 256 * 1024 * 1024;
+  // The bytes Read gives at most, as many as a whole-file read: each byte becomes a value of
+  // a script array, many times its size in memory.
+  static constexpr qint64 kMaxReadBytes = 64 * 1024 * 1024;
   // Entries one archive may hold: each becomes a file when extracted.
   static constexpr qint64 kMaxEntries = 65536;
 
@@ -84,9 +87,10 @@ private:
   // Writes entry index to target folder root (already admitted) as relative name; adds the
   // bytes written to budget.
   void extractEntry(qint64 index, const QString& root, const QString& relative, qint64& budget);
-  // Hands the bytes of entry index to sink chunk by chunk, taking them from budget.
+  // Hands the bytes of entry index to sink chunk by chunk, taking them from budget, which
+  // started at cap.
   using TEntrySink = std::function<void(QByteArrayView)>;
-  void readEntry(qint64 index, qint64& budget, const TEntrySink& sink) const;
+  void readEntry(qint64 index, qint64& budget, qint64 cap, const TEntrySink& sink) const;
   void addBuffer(const QByteArray& bytes, const QString& archiveName);
 
   zip* fZip = nullptr;

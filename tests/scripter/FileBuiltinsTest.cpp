@@ -15,6 +15,8 @@ TEST_F(FileBuiltins, EveryBuiltinRefusesPathsOutsideTheGate)
 {
   write(u"dev/a.txt"_s);
   write(u"data/0123456789ABCDEF0123456789ABCDEF01234567.key"_s, "token");
+  write(u"dev/planted/device.key"_s, "planted");
+  write(u"dev/planted/config/app.ini"_s, "planted");
   const QString cases[] = {
       u"DeleteFile('$B/data/device.key')"_s,
       u"DeleteFile('$B/data/0123456789ABCDEF0123456789ABCDEF01234567.key')"_s,
@@ -37,6 +39,8 @@ TEST_F(FileBuiltins, EveryBuiltinRefusesPathsOutsideTheGate)
       u"TDirectory.CreateDirectory('$B/outside/d')"_s,
       u"TDirectory.Delete('$B/data', true)"_s,
       u"TDirectory.Copy('$B/data', '$B/dev/copy')"_s,
+      u"TDirectory.Copy('$B/dev/planted', '$B/data')"_s,
+      u"TDirectory.Move('$B/dev/planted', '$B/data/planted')"_s,
       u"TDirectory.Move('$B/dev', '$B/outside/dev')"_s,
       u"var f: TIniFile; begin f := TIniFile.Create('$B/data/config/app.ini'); end"_s,
       u"var s: TStringList; begin s := TStringList.Create; s.LoadFromFile('$B/data/device.key'); end"_s,
@@ -53,6 +57,8 @@ TEST_F(FileBuiltins, EveryBuiltinRefusesPathsOutsideTheGate)
         << script.toStdString() << " -> " << errorOf(script).toStdString();
   // Nothing was taken, changed or made.
   EXPECT_EQ(read(u"data/device.key"_s), "x");
+  EXPECT_EQ(read(u"data/config/app.ini"_s), "x");
+  EXPECT_FALSE(QFileInfo::exists(path(u"data/planted"_s)));
   EXPECT_EQ(read(u"data/0123456789ABCDEF0123456789ABCDEF01234567.key"_s), "token");
   EXPECT_TRUE(read(u"dev/stolen.key"_s).isEmpty());
   EXPECT_EQ(QDir(path(u"outside"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());

@@ -138,4 +138,15 @@ TEST_F(ZipFile, ReadingAClosedOrReadOnlyArchiveFails)
                   .startsWith(u"Cannot open zip file"_s));
 }
 
+// Reading one entry into a script array stops at the cap of whole-file reads: a small
+// archive must not inflate into more values than memory holds.
+TEST_F(ZipFile, ReadingAnEntryPastTheReadCapFails)
+{
+  const QByteArray zeros(TZipFile::kMaxReadBytes + 1, '\0');
+  makeArchive(u"dev/big.zip"_s, {{"big.bin", zeros}});
+  const QString error = errorOf(
+      u"var z: TZipFile; b: TBytes; begin z := TZipFile.Create; z.Open('$B/dev/big.zip', zmRead); z.Read(0, b); end"_s);
+  EXPECT_TRUE(error.startsWith(u"Zip entries exceed %1 bytes"_s.arg(TZipFile::kMaxReadBytes))) << error.toStdString();
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -221,6 +222,34 @@ TEST_F(HtInetClientTest, HttpsVerifiesTheChainAndTheHostName)
   THtScriptParser untrusted(u"c := THtInetClient.Create; c.Get(https + '/text');"_s);
   EXPECT_TRUE(run(untrusted).startsWith(u"HTTP request failed: "_s));
   THtInetClient::SetCaFile(sDir->path() + u"/ca.pem"_s);
+}
+
+// Another thread of the engine frees the client while its request waits with the engine's
+// lock let go: the request then fails instead of writing into the freed client.
+TEST_F(HtInetClientTest, AClientFreedDuringItsRequestFailsTheRequest)
+{
+  THtScriptParser engine(QString{});
+  auto* client = new THtInetClient;
+  client->fCallingEngine = &engine;
+  std::promise<void> holding;
+  QString error;
+  std::thread requester([&] {
+    const std::lock_guard guard(engine.Lock());
+    holding.set_value();
+    try {
+      client->Get(sHttp + u"/slow"_s);
+    } catch (const Exception& e) {
+      error = e.message();
+    }
+  });
+  std::thread freer([&] {
+    holding.get_future().wait();
+    const std::lock_guard guard(engine.Lock()); // taken once the request lets go of it
+    delete client;
+  });
+  freer.join();
+  requester.join();
+  EXPECT_TRUE(error.startsWith(u"HTTP request failed: "_s)) << error.toStdString();
 }
 
 } // namespace

@@ -152,6 +152,11 @@ TEST(HtmlSelectorTest, JQueryAndNodeMembersFromScripts)
       {u"function Count(i: integer; n: THtNode): boolean; begin r := r + 1; result := true; end;\n"
        u"r := 0; $('li').Each(@Count);"_s,
        TVariant(qint32(3))},
+      // The routine frees the list, and with it the nodes still to come: the walk ends there.
+      {u"var l: THtNodeList;\n"
+       u"function Drop(i: integer; n: THtNode): boolean; begin r := r + 1; l.Free; result := true; end;\n"
+       u"r := 0; l := $('li'); l.Each(@Drop);"_s,
+       TVariant(qint32(1))},
   };
   expectResults(cases, [](THtScriptParser& engine) {
     auto* document = new THtmlNode();
