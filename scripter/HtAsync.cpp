@@ -1,6 +1,7 @@
 // Asynchronous routines and timers of script engines: see HtAsync.h.
 #include "scripter/HtAsync.h"
 
+#include "core/Log.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
@@ -110,6 +111,20 @@ QString currentErrorReport(THtScriptParser* engine)
   return message + u" at line "_s + QString::number(engine->ExceptionLine) + u" \r\n"_s + engine->ExceptionStack;
 }
 
+// The message of the exception being handled.
+QString describeCurrentError()
+{
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return u"Unknown error"_s;
+  }
+}
+
 // Holds a reference on an engine for a scope.
 class TEngineRef {
 public:
@@ -166,7 +181,13 @@ void THtAsync::Start()
       try {
         loop->callSync([&self, &released] {
           THtScriptParser* engine = self->fEngine;
-          self->ExecAfter();
+          // An error out of the step (a host's report that raises) is logged: raised here it
+          // would come back to this thread, which has no caller to take it.
+          try {
+            self->ExecAfter();
+          } catch (...) {
+            writeLog(u"Error in the completion of an asynchronous call: "_s + describeCurrentError());
+          }
           self.reset();
           released = true;
           engine->Release();

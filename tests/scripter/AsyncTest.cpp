@@ -265,6 +265,34 @@ procedure Go; begin Async(@Bad, @Done, 1); end;
   EXPECT_TRUE(fErrors[0].contains(u"at line 6"_s)) << fErrors[0].toStdString();
 }
 
+// A host whose error report raises: the error of a routine and that of a completion are
+// each reported once; the raise ends neither the program nor the engine's later work.
+TEST_F(AsyncTest, AHostReportThatRaisesIsLoggedAndTheWorkersStillEnd)
+{
+  THtScriptParser* e = engine(uR"(
+var log: string;
+function Bad(x: integer): integer; begin result := x div 0; end;
+function Good(x: integer): integer; begin result := x; end;
+procedure BadDone(x, r: integer); begin log := log + 'b'; r := r div 0; end;
+procedure Done(x, r: integer); begin log := log + 'd'; end;
+procedure Go; begin Async(@Bad, @Done, 1); Async(@Good, @BadDone, 1); end;
+procedure Again; begin Async(@Good, @Done, 1); end;
+)"_s);
+  qint32 reports = 0;
+  e->OnScriptError = [&reports](THtScriptParser*, const QString& message) {
+    ++reports;
+    throw Exception(message);
+  };
+  e->RunFunction(u"Go"_s, {});
+  settle();
+  EXPECT_EQ(reports, 2);
+  EXPECT_EQ(text(e, u"log"_s), u"b"_s);
+  EXPECT_EQ(e->ThreadCount(), 0);
+  e->RunFunction(u"Again"_s, {});
+  settle();
+  EXPECT_EQ(text(e, u"log"_s), u"bd"_s);
+}
+
 // A worker runs while the main thread sleeps, and sleeps inside its own calls when the main
 // thread goes on: each thread's error names only its own calls and line.
 TEST_F(AsyncTest, EachThreadKeepsItsOwnCallStackAcrossSleeps)
