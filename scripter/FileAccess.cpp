@@ -15,15 +15,15 @@ namespace {
 
 } // namespace
 
-QByteArray readScriptFile(const QString& path)
+QByteArray readScriptFile(const QString& path, qint64 limit)
 {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     cannotOpen(path, file.errorString());
-  if (file.size() > kMaxScriptFileRead)
+  if (file.size() > limit)
     throw EReadError(u"File too large: %1"_s.arg(path));
-  QByteArray bytes = file.read(kMaxScriptFileRead + 1);
-  if (bytes.size() > kMaxScriptFileRead) // a file that grew, or a device without a size
+  QByteArray bytes = file.read(limit + 1);
+  if (bytes.size() > limit) // a file that grew, or a device without a size
     throw EReadError(u"File too large: %1"_s.arg(path));
   return bytes;
 }

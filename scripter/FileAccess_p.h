@@ -24,8 +24,8 @@ public:
 };
 
 // The bytes of the file at path; EFOpenError when it cannot be read, EReadError "File too
-// large: %s" beyond kMaxScriptFileRead.
-QByteArray readScriptFile(const QString& path);
+// large: %s" beyond limit bytes.
+QByteArray readScriptFile(const QString& path, qint64 limit = kMaxScriptFileRead);
 // Replaces the file with bytes (through a temporary file renamed over it, so a failed write
 // leaves the old file), or appends them; EFOpenError when that fails.
 void writeScriptFile(const QString& path, const QByteArray& bytes, bool append = false);

@@ -9,6 +9,7 @@
 //   | CreateWithTag(Tag: string)                                    | a new document with an empty element      |
 //   | CreateFromName(Name: string; Value: string = '')              | the same, holding the text Value          |
 //   | CreatefromJSON(JSON: string)                                  | "root" with one child per member (below)  |
+//   | CreateFromFile(FileName: string)                              | the document element of the file          |
 //   | HasChildNodes: boolean                                        | it has child elements                     |
 //   | IsTextElement: boolean                                        | it holds text and no element              |
 //   | Value: string                                                 | its text; writing replaces the content    |
@@ -40,18 +41,31 @@
 //   | AddProcessingInstruction(Target, Data: string)                | before the document element               |
 //   | Clone(): THtXMLNode                                           | a copy in a document of its own           |
 //   | RemoveNamespaces()                                            | drops prefixes and xmlns attributes       |
+//   | SaveToFileANSI(FileName: string)                              | writes its markup (below)                 |
+//   | SaveToFileUTF8(FileName: string)                              | the same                                  |
+//   | SaveToFileUTF8Format(FileName: string)                        | the same, indented                        |
 //
 // CreatefromJSON: an object gives one child element per member, an array one element of the
 // array's name per item, other values their text. The instructions are written before the
 // document element, so Code of the element never shows them; a document's own Code does.
+//
+// Files: every path passes the scripts' path gate ("Access denied: %s"). A file is read
+// whole, at most the document cap (TNodeTree::kMaxDocumentBytes), as UTF-8 with or without
+// a byte order mark. Saving writes UTF-8 without a byte order mark (the ANSI form too: on
+// this system the two are the same bytes): the element's markup, preceded by the document's
+// instructions when it is the document element, so that a saved document reads back the
+// same. A save goes through a temporary file renamed over the old one, so a failed save
+// leaves the old file (or none) and never a part of the new one.
 #include "scripter/HtXMLNode.h"
 
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/FileAccess_p.h"
 #include "scripter/HtNode.h"
 #include "scripter/HtNodeList.h"
+#include "scripter/PathGate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,6 +217,12 @@ THtXMLNode* THtXMLNode::CreatefromJSON(const QString& json)
   std::unique_ptr<THtXMLNode> made(CreateWithTag(u"root"_s));
   jsonInto(made->node(), document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), 0);
   return made.release();
+}
+
+THtXMLNode* THtXMLNode::CreateFromFile(const QString& fileName)
+{
+  const QByteArray bytes = readScriptFile(admitScriptPath(fileName), TNodeTree::kMaxDocumentBytes);
+  return new THtXMLNode(decodeScriptText(bytes));
 }
 
 TTreeNode* THtXMLNode::wrap(pugi::xml_node n) const
@@ -553,6 +573,27 @@ void THtXMLNode::RemoveNamespaces()
   }
 }
 
+void THtXMLNode::saveToFile(const QString& fileName, bool formatted) const
+{
+  const QString path = admitScriptPath(fileName);
+  const pugi::xml_node n = node();
+  const bool whole = n.type() == pugi::node_document || n == tree()->Doc.document_element();
+  writeScriptFile(path, outerCode(*tree(), whole ? pugi::xml_node(tree()->Doc) : n, formatted).toUtf8());
+}
+
+void THtXMLNode::SaveToFileANSI(const QString& fileName) const
+{
+  saveToFile(fileName, false);
+}
+void THtXMLNode::SaveToFileUTF8(const QString& fileName) const
+{
+  saveToFile(fileName, false);
+}
+void THtXMLNode::SaveToFileUTF8Format(const QString& fileName) const
+{
+  saveToFile(fileName, true);
+}
+
 namespace {
 
 template <auto Get> TVariant getter(TObject* self)
@@ -570,6 +611,7 @@ const TClassInfo& THtXMLNode::ScriptClassInfo()
           .Factory<&THtXMLNode::CreateWithTag>(u"CreateWithTag(Tag: string)"_s)
           .Factory<&THtXMLNode::CreateFromName>(u"CreateFromName(Name: string; Value: string = '')"_s)
           .Factory<&THtXMLNode::CreatefromJSON>(u"CreatefromJSON(JSON: string)"_s)
+          .Factory<&THtXMLNode::CreateFromFile>(u"CreateFromFile(FileName: string)"_s)
           .Property<&THtXMLNode::HasChildNodes>(u"HasChildNodes"_s, u"boolean"_s)
           .Property<&THtXMLNode::IsTextElement>(u"IsTextElement"_s, u"boolean"_s)
           .Property<&THtXMLNode::Value, &THtXMLNode::SetValue>(u"Value"_s, u"string"_s)
@@ -605,6 +647,9 @@ const TClassInfo& THtXMLNode::ScriptClassInfo()
           .Method<&THtXMLNode::AddProcessingInstruction>(u"AddProcessingInstruction(Target, Data: string)"_s)
           .Method<&THtXMLNode::Clone>(u"Clone(): THtXMLNode"_s, true)
           .Method<&THtXMLNode::RemoveNamespaces>(u"RemoveNamespaces()"_s)
+          .Method<&THtXMLNode::SaveToFileANSI>(u"SaveToFileANSI(FileName: string)"_s)
+          .Method<&THtXMLNode::SaveToFileUTF8>(u"SaveToFileUTF8(FileName: string)"_s)
+          .Method<&THtXMLNode::SaveToFileUTF8Format>(u"SaveToFileUTF8Format(FileName: string)"_s)
           .Build());
   return filed.Info;
 }

@@ -23,6 +23,9 @@ public:
   static THtXMLNode* CreateWithTag(const QString& tag);
   static THtXMLNode* CreateFromName(const QString& name, const QString& value);
   static THtXMLNode* CreatefromJSON(const QString& json);
+  // The document element of the XML file at fileName (through the scripts' path gate, at
+  // most TNodeTree::kMaxDocumentBytes bytes, UTF-8 with or without a byte order mark).
+  static THtXMLNode* CreateFromFile(const QString& fileName);
 
   TTreeNode* wrap(pugi::xml_node node) const override;
   THtXMLNode* nodeOf(pugi::xml_node node) const { return static_cast<THtXMLNode*>(wrap(node)); }
@@ -65,6 +68,12 @@ public:
   void AddProcessingInstruction(const QString& target, const QString& data);
   THtXMLNode* Clone() const;
   void RemoveNamespaces();
+  // Replace the file at fileName (through the path gate) with this element's markup as UTF-8,
+  // with the document's instructions when this is the document element; the ANSI form
+  // writes the same bytes. The file is replaced whole or left as it was.
+  void SaveToFileANSI(const QString& fileName) const;
+  void SaveToFileUTF8(const QString& fileName) const;
+  void SaveToFileUTF8Format(const QString& fileName) const;
 
   static const TClassInfo& ScriptClassInfo();
 
@@ -72,6 +81,7 @@ private:
   explicit THtXMLNode(const std::shared_ptr<TNodeTree>& tree);
   // The child element at index (among child elements); "Child index out of bounds (%d)".
   pugi::xml_node childElement(qint32 index) const;
+  void saveToFile(const QString& fileName, bool formatted) const;
   std::vector<TObjectRef> fMade; // objects of the Parent property, freed with this one
   TObjectRef fTagObject;
 };

@@ -1,10 +1,11 @@
-// THtXMLNode: parse and write round trips, XPath, building and editing, JSON, and
-// ObjecttoXML.
+// THtXMLNode: parse and write round trips, XPath, building and editing, JSON, ObjecttoXML,
+// and saving to and reading from files behind the path gate.
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/HtXMLNode.h"
 #include "scripter/ScriptParser.h"
+#include "tests/scripter/PathGateFixture.h"
 #include "tests/scripter/web/ScriptCases.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,111 @@ TEST(XmlNodeTest, DocumentsPastTheCapAreRefused)
   } catch (const Exception& e) {
     EXPECT_EQ(e.message(), u"Document is larger than 33554432 bytes"_s);
   }
+}
+
+using XmlNodeFileTest = TPathGateFixture;
+
+// Each way of saving, then reading the file back: the same document, instructions included;
+// the plain forms write exactly the document's text as UTF-8.
+TEST_F(XmlNodeFileTest, SavedDocumentsReadBackTheSame)
+{
+  const QString text = kCatalog.chopped(u"</catalog>"_s.size()) + u"<name lang=\"fr\">Café ü</name></catalog>"_s;
+  const QString element = text.mid(text.indexOf(u"<catalog"_s));
+  THtXMLNode document(text);
+  const struct {
+    void (THtXMLNode::*Save)(const QString&) const;
+    const char* Name;
+    QByteArray Bytes; // empty: indented, checked by reading back only
+  } saves[] = {
+      {&THtXMLNode::SaveToFileANSI, "ansi.xml", text.toUtf8()},
+      {&THtXMLNode::SaveToFileUTF8, "utf8.xml", text.toUtf8()},
+      {&THtXMLNode::SaveToFileUTF8Format, "format.xml", {}},
+  };
+  for (const auto& save : saves) {
+    const QString name = u"temp/"_s + QString::fromLatin1(save.Name);
+    (document.*save.Save)(path(name));
+    const QByteArray bytes = read(name);
+    if (save.Bytes.isEmpty())
+      EXPECT_TRUE(bytes.contains("\n  <g:game id=\"2\" kind=\"cards\">Hearts</g:game>\n")) << save.Name;
+    else
+      EXPECT_EQ(bytes, save.Bytes) << save.Name;
+    std::unique_ptr<THtXMLNode> back(THtXMLNode::CreateFromFile(path(name)));
+    EXPECT_EQ(back->Code(), element) << save.Name;
+    EXPECT_EQ(back->ProcessingInstructins(), document.ProcessingInstructins()) << save.Name;
+  }
+
+  // A child element saves its own markup; a byte order mark is read past; an empty file is an
+  // empty document.
+  std::unique_ptr<THtXMLNode> child(document.NodebyName(u"name"_s));
+  child->SaveToFileUTF8(path(u"cache/child.xml"_s));
+  EXPECT_EQ(read(u"cache/child.xml"_s), u"<name lang=\"fr\">Café ü</name>"_s.toUtf8());
+  write(u"data/bom.xml"_s, "\xEF\xBB\xBF<a>\xC3\xA9</a>");
+  EXPECT_EQ(std::unique_ptr<THtXMLNode>(THtXMLNode::CreateFromFile(path(u"data/bom.xml"_s)))->Value(), u"é"_s);
+  write(u"dev/empty.xml"_s, QByteArray());
+  EXPECT_EQ(std::unique_ptr<THtXMLNode>(THtXMLNode::CreateFromFile(u"empty.xml"_s))->Code(), QString());
+
+  // Scripts: a relative path lies in the development folder; saving replaces the old file.
+  write(u"dev/s.xml"_s, "old old old old old old old old old");
+  const TResultCase cases[] = {
+      {u"x.SaveToFileUTF8Format('s.xml'); n := THtXMLNode.CreateFromFile('s.xml'); r := n.Code + '|' + n.GetPIAttribute('style', 'href');"_s,
+       TVariant(element + u"|a.css"_s)},
+      {u"n := THtXMLNode.CreateFromName('v', 'é'); n.SaveToFileANSI('s.xml'); r := THtXMLNode.CreateFromFile('s.xml').XML;"_s,
+       TVariant(u"<v>é</v>"_s)},
+  };
+  expectResults(cases, [&](THtScriptParser& engine) {
+    engine.SetVar(u"x"_s, VarFromObject(engine.CreateObject(new THtXMLNode(text))));
+  });
+  EXPECT_EQ(read(u"dev/s.xml"_s), "<v>\xC3\xA9</v>");
+}
+
+// Paths the gate refuses, for reading and each way of saving: "Access denied" with the path
+// as given, and the file there neither made nor changed.
+TEST_F(XmlNodeFileTest, RefusedPathsAreNeitherReadNorWritten)
+{
+  const char* refused[] = {
+      "outside/d.xml",       // outside every root
+      "data/device.key",     // a sign-in key file
+      "data/saved.key",      // any key file in the per-user folder
+      "data/config/app.ini", // the settings folder
+      "data/config/new.xml",
+      "~../outside/r.xml", // a relative path climbing out of the development folder
+  };
+  const QString calls[] = {
+      u"THtXMLNode.CreateFromFile(p);"_s,
+      u"THtXMLNode.Create('<a/>').SaveToFileANSI(p);"_s,
+      u"THtXMLNode.Create('<a/>').SaveToFileUTF8(p);"_s,
+      u"THtXMLNode.Create('<a/>').SaveToFileUTF8Format(p);"_s,
+  };
+  write(u"outside/d.xml"_s, "<secret/>");
+  for (const char* name : refused) {
+    const QString given = scriptPath(QString::fromLatin1(name));
+    const QString file = path(QString::fromLatin1(name).remove(u"~../"_s));
+    const bool existed = QFileInfo::exists(file);
+    const QByteArray before = read(QString::fromLatin1(name).remove(u"~../"_s));
+    for (const QString& call : calls) {
+      const TErrorCase cases[] = {{call, u"Access denied: "_s + given}};
+      expectErrors(cases, [&](THtScriptParser& engine) { engine.SetVar(u"p"_s, TVariant(given)); });
+      EXPECT_EQ(QFileInfo::exists(file), existed) << name;
+      EXPECT_EQ(read(QString::fromLatin1(name).remove(u"~../"_s)), before) << name;
+    }
+  }
+}
+
+// Reading stops at the document cap; a missing file or a save into a missing folder raises
+// and leaves nothing behind.
+TEST_F(XmlNodeFileTest, OversizedAndMissingFilesRaise)
+{
+  write(u"temp/big.xml"_s, QByteArray(TNodeTree::kMaxDocumentBytes + 1, ' '));
+  write(u"temp/fits.xml"_s, "<a>" + QByteArray(TNodeTree::kMaxDocumentBytes - 7, 'x') + "</a>");
+  EXPECT_EQ(std::unique_ptr<THtXMLNode>(THtXMLNode::CreateFromFile(path(u"temp/fits.xml"_s)))->Value().size(),
+            TNodeTree::kMaxDocumentBytes - 7);
+  const TErrorCase cases[] = {
+      {u"THtXMLNode.CreateFromFile(t + 'big.xml');"_s, u"File too large: "_s},
+      {u"THtXMLNode.CreateFromFile(t + 'none.xml');"_s, u"Cannot open file"_s},
+      {u"THtXMLNode.Create('<a/>').SaveToFileUTF8(t + 'no/such.xml');"_s, u"Cannot open file"_s},
+  };
+  expectErrors(cases, [&](THtScriptParser& engine) { engine.SetVar(u"t"_s, TVariant(path(u"temp/"_s))); });
+  EXPECT_FALSE(QFileInfo::exists(path(u"temp/no"_s)));
 }
 
 } // namespace
