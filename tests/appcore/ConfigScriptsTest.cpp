@@ -369,6 +369,27 @@ TEST_F(RoomScriptsTest, TheCallFormSynchronisesThroughTheRoomScreen)
   EXPECT_EQ(team->GetValue(), TVariant(qint32(6)));
 }
 
+TEST_F(ConfigScriptsTest, HandlersBoundAfterTheParameterDroppedItsHandlersRun)
+{
+  // The parameter drops its handlers; a routine bound afterwards runs, the one bound before
+  // does not come back.
+  const char16_t* drops[] = {u"conf.init.ClearChangeEvent;", u"conf.init._get.eraseObject;"};
+  for (const char16_t* drop : drops) {
+    TConfigParam* get = fInit->find(u"get"_s);
+    const auto engine = run(u"var before, after: integer;"
+                            u"procedure Before(Sender: TObject); begin before := before + 1; end;"
+                            u"procedure After(Sender: TObject); begin after := after + 1; end;"
+                            u"procedure Bind; begin conf.init._get.OnChanged := @After; end;"
+                            u"begin before := 0; after := 0; conf.init._get.OnChanged := @Before; "_s
+                            + QString::fromUtf16(drop) + u" end"_s);
+    get->SetValue(TVariant(qint32(20)));
+    engine->RunFunction(u"Bind"_s, {});
+    get->SetValue(TVariant(qint32(21)));
+    EXPECT_EQ(engine->GetVar(u"before"_s), TVariant(qint32(0))) << QString::fromUtf16(drop).toStdString();
+    EXPECT_EQ(engine->GetVar(u"after"_s), TVariant(qint32(1))) << QString::fromUtf16(drop).toStdString();
+  }
+}
+
 TEST_F(ConfigScriptsTest, HandlersOfAClosedScreenNeverRun)
 {
   TConfigParam* get = fInit->find(u"get"_s);
