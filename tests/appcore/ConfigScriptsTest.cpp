@@ -69,6 +69,26 @@ protected:
     return QString();
   }
 
+  // Runs the routine on a worker thread while the main thread serves the loop; the message
+  // of the error it raised, empty when none.
+  static QString runOnWorker(TVirtualMainLoop& loop, THtScriptParser& engine, const QString& routine)
+  {
+    std::atomic<bool> done = false;
+    QString failure;
+    std::thread worker([&] {
+      try {
+        engine.RunFunction(routine, {});
+      } catch (const Exception& error) {
+        failure = error.message();
+      }
+      done = true;
+      loop.wakeWaiters();
+    });
+    loop.waitServing([&] { return done.load(); });
+    worker.join();
+    return failure;
+  }
+
   TConfigManager fSet{u"test"_s};
   TConfigSection* fInit = nullptr;
 };
@@ -224,22 +244,32 @@ TEST_F(ConfigScriptsTest, AWorkerReachesParametersThroughTheMainThread)
   auto engine = run(
       u"procedure SetIt; begin conf.init.get := 3; conf.get('init')._get.SetValue(4); conf.init._get.Value := 5; end;"
       u"begin end"_s);
-  std::atomic<bool> done = false;
-  QString failure;
-  std::thread worker([&] {
-    try {
-      engine->RunFunction(u"SetIt"_s, {});
-    } catch (const Exception& error) {
-      failure = error.message();
-    }
-    done = true;
-    loop.wakeWaiters();
-  });
-  loop.waitServing([&] { return done.load(); });
-  worker.join();
-  EXPECT_EQ(failure, QString());
+  EXPECT_EQ(runOnWorker(loop, *engine, u"SetIt"_s), QString());
   EXPECT_EQ(changesOnMain, 3);
   EXPECT_EQ(get->GetValue(), TVariant(qint32(5)));
+}
+
+TEST_F(ConfigScriptsTest, AWorkerRunsTheHandlersItsEngineBoundThroughTheMainThread)
+{
+  TVirtualMainLoop loop;
+  SetScriptMainLoop(&loop);
+  struct TForgetLoop {
+    ~TForgetLoop() { SetScriptMainLoop(nullptr); }
+  } forget;
+  // The worker's engine bound the change handler and the formatter: the main thread runs
+  // them while the worker waits, by call form, registered method and member with arguments.
+  auto engine = run(u"var changes: integer; shown: string;"
+                    u"procedure Changed(Sender: TObject); begin changes := changes + 1; end;"
+                    u"function Fmt(p: TObject; aMode: integer; aInit: boolean): string;"
+                    u"begin result := 'mode ' + IntToStr(aMode); end;"
+                    u"procedure SetIt; begin conf.init.get(3); conf.init._get.Inc(1);"
+                    u"shown := conf.init._get.formattedValue(2); end;"
+                    u"begin changes := 0; conf.init._get.OnChanged := @Changed;"
+                    u"conf.init._get.onFormatValue := @Fmt; end"_s);
+  EXPECT_EQ(runOnWorker(loop, *engine, u"SetIt"_s), QString());
+  EXPECT_EQ(engine->GetVar(u"changes"_s), TVariant(qint32(2)));
+  EXPECT_EQ(engine->GetVar(u"shown"_s), TVariant(u"mode 2"_s));
+  EXPECT_EQ(fInit->find(u"get"_s)->GetValue(), TVariant(qint32(4)));
 }
 
 TEST_F(ConfigScriptsTest, ARefusedUnlockNamesTheValueAsTheFormatterShowsIt)
