@@ -39,8 +39,10 @@ TParamScriptData::~TParamScriptData()
 
 TParamScriptData& TParamScriptData::of(TConfigParam& param)
 {
-  if (auto* data = find(param))
+  if (auto* data = find(param)) {
+    data->installBridges(param);
     return *data;
+  }
   auto data = std::make_unique<TParamScriptData>();
   TParamScriptData& made = *data;
   param.scriptData = std::move(data);
@@ -55,11 +57,24 @@ TParamScriptData* TParamScriptData::find(const TConfigParam& param)
 
 void TParamScriptData::installBridges(TConfigParam& param)
 {
-  param.OnChanged = bridge(&OnChanged, param.OnChanged, &kChangedBridge);
-  param.OnVisualization = bridge(&OnVisualization, param.OnVisualization, &kVisualizationBridge);
+  // A bridge the parameter dropped (ClearChangeEvent, eraseObject) took the script's binding
+  // with it; a new one goes over the native handler the parameter has now.
+  const auto missing = [](const TConfigNotifyEvent& event, const char* key) {
+    return !TConfigNotifyEvent(nullptr, key).sameHandler(event);
+  };
+  if (missing(param.OnChanged, &kChangedBridge)) {
+    OnChanged.Clear();
+    param.OnChanged = bridge(&OnChanged, param.OnChanged, &kChangedBridge);
+  }
+  if (missing(param.OnVisualization, &kVisualizationBridge)) {
+    OnVisualization.Clear();
+    param.OnVisualization = bridge(&OnVisualization, param.OnVisualization, &kVisualizationBridge);
+  }
   // After Done the parameter takes no new change query: scripts' bindings then stay unused.
-  if (param.availableChangeQueryEvent())
+  if (param.availableChangeQueryEvent() && missing(param.OnChangeQuery(), &kChangeQueryBridge)) {
+    OnChangeQuery.Clear();
     param.SetOnChangeQuery(bridge(&OnChangeQuery, param.OnChangeQuery(), &kChangeQueryBridge));
+  }
 }
 
 void TParamScriptData::setFormatter(TConfigParam& param, TScriptFunc* func)

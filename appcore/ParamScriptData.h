@@ -20,7 +20,7 @@ public:
   TParamScriptData();
   ~TParamScriptData() override;
 
-  // The parameter's data, made (and its bridges installed) on first need.
+  // The parameter's data, made on first need; the bridges the parameter lacks are installed.
   static TParamScriptData& of(TConfigParam& param);
   // The data when made; nullptr otherwise.
   static TParamScriptData* find(const TConfigParam& param);

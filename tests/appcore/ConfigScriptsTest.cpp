@@ -69,6 +69,26 @@ protected:
     return QString();
   }
 
+  // Runs the routine on a worker thread while the main thread serves the loop; the message
+  // of the error it raised, empty when none.
+  static QString runOnWorker(TVirtualMainLoop& loop, THtScriptParser& engine, const QString& routine)
+  {
+    std::atomic<bool> done = false;
+    QString failure;
+    std::thread worker([&] {
+      try {
+        engine.RunFunction(routine, {});
+      } catch (const Exception& error) {
+        failure = error.message();
+      }
+      done = true;
+      loop.wakeWaiters();
+    });
+    loop.waitServing([&] { return done.load(); });
+    worker.join();
+    return failure;
+  }
+
   TConfigManager fSet{u"test"_s};
   TConfigSection* fInit = nullptr;
 };
@@ -224,22 +244,32 @@ TEST_F(ConfigScriptsTest, AWorkerReachesParametersThroughTheMainThread)
   auto engine = run(
       u"procedure SetIt; begin conf.init.get := 3; conf.get('init')._get.SetValue(4); conf.init._get.Value := 5; end;"
       u"begin end"_s);
-  std::atomic<bool> done = false;
-  QString failure;
-  std::thread worker([&] {
-    try {
-      engine->RunFunction(u"SetIt"_s, {});
-    } catch (const Exception& error) {
-      failure = error.message();
-    }
-    done = true;
-    loop.wakeWaiters();
-  });
-  loop.waitServing([&] { return done.load(); });
-  worker.join();
-  EXPECT_EQ(failure, QString());
+  EXPECT_EQ(runOnWorker(loop, *engine, u"SetIt"_s), QString());
   EXPECT_EQ(changesOnMain, 3);
   EXPECT_EQ(get->GetValue(), TVariant(qint32(5)));
+}
+
+TEST_F(ConfigScriptsTest, AWorkerRunsTheHandlersItsEngineBoundThroughTheMainThread)
+{
+  TVirtualMainLoop loop;
+  SetScriptMainLoop(&loop);
+  struct TForgetLoop {
+    ~TForgetLoop() { SetScriptMainLoop(nullptr); }
+  } forget;
+  // The worker's engine bound the change handler and the formatter: the main thread runs
+  // them while the worker waits, by call form, registered method and member with arguments.
+  auto engine = run(u"var changes: integer; shown: string;"
+                    u"procedure Changed(Sender: TObject); begin changes := changes + 1; end;"
+                    u"function Fmt(p: TObject; aMode: integer; aInit: boolean): string;"
+                    u"begin result := 'mode ' + IntToStr(aMode); end;"
+                    u"procedure SetIt; begin conf.init.get(3); conf.init._get.Inc(1);"
+                    u"shown := conf.init._get.formattedValue(2); end;"
+                    u"begin changes := 0; conf.init._get.OnChanged := @Changed;"
+                    u"conf.init._get.onFormatValue := @Fmt; end"_s);
+  EXPECT_EQ(runOnWorker(loop, *engine, u"SetIt"_s), QString());
+  EXPECT_EQ(engine->GetVar(u"changes"_s), TVariant(qint32(2)));
+  EXPECT_EQ(engine->GetVar(u"shown"_s), TVariant(u"mode 2"_s));
+  EXPECT_EQ(fInit->find(u"get"_s)->GetValue(), TVariant(qint32(4)));
 }
 
 TEST_F(ConfigScriptsTest, ARefusedUnlockNamesTheValueAsTheFormatterShowsIt)
@@ -367,6 +397,27 @@ TEST_F(RoomScriptsTest, TheCallFormSynchronisesThroughTheRoomScreen)
   fGame->UnsetReadonly();
   run(u"conf.game.team(8);"_s, &fRoom);
   EXPECT_EQ(team->GetValue(), TVariant(qint32(6)));
+}
+
+TEST_F(ConfigScriptsTest, HandlersBoundAfterTheParameterDroppedItsHandlersRun)
+{
+  // The parameter drops its handlers; a routine bound afterwards runs, the one bound before
+  // does not come back.
+  const char16_t* drops[] = {u"conf.init.ClearChangeEvent;", u"conf.init._get.eraseObject;"};
+  for (const char16_t* drop : drops) {
+    TConfigParam* get = fInit->find(u"get"_s);
+    const auto engine = run(u"var before, after: integer;"
+                            u"procedure Before(Sender: TObject); begin before := before + 1; end;"
+                            u"procedure After(Sender: TObject); begin after := after + 1; end;"
+                            u"procedure Bind; begin conf.init._get.OnChanged := @After; end;"
+                            u"begin before := 0; after := 0; conf.init._get.OnChanged := @Before; "_s
+                            + QString::fromUtf16(drop) + u" end"_s);
+    get->SetValue(TVariant(qint32(20)));
+    engine->RunFunction(u"Bind"_s, {});
+    get->SetValue(TVariant(qint32(21)));
+    EXPECT_EQ(engine->GetVar(u"before"_s), TVariant(qint32(0))) << QString::fromUtf16(drop).toStdString();
+    EXPECT_EQ(engine->GetVar(u"after"_s), TVariant(qint32(1))) << QString::fromUtf16(drop).toStdString();
+  }
 }
 
 TEST_F(ConfigScriptsTest, HandlersOfAClosedScreenNeverRun)
