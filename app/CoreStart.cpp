@@ -128,14 +128,9 @@ void deleteLeftoverFile()
   saveSettings();
 }
 
-} // namespace
-
-void startCore(TMainForm& form, ICoreSubsystems& subsystems)
+// Steps 3 to 25 of the start.
+void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
 {
-  if (CoreStarted)
-    return;
-  Closing = false;
-  Quitting = false;
   auto step = [&subsystems](TCoreStep s) { subsystems.reached(s); };
 
   step(TCoreStep::AudioInit);
@@ -234,6 +229,25 @@ void startCore(TMainForm& form, ICoreSubsystems& subsystems)
 
   step(TCoreStep::Started);
   CoreStarted = true;
+}
+
+} // namespace
+
+void startCore(TMainForm& form, ICoreSubsystems& subsystems)
+{
+  if (CoreStarted)
+    return;
+  Closing = false;
+  Quitting = false;
+  try {
+    runStartSteps(form, subsystems);
+  } catch (...) {
+    // A failed step still propagates, but what the steps before it made is taken down as
+    // stopCore does, so that no global is left pointing into a half-made core.
+    CoreStarted = true;
+    stopCore(subsystems);
+    throw;
+  }
 }
 
 void closeInterfaces()

@@ -93,7 +93,15 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   // creation starts the core and the event-wait thread; the main window's close stops both
   // and closes the tray window, which ends the loop.
   TTrayForm tray(platform, subsystems, &instance);
-  tray.FormCreate();
+  try {
+    tray.FormCreate();
+  } catch (const std::exception& e) {
+    // A start that fails in the core ends the run in order, with its reason reported.
+    reportStartFailure(QStringLiteral("Cannot start: ") + QString::fromUtf8(e.what()));
+    tray.shutdown();
+    instance.release();
+    return 0;
+  }
   platform.exec();
   // The loop may also end on a quit signal: the rest of the shut-down then runs here.
   tray.shutdown();

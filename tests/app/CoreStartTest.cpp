@@ -234,3 +234,26 @@ TEST_F(CoreStartTest, CloseInterfacesFreesFromTheLastToTheFirst)
   closeInterfaces(); // once per run
   EXPECT_TRUE(fTrace.isEmpty());
 }
+
+TEST_F(CoreStartTest, FailedStartReleasesWhatItMadeAndCanStartAgain)
+{
+  fSubsystems.fOnRecorder = [] { throw std::runtime_error("no recording device"); };
+  EXPECT_THROW(startProgram(), std::runtime_error);
+  EXPECT_FALSE(CoreStarted);
+  // No global is left pointing into a half-made core, and what was made was freed.
+  EXPECT_EQ(GlobalPlatform, nullptr);
+  EXPECT_EQ(GlobalPainter, nullptr);
+  EXPECT_EQ(GlobalAudio, nullptr);
+  EXPECT_EQ(GlobalLang, nullptr);
+  EXPECT_EQ(Conf, nullptr);
+  EXPECT_EQ(InterfaceList, nullptr);
+  for (const QString& freed : {u"free audio"_qs, u"free painter"_qs, u"free platform"_qs, u"AudioDone"_qs})
+    EXPECT_TRUE(fTrace.contains(freed)) << freed.toStdString();
+  fTray.reset();
+
+  fSubsystems.fOnRecorder = nullptr;
+  startProgram();
+  EXPECT_TRUE(CoreStarted);
+  EXPECT_NE(Conf, nullptr);
+  EXPECT_NE(MainInterf, nullptr);
+}

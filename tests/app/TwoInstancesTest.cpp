@@ -72,3 +72,16 @@ TEST_F(TwoInstancesTest, TerminationSignalEndsTheRunningInstanceInOrder)
   EXPECT_EQ(running->exitCode(), 0);
   EXPECT_FALSE(QFile::exists(socketPath())) << "the ordered shut-down removes the socket";
 }
+
+TEST_F(TwoInstancesTest, StartThatFailsInTheCoreEndsInOrder)
+{
+  // A settings file over its size cap makes loading the settings fail during the start.
+  const QString folder = fTemp.path() + QStringLiteral("/data/") + serviceDomain() + QStringLiteral("/config");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile settings(folder + QStringLiteral("/app.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(settings.resize(qint64(64) * 1024 * 1024));
+  settings.close();
+  EXPECT_EQ(runToEnd(), 0);
+  EXPECT_FALSE(QFile::exists(socketPath())) << "the ordered shut-down removes the socket";
+}
