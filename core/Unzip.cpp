@@ -86,7 +86,9 @@ TEntry checkedEntry(zip_t* archive, zip_uint64_t index)
 // Opens (creating) the folder of components below dirFd, refusing a link on the way.
 int openFolderBelow(int dirFd, const QStringList& parts, const QString& shown)
 {
-  int fd = ::dup(dirFd);
+  // Close-on-exec like every other descriptor here: a process another thread starts meanwhile
+  // must not inherit a handle on a folder inside the target.
+  int fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
   for (const QString& part : parts) {
     const QByteArray bytes = part.toUtf8();
     if (::mkdirat(fd, bytes.constData(), 0755) != 0 && errno != EEXIST) {
