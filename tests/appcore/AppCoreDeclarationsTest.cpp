@@ -3,12 +3,8 @@
 #include "appcore/AppCoreScripts.h"
 #include "tests/scripter/DeclarationCheck.h"
 
-#include <QDir>
-
 TEST(AppCoreDeclarations, EveryListedTextIsRegisteredWordForWord)
 {
-  if (QDir(QStringLiteral(VYND_TEST_DATA "/declarations")).entryList({QStringLiteral("*.txt")}).isEmpty())
-    GTEST_SKIP() << "no declaration lists yet";
   RegisterAppCoreScripts(GetScriptGlobal());
   declaration_check::expectListedTextsRegistered(QStringLiteral(VYND_TEST_DATA "/declarations"));
 }
