@@ -147,16 +147,21 @@ bool formatRoomValue(const TConfigParam& param, const IParamRoom& room, TCustomL
 namespace {
 
 // Runs the parameter's onFormatValue routine on the engine that bound it; std::nullopt when
-// no live routine is bound (the engine is gone or never bound one).
+// no live routine is bound (the engine is gone or never bound one). The routine runs as a
+// handler: its error is the engine's script error, and the text is then empty.
 std::optional<QString> runFormatter(const TConfigParam& param, qint16 aMode, bool aInit)
 {
   const TParamScriptData* data = TParamScriptData::find(param);
   TScriptFunc* func = data ? data->formatter() : nullptr;
   if (!func || func != param.onFormatValue)
     return std::nullopt;
-  const TVariant result =
-      func->Owner->RunFunction(func, {VarFromObject(&param), TVariant::smallint(aMode), TVariant(aInit)});
-  return result.isNull() || result.isEmpty() ? QString() : varToStr(result);
+  QString text;
+  func->Owner->RunHandler([&] {
+    const TVariant result =
+        func->Owner->RunFunction(func, {VarFromObject(&param), TVariant::smallint(aMode), TVariant(aInit)});
+    text = result.isNull() || result.isEmpty() ? QString() : varToStr(result);
+  });
+  return text;
 }
 
 } // namespace

@@ -110,6 +110,7 @@ void TXmpp::ResetSession()
   fReader.clear();
   fInput.resize(0);
   fPiecesLeft = false;
+  fAnswerDeadline.reset();
 }
 
 bool TXmpp::Connected() const
@@ -152,6 +153,20 @@ void TXmpp::OpenStream(const QString& receiver)
   // Two blanks before `xmlns=` and before `version=`: the header the service knows.
   Send("<stream:stream to=\"" + attr(receiver) + "\"  xmlns=\"jabber:client\" xmlns:stream=\"" + kStreamsNamespace
        + "\"  version=\"1.0\">");
+  awaitAnswer(); // the server's header and features
+}
+
+void TXmpp::awaitAnswer()
+{
+  fAnswerDeadline = std::chrono::steady_clock::now() + fAnswerTimeout;
+}
+
+// Only the sign-in awaits answers: not the session, nor the sign-out's end of the stream.
+bool TXmpp::answerOverdue() const
+{
+  const bool signingIn =
+      !FSessAuth && (fReadyState == TXMPPReadyState::rsAuthorization || fReadyState == TXMPPReadyState::rsOnline);
+  return signingIn && fAnswerDeadline && std::chrono::steady_clock::now() >= *fAnswerDeadline;
 }
 
 void TXmpp::Login()
@@ -222,6 +237,15 @@ void TXmpp::dropConnection(const QString& reason)
   }
 }
 
+// Closes the link of a sign-in that cannot go on and reports a failed connection attempt,
+// also once the credential was accepted (the state reads rsOnline before the session).
+void TXmpp::failSignIn(const QString& reason)
+{
+  FAuthd = false;
+  fReadyState = TXMPPReadyState::rsConnecting;
+  dropConnection(reason);
+}
+
 void TXmpp::Logout(bool withoutChangePresence)
 {
   if (FAuthd && !withoutChangePresence) {
@@ -276,6 +300,8 @@ bool TXmpp::CheckReply()
         status == TXmppTransport::TReadStatus::Closed ? QStringLiteral("The server closed the connection") : error;
     dropConnection(QStringLiteral("CheckReply\r") + what);
   }
+  if (FSocket && answerOverdue())
+    failSignIn(QStringLiteral("The server gave no sign-in answer within %1 ms").arg(fAnswerTimeout.count()));
   return processed;
 }
 
@@ -353,6 +379,7 @@ void TXmpp::ProcessStanza(const pugi::xml_node& node)
       return;
     }
     FPLAIN = false;
+    fAnswerDeadline.reset();
     DoError(kXmppErrorSaslFailure, firstChildName(node));
   } else if (name == "iq") {
     ProcessIq(node);
@@ -372,6 +399,7 @@ void TXmpp::ProcessFeatures(const pugi::xml_node& node)
   if (!encrypted()) {
     if (findChild(node, "starttls")) {
       Send(QByteArray("<starttls xmlns=\"") + kTlsNamespace + "\"/>");
+      awaitAnswer();
       return;
     }
     dropConnection(QStringLiteral("The server offers no STARTTLS; nothing is sent unencrypted"));
@@ -381,10 +409,12 @@ void TXmpp::ProcessFeatures(const pugi::xml_node& node)
   // are not consulted: PLAIN is the one the service takes.
   if (findChild(node, "mechanisms"))
     FPLAIN = true;
-  if (FPLAIN)
+  if (FPLAIN) {
     AuthPlain();
-  else
+  } else {
+    fAnswerDeadline.reset();
     DoError(kXmppErrorNoMechanisms, translate("_app_error_authentication"));
+  }
 }
 
 void TXmpp::ProcessProceed(const pugi::xml_node& node)
@@ -424,17 +454,20 @@ void TXmpp::AuthPlain()
   Send("<auth xmlns=\"urn:ietf:params:xml:ns:xmpp-sasl\" mechanism=\"PLAIN\" xmlns:ga=\""
        + QByteArray(kGoogleAuthNamespace) + "\" ga:client-uses-full-bind-result=\"true\">" + response.toLatin1()
        + "</auth>");
+  awaitAnswer();
 }
 
 void TXmpp::Bind()
 {
   Send("<iq type=\"set\" id=\"" + NextId() + "\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"><resource>"
        + content(Resource) + "</resource></bind></iq>");
+  awaitAnswer();
 }
 
 void TXmpp::StartSession()
 {
   Send("<iq type=\"set\" id=\"" + NextId() + "\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>");
+  awaitAnswer();
 }
 
 void TXmpp::ProcessBindResult(const pugi::xml_node& node)
@@ -446,6 +479,7 @@ void TXmpp::ProcessBindResult(const pugi::xml_node& node)
     return;
   }
   FSessAuth = true;
+  fAnswerDeadline.reset();
 }
 
 void TXmpp::ProcessIq(const pugi::xml_node& node)

@@ -24,6 +24,11 @@
 //  - A connection closed or failed under the reader is handled like a refused link (above)
 //    instead of raising from CheckReply; the reading pass takes in what the socket holds
 //    first and then cuts it, so a stanza is handled in the pass it arrived in.
+//  - Each answer the sign-in waits for (the stream header and features, the STARTTLS, SASL,
+//    bind and session answers) is awaited as long as the connection and the TLS handshake
+//    are; a server that stays silent longer fails the connection attempt (OnLogout(true) while
+//    the state reads rsConnecting), also after SASL success. A SASL failure or features
+//    without mechanisms are answers: the connection then waits for its owner's decision.
 #pragma once
 
 #include "core/StrUtils.h"
@@ -35,8 +40,10 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pugi {
@@ -91,6 +98,8 @@ public:
   bool Connected() const;
   // One reading pass: true when text was taken in and processing it raised nothing.
   bool CheckReply();
+  // The longest wait for each answer of the sign-in: kConnectTimeout unless a test shortens it.
+  void setAnswerTimeout(std::chrono::milliseconds timeout) { fAnswerTimeout = timeout; }
   // Requests and pings go out only once the credential was accepted on the encrypted stream;
   // before that their identifier is consumed and nothing is written.
   // Sends a custom request to the service; returns its identifier's number, consumed even
@@ -129,6 +138,10 @@ private:
   void StreamConnected();
   void StreamDisconnected();
   void dropConnection(const QString& reason);
+  void failSignIn(const QString& reason);
+  // The sign-in waits for the server's answer to what was just sent.
+  void awaitAnswer();
+  bool answerOverdue() const;
   void Send(const QByteArray& text);
   void DoError(int code, const QString& text);
   QByteArray NextId();
@@ -156,6 +169,9 @@ private:
   std::unique_ptr<TXmppTransport> FSocket;
   std::atomic<bool> fTerminated{false};
   std::atomic<bool> fWaitResponde{false};
+  std::chrono::milliseconds fAnswerTimeout = kConnectTimeout;
+  // When the awaited sign-in answer is overdue; none while no answer is awaited.
+  std::optional<std::chrono::steady_clock::time_point> fAnswerDeadline;
   QString fLastPing;        // identifier of the unanswered ping; '' when none
   QString FCurServer;       // `from` of the latest stream header
   bool FAuthd = false;      // SASL succeeded on this connection

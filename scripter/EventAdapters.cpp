@@ -35,10 +35,14 @@ TScriptFunc* TScriptEventSlot::runnable() const
   return fFunc->Owner ? fFunc : nullptr;
 }
 
+// The native code that fires an event cannot take a script's error: each adapter runs its
+// routine as a handler (THtScriptParser::RunHandler), so an error is reported as the engine's
+// script error, and a var parameter's value is taken only from a routine that completed.
+
 void TNotifyEvent::operator()(TObject* Sender) const
 {
   if (TScriptFunc* func = runnable())
-    func->Owner->RunFunction(func, {VarFromObject(Sender)});
+    func->Owner->RunHandler([&] { func->Owner->RunFunction(func, {VarFromObject(Sender)}); });
 }
 
 void TCloseQueryEvent::operator()(TObject* Sender, bool& CanClose) const
@@ -46,22 +50,28 @@ void TCloseQueryEvent::operator()(TObject* Sender, bool& CanClose) const
   TScriptFunc* func = runnable();
   if (!func)
     return;
-  QList<TVariant> params{VarFromObject(Sender), TVariant(CanClose)};
-  func->Owner->RunVarFunction(func, params);
-  CanClose = varToBoolean(params[1]);
+  func->Owner->RunHandler([&] {
+    QList<TVariant> params{VarFromObject(Sender), TVariant(CanClose)};
+    func->Owner->RunVarFunction(func, params);
+    CanClose = varToBoolean(params[1]);
+  });
 }
 
 void TMouseEvent::operator()(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) const
 {
   if (TScriptFunc* func = runnable())
-    func->Owner->RunFunction(
-        func, {VarFromObject(Sender), TVariant(qint32(Button)), TVariant::word(Shift), TVariant(X), TVariant(Y)});
+    func->Owner->RunHandler([&] {
+      func->Owner->RunFunction(
+          func, {VarFromObject(Sender), TVariant(qint32(Button)), TVariant::word(Shift), TVariant(X), TVariant(Y)});
+    });
 }
 
 void TMouseMoveEvent::operator()(TObject* Sender, quint16 Shift, qint32 X, qint32 Y) const
 {
   if (TScriptFunc* func = runnable())
-    func->Owner->RunFunction(func, {VarFromObject(Sender), TVariant::word(Shift), TVariant(X), TVariant(Y)});
+    func->Owner->RunHandler([&] {
+      func->Owner->RunFunction(func, {VarFromObject(Sender), TVariant::word(Shift), TVariant(X), TVariant(Y)});
+    });
 }
 
 void TMouseWheelEvent::operator()(
@@ -70,10 +80,16 @@ void TMouseWheelEvent::operator()(
   TScriptFunc* func = runnable();
   if (!func)
     return;
-  QList<TVariant> params{
-      VarFromObject(Sender), TVariant::word(Shift), TVariant(WheelDelta), TVariant(X), TVariant(Y), TVariant(Handled)};
-  func->Owner->RunVarFunction(func, params);
-  Handled = varToBoolean(params[5]);
+  func->Owner->RunHandler([&] {
+    QList<TVariant> params{VarFromObject(Sender),
+                           TVariant::word(Shift),
+                           TVariant(WheelDelta),
+                           TVariant(X),
+                           TVariant(Y),
+                           TVariant(Handled)};
+    func->Owner->RunVarFunction(func, params);
+    Handled = varToBoolean(params[5]);
+  });
 }
 
 bool IsScriptableEventType(const QString& typeName)

@@ -87,30 +87,6 @@ MainLoop& requireLoop(THtScriptParser* engine)
   return *loop;
 }
 
-// The report of the exception being handled, caught with the engine's lock held so that its
-// error context is still the failed run's: a script error's message names its line already;
-// any other gets the line and the call-stack text as a script error would.
-QString currentErrorReport(THtScriptParser* engine)
-{
-  QString message;
-  try {
-    throw;
-  } catch (const EHtScriptException& e) {
-    return e.message();
-  } catch (const Exception& e) {
-    message = e.message();
-  } catch (const TScriptRaisedObject&) {
-    message = u"A script raised an object that is no exception"_s;
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-    message = u"Unknown error"_s;
-  }
-  if (engine->ExceptionLine == 0)
-    return message;
-  return message + u" at line "_s + QString::number(engine->ExceptionLine) + u" \r\n"_s + engine->ExceptionStack;
-}
-
 // The message of the exception being handled.
 QString describeCurrentError()
 {
@@ -218,7 +194,7 @@ void THtAsync::Execute()
     Res = fEngine->RunFunction(fFunc, Params);
   } catch (...) {
     Res = TVariant::null();
-    fError = currentErrorReport(fEngine);
+    fError = fEngine->CurrentErrorReport();
   }
 }
 
@@ -288,18 +264,7 @@ void THtAsync::runAfter(THtScriptParser* engine)
 {
   if (!routineAlive(fAfter, fAfterSerial))
     return;
-  QString error;
-  {
-    const std::lock_guard lock(engine->Lock());
-    try {
-      (void)engine->RunFunction(fAfter, Params);
-    } catch (...) {
-      error = currentErrorReport(engine);
-    }
-  }
-  // Reported without the lock: the host's report may wait for the user.
-  if (!error.isEmpty())
-    engine->ReportScriptError(error);
+  (void)engine->RunHandler([&] { (void)engine->RunFunction(fAfter, Params); });
 }
 
 void THtAsync::WaitForWorkers()

@@ -228,6 +228,11 @@ public:
   // (also when the routine raised).
   TVariant RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params);
   TVariant RunVarFunction(const QString& FuncName, QList<TVariant>& Params);
+  // Runs Call, a call of this engine's routine bound to an event or a value of a native object,
+  // for a native caller that cannot take a script's error: an error it raises (a script error,
+  // or a raised object that is no exception) goes to ReportScriptError instead, and the answer
+  // is false.
+  bool RunHandler(const std::function<void()>& Call);
   // The global variable's value (its getter runs); Null when there is none.
   TVariant GetVar(const QString& VarName);
   TObject* GetObj(const QString& ObjName);
@@ -347,6 +352,10 @@ public:
   void Release();
   // An error no caller receives: to OnScriptError, when set, and to the log.
   void ReportScriptError(const QString& message);
+  // The report of the exception being handled, taken inside its catch block with the lock
+  // held, so that the error context is still the failed run's: a script error's message names
+  // its line already; any other gets the line and the call-stack text as a script error would.
+  QString CurrentErrorReport() const;
 
   // --- State shared with the expression evaluator ---
   std::unique_ptr<TScriptTokenizer> OwnTokenizer; // the main text's tokenizer

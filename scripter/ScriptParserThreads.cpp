@@ -4,11 +4,13 @@
 #include "scripter/ScriptParser.h"
 
 #include "core/Log.h"
+#include "core/ScriptException.h"
 #include "scripter/HtAsync.h"
 #include "scripter/RunState.h"
 #include "scripter/ScriptFunc.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -150,4 +152,25 @@ void THtScriptParser::ReportScriptError(const QString& message)
   writeLog(u"Script error in %1: %2"_s.arg(ScriptID.isEmpty() ? ProgramName() : ScriptID, message));
   if (OnScriptError)
     OnScriptError(this, message);
+}
+
+QString THtScriptParser::CurrentErrorReport() const
+{
+  QString message;
+  try {
+    throw;
+  } catch (const EHtScriptException& e) {
+    return e.message();
+  } catch (const Exception& e) {
+    message = e.message();
+  } catch (const TScriptRaisedObject&) {
+    message = u"A script raised an object that is no exception"_s;
+  } catch (const std::exception& e) {
+    message = QString::fromUtf8(e.what());
+  } catch (...) {
+    message = u"Unknown error"_s;
+  }
+  if (ExceptionLine == 0)
+    return message;
+  return message + u" at line "_s + QString::number(ExceptionLine) + u" \r\n"_s + ExceptionStack;
 }

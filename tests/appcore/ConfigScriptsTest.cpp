@@ -17,8 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -441,5 +444,117 @@ TEST_F(ConfigScriptsTest, HandlersOfAClosedScreenNeverRun)
   get->SetValue(TVariant(qint32(9)));
   EXPECT_EQ(get->formattedValue(), u"9"_s);
 }
+
+// A parameter's script handler that fails, as its native caller meets it: the handler kind
+// (how it is bound and how the caller reaches it) and how it fails.
+class ParamHandlerErrors;
+struct TParamHandlerKind {
+  const char* name;
+  const char16_t* parameters;
+  const char16_t* member; // the parameter's member the routine is bound to
+  // Reaches the handler as native code does; whether the caller's own work was done.
+  std::function<bool(ParamHandlerErrors& test, TConfigParam& param)> fire;
+};
+struct TParamRaiseKind {
+  const char* name;
+  const char16_t* statement;
+  const char16_t* report; // the start of the reported error
+};
+struct TParamHandlerCase {
+  const TParamHandlerKind* handler;
+  const TParamRaiseKind* raise;
+};
+
+void PrintTo(const TParamHandlerCase& c, std::ostream* os)
+{
+  *os << c.handler->name << ' ' << c.raise->name;
+}
+
+class ParamHandlerErrors : public ConfigScriptsTest, public testing::WithParamInterface<TParamHandlerCase> {
+public:
+  using ConfigScriptsTest::run;
+};
+
+const TParamHandlerKind kParamHandlerKinds[] = {
+    {"OnChanged",
+     u"Sender: TObject",
+     u"OnChanged",
+     [](ParamHandlerErrors&, TConfigParam& param) {
+       param.SetValue(TVariant(qint32(42)));
+       return param.GetValue() == TVariant(qint32(42));
+     }},
+    {"OnChangedByAnotherScript",
+     u"Sender: TObject",
+     u"OnChanged",
+     [](ParamHandlerErrors& test, TConfigParam& param) {
+       const auto other = test.run(u"conf.init.get := 42; after := 1;"_s);
+       return param.GetValue() == TVariant(qint32(42)) && other->GetVar(u"after"_s) == TVariant(qint32(1));
+     }},
+    {"OnChangeQuery",
+     u"Sender: TObject",
+     u"OnChangeQuery",
+     [](ParamHandlerErrors&, TConfigParam& param) {
+       const TConfigNotifyEvent query = param.OnChangeQuery();
+       query(&param);
+       return true;
+     }},
+    {"OnVisualization",
+     u"Sender: TObject",
+     u"OnVisualization",
+     [](ParamHandlerErrors&, TConfigParam& param) {
+       param.OnVisualization(&param);
+       return true;
+     }},
+    {"Formatter",
+     u"p: TObject; aMode: integer; aInit: boolean",
+     u"onFormatValue",
+     [](ParamHandlerErrors&, TConfigParam& param) { return param.formattedValue(2).isEmpty(); }},
+};
+const TParamRaiseKind kParamRaiseKinds[] = {
+    {"Exception", u"raise Exception.Create('handler failed');", u"handler failed"},
+    {"NonExceptionObject", u"raise TStringList.Create;", u"A script raised an object that is no exception"},
+};
+
+std::vector<TParamHandlerCase> paramHandlerCases()
+{
+  std::vector<TParamHandlerCase> cases;
+  for (const TParamHandlerKind& handler : kParamHandlerKinds)
+    for (const TParamRaiseKind& raise : kParamRaiseKinds)
+      cases.push_back({&handler, &raise});
+  return cases;
+}
+
+std::string paramHandlerCaseName(const testing::TestParamInfo<TParamHandlerCase>& info)
+{
+  return std::string(info.param.handler->name) + '_' + info.param.raise->name;
+}
+
+TEST_P(ParamHandlerErrors, AreReportedAndTheCallerGoesOn)
+{
+  const TParamHandlerCase& c = GetParam();
+  TConfigParam* get = fInit->find(u"get"_s);
+  QStringList reports;
+  const auto engine =
+      run(u"var ran: integer; procedure Handler(%1); begin ran := 1; %2 end;"
+          u"begin ran := 0; conf.init._get.%3 := @Handler; end"_s.arg(QString::fromUtf16(c.handler->parameters),
+                                                                      QString::fromUtf16(c.raise->statement),
+                                                                      QString::fromUtf16(c.handler->member)));
+  engine->OnScriptError = [&reports](THtScriptParser*, const QString& message) { reports += message; };
+  bool done = false;
+  try {
+    done = c.handler->fire(*this, *get);
+  } catch (...) {
+    ADD_FAILURE() << "the handler's error reached the caller";
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(engine->GetVar(u"ran"_s), TVariant(qint32(1)));
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].startsWith(QString::fromUtf16(c.raise->report))) << reports[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfigScripts,
+                         ParamHandlerErrors,
+                         testing::ValuesIn(paramHandlerCases()),
+                         paramHandlerCaseName);
 
 } // namespace

@@ -250,4 +250,63 @@ TEST_F(XmppScriptedServer, MisbehavingServersGetNoCredential)
   }
 }
 
+TEST_F(XmppScriptedServer, AServerSilentAtAnySignInStepFailsTheConnectionAttempt)
+{
+  // Short, so that a row does not wait the program's 30 s; long beside the scripted server's
+  // answers to the steps before the silence.
+  constexpr std::chrono::milliseconds kAnswerTimeout{1000};
+  const QString header = u"<?xml version='1.0'?>"_qs + serverHeader(u"s1"_qs);
+  const QString bindFeatures =
+      QStringLiteral("<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>"
+                     "<session xmlns='urn:ietf:params:xml:ns:xmpp-session'/></stream:features>");
+  const QJsonArray untilAuth{expect(u"version=\"1.0\">"_qs),
+                             send(header + kFeaturesTls),
+                             expect(QString::fromUtf8(kStartTls)),
+                             send(u"<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"_qs),
+                             step("tls"),
+                             expect(u"version=\"1.0\">"_qs),
+                             send(serverHeader(u"s2"_qs) + kFeaturesPlain),
+                             expect(u"</auth>"_qs)};
+  const QJsonArray untilBind = concat(untilAuth,
+                                      QJsonArray{send(u"<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>"_qs),
+                                                 expect(u"version=\"1.0\">"_qs),
+                                                 send(serverHeader(u"s3"_qs) + bindFeatures),
+                                                 expect(u"</bind></iq>"_qs)});
+  struct TCase {
+    const char* name;
+    QJsonArray steps;     // then the server stays silent until the client closes
+    QByteArray lastWrite; // the client's last words before the silence
+  };
+  const TCase cases[] = {
+      {"no header", {expect(u"version=\"1.0\">"_qs)}, kHeader},
+      {"header but no features", {expect(u"version=\"1.0\">"_qs), send(header)}, kHeader},
+      {"no STARTTLS answer",
+       {expect(u"version=\"1.0\">"_qs), send(header + kFeaturesTls), expect(QString::fromUtf8(kStartTls))},
+       kStartTls},
+      {"no SASL answer", untilAuth, "</auth>"},
+      {"no bind answer", untilBind, "</bind></iq>"},
+      {"no session answer",
+       concat(untilBind,
+              QJsonArray{send(u"<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>"_qs
+                              + kJid + u"/app</jid></bind></iq>"_qs),
+                         expect(u"xmpp-session\"/></iq>"_qs)}),
+       "<session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const quint16 port = startServer(concat(c.steps, QJsonArray{step("expect_close")}));
+    TClient client(sDir->path() + u"/ca.pem", QStringList{u"vynd.test"_qs}, port);
+    client.xmpp->setAnswerTimeout(kAnswerTimeout);
+    client.xmpp->JabberID = kJid;
+    client.xmpp->Password = u"secret"_qs;
+    client.xmpp->Login();
+    EXPECT_TRUE(client.runUntil([&] { return !client.events.isEmpty(); }));
+    EXPECT_EQ(client.events.join(u'\n').toStdString(), "logout 1 in 1");
+    EXPECT_FALSE(client.xmpp->Connected());
+    EXPECT_EQ(client.xmpp->ReadyState(), TXMPPReadyState::rsOffline);
+    const QByteArray transcript = finishServer();
+    EXPECT_TRUE(transcript.endsWith(c.lastWrite)) << transcript.toStdString();
+  }
+}
+
 } // namespace
