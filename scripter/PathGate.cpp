@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,15 +29,11 @@ const QString kKeySuffix = u".key"_s;
 const QString kDamagedSuffix = u".damaged"_s;
 const QStringList kIdentityFiles = {u"device.id"_s, u"device.lock"_s};
 // The folders of the data folder scripts never reach: the settings files and the logs.
-const QStringList kClosedDataFolders = {u"config"_s, u"logs"_s};
+const QString kSettingsFolder = u"config"_s;
+const QStringList kClosedDataFolders = {kSettingsFolder, u"logs"_s};
 
-std::mutex gProviderLock;
-TScriptPathRootsProvider gProvider;
-
-TScriptPathRoots dirsRoots()
-{
-  return {Dirs.Dev, Dirs.Cache, Dirs.Temp, Dirs.Data, Dirs.Auth};
-}
+std::mutex gRootsLock;
+TScriptPathRoots gRoots;
 
 [[noreturn]] void deny(const QString& path)
 {
@@ -192,20 +189,53 @@ QString admit(const QString& path, bool wholeTree)
 
 } // namespace
 
-void setScriptPathRootsProvider(TScriptPathRootsProvider provider)
+void setScriptPathRoots(const TScriptPathRoots& roots)
 {
-  const std::lock_guard guard(gProviderLock);
-  gProvider = std::move(provider);
+  const std::lock_guard guard(gRootsLock);
+  gRoots = roots;
 }
 
 TScriptPathRoots scriptPathRoots()
 {
-  TScriptPathRootsProvider provider;
-  {
-    const std::lock_guard guard(gProviderLock);
-    provider = gProvider;
-  }
-  return provider ? provider() : dirsRoots();
+  const std::lock_guard guard(gRootsLock);
+  return gRoots;
+}
+
+TScriptPathRoots scriptPathRootsOf(const TDirs& dirs)
+{
+  return {dirs.Dev, dirs.Cache, dirs.Temp, dirs.Data, dirs.Auth};
+}
+
+QString developmentRootRefusal(const QString& folder, const TScriptPathRoots& roots, const QString& home)
+{
+  if (!folder.startsWith(u'/') || folder.size() > kMaxPathSize || folder.contains(QChar(0)))
+    return u"it is not an absolute path"_s;
+  struct stat st {};
+  if (lstat(QFile::encodeName(folder).constData(), &st) != 0)
+    return u"it does not exist"_s;
+  if (S_ISLNK(st.st_mode))
+    return u"it is a link"_s;
+  if (!S_ISDIR(st.st_mode))
+    return u"it is not a folder"_s;
+  if (st.st_uid != geteuid())
+    return u"it belongs to another user"_s;
+  const auto real = resolve(folder);
+  if (!real)
+    return u"it cannot be resolved"_s;
+  if (*real == u"/"_s)
+    return u"it is the root folder"_s;
+  if (const auto realHome = resolveRoot(home); realHome && *real == *realHome)
+    return u"it is the home folder"_s;
+  const auto data = resolveRoot(roots.Data);
+  const std::pair<std::optional<QString>, QString> held[] = {
+      {data, u"data"_s},
+      {data ? std::optional<QString>(join(*data, kSettingsFolder)) : std::nullopt, u"settings"_s},
+      {resolveRoot(roots.Temp), u"temporary"_s},
+  };
+  for (const auto& [inner, what] : held)
+    if (inner && isInside(*inner, *real))
+      return u"it holds the %1 folder"_s.arg(what);
+  return QString();
 }
 
 QString admitScriptPath(const QString& path)

@@ -5,12 +5,12 @@
 
 #include "core/Exception.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class THtScriptParser;
+struct TDirs;
 
 // "Access denied: %s": a script asked for a path outside the gate.
 class EAccessDenied : public Exception {
@@ -30,13 +30,21 @@ struct TScriptPathRoots {
   QString Auth;
 };
 
-// The roots the gate asks for at every check. The default reads the program's folders (Dirs:
-// Dev, Cache, Temp, Data, Auth) at the moment of the check, so that a development folder set
-// later counts at once. The program or a test may install its own; an empty provider goes
-// back to the default. Thread-safe.
-using TScriptPathRootsProvider = std::function<TScriptPathRoots()>;
-void setScriptPathRootsProvider(TScriptPathRootsProvider provider);
+// The roots every check uses, fixed by the program when it starts and again when the user
+// changes the development folder, and never read through an object scripts can change
+// during a check. Until the first call no path is admitted. Thread-safe.
+void setScriptPathRoots(const TScriptPathRoots& roots);
 TScriptPathRoots scriptPathRoots();
+// The roots of the program's folders: Dev, Cache, Temp, Data and Auth of dirs.
+TScriptPathRoots scriptPathRootsOf(const TDirs& dirs);
+
+// Why folder may not become the development root beside the other roots; empty when it may.
+// It must exist, be a real folder (not a link) owned by this user, and be neither "/", the
+// home folder, nor hold (be or lie above) the data, settings ("<Data>/config") or temporary
+// folder: such a folder would open what the other roots keep closed (the user's start-up
+// files, other programs' data) to every script.
+QString
+developmentRootRefusal(const QString& folder, const TScriptPathRoots& roots, const QString& home = QDir::homePath());
 
 // The absolute, resolved path a script's path stands for, when the gate admits it; otherwise
 // raises EAccessDenied "Access denied: %s" with the path as the script gave it.

@@ -97,4 +97,54 @@ TEST_F(PathGate, ClosedPartsStayClosedUnderAWideDevelopmentFolder)
   EXPECT_THROW(admitScriptPath(path(u"data/device.key"_s)), EAccessDenied);
 }
 
+// A folder offered as the development root, and why it is refused ("" when it is taken).
+struct TDevelopmentRootCase {
+  const char* Name;
+  QString Folder; // inside the base folder unless it starts with "/" or "~" (as scriptPath)
+  QString Refusal;
+  bool NeedsRoot = false; // its layout needs the privilege to give a folder away
+};
+
+class DevelopmentRoot : public TPathGateFixture, public ::testing::WithParamInterface<TDevelopmentRootCase> {};
+
+TEST_P(DevelopmentRoot, IsTakenOnlyWhenItOpensNothingMore)
+{
+  const TDevelopmentRootCase& c = GetParam();
+  if (c.NeedsRoot && geteuid() != 0)
+    GTEST_SKIP() << "giving a folder to another user needs privileges";
+  for (const char* folder : {"home/projects", "outside/tmp", "other"})
+    ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(folder))));
+  write(u"dev/game.pas"_s);
+  link(u"devlink"_s, u"dev"_s);
+  if (c.NeedsRoot) {
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::lchown(QFile::encodeName(path(u"other"_s)).constData(), kNobody, kNobody), 0);
+  }
+  // The temporary folder lies apart from the data folder here, so that each is held alone.
+  const TScriptPathRoots roots{
+      path(u"dev"_s), path(u"cache"_s), path(u"outside/tmp"_s), path(u"data"_s), path(u"data"_s)};
+  EXPECT_EQ(developmentRootRefusal(scriptPath(c.Folder), roots, path(u"home"_s)).toStdString(),
+            c.Refusal.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders,
+    DevelopmentRoot,
+    ::testing::Values(
+        TDevelopmentRootCase{"OwnFolder", u"dev"_s, u""_s},
+        TDevelopmentRootCase{"InsideTheHomeFolder", u"home/projects"_s, u""_s},
+        TDevelopmentRootCase{"Missing", u"missing"_s, u"it does not exist"_s},
+        TDevelopmentRootCase{"Relative", u"~dev"_s, u"it is not an absolute path"_s},
+        TDevelopmentRootCase{"Link", u"devlink"_s, u"it is a link"_s},
+        TDevelopmentRootCase{"File", u"dev/game.pas"_s, u"it is not a folder"_s},
+        TDevelopmentRootCase{"OtherUsers", u"other"_s, u"it belongs to another user"_s, true},
+        TDevelopmentRootCase{"RootFolder", u"/"_s, u"it is the root folder"_s},
+        TDevelopmentRootCase{"HomeFolder", u"home"_s, u"it is the home folder"_s},
+        TDevelopmentRootCase{"HomeFolderSpelledOtherwise", u"home/projects/.."_s, u"it is the home folder"_s},
+        TDevelopmentRootCase{"DataFolder", u"data"_s, u"it holds the data folder"_s},
+        TDevelopmentRootCase{"AboveTheDataFolder", u"data/.."_s, u"it holds the data folder"_s},
+        TDevelopmentRootCase{"SettingsFolder", u"data/config"_s, u"it holds the settings folder"_s},
+        TDevelopmentRootCase{"AboveTheTemporaryFolder", u"outside"_s, u"it holds the temporary folder"_s}),
+    [](const ::testing::TestParamInfo<TDevelopmentRootCase>& info) { return std::string(info.param.Name); });
+
 } // namespace
