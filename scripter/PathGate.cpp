@@ -169,22 +169,57 @@ struct TClosedParts {
   }
 };
 
-QString admit(const QString& path, bool wholeTree)
+// What a check asks of a path, beyond lying inside a root.
+enum class TUse : quint8 {
+  Path,       // the path itself
+  FolderTree, // and every closed part inside it
+  Removal,    // and every closed part and root inside it
+};
+
+// The gate of one moment: the roots and closed parts resolved once, for any number of checks.
+class TGate {
+public:
+  TGate() : fRoots(scriptPathRoots()), fClosed(fRoots)
+  {
+    for (const QString& root : {fRoots.Dev, fRoots.Cache, fRoots.Temp, fRoots.Data})
+      if (const auto real = resolveRoot(root))
+        fOpen.append(*real);
+  }
+
+  // Steps 1 to 4: the resolved path, or nothing when it is refused.
+  std::optional<QString> admit(const QString& path, TUse use) const
+  {
+    const auto absolute = absoluteForm(path, fRoots);
+    if (!absolute)
+      return std::nullopt;
+    const auto resolved = resolve(*absolute);
+    if (!resolved)
+      return std::nullopt;
+    if (fClosed.holds(*resolved) || (use != TUse::Path && fClosed.insideTree(*resolved)))
+      return std::nullopt;
+    if (use == TUse::Removal) {
+      for (const QString& root : fOpen)
+        if (isInside(root, *resolved))
+          return std::nullopt;
+    }
+    for (const QString& root : fOpen)
+      if (isInside(*resolved, root))
+        return resolved;
+    return std::nullopt;
+  }
+
+private:
+  TScriptPathRoots fRoots;
+  TClosedParts fClosed;
+  QStringList fOpen; // the roots of step 4, resolved
+};
+
+QString admitted(const QString& path, TUse use)
 {
-  const TScriptPathRoots roots = scriptPathRoots();
-  const auto absolute = absoluteForm(path, roots);
-  if (!absolute)
-    deny(path);
-  const auto resolved = resolve(*absolute);
+  const auto resolved = TGate().admit(path, use);
   if (!resolved)
     deny(path);
-  const TClosedParts closed(roots);
-  if (closed.holds(*resolved) || (wholeTree && closed.insideTree(*resolved)))
-    deny(path);
-  for (const QString& root : {roots.Dev, roots.Cache, roots.Temp, roots.Data})
-    if (const auto real = resolveRoot(root); real && isInside(*resolved, *real))
-      return *resolved;
-  deny(path);
+  return *resolved;
 }
 
 } // namespace
@@ -240,10 +275,25 @@ QString developmentRootRefusal(const QString& folder, const TScriptPathRoots& ro
 
 QString admitScriptPath(const QString& path)
 {
-  return admit(path, false);
+  return admitted(path, TUse::Path);
 }
 
 QString admitScriptFolderTree(const QString& path)
 {
-  return admit(path, true);
+  return admitted(path, TUse::FolderTree);
+}
+
+QString admitScriptFolderRemoval(const QString& path)
+{
+  return admitted(path, TUse::Removal);
+}
+
+QStringList admittedScriptPaths(const QStringList& paths)
+{
+  const TGate gate;
+  QStringList result;
+  for (const QString& path : paths)
+    if (gate.admit(path, TUse::Path))
+      result.append(path);
+  return result;
 }

@@ -69,3 +69,12 @@ inline QString admitScriptPath(THtScriptParser*, const QString& path)
 // admitScriptPath for an operation on a whole folder tree (deleting, moving or packing a
 // folder): also refused when a refused part of 3 lies inside the folder.
 QString admitScriptFolderTree(const QString& path);
+// admitScriptFolderTree for taking a folder away (deleting or moving it): also refused when
+// it is one of the roots of 4 or holds one. The program made its folders with their modes
+// (the temporary folder private to the user); a script never removes one, nor gets to make
+// it again as it likes.
+QString admitScriptFolderRemoval(const QString& path);
+
+// Of paths (each as a script would give it), those admitScriptPath admits, in their order:
+// listings leave out what the gate refuses.
+QStringList admittedScriptPaths(const QStringList& paths);
