@@ -28,6 +28,10 @@ constexpr qsizetype kMaxPathSize = PATH_MAX;
 const QString kKeySuffix = u".key"_s;
 const QString kDamagedSuffix = u".damaged"_s;
 const QStringList kIdentityFiles = {u"device.id"_s, u"device.lock"_s};
+// The random part a writer appends to the name of the temporary copy it makes before it
+// publishes a file: "." and the six characters that mkstemp and QTemporaryFile put for
+// "XXXXXX" (the device identity's ".device.key.XXXXXX", a save's "<name>.XXXXXX").
+constexpr qsizetype kTemporaryTagSize = 7;
 // The folders of the data folder scripts never reach: the settings files and the logs.
 const QString kSettingsFolder = u"config"_s;
 const QStringList kClosedDataFolders = {kSettingsFolder, u"logs"_s};
@@ -51,9 +55,24 @@ QString parentOf(const QString& path)
   return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
-bool isInside(const QString& path, const QString& root)
+bool isInside(const QString& path, const QString& root, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
-  return path == root || root == u"/"_s || path.startsWith(root + u'/');
+  return path.compare(root, cs) == 0 || root == u"/"_s || path.startsWith(root + u'/', cs);
+}
+
+// A file's identity: the device and the inode that lstat reports.
+struct TFileId {
+  dev_t Device;
+  ino_t Inode;
+  bool operator==(const TFileId&) const = default;
+};
+
+std::optional<TFileId> fileIdOf(const QString& path)
+{
+  struct stat st {};
+  if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+    return std::nullopt;
+  return TFileId{st.st_dev, st.st_ino};
 }
 
 // Step 2 of admitScriptPath over an absolute path; nothing for a dangling or looping link
@@ -111,17 +130,33 @@ std::optional<QString> resolveRoot(const QString& root)
   return resolve(root);
 }
 
+bool isSignInBaseName(const QString& lowerName)
+{
+  return lowerName.endsWith(kKeySuffix) || kIdentityFiles.contains(lowerName);
+}
+
 bool isSignInFileName(const QString& name)
 {
   QString base = name.toLower();
   if (base.endsWith(kDamagedSuffix))
     base.chop(kDamagedSuffix.size());
-  return base.endsWith(kKeySuffix) || kIdentityFiles.contains(base);
+  if (isSignInBaseName(base))
+    return true;
+  // A temporary copy, "[.]<name>.XXXXXX", holds what the file will.
+  if (base.size() <= kTemporaryTagSize || base[base.size() - kTemporaryTagSize] != u'.')
+    return false;
+  base.chop(kTemporaryTagSize);
+  if (base.startsWith(u'.'))
+    base.remove(0, 1);
+  return isSignInBaseName(base);
 }
 
 // The closed places of step 3, resolved.
 struct TClosedParts {
   QStringList Folders;
+  // The identities of the closed folders that exist: a second name of one (a bind mount, a
+  // letter case that the file system ignores) names the same folder.
+  QList<TFileId> FolderIds;
   std::optional<QString> Auth;
 
   explicit TClosedParts(const TScriptPathRoots& roots) : Auth(resolveRoot(roots.Auth))
@@ -131,8 +166,11 @@ struct TClosedParts {
         const QString folder = join(*data, name);
         Folders.append(folder);
         // A closed folder that is a link closes its target too.
-        if (const auto target = resolve(folder); target && *target != folder)
+        const auto target = resolve(folder);
+        if (target && *target != folder)
           Folders.append(*target);
+        if (const auto id = fileIdOf(target ? *target : folder))
+          FolderIds.append(*id);
       }
     }
   }
@@ -140,8 +178,16 @@ struct TClosedParts {
   bool holds(const QString& path) const
   {
     for (const QString& folder : Folders)
-      if (isInside(path, folder))
+      if (isInside(path, folder, Qt::CaseInsensitive))
         return true;
+    if (!FolderIds.isEmpty()) {
+      for (QString part = path;; part = parentOf(part)) {
+        if (const auto id = fileIdOf(part); id && FolderIds.contains(*id))
+          return true;
+        if (part == u"/"_s)
+          break;
+      }
+    }
     return Auth && isInside(path, *Auth) && path != *Auth && isSignInFileName(path.mid(path.lastIndexOf(u'/') + 1));
   }
 
@@ -149,7 +195,7 @@ struct TClosedParts {
   bool insideTree(const QString& path) const
   {
     for (const QString& folder : Folders)
-      if (isInside(folder, path))
+      if (isInside(folder, path, Qt::CaseInsensitive))
         return true;
     if (!Auth)
       return false;

@@ -54,8 +54,10 @@ developmentRootRefusal(const QString& folder, const TScriptPathRoots& roots, con
 //    to what is resolved so far, so "link/.." is the parent of the link's target. The part
 //    that does not exist yet is appended as written. A dangling or looping link is refused
 //    (writing through it would create its target wherever it points).
-// 3. Refused: anything inside the data folder's "config" or "logs", and any key file (".key"),
-//    the device identifier file, the identity lock and kept-aside damaged copies of these
+// 3. Refused: anything inside the data folder's "config" or "logs" (named in any letter case,
+//    or reached under another name of the same folder: a file system may ignore case), and
+//    any key file (".key"), the device identifier file, the identity lock, kept-aside damaged
+//    copies of these and the temporary copies their writers make ("[.]<name>.XXXXXX")
 //    anywhere inside the per-user folder.
 // 4. Admitted: the development, cache, temp and data folders (each resolved as in 2), with all inside.
 // The check runs on names: a path swapped for a link after the check is outside its reach.

@@ -119,6 +119,7 @@ TEST_F(FileBuiltins, ListingsLeaveOutWhatTheGateRefuses)
 {
   write(u"data/langs/en.lng"_s);
   write(u"data/0123456789ABCDEF0123456789ABCDEF01234567.key"_s, "token");
+  write(u"data/.device.key.AbC123"_s, "key");
   link(u"data/langs/toLogs"_s, u"data/logs"_s);
   link(u"data/langs/toOutside"_s, u"outside"_s);
   struct TCase {

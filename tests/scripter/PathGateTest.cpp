@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/mount.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,6 +64,13 @@ TEST_F(PathGate, RefusesEverythingOutsideOrClosed)
       u"data/0123456789ABCDEF0123456789ABCDEF01234567.key"_s,
       u"data/0123456789ABCDEF0123456789ABCDEF01234567/42.KEY"_s,
       u"data/./config/../logs/x"_s,
+      u"data/config/app.ini.Q1w2E3"_s, // the settings writer's temporary copy
+      u"data/.device.key.AbC123"_s,    // the identity's temporary copies
+      u"data/.device.id.x1Y2z3"_s,
+      u"data/0123456789ABCDEF0123456789ABCDEF01234567.key.Zz9Yy8"_s,
+      u"data/CONFIG/app.ini"_s, // closed folders in another case (a file system that ignores it)
+      u"data/Logs/vynd.log"_s,
+      u"data/cOnFiG"_s,
       u"/"_s,
       u"/etc/passwd"_s,
       u""_s,
@@ -86,6 +95,24 @@ TEST_F(PathGate, FolderTreesHoldingClosedPartsAreRefused)
   EXPECT_EQ(admitScriptFolderTree(path(u"data/langs"_s)), path(u"data/langs"_s));
   for (const QString& tree : {u"data"_s, u"data/profile"_s})
     EXPECT_THROW(admitScriptFolderTree(path(tree)), EAccessDenied) << tree.toStdString();
+}
+
+TEST_F(PathGate, AClosedFolderUnderASecondNameStaysClosed)
+{
+  // A bind mount gives the settings folder a second name, as a file system that ignores case
+  // gives it "CONFIG": the folder is known by its identity, not by its name.
+  ASSERT_TRUE(QDir().mkpath(path(u"data/settings"_s)));
+  const QByteArray source = QFile::encodeName(path(u"data/config"_s));
+  const QByteArray alias = QFile::encodeName(path(u"data/settings"_s));
+  if (::mount(source.constData(), alias.constData(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "bind mounts need privileges this test does not have";
+  struct TUnmount {
+    QByteArray Alias;
+    ~TUnmount() { ::umount2(Alias.constData(), MNT_DETACH); }
+  } unmount{alias};
+  for (const QString& name : {u"data/settings"_s, u"data/settings/app.ini"_s, u"data/settings/new.ini"_s})
+    EXPECT_THROW(admitScriptPath(path(name)), EAccessDenied) << name.toStdString();
+  EXPECT_EQ(admitScriptPath(path(u"data/langs/en.lng"_s)), path(u"data/langs/en.lng"_s));
 }
 
 TEST_F(PathGate, ClosedPartsStayClosedUnderAWideDevelopmentFolder)
