@@ -29,6 +29,7 @@
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
 #include "lang/SystemLanguage.h"
+#include "scripter/PathGate.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStringList.h"
 
@@ -156,7 +157,7 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   GlobalLang = gCore.lang.get();
 
   step(TCoreStep::Conf);
-  gCore.conf = std::make_unique<TConfigManager>(QStringLiteral("app"));
+  gCore.conf = std::make_unique<TConfigManager>(kGeneralSettingsName.toString());
   Conf = gCore.conf.get();
   publish(QStringLiteral("conf"), Conf);
   GlobalLang->setSettings(Conf);
@@ -167,7 +168,10 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
                           TLanguageChoice{GlobalLang->Items(), systemLanguageCode()},
                           subsystems.audioDevices());
 
+  // The path gate's roots are the program's folders from here on; the user's development
+  // folder, read now or changed later, replaces Dirs.Dev and the root together.
   step(TCoreStep::LoadSettings);
+  setScriptPathRoots(scriptPathRootsOf(Dirs));
   TSettingsFile::Load(*Conf, false);
 
   step(TCoreStep::VersionCheck);

@@ -17,6 +17,7 @@
 #include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
+#include "scripter/PathGate.h"
 #include "scripter/ScriptParser.h"
 
 namespace {
@@ -118,9 +119,18 @@ void TMainForm::doSpeechModeChanged(TObject* sender)
   GlobalSpeech->ReinitSpeech(value == 1 || value == 2 ? value : 3);
 }
 
+// Only the user changes the setting (scripts may not write it); a folder that would open
+// more than the program's own is still ignored, and the folder in use stays.
 void TMainForm::doDevelopmentPathChanged(TObject* sender)
 {
   const QString path = varToString(valueOf(sender));
-  if (!path.isEmpty())
-    Dirs.Dev = path;
+  if (path.isEmpty())
+    return;
+  const QString refusal = developmentRootRefusal(path, scriptPathRootsOf(Dirs));
+  if (!refusal.isEmpty()) {
+    writeLog(QStringLiteral("The development folder %1 is ignored: %2").arg(path, refusal));
+    return;
+  }
+  Dirs.Dev = path;
+  setScriptPathRoots(scriptPathRootsOf(Dirs));
 }

@@ -4,7 +4,9 @@
 #include "appcore/ConfigScripts.h"
 #include "appcore/MainThreadCall.h"
 #include "appcore/ParamValues.h"
+#include "config/ConfigError.h"
 #include "config/ConfigManager.h"
+#include "config/GeneralSettings.h"
 #include "config/SettingsFile.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
@@ -56,8 +58,12 @@ bool answerSetMember(TConfigManager& set,
   return false;
 }
 
+// A script's set named as the general settings would read the user's settings file and, on
+// Save, rewrite it with what the script put in, the settings only the user writes included.
 TConfigManager* createSet(const QString& aStrID)
 {
+  if (isGeneralSettingsName(aStrID))
+    throw EConfigError(u"Invalid set name %1"_s.arg(aStrID));
   return new TConfigManager(aStrID);
 }
 void setLoad(TConfigManager* self, bool reloadChangedParams)

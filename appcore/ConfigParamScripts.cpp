@@ -134,6 +134,15 @@ bool answerParamMember(TConfigParam& param,
   return false;
 }
 
+// A setting only the user writes stays in its section: a script that freed it would take the
+// user's value out of the running program.
+bool mayFreeParam(const TObject* object)
+{
+  const auto* param = dynamic_cast<const TConfigParam*>(object);
+  return !param || !param->Owner() || !param->Owner()->isContained(param)
+         || !TConfigParam::isUserOnly(param->Owner(), param->Name());
+}
+
 // --- Constructor and registered methods ---
 
 TConfigParam*
@@ -306,6 +315,7 @@ TClassInfo describeParam()
               u"Create(aOwner : TObject; aName : String; aType : TConfigParamType; aDefVal : "
               u"Variant; aLocal : Boolean=true; aSettings : Boolean=false)"_s)
           .Handler(&mainThreadHandler<TConfigParam, &answerParamMember>)
+          .MayFree(&mayFreeParam)
           .Method<onMainThread<&paramOwner>>(u"owner(): TConfigSection"_s)
           .Method<onMainThread<&paramAddEnum>>(u"addEnum(enum: string)"_s)
           .Method<onMainThread<&paramAddEnums>>(u"addEnums(enums: array of string)"_s)

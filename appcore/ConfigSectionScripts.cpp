@@ -153,6 +153,16 @@ bool answerSectionMember(TConfigSection& section,
   return false;
 }
 
+// A section holding a setting only the user writes stays, as the setting does.
+bool mayFreeSection(const TObject* object)
+{
+  const auto* section = dynamic_cast<const TConfigSection*>(object);
+  for (qsizetype i = 0; section && i < section->Count(); ++i)
+    if (TConfigParam::isUserOnly(section, section->paramAt(i)->Name()))
+      return false;
+  return true;
+}
+
 // --- Constructor and methods ---
 
 TConfigSection* createSection(TObject* aOwner, const QString& aName)
@@ -284,6 +294,7 @@ const TClassInfo& ConfigSectionClassInfo()
       TClassBuilder<S>(u"TConfigSection"_s, u"config"_s, &TObjectClassInfo())
           .Factory<onMainThread<&createSection>>(u"Create(aOwner : TObject; aName : String)"_s)
           .Handler(&mainThreadHandler<TConfigSection, &answerSectionMember>)
+          .MayFree(&mayFreeSection)
           .Method<onMainThread<&sectionResetToDefaults>>(u"ResetToDefaultValues()"_s)
           .Method<onMainThread<&sectionEnums>>(u"Enums(aName : String) : TStrings"_s)
           // The public operations, under declaration texts of this program's own.

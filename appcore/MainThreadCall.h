@@ -1,8 +1,11 @@
 // Runs main-thread work for a script: at once on the main thread; from a worker (a script's
 // asynchronous routine) through a synchronous call of the main loop, with the engine's lock
 // let go meanwhile so that the main thread may run the engine's script code (change events).
+// The work is a script's call wherever it runs: its changes of parameters carry the script's
+// mark (TScriptWriteScope) on the thread that makes them.
 #pragma once
 
+#include "config/ScriptWriteScope.h"
 #include "core/MainLoop.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ScriptContext.h"
@@ -15,11 +18,15 @@ template <class F> void callOnMainThread(THtScriptParser* engine, F&& fn)
 {
   MainLoop* loop = ScriptMainLoop();
   if (!loop || loop->isMainThread()) {
+    const TScriptWriteScope script(true);
     fn();
     return;
   }
   TEngineUnlock unlock(engine);
-  loop->callSync([&fn] { fn(); });
+  loop->callSync([&fn] {
+    const TScriptWriteScope script(true);
+    fn();
+  });
 }
 
 // The engine whose routine runs on the calling thread; nullptr outside script routines.

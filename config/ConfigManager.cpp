@@ -142,8 +142,19 @@ void TConfigManager::queueChanged(TConfigParam* param)
 
 void TConfigManager::Clear(const TVariantDynArray& exludeSecs)
 {
+  const auto clears = [&](const TConfigSection& section) {
+    return exludeSecs.isEmpty() || !strInVarArray(section.Name(), exludeSecs);
+  };
+  // A refusal (a setting only the user writes, while a script's call writes) comes before any
+  // section is cleared.
   for (const auto& section : fSections) {
-    if (exludeSecs.isEmpty() || !strInVarArray(section->Name(), exludeSecs))
+    if (!clears(*section))
+      continue;
+    for (qsizetype i = 0; i < section->Count(); ++i)
+      section->paramAt(i)->refuseScriptRemoval();
+  }
+  for (const auto& section : fSections) {
+    if (clears(*section))
       section->Clear();
   }
 }

@@ -52,7 +52,8 @@ public:
   TConfigSection* findSection(QStringView aName) const;
   bool sectionExists(QStringView aName) const { return findSection(aName) != nullptr; }
   bool deleteSection(QStringView aName);
-  // Frees the parameters of every section not named in the list; the sections stay.
+  // Frees the parameters of every section not named in the list; the sections stay. Refuses
+  // before freeing anything as TConfigSection::Clear does.
   void Clear(const TVariantDynArray& exludeSecs);
   // The number of public sections.
   qint32 count() const noexcept { return fCount; }

@@ -6,6 +6,8 @@
 #include "config/ConfigLinks.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigSection.h"
+#include "config/GeneralSettings.h"
+#include "config/ScriptWriteScope.h"
 #include "config/TermText.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
@@ -167,13 +169,10 @@ void TConfigParam::SetValue(const TVariant& v)
   // 1. Equal values change nothing.
   if (sameValue(GetValue(), v))
     return;
-  // 2. Read-only refusal.
+  // 2. Read-only refusal; a setting only the user writes is read-only to a script's call.
   TConfigManager* set = manager();
-  if (fReadOnly || (fOwner && fOwner->isReadOnly())) {
-    const QString where = (set ? set->Name() : QString()) % u'.' % (fOwner ? fOwner->Name() : QString()) % u'.' % fName;
-    throw EConfigError(u"Can't change parameter, read-only: %1 (old value: %2, new value: %3)."_s.arg(
-        where, messageText(fValue), messageText(v)));
-  }
+  if (fReadOnly || (fOwner && fOwner->isReadOnly()) || closedToScripts())
+    raiseReadOnly(fOwner, fName, fValue, v);
   // 3. to 5. Park while locked, or ask the change query.
   const bool bothWays = (fParamSynchModes & kBothWays) == kBothWays;
   const bool hasQuery = set && set->fOnChangeQuery;
@@ -335,8 +334,42 @@ TVariant TConfigParam::stepBy(qint32 aNum, bool up)
   return GetValue();
 }
 
+void TConfigParam::raiseReadOnly(const TConfigSection* section,
+                                 const QString& name,
+                                 const TVariant& oldValue,
+                                 const TVariant& newValue)
+{
+  const TConfigManager* set = section ? section->Owner() : nullptr;
+  const QString where = (set ? set->Name() : QString()) % u'.' % (section ? section->Name() : QString()) % u'.' % name;
+  throw EConfigError(u"Can't change parameter, read-only: %1 (old value: %2, new value: %3)."_s.arg(
+      where, messageText(oldValue), messageText(newValue)));
+}
+
+bool TConfigParam::isUserOnly(const TConfigSection* section, QStringView name)
+{
+  return section && section->Owner() && isUserOnlySetting(section->Owner()->Name(), section->Name(), name);
+}
+
+bool TConfigParam::closedToScripts(const TConfigSection* section, QStringView name)
+{
+  return TScriptWriteScope::active() && isUserOnly(section, name);
+}
+
+void TConfigParam::refuseScriptChange(const TVariant& from, const TVariant& to) const
+{
+  if (closedToScripts() && !sameValue(from, to))
+    raiseReadOnly(fOwner, fName, from, to);
+}
+
+void TConfigParam::refuseScriptRemoval() const
+{
+  if (closedToScripts())
+    raiseReadOnly(fOwner, fName, fValue, TVariant());
+}
+
 void TConfigParam::resetForReuse()
 {
+  refuseScriptChange(fValue, fDefVal);
   fValue = fDefVal;
   fOldVal = fDefVal;
   fChanged = false;
@@ -344,6 +377,7 @@ void TConfigParam::resetForReuse()
 
 void TConfigParam::setToDefaultValue()
 {
+  refuseScriptChange(fDefVal, fValue);
   fDefVal = fValue;
   fLoaded = false;
   fChanged = false;
@@ -351,6 +385,7 @@ void TConfigParam::setToDefaultValue()
 
 void TConfigParam::ResetToDefaultValue()
 {
+  refuseScriptChange(fValue, fDefVal);
   fValue = fDefVal;
   fOldVal = fDefVal;
   fNewVal = fDefVal;

@@ -2,10 +2,11 @@
 // value, its kind and travel directions, and the change flow every writer goes through.
 //
 // Change flow (SetValue): an equal value changes nothing; a read-only parameter or section
-// raises; while the set is locked a global parameter parks the value (GetValue then answers
-// the parked one) until the unlock applies it; a global parameter synchronised both ways asks
-// the set's change query; an applied change raises the Changed flags and fires OnChanged
-// (only while the set's events are enabled).
+// raises, and so does a setting only the user writes (isUserOnlySetting) while a script's
+// call writes (TScriptWriteScope); while the set is locked a global parameter parks the value
+// (GetValue then answers the parked one) until the unlock applies it; a global parameter
+// synchronised both ways asks the set's change query; an applied change raises the Changed
+// flags and fires OnChanged (only while the set's events are enabled).
 #pragma once
 
 #include "config/ConfigTypes.h"
@@ -69,12 +70,27 @@ public:
   TVariant Inc(qint32 aNum);
   TVariant Dec(qint32 aNum);
 
+  // The three below raise the read-only refusal, before changing anything, when a script's
+  // call would change by them a setting only the user writes (its value, or its default,
+  // which decides whether the settings file keeps the value).
   // Value and old value := default, Changed cleared (the parked value stays).
   void resetForReuse();
   // The current value becomes the default; Loaded and Changed cleared.
   void setToDefaultValue();
   // Value, old and pending value := default; Changed cleared; a step counter back to 1.
   void ResetToDefaultValue();
+
+  // --- Settings only the user writes ---
+  // Whether the parameter name of section (which need not exist yet) is a setting only the
+  // user writes (isUserOnlySetting over the names of its set and section).
+  static bool isUserOnly(const TConfigSection* section, QStringView name);
+  // Whether a script's call writes now and this is a setting only the user writes; the
+  // static form as isUserOnly.
+  bool closedToScripts() const { return closedToScripts(fOwner, fName); }
+  static bool closedToScripts(const TConfigSection* section, QStringView name);
+  // Raises the read-only refusal when closedToScripts(): a script may not remove or replace
+  // the parameter either.
+  void refuseScriptRemoval() const;
 
   // --- The set's batch and events ---
   // Applies a parked change (the set's unlock). A refusal of the set's change query raises
@@ -192,6 +208,12 @@ private:
   QStringView stripStepPrefix(QStringView text, QString& storage);
   TVariant termToValue(QStringView body) const;
   void logError(const QString& text) const;
+  // The read-only refusal, naming set, section and parameter of a parameter of section.
+  [[noreturn]] static void
+  raiseReadOnly(const TConfigSection* section, const QString& name, const TVariant& oldValue, const TVariant& newValue);
+  // Raises the read-only refusal of a script's change from `from` to `to` when
+  // closedToScripts() and the two differ.
+  void refuseScriptChange(const TVariant& from, const TVariant& to) const;
   // The set's change query over this parameter; false when it refused. Sets gone to true
   // when the query freed the parameter.
   bool askChangeQuery(bool& gone);

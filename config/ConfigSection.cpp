@@ -31,7 +31,7 @@ TConfigSection::TConfigSection(TConfigManager* aOwner, const QString& aName) : f
 
 TConfigSection::~TConfigSection()
 {
-  Clear();
+  freeParams(TVariantDynArray());
   // Parameters made outside the list outlive the section: they forget it.
   for (TConfigParam* member : std::as_const(fMembers))
     member->fOwner = nullptr;
@@ -108,6 +108,7 @@ TConfigParam* TConfigSection::addParam(const QString& aName,
   const QString name = configName(aName);
   TConfigParam* param = fIndex.find(name);
   if (!param) {
+    refuseScriptAddition(name, aDefVal);
     fParams.push_back(std::make_unique<TConfigParam>(this, name, aType, aDefVal, aLocal, aSettings));
     param = fParams.back().get();
     fIndex.insert(name, param);
@@ -130,6 +131,7 @@ TConfigSection::addDataParam(const QString& aName, TConfigParamType aType, TObje
   if (!param) {
     const bool exData = aType == TConfigParamType::cpExData;
     const TVariant def = exData ? TVariant::array(varVariant) : TVariant::byte(0);
+    refuseScriptAddition(name, def);
     fParams.push_back(std::make_unique<TConfigParam>(this, name, aType, def, aLocal, exData ? false : aSettings));
     param = fParams.back().get();
     fIndex.insert(name, param);
@@ -208,7 +210,23 @@ void TConfigSection::forgetParam(TConfigParam* param)
   }
 }
 
+void TConfigSection::refuseScriptAddition(const QString& name, const TVariant& aDefVal) const
+{
+  if (TConfigParam::closedToScripts(this, name))
+    TConfigParam::raiseReadOnly(this, name, TVariant(), aDefVal);
+}
+
 void TConfigSection::Clear(const TVariantDynArray& exludeParms)
+{
+  // A refusal comes before any parameter goes.
+  for (const auto& param : fParams) {
+    if (exludeParms.isEmpty() || !strInVarArray(param->Name(), exludeParms))
+      param->refuseScriptRemoval();
+  }
+  freeParams(exludeParms);
+}
+
+void TConfigSection::freeParams(const TVariantDynArray& exludeParms)
 {
   // Kept parameters stay in order; the others are freed one by one (a freed parameter may
   // free others through its data item, so the list is taken apart first).
@@ -263,14 +281,25 @@ void TConfigSection::ClearChangeEvent()
 
 void TConfigSection::SetToDefaultValues()
 {
+  // A refusal comes before any parameter changes.
+  for (const auto& param : fParams)
+    param->refuseScriptChange(param->fDefVal, param->fValue);
   for (const auto& param : fParams)
     param->setToDefaultValue();
 }
 
 void TConfigSection::ResetToDefaultValues(const TVariantDynArray& exludeParms)
 {
+  const auto resets = [&](const TConfigParam& param) {
+    return exludeParms.isEmpty() || !strInVarArray(param.Name(), exludeParms);
+  };
+  // A refusal comes before any parameter changes.
   for (const auto& param : fParams) {
-    if (exludeParms.isEmpty() || !strInVarArray(param->Name(), exludeParms))
+    if (resets(*param))
+      param->refuseScriptChange(param->fValue, param->fDefVal);
+  }
+  for (const auto& param : fParams) {
+    if (resets(*param))
       param->ResetToDefaultValue();
   }
 }

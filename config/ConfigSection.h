@@ -80,10 +80,12 @@ public:
 
   // --- Removal ---
   void Clear() { Clear(TVariantDynArray()); }
-  // Frees every parameter whose name is not in the list.
+  // Frees every parameter whose name is not in the list. While a script's call writes, a
+  // setting only the user writes among them raises the read-only refusal and nothing goes.
   void Clear(const TVariantDynArray& exludeParms);
 
   // --- Bulk operations over the parameters in list order ---
+  // (The resets and SetToDefaultValues refuse as TConfigParam's do, before any change.)
   void resetChangeFlag();
   void Prepare();
   void Done();
@@ -135,6 +137,11 @@ private:
                          bool aClearsEnums);
   TConfigParam* addDataParam(const QString& aName, TConfigParamType aType, TObject* aData, bool aLocal, bool aSettings);
   [[noreturn]] void raiseUnknown(const QString& name) const;
+  // Raises the read-only refusal when a script's call adds the parameter name (with the
+  // default aDefVal) and it is a setting only the user writes.
+  void refuseScriptAddition(const QString& name, const TVariant& aDefVal) const;
+  // Clear without the refusal (the section's own end).
+  void freeParams(const TVariantDynArray& exludeParms);
   // A parameter frees itself: out of the list and the index without a second delete.
   void forgetParam(TConfigParam* param);
   // The set was freed before this section (a section made outside the set's list).

@@ -12,6 +12,7 @@
 #include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +105,27 @@ QString serverIp()
     return QString();
   }
 }
+
+// The settings only the user writes, never a script. Each widens what the program trusts:
+// the development section makes a folder of the user's choice a root of the path gate (path),
+// lets the language files there override the shipped texts (lang_overload) and turns the
+// development loaders on (enabled); init.ip and init.connect_via_ip choose the server the
+// program signs in to; the section "service" holds the user's overrides of the values of
+// content/service.ini (ports, certificate names, trusted senders, a CA file). A script that
+// wrote one could widen its own reach for good (its set is saved) or send the user's sign-in
+// elsewhere, so the parameter model refuses a script's write to them as it refuses a
+// read-only parameter (TScriptWriteScope). An empty name stands for the whole section, the
+// parameters it does not declare included.
+struct TUserOnlySetting {
+  QStringView section;
+  QStringView name;
+};
+constexpr TUserOnlySetting kUserOnlySettings[] = {
+    {u"development", u""},
+    {u"service", u""},
+    {u"init", u"ip"},
+    {u"init", u"connect_via_ip"},
+};
 
 // ORDER SCHEMA: sections init, accessibility, development, games, privacy; parameters in the
 // order of the settings panel and the file.
@@ -246,6 +268,20 @@ void fillDevices(TConfigParam& param,
 }
 
 } // namespace
+
+bool isGeneralSettingsName(QStringView set)
+{
+  return set.compare(kGeneralSettingsName, Qt::CaseInsensitive) == 0;
+}
+
+bool isUserOnlySetting(QStringView set, QStringView section, QStringView name)
+{
+  if (!isGeneralSettingsName(set))
+    return false;
+  return std::any_of(std::begin(kUserOnlySettings), std::end(kUserOnlySettings), [&](const TUserOnlySetting& s) {
+    return s.section == section && (s.name.isEmpty() || s.name == name);
+  });
+}
 
 void fillOutputDevices(TConfigParam& param, const IAudioDeviceList* audio)
 {

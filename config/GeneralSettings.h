@@ -13,10 +13,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class TConfigManager;
 class TConfigParam;
 class IAudioDeviceList;
+
+// The name of the general settings set, and so of its file "config/app.ini".
+inline constexpr QStringView kGeneralSettingsName = u"app";
+
+// Whether a set name stands for the general settings: compared without regard to case, as a
+// file system that ignores case would compare the file names.
+bool isGeneralSettingsName(QStringView set);
+
+// Whether the setting section.name of the set is one only the user writes (the settings panel,
+// the settings file) and never a script; names as stored (trimmed and lower-cased). The list
+// and the reason are beside the schema; TConfigParam refuses a script's write to one.
+bool isUserOnlySetting(QStringView set, QStringView section, QStringView name);
 
 // The main window's handlers. Each one set is installed as the OnChanged or OnVisualization
 // event of its parameter; empty ones are left out.

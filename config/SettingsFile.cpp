@@ -6,6 +6,7 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "config/IniText.h"
+#include "config/ScriptWriteScope.h"
 #include "core/Codecs.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
@@ -188,6 +189,9 @@ std::optional<QString> TSettingsFile::filePath(const QString& folder, const QStr
 
 void TSettingsFile::Load(TConfigManager& set, bool reloadChangedParams, const QString& folder)
 {
+  // The file is the user's word, also when a script asks to read it again: what its change
+  // handlers write counts as the user's.
+  const TScriptWriteScope userFile(false);
   QString reason;
   const std::optional<QString> path = filePath(folder, set.Name(), &reason);
   if (!path) {

@@ -43,7 +43,8 @@ public:
   static std::optional<QString> filePath(const QString& folder, const QString& setName, QString* reason = nullptr);
 
   // Reads the set's file when it exists. Raises EReadError when it exists but cannot be read
-  // or is larger than kMaxFileSize.
+  // or is larger than kMaxFileSize. Its changes are never a script's (TScriptWriteScope),
+  // whoever asked for the reading.
   static void Load(TConfigManager& set, bool reloadChangedParams, const QString& folder = defaultFolder());
   // Reads an INI text (the language options use it).
   static void LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams);

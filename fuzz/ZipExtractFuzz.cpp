@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const QString root = QFileInfo(base.path()).canonicalFilePath();
   const QString dev = root + QStringLiteral("/dev");
   require(QDir().mkpath(dev));
-  setScriptPathRootsProvider([dev] { return TScriptPathRoots{dev, dev, dev, dev, dev}; });
+  setScriptPathRoots({dev, dev, dev, dev, dev});
   const QString archive = dev + QStringLiteral("/in.zip");
   {
     QFile file(archive);
@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   QStringList outside = entriesOutside(root, target);
   outside.sort();
   require(outside == QStringList({dev, archive}));
-  setScriptPathRootsProvider({});
+  setScriptPathRoots({});
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,16 +28,16 @@ constexpr qsizetype kMaxPathSize = PATH_MAX;
 const QString kKeySuffix = u".key"_s;
 const QString kDamagedSuffix = u".damaged"_s;
 const QStringList kIdentityFiles = {u"device.id"_s, u"device.lock"_s};
+// The random part a writer appends to the name of the temporary copy it makes before it
+// publishes a file: "." and the six characters that mkstemp and QTemporaryFile put for
+// "XXXXXX" (the device identity's ".device.key.XXXXXX", a save's "<name>.XXXXXX").
+constexpr qsizetype kTemporaryTagSize = 7;
 // The folders of the data folder scripts never reach: the settings files and the logs.
-const QStringList kClosedDataFolders = {u"config"_s, u"logs"_s};
+const QString kSettingsFolder = u"config"_s;
+const QStringList kClosedDataFolders = {kSettingsFolder, u"logs"_s};
 
-std::mutex gProviderLock;
-TScriptPathRootsProvider gProvider;
-
-TScriptPathRoots dirsRoots()
-{
-  return {Dirs.Dev, Dirs.Cache, Dirs.Temp, Dirs.Data, Dirs.Auth};
-}
+std::mutex gRootsLock;
+TScriptPathRoots gRoots;
 
 [[noreturn]] void deny(const QString& path)
 {
@@ -54,9 +55,24 @@ QString parentOf(const QString& path)
   return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
-bool isInside(const QString& path, const QString& root)
+bool isInside(const QString& path, const QString& root, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
-  return path == root || root == u"/"_s || path.startsWith(root + u'/');
+  return path.compare(root, cs) == 0 || root == u"/"_s || path.startsWith(root + u'/', cs);
+}
+
+// A file's identity: the device and the inode that lstat reports.
+struct TFileId {
+  dev_t Device;
+  ino_t Inode;
+  bool operator==(const TFileId&) const = default;
+};
+
+std::optional<TFileId> fileIdOf(const QString& path)
+{
+  struct stat st {};
+  if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+    return std::nullopt;
+  return TFileId{st.st_dev, st.st_ino};
 }
 
 // Step 2 of admitScriptPath over an absolute path; nothing for a dangling or looping link
@@ -114,17 +130,33 @@ std::optional<QString> resolveRoot(const QString& root)
   return resolve(root);
 }
 
+bool isSignInBaseName(const QString& lowerName)
+{
+  return lowerName.endsWith(kKeySuffix) || kIdentityFiles.contains(lowerName);
+}
+
 bool isSignInFileName(const QString& name)
 {
   QString base = name.toLower();
   if (base.endsWith(kDamagedSuffix))
     base.chop(kDamagedSuffix.size());
-  return base.endsWith(kKeySuffix) || kIdentityFiles.contains(base);
+  if (isSignInBaseName(base))
+    return true;
+  // A temporary copy, "[.]<name>.XXXXXX", holds what the file will.
+  if (base.size() <= kTemporaryTagSize || base[base.size() - kTemporaryTagSize] != u'.')
+    return false;
+  base.chop(kTemporaryTagSize);
+  if (base.startsWith(u'.'))
+    base.remove(0, 1);
+  return isSignInBaseName(base);
 }
 
 // The closed places of step 3, resolved.
 struct TClosedParts {
   QStringList Folders;
+  // The identities of the closed folders that exist: a second name of one (a bind mount, a
+  // letter case that the file system ignores) names the same folder.
+  QList<TFileId> FolderIds;
   std::optional<QString> Auth;
 
   explicit TClosedParts(const TScriptPathRoots& roots) : Auth(resolveRoot(roots.Auth))
@@ -134,8 +166,11 @@ struct TClosedParts {
         const QString folder = join(*data, name);
         Folders.append(folder);
         // A closed folder that is a link closes its target too.
-        if (const auto target = resolve(folder); target && *target != folder)
+        const auto target = resolve(folder);
+        if (target && *target != folder)
           Folders.append(*target);
+        if (const auto id = fileIdOf(target ? *target : folder))
+          FolderIds.append(*id);
       }
     }
   }
@@ -143,8 +178,16 @@ struct TClosedParts {
   bool holds(const QString& path) const
   {
     for (const QString& folder : Folders)
-      if (isInside(path, folder))
+      if (isInside(path, folder, Qt::CaseInsensitive))
         return true;
+    if (!FolderIds.isEmpty()) {
+      for (QString part = path;; part = parentOf(part)) {
+        if (const auto id = fileIdOf(part); id && FolderIds.contains(*id))
+          return true;
+        if (part == u"/"_s)
+          break;
+      }
+    }
     return Auth && isInside(path, *Auth) && path != *Auth && isSignInFileName(path.mid(path.lastIndexOf(u'/') + 1));
   }
 
@@ -152,7 +195,7 @@ struct TClosedParts {
   bool insideTree(const QString& path) const
   {
     for (const QString& folder : Folders)
-      if (isInside(folder, path))
+      if (isInside(folder, path, Qt::CaseInsensitive))
         return true;
     if (!Auth)
       return false;
@@ -172,48 +215,131 @@ struct TClosedParts {
   }
 };
 
-QString admit(const QString& path, bool wholeTree)
+// What a check asks of a path, beyond lying inside a root.
+enum class TUse : quint8 {
+  Path,       // the path itself
+  FolderTree, // and every closed part inside it
+  Removal,    // and every closed part and root inside it
+};
+
+// The gate of one moment: the roots and closed parts resolved once, for any number of checks.
+class TGate {
+public:
+  TGate() : fRoots(scriptPathRoots()), fClosed(fRoots)
+  {
+    for (const QString& root : {fRoots.Dev, fRoots.Cache, fRoots.Temp, fRoots.Data})
+      if (const auto real = resolveRoot(root))
+        fOpen.append(*real);
+  }
+
+  // Steps 1 to 4: the resolved path, or nothing when it is refused.
+  std::optional<QString> admit(const QString& path, TUse use) const
+  {
+    const auto absolute = absoluteForm(path, fRoots);
+    if (!absolute)
+      return std::nullopt;
+    const auto resolved = resolve(*absolute);
+    if (!resolved)
+      return std::nullopt;
+    if (fClosed.holds(*resolved) || (use != TUse::Path && fClosed.insideTree(*resolved)))
+      return std::nullopt;
+    if (use == TUse::Removal) {
+      for (const QString& root : fOpen)
+        if (isInside(root, *resolved))
+          return std::nullopt;
+    }
+    for (const QString& root : fOpen)
+      if (isInside(*resolved, root))
+        return resolved;
+    return std::nullopt;
+  }
+
+private:
+  TScriptPathRoots fRoots;
+  TClosedParts fClosed;
+  QStringList fOpen; // the roots of step 4, resolved
+};
+
+QString admitted(const QString& path, TUse use)
 {
-  const TScriptPathRoots roots = scriptPathRoots();
-  const auto absolute = absoluteForm(path, roots);
-  if (!absolute)
-    deny(path);
-  const auto resolved = resolve(*absolute);
+  const auto resolved = TGate().admit(path, use);
   if (!resolved)
     deny(path);
-  const TClosedParts closed(roots);
-  if (closed.holds(*resolved) || (wholeTree && closed.insideTree(*resolved)))
-    deny(path);
-  for (const QString& root : {roots.Dev, roots.Cache, roots.Temp, roots.Data})
-    if (const auto real = resolveRoot(root); real && isInside(*resolved, *real))
-      return *resolved;
-  deny(path);
+  return *resolved;
 }
 
 } // namespace
 
-void setScriptPathRootsProvider(TScriptPathRootsProvider provider)
+void setScriptPathRoots(const TScriptPathRoots& roots)
 {
-  const std::lock_guard guard(gProviderLock);
-  gProvider = std::move(provider);
+  const std::lock_guard guard(gRootsLock);
+  gRoots = roots;
 }
 
 TScriptPathRoots scriptPathRoots()
 {
-  TScriptPathRootsProvider provider;
-  {
-    const std::lock_guard guard(gProviderLock);
-    provider = gProvider;
-  }
-  return provider ? provider() : dirsRoots();
+  const std::lock_guard guard(gRootsLock);
+  return gRoots;
+}
+
+TScriptPathRoots scriptPathRootsOf(const TDirs& dirs)
+{
+  return {dirs.Dev, dirs.Cache, dirs.Temp, dirs.Data, dirs.Auth};
+}
+
+QString developmentRootRefusal(const QString& folder, const TScriptPathRoots& roots, const QString& home)
+{
+  if (!folder.startsWith(u'/') || folder.size() > kMaxPathSize || folder.contains(QChar(0)))
+    return u"it is not an absolute path"_s;
+  struct stat st {};
+  if (lstat(QFile::encodeName(folder).constData(), &st) != 0)
+    return u"it does not exist"_s;
+  if (S_ISLNK(st.st_mode))
+    return u"it is a link"_s;
+  if (!S_ISDIR(st.st_mode))
+    return u"it is not a folder"_s;
+  if (st.st_uid != geteuid())
+    return u"it belongs to another user"_s;
+  const auto real = resolve(folder);
+  if (!real)
+    return u"it cannot be resolved"_s;
+  if (*real == u"/"_s)
+    return u"it is the root folder"_s;
+  if (const auto realHome = resolveRoot(home); realHome && *real == *realHome)
+    return u"it is the home folder"_s;
+  const auto data = resolveRoot(roots.Data);
+  const std::pair<std::optional<QString>, QString> held[] = {
+      {data, u"data"_s},
+      {data ? std::optional<QString>(join(*data, kSettingsFolder)) : std::nullopt, u"settings"_s},
+      {resolveRoot(roots.Temp), u"temporary"_s},
+  };
+  for (const auto& [inner, what] : held)
+    if (inner && isInside(*inner, *real))
+      return u"it holds the %1 folder"_s.arg(what);
+  return QString();
 }
 
 QString admitScriptPath(const QString& path)
 {
-  return admit(path, false);
+  return admitted(path, TUse::Path);
 }
 
 QString admitScriptFolderTree(const QString& path)
 {
-  return admit(path, true);
+  return admitted(path, TUse::FolderTree);
+}
+
+QString admitScriptFolderRemoval(const QString& path)
+{
+  return admitted(path, TUse::Removal);
+}
+
+QStringList admittedScriptPaths(const QStringList& paths)
+{
+  const TGate gate;
+  QStringList result;
+  for (const QString& path : paths)
+    if (gate.admit(path, TUse::Path))
+      result.append(path);
+  return result;
 }

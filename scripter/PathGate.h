@@ -5,12 +5,12 @@
 
 #include "core/Exception.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class THtScriptParser;
+struct TDirs;
 
 // "Access denied: %s": a script asked for a path outside the gate.
 class EAccessDenied : public Exception {
@@ -30,13 +30,21 @@ struct TScriptPathRoots {
   QString Auth;
 };
 
-// The roots the gate asks for at every check. The default reads the program's folders (Dirs:
-// Dev, Cache, Temp, Data, Auth) at the moment of the check, so that a development folder set
-// later counts at once. The program or a test may install its own; an empty provider goes
-// back to the default. Thread-safe.
-using TScriptPathRootsProvider = std::function<TScriptPathRoots()>;
-void setScriptPathRootsProvider(TScriptPathRootsProvider provider);
+// The roots every check uses, fixed by the program when it starts and again when the user
+// changes the development folder, and never read through an object scripts can change
+// during a check. Until the first call no path is admitted. Thread-safe.
+void setScriptPathRoots(const TScriptPathRoots& roots);
 TScriptPathRoots scriptPathRoots();
+// The roots of the program's folders: Dev, Cache, Temp, Data and Auth of dirs.
+TScriptPathRoots scriptPathRootsOf(const TDirs& dirs);
+
+// Why folder may not become the development root beside the other roots; empty when it may.
+// It must exist, be a real folder (not a link) owned by this user, and be neither "/", the
+// home folder, nor hold (be or lie above) the data, settings ("<Data>/config") or temporary
+// folder: such a folder would open what the other roots keep closed (the user's start-up
+// files, other programs' data) to every script.
+QString
+developmentRootRefusal(const QString& folder, const TScriptPathRoots& roots, const QString& home = QDir::homePath());
 
 // The absolute, resolved path a script's path stands for, when the gate admits it; otherwise
 // raises EAccessDenied "Access denied: %s" with the path as the script gave it.
@@ -46,8 +54,10 @@ TScriptPathRoots scriptPathRoots();
 //    to what is resolved so far, so "link/.." is the parent of the link's target. The part
 //    that does not exist yet is appended as written. A dangling or looping link is refused
 //    (writing through it would create its target wherever it points).
-// 3. Refused: anything inside the data folder's "config" or "logs", and any key file (".key"),
-//    the device identifier file, the identity lock and kept-aside damaged copies of these
+// 3. Refused: anything inside the data folder's "config" or "logs" (named in any letter case,
+//    or reached under another name of the same folder: a file system may ignore case), and
+//    any key file (".key"), the device identifier file, the identity lock, kept-aside damaged
+//    copies of these and the temporary copies their writers make ("[.]<name>.XXXXXX")
 //    anywhere inside the per-user folder.
 // 4. Admitted: the development, cache, temp and data folders (each resolved as in 2), with all inside.
 // The check runs on names: a path swapped for a link after the check is outside its reach.
@@ -61,3 +71,12 @@ inline QString admitScriptPath(THtScriptParser*, const QString& path)
 // admitScriptPath for an operation on a whole folder tree (deleting, moving or packing a
 // folder): also refused when a refused part of 3 lies inside the folder.
 QString admitScriptFolderTree(const QString& path);
+// admitScriptFolderTree for taking a folder away (deleting or moving it): also refused when
+// it is one of the roots of 4 or holds one. The program made its folders with their modes
+// (the temporary folder private to the user); a script never removes one, nor gets to make
+// it again as it likes.
+QString admitScriptFolderRemoval(const QString& path);
+
+// Of paths (each as a script would give it), those admitScriptPath admits, in their order:
+// listings leave out what the gate refuses.
+QStringList admittedScriptPaths(const QStringList& paths);

@@ -235,7 +235,7 @@ void createDirectory(TDirectory*, const QString& path)
 }
 void deleteDirectoryAt(TDirectory*, const QString& path, bool recursive)
 {
-  const QString real = recursive ? admitScriptFolderTree(path) : admitScriptPath(path);
+  const QString real = admitScriptFolderRemoval(path);
   if (!dirExists(real))
     failed(u"Directory not found"_s, path);
   const bool done = recursive ? ::deleteDirectory(real) : QDir().rmdir(real);
@@ -255,7 +255,7 @@ QString getParent(TDirectory*, const QString& path)
 }
 void moveDirectory(TDirectory*, const QString& source, const QString& dest)
 {
-  const QString from = admitScriptFolderTree(source), to = admitScriptPath(dest);
+  const QString from = admitScriptFolderRemoval(source), to = admitScriptPath(dest);
   if (!dirExists(from))
     failed(u"Directory not found"_s, source);
   // Each entry must be admitted where it lands: a key file moved into the per-user folder
@@ -295,7 +295,8 @@ void copyDirectory(TDirectory*, const QString& source, const QString& dest)
   }
 }
 
-// The entries of a folder that match a pattern ("*" and "?"), files, folders or both.
+// The entries of a folder that match a pattern ("*" and "?"), files, folders or both; what
+// the gate refuses (closed folders and files, links leading out) is left out.
 QList<QString> entries(const QString& path, const QString& pattern, qint32 option, QDir::Filters kinds)
 {
   const QString real = admitScriptPath(path);
@@ -306,9 +307,10 @@ QList<QString> entries(const QString& path, const QString& pattern, qint32 optio
                   kinds | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   option == qint32(TSearchOption::soAllDirectories) ? QDirIterator::Subdirectories
                                                                     : QDirIterator::NoIteratorFlags);
-  QList<QString> found;
+  QStringList found;
   while (it.hasNext())
     found.append(it.next());
+  found = admittedScriptPaths(found);
   std::sort(found.begin(), found.end());
   return found;
 }

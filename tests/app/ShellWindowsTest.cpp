@@ -201,6 +201,7 @@ TEST_F(ShellWindowsTest, SettingsHandlersThatNeedNoCoreObjectAct)
   EXPECT_EQ(varToString(host), serviceDomain());
 
   TConfigParam* path = Conf->get(u"development")->find(u"path");
+  ASSERT_TRUE(QDir().mkpath(fTemp.path() + u"/dev"_qs)); // a development folder must exist
   path->SetValue(TVariant(fTemp.path() + u"/dev"_qs));
   EXPECT_EQ(Dirs.Dev, fTemp.path() + u"/dev"_qs);
   path->SetValue(TVariant(QString()));

@@ -3,9 +3,11 @@
 #include "config/GeneralSettings.h"
 
 #include "config/AudioDeviceList.h"
+#include "config/ConfigError.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigSection.h"
 #include "config/ConnectionSettings.h"
+#include "config/ScriptWriteScope.h"
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "core/ServiceConfig.h"
@@ -140,4 +142,37 @@ TEST(GeneralSettings, HandlersAndPublishedConnectionSettings)
   conf.get(u"init")->pSetParamValue(u"ip", u""_s);
   EXPECT_EQ(replaceHostByIP(url), url);
   TConnectionSettings::publish(TConnectionSettings());
+}
+
+TEST(GeneralSettings, OnlyTheUsersFileWritesUserOnlySettingsWhileAScriptWrites)
+{
+  QTemporaryDir folder;
+  TConfigManager conf(u"app"_s);
+  registerGeneralSettings({}, conf, kLanguages, nullptr);
+  TConfigSection* development = conf.get(u"development");
+  // A handler of the program that follows one user-only setting with another (one the file
+  // has read already).
+  TConfigSection* init = conf.get(u"init");
+  development->Get(u"enabled")->OnChanged =
+      TConfigNotifyEvent([init](TObject*) { init->pSetParamValue(u"ip", TVariant(u"198.51.100.7"_s)); });
+  TConfigManager own(u"game"_s);
+  own.get(u"development")->addLocalParam(u"path"_s, TConfigParamType::cpStr, QString(), false);
+  {
+    const TScriptWriteScope script(true);
+    EXPECT_THROW(development->pSetParamValue(u"path", TVariant(u"/"_s)), EConfigError);
+    EXPECT_THROW(init->pSetParamValue(u"ip", TVariant(u"203.0.113.9"_s)), EConfigError);
+    init->pSetParamValue(u"offline", TVariant(true));
+    own.get(u"development")->pSetParamValue(u"path", TVariant(u"/"_s)); // another set's
+    // The user's settings file still sets them, and what its change handlers write with it.
+    QFile file(folder.path() + u"/app.ini"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[development]\nenabled=1\n");
+    file.close();
+    TSettingsFile::Load(conf, false, folder.path());
+    EXPECT_EQ(valueText(conf, u"development", u"enabled"), u"True"_s);
+    EXPECT_EQ(valueText(conf, u"init", u"ip"), u"198.51.100.7"_s);
+    EXPECT_THROW(development->pSetParamValue(u"path", TVariant(u"/"_s)), EConfigError) << "the mark is back";
+  }
+  development->pSetParamValue(u"path", TVariant(u"/srv/dev"_s)); // the program's own write
+  EXPECT_EQ(valueText(conf, u"development", u"path"), u"/srv/dev"_s);
 }

@@ -115,6 +115,67 @@ TEST_F(FileBuiltins, FileHelpersWorkInsideTheGate)
   EXPECT_GT(varToInt64(engine->GetVar(u"free"_s)), 0);
 }
 
+TEST_F(FileBuiltins, ListingsLeaveOutWhatTheGateRefuses)
+{
+  write(u"data/langs/en.lng"_s);
+  write(u"data/0123456789ABCDEF0123456789ABCDEF01234567.key"_s, "token");
+  write(u"data/.device.key.AbC123"_s, "key");
+  link(u"data/langs/toLogs"_s, u"data/logs"_s);
+  link(u"data/langs/toOutside"_s, u"outside"_s);
+  struct TCase {
+    const char* Name;
+    QString Script;
+    QStringList Listed; // inside the base folder
+  };
+  const TCase cases[] = {
+      {"FilesOfTheTop", u"r := TDirectory.GetFiles('$B/data')"_s, {}},
+      {"FilesOfTheTree", u"r := TDirectory.GetFiles('$B/data', '*', soAllDirectories)"_s, {u"data/langs/en.lng"_s}},
+      {"KeysByPattern", u"r := TDirectory.GetFiles('$B/data', '*.key', soAllDirectories)"_s, {}},
+      {"FoldersOfTheTree", u"r := TDirectory.GetDirectories('$B/data', '*', soAllDirectories)"_s, {u"data/langs"_s}},
+      {"EntriesOfTheTree",
+       u"r := TDirectory.GetFileSystemEntries('$B/data', '*', soAllDirectories)"_s,
+       {u"data/langs"_s, u"data/langs/en.lng"_s}},
+      {"EntriesOfTheTop", u"r := TDirectory.GetFileSystemEntries('$B/data')"_s, {u"data/langs"_s}},
+  };
+  for (const TCase& c : cases) {
+    QStringList listed;
+    const TVariant found = result(c.Script);
+    for (const TVariant& item : found.items())
+      listed << varToStr(item).mid(fRoot.size() + 1);
+    EXPECT_EQ(listed.join(u", "_s).toStdString(), c.Listed.join(u", "_s).toStdString()) << c.Name;
+  }
+}
+
+TEST_F(FileBuiltins, TheGatesRootsCannotBeDeletedOrMoved)
+{
+  // The development folder lies inside the cache here, so that a folder may hold a root.
+  setRoots(path(u"cache/projects/dev"_s));
+  write(u"cache/projects/dev/game.pas"_s);
+  write(u"temp/t.txt"_s);
+  struct TCase {
+    const char* Name;
+    QString Script;
+  };
+  const TCase cases[] = {
+      {"TempWithItsContents", u"TDirectory.Delete('$B/temp', true)"_s},
+      {"TempSpelledOtherwise", u"TDirectory.Delete('$B/cache/../temp/', true)"_s},
+      {"EmptyTemp", u"TFile.Delete('$B/temp/t.txt'); TDirectory.Delete('$B/temp')"_s},
+      {"Cache", u"TDirectory.Delete('$B/cache', true)"_s},
+      {"DevelopmentFolder", u"TDirectory.Delete('$B/cache/projects/dev', true)"_s},
+      {"FolderHoldingARoot", u"TDirectory.Delete('$B/cache/projects', true)"_s},
+      {"MovedTemp", u"TDirectory.Move('$B/temp', '$B/cache/temp')"_s},
+      {"MovedFolderHoldingARoot", u"TDirectory.Move('$B/cache/projects', '$B/temp/projects')"_s},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_TRUE(errorOf(c.Script).contains(u"Access denied: "_s)) << c.Name;
+    for (const QString& root : {u"temp"_s, u"cache"_s, u"cache/projects/dev"_s})
+      EXPECT_TRUE(QFileInfo(path(root)).isDir()) << c.Name << ": " << root.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(path(u"cache/projects/dev/game.pas"_s)));
+  // What lies inside a root is the scripts' to delete.
+  EXPECT_EQ(errorOf(u"TDirectory.CreateDirectory('$B/temp/sub'); TDirectory.Delete('$B/temp/sub', true)"_s), QString());
+}
+
 TEST_F(FileBuiltins, PathTextRoutines)
 {
   struct TCase {

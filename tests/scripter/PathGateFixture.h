@@ -27,14 +27,13 @@ protected:
       write(QString::fromLatin1(file));
     setRoots(path(QStringLiteral("dev")));
   }
-  void TearDown() override { setScriptPathRootsProvider({}); }
+  void TearDown() override { setScriptPathRoots(fSavedRoots); }
 
   // The development folder given, cache/ and temp/; data/ is the data and the per-user folder.
   void setRoots(const QString& dev)
   {
     const QString data = path(QStringLiteral("data"));
-    TScriptPathRoots roots{dev, path(QStringLiteral("cache")), path(QStringLiteral("temp")), data, data};
-    setScriptPathRootsProvider([roots] { return roots; });
+    setScriptPathRoots({dev, path(QStringLiteral("cache")), path(QStringLiteral("temp")), data, data});
   }
   // The absolute path of a name inside the base folder.
   QString path(const QString& name) const { return fRoot + QLatin1Char('/') + name; }
@@ -66,4 +65,5 @@ protected:
 
   QTemporaryDir fBase;
   QString fRoot; // fBase's path with its links resolved
+  const TScriptPathRoots fSavedRoots = scriptPathRoots();
 };
