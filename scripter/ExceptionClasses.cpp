@@ -15,6 +15,7 @@ const TClassInfo& ExceptionClassInfo()
               u"string"_s,
               [](TObject* self) { return TVariant(static_cast<Exception*>(self)->message()); },
               [](TObject* self, const TVariant& value) { static_cast<Exception*>(self)->setMessage(varToStr(value)); })
+          .MayFree([](const TObject* self) { return !static_cast<const Exception*>(self)->handled(); })
           .Build());
   return filed.Info;
 }

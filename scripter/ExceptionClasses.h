@@ -12,5 +12,6 @@ public:
   static const TClassInfo& ScriptClassInfo();
 };
 
-// The description of the core class Exception.
+// The description of the core class Exception. A handled exception (the object a handler
+// holds) may not be freed by scripts: the exception machinery frees it.
 const TClassInfo& ExceptionClassInfo();
