@@ -4,11 +4,13 @@
 #include "appcore/ConfigScripts.h"
 #include "appcore/MainThreadCall.h"
 #include "appcore/ParamValues.h"
+#include "config/ConfigError.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsFile.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/ExceptionClasses.h"
 #include "scripter/ScriptParser.h"
 
 using namespace Qt::StringLiterals;
@@ -140,5 +142,7 @@ void RegisterConfigScripts(THtScriptParser* global)
   global->RegisterClass(ConfigParamClassInfo());
   global->RegisterClass(ConfigSectionClassInfo());
   global->RegisterClass(ConfigManagerClassInfo());
+  // The parameter model's refusals reach scripts' handlers as themselves.
+  DescribeErrorClass<EConfigError>(u"EConfigError"_s, u"config"_s, ExceptionClassInfo());
   installParamFormatter();
 }

@@ -14,14 +14,19 @@
 // Test-only routines registered on the global engine: print, vartype(x) (the type code),
 // MakeError(text) (an exception object the engine owns), ErrorText (the message of the
 // exception being handled), ThrowStd(text) (a C++ standard exception), MakeObject (a plain
-// object the engine owns), HaltNow (sets the engine's halt flag).
+// object the engine owns), HaltNow (sets the engine's halt flag), ThrowError(kind, text) (raises
+// the system's error class named kind, for the errors a script cannot provoke by itself).
 #include "core/Exception.h"
+#include "core/MainLoop.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "scripter/FileAccess_p.h"
 #include "scripter/ScriptContext.h"
+#include "scripter/ScriptIniFile.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptUnit.h"
+#include "scripter/ScriptZipFile.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,28 @@ void magicThrowStd(THtScriptParser*, TScriptStack& params, qint32 top, qint32 co
   throw std::runtime_error(varToStr(argument(params, top, count, 0)).toStdString());
 }
 
+void magicThrowError(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  using TThrow = void (*)(const QString&);
+  static const QHash<QString, TThrow> kErrors = {
+      {u"EReadError"_s, [](const QString& text) { throw EReadError(text); }},
+      {u"EWriteError"_s, [](const QString& text) { throw EWriteError(text); }},
+      {u"EZDecompressionError"_s, [](const QString& text) { throw EZDecompressionError(text); }},
+      {u"EPathError"_s, [](const QString& text) { throw EPathError(text); }},
+      {u"ERangeError"_s, [](const QString& text) { throw ERangeError(text); }},
+      {u"EMainLoopClosed"_s, [](const QString& text) { throw EMainLoopClosed(text); }},
+      {u"EFOpenError"_s, [](const QString& text) { throw EFOpenError(text); }},
+      {u"EInOutError"_s, [](const QString& text) { throw EInOutError(text); }},
+      {u"EIniFileException"_s, [](const QString& text) { throw EIniFileException(text); }},
+      {u"EZipException"_s, [](const QString& text) { throw EZipException(text); }},
+  };
+  const QString kind = varToStr(argument(params, top, count, 0));
+  const auto found = kErrors.constFind(kind);
+  if (found == kErrors.cend())
+    throw std::invalid_argument("ThrowError: unknown error class");
+  (*found)(varToStr(argument(params, top, count, 1)));
+}
+
 void magicMakeObject(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant& res)
 {
   res = VarFromObject(engine->CreateObject(new TObject));
@@ -100,6 +127,7 @@ void registerTestRoutines()
         varUString;
     global->RegisterMagicFunc(u"ThrowStd"_s, magicThrowStd, 1, u"procedure ThrowStd(s: string)"_s);
     global->RegisterMagicFunc(u"HaltNow"_s, magicHaltNow, 0, u"procedure HaltNow"_s);
+    global->RegisterMagicFunc(u"ThrowError"_s, magicThrowError, 2, u"procedure ThrowError(Kind, Text: string)"_s);
     global->RegisterMagicFunc(u"MakeObject"_s, magicMakeObject, 0, u"function MakeObject: TObject"_s)->ResultType =
         varObject;
     return true;
