@@ -11,6 +11,9 @@
 // engine's provider knows, "//@global-unit name" one only the global engine's provider
 // knows; each runs to the next "//@" line or the end of the file.
 //
+// Asynchronous routines and timers run on a virtual main loop; a case ends once its workers
+// have ended and what they left on the loop has run.
+//
 // Test-only routines registered on the global engine: print, vartype(x) (the type code),
 // MakeError(text) (an exception object the engine owns), ErrorText (the message of the
 // exception being handled), ThrowStd(text) (a C++ standard exception), MakeObject (a plain
@@ -21,9 +24,12 @@
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "platform/headless/VirtualMainLoop.h"
 #include "scripter/FileAccess_p.h"
+#include "scripter/HtAsync.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptIniFile.h"
+#include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptUnit.h"
 #include "scripter/ScriptZipFile.h"
@@ -217,6 +223,11 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
   THtScriptGlobal* global = GetScriptGlobal();
   global->OnGetUnit = provider(corpusCase.GlobalUnits);
   runOnLargeStack([&] {
+    struct TLoopScope {
+      TVirtualMainLoop Loop;
+      TLoopScope() { SetScriptMainLoop(&Loop); }
+      ~TLoopScope() { SetScriptMainLoop(nullptr); }
+    } loopScope;
     THtScriptParser engine(corpusCase.Program);
     engine.OnGetUnit = provider(corpusCase.Units);
     try {
@@ -240,6 +251,8 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
       result.Failed = true;
       result.Error = u"<raised object>"_s;
     }
+    THtAsync::WaitForWorkers();
+    loopScope.Loop.drain();
     const THtScriptWarnings& warnings = engine.MainUnit->Warnings();
     for (qsizetype i = 0; i < warnings.Count(); ++i)
       result.Warnings.append(warnings.Item(i).Message);
