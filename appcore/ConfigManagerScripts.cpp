@@ -11,6 +11,7 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/ExceptionClasses.h"
 #include "scripter/ScriptParser.h"
 
 using namespace Qt::StringLiterals;
@@ -146,5 +147,7 @@ void RegisterConfigScripts(THtScriptParser* global)
   global->RegisterClass(ConfigParamClassInfo());
   global->RegisterClass(ConfigSectionClassInfo());
   global->RegisterClass(ConfigManagerClassInfo());
+  // The parameter model's refusals reach scripts' handlers as themselves.
+  DescribeErrorClass<EConfigError>(u"EConfigError"_s, u"config"_s, ExceptionClassInfo());
   installParamFormatter();
 }

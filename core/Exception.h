@@ -21,9 +21,16 @@ public:
   }
   const char* what() const noexcept override { return fWhat.constData(); }
 
+  // Set when a script's handler is given this object as the exception it handles: the C++
+  // exception machinery threw it and frees it when the handling ends, so nothing else may
+  // (a thrown copy of it is the machinery's as well).
+  void markHandled() noexcept { fHandled = true; }
+  bool handled() const noexcept { return fHandled; }
+
 private:
   QString fMessage;
   QByteArray fWhat; // UTF-8 copy, so what() never allocates
+  bool fHandled = false;
 };
 
 // A text is not a number of the asked kind ("'x' is not a valid integer value").

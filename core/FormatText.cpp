@@ -5,6 +5,7 @@
 #include "core/FloatDigits.h"
 #include "core/FormatSettings.h"
 #include "core/ObjectValue.h"
+#include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 
 #include <cmath>
@@ -281,7 +282,9 @@ QString FormatText(const QString& format, const QList<TVariant>& args)
     const char16_t type = format[i].toLower().unicode();
     ++i;
     const QString text = argumentText(format, type, reader.Next(), precision);
+    requireTextLength(out.size() + qMax(text.size(), qsizetype(width)));
     out += leftAlign ? text.leftJustified(width) : text.rightJustified(width);
   }
+  requireTextLength(out.size());
   return out;
 }

@@ -3,6 +3,7 @@
 #include "core/VariantOps.h"
 
 #include "core/StrUtils.h"
+#include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "core/VariantErrors.h"
 
@@ -252,9 +253,14 @@ TVariant concatenate(const TVariant& left, const TVariant& right)
 {
   const TVarType lc = left.isEmpty() ? right.type() : left.type();
   const TVarType rc = right.isEmpty() ? left.type() : right.type();
-  if (lc == varString && rc == varString)
-    return TVariant::ansiString(varToAnsiString(left) + varToAnsiString(right));
-  QString text = varToString(left) + varToString(right);
+  if (lc == varString && rc == varString) {
+    const QByteArray a = varToAnsiString(left), b = varToAnsiString(right);
+    requireBytesLength(a.size() + b.size());
+    return TVariant::ansiString(a + b);
+  }
+  const QString a = varToString(left), b = varToString(right);
+  requireTextLength(a.size() + b.size());
+  QString text = a + b;
   return lc == varOleStr && rc == varOleStr ? TVariant::oleStr(text) : TVariant(std::move(text));
 }
 
@@ -427,6 +433,7 @@ TVariant varOpGeneric(const TVariant& left, const TVariant& right, TVarOp op)
 void varOpInPlace(TVariant& left, const TVariant& right, TVarOp op)
 {
   if (op == TVarOp::Add && left.type() == right.type() && (left.type() == varUString || left.type() == varOleStr)) {
+    requireTextLength(left.rawStr().size() + right.rawStr().size());
     left.mutableStr().append(right.rawStr());
     return;
   }

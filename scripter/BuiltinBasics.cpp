@@ -40,5 +40,8 @@ void THtScriptGlobal::RegisterBasics()
   // Exception belongs to the SysUtils group; it is registered here with its kin.
   RegisterClass(ExceptionClassInfo());
   RegisterClass(ECustomException::ScriptClassInfo());
+  // The system's other errors are described, not registered: scripts meet them in handlers
+  // but neither name nor create them.
+  DescribeScriptErrorClasses();
   RegisterClass(THtScriptParser::ScriptClassInfo());
 }

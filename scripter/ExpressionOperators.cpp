@@ -8,6 +8,7 @@
 #include "scripter/ScriptExpression.h"
 
 #include "core/ObjectValue.h"
+#include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "core/VariantOps.h"
 #include "scripter/ExpressionStack_p.h"
@@ -140,6 +141,7 @@ void TScriptExpression::FastAdd(TExOperation)
     if (isNumberOrDate(rightType)) {
       l = varOp(numberOfText(l), right, TVarOp::Add);
     } else if (rightType == varUString) {
+      requireTextLength(l.rawStr().size() + right.rawStr().size());
       l.mutableStr() += right.rawStr();
     } else {
       l = varOp(l, right, TVarOp::Add);

@@ -5,6 +5,7 @@
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "scripter/AsyncWorkerPool.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/MagicArgs_p.h"
 #include "scripter/ScriptFunc.h"
@@ -78,6 +79,20 @@ void startWorker(std::function<void()> body)
   threads.Live.emplace(thread.get_id(), std::move(thread));
 }
 
+// The threads of every engine's asynchronous routines, started as worker threads above. Made
+// once and never freed, as the thread list.
+TAsyncWorkerPool& asyncWorkers()
+{
+  static auto* const pool = new TAsyncWorkerPool(kMaxAsyncWorkers, kMaxQueuedAsyncCalls, startWorker);
+  return *pool;
+}
+
+// The refusal of an asynchronous call that would pass the engine's queue.
+[[noreturn]] void tooManyCalls(THtScriptParser* engine)
+{
+  engine->RaiseRuntimeError(u"Too many asynchronous calls"_s);
+}
+
 // The loop asynchronous work needs: "Asynchronous calls need the main loop" without one.
 MainLoop& requireLoop(THtScriptParser* engine)
 {
@@ -148,8 +163,9 @@ void THtAsync::Start()
     return;
   }
   fEngine->AddRef();
+  bool taken = false;
   try {
-    startWorker([self = shared_from_this(), loop = &loop]() mutable {
+    taken = asyncWorkers().Submit(fEngine, [self = shared_from_this(), loop = &loop]() mutable {
       self->Execute();
       // The completion step runs on the main thread while this thread waits; the worker and
       // the engine reference go there too, so that the engine is freed on the main thread.
@@ -182,6 +198,11 @@ void THtAsync::Start()
     fEngine->Release();
     fEngine->RemoveThread(this);
     fEngine->RaiseRuntimeError(u"No thread for an asynchronous call"_s);
+  }
+  if (!taken) {
+    fEngine->Release();
+    fEngine->RemoveThread(this);
+    tooManyCalls(fEngine);
   }
 }
 
@@ -338,6 +359,9 @@ void MagicAsync(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, 
     params = value.isArray() ? value.items() : QList<TVariant>{value};
   }
   (void)requireLoop(Sender);
+  // Refused before it cancels a pending call with the same completion routine.
+  if (func && !asyncWorkers().HasRoom(Sender))
+    tooManyCalls(Sender);
   // Without a routine, a timer of 0 ms runs the completion with the parameters.
   auto worker = std::make_shared<THtAsync>(Sender);
   worker->SetFunc(func);

@@ -1,5 +1,5 @@
 // THtAsync, one piece of script work that ends later: an asynchronous routine, run on a
-// worker thread of its own and followed by its completion routine on the main thread, or a
+// worker thread and followed by its completion routine on the main thread, or a
 // timer, whose completion routine runs on the main thread once its delay has passed.
 //
 // Both kinds are listed in their engine's pending workers (THtScriptParser::AddThread) from
@@ -16,6 +16,9 @@
 //   script code, and holds a reference on its engine until its completion step ends.
 // - Errors of an asynchronous routine or of a completion routine are reported through the
 //   engine's OnScriptError and the log instead of being dropped.
+// - An engine runs at most kMaxAsyncWorkers routines at a time (AsyncWorkerPool.h); later
+//   calls wait their turn in call order, and a call that would pass kMaxQueuedAsyncCalls
+//   waiting is refused with "Too many asynchronous calls".
 #pragma once
 
 #include "core/MainLoop.h"

@@ -3,12 +3,14 @@
 // Deviations, for soundness:
 // - High and Length of a wide text (code 8) or a single-byte text (code 256) give its length
 //   in characters or bytes, as of a Unicode text, instead of -1.
-// - SetLength refuses a negative length or one above kMaxSetLength with "Range check error"
-//   instead of failing to allocate.
+// - SetLength refuses a negative length with "Range check error", and a length that would
+//   pass the cap on a value's size (core/ValueSize.h) with "Out of memory", instead of
+//   failing to allocate.
 #include "scripter/MagicArray.h"
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "scripter/MagicArgs_p.h"
 
@@ -17,10 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The longest array or text SetLength makes: far beyond any script's need, small enough that
-// the allocation (24 bytes an element) never exhausts the process.
-constexpr qint32 kMaxSetLength = 1 << 24;
 
 // The largest value of the integer kind a type code names (a type name written as an
 // argument of High is its code); Empty for a code without one.
@@ -139,10 +137,11 @@ void MagicSetLength(THtScriptParser* Sender, TScriptStack& Params, qint32 StackT
   args.RequireAtLeast(2, u"SetLength"_s);
   TExVariable* cell = args.Cell(ParamCount - 2);
   const qint32 length = varToInteger(args.Value(ParamCount - 1));
-  if (length < 0 || length > kMaxSetLength)
+  if (length < 0)
     args.Fail(u"Range check error"_s);
 
   if (cell->FValue.isArray()) {
+    requireArrayLength(length);
     const TVarType elementType = cell->FValue.elementType();
     resize(cell->FValue.mutableItems(), length, elementType);
     return;
@@ -151,6 +150,7 @@ void MagicSetLength(THtScriptParser* Sender, TScriptStack& Params, qint32 StackT
     TVarType elementType = TVarType(cell->DataType() & varTypeMask);
     if (isStringVarType(elementType))
       elementType = varVariant;
+    requireArrayLength(length);
     QList<TVariant> items;
     resize(items, length, elementType);
     cell->SetValue(TVariant::array(elementType, std::move(items)));
@@ -158,10 +158,12 @@ void MagicSetLength(THtScriptParser* Sender, TScriptStack& Params, qint32 StackT
   }
   const TVariant value = cell->GetValue();
   if (value.type() == varString) {
+    requireBytesLength(length);
     QByteArray bytes = value.rawBytes();
     bytes.resize(length, '\0');
     cell->FValue = TVariant::ansiString(bytes);
   } else if (value.isString()) {
+    requireTextLength(length);
     QString text = value.rawStr();
     text.resize(length, QChar(0));
     cell->FValue = TVariant(std::move(text));

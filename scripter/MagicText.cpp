@@ -2,6 +2,7 @@
 #include "scripter/MagicText.h"
 
 #include "core/FormatText.h"
+#include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "core/VariantErrors.h"
 #include "scripter/MagicArgs_p.h"
@@ -34,6 +35,7 @@ void MagicInsert(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop,
   TExVariable* cell = args.Variable(ParamCount - 2, u"Insert"_s);
   QString text = varToStr(cell->GetValue());
   const qint64 index = qBound<qint64>(1, varToInt64(args.Value(ParamCount - 1)), text.size() + 1);
+  requireTextLength(text.size() + source.size());
   text.insert(index - 1, source);
   cell->SetValue(TVariant(std::move(text)));
 }

@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "scripter/ExVariable.h"
 #include "scripter/ScriptComponent.h"
@@ -320,6 +321,9 @@ void TScriptFunc::CallNative(
     PascalCaller(AObject, Stack, StackTop, AParamCount, Res);
   else
     Sender->RaiseRuntimeError(u"Function %1 not found"_s.arg(fName));
+  // No text or array a routine gives passes the cap on a value's size: routines that join or
+  // escape texts would otherwise let a script grow one without end.
+  requireValueSize(Res);
   // Objects made for the script belong to the engine, except exceptions and components
   // made with an owner, which their owner frees.
   if ((IsConstructor || AutoFreeResult) && Res.isObject()) {

@@ -5,6 +5,7 @@
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "scripter/ScriptClass.h"
+#include "scripter/ScriptContext.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptStatement.h"
 #include "scripter/ScriptTokenizer.h"
@@ -22,6 +23,32 @@ struct TCurrentExpressionScope {
   ~TCurrentExpressionScope() { engine.CurrentExpression = saved; }
 };
 
+// One entry into an engine on the calling thread (its main block, RunFunction, Evaluate; event
+// handlers arrive through RunFunction), counted as one script call for as long as it lasts and
+// refused with "Stack overflow" where a script call would be. Engines entered from inside
+// engines (a script making an engine over its own text, whose main block does the same) thus
+// stop as deep recursion does, before the native stack runs out.
+class TEntryNesting {
+public:
+  explicit TEntryNesting(THtScriptParser& engine) : fContext(evalContext())
+  {
+    if (fContext.CallDepth >= kMaxCallDepth || nativeStackLow(fContext)) {
+      // Entered from a running script of its own (scripter.Evaluate): the error names that
+      // line; a fresh engine has none, and the caller's call adds its own.
+      if (engine.CurrentExpression)
+        engine.RaiseRuntimeError(u"Stack overflow"_s);
+      throw EHtScriptException(u"Stack overflow"_s);
+    }
+    ++fContext.CallDepth;
+  }
+  ~TEntryNesting() { --fContext.CallDepth; }
+  TEntryNesting(const TEntryNesting&) = delete;
+  TEntryNesting& operator=(const TEntryNesting&) = delete;
+
+private:
+  TEvalContext& fContext;
+};
+
 } // namespace
 
 void THtScriptParser::Compile()
@@ -34,6 +61,7 @@ void THtScriptParser::Compile()
 
 void THtScriptParser::Run()
 {
+  const TEntryNesting entry(*this);
   const std::lock_guard lock(fLock);
   if (!Tree) {
     Parse();
@@ -93,6 +121,7 @@ void THtScriptParser::clearErrorContext()
 
 TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& Params)
 {
+  const TEntryNesting entry(*this);
   const std::lock_guard lock(fLock);
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
@@ -122,6 +151,7 @@ TVariant THtScriptParser::RunFunctionIfExists(const QString& FuncName, const QLi
 
 TVariant THtScriptParser::RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params)
 {
+  const TEntryNesting entry(*this);
   const std::lock_guard lock(fLock);
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
@@ -226,6 +256,7 @@ void THtScriptParser::renameMainUnit(const QString& name)
 
 TVariant THtScriptParser::Evaluate(const QString& Expression)
 {
+  const TEntryNesting entry(*this);
   const std::lock_guard lock(fLock);
   const TDebugDisabled noCheckpoints(*this);
   if (TExVariable* variable = Vars->GetVariable(Expression, false))

@@ -7,6 +7,7 @@
 #include "scripter/ScriptStrings.h"
 
 #include "core/ObjectValue.h"
+#include "core/ValueSize.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/FileAccess_p.h"
 #include "scripter/ListError.h"
@@ -231,8 +232,13 @@ QString TStrings::Text() const
 {
   QString text;
   const qint32 count = Count();
-  for (qint32 i = 0; i < count; ++i)
-    text += Get(i) + LineBreak;
+  for (qint32 i = 0; i < count; ++i) {
+    // Lines share their text: a list of one long line many times over is small, its text
+    // would not be.
+    const QString line = Get(i);
+    requireTextLength(text.size() + line.size() + LineBreak.size());
+    text += line + LineBreak;
+  }
   return text;
 }
 
@@ -267,12 +273,12 @@ QString TStrings::delimitedText(QChar delimiter, QChar quote) const
     bool quoted = false;
     for (QChar c : line)
       quoted = quoted || c == delimiter || c == quote || (!StrictDelimiter && c <= u' ');
+    const QString item = quoted ? quote + QString(line).replace(quote, QString(quote) + quote) + quote : line;
+    // Items share their lines' text (see Text).
+    requireTextLength(text.size() + (i > 0 ? 1 : 0) + item.size());
     if (i > 0)
       text += delimiter;
-    if (quoted)
-      text += quote + QString(line).replace(quote, QString(quote) + quote) + quote;
-    else
-      text += line;
+    text += item;
   }
   return text;
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class Exception;
+
 // An assignment (":=", "+=", "-=", "*=") or, without right side, a call whose
 // value is dropped. The right side is evaluated before any part of the target.
 class TAssignStatement : public TScriptStatement {
@@ -209,7 +211,7 @@ public:
 private:
   TScriptExitResult runExcept();
   TScriptExitResult runFinally();
-  TScriptExitResult handle(TObject* exception);
+  TScriptExitResult handle(Exception& exception);
 };
 
 // Whether a case label equals the selector, as "=" compares: objects by

@@ -4,7 +4,9 @@
 // script exception with its message); an object a script raised that is no exception passes on.
 // While a handler runs, the exception variable, the engine's ExceptionObject and
 // CurrentException hold the exception; afterwards the variable is Null and the engine's fields
-// are back to what they were, also when handlers nest. A handled error leaves no error line or
+// are back to what they were, also when handlers nest. The object a handler holds is the
+// thrown one, owned by the exception machinery: scripts cannot free it ("Object %s cannot be
+// freed"), in the handler or later. A handled error leaves no error line or
 // call-stack text behind for later errors.
 #include "scripter/Statements.h"
 
@@ -88,8 +90,11 @@ TScriptExitResult TTryExceptStatement::Run()
   return IsFinally ? runFinally() : runExcept();
 }
 
-TScriptExitResult TTryExceptStatement::handle(TObject* exception)
+TScriptExitResult TTryExceptStatement::handle(Exception& exception)
 {
+  // The handler sees the thrown object itself (so that a bare raise passes on what the
+  // handler changed), which the exception machinery owns: scripts may not free it.
+  exception.markHandled();
   THtScriptParser& engine = *fParser;
   TExVariable* variable = ExceptVar ? ExceptVar.resolve() : nullptr;
   struct TScope {
@@ -105,10 +110,10 @@ TScriptExitResult TTryExceptStatement::handle(TObject* exception)
         variable->SetNull();
     }
   } scope{engine, variable};
-  engine.ExceptionObject = exception;
-  engine.CurrentException = exception;
+  engine.ExceptionObject = &exception;
+  engine.CurrentException = &exception;
   if (variable)
-    variable->SetValue(VarFromObject(exception));
+    variable->SetValue(VarFromObject(&exception));
   return StExcept->Run();
 }
 
@@ -120,13 +125,13 @@ TScriptExitResult TTryExceptStatement::runExcept()
     return StTry->Run();
   } catch (Exception& error) {
     noteError(*fParser);
-    result = handle(&error);
+    result = handle(error);
     if (result == TScriptExitResult::erRaise)
       throw; // the same exception goes on to the enclosing handlers
   } catch (std::exception& error) {
     noteError(*fParser);
     EHtScriptException converted(QString::fromUtf8(error.what()));
-    result = handle(&converted);
+    result = handle(converted);
     if (result == TScriptExitResult::erRaise)
       throw converted;
   }

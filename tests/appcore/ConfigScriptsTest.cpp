@@ -125,6 +125,15 @@ TEST_F(ConfigScriptsTest, TheCallFormSwallowsTheReadOnlyErrorThatAnAssignmentRai
   EXPECT_EQ(fInit->find(u"offline"_s)->GetValue(), TVariant(false));
 }
 
+TEST_F(ConfigScriptsTest, AHandlerReadsTheRefusalAsTheParameterModelsError)
+{
+  fInit->SetReadonly();
+  const auto engine =
+      run(u"try conf.init.offline := true; except on E: Exception do m := E.ClassName + ': ' + E.Message; end;"_s);
+  EXPECT_TRUE(varToStr(engine->GetVar(u"m"_s)).startsWith(u"EConfigError: Can't change parameter, read-only: "_s))
+      << varToStr(engine->GetVar(u"m"_s)).toStdString();
+}
+
 TEST_F(ConfigScriptsTest, SectionsOfASetAreMembersButAreNotCreatedByReading)
 {
   const auto engine = run(u"n := conf.init.Name;"_s);

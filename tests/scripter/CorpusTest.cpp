@@ -11,17 +11,28 @@
 // engine's provider knows, "//@global-unit name" one only the global engine's provider
 // knows; each runs to the next "//@" line or the end of the file.
 //
+// Asynchronous routines and timers run on a virtual main loop; a case ends once its workers
+// have ended and what they left on the loop has run.
+//
 // Test-only routines registered on the global engine: print, vartype(x) (the type code),
 // MakeError(text) (an exception object the engine owns), ErrorText (the message of the
 // exception being handled), ThrowStd(text) (a C++ standard exception), MakeObject (a plain
-// object the engine owns), HaltNow (sets the engine's halt flag).
+// object the engine owns), HaltNow (sets the engine's halt flag), ThrowError(kind, text) (raises
+// the system's error class named kind, for the errors a script cannot provoke by itself).
 #include "core/Exception.h"
+#include "core/MainLoop.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "platform/headless/VirtualMainLoop.h"
+#include "scripter/FileAccess_p.h"
+#include "scripter/HtAsync.h"
 #include "scripter/ScriptContext.h"
+#include "scripter/ScriptIniFile.h"
+#include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptUnit.h"
+#include "scripter/ScriptZipFile.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +88,28 @@ void magicThrowStd(THtScriptParser*, TScriptStack& params, qint32 top, qint32 co
   throw std::runtime_error(varToStr(argument(params, top, count, 0)).toStdString());
 }
 
+void magicThrowError(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  using TThrow = void (*)(const QString&);
+  static const QHash<QString, TThrow> kErrors = {
+      {u"EReadError"_s, [](const QString& text) { throw EReadError(text); }},
+      {u"EWriteError"_s, [](const QString& text) { throw EWriteError(text); }},
+      {u"EZDecompressionError"_s, [](const QString& text) { throw EZDecompressionError(text); }},
+      {u"EPathError"_s, [](const QString& text) { throw EPathError(text); }},
+      {u"ERangeError"_s, [](const QString& text) { throw ERangeError(text); }},
+      {u"EMainLoopClosed"_s, [](const QString& text) { throw EMainLoopClosed(text); }},
+      {u"EFOpenError"_s, [](const QString& text) { throw EFOpenError(text); }},
+      {u"EInOutError"_s, [](const QString& text) { throw EInOutError(text); }},
+      {u"EIniFileException"_s, [](const QString& text) { throw EIniFileException(text); }},
+      {u"EZipException"_s, [](const QString& text) { throw EZipException(text); }},
+  };
+  const QString kind = varToStr(argument(params, top, count, 0));
+  const auto found = kErrors.constFind(kind);
+  if (found == kErrors.cend())
+    throw std::invalid_argument("ThrowError: unknown error class");
+  (*found)(varToStr(argument(params, top, count, 1)));
+}
+
 void magicMakeObject(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant& res)
 {
   res = VarFromObject(engine->CreateObject(new TObject));
@@ -100,6 +133,7 @@ void registerTestRoutines()
         varUString;
     global->RegisterMagicFunc(u"ThrowStd"_s, magicThrowStd, 1, u"procedure ThrowStd(s: string)"_s);
     global->RegisterMagicFunc(u"HaltNow"_s, magicHaltNow, 0, u"procedure HaltNow"_s);
+    global->RegisterMagicFunc(u"ThrowError"_s, magicThrowError, 2, u"procedure ThrowError(Kind, Text: string)"_s);
     global->RegisterMagicFunc(u"MakeObject"_s, magicMakeObject, 0, u"function MakeObject: TObject"_s)->ResultType =
         varObject;
     return true;
@@ -189,6 +223,11 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
   THtScriptGlobal* global = GetScriptGlobal();
   global->OnGetUnit = provider(corpusCase.GlobalUnits);
   runOnLargeStack([&] {
+    struct TLoopScope {
+      TVirtualMainLoop Loop;
+      TLoopScope() { SetScriptMainLoop(&Loop); }
+      ~TLoopScope() { SetScriptMainLoop(nullptr); }
+    } loopScope;
     THtScriptParser engine(corpusCase.Program);
     engine.OnGetUnit = provider(corpusCase.Units);
     try {
@@ -212,6 +251,8 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
       result.Failed = true;
       result.Error = u"<raised object>"_s;
     }
+    THtAsync::WaitForWorkers();
+    loopScope.Loop.drain();
     const THtScriptWarnings& warnings = engine.MainUnit->Warnings();
     for (qsizetype i = 0; i < warnings.Count(); ++i)
       result.Warnings.append(warnings.Item(i).Message);
