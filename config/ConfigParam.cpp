@@ -6,6 +6,7 @@
 #include "config/ConfigLinks.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigSection.h"
+#include "config/SettingsFile.h"
 #include "config/TermText.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
@@ -174,6 +175,8 @@ void TConfigParam::SetValue(const TVariant& v)
     throw EConfigError(u"Can't change parameter, read-only: %1 (old value: %2, new value: %3)."_s.arg(
         where, messageText(fValue), messageText(v)));
   }
+  // 2b. A local value no settings file could hold.
+  TSettingsFile::checkValueFits(*this, v);
   // 3. to 5. Park while locked, or ask the change query.
   const bool bothWays = (fParamSynchModes & kBothWays) == kBothWays;
   const bool hasQuery = set && set->fOnChangeQuery;

@@ -2,7 +2,8 @@
 // value, its kind and travel directions, and the change flow every writer goes through.
 //
 // Change flow (SetValue): an equal value changes nothing; a read-only parameter or section
-// raises; while the set is locked a global parameter parks the value (GetValue then answers
+// raises, and so does a local parameter given a value too large for any settings file
+// ("Value too large for <section>.<name>"); while the set is locked a global parameter parks the value (GetValue then answers
 // the parked one) until the unlock applies it; a global parameter synchronised both ways asks
 // the set's change query; an applied change raises the Changed flags and fires OnChanged
 // (only while the set's events are enabled).

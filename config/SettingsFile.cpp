@@ -2,6 +2,7 @@
 // stored text of each parameter kind.
 #include "config/SettingsFile.h"
 
+#include "config/ConfigError.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -135,6 +136,47 @@ QByteArray readCapped(const QString& path)
   return bytes;
 }
 
+[[noreturn]] void refuseTooLarge(QStringView where)
+{
+  throw EConfigError(u"Value too large for %1"_s.arg(where));
+}
+
+QString addressOf(const TConfigParam& param)
+{
+  return (param.Owner() ? param.Owner()->Name() : QString()) + u'.' + param.Name();
+}
+
+// The UTF-8 size of what writeIni would write for the parameter; 0 for what it leaves out.
+qint64 storedSize(TConfigParam& param)
+{
+  if (!param.isLocal() || param.sameValue(param.GetValue(), param.defaultValue()))
+    return 0;
+  try {
+    return TSettingsFile::writeValue(param, param.GetValue()).toUtf8().size();
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
+// Where the text of a set is largest: the address of the parameter with the longest stored
+// value, or the set's name when no parameter writes one.
+QString largestValue(TConfigManager& set)
+{
+  QString where = set.Name();
+  qint64 largest = -1;
+  for (qsizetype s = 0; s < set.sectionCount(); ++s) {
+    TConfigSection* section = set.sectionAt(s);
+    for (qsizetype p = 0; p < section->Count(); ++p) {
+      TConfigParam* param = section->paramAt(p);
+      if (const qint64 size = storedSize(*param); size > largest) {
+        largest = size;
+        where = addressOf(*param);
+      }
+    }
+  }
+  return where;
+}
+
 // Writes bytes to path through a temporary file in the same folder: written, flushed to disk,
 // then renamed over path, so that path holds the old or the new text, never a part.
 void writeAtomically(const QString& path, const QByteArray& bytes)
@@ -236,10 +278,36 @@ void TSettingsFile::Save(TConfigManager& set, const QString& folder)
     throw EWriteError(u"Cannot create settings folder %1"_s.arg(folder));
   TIniText ini(fileExists(*path) ? readCapped(*path) : QByteArray());
   if (SaveToIni(set, ini)) {
-    writeAtomically(*path, ini.toUtf8());
+    const QByteArray bytes = ini.toUtf8();
+    // A file past the cap would be refused by every later Load (and so stop a start).
+    if (bytes.size() > kMaxFileSize)
+      refuseTooLarge(largestValue(set));
+    writeAtomically(*path, bytes);
   } else if (fileExists(*path) && !deleteFile(*path)) {
     throw EWriteError(u"Cannot delete settings file %1"_s.arg(*path));
   }
+}
+
+void TSettingsFile::checkValueFits(const TConfigParam& param, const TVariant& value)
+{
+  if (!param.isLocal())
+    return;
+  QString text;
+  try {
+    text = writeValue(param, value);
+  } catch (const Exception&) {
+    return; // a value of the wrong kind is never written (writeIni logs it)
+  }
+  const QString section = param.Owner() ? param.Owner()->Name() : QString();
+  // The smallest file holding the value: signature, "[section]", "key=value" and an empty
+  // line. A UTF-16 unit takes at most 3 UTF-8 bytes, so most values need no measuring.
+  constexpr qint64 kFrame = 3 + 4 + 3 + 2;
+  if (3 * (qint64(text.size()) + section.size() + param.Name().size()) + kFrame <= kMaxFileSize)
+    return;
+  TIniText alone;
+  alone.setValue(section, param.Name(), text);
+  if (alone.toUtf8().size() > kMaxFileSize)
+    refuseTooLarge(addressOf(param));
 }
 
 bool TSettingsFile::SaveToIni(TConfigManager& set, TIniText& ini)

@@ -8,6 +8,8 @@
 //   nothing; the set's log says why. Every name the program itself uses keeps its file name.
 // - Saving is atomic: the text goes to a temporary file in the same folder, which is flushed to
 //   disk and then renamed over the old file. An error anywhere leaves the old file as it was.
+// - No value may make a file that Load would refuse: a local parameter refuses a value too
+//   large for any file when it is written, and Save refuses a text past kMaxFileSize.
 // - Unsigned kinds read back as unsigned (the written text is the signed one as before) and an
 //   unsigned decimal is accepted too.
 // - An enumeration value outside its names is written as its decimal index and read back
@@ -48,8 +50,17 @@ public:
   // Reads an INI text (the language options use it).
   static void LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams);
   // Writes the set's file, keeping keys no parameter writes; deletes it when no key is left.
-  // Raises EWriteError when the folder or file cannot be written.
+  // Raises EWriteError when the folder or file cannot be written, EReadError when the old
+  // file cannot be read, and EConfigError "Value too large for <section>.<name>" (the
+  // parameter with the longest stored value) when the text would pass kMaxFileSize; then
+  // nothing is written.
   static void Save(TConfigManager& set, const QString& folder = defaultFolder());
+  // Raises EConfigError "Value too large for <section>.<name>" when a local parameter's value
+  // could not be kept in a settings file even alone (its smallest file passes kMaxFileSize):
+  // the parameter model refuses such a value when it is written, so that no save can make a
+  // file that every later Load (and so every start) would refuse.
+  static void checkValueFits(const TConfigParam& param, const TVariant& value);
+
   // Writes every taking-part parameter into ini and erases the sections left without keys;
   // true when some section keeps keys.
   static bool SaveToIni(TConfigManager& set, TIniText& ini);
