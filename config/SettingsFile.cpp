@@ -10,6 +10,7 @@
 #include "core/Codecs.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
+#include "core/FileRead.h"
 #include "core/VariantConvert.h"
 #include "core/VariantList.h"
 
@@ -17,8 +18,11 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -123,17 +127,32 @@ void storeReadValue(TConfigParam& param, const TVariant& value)
   param.loadValue(value);
 }
 
-QByteArray readCapped(const QString& path)
+// The bytes of a settings file; std::nullopt when there is none. Raises EFileReadError when
+// one is there but cannot be read.
+std::optional<QByteArray> readIfPresent(const QString& path)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EReadError(u"Cannot open settings file %1: %2"_s.arg(path, file.errorString()));
-  if (file.size() > TSettingsFile::kMaxFileSize)
-    throw EReadError(u"Settings file %1 is larger than %2 bytes"_s.arg(path).arg(TSettingsFile::kMaxFileSize));
-  QByteArray bytes = file.read(TSettingsFile::kMaxFileSize + 1);
-  if (bytes.size() > TSettingsFile::kMaxFileSize || file.error() != QFileDevice::NoError)
-    throw EReadError(u"Cannot read settings file %1"_s.arg(path));
-  return bytes;
+  try {
+    return readCappedFile(path, TSettingsFile::kMaxFileSize);
+  } catch (const EFileReadError& e) {
+    if (e.failure() == TFileReadFailure::Missing)
+      return std::nullopt;
+    throw;
+  }
+}
+
+// The temporary names of writeAtomically: ".saving-" and QTemporaryFile's six letters or
+// digits. Hidden, unlike any name a user gives a copy of a settings file (so that
+// removeStaleTemporaries can tell them apart), and of one length whatever the set's name (so
+// that the longest file name filePath allows still has a temporary name).
+const QString kTempPrefix = u".saving-"_s;
+constexpr qsizetype kTempRandomChars = 6;
+
+bool isOurTemporaryName(const QString& name)
+{
+  return name.size() == kTempPrefix.size() + kTempRandomChars && name.startsWith(kTempPrefix)
+         && std::all_of(name.end() - kTempRandomChars, name.end(), [](QChar c) {
+              return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+            });
 }
 
 [[noreturn]] void refuseTooLarge(QStringView where)
@@ -181,7 +200,7 @@ QString largestValue(TConfigManager& set)
 // then renamed over path, so that path holds the old or the new text, never a part.
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-  QTemporaryFile temp(path + u".XXXXXX"_s);
+  QTemporaryFile temp(QFileInfo(path).path() + u'/' + kTempPrefix + QString(kTempRandomChars, u'X'));
   temp.setAutoRemove(true);
   const auto fail = [&](const QString& what) {
     throw EWriteError(u"Cannot write settings file %1: %2"_s.arg(path, what));
@@ -236,9 +255,8 @@ void TSettingsFile::Load(TConfigManager& set, bool reloadChangedParams, const QS
     set.Log(reason);
     return;
   }
-  if (!fileExists(*path))
-    return;
-  LoadFromText(set, readCapped(*path), reloadChangedParams);
+  if (const std::optional<QByteArray> bytes = readIfPresent(*path))
+    LoadFromText(set, *bytes, reloadChangedParams);
 }
 
 void TSettingsFile::LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams)
@@ -276,7 +294,7 @@ void TSettingsFile::Save(TConfigManager& set, const QString& folder)
   }
   if (!makePrivateDirs(folder))
     throw EWriteError(u"Cannot create settings folder %1"_s.arg(folder));
-  TIniText ini(fileExists(*path) ? readCapped(*path) : QByteArray());
+  TIniText ini(readIfPresent(*path).value_or(QByteArray()));
   if (SaveToIni(set, ini)) {
     const QByteArray bytes = ini.toUtf8();
     // A file past the cap would be refused by every later Load (and so stop a start).
@@ -308,6 +326,19 @@ void TSettingsFile::checkValueFits(const TConfigParam& param, const TVariant& va
   alone.setValue(section, param.Name(), text);
   if (alone.toUtf8().size() > kMaxFileSize)
     refuseTooLarge(addressOf(param));
+}
+
+QStringList TSettingsFile::removeStaleTemporaries(const QString& folder)
+{
+  QStringList removed;
+  for (const QString& name : getFiles(folder, false)) {
+    const QString path = folder + u'/' + name;
+    struct stat st {};
+    if (isOurTemporaryName(name) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && deleteFile(path))
+      removed << path;
+  }
+  return removed;
 }
 
 bool TSettingsFile::SaveToIni(TConfigManager& set, TIniText& ini)

@@ -204,7 +204,7 @@ TEST(SettingsFile, CrashBeforeTheRenameKeepsTheOldFile)
   TSettingsFile::setBeforeRenameHook(nullptr);
   EXPECT_EQ(written, "\xEF\xBB\xBF[x]\r\np=4\r\n\r\n") << "the new text was complete before the rename";
   EXPECT_EQ(readFile(dir.path() + u"/s.ini"_s), old);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"s.ini"_s});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"s.ini"_s});
 }
 
 TEST(SettingsFile, NoValueMakesAFileTooLargeToReadBack)
