@@ -9,6 +9,9 @@
 //   folder (the settings file is outside input); it is tried kDeleteFileAttempts times, and
 //   the setting is emptied after success, after the last failed attempt and when the path lies
 //   outside the temporary folder. A missing file inside keeps the setting, as before.
+// - A settings or language file that cannot be read no longer ends the start: it is kept
+//   aside as "<name>.damaged" with a log line and the start goes on with the defaults; the
+//   temporary copies an interrupted save left in the settings folder are removed first.
 #include "app/CoreStart.h"
 
 #include "app/CoreSubsystems.h"
@@ -23,6 +26,7 @@
 #include "config/GeneralSettings.h"
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
+#include "core/FileRead.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "core/StrUtils.h"
@@ -129,6 +133,35 @@ void deleteLeftoverFile()
   saveSettings();
 }
 
+// Runs a start step that reads settings or language files. A file it cannot read (larger
+// than its cap, not a regular file, refused by the system) would stop this start and every
+// later one: it is kept aside as "<name>.damaged", the log says so, and the step runs again
+// without it, so with the defaults. A file that cannot be set aside stops the start.
+template <typename TStep> void withDamagedFilesAside(TStep runStep)
+{
+  QStringList setAside;
+  for (;;) {
+    try {
+      runStep();
+      return;
+    } catch (const EFileReadError& e) {
+      if (e.failure() == TFileReadFailure::Missing || setAside.contains(e.path()) || !setAsideDamaged(e.path()))
+        throw;
+      setAside << e.path();
+      writeLog(QStringLiteral("The file '%1' cannot be read (%2); it is kept as '%3' and the start goes on without it")
+                   .arg(e.path(), e.reason(), damagedFileName(e.path())));
+    }
+  }
+}
+
+// A save the program could not finish (killed between writing and renaming) leaves a copy of
+// the settings, sign-in included, beside them.
+void removeStaleSettingsCopies()
+{
+  for (const QString& path : TSettingsFile::removeStaleTemporaries())
+    writeLog(QStringLiteral("Removed '%1', left by a save that did not finish").arg(path));
+}
+
 // Steps 3 to 25 of the start.
 void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
 {
@@ -172,7 +205,8 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   // folder, read now or changed later, replaces Dirs.Dev and the root together.
   step(TCoreStep::LoadSettings);
   setScriptPathRoots(scriptPathRootsOf(Dirs));
-  TSettingsFile::Load(*Conf, false);
+  removeStaleSettingsCopies();
+  withDamagedFilesAside([] { TSettingsFile::Load(*Conf, false); });
 
   step(TCoreStep::VersionCheck);
   checkVersion();
@@ -188,7 +222,7 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   LastAuth = varToString(setting("init", "lastauth").GetValue());
 
   step(TCoreStep::LangInit);
-  GlobalLang->init(varToInteger(setting("init", "language").GetValue()));
+  withDamagedFilesAside([] { GlobalLang->init(varToInteger(setting("init", "language").GetValue())); });
   CurrentLangID = GlobalLang->ID();
 
   // Only now, so that loading the chosen language above does not fire it.

@@ -8,6 +8,7 @@
 #include "config/ConfigSection.h"
 #include "config/GeneralSettings.h"
 #include "config/ScriptWriteScope.h"
+#include "config/SettingsFile.h"
 #include "config/TermText.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
@@ -173,6 +174,8 @@ void TConfigParam::SetValue(const TVariant& v)
   TConfigManager* set = manager();
   if (fReadOnly || (fOwner && fOwner->isReadOnly()) || closedToScripts())
     raiseReadOnly(fOwner, fName, fValue, v);
+  // 2b. A local value no settings file could hold.
+  TSettingsFile::checkValueFits(*this, v);
   // 3. to 5. Park while locked, or ask the change query.
   const bool bothWays = (fParamSynchModes & kBothWays) == kBothWays;
   const bool hasQuery = set && set->fOnChangeQuery;

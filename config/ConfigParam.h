@@ -3,10 +3,11 @@
 //
 // Change flow (SetValue): an equal value changes nothing; a read-only parameter or section
 // raises, and so does a setting only the user writes (isUserOnlySetting) while a script's
-// call writes (TScriptWriteScope); while the set is locked a global parameter parks the value
-// (GetValue then answers the parked one) until the unlock applies it; a global parameter
-// synchronised both ways asks the set's change query; an applied change raises the Changed
-// flags and fires OnChanged (only while the set's events are enabled).
+// call writes (TScriptWriteScope), and a local parameter given a value too large for any
+// settings file ("Value too large for <section>.<name>"); while the set is locked a global
+// parameter parks the value (GetValue then answers the parked one) until the unlock applies
+// it; a global parameter synchronised both ways asks the set's change query; an applied change
+// raises the Changed flags and fires OnChanged (only while the set's events are enabled).
 #pragma once
 
 #include "config/ConfigTypes.h"

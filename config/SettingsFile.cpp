@@ -2,6 +2,7 @@
 // stored text of each parameter kind.
 #include "config/SettingsFile.h"
 
+#include "config/ConfigError.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -10,6 +11,7 @@
 #include "core/Codecs.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
+#include "core/FileRead.h"
 #include "core/VariantConvert.h"
 #include "core/VariantList.h"
 
@@ -17,8 +19,11 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -123,24 +128,80 @@ void storeReadValue(TConfigParam& param, const TVariant& value)
   param.loadValue(value);
 }
 
-QByteArray readCapped(const QString& path)
+// The bytes of a settings file; std::nullopt when there is none. Raises EFileReadError when
+// one is there but cannot be read.
+std::optional<QByteArray> readIfPresent(const QString& path)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EReadError(u"Cannot open settings file %1: %2"_s.arg(path, file.errorString()));
-  if (file.size() > TSettingsFile::kMaxFileSize)
-    throw EReadError(u"Settings file %1 is larger than %2 bytes"_s.arg(path).arg(TSettingsFile::kMaxFileSize));
-  QByteArray bytes = file.read(TSettingsFile::kMaxFileSize + 1);
-  if (bytes.size() > TSettingsFile::kMaxFileSize || file.error() != QFileDevice::NoError)
-    throw EReadError(u"Cannot read settings file %1"_s.arg(path));
-  return bytes;
+  try {
+    return readCappedFile(path, TSettingsFile::kMaxFileSize);
+  } catch (const EFileReadError& e) {
+    if (e.failure() == TFileReadFailure::Missing)
+      return std::nullopt;
+    throw;
+  }
+}
+
+// The temporary names of writeAtomically: ".saving-" and QTemporaryFile's six letters or
+// digits. Hidden, unlike any name a user gives a copy of a settings file (so that
+// removeStaleTemporaries can tell them apart), and of one length whatever the set's name (so
+// that the longest file name filePath allows still has a temporary name).
+const QString kTempPrefix = u".saving-"_s;
+constexpr qsizetype kTempRandomChars = 6;
+
+bool isOurTemporaryName(const QString& name)
+{
+  return name.size() == kTempPrefix.size() + kTempRandomChars && name.startsWith(kTempPrefix)
+         && std::all_of(name.end() - kTempRandomChars, name.end(), [](QChar c) {
+              return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+            });
+}
+
+[[noreturn]] void refuseTooLarge(QStringView where)
+{
+  throw EConfigError(u"Value too large for %1"_s.arg(where));
+}
+
+QString addressOf(const TConfigParam& param)
+{
+  return (param.Owner() ? param.Owner()->Name() : QString()) + u'.' + param.Name();
+}
+
+// The UTF-8 size of what writeIni would write for the parameter; 0 for what it leaves out.
+qint64 storedSize(TConfigParam& param)
+{
+  if (!param.isLocal() || param.sameValue(param.GetValue(), param.defaultValue()))
+    return 0;
+  try {
+    return TSettingsFile::writeValue(param, param.GetValue()).toUtf8().size();
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
+// Where the text of a set is largest: the address of the parameter with the longest stored
+// value, or the set's name when no parameter writes one.
+QString largestValue(TConfigManager& set)
+{
+  QString where = set.Name();
+  qint64 largest = -1;
+  for (qsizetype s = 0; s < set.sectionCount(); ++s) {
+    TConfigSection* section = set.sectionAt(s);
+    for (qsizetype p = 0; p < section->Count(); ++p) {
+      TConfigParam* param = section->paramAt(p);
+      if (const qint64 size = storedSize(*param); size > largest) {
+        largest = size;
+        where = addressOf(*param);
+      }
+    }
+  }
+  return where;
 }
 
 // Writes bytes to path through a temporary file in the same folder: written, flushed to disk,
 // then renamed over path, so that path holds the old or the new text, never a part.
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-  QTemporaryFile temp(path + u".XXXXXX"_s);
+  QTemporaryFile temp(QFileInfo(path).path() + u'/' + kTempPrefix + QString(kTempRandomChars, u'X'));
   temp.setAutoRemove(true);
   const auto fail = [&](const QString& what) {
     throw EWriteError(u"Cannot write settings file %1: %2"_s.arg(path, what));
@@ -198,9 +259,8 @@ void TSettingsFile::Load(TConfigManager& set, bool reloadChangedParams, const QS
     set.Log(reason);
     return;
   }
-  if (!fileExists(*path))
-    return;
-  LoadFromText(set, readCapped(*path), reloadChangedParams);
+  if (const std::optional<QByteArray> bytes = readIfPresent(*path))
+    LoadFromText(set, *bytes, reloadChangedParams);
 }
 
 void TSettingsFile::LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams)
@@ -238,12 +298,51 @@ void TSettingsFile::Save(TConfigManager& set, const QString& folder)
   }
   if (!makePrivateDirs(folder))
     throw EWriteError(u"Cannot create settings folder %1"_s.arg(folder));
-  TIniText ini(fileExists(*path) ? readCapped(*path) : QByteArray());
+  TIniText ini(readIfPresent(*path).value_or(QByteArray()));
   if (SaveToIni(set, ini)) {
-    writeAtomically(*path, ini.toUtf8());
+    const QByteArray bytes = ini.toUtf8();
+    // A file past the cap would be refused by every later Load (and so stop a start).
+    if (bytes.size() > kMaxFileSize)
+      refuseTooLarge(largestValue(set));
+    writeAtomically(*path, bytes);
   } else if (fileExists(*path) && !deleteFile(*path)) {
     throw EWriteError(u"Cannot delete settings file %1"_s.arg(*path));
   }
+}
+
+void TSettingsFile::checkValueFits(const TConfigParam& param, const TVariant& value)
+{
+  if (!param.isLocal())
+    return;
+  QString text;
+  try {
+    text = writeValue(param, value);
+  } catch (const Exception&) {
+    return; // a value of the wrong kind is never written (writeIni logs it)
+  }
+  const QString section = param.Owner() ? param.Owner()->Name() : QString();
+  // The smallest file holding the value: signature, "[section]", "key=value" and an empty
+  // line. A UTF-16 unit takes at most 3 UTF-8 bytes, so most values need no measuring.
+  constexpr qint64 kFrame = 3 + 4 + 3 + 2;
+  if (3 * (qint64(text.size()) + section.size() + param.Name().size()) + kFrame <= kMaxFileSize)
+    return;
+  TIniText alone;
+  alone.setValue(section, param.Name(), text);
+  if (alone.toUtf8().size() > kMaxFileSize)
+    refuseTooLarge(addressOf(param));
+}
+
+QStringList TSettingsFile::removeStaleTemporaries(const QString& folder)
+{
+  QStringList removed;
+  for (const QString& name : getFiles(folder, false)) {
+    const QString path = folder + u'/' + name;
+    struct stat st {};
+    if (isOurTemporaryName(name) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && deleteFile(path))
+      removed << path;
+  }
+  return removed;
 }
 
 bool TSettingsFile::SaveToIni(TConfigManager& set, TIniText& ini)

@@ -6,8 +6,12 @@
 //   [A-Za-z0-9_.@-] are percent-encoded (UTF-8 bytes), a name that is empty or begins with "."
 //   is refused, and the file must stay inside the folder. A refused set loads nothing and saves
 //   nothing; the set's log says why. Every name the program itself uses keeps its file name.
-// - Saving is atomic: the text goes to a temporary file in the same folder, which is flushed to
-//   disk and then renamed over the old file. An error anywhere leaves the old file as it was.
+// - Saving is atomic: the text goes to a temporary file in the same folder (hidden,
+//   ".saving-XXXXXX"), which is flushed to disk and then renamed over the old file. An error
+//   anywhere leaves the old file as it was; a temporary file left by a kill is removed at the
+//   next start.
+// - No value may make a file that Load would refuse: a local parameter refuses a value too
+//   large for any file when it is written, and Save refuses a text past kMaxFileSize.
 // - Unsigned kinds read back as unsigned (the written text is the signed one as before) and an
 //   unsigned decimal is accepted too.
 // - An enumeration value outside its names is written as its decimal index and read back
@@ -21,6 +25,7 @@
 #include "core/Variant.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -42,15 +47,29 @@ public:
   // The file of a set in folder; std::nullopt, with the reason in *reason, for a refused name.
   static std::optional<QString> filePath(const QString& folder, const QString& setName, QString* reason = nullptr);
 
-  // Reads the set's file when it exists. Raises EReadError when it exists but cannot be read
-  // or is larger than kMaxFileSize. Its changes are never a script's (TScriptWriteScope),
-  // whoever asked for the reading.
+  // Reads the set's file when it exists. Raises EFileReadError when it exists but cannot be
+  // read: larger than kMaxFileSize, not a regular file, or refused by the system. Its changes
+  // are never a script's (TScriptWriteScope), whoever asked for the reading.
   static void Load(TConfigManager& set, bool reloadChangedParams, const QString& folder = defaultFolder());
   // Reads an INI text (the language options use it).
   static void LoadFromText(TConfigManager& set, const QByteArray& iniText, bool reloadChangedParams);
   // Writes the set's file, keeping keys no parameter writes; deletes it when no key is left.
-  // Raises EWriteError when the folder or file cannot be written.
+  // Raises EWriteError when the folder or file cannot be written, EFileReadError when the old
+  // file cannot be read, and EConfigError "Value too large for <section>.<name>" (the
+  // parameter with the longest stored value) when the text would pass kMaxFileSize; then
+  // nothing is written.
   static void Save(TConfigManager& set, const QString& folder = defaultFolder());
+  // Raises EConfigError "Value too large for <section>.<name>" when a local parameter's value
+  // could not be kept in a settings file even alone (its smallest file passes kMaxFileSize):
+  // the parameter model refuses such a value when it is written, so that no save can make a
+  // file that every later Load (and so every start) would refuse.
+  static void checkValueFits(const TConfigParam& param, const TVariant& value);
+  // Removes what an interrupted save left in folder (the program ended between writing its
+  // temporary file and renaming it): regular files with the temporary names of Save only,
+  // never a file a user put there. The paths removed. Only while nothing saves there: the
+  // running instance calls it at start.
+  static QStringList removeStaleTemporaries(const QString& folder = defaultFolder());
+
   // Writes every taking-part parameter into ini and erases the sections left without keys;
   // true when some section keeps keys.
   static bool SaveToIni(TConfigManager& set, TIniText& ini);

@@ -3,10 +3,12 @@
 
 #include "core/Dirs.h"
 #include "core/Exception.h"
+#include "core/FileRead.h"
 #include "core/Hashes.h"
 #include "core/StrUtils.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -36,19 +38,15 @@ const QString kKeyFileName = QStringLiteral("device.key");
 constexpr char kHardwareSeparator = '\n';
 const QString kUnknownHardwareId = QString(32, QLatin1Char('F'));
 
-// The contents of a small file; nothing when it cannot be opened or read.
-// Raises EReadError when it holds more than cap bytes.
-std::optional<QByteArray> readSmallFile(const QString& path, qsizetype cap)
+// The contents of a small file the system keeps; nothing when it cannot be read or passes
+// kMaxSmallFileSize.
+std::optional<QByteArray> readSystemFile(const QString& path)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  try {
+    return readCappedFile(path, kMaxSmallFileSize);
+  } catch (const EFileReadError&) {
     return std::nullopt;
-  QByteArray data = file.read(cap + 1);
-  if (file.error() != QFileDevice::NoError)
-    return std::nullopt;
-  if (data.size() > cap)
-    throw EReadError(QStringLiteral("The file '%1' is larger than %2 bytes").arg(path).arg(cap));
-  return data;
+  }
 }
 
 QByteArray randomBytes(qsizetype count)
@@ -84,8 +82,9 @@ void createOnce(const QString& folder, const QString& name, const QByteArray& co
 }
 
 // The kept file's contents, creating it with makeContent() first when it is missing. A file
-// that isValid() refuses is damaged: it is kept aside as "<name>.damaged" (for inspection; it
-// decodes nothing any more), a note is added to `notices`, and a fresh file takes its place.
+// that isValid() refuses, and anything at its name that is not a regular file, is damaged: it
+// is kept aside as "<name>.damaged" (for inspection; it decodes nothing any more), a note is
+// added to `notices`, and a fresh file takes its place.
 template <typename TMake, typename TValid>
 QByteArray keptFile(const QString& folder, const QString& name, TMake makeContent, TValid isValid, QStringList& notices)
 {
@@ -101,19 +100,22 @@ QByteArray keptFile(const QString& folder, const QString& name, TMake makeConten
       }
       OPENSSL_cleanse(content.data(), size_t(content.size()));
     }
-    std::optional<QByteArray> data;
+    QByteArray data;
+    bool readable = true;
     try {
-      data = readSmallFile(path, kMaxSmallFileSize);
-      if (!data)
-        throw Exception(QStringLiteral("The file '%1' cannot be read").arg(path));
-    } catch (const EReadError&) {
-      data = QByteArray(); // larger than any kept file: damaged
+      data = readCappedFile(path, kMaxSmallFileSize);
+    } catch (const EFileReadError& e) {
+      // Larger than any kept file, or not a file at all (a folder, a FIFO, a link): damaged.
+      // Anything else (no permission, a read error) is not ours to replace.
+      if (e.failure() != TFileReadFailure::TooLarge && e.failure() != TFileReadFailure::NotRegular)
+        throw;
+      readable = false;
     }
-    if (isValid(*data))
-      return *data;
-    OPENSSL_cleanse(data->data(), size_t(data->size()));
-    const QString aside = path + QStringLiteral(".damaged");
-    if (attempt > 0 || ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+    if (readable && isValid(data))
+      return data;
+    OPENSSL_cleanse(data.data(), size_t(data.size()));
+    const QString aside = damagedFileName(path);
+    if (attempt > 0 || !setAsideDamaged(path))
       throw EReadError(QStringLiteral("The file '%1' is damaged and cannot be replaced").arg(path));
     notices << QStringLiteral("The file '%1' was damaged; it is kept as '%2' and a new one was made").arg(path, aside);
   }
@@ -156,12 +158,10 @@ bool isHexText(const QByteArray& text)
 // The text that names this computer: the system's machine id, else our own kept identifier.
 QByteArray machineIdentifierText(const QString& authFolder, const QString& machineIdFile, QStringList& notices)
 {
-  std::optional<QByteArray> system;
-  try {
-    system = readSmallFile(machineIdFile, kMaxSmallFileSize);
-  } catch (const EReadError&) {
-    system.reset(); // oversized: not a machine id
-  }
+  // The system's file may be a link (to /var/lib/dbus/machine-id, or the other way round); it
+  // is read where it leads.
+  const QString resolved = QFileInfo(machineIdFile).canonicalFilePath();
+  const std::optional<QByteArray> system = resolved.isEmpty() ? std::nullopt : readSystemFile(resolved);
   if (system) {
     const QByteArray trimmed = system->trimmed();
     if (!trimmed.isEmpty())
@@ -184,11 +184,7 @@ quint32 littleEndian32(const QByteArray& bytes)
 // A trimmed one-line value of sysfs; empty when missing or unreadable.
 QByteArray sysValue(const QString& path)
 {
-  try {
-    return readSmallFile(path, kMaxSmallFileSize).value_or(QByteArray()).trimmed();
-  } catch (const EReadError&) {
-    return QByteArray();
-  }
+  return readSystemFile(path).value_or(QByteArray()).trimmed();
 }
 
 bool isZeroAddress(const QByteArray& address)

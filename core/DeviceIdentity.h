@@ -30,9 +30,11 @@ inline constexpr char kSystemMachineIdFile[] = "/etc/machine-id";
 //    where the stored key is 16 random bytes kept in <authFolder>/device.key (created once,
 //    mode 0600).
 // The Auth folder is created (0700, with parents) when missing; a lock file there serialises
-// starts. A kept file of the wrong size or content is damaged (a key that decodes nothing): it
-// is kept aside as "<name>.damaged", a fresh one is made, and `notices` says so. A kept file
-// that cannot be read, or a folder or file that cannot be made, raises.
+// starts. A kept file of the wrong size or content (a key that decodes nothing), and anything
+// but a regular file under its name (a folder, a FIFO, a link), is damaged: it is kept aside
+// as "<name>.damaged", a fresh one is made, and `notices` says so. A kept file that cannot be
+// read otherwise (no permission), or a folder or file that cannot be made, raises. Every file
+// is read by readCappedFile, so none of them can block the start.
 TDeviceIdentity loadDeviceIdentity(const QString& authFolder,
                                    const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
 

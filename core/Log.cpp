@@ -2,6 +2,7 @@
 #include "core/Log.h"
 
 #include "core/Dirs.h"
+#include "core/FdCloser_p.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -37,18 +38,6 @@ TLogState& logState()
   static TLogState* const state = new TLogState;
   return *state;
 }
-
-// Closes a descriptor when the scope ends.
-class TFdCloser {
-public:
-  explicit TFdCloser(int fd) : fFd(fd) {}
-  ~TFdCloser() { ::close(fFd); }
-  TFdCloser(const TFdCloser&) = delete;
-  TFdCloser& operator=(const TFdCloser&) = delete;
-
-private:
-  int fFd;
-};
 
 // Takes the exclusive advisory lock of the file, waiting at most kLockWait. False when another
 // process holds it all that time. A file system without such locks gets the entry unlocked.

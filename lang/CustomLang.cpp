@@ -7,6 +7,7 @@
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
+#include "core/FileRead.h"
 #include "core/VariantConvert.h"
 
 #include <QDir>
@@ -26,16 +27,17 @@ QString langResourcePath(const QString& name)
   return u":/content/lang/"_s + name;
 }
 
-// A development file's text; std::nullopt when it does not exist. Raises EReadError when it
-// exists but cannot be read.
+// A development file's text; std::nullopt when it does not exist. Raises EFileReadError when
+// it exists but cannot be read (larger than kMaxLangFileSize, not a regular file, refused).
 std::optional<QString> readLangFile(const QString& path)
 {
-  if (!fileExists(path))
-    return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLangFileSize)
-    throw EReadError(u"Cannot read language file %1"_s.arg(path));
-  return QString::fromUtf8(file.read(kMaxLangFileSize));
+  try {
+    return QString::fromUtf8(readCappedFile(path, kMaxLangFileSize));
+  } catch (const EFileReadError& e) {
+    if (e.failure() == TFileReadFailure::Missing)
+      return std::nullopt;
+    throw;
+  }
 }
 
 bool writeLangFile(const QString& path, const QString& text)

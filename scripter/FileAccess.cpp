@@ -1,6 +1,8 @@
 // Whole-file reads and writes of the file built-ins: see FileAccess_p.h.
 #include "scripter/FileAccess_p.h"
 
+#include "core/FileRead.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -17,15 +19,14 @@ namespace {
 
 QByteArray readScriptFile(const QString& path, qint64 limit)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    cannotOpen(path, file.errorString());
-  if (file.size() > limit)
-    throw EReadError(u"File too large: %1"_s.arg(path));
-  QByteArray bytes = file.read(limit + 1);
-  if (bytes.size() > limit) // a file that grew, or a device without a size
-    throw EReadError(u"File too large: %1"_s.arg(path));
-  return bytes;
+  try {
+    return readCappedFile(path, limit);
+  } catch (const EFileReadError& e) {
+    // The texts scripts know.
+    if (e.failure() == TFileReadFailure::TooLarge)
+      throw EReadError(u"File too large: %1"_s.arg(path));
+    cannotOpen(path, e.reason());
+  }
 }
 
 void writeScriptFile(const QString& path, const QByteArray& bytes, bool append)

@@ -23,7 +23,8 @@ public:
   using Exception::Exception;
 };
 
-// The bytes of the file at path; EFOpenError when it cannot be read, EReadError "File too
+// The bytes of the file at path, read by readCappedFile (regular files only, memory for the
+// file and not for the limit); EFOpenError when it cannot be read, EReadError "File too
 // large: %s" beyond limit bytes.
 QByteArray readScriptFile(const QString& path, qint64 limit = kMaxScriptFileRead);
 // Replaces the file with bytes (through a temporary file renamed over it, so a failed write

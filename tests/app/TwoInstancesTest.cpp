@@ -75,9 +75,13 @@ TEST_F(TwoInstancesTest, TerminationSignalEndsTheRunningInstanceInOrder)
 
 TEST_F(TwoInstancesTest, StartThatFailsInTheCoreEndsInOrder)
 {
-  // A settings file over its size cap makes loading the settings fail during the start.
+  // A settings file over its size cap that cannot be set aside (a folder holding a file has
+  // taken its ".damaged" name) makes loading the settings fail during the start.
   const QString folder = fTemp.path() + QStringLiteral("/data/") + serviceDomain() + QStringLiteral("/config");
-  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/app.ini.damaged")));
+  QFile occupant(folder + QStringLiteral("/app.ini.damaged/kept"));
+  ASSERT_TRUE(occupant.open(QIODevice::WriteOnly));
+  occupant.close();
   QFile settings(folder + QStringLiteral("/app.ini"));
   ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
   ASSERT_TRUE(settings.resize(qint64(64) * 1024 * 1024));

@@ -204,7 +204,60 @@ TEST(SettingsFile, CrashBeforeTheRenameKeepsTheOldFile)
   TSettingsFile::setBeforeRenameHook(nullptr);
   EXPECT_EQ(written, "\xEF\xBB\xBF[x]\r\np=4\r\n\r\n") << "the new text was complete before the rename";
   EXPECT_EQ(readFile(dir.path() + u"/s.ini"_s), old);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"s.ini"_s});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"s.ini"_s});
+}
+
+TEST(SettingsFile, NoValueMakesAFileTooLargeToReadBack)
+{
+  constexpr qint64 kCap = TSettingsFile::kMaxFileSize;
+  struct TCase {
+    const char* name;
+    // The values set, in order, on the text parameters "p" and "q" of section "init".
+    QString p, q;
+    QString error;     // what setting them or saving raises
+    bool raisedBySave; // false: the assignment of the last value raises
+  };
+  const TCase cases[] = {
+      {"one text past the cap", QString(kCap, u'a'), QString(), u"Value too large for init.p"_s, false},
+      // Short in UTF-16, past the cap in UTF-8.
+      {"one text past the cap in UTF-8",
+       QString(kCap / 2, u'\u00E9'),
+       QString(),
+       u"Value too large for init.p"_s,
+       false},
+      {"two texts past the cap together",
+       QString(kCap / 2, u'a'),
+       QString(kCap / 2 + 1, u'b'),
+       u"Value too large for init.q"_s,
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    TConfigManager set(u"s"_s);
+    TConfigParam* p = set.get(u"init")->addLocalParam(u"p"_s, T::cpStr, QString(), false);
+    TConfigParam* q = set.get(u"init")->addLocalParam(u"q"_s, T::cpStr, QString(), false);
+    p->SetValue(u"old"_s);
+    TSettingsFile::Save(set, dir.path());
+    const QByteArray old = readFile(dir.path() + u"/s.ini"_s);
+    QString error;
+    try {
+      p->SetValue(c.p);
+      if (!c.q.isEmpty())
+        q->SetValue(c.q);
+      EXPECT_TRUE(c.raisedBySave) << "the assignment was taken";
+      TSettingsFile::Save(set, dir.path());
+    } catch (const Exception& e) {
+      error = e.message();
+    }
+    EXPECT_EQ(error.toStdString(), c.error.toStdString());
+    // (Compared as truth values: a failure would print megabytes.)
+    EXPECT_TRUE(readFile(dir.path() + u"/s.ini"_s) == old) << "nothing was saved";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"s.ini"_s});
+    if (!c.raisedBySave) {
+      EXPECT_TRUE(p->GetValue() == TVariant(u"old"_s)) << "the refused value was not taken";
+    }
+  }
 }
 
 TEST(SettingsFile, FloatsUseADotUnderAForeignLocale)

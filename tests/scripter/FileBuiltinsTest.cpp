@@ -2,6 +2,7 @@
 // and TDirectory work on the admitted folders, the SysUtils routines and FileOpen's handle
 // table, and TStrings' files.
 #include "core/VariantConvert.h"
+#include "scripter/FileAccess_p.h"
 #include "scripter/ScriptFileHandles.h"
 #include "tests/scripter/ScriptFilesFixture.h"
 
@@ -174,6 +175,16 @@ TEST_F(FileBuiltins, TheGatesRootsCannotBeDeletedOrMoved)
   EXPECT_TRUE(QFileInfo::exists(path(u"cache/projects/dev/game.pas"_s)));
   // What lies inside a root is the scripts' to delete.
   EXPECT_EQ(errorOf(u"TDirectory.CreateDirectory('$B/temp/sub'); TDirectory.Delete('$B/temp/sub', true)"_s), QString());
+}
+
+TEST_F(FileBuiltins, WholeFileReadsTakeMemoryForTheFileNotForTheCap)
+{
+  // Every whole-file read of scripts (ReadAllText, LoadFromFile, CreateFromFile, ...) goes
+  // through this reader; what it gives back shows what it allocated.
+  write(u"dev/small.txt"_s, "abc");
+  const QByteArray bytes = readScriptFile(path(u"dev/small.txt"_s));
+  EXPECT_EQ(bytes, "abc");
+  EXPECT_LT(bytes.capacity(), 4096) << "allocated for the cap of " << kMaxScriptFileRead << " bytes";
 }
 
 TEST_F(FileBuiltins, PathTextRoutines)

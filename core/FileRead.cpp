@@ -1,0 +1,115 @@
+// The capped whole-file reader and damaged files: see FileRead.h.
+#include "core/FileRead.h"
+
+#include "core/FdCloser_p.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The first read of a file that reports no size (/proc, /sys) asks for this much; larger
+// files grow the buffer by doubling, so a file of n bytes costs O(log n) reads.
+constexpr qint64 kUnknownSizeRead = 4096;
+
+const QString kDamagedSuffix = QStringLiteral(".damaged");
+
+[[noreturn]] void fail(const QString& path, TFileReadFailure failure, const QString& reason)
+{
+  throw EFileReadError(path, failure, reason);
+}
+
+[[noreturn]] void failWithErrno(const QString& path, TFileReadFailure failure, int error)
+{
+  fail(path, failure, qt_error_string(error));
+}
+
+// Why the file at path cannot be opened, errno being error.
+[[noreturn]] void failToOpen(const QString& path, const QByteArray& encoded, int error)
+{
+  if (error == ENOENT)
+    failWithErrno(path, TFileReadFailure::Missing, error);
+  struct stat st {};
+  // O_NOFOLLOW refuses a final symbolic link with ELOOP, as a loop of links would be.
+  if (error == ELOOP && ::lstat(encoded.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+    fail(path, TFileReadFailure::NotRegular, QStringLiteral("A symbolic link"));
+  failWithErrno(path, TFileReadFailure::Open, error);
+}
+
+QString notRegularReason(mode_t mode)
+{
+  return S_ISDIR(mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file");
+}
+
+} // namespace
+
+EFileReadError::EFileReadError(const QString& path, TFileReadFailure failure, const QString& reason)
+    : EReadError(QStringLiteral("Cannot read file %1: %2").arg(path, reason)), fPath(path), fFailure(failure),
+      fReason(reason)
+{}
+
+QByteArray readCappedFile(const QString& path, qint64 maxSize)
+{
+  // 1. Open.
+  const QByteArray encoded = QFile::encodeName(path);
+  const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    failToOpen(path, encoded, errno);
+  const TFdCloser closer(fd);
+
+  // 2. A regular file within the cap by its reported size.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    failWithErrno(path, TFileReadFailure::Read, errno);
+  if (!S_ISREG(st.st_mode))
+    fail(path, TFileReadFailure::NotRegular, notRegularReason(st.st_mode));
+  const QString tooLarge = QStringLiteral("Larger than %1 bytes").arg(maxSize);
+  if (qint64(st.st_size) > maxSize)
+    fail(path, TFileReadFailure::TooLarge, tooLarge);
+
+  // 3. The reported size plus one byte, growing while bytes keep coming, until the end of
+  //    the file or one byte past the cap.
+  const qint64 limit = maxSize + 1;
+  QByteArray bytes(qsizetype(std::min<qint64>(st.st_size > 0 ? st.st_size + 1 : kUnknownSizeRead, limit)),
+                   Qt::Uninitialized);
+  qint64 total = 0;
+  for (;;) {
+    if (total == bytes.size()) {
+      if (total >= limit)
+        break;
+      // Reserved first: a plain resize would round the block up past the cap.
+      const qsizetype grown = qsizetype(std::min<qint64>(std::max<qint64>(total * 2, kUnknownSizeRead), limit));
+      bytes.reserve(grown);
+      bytes.resize(grown);
+    }
+    const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      failWithErrno(path, TFileReadFailure::Read, errno);
+    if (n == 0)
+      break;
+    total += n;
+  }
+  if (total > maxSize)
+    fail(path, TFileReadFailure::TooLarge, tooLarge);
+  bytes.resize(qsizetype(total));
+  return bytes;
+}
+
+QString damagedFileName(const QString& path)
+{
+  return path + kDamagedSuffix;
+}
+
+bool setAsideDamaged(const QString& path)
+{
+  return std::rename(QFile::encodeName(path).constData(), QFile::encodeName(damagedFileName(path)).constData()) == 0;
+}

@@ -1,0 +1,48 @@
+// The program's one capped whole-file reader, and the setting aside of a file it cannot read.
+#pragma once
+
+#include "core/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Why readCappedFile failed.
+enum class TFileReadFailure {
+  Missing,    // nothing of that name
+  Open,       // it cannot be opened (no permission, a name too long, ...)
+  NotRegular, // a folder, FIFO, socket, device or symbolic link
+  TooLarge,   // more bytes than the cap
+  Read,       // the system failed while reading
+};
+
+// The error of readCappedFile, one text for every failure: "Cannot read file <path>: <reason>".
+// Callers that act on the failure (a start sets such a file aside; the scripts' file routines
+// keep the texts scripts know) find the path, the failure and the reason in it.
+class EFileReadError : public EReadError {
+public:
+  EFileReadError(const QString& path, TFileReadFailure failure, const QString& reason);
+  const QString& path() const noexcept { return fPath; }
+  TFileReadFailure failure() const noexcept { return fFailure; }
+  const QString& reason() const noexcept { return fReason; }
+
+private:
+  QString fPath;
+  TFileReadFailure fFailure;
+  QString fReason;
+};
+
+// The whole contents of the file at path, at most maxSize bytes; raises EFileReadError.
+// 1. The file is opened without following a final symbolic link, without blocking (a FIFO
+//    without a writer would hold the caller for ever) and closed on exec.
+// 2. Only a regular file is read, as the opened descriptor shows (no check-then-open race).
+// 3. The size the file reports plus one byte is read, and more only while the file keeps
+//    giving bytes (it grew, or it reports no size, as /proc does), so memory follows the file
+//    and not the cap; past maxSize bytes the read stops and refuses: nothing is cut silently.
+QByteArray readCappedFile(const QString& path, qint64 maxSize);
+
+// "<path>.damaged": where a file that cannot be read or holds nothing usable is kept.
+QString damagedFileName(const QString& path);
+// Renames the file (or whatever stands at path) to damagedFileName(path), replacing an older
+// copy of the same kind there, so that it is kept for inspection while the program goes on
+// without it. False when the rename fails.
+bool setAsideDamaged(const QString& path);
