@@ -1,6 +1,7 @@
 // The descriptions of Exception, ECustomException and the system's other errors.
 #include "scripter/ExceptionClasses.h"
 
+#include "core/FileRead.h"
 #include "core/MainLoop.h"
 #include "core/ScriptException.h"
 #include "core/VariantErrors.h"
@@ -42,7 +43,8 @@ void DescribeScriptErrorClasses()
   // The core's errors: conversions, streams, compressed data, paths, ranges, Abort, floating
   // point, the main loop's end, script errors.
   DescribeErrorClass<EConvertError>(u"EConvertError"_s, u"core"_s, exception);
-  DescribeErrorClass<EReadError>(u"EReadError"_s, u"core"_s, exception);
+  const TClassInfo& readError = DescribeErrorClass<EReadError>(u"EReadError"_s, u"core"_s, exception);
+  DescribeErrorClass<EFileReadError>(u"EFileReadError"_s, u"core"_s, readError);
   DescribeErrorClass<EWriteError>(u"EWriteError"_s, u"core"_s, exception);
   DescribeErrorClass<EZDecompressionError>(u"EZDecompressionError"_s, u"core"_s, exception);
   DescribeErrorClass<EPathError>(u"EPathError"_s, u"core"_s, exception);

@@ -20,6 +20,7 @@
 // object the engine owns), HaltNow (sets the engine's halt flag), ThrowError(kind, text) (raises
 // the system's error class named kind, for the errors a script cannot provoke by itself).
 #include "core/Exception.h"
+#include "core/FileRead.h"
 #include "core/MainLoop.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
@@ -93,6 +94,8 @@ void magicThrowError(THtScriptParser*, TScriptStack& params, qint32 top, qint32 
   using TThrow = void (*)(const QString&);
   static const QHash<QString, TThrow> kErrors = {
       {u"EReadError"_s, [](const QString& text) { throw EReadError(text); }},
+      {u"EFileReadError"_s,
+       [](const QString& text) { throw EFileReadError(text, TFileReadFailure::TooLarge, u"too large"_s); }},
       {u"EWriteError"_s, [](const QString& text) { throw EWriteError(text); }},
       {u"EZDecompressionError"_s, [](const QString& text) { throw EZDecompressionError(text); }},
       {u"EPathError"_s, [](const QString& text) { throw EPathError(text); }},

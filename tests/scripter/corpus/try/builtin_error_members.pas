@@ -18,6 +18,7 @@ try x := TFile.ReadAllText('/etc/passwd'); except on E: Exception do Show(E); en
 try raise ECustomException.Create('custom'); except on E: Exception do Show(E); end;
 try raise Exception.Create('plain'); except on E: Exception do Show(E); end;
 try ThrowError('EReadError', 'read'); except on E: Exception do Show(E); end;
+try ThrowError('EFileReadError', 'app.ini'); except on E: Exception do Show(E); end;
 try ThrowError('EWriteError', 'write'); except on E: Exception do Show(E); end;
 try ThrowError('EZDecompressionError', 'inflate'); except on E: Exception do Show(E); end;
 try ThrowError('EPathError', 'path'); except on E: Exception do Show(E); end;
@@ -41,6 +42,7 @@ try ThrowError('EZipException', 'zip'); except on E: Exception do Show(E); end;
 // expect: ECustomException | custom
 // expect: Exception | plain
 // expect: EReadError | read
+// expect: EFileReadError | Cannot read file app.ini: too large
 // expect: EWriteError | write
 // expect: EZDecompressionError | inflate
 // expect: EPathError | path
