@@ -1,17 +1,22 @@
 // The nesting scan (see HtmlNestingScan_p.h): a tokenizer that follows the HTML tokenizer's
 // states closely enough to see the tags the parser sees, and a model of the tree builder's
-// stack of open elements and list of active formatting elements.
+// stack of open elements and list of active formatting elements. Its work per tag is that of
+// the model (a few looks at the stack), so the scan takes a fraction of the parse's time.
 //
-// Deviations from the tree builder; each can only make the model deeper than the parser's
-// tree, never shallower, so a document the model accepts parses in time linear in its text:
-// - The insertion modes are one: start tags that the parser ignores in some modes (in select,
-//   in frameset, table parts outside a table's cell) are pushed all the same.
+// Deviations from the tree builder, which make the model deeper than the parser's tree:
+// - Table parts in a table are pushed in whatever mode the table is; start tags in a table
+//   with foster parenting are pushed where the parser would pop the table first.
 // - A table never closes an open p (the parser closes it outside quirks mode).
 // - The formatting elements are reopened before every start tag and every text, not only
 //   before those the parser reopens them for.
 // - The adoption agency moves only the formatting element (its clone goes above the furthest
 //   block); the elements between them that the parser takes off the stack stay on it.
 // - Attributes compare by their text for the three-of-a-kind rule of formatting elements.
+// A few rare constructs (a frameset inside a template's table, an adoption agency that moves
+// a block under a new formatting element) nest the parser's tree a few times deeper than the
+// model; the parsed tree is measured as well, so they too are refused past the bound, and the
+// bound still keeps their parse linear. Measured against the parser, the model gives the same
+// depth for ordinary pages.
 #include "scripter/HtmlNestingScan_p.h"
 
 #include <gumbo.h>
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -295,8 +301,18 @@ private:
     const quint64 id = fNextId++;
     fStack.push_back({name, id, foreignElement, math});
     fOpen.insert(id);
+    if (!foreignElement)
+      ++fCount[name];
 
     fDeepest = std::max(fDeepest, fBase + qint64(fStack.size()));
+  }
+
+  // An element leaves the stack.
+  void forget(const TElement& e)
+  {
+    fOpen.erase(e.Id);
+    if (!e.Foreign)
+      --fCount[e.Name];
   }
 
   // Pops the element at index and everything above it.
@@ -305,7 +321,7 @@ private:
     while (fStack.size() > index) {
       const TElement e = std::move(fStack.back());
       fStack.pop_back();
-      fOpen.erase(e.Id);
+      forget(e);
     }
   }
 
@@ -369,6 +385,8 @@ private:
   }
   size_t inScope(std::string_view name, TScope scope = TScope::Default) const
   {
+    if (const auto count = fCount.find(std::string(name)); count == fCount.end() || count->second == 0)
+      return kNone;
     return inScopeWhere([name](const std::string& n) { return n == name; }, scope);
   }
 
@@ -573,7 +591,7 @@ private:
       if (left != kNone) {
         const size_t at = stackIndex(fList[left].Id);
         if (at != kNone) {
-          fOpen.erase(fStack[at].Id);
+          forget(fStack[at]);
           fStack.erase(fStack.begin() + qsizetype(at));
         }
         fList.erase(fList.begin() + qsizetype(left));
@@ -661,7 +679,7 @@ private:
     else if (name == "form"sv) {
       // The form element alone leaves the stack; what was opened inside it stays open.
       if (const size_t form = inScope("form"); form != kNone) {
-        fOpen.erase(fStack[form].Id);
+        forget(fStack[form]);
         fStack.erase(fStack.begin() + qsizetype(form));
       }
       return;
@@ -701,6 +719,7 @@ private:
   std::vector<TElement> fStack;
   std::vector<TEntry> fList;
   std::unordered_set<quint64> fOpen;
+  std::unordered_map<std::string, qint64> fCount; // open HTML elements by name
 };
 
 bool isBlank(char c)
@@ -803,12 +822,14 @@ private:
       } else if (at(body) == '-' && at(body + 1) == '>') {
         fPos = body + 2;
       } else {
-        const size_t plain = fText.find("-->", body);
-        const size_t bang = fText.find("--!>", body);
-        if (plain == std::string_view::npos && bang == std::string_view::npos)
-          fPos = fText.size();
-        else
-          fPos = plain < bang ? plain + 3 : bang + 4;
+        fPos = fText.size();
+        for (size_t dashes = fText.find("--", body); dashes != std::string_view::npos;
+             dashes = fText.find("--", dashes + 1)) {
+          if (at(dashes + 2) == '>' || (at(dashes + 2) == '!' && at(dashes + 3) == '>')) {
+            fPos = dashes + (at(dashes + 2) == '>' ? 3 : 4);
+            break;
+          }
+        }
       }
     } else if (startsWith(lt, "<![CDATA[") && fModel.foreign()) {
       const size_t end = fText.find("]]>", lt + 9);
