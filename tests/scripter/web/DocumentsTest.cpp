@@ -179,6 +179,7 @@ const TDocumentCase kCases[] = {
      [] { return parsedHtml(u"<script><!--<script>"_s + repeated(u"<div>"_s, 20000) + u"</script>--></script>x"_s); },
      u"parsed"_s},
     {"FlatList", [] { return parsedHtml(u"<ul>"_s + repeated(u"<li><p>x"_s, 20000)); }, u"parsed"_s},
+    {"ManyComments", [] { return parsedHtml(repeated(u"<!-- - -->"_s, 100000) + u"x"_s); }, u"parsed"_s},
 
     // Formatted output: the indent stops at its cap, and the text at the document cap.
     {"FormattedCodeOfADeepDocumentIsCapped",
