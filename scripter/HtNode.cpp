@@ -111,20 +111,21 @@ template <typename P> pugi::xml_node firstChildWhere(pugi::xml_node n, P&& test)
   return {};
 }
 
+// The next node in document order within top's subtree (null past its end).
+pugi::xml_node nextBelow(pugi::xml_node n, pugi::xml_node top)
+{
+  if (n.first_child())
+    return n.first_child();
+  while (n != top && !n.next_sibling())
+    n = n.parent();
+  return n == top ? pugi::xml_node() : n.next_sibling();
+}
+
 template <typename P> pugi::xml_node firstDescendantWhere(pugi::xml_node n, P&& test)
 {
-  for (pugi::xml_node c = nextInOrder(n); c; c = nextInOrder(c)) {
-    bool inside = false;
-    for (pugi::xml_node up = c.parent(); up; up = up.parent())
-      if (up == n) {
-        inside = true;
-        break;
-      }
-    if (!inside)
-      return {};
+  for (pugi::xml_node c = nextBelow(n, n); c; c = nextBelow(c, n))
     if (isElement(c) && test(c))
       return c;
-  }
   return {};
 }
 
@@ -164,9 +165,15 @@ QString collapseBlanks(const QString& text)
 }
 
 // Readable text: blanks collapse, block elements start and end lines, hidden content drops.
-void appendText(QString& out, pugi::xml_node n)
+// The walk keeps no stack of its own: scripts build trees of any depth.
+void appendText(QString& out, pugi::xml_node top)
 {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+  auto endLine = [&out] {
+    if (!out.isEmpty() && !out.endsWith(u'\n'))
+      out += u'\n';
+  };
+  for (pugi::xml_node c = top.first_child(); c && c != top;) {
+    bool enter = false;
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
       QString text = collapseBlanks(QString::fromUtf8(c.value()));
       if (out.isEmpty() || out.endsWith(u'\n') || out.endsWith(u' '))
@@ -174,12 +181,25 @@ void appendText(QString& out, pugi::xml_node n)
           text.remove(0, 1);
       out += text;
     } else if (isElement(c) && !inList(c.name(), kHiddenElements)) {
-      const bool block = inList(c.name(), kBlockElements);
-      if (block && !out.isEmpty() && !out.endsWith(u'\n'))
-        out += u'\n';
-      appendText(out, c);
-      if (block && !out.isEmpty() && !out.endsWith(u'\n'))
-        out += u'\n';
+      if (inList(c.name(), kBlockElements))
+        endLine();
+      enter = bool(c.first_child());
+    }
+    if (enter) {
+      c = c.first_child();
+      continue;
+    }
+    // Leaving c, and each element whose last child it is: a block ends its line.
+    for (;;) {
+      if (isElement(c) && !inList(c.name(), kHiddenElements) && inList(c.name(), kBlockElements))
+        endLine();
+      if (c.next_sibling()) {
+        c = c.next_sibling();
+        break;
+      }
+      c = c.parent();
+      if (c == top)
+        break;
     }
   }
 }
@@ -226,8 +246,7 @@ THtNode* THtNode::childAt(qint32 index)
 THtNode::~THtNode()
 {
   const TFreeingOwner freeing(this);
-  for (const TObjectRef& made : fMade)
-    FreeOwnedObject(made);
+  freeMadeNodes(fMade);
 }
 
 namespace {

@@ -190,8 +190,7 @@ THtXMLNode::THtXMLNode(const std::shared_ptr<TNodeTree>& tree) : THtXMLNode(tree
 THtXMLNode::~THtXMLNode()
 {
   const TFreeingOwner freeing(this);
-  for (const TObjectRef& made : fMade)
-    FreeOwnedObject(made);
+  freeMadeNodes(fMade);
 }
 
 THtXMLNode* THtXMLNode::CreateWithTag(const QString& tag)

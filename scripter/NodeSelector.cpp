@@ -243,12 +243,20 @@ std::vector<pugi::xml_node> selectNodes(const TNodeTree& tree, pugi::xml_node co
         if (matches(tree, n, step) && seen.insert(n.internal_object()).second)
           next.push_back(n);
       };
+      // A node inside a subtree already walked has had its own subtree walked with it, so
+      // each node is visited once (nested nodes would make the walk grow with the square).
+      std::unordered_set<pugi::xml_node_struct*> walked;
       for (pugi::xml_node from : current) {
-        if (step.Combinator == TCombinator::Child)
+        if (step.Combinator == TCombinator::Child) {
           for (pugi::xml_node n = from.first_child(); n; n = n.next_sibling())
             take(n);
-        else
-          forEachDescendant(from, take);
+        } else if (!walked.contains(from.internal_object())) {
+          forEachDescendant(from, [&](pugi::xml_node n) {
+            if (current.size() > 1)
+              walked.insert(n.internal_object());
+            take(n);
+          });
+        }
       }
       if (current.size() > 1)
         toDocumentOrder(tree.Doc, next);

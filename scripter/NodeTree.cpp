@@ -10,15 +10,16 @@
 #include "scripter/NodeTree.h"
 
 #include "core/Exception.h"
+#include "scripter/HtmlNestingScan_p.h"
 
 #include <QRegularExpression>
 
 #include <gumbo.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
+#include <unordered_set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,8 +36,67 @@ bool isOneOf(const char* name, const auto& list)
   return std::any_of(std::begin(list), std::end(list), [name](const char* n) { return qstricmp(n, name) == 0; });
 }
 
-struct TGumboDeleter {
-  void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+// The elements every parsed document has around its content (html and body), beside the
+// nesting bound of the content.
+constexpr qint64 kImpliedHtmlLevels = 2;
+
+// The memory of one gumbo parse, freed in one sweep: gumbo frees its own tree by recursion,
+// which a deep tree would take past the native stack's end.
+class TGumboArena {
+public:
+  TGumboArena() = default;
+  TGumboArena(const TGumboArena&) = delete;
+  TGumboArena& operator=(const TGumboArena&) = delete;
+  ~TGumboArena()
+  {
+    while (fLast) {
+      TBlock* previous = fLast->Previous;
+      std::free(fLast);
+      fLast = previous;
+    }
+  }
+
+  static void* allocate(void* self, size_t size)
+  {
+    auto* arena = static_cast<TGumboArena*>(self);
+    auto* block = static_cast<TBlock*>(std::malloc(sizeof(TBlock) + size));
+    if (!block)
+      std::abort(); // as gumbo's own allocator: gumbo has no way to report it
+    block->Previous = arena->fLast;
+    block->Next = nullptr;
+    if (arena->fLast)
+      arena->fLast->Next = block;
+    arena->fLast = block;
+    return block + 1;
+  }
+
+  static void deallocate(void* self, void* memory)
+  {
+    if (!memory)
+      return;
+    auto* arena = static_cast<TGumboArena*>(self);
+    TBlock* block = static_cast<TBlock*>(memory) - 1;
+    if (block->Previous)
+      block->Previous->Next = block->Next;
+    if (block->Next)
+      block->Next->Previous = block->Previous;
+    else
+      arena->fLast = block->Previous;
+    std::free(block);
+  }
+
+private:
+  struct alignas(std::max_align_t) TBlock {
+    TBlock* Previous;
+    TBlock* Next;
+  };
+  TBlock* fLast = nullptr;
+};
+
+// A parse's output, which lives as long as its arena.
+struct TGumboParse {
+  TGumboArena Arena;
+  GumboOutput* Output = nullptr;
 };
 
 QString elementName(const GumboElement& element)
@@ -87,58 +147,77 @@ void copyChildren(const GumboVector& children, pugi::xml_node to)
   }
 }
 
-// Elements whose end tag may be left out: an estimate of nesting does not count them.
-constexpr const char* kOptionalEndElements[] = {
-    "li", "p", "td", "th", "tr", "option", "optgroup", "dt", "dd", "tbody", "thead", "tfoot", "colgroup", "rt", "rp"};
-
-// How deep the markup nests, estimated from its tags (void elements, elements whose end tag
-// may be left out, comments and self-closing tags do not count): the HTML parser takes time
-// that grows faster than the text with the nesting, so deep markup is refused before it.
-qint64 nestingEstimate(const QByteArray& bytes)
+[[noreturn]] void nestedTooDeeply()
 {
-  qint64 depth = 0, deepest = 0;
-  const qsizetype n = bytes.size();
-  for (qsizetype i = bytes.indexOf('<'); i >= 0 && i + 1 < n; i = bytes.indexOf('<', i + 1)) {
-    if (bytes.mid(i, 4) == "<!--") {
-      const qsizetype end = bytes.indexOf("-->", i + 4);
-      if (end < 0)
-        break;
-      i = end;
+  throw Exception(u"HTML document nested deeper than %1 elements"_s.arg(TNodeTree::kMaxHtmlNesting));
+}
+
+// The largest number of elements on a path down from the root, counted without recursion.
+qint64 gumboDepth(const GumboNode* root)
+{
+  struct TStep {
+    const GumboVector* Children;
+    unsigned Next;
+  };
+  if (!root || root->type != GUMBO_NODE_ELEMENT)
+    return 0;
+  std::vector<TStep> stack{{&root->v.element.children, 0}};
+  qint64 deepest = 1;
+  while (!stack.empty()) {
+    TStep& step = stack.back();
+    if (step.Next >= step.Children->length) {
+      stack.pop_back();
       continue;
     }
-    const bool closing = bytes.at(i + 1) == '/';
-    const qsizetype start = i + (closing ? 2 : 1);
-    qsizetype end = start;
-    while (end < n && (std::isalnum(static_cast<unsigned char>(bytes.at(end))) || bytes.at(end) == '-'))
-      ++end;
-    if (end == start)
-      continue;
-    const QByteArray name = bytes.mid(start, end - start).toLower();
-    if (isOneOf(name.constData(), kVoidElements) || isOneOf(name.constData(), kOptionalEndElements))
-      continue;
-    const qsizetype close = bytes.indexOf('>', end);
-    if (!closing && close > 0 && bytes.at(close - 1) == '/')
-      continue;
-    depth = closing ? qMax<qint64>(0, depth - 1) : depth + 1;
-    deepest = qMax(deepest, depth);
+    const auto* node = static_cast<const GumboNode*>(step.Children->data[step.Next++]);
+    if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+      stack.push_back({&node->v.element.children, 0});
+      deepest = std::max(deepest, qint64(stack.size()));
+    }
   }
   return deepest;
 }
 
-std::unique_ptr<GumboOutput, TGumboDeleter> parseGumbo(const QByteArray& bytes, GumboTag context)
+// Parses bytes with gumbo, refusing markup nested past the bound before the parse (the
+// parser's work per token grows with the nesting) and, should the scan's model of the tree
+// builder ever fall short, the tree the parser built.
+void parseGumbo(TGumboParse& parse, const QByteArray& bytes, GumboTag context)
 {
-  if (nestingEstimate(bytes) > TNodeTree::kMaxHtmlNesting)
-    throw Exception(u"HTML document nested deeper than %1 elements"_s.arg(TNodeTree::kMaxHtmlNesting));
+  const qint64 limit = TNodeTree::kMaxHtmlNesting + kImpliedHtmlLevels;
+  if (htmlNestingScan(bytes, limit) > limit)
+    nestedTooDeeply();
   GumboOptions options = kGumboDefaultOptions;
+  options.allocator = &TGumboArena::allocate;
+  options.deallocator = &TGumboArena::deallocate;
+  options.userdata = &parse.Arena;
   options.fragment_context = context;
-  return std::unique_ptr<GumboOutput, TGumboDeleter>(
-      gumbo_parse_with_options(&options, bytes.constData(), size_t(bytes.size())));
+  parse.Output = gumbo_parse_with_options(&options, bytes.constData(), size_t(bytes.size()));
+  if (gumboDepth(parse.Output->root) > limit)
+    nestedTooDeeply();
 }
 
+[[noreturn]] void documentTooLarge()
+{
+  throw Exception(u"Document is larger than %1 bytes"_s.arg(TNodeTree::kMaxDocumentBytes));
+}
+
+// Collects pugixml's output, refusing it past the document cap.
 struct TStringWriter : pugi::xml_writer {
   std::string Out;
-  void write(const void* data, size_t size) override { Out.append(static_cast<const char*>(data), size); }
+  void write(const void* data, size_t size) override
+  {
+    if (qint64(Out.size() + size) > TNodeTree::kMaxDocumentBytes)
+      documentTooLarge();
+    Out.append(static_cast<const char*>(data), size);
+  }
 };
+
+// The indent of a line at depth, capped at the deepest level indented.
+QStringView indentOf(int depth)
+{
+  static const QString spaces(TNodeTree::kMaxIndentLevels * 2, u' ');
+  return QStringView(spaces).first(std::min(depth, TNodeTree::kMaxIndentLevels) * 2);
+}
 
 void escapeInto(QString& out, const QString& text, bool attribute)
 {
@@ -154,67 +233,194 @@ void escapeInto(QString& out, const QString& text, bool attribute)
   }
 }
 
-void writeHtml(QString& out, pugi::xml_node node, bool formatted, int depth);
-
-void writeHtmlChildren(QString& out, pugi::xml_node node, bool formatted, int depth)
+// Appends the pieces one by one: appending a concatenation reserves the exact size, which makes
+// a long text grow by copies of itself.
+void append(QString& out, std::initializer_list<QStringView> pieces)
 {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-    writeHtml(out, child, formatted, depth);
+  for (QStringView piece : pieces)
+    out += piece;
 }
 
-// Recursion follows the tree; trees come from gumbo, whose depth is bounded by its parser.
-void writeHtml(QString& out, pugi::xml_node node, bool formatted, int depth)
+// One node's own HTML before its content: the whole of a node without content, the start
+// tag of an element. Whether the walk goes into its children: elements that are not void
+// and the document.
+bool openHtml(QString& out, pugi::xml_node node, bool formatted, int depth)
 {
-  const QString indent = formatted ? QString(depth * 2, u' ') : QString();
   switch (node.type()) {
-  case pugi::node_document: writeHtmlChildren(out, node, formatted, depth); break;
-  case pugi::node_doctype: out += u"<!DOCTYPE "_s + QString::fromUtf8(node.value()) + u'>'; break;
-  case pugi::node_comment: out += u"<!--"_s + QString::fromUtf8(node.value()) + u"-->"_s; break;
+  case pugi::node_document: return true;
+  case pugi::node_doctype: append(out, {u"<!DOCTYPE ", QString::fromUtf8(node.value()), u">"}); return false;
+  case pugi::node_comment: append(out, {u"<!--", QString::fromUtf8(node.value()), u"-->"}); return false;
   case pugi::node_pcdata:
   case pugi::node_cdata: {
     const QString text = QString::fromUtf8(node.value());
     if (formatted && text.trimmed().isEmpty())
-      break;
+      return false;
     if (isOneOf(node.parent().name(), kRawTextElements))
       out += text;
     else
-      escapeInto(out, formatted ? indent + text.trimmed() + u'\n' : text, false);
-    break;
+      escapeInto(out, formatted ? indentOf(depth).toString() + text.trimmed() + u'\n' : text, false);
+    return false;
   }
   case pugi::node_element: {
-    out += indent + u'<' + QString::fromUtf8(node.name());
+    if (formatted)
+      out += indentOf(depth);
+    append(out, {u"<", QString::fromUtf8(node.name())});
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-      out += u' ' + QString::fromUtf8(a.name()) + u"=\""_s;
+      append(out, {u" ", QString::fromUtf8(a.name()), u"=\""});
       escapeInto(out, QString::fromUtf8(a.value()), true);
       out += u'"';
     }
     out += u'>';
-    if (isOneOf(node.name(), kVoidElements)) {
-      if (formatted)
-        out += u'\n';
-      break;
+    if (formatted)
+      out += u'\n';
+    return !isOneOf(node.name(), kVoidElements);
+  }
+  default: return false;
+  }
+}
+
+// The end tag of an element whose content was written.
+void closeHtml(QString& out, pugi::xml_node node, bool formatted, int depth)
+{
+  if (node.type() != pugi::node_element)
+    return;
+  if (formatted)
+    out += indentOf(depth);
+  append(out, {u"</", QString::fromUtf8(node.name()), u">"});
+  if (formatted)
+    out += u'\n';
+}
+
+// Writes top and its subtree as HTML, walking the tree without recursion: scripts build
+// trees of any depth.
+void writeHtml(QString& out, pugi::xml_node top, bool formatted)
+{
+  auto capped = [&out] {
+    if (qint64(out.size()) > TNodeTree::kMaxDocumentBytes)
+      documentTooLarge();
+  };
+  int depth = 0; // of the current node's content below top
+  for (pugi::xml_node n = top; n;) {
+    const bool enter = openHtml(out, n, formatted, depth);
+    capped();
+    if (enter && n.first_child()) {
+      if (n.type() == pugi::node_element)
+        ++depth;
+      n = n.first_child();
+      continue;
     }
-    if (formatted)
-      out += u'\n';
-    writeHtmlChildren(out, node, formatted, depth + 1);
-    out += indent + u"</"_s + QString::fromUtf8(node.name()) + u'>';
-    if (formatted)
-      out += u'\n';
-    break;
+    if (n.type() == pugi::node_element && !isOneOf(n.name(), kVoidElements))
+      closeHtml(out, n, formatted, depth);
+    while (n != top && !n.next_sibling()) {
+      n = n.parent();
+      if (n.type() == pugi::node_element)
+        closeHtml(out, n, formatted, --depth);
+      capped();
+    }
+    n = n == top ? pugi::xml_node() : n.next_sibling();
   }
-  default: break;
+}
+
+// Attribute text as pugixml escapes it in its own output.
+void escapeXmlAttribute(std::string& out, const char* value)
+{
+  for (const char* c = value; *c; ++c) {
+    const auto u = static_cast<unsigned char>(*c);
+    if (*c == '&')
+      out += "&amp;";
+    else if (*c == '<')
+      out += "&lt;";
+    else if (*c == '"')
+      out += "&quot;";
+    else if (u < 32)
+      out += "&#" + std::to_string(u / 10) + std::to_string(u % 10) + ';';
+    else
+      out += *c;
   }
+}
+
+// Indented XML exactly as pugixml indents it (its format_indent output, walked the same way),
+// except that the indent stops growing past kMaxIndentLevels. Nodes without content are
+// written by pugixml itself.
+void writeFormattedXml(TStringWriter& writer, pugi::xml_node top)
+{
+  enum : unsigned { kNewline = 1, kIndent = 2 };
+  auto nameOf = [](pugi::xml_node n) { return *n.name() ? n.name() : ":anonymous"; };
+  auto pad = [&](unsigned flags, int depth) {
+    std::string text;
+    if (flags & kNewline)
+      text += '\n';
+    if (flags & kIndent)
+      text.append(size_t(std::min(depth, TNodeTree::kMaxIndentLevels)) * 2, ' ');
+    writer.write(text.data(), text.size());
+  };
+  unsigned flags = kIndent;
+  int depth = 0;
+  pugi::xml_node n = top;
+  do {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+      n.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+      flags = 0;
+    } else {
+      pad(flags, depth);
+      if (n.type() == pugi::node_element) {
+        flags = kNewline | kIndent;
+        std::string start = std::string("<") + nameOf(n);
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+          start += std::string(" ") + (*a.name() ? a.name() : ":anonymous") + "=\"";
+          escapeXmlAttribute(start, a.value());
+          start += '"';
+        }
+        start += n.first_child() ? ">" : " />";
+        writer.write(start.data(), start.size());
+        if (n.first_child()) {
+          n = n.first_child();
+          ++depth;
+          continue;
+        }
+      } else if (n.type() == pugi::node_document) {
+        flags = kIndent;
+        if (n.first_child()) {
+          n = n.first_child();
+          continue;
+        }
+      } else {
+        n.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        flags = kNewline | kIndent;
+      }
+    }
+    while (n != top) {
+      if (n.next_sibling()) {
+        n = n.next_sibling();
+        break;
+      }
+      n = n.parent();
+      if (n.type() == pugi::node_element) {
+        pad(flags, --depth);
+        const std::string end = std::string("</") + nameOf(n) + '>';
+        writer.write(end.data(), end.size());
+        flags = kNewline | kIndent;
+      }
+    }
+  } while (n != top);
+  if (flags & kNewline)
+    writer.write("\n", 1);
 }
 
 QString xmlCode(pugi::xml_node node, bool formatted)
 {
   TStringWriter writer;
-  const unsigned flags = formatted ? pugi::format_indent : pugi::format_raw;
+  auto print = [&](pugi::xml_node n) {
+    if (formatted)
+      writeFormattedXml(writer, n);
+    else
+      n.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  };
   if (node.type() == pugi::node_document) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-      child.print(writer, "  ", flags, pugi::encoding_utf8);
+      print(child);
   } else {
-    node.print(writer, "  ", flags, pugi::encoding_utf8);
+    print(node);
   }
   return QString::fromStdString(writer.Out);
 }
@@ -250,8 +456,9 @@ std::shared_ptr<TNodeTree> TNodeTree::parseHtml(const QString& text)
 {
   const QByteArray bytes = documentBytes(text);
   auto tree = std::make_shared<TNodeTree>(true);
-  const auto output = parseGumbo(bytes, GUMBO_TAG_LAST);
-  const GumboDocument& document = output->document->v.document;
+  TGumboParse parse;
+  parseGumbo(parse, bytes, GUMBO_TAG_LAST);
+  const GumboDocument& document = parse.Output->document->v.document;
   if (document.has_doctype)
     tree->Doc.append_child(pugi::node_doctype).set_value(document.name[0] ? document.name : "html");
   copyChildren(document.children, tree->Doc);
@@ -262,8 +469,9 @@ void TNodeTree::appendHtml(pugi::xml_node parent, const QString& text)
 {
   const QByteArray bytes = documentBytes(text);
   // A fragment parses as the content of a div; gumbo puts it under one html element.
-  const auto output = parseGumbo(bytes, GUMBO_TAG_DIV);
-  const GumboNode* root = output->root;
+  TGumboParse parse;
+  parseGumbo(parse, bytes, GUMBO_TAG_DIV);
+  const GumboNode* root = parse.Output->root;
   if (root && root->type == GUMBO_NODE_ELEMENT)
     copyChildren(root->v.element.children, parent);
 }
@@ -272,14 +480,34 @@ void TNodeTree::remove(pugi::xml_node node)
 {
   if (!node || node.type() == pugi::node_document)
     return;
+  // 1. The objects standing for nodes of the subtree are told, by a set of its nodes (one walk
+  //    of the subtree, not one walk up from every object).
   {
+    std::unordered_set<pugi::xml_node_struct*> inside;
+    for (pugi::xml_node n = node; n;) {
+      inside.insert(n.internal_object());
+      if (n.first_child()) {
+        n = n.first_child();
+        continue;
+      }
+      while (n != node && !n.next_sibling())
+        n = n.parent();
+      n = n == node ? pugi::xml_node() : n.next_sibling();
+    }
     const QMutexLocker locker(&fLock);
     for (TTreeNode* holder : fNodes)
-      for (pugi::xml_node up = holder->fNode; up; up = up.parent())
-        if (up == node) {
-          holder->fNode = pugi::xml_node();
-          break;
-        }
+      if (inside.contains(holder->fNode.internal_object()))
+        holder->fNode = pugi::xml_node();
+  }
+  // 2. pugixml frees a subtree by recursion: the subtree goes leaf by leaf, deepest first.
+  for (pugi::xml_node n = node;;) {
+    while (n.last_child())
+      n = n.last_child();
+    if (n == node)
+      break;
+    pugi::xml_node parent = n.parent();
+    parent.remove_child(n);
+    n = parent;
   }
   node.parent().remove_child(node);
 }
@@ -305,6 +533,24 @@ pugi::xml_node TTreeNode::node() const
 }
 
 namespace nodetree {
+
+void freeMadeNodes(const std::vector<TObjectRef>& made)
+{
+  thread_local std::vector<TObjectRef>* tQueue = nullptr;
+  if (tQueue) {
+    tQueue->insert(tQueue->end(), made.begin(), made.end());
+    return;
+  }
+  std::vector<TObjectRef> queue(made);
+  struct TDrain {
+    explicit TDrain(std::vector<TObjectRef>* queue) { tQueue = queue; }
+    ~TDrain() { tQueue = nullptr; }
+  } drain(&queue);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const TObjectRef ref = queue[i]; // a copy: freeing it may grow the queue
+    FreeOwnedObject(ref);
+  }
+}
 
 bool sameName(const TNodeTree& tree, const char* a, const QString& b)
 {
@@ -357,15 +603,18 @@ QString outerCode(const TNodeTree& tree, pugi::xml_node node, bool formatted)
   if (!tree.IsHtml)
     return xmlCode(node, formatted);
   QString out;
-  writeHtml(out, node, formatted, 0);
+  writeHtml(out, node, formatted);
   return out;
 }
 
 QString innerCode(const TNodeTree& tree, pugi::xml_node node, bool formatted)
 {
   QString out;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     out += outerCode(tree, child, formatted);
+    if (qint64(out.size()) > TNodeTree::kMaxDocumentBytes)
+      documentTooLarge();
+  }
   return out;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/Object.h"
+#include "scripter/OwnedObject.h"
 
 #include <QMutex>
 #include <QString>
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 class TTreeNode;
 
@@ -24,9 +26,13 @@ public:
   // The largest XML or HTML document text a tree is parsed from (in UTF-8 bytes): a parsed
   // tree takes several times its text in memory.
   static constexpr qint64 kMaxDocumentBytes = 32LL * 1024 * 1024;
-  // The deepest nesting of HTML a tree is parsed from (estimated from the tags): real pages
-  // stay far below it, and the parser's time grows faster than linearly with the nesting.
+  // The deepest nesting of HTML a tree is parsed from, beside the html and body elements
+  // every document has: real pages stay far below it, and the parser's work on each token
+  // grows with the nesting, so the bound keeps a parse linear in the text.
   static constexpr qint64 kMaxHtmlNesting = 1024;
+  // Formatted markup indents at most this many levels (deeper ones line up with the last): a
+  // full indent per level would make the text grow with the square of the depth.
+  static constexpr int kMaxIndentLevels = 64;
 
   explicit TNodeTree(bool isHtml) : IsHtml(isHtml) {}
   TNodeTree(const TNodeTree&) = delete;
@@ -35,7 +41,8 @@ public:
   // A new tree parsed from XML text: "XML parse error: %s at offset %d" when it is not
   // well-formed, "Document is larger than %d bytes" past the cap.
   static std::shared_ptr<TNodeTree> parseXml(const QString& text);
-  // A new tree parsed from HTML text (every text parses, as browsers parse it).
+  // A new tree parsed from HTML text (every text parses, as browsers parse it), "HTML document
+  // nested deeper than %d elements" past the nesting bound.
   static std::shared_ptr<TNodeTree> parseHtml(const QString& text);
   // The nodes of HTML text parsed as the content of an element, appended to parent.
   static void appendHtml(pugi::xml_node parent, const QString& text);
@@ -78,6 +85,11 @@ private:
 // Helpers over nodes that the node classes and the selector search share.
 namespace nodetree {
 
+// Frees the objects a node object made for other nodes (its children, its parent), which own
+// those they made in turn, in chains as long as a tree is deep: a free nested in another goes
+// to a queue that the outermost one empties, so destructors never nest along a chain.
+void freeMadeNodes(const std::vector<TObjectRef>& made);
+
 // Whether two names are equal: without case in HTML trees, exactly in XML ones.
 bool sameName(const TNodeTree& tree, const char* a, const QString& b);
 QString nameOf(pugi::xml_node node);
@@ -85,7 +97,8 @@ QString attribute(pugi::xml_node node, const QString& name);
 void setAttribute(pugi::xml_node node, const QString& name, const QString& value);
 // All text below the node, in document order.
 QString textContent(pugi::xml_node node);
-// The node as markup: HTML rules in HTML trees, XML otherwise; indented when formatted.
+// The node as markup: HTML rules in HTML trees, XML otherwise; indented when formatted. Markup
+// is capped like a document read: "Document is larger than %d bytes" (characters of HTML).
 QString outerCode(const TNodeTree& tree, pugi::xml_node node, bool formatted);
 QString innerCode(const TNodeTree& tree, pugi::xml_node node, bool formatted);
 // The element's "class" attribute, split at blanks.

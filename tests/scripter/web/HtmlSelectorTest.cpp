@@ -221,7 +221,7 @@ TEST(HtmlSelectorTest, DeeplyNestedMarkupIsBounded)
   auto nested = [](qint64 depth) -> QString {
     QString html;
     for (qint64 i = 0; i < depth; ++i)
-      html += u"<div><br><li><!-- <x> -->"_s;
+      html += u"<div><br><span><!-- <x> -->"_s;
     return html + u"x"_s;
   };
   THtmlNode document;
