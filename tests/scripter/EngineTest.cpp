@@ -160,13 +160,19 @@ TEST(EngineTest, RegisterFuncCallsTheNativeCaller)
 
 TEST(EngineTest, RegisterFuncRefusesANameTheGlobalEngineHas)
 {
-  GetScriptGlobal()->RegisterFunc(
-      u"EngineTestAbs(X: double): double"_s,
-      [](TObject*, TScriptStack&, qint32, qint32, TVariant&) {},
-      nullptr,
-      true,
-      false,
-      false);
+  // The global engine lives for the whole test process: register once, however often the
+  // case runs (--gtest_repeat).
+  static const bool registered = [] {
+    GetScriptGlobal()->RegisterFunc(
+        u"EngineTestAbs(X: double): double"_s,
+        [](TObject*, TScriptStack&, qint32, qint32, TVariant&) {},
+        nullptr,
+        true,
+        false,
+        false);
+    return true;
+  }();
+  ASSERT_TRUE(registered);
   THtScriptParser engine;
   EXPECT_EQ(scriptError([&] {
               engine.RegisterFunc(
