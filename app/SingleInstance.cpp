@@ -193,7 +193,10 @@ std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
   return decodeMessage(bytes);
 }
 
-bool TSingleInstance::sendMessage(const QString& folder, const QString& name, const QString& text)
+bool TSingleInstance::sendMessage(const QString& folder,
+                                  const QString& name,
+                                  const QString& text,
+                                  const std::function<void()>& onNobodyListening)
 {
   sockaddr_un address{};
   if (folder.isEmpty() || !fillAddress(folder + u'/' + name, address))
@@ -211,6 +214,8 @@ bool TSingleInstance::sendMessage(const QString& folder, const QString& name, co
     closeFd(fd);
     if (!notYet || clock.elapsed() >= kConnectRetryMs)
       return false;
+    if (onNobodyListening)
+      onNobodyListening();
     std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryStepMs));
   }
 

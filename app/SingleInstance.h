@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TSingleInstance {
@@ -64,7 +65,12 @@ public:
   std::optional<QString> waitMessage(int timeoutMs);
 
   // Later start: hands `text` to the running instance. False when it could not be delivered.
-  static bool sendMessage(const QString& folder, const QString& name, const QString& text);
+  // `onNobodyListening`, when given, runs after each attempt that found nobody listening,
+  // before the next one (tests let the running instance bind at that moment).
+  static bool sendMessage(const QString& folder,
+                          const QString& name,
+                          const QString& text,
+                          const std::function<void()>& onNobodyListening = {});
 
   // Running instance: refuses further connections at once (a waitMessage() in progress
   // returns); the socket and the lock stay until release().
