@@ -4,6 +4,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "scripter/ScriptBudget.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptStatement.h"
@@ -41,14 +42,15 @@ void THtScriptParser::Run()
     if (THtScriptDebugger* debugger = Debugger())
       debugger->OnCreate(this);
   }
-  fHalt = false;
+  fBreaker.Clear(THtEvalBreaker::kHalt);
   fDebugLastExecutedPos = -1;
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
+  const TMainThreadCall budget(this);
   struct TClearHalt {
-    std::atomic<bool>& halt;
-    ~TClearHalt() { halt = false; }
-  } clearHalt{fHalt};
+    THtEvalBreaker& breaker;
+    ~TClearHalt() { breaker.Clear(THtEvalBreaker::kHalt); }
+  } clearHalt{fBreaker};
   if (THtScriptDebugger* debugger = Debugger())
     debugger->OnRun(this);
   if (Tree)
@@ -94,6 +96,7 @@ void THtScriptParser::clearErrorContext()
 TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& Params)
 {
   const std::lock_guard lock(fLock);
+  const TMainThreadCall budget(this);
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
   if (THtScriptDebugger* debugger = Debugger())
@@ -123,6 +126,7 @@ TVariant THtScriptParser::RunFunctionIfExists(const QString& FuncName, const QLi
 TVariant THtScriptParser::RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params)
 {
   const std::lock_guard lock(fLock);
+  const TMainThreadCall budget(this);
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
   THostArguments arguments(Func, Params);
