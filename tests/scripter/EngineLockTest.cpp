@@ -1,12 +1,15 @@
 // The engine's lock and halt flag under scripts that never block, on the virtual main loop:
 // a worker that spins hands the lock to the main thread when it needs it; loops and recursion
-// on the main thread stop when another thread halts the engine or when the call has used up
-// its budget (on the virtual clock), while waits with the lock let go do not count. The scripts tell the test where they stand through hooks, never the clock.
+// on the main thread stop when another thread halts the engine, when a quit signal arrives, or
+// when the call has used up its budget (on the virtual clock), while waits with the lock let
+// go do not count. The scripts tell the test where they stand through hooks, never the clock.
 #include "core/Log.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "platform/QuitSignals.h"
 #include "platform/headless/VirtualMainLoop.h"
 #include "scripter/EngineUnlock.h"
+#include "scripter/EvalBreaker.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptBudget.h"
@@ -19,8 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +68,8 @@ void magicWaitTick(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVari
 // What happens beside the main thread's call of Go once Spinners scripts said they spin.
 enum class TBeside {
   Nothing,
-  Halt, // another thread sets the engine's halt flag
+  Halt,       // another thread sets the engine's halt flag
+  QuitSignal, // the process receives SIGTERM, watched as the program watches it
 };
 
 struct TLockCase {
@@ -103,6 +110,11 @@ constexpr char16_t kMainRecursion[] = uR"(
 procedure R(n: integer); begin if n < 60 then begin R(n + 1); R(n + 1); end; end;
 procedure Go; begin Spinning(); R(0); end;
 )";
+// Both spin, the main thread after it took the lock back from the worker.
+constexpr char16_t kBothSpin[] = uR"(
+procedure W; begin Spinning(); while true do ; end;
+procedure Go; begin Async(@W, nil, []); AwaitSpinning(); Spinning(); while true do ; end;
+)";
 // The main thread's call runs (on the virtual clock) past its budget, or waits.
 constexpr char16_t kOverBudgetLoop[] = u"procedure Go; begin while true do Tick(); end;";
 constexpr char16_t kOverBudgetRecursion[] = uR"(
@@ -139,6 +151,7 @@ const TLockCase kCases[] = {
     {"MainThreadRepeatHaltedFromAnotherThread", kMainRepeat, TBeside::Halt, 1, 1, u"", u"", u"", true},
     {"MainThreadForHaltedFromAnotherThread", kMainFor, TBeside::Halt, 1, 1, u"", u"", u"", true},
     {"MainThreadRecursionHaltedFromAnotherThread", kMainRecursion, TBeside::Halt, 1, 1, u"", u"", u"", true},
+    {"QuitSignalHaltsTheMainThreadAndTheWorker", kBothSpin, TBeside::QuitSignal, 2, 1, u"", u"", u"", true},
     {"MainThreadLoopPastItsBudget",
      kOverBudgetLoop,
      TBeside::Nothing,
@@ -220,25 +233,42 @@ protected:
 // The thread beside the main thread's call: it acts once the scripts said they spin.
 class TBesideThread {
 public:
-  TBesideThread(TBeside beside, qint32 spinners, THtScriptParser* engine)
+  TBesideThread(TBeside beside, qint32 spinners, THtScriptParser* engine) : fBeside(beside)
   {
     if (beside == TBeside::Nothing)
       return;
+    if (beside == TBeside::QuitSignal) {
+      installQuitSignalHandlers();
+      fWatcher.emplace(&HaltAllEngines);
+    }
     fThread = std::thread([=] {
       for (qint32 seen = gSpinning.load(); seen < spinners; seen = gSpinning.load())
         gSpinning.wait(seen);
-      engine->Halt();
+      if (beside == TBeside::Halt)
+        engine->Halt();
+      else
+        ::kill(::getpid(), SIGTERM);
     });
   }
   ~TBesideThread()
   {
     if (fThread.joinable())
       fThread.join();
+    if (fBeside != TBeside::QuitSignal)
+      return;
+    fWatcher.reset();
+    clearQuitSignals();
+    restoreQuitSignalHandlers();
+    // The global engine, halted with all the others, serves the later tests of the process.
+    LetEnginesRunAgain();
+    GetScriptGlobal()->Breaker().Clear(THtEvalBreaker::kHalt);
   }
   TBesideThread(const TBesideThread&) = delete;
   TBesideThread& operator=(const TBesideThread&) = delete;
 
 private:
+  TBeside fBeside;
+  std::optional<TQuitSignalWatcher> fWatcher;
   std::thread fThread;
 };
 
