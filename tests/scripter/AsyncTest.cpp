@@ -441,10 +441,8 @@ begin
     Async(@Work, @Done, i);
 end;
 procedure Handler; begin handled := handled + 1; seen := hits; end;
-begin
-  // The handler may run before any worker has counted.
-  hits := 0; total := 0; handled := 0; done := 0; seen := 0;
-end.
+// The handler may run before any worker has counted.
+hits := 0; total := 0; handled := 0; done := 0; seen := 0;
 )"_s);
   qint32 handlerCalls = 0;
   for (qint32 batch = 0; batch < kBatches; ++batch) {
