@@ -27,6 +27,7 @@
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "core/FileRead.h"
+#include "core/FileWrite.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "core/StrUtils.h"
@@ -158,7 +159,7 @@ template <typename TStep> void withDamagedFilesAside(TStep runStep)
 // the settings, sign-in included, beside them.
 void removeStaleSettingsCopies()
 {
-  for (const QString& path : TSettingsFile::removeStaleTemporaries())
+  for (const QString& path : removeStaleSaveTemporaries(TSettingsFile::defaultFolder()))
     writeLog(QStringLiteral("Removed '%1', left by a save that did not finish").arg(path));
 }
 

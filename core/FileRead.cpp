@@ -4,6 +4,7 @@
 #include "core/FdCloser_p.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -101,6 +102,24 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
   if (total > maxSize)
     fail(path, TFileReadFailure::TooLarge, tooLarge);
   bytes.resize(qsizetype(total));
+  return bytes;
+}
+
+QByteArray readCappedResource(const QString& path, qint64 maxSize)
+{
+  Q_ASSERT(path.startsWith(u":/")); // outside files go through readCappedFile
+  const QFileInfo info(path);
+  if (!info.exists())
+    failWithErrno(path, TFileReadFailure::Missing, ENOENT);
+  if (info.isDir())
+    failWithErrno(path, TFileReadFailure::NotRegular, EISDIR);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    fail(path, TFileReadFailure::Open, file.errorString());
+  // One byte past what it reports, and past the cap, tells a file at the cap from a larger one.
+  QByteArray bytes = file.read(std::min(file.size(), maxSize) + 1);
+  if (bytes.size() > maxSize)
+    fail(path, TFileReadFailure::TooLarge, QStringLiteral("Larger than %1 bytes").arg(maxSize));
   return bytes;
 }
 
