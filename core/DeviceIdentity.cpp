@@ -1,6 +1,7 @@
 // Machine identifier, device key and hardware identifier: see DeviceIdentity.h.
 #include "core/DeviceIdentity.h"
 
+#include "core/CHandle.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
 #include "core/FileRead.h"
@@ -116,25 +117,18 @@ QByteArray keptFile(const QString& folder, const QString& name, TMake makeConten
 class TIdentityLock {
 public:
   explicit TIdentityLock(const QString& folder)
-      : fFd(::open(QFile::encodeName(folder + QStringLiteral("/device.lock")).constData(),
-                   O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                   0600))
+      : fFile(::open(QFile::encodeName(folder + QStringLiteral("/device.lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                     0600))
   {
     // Without the lock (a file system that refuses it) creation stays safe through
     // createOnce(); only the repair of a damaged file could race.
-    while (fFd >= 0 && ::flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+    while (fFile && ::flock(fFile.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
   }
-  ~TIdentityLock()
-  {
-    if (fFd >= 0)
-      ::close(fFd);
-  }
-  TIdentityLock(const TIdentityLock&) = delete;
-  TIdentityLock& operator=(const TIdentityLock&) = delete;
 
 private:
-  int fFd;
+  TFd fFile; // closing it releases the lock
 };
 
 bool isHexText(const QByteArray& text)

@@ -1,7 +1,7 @@
 // The capped whole-file reader and damaged files: see FileRead.h.
 #include "core/FileRead.h"
 
-#include "core/FdCloser_p.h"
+#include "core/CHandle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,14 +60,13 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
 {
   // 1. Open.
   const QByteArray encoded = QFile::encodeName(path);
-  const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
+  const TFd file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!file)
     failToOpen(path, encoded, errno);
-  const TFdCloser closer(fd);
 
   // 2. A regular file within the cap by its reported size.
   struct stat st {};
-  if (::fstat(fd, &st) != 0)
+  if (::fstat(file.get(), &st) != 0)
     failWithErrno(path, TFileReadFailure::Read, errno);
   if (!S_ISREG(st.st_mode))
     fail(path, TFileReadFailure::NotRegular, notRegularReason(st.st_mode));
@@ -90,7 +89,7 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
       bytes.reserve(grown);
       bytes.resize(grown);
     }
-    const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+    const ssize_t n = ::read(file.get(), bytes.data() + total, size_t(bytes.size() - total));
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)

@@ -1,8 +1,8 @@
 // The atomic whole-file writer and the removal of its stale temporary files: see FileWrite.h.
 #include "core/FileWrite.h"
 
+#include "core/CHandle.h"
 #include "core/Dirs.h"
-#include "core/FdCloser_p.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,13 +67,13 @@ private:
 };
 
 // Step 1: a new temporary file in folder; its path in tempPath.
-int createTemporary(const QString& path, const QString& folder, mode_t mode, QByteArray& tempPath)
+TFd createTemporary(const QString& path, const QString& folder, mode_t mode, QByteArray& tempPath)
 {
   for (int attempt = 1;; ++attempt) {
     tempPath = QFile::encodeName(folder + u'/' + randomTempName());
-    const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0)
-      return fd;
+    TFd file(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (file)
+      return file;
     if (errno != EEXIST || attempt == kMaxTempNameAttempts)
       fail(path, TFileWriteFailure::Temporary, errno);
   }
@@ -94,11 +94,9 @@ mode_t permissionsFor(TFileAccess access, const QByteArray& target, int fd)
 // Step 4: the folder's entries flushed to disk (failures only lose that guarantee).
 void flushFolder(const QString& folder)
 {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return;
-  const TFdCloser closer(fd);
-  ::fsync(fd);
+  const TFd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir)
+    ::fsync(dir.get());
 }
 
 } // namespace
@@ -114,17 +112,16 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, TFileAccess 
   const QString folder = QFileInfo(path).path();
   const QByteArray target = QFile::encodeName(path);
   QByteArray tempPath;
-  const int fd =
+  const TFd file =
       createTemporary(path, folder, access == TFileAccess::Private ? kPrivateFileMode : kNewSharedFileMode, tempPath);
-  const TFdCloser closer(fd);
   TTempFileGuard guard(tempPath);
-  ::fchmod(fd, permissionsFor(access, target, fd));
+  ::fchmod(file.get(), permissionsFor(access, target, file.get()));
 
   // 2. The bytes, on disk.
   errno = 0;
-  if (!writeFully(fd, bytes))
+  if (!writeFully(file.get(), bytes))
     fail(path, TFileWriteFailure::Write, errno != 0 ? errno : EIO);
-  if (::fsync(fd) != 0)
+  if (::fsync(file.get()) != 0)
     fail(path, TFileWriteFailure::Flush, errno);
   if (const auto& hook = beforePublishHook())
     hook(QFile::decodeName(tempPath));
