@@ -11,7 +11,6 @@
 #include "platform/QuitSignals.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
-#include "scripter/ScriptParser.h"
 
 #include <cstdio>
 
@@ -87,7 +86,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
     }
   } forgetScriptLoop;
   // The scripts' view of the core first: every screen created from here on sees it.
-  RegisterAppCoreScripts(GetScriptGlobal());
+  RegisterGlobalAppCoreScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both
