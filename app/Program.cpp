@@ -12,7 +12,6 @@
 #include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
-#include "scripter/ScriptParser.h"
 #include "scripter/ScriptWatchdog.h"
 
 #include <cstdio>
@@ -97,7 +96,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   const TQuitSignalWatcher quitWatcher(&HaltAllEngines);
   const TScriptWatchdog watchdog;
   // The scripts' view of the core first: every screen created from here on sees it.
-  RegisterAppCoreScripts(GetScriptGlobal());
+  RegisterGlobalAppCoreScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both

@@ -10,6 +10,8 @@
 // connection is one message, and accepting it is the wake-up signal.
 #pragma once
 
+#include "core/CHandle.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -79,7 +81,7 @@ public:
   void release();
 
 private:
-  int fLockFd = -1;
-  int fListenFd = -1;
+  TFd fLockFd;
+  TFd fListenFd;
   QString fSocketPath;
 };
