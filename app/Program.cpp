@@ -12,6 +12,7 @@
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/all/ScriptLibrary.h"
 
 #include <cstdio>
 
@@ -86,7 +87,9 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
       SetScriptMainLoop(nullptr);
     }
   } forgetScriptLoop;
-  // The scripts' view of the core first: every screen created from here on sees it.
+  // The scripts' view first, the built-in library and then the core: every screen created from
+  // here on sees both.
+  RegisterScriptLibrary(*GetScriptGlobal());
   RegisterAppCoreScripts(GetScriptGlobal());
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose

@@ -1,4 +1,5 @@
 // The built-ins of the class library: the shift-state constants and the core classes.
+#include "scripter/BuiltinGroups.h"
 #include "scripter/ScriptBits.h"
 #include "scripter/ScriptCollection.h"
 #include "scripter/ScriptComponent.h"
@@ -9,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-void THtScriptGlobal::RegisterClassLibrary()
+void RegisterClassLibrary(THtScriptGlobal& global)
 {
   // The members of a shift-state set, as 8-bit values. ORDER TSHIFTSTATE
   static const char16_t* const kShiftStates[] = {u"ssShift",
@@ -23,14 +24,14 @@ void THtScriptGlobal::RegisterClassLibrary()
                                                  u"ssPen",
                                                  u"ssCommand"};
   for (quint8 bit = 0; bit < std::size(kShiftStates); ++bit)
-    RegisterConst(QString::fromUtf16(kShiftStates[bit]), TVariant::byte(bit));
+    global.RegisterConst(QString::fromUtf16(kShiftStates[bit]), TVariant::byte(bit));
 
-  RegisterClass(TBits::ScriptClassInfo());
-  RegisterClass(TCollectionItem::ScriptClassInfo());
-  RegisterClass(TCollection::ScriptClassInfo());
-  RegisterClass(TStrings::ScriptClassInfo());
-  RegisterClass(TStringList::ScriptClassInfo());
-  RegisterClass(TList::ScriptClassInfo());
-  RegisterClass(TComponent::ScriptClassInfo());
-  RegisterClass(TIniFile::ScriptClassInfo());
+  global.RegisterClass(TBits::ScriptClassInfo());
+  global.RegisterClass(TCollectionItem::ScriptClassInfo());
+  global.RegisterClass(TCollection::ScriptClassInfo());
+  global.RegisterClass(TStrings::ScriptClassInfo());
+  global.RegisterClass(TStringList::ScriptClassInfo());
+  global.RegisterClass(TList::ScriptClassInfo());
+  global.RegisterClass(TComponent::ScriptClassInfo());
+  global.RegisterClass(TIniFile::ScriptClassInfo());
 }

@@ -4,6 +4,7 @@
 #include "core/DateTime.h"
 #include "core/FormatSettings.h"
 #include "core/FormatText.h"
+#include "scripter/BuiltinGroups.h"
 #include "scripter/FunctionBuilder.h"
 
 using namespace Qt::StringLiterals;
@@ -82,45 +83,45 @@ qint32 daysInMonth(double value)
 
 } // namespace
 
-void THtScriptGlobal::RegisterSysUtilsDates()
+void RegisterSysUtilsDates(THtScriptGlobal& global)
 {
-  RegisterFunction<&currentYear>(*this, u"CurrentYear: integer"_s);
-  RegisterFunction<&today>(*this, u"Date(): TDateTime"_s);
-  RegisterFunction<&shortDateText>(*this, u"DateToStr(DateTime: TDateTime): string"_s);
-  RegisterFunction<&DayOfWeek>(*this, u"DayOfWeek(Date: TDateTime): integer"_s);
-  RegisterFunction<&EncodeDate>(*this, u"EncodeDate(Year, Month, Day: integer): TDateTime"_s);
-  RegisterFunction<&EncodeTime>(*this, u"EncodeTime(Hour, Min, Sec, s100: integer): TDateTime"_s);
-  RegisterFunction<&FormatDateTime>(*this, u"FormatDateTime(Format: string; Value: TDateTime): string"_s);
-  RegisterFunction<&FormatFloat>(*this, u"FormatFloat(Format: string; Value: extended): string"_s);
-  RegisterFunction<&IncMonth>(*this, u"IncMonth(Date: TDateTime; NumberOfMonths: Integer): TDateTime"_s);
-  RegisterFunction<&NowDateTime>(*this, u"Now(): TDateTime"_s);
-  RegisterFunction<&ReadTime>(*this, u"StrToTime(s: string): TDateTime"_s);
-  RegisterFunction<&ReadDate>(*this, u"StrToDate(s: string): TDateTime"_s);
-  RegisterFunction<&ReadDateTime>(*this, u"StrToDateTime(s: string): TDateTime"_s);
-  RegisterFunction<&longTimeText>(*this, u"TimetoStr(t: TDateTime): string"_s);
-  RegisterFunction<&ReadDateByFormat>(*this,
+  RegisterFunction<&currentYear>(global, u"CurrentYear: integer"_s);
+  RegisterFunction<&today>(global, u"Date(): TDateTime"_s);
+  RegisterFunction<&shortDateText>(global, u"DateToStr(DateTime: TDateTime): string"_s);
+  RegisterFunction<&DayOfWeek>(global, u"DayOfWeek(Date: TDateTime): integer"_s);
+  RegisterFunction<&EncodeDate>(global, u"EncodeDate(Year, Month, Day: integer): TDateTime"_s);
+  RegisterFunction<&EncodeTime>(global, u"EncodeTime(Hour, Min, Sec, s100: integer): TDateTime"_s);
+  RegisterFunction<&FormatDateTime>(global, u"FormatDateTime(Format: string; Value: TDateTime): string"_s);
+  RegisterFunction<&FormatFloat>(global, u"FormatFloat(Format: string; Value: extended): string"_s);
+  RegisterFunction<&IncMonth>(global, u"IncMonth(Date: TDateTime; NumberOfMonths: Integer): TDateTime"_s);
+  RegisterFunction<&NowDateTime>(global, u"Now(): TDateTime"_s);
+  RegisterFunction<&ReadTime>(global, u"StrToTime(s: string): TDateTime"_s);
+  RegisterFunction<&ReadDate>(global, u"StrToDate(s: string): TDateTime"_s);
+  RegisterFunction<&ReadDateTime>(global, u"StrToDateTime(s: string): TDateTime"_s);
+  RegisterFunction<&longTimeText>(global, u"TimetoStr(t: TDateTime): string"_s);
+  RegisterFunction<&ReadDateByFormat>(global,
                                       u"StrToDateFmt(s: string; format : string ='dd.mm.yyyy hh:nn:ss'): TDateTime"_s);
 }
 
-void THtScriptGlobal::RegisterDateUtils()
+void RegisterDateUtils(THtScriptGlobal& global)
 {
-  RegisterFunction<&partOf<&TDateParts::Year>>(*this, u"YearOf(AValue: TDateTime): Word"_s);
-  RegisterFunction<&partOf<&TDateParts::Month>>(*this, u"MonthOf(AValue: TDateTime): Word"_s);
-  RegisterFunction<&WeekOfTheYear>(*this, u"WeekOf(AValue: TDateTime): Word"_s);
-  RegisterFunction<&partOf<&TDateParts::Day>>(*this, u"DayOf(AValue: TDateTime): Word"_s);
-  RegisterFunction<&partOf<&TDateParts::Hour>>(*this, u"HourOf(AValue: TDateTime): Word"_s);
-  RegisterFunction<&partOf<&TDateParts::Minute>>(*this, u"MinuteOf(AValue: TDateTime): Word"_s);
-  RegisterFunction<&partOf<&TDateParts::Second>>(*this, u"SecondOf(AValue: TDateTime): Word"_s);
-  RegisterFunction<&partOf<&TDateParts::MSec>>(*this, u"MillisecondOf(AValue: TDateTime): Word;"_s);
-  RegisterFunction<&startOfTheYear>(*this, u"StartOfTheYear(const AValue: TDateTime): TDateTime"_s);
-  RegisterFunction<&endOfTheYear>(*this, u"EndOfTheYear(const AValue: TDateTime): TDateTime"_s);
-  RegisterFunction<&startOfTheMonth>(*this, u"StartOfTheMonth(const AValue: TDateTime): TDateTime"_s);
-  RegisterFunction<&endOfTheMonth>(*this, u"EndOfTheMonth(const AValue: TDateTime): TDateTime"_s);
-  RegisterFunction<&startOfTheWeek>(*this, u"StartOfTheWeek(const AValue: TDateTime): TDateTime"_s);
-  RegisterFunction<&endOfTheWeek>(*this, u"EndOfTheWeek(const AValue: TDateTime): TDateTime"_s);
-  RegisterFunction<&daysInYear>(*this, u"DaysInYear(AValue: TDateTime): Word"_s);
-  RegisterFunction<&daysInAYear>(*this, u"DaysInAYear(AYear: Word): Word"_s);
-  RegisterFunction<&daysInMonth>(*this, u"DaysInMonth(AValue: TDateTime): Word"_s);
-  RegisterFunction<&DaysInAMonth>(*this, u"DaysInAMonth(AYear, AMonth: Word): Word"_s);
-  RegisterFunction<&MonthsBetween>(*this, u"MonthsBetween(const ANow, AThen: TDateTime): Integer"_s);
+  RegisterFunction<&partOf<&TDateParts::Year>>(global, u"YearOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Month>>(global, u"MonthOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&WeekOfTheYear>(global, u"WeekOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Day>>(global, u"DayOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Hour>>(global, u"HourOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Minute>>(global, u"MinuteOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::Second>>(global, u"SecondOf(AValue: TDateTime): Word"_s);
+  RegisterFunction<&partOf<&TDateParts::MSec>>(global, u"MillisecondOf(AValue: TDateTime): Word;"_s);
+  RegisterFunction<&startOfTheYear>(global, u"StartOfTheYear(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&endOfTheYear>(global, u"EndOfTheYear(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&startOfTheMonth>(global, u"StartOfTheMonth(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&endOfTheMonth>(global, u"EndOfTheMonth(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&startOfTheWeek>(global, u"StartOfTheWeek(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&endOfTheWeek>(global, u"EndOfTheWeek(const AValue: TDateTime): TDateTime"_s);
+  RegisterFunction<&daysInYear>(global, u"DaysInYear(AValue: TDateTime): Word"_s);
+  RegisterFunction<&daysInAYear>(global, u"DaysInAYear(AYear: Word): Word"_s);
+  RegisterFunction<&daysInMonth>(global, u"DaysInMonth(AValue: TDateTime): Word"_s);
+  RegisterFunction<&DaysInAMonth>(global, u"DaysInAMonth(AYear, AMonth: Word): Word"_s);
+  RegisterFunction<&MonthsBetween>(global, u"MonthsBetween(const ANow, AThen: TDateTime): Integer"_s);
 }

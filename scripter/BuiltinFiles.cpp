@@ -8,6 +8,7 @@
 //   the data folder (-1 when that cannot be asked).
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"
+#include "scripter/BuiltinGroups.h"
 #include "scripter/FileAccess_p.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/MagicArgs_p.h"
@@ -72,14 +73,14 @@ void MagicFileClose(THtScriptParser* Sender, TScriptStack& Params, qint32 StackT
 
 } // namespace
 
-void THtScriptGlobal::RegisterSysUtilsFiles()
+void RegisterSysUtilsFiles(THtScriptGlobal& global)
 {
-  RegisterFunction<&directoryExists>(*this, u"DirectoryExists(Path: string): boolean"_s);
-  RegisterFunction<&deleteFileOf>(*this, u"DeleteFile(FileName: string): boolean"_s);
-  RegisterFunction<&diskFree>(*this, u"DiskFree(Drive: Byte): Int64"_s);
-  RegisterFunction<&forceDirectories>(*this, u"ForceDirectories(Dir: string)"_s);
+  RegisterFunction<&directoryExists>(global, u"DirectoryExists(Path: string): boolean"_s);
+  RegisterFunction<&deleteFileOf>(global, u"DeleteFile(FileName: string): boolean"_s);
+  RegisterFunction<&diskFree>(global, u"DiskFree(Drive: Byte): Int64"_s);
+  RegisterFunction<&forceDirectories>(global, u"ForceDirectories(Dir: string)"_s);
   // Magic: the handle table is the calling engine's.
-  RegisterMagicFunc(u"FileOpen"_s, MagicFileOpen, 2, u"FileOpen(FileName: string; Mode: integer): integer"_s)
+  global.RegisterMagicFunc(u"FileOpen"_s, MagicFileOpen, 2, u"FileOpen(FileName: string; Mode: integer): integer"_s)
       ->ResultType = varInteger;
-  RegisterMagicFunc(u"FileClose"_s, MagicFileClose, 1, u"FileClose(Handle: integer)"_s);
+  global.RegisterMagicFunc(u"FileClose"_s, MagicFileClose, 1, u"FileClose(Handle: integer)"_s);
 }

@@ -1,14 +1,15 @@
 // The built-ins of the IO helpers: TFile, TPath and TDirectory, called on the class name.
+#include "scripter/BuiltinGroups.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptFileHelpers.h"
 #include "scripter/ScriptParser.h"
 
-void THtScriptGlobal::RegisterIOUtils()
+void RegisterIOUtils(THtScriptGlobal& global)
 {
   // Every member of the helpers is a class method: callable on the class name, with no
   // instance (the native routines ignore their receiver).
   for (const TClassInfo* helper :
        {&TDirectory::ScriptClassInfo(), &TPath::ScriptClassInfo(), &TFile::ScriptClassInfo()})
-    for (const auto& method : RegisterClass(*helper)->Methods.All())
+    for (const auto& method : global.RegisterClass(*helper)->Methods.All())
       method->IsMethod = false;
 }

@@ -1,4 +1,5 @@
 // The magic built-ins: routines whose natives take the argument stack.
+#include "scripter/BuiltinGroups.h"
 #include "scripter/HtAsync.h"
 #include "scripter/MagicArray.h"
 #include "scripter/MagicJQuery.h"
@@ -62,12 +63,13 @@ constexpr std::array kMagicFunctions = {
 
 } // namespace
 
-void THtScriptGlobal::RegisterMagicFunctions()
+void RegisterMagicFunctions(THtScriptGlobal& global)
 {
   // The class of the workers Async and the timers give scripts.
-  RegisterClass(THtAsync::ScriptClassInfo());
+  global.RegisterClass(THtAsync::ScriptClassInfo());
   for (const TMagicEntry& entry : kMagicFunctions)
-    RegisterMagicFunc(
-        QString::fromUtf16(entry.Name), entry.Func, entry.ParamCount, QString::fromUtf16(entry.Declaration))
+    global
+        .RegisterMagicFunc(
+            QString::fromUtf16(entry.Name), entry.Func, entry.ParamCount, QString::fromUtf16(entry.Declaration))
         ->ResultType = entry.ResultType;
 }

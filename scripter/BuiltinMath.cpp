@@ -1,5 +1,6 @@
 // The built-ins of the Math group.
 #include "core/StrUtils.h"
+#include "scripter/BuiltinGroups.h"
 #include "scripter/Builtin_p.h"
 #include "scripter/FunctionBuilder.h"
 
@@ -47,13 +48,13 @@ double simpleRoundTo(double value, qint32 digit)
 
 } // namespace
 
-void THtScriptGlobal::RegisterMath()
+void RegisterMath(THtScriptGlobal& global)
 {
-  RegisterFunction<&ceilOf>(*this, u"Ceil(X: double): integer"_s);
-  RegisterFunction<&floorOf>(*this, u"Floor(X: double): integer"_s);
-  RegisterFunction<&power>(*this, u"Power(Base, Exponent: Extended): Extended;"_s);
-  RegisterFunction<&sign>(*this, u"Sign(AValue: double): integer;"_s);
-  RegisterFunction<&roundTo>(*this, u"RoundTo(const AValue: Extended; const ADigit: integer = -2): extended"_s);
-  RegisterFunction<&simpleRoundTo>(*this,
+  RegisterFunction<&ceilOf>(global, u"Ceil(X: double): integer"_s);
+  RegisterFunction<&floorOf>(global, u"Floor(X: double): integer"_s);
+  RegisterFunction<&power>(global, u"Power(Base, Exponent: Extended): Extended;"_s);
+  RegisterFunction<&sign>(global, u"Sign(AValue: double): integer;"_s);
+  RegisterFunction<&roundTo>(global, u"RoundTo(const AValue: Extended; const ADigit: integer = -2): extended"_s);
+  RegisterFunction<&simpleRoundTo>(global,
                                    u"SimpleRoundTo(const AValue: Extended; const ADigit: integer = -2): extended"_s);
 }

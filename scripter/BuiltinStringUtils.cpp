@@ -7,6 +7,7 @@
 //   text to that many characters before encoding, so that no entity is ever cut in half.
 #include "core/Base64.h"
 #include "core/FormatSettings.h"
+#include "scripter/BuiltinGroups.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/HtInetClient.h"
 #include "scripter/HtNode.h"
@@ -186,34 +187,34 @@ QList<quint8> base64DecodeToBytes(const QString& s)
 
 } // namespace
 
-void THtScriptGlobal::RegisterStringUtils()
+void RegisterStringUtils(THtScriptGlobal& global)
 {
-  RegisterFunction<&startsWith>(*this, u"AnsiStartsWith(s, start: string): boolean"_s);
-  RegisterFunction<&startsWith>(*this, u"StartsWith(s, start: string): boolean"_s);
-  RegisterFunction<&endsWith>(*this, u"AnsiEndsWith(s, start: string): boolean"_s);
-  RegisterFunction<&endsWith>(*this, u"EndsWith(s, start: string): boolean"_s);
-  RegisterFunction<&findChar>(*this, u"FindChar(c: char; s: string; Start: integer = 1): integer"_s);
-  RegisterFunction<&blankString>(*this, u"BlankString(s: hstring): boolean"_s);
-  RegisterFunction<&htEncodeUrl>(*this, u"HtEncodeUrl(s: hstring): hstring"_s);
-  RegisterFunction<&htmlEncode>(*this, u"HTMLEncode(s: hstring; NewLength : integer = -1): string"_s);
-  RegisterFunction<&htmlEncodeAttr>(*this, u"HTMLEncodeAttr(s: hstring; NewLength : integer = -1): string"_s);
-  RegisterFunction<&htmlColorToHex>(*this, u"HTMLColortoHex(Color: cardinal): string"_s);
-  RegisterFunction<&htmlColorToStr>(*this, u"HTMLColortoStr(Color: cardinal): string"_s);
-  RegisterFunction<&calcStrCrc32>(*this, u"CalcStrCrc32(s: string): cardinal"_s);
-  RegisterFunction<&iStrToFloat>(*this, u"iStrToFloat(s: string): double"_s);
-  RegisterFunction<&monthNameEn>(*this, u"MonthNameEn(Month: integer): string;"_s);
-  RegisterFunction<&dayNameEn>(*this, u"DayNameEn(Month: integer): string;"_s);
-  RegisterFunction<&stringToBytes>(*this, u"StringtoBytes(const s: string): TBytes"_s);
-  RegisterFunction<&base64DecodeToBytes>(*this, u"Base64DecodetoBytes(const s: string): TBytes"_s);
+  RegisterFunction<&startsWith>(global, u"AnsiStartsWith(s, start: string): boolean"_s);
+  RegisterFunction<&startsWith>(global, u"StartsWith(s, start: string): boolean"_s);
+  RegisterFunction<&endsWith>(global, u"AnsiEndsWith(s, start: string): boolean"_s);
+  RegisterFunction<&endsWith>(global, u"EndsWith(s, start: string): boolean"_s);
+  RegisterFunction<&findChar>(global, u"FindChar(c: char; s: string; Start: integer = 1): integer"_s);
+  RegisterFunction<&blankString>(global, u"BlankString(s: hstring): boolean"_s);
+  RegisterFunction<&htEncodeUrl>(global, u"HtEncodeUrl(s: hstring): hstring"_s);
+  RegisterFunction<&htmlEncode>(global, u"HTMLEncode(s: hstring; NewLength : integer = -1): string"_s);
+  RegisterFunction<&htmlEncodeAttr>(global, u"HTMLEncodeAttr(s: hstring; NewLength : integer = -1): string"_s);
+  RegisterFunction<&htmlColorToHex>(global, u"HTMLColortoHex(Color: cardinal): string"_s);
+  RegisterFunction<&htmlColorToStr>(global, u"HTMLColortoStr(Color: cardinal): string"_s);
+  RegisterFunction<&calcStrCrc32>(global, u"CalcStrCrc32(s: string): cardinal"_s);
+  RegisterFunction<&iStrToFloat>(global, u"iStrToFloat(s: string): double"_s);
+  RegisterFunction<&monthNameEn>(global, u"MonthNameEn(Month: integer): string;"_s);
+  RegisterFunction<&dayNameEn>(global, u"DayNameEn(Month: integer): string;"_s);
+  RegisterFunction<&stringToBytes>(global, u"StringtoBytes(const s: string): TBytes"_s);
+  RegisterFunction<&base64DecodeToBytes>(global, u"Base64DecodetoBytes(const s: string): TBytes"_s);
   // The interpreter owns the node ObjecttoXML hands back.
   RegisterFunction<&ObjectToXML>(
-      *this,
+      global,
       u"ObjecttoXML(O: TObject; ClassProp: boolean = false; Node: THtXMLNode = nil; UpperCaseName: boolean = true): THtXMLNode"_s)
       ->AutoFreeResult = true;
   // ORDER NODE CLASSES: the node classes, the HTTP client, XML and HTML nodes.
-  RegisterClass(THtNode::ScriptClassInfo());
-  RegisterClass(THtNodeList::ScriptClassInfo());
-  RegisterClass(THtInetClient::ScriptClassInfo());
-  RegisterClass(THtXMLNode::ScriptClassInfo());
-  RegisterClass(THtmlNode::ScriptClassInfo());
+  global.RegisterClass(THtNode::ScriptClassInfo());
+  global.RegisterClass(THtNodeList::ScriptClassInfo());
+  global.RegisterClass(THtInetClient::ScriptClassInfo());
+  global.RegisterClass(THtXMLNode::ScriptClassInfo());
+  global.RegisterClass(THtmlNode::ScriptClassInfo());
 }

@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
+#include "scripter/BuiltinGroups.h"
 #include "scripter/FunctionBuilder.h"
 
 #include <algorithm>
@@ -239,32 +240,32 @@ QStringList splitString(const QString& s, const QString& delimiters)
 
 } // namespace
 
-void THtScriptGlobal::RegisterSysUtils()
+void RegisterSysUtils(THtScriptGlobal& global)
 {
-  RegisterFunction<&abortOperation>(*this, u"Abort()"_s);
-  RegisterFunction<&ansiLowerCase>(*this, u"AnsiLowerCase(s: string): string"_s);
-  RegisterFunction<&sameStr>(*this, u"AnsiSameStr(s1, s2: string): boolean"_s);
-  RegisterFunction<&ansiSameText>(*this, u"AnsiSameText(s1, s2: string): boolean"_s);
-  RegisterFunction<&ansiUpperCase>(*this, u"AnsiUpperCase(s: string): string"_s);
-  RegisterFunction<&ansiQuotedStr>(*this, u"AnsiQuotedStr(s: string): string"_s);
-  RegisterFunction<&changeFileExt>(*this, u"ChangeFileExt(FileName, Extension: string): string"_s);
-  RegisterFunction<&compareText>(*this, u"CompareText(s1, s2: string): integer"_s);
-  RegisterFunction<&floatText>(*this, u"FloatToStr(Value: extended): string"_s);
+  RegisterFunction<&abortOperation>(global, u"Abort()"_s);
+  RegisterFunction<&ansiLowerCase>(global, u"AnsiLowerCase(s: string): string"_s);
+  RegisterFunction<&sameStr>(global, u"AnsiSameStr(s1, s2: string): boolean"_s);
+  RegisterFunction<&ansiSameText>(global, u"AnsiSameText(s1, s2: string): boolean"_s);
+  RegisterFunction<&ansiUpperCase>(global, u"AnsiUpperCase(s: string): string"_s);
+  RegisterFunction<&ansiQuotedStr>(global, u"AnsiQuotedStr(s: string): string"_s);
+  RegisterFunction<&changeFileExt>(global, u"ChangeFileExt(FileName, Extension: string): string"_s);
+  RegisterFunction<&compareText>(global, u"CompareText(s1, s2: string): integer"_s);
+  RegisterFunction<&floatText>(global, u"FloatToStr(Value: extended): string"_s);
   RegisterFunction<&floatToStrF>(
-      *this, u"FloatToStrF(Value: Extended; Format: integer; Precision, Digits: Integer): string"_s);
-  RegisterFunction<&intToStr>(*this, u"IntToStr(n: int64): string"_s);
-  RegisterFunction<&intToStr>(*this, u"IntToStr64(n: int64): string"_s);
-  RegisterFunction<&intToHex>(*this, u"IntToHex(Value: Integer; Digits: Integer): string;"_s);
-  RegisterFunction<&quotedStr>(*this, u"QuotedStr(s: string): string"_s);
-  RegisterFunction<&strToInt>(*this, u"StrToInt(s: string): integer"_s);
-  RegisterFunction<&strToIntDef>(*this, u"StrToIntDef(S: string; Default: Integer): Integer"_s);
-  RegisterFunction<&strToFloat>(*this, u"StrToFloat(S: string): Extended;"_s);
-  RegisterFunction<&strToFloatDef>(*this, u"StrToFloatDef(S: string; Default: Extended): Extended;"_s);
-  RegisterFunction<&strToBool>(*this, u"StrToBool(s: string): boolean"_s);
-  RegisterFunction<&trim>(*this, u"Trim(s: string): string"_s);
-  RegisterFunction<&trimLeft>(*this, u"TrimLeft(s: string): string"_s);
-  RegisterFunction<&trimRight>(*this, u"TrimRight(s: string): string"_s);
-  RegisterFunction<&sameStr>(*this, u"SameStr(s1, s2: string): boolean"_s);
-  RegisterFunction<&sameText>(*this, u"SameText(s1, s2: string): boolean"_s);
-  RegisterFunction<&splitString>(*this, u"SplitString(const S, Delimiters: string): array of string"_s);
+      global, u"FloatToStrF(Value: Extended; Format: integer; Precision, Digits: Integer): string"_s);
+  RegisterFunction<&intToStr>(global, u"IntToStr(n: int64): string"_s);
+  RegisterFunction<&intToStr>(global, u"IntToStr64(n: int64): string"_s);
+  RegisterFunction<&intToHex>(global, u"IntToHex(Value: Integer; Digits: Integer): string;"_s);
+  RegisterFunction<&quotedStr>(global, u"QuotedStr(s: string): string"_s);
+  RegisterFunction<&strToInt>(global, u"StrToInt(s: string): integer"_s);
+  RegisterFunction<&strToIntDef>(global, u"StrToIntDef(S: string; Default: Integer): Integer"_s);
+  RegisterFunction<&strToFloat>(global, u"StrToFloat(S: string): Extended;"_s);
+  RegisterFunction<&strToFloatDef>(global, u"StrToFloatDef(S: string; Default: Extended): Extended;"_s);
+  RegisterFunction<&strToBool>(global, u"StrToBool(s: string): boolean"_s);
+  RegisterFunction<&trim>(global, u"Trim(s: string): string"_s);
+  RegisterFunction<&trimLeft>(global, u"TrimLeft(s: string): string"_s);
+  RegisterFunction<&trimRight>(global, u"TrimRight(s: string): string"_s);
+  RegisterFunction<&sameStr>(global, u"SameStr(s1, s2: string): boolean"_s);
+  RegisterFunction<&sameText>(global, u"SameText(s1, s2: string): boolean"_s);
+  RegisterFunction<&splitString>(global, u"SplitString(const S, Delimiters: string): array of string"_s);
 }

@@ -9,6 +9,7 @@
 //   when they would make a value that is not a number (see builtin::checkedReal).
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
+#include "scripter/BuiltinGroups.h"
 #include "scripter/Builtin_p.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ExVariable.h"
@@ -141,42 +142,42 @@ QString utf8Decode(const QString& s)
 
 } // namespace
 
-void THtScriptGlobal::RegisterSystem()
+void RegisterSystem(THtScriptGlobal& global)
 {
-  RegisterConst(u"nil"_s, TVariant::object(nullptr));
-  RegisterConst(u"Null"_s, TVariant::null());
-  RegisterConst(u"MaxInt"_s, TVariant(qint32(std::numeric_limits<qint32>::max())));
-  RegisterConst(u"MaxWord"_s, TVariant::word(std::numeric_limits<quint16>::max()));
-  RegisterConst(u"MaxCurrency"_s, TVariant::currencyScaled(std::numeric_limits<qint64>::max()));
-  RegisterConst(u"Pi"_s, TVariant(M_PI));
-  RegisterConst(u"sLineBreak"_s, TVariant::ansiString(QByteArrayLiteral("\r\n")));
+  global.RegisterConst(u"nil"_s, TVariant::object(nullptr));
+  global.RegisterConst(u"Null"_s, TVariant::null());
+  global.RegisterConst(u"MaxInt"_s, TVariant(qint32(std::numeric_limits<qint32>::max())));
+  global.RegisterConst(u"MaxWord"_s, TVariant::word(std::numeric_limits<quint16>::max()));
+  global.RegisterConst(u"MaxCurrency"_s, TVariant::currencyScaled(std::numeric_limits<qint64>::max()));
+  global.RegisterConst(u"Pi"_s, TVariant(M_PI));
+  global.RegisterConst(u"sLineBreak"_s, TVariant::ansiString(QByteArrayLiteral("\r\n")));
 
-  RegisterFunction<&absOf>(*this, u"Abs(X: double): double"_s);
-  RegisterFunction<&real<[](double x) { return std::atan(x); }>>(*this, u"ArcTan(X: Extended): Extended;"_s);
-  RegisterFunction<&real<[](double x) { return std::cos(x); }>>(*this, u"Cos(X: Extended): Extended"_s);
-  RegisterFunction<&real<[](double x) { return std::exp(x); }>>(*this, u"Exp(X: Extended): Extended"_s);
-  RegisterFunction<&real<[](double x) { return x - std::trunc(x); }>>(*this, u"Frac(X: Extended): Extended"_s);
-  RegisterFunction<&real<[](double x) { return std::log(x); }>>(*this, u"Ln(X: Extended): Extended"_s);
-  RegisterFunction<&real<[](double x) { return std::sqrt(x); }>>(*this, u"Sqrt(X: Extended): Extended;"_s);
-  RegisterFunction<&real<[](double x) { return std::sin(x); }>>(*this, u"Sin(X: Extended): Extended"_s);
-  RegisterFunction<&charOf>(*this, u"char(c: integer): char"_s);
-  RegisterFunction<&integerOf>(*this, u"Integer(v: variant): Integer"_s);
-  RegisterFunction<&odd>(*this, u"Odd(X: integer): boolean"_s);
-  RegisterFunction<&ord>(*this, u"Ord(c: char): integer"_s);
-  RegisterFunction<&pi>(*this, u"Pi(): double"_s);
-  RegisterFunction<&pred>(*this, u"Pred(x: integer): integer"_s);
-  RegisterFunc(u"ParamCount()"_s, {}, nullptr, true, false, false)->NativeThunk = &paramCountThunk;
-  RegisterFunction<&paramStr>(*this, u"ParamStr(Index: integer): string"_s);
-  RegisterFunction<&randomize>(*this, u"Randomize()"_s);
-  RegisterFunction<&randomOf>(*this, u"Random(ARange: integer): integer"_s);
-  RegisterFunction<&roundOf>(*this, u"Round(X: double): integer"_s);
-  RegisterFunction<&sqr>(*this, u"Sqr(X: double): double;"_s);
-  RegisterFunction<&stringOf>(*this, u"string(v: variant): string"_s);
-  RegisterFunction<&succ>(*this, u"Succ(x: integer): integer"_s);
-  RegisterFunction<&swapBytes>(*this, u"Swap(x: integer): integer"_s);
-  RegisterMagicFunc(u"Sleep"_s, magicSleep, 1, u"Sleep(x: integer)"_s);
-  RegisterFunction<&real<[](double x) { return std::tan(x); }>>(*this, u"Tangent(X: Extended): Extended"_s);
-  RegisterFunction<&truncOf>(*this, u"Trunc(X: double): integer"_s);
-  RegisterFunction<&utf8Encode>(*this, u"UTF8Encode(s: string): ansistring"_s);
-  RegisterFunction<&utf8Decode>(*this, u"UTF8Decode(s: string): string"_s);
+  RegisterFunction<&absOf>(global, u"Abs(X: double): double"_s);
+  RegisterFunction<&real<[](double x) { return std::atan(x); }>>(global, u"ArcTan(X: Extended): Extended;"_s);
+  RegisterFunction<&real<[](double x) { return std::cos(x); }>>(global, u"Cos(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return std::exp(x); }>>(global, u"Exp(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return x - std::trunc(x); }>>(global, u"Frac(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return std::log(x); }>>(global, u"Ln(X: Extended): Extended"_s);
+  RegisterFunction<&real<[](double x) { return std::sqrt(x); }>>(global, u"Sqrt(X: Extended): Extended;"_s);
+  RegisterFunction<&real<[](double x) { return std::sin(x); }>>(global, u"Sin(X: Extended): Extended"_s);
+  RegisterFunction<&charOf>(global, u"char(c: integer): char"_s);
+  RegisterFunction<&integerOf>(global, u"Integer(v: variant): Integer"_s);
+  RegisterFunction<&odd>(global, u"Odd(X: integer): boolean"_s);
+  RegisterFunction<&ord>(global, u"Ord(c: char): integer"_s);
+  RegisterFunction<&pi>(global, u"Pi(): double"_s);
+  RegisterFunction<&pred>(global, u"Pred(x: integer): integer"_s);
+  global.RegisterFunc(u"ParamCount()"_s, {}, nullptr, true, false, false)->NativeThunk = &paramCountThunk;
+  RegisterFunction<&paramStr>(global, u"ParamStr(Index: integer): string"_s);
+  RegisterFunction<&randomize>(global, u"Randomize()"_s);
+  RegisterFunction<&randomOf>(global, u"Random(ARange: integer): integer"_s);
+  RegisterFunction<&roundOf>(global, u"Round(X: double): integer"_s);
+  RegisterFunction<&sqr>(global, u"Sqr(X: double): double;"_s);
+  RegisterFunction<&stringOf>(global, u"string(v: variant): string"_s);
+  RegisterFunction<&succ>(global, u"Succ(x: integer): integer"_s);
+  RegisterFunction<&swapBytes>(global, u"Swap(x: integer): integer"_s);
+  global.RegisterMagicFunc(u"Sleep"_s, magicSleep, 1, u"Sleep(x: integer)"_s);
+  RegisterFunction<&real<[](double x) { return std::tan(x); }>>(global, u"Tangent(X: Extended): Extended"_s);
+  RegisterFunction<&truncOf>(global, u"Trunc(X: double): integer"_s);
+  RegisterFunction<&utf8Encode>(global, u"UTF8Encode(s: string): ansistring"_s);
+  RegisterFunction<&utf8Decode>(global, u"UTF8Decode(s: string): string"_s);
 }

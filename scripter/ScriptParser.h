@@ -471,34 +471,17 @@ private:
   friend class TDebugDisabled;
 };
 
-// The global engine: the built-in routines, classes and constants every engine sees.
+// The global engine: the built-in routines, classes and constants every engine sees. The host
+// registers the built-in library on it (scripter/all/ScriptLibrary.h) before any script runs.
 class THtScriptGlobal : public THtScriptParser {
 public:
   THtScriptGlobal();
-  // Registers the built-in library, group by group in this order (a later group may use
-  // what an earlier one registered). ORDER BUILTIN GROUPS
-  void RegisterAll();
 
   // The type helpers that give simple values their members (nullptr until registered).
   TScriptClass* StringHelper = nullptr;
   TScriptClass* IntegerHelper = nullptr;
   TScriptClass* SingleHelper = nullptr;
   TScriptClass* DoubleHelper = nullptr;
-
-private:
-  void RegisterBasics();         // BuiltinBasics.cpp
-  void RegisterTypeHelpers();    // BuiltinTypeHelpers.cpp
-  void RegisterMagicFunctions(); // BuiltinMagic.cpp
-  void RegisterSystem();         // BuiltinSystem.cpp
-  void RegisterSysUtils();       // BuiltinSysUtils.cpp
-  void RegisterSysUtilsDates();  // BuiltinDates.cpp: the date, time and formatting routines
-  void RegisterSysUtilsFiles();  // BuiltinFiles.cpp: the file and folder routines
-  void RegisterClassLibrary();   // BuiltinClassLibrary.cpp
-  void RegisterMath();           // BuiltinMath.cpp
-  void RegisterDateUtils();      // BuiltinDates.cpp
-  void RegisterContainers();     // BuiltinContainers.cpp
-  void RegisterIOUtils();        // BuiltinIOUtils.cpp
-  void RegisterStringUtils();    // BuiltinStringUtils.cpp
 };
 
 // What a script's raise of an object that is no exception throws: it passes every except
@@ -511,7 +494,7 @@ struct TScriptRaisedObject {
 // published it. Owning lists free only such objects.
 bool ScriptMayFreeObject(const TObject* object);
 
-// The global engine, made on first use.
+// The global engine, made on first use with nothing registered.
 THtScriptGlobal* GetScriptGlobal();
 
 // Counts one level of parse nesting for its lifetime; "Nesting too deep" at kMaxParseNesting.
