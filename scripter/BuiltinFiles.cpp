@@ -9,9 +9,9 @@
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"
 #include "scripter/BuiltinGroups.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/FunctionBuilder.h"
-#include "scripter/MagicArgs_p.h"
+#include "scripter/MagicArgs.h"
 #include "scripter/PathGate.h"
 #include "scripter/ScriptFileHandles.h"
 

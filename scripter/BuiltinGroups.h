@@ -2,18 +2,21 @@
 // engine by one function. scripter/all/ScriptLibrary.cpp registers them in their order.
 #pragma once
 
+#include "scripter/ScriptFunc.h"
+
 class THtScriptGlobal;
 
-void RegisterBasics(THtScriptGlobal& global);         // BuiltinBasics.cpp
-void RegisterTypeHelpers(THtScriptGlobal& global);    // BuiltinTypeHelpers.cpp
-void RegisterMagicFunctions(THtScriptGlobal& global); // BuiltinMagic.cpp
-void RegisterSystem(THtScriptGlobal& global);         // BuiltinSystem.cpp
-void RegisterSysUtils(THtScriptGlobal& global);       // BuiltinSysUtils.cpp
-void RegisterSysUtilsDates(THtScriptGlobal& global);  // BuiltinDates.cpp: the date, time and formatting routines
-void RegisterSysUtilsFiles(THtScriptGlobal& global);  // BuiltinFiles.cpp: the file and folder routines
-void RegisterClassLibrary(THtScriptGlobal& global);   // BuiltinClassLibrary.cpp
-void RegisterMath(THtScriptGlobal& global);           // BuiltinMath.cpp
-void RegisterDateUtils(THtScriptGlobal& global);      // BuiltinDates.cpp
-void RegisterContainers(THtScriptGlobal& global);     // BuiltinContainers.cpp
-void RegisterIOUtils(THtScriptGlobal& global);        // BuiltinIOUtils.cpp
-void RegisterStringUtils(THtScriptGlobal& global);    // BuiltinStringUtils.cpp
+void RegisterBasics(THtScriptGlobal& global);      // BuiltinBasics.cpp
+void RegisterTypeHelpers(THtScriptGlobal& global); // BuiltinTypeHelpers.cpp
+// BuiltinMagic.cpp; jquery is the body of JQuery (the web library's), nullptr to leave it out.
+void RegisterMagicFunctions(THtScriptGlobal& global, TMagicFunc jquery);
+void RegisterSystem(THtScriptGlobal& global);        // BuiltinSystem.cpp
+void RegisterSysUtils(THtScriptGlobal& global);      // BuiltinSysUtils.cpp
+void RegisterSysUtilsDates(THtScriptGlobal& global); // BuiltinDates.cpp: the date, time and formatting routines
+void RegisterSysUtilsFiles(THtScriptGlobal& global); // BuiltinFiles.cpp: the file and folder routines
+void RegisterClassLibrary(THtScriptGlobal& global);  // BuiltinClassLibrary.cpp
+void RegisterMath(THtScriptGlobal& global);          // BuiltinMath.cpp
+void RegisterDateUtils(THtScriptGlobal& global);     // BuiltinDates.cpp
+void RegisterContainers(THtScriptGlobal& global);    // BuiltinContainers.cpp
+void RegisterIOUtils(THtScriptGlobal& global);       // BuiltinIOUtils.cpp
+void RegisterStringUtils(THtScriptGlobal& global);   // BuiltinStringUtils.cpp

@@ -2,7 +2,6 @@
 #include "scripter/BuiltinGroups.h"
 #include "scripter/HtAsync.h"
 #include "scripter/MagicArray.h"
-#include "scripter/MagicJQuery.h"
 #include "scripter/MagicText.h"
 #include "scripter/MagicValues.h"
 #include "scripter/ScriptParser.h"
@@ -26,8 +25,8 @@ struct TMagicEntry {
 constexpr std::array kMagicFunctions = {
     TMagicEntry{u"makearray", MagicMakeArray, -1, varArray, u"function MakeArray(item1, ..itemN): array"},
     TMagicEntry{u"releaseobject", MagicReleaseObject, -1, 0, u"function ReleaseObject(Object: TObject)"},
-    TMagicEntry{
-        u"jquery", MagicJQuery, 2, varObject, u"function JQuery([Node: THtmlNode,] Query: string): THtNodeList"},
+    // JQuery's body belongs to the web library: the host hands it to RegisterMagicFunctions.
+    TMagicEntry{u"jquery", nullptr, 2, varObject, u"function JQuery([Node: THtmlNode,] Query: string): THtNodeList"},
     TMagicEntry{u"high", MagicHigh, 1, varInteger, u"function High(Value): integer"},
     TMagicEntry{u"length", MagicLength, 1, varInteger, u"function Length(Variable: array or string): integer"},
     TMagicEntry{u"Iif", MagicIif, 3, varVariant, u"function Iif(Condition: boolean; ValueYes, ValueNo): variant"},
@@ -63,13 +62,18 @@ constexpr std::array kMagicFunctions = {
 
 } // namespace
 
-void RegisterMagicFunctions(THtScriptGlobal& global)
+void RegisterMagicFunctions(THtScriptGlobal& global, TMagicFunc jquery)
 {
   // The class of the workers Async and the timers give scripts.
   global.RegisterClass(THtAsync::ScriptClassInfo());
-  for (const TMagicEntry& entry : kMagicFunctions)
+  for (const TMagicEntry& entry : kMagicFunctions) {
+    // An entry without a body of its own is JQuery's, left out when the host has no web library.
+    const TMagicFunc func = entry.Func ? entry.Func : jquery;
+    if (!func)
+      continue;
     global
         .RegisterMagicFunc(
-            QString::fromUtf16(entry.Name), entry.Func, entry.ParamCount, QString::fromUtf16(entry.Declaration))
+            QString::fromUtf16(entry.Name), func, entry.ParamCount, QString::fromUtf16(entry.Declaration))
         ->ResultType = entry.ResultType;
+  }
 }

@@ -9,10 +9,6 @@
 #include "core/FormatSettings.h"
 #include "scripter/BuiltinGroups.h"
 #include "scripter/FunctionBuilder.h"
-#include "scripter/HtInetClient.h"
-#include "scripter/HtNode.h"
-#include "scripter/HtNodeList.h"
-#include "scripter/HtXMLNode.h"
 #include "scripter/StrCrc32.h"
 
 #include <QUrl>
@@ -206,15 +202,4 @@ void RegisterStringUtils(THtScriptGlobal& global)
   RegisterFunction<&dayNameEn>(global, u"DayNameEn(Month: integer): string;"_s);
   RegisterFunction<&stringToBytes>(global, u"StringtoBytes(const s: string): TBytes"_s);
   RegisterFunction<&base64DecodeToBytes>(global, u"Base64DecodetoBytes(const s: string): TBytes"_s);
-  // The interpreter owns the node ObjecttoXML hands back.
-  RegisterFunction<&ObjectToXML>(
-      global,
-      u"ObjecttoXML(O: TObject; ClassProp: boolean = false; Node: THtXMLNode = nil; UpperCaseName: boolean = true): THtXMLNode"_s)
-      ->AutoFreeResult = true;
-  // ORDER NODE CLASSES: the node classes, the HTTP client, XML and HTML nodes.
-  global.RegisterClass(THtNode::ScriptClassInfo());
-  global.RegisterClass(THtNodeList::ScriptClassInfo());
-  global.RegisterClass(THtInetClient::ScriptClassInfo());
-  global.RegisterClass(THtXMLNode::ScriptClassInfo());
-  global.RegisterClass(THtmlNode::ScriptClassInfo());
 }

@@ -5,7 +5,7 @@
 #include "core/MainLoop.h"
 #include "core/ScriptException.h"
 #include "core/VariantErrors.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/ListError.h"
 #include "scripter/PathGate.h"
 #include "scripter/ScriptIniFile.h"

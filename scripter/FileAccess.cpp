@@ -1,5 +1,5 @@
-// Whole-file reads and writes of the file built-ins: see FileAccess_p.h.
-#include "scripter/FileAccess_p.h"
+// Whole-file reads and writes of the file built-ins: see FileAccess.h.
+#include "scripter/FileAccess.h"
 
 #include "core/FileRead.h"
 

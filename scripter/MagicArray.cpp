@@ -12,7 +12,7 @@
 #include "core/ScriptException.h"
 #include "core/ValueSize.h"
 #include "core/VariantConvert.h"
-#include "scripter/MagicArgs_p.h"
+#include "scripter/MagicArgs.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 #include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "core/VariantErrors.h"
-#include "scripter/MagicArgs_p.h"
+#include "scripter/MagicArgs.h"
 
 using namespace Qt::StringLiterals;
 

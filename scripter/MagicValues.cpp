@@ -11,7 +11,7 @@
 #include "core/Exception.h"
 #include "core/VariantConvert.h"
 #include "core/VariantOps.h"
-#include "scripter/MagicArgs_p.h"
+#include "scripter/MagicArgs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,7 +11,7 @@
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/PathGate.h"
 
 #include <QDir>

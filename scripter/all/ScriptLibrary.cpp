@@ -2,6 +2,8 @@
 #include "scripter/all/ScriptLibrary.h"
 
 #include "scripter/BuiltinGroups.h"
+#include "scripter/web/MagicJQuery.h"
+#include "scripter/web/WebGroups.h"
 
 // ORDER BUILTIN GROUPS: scripts see the built-ins as these groups register them (a later group
 // may use what an earlier one registered); a name registered twice keeps the later routine.
@@ -14,7 +16,7 @@ void RegisterScriptLibrary(THtScriptGlobal& global)
   registered = true;
   RegisterBasics(global);
   RegisterTypeHelpers(global);
-  RegisterMagicFunctions(global);
+  RegisterMagicFunctions(global, &MagicJQuery);
   RegisterSystem(global);
   RegisterSysUtils(global);
   RegisterSysUtilsDates(global);
@@ -25,4 +27,5 @@ void RegisterScriptLibrary(THtScriptGlobal& global)
   RegisterContainers(global);
   RegisterIOUtils(global);
   RegisterStringUtils(global);
+  RegisterWebClasses(global);
 }

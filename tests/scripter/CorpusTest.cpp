@@ -26,7 +26,7 @@
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "platform/headless/VirtualMainLoop.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptIniFile.h"

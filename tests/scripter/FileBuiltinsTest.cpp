@@ -2,7 +2,7 @@
 // and TDirectory work on the admitted folders, the SysUtils routines and FileOpen's handle
 // table, and TStrings' files.
 #include "core/VariantConvert.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/ScriptFileHandles.h"
 #include "tests/scripter/ScriptFilesFixture.h"
 

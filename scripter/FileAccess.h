@@ -1,5 +1,5 @@
-// Reading and writing whole files for the file built-ins, behind the path gate's check
-// (callers pass paths it admitted).
+// Reading and writing whole files for the file built-ins of the engine and its libraries,
+// behind the path gate's check (callers pass paths it admitted).
 #pragma once
 
 #include "core/Exception.h"

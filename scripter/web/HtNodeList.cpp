@@ -24,16 +24,16 @@
 //
 // A list frees the node objects it made itself (by a search) when it goes; objects added
 // with Add stay the adder's.
-#include "scripter/HtNodeList.h"
+#include "scripter/web/HtNodeList.h"
 
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/HtNode.h"
-#include "scripter/NodeSelector.h"
 #include "scripter/ScriptEnumerator.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/web/HtNode.h"
+#include "scripter/web/NodeSelector.h"
 
 #include <algorithm>
 

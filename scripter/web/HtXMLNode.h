@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/Variant.h"
-#include "scripter/NodeTree.h"
 #include "scripter/OwnedObject.h"
+#include "scripter/web/NodeTree.h"
 
 #include <QList>
 

@@ -21,7 +21,7 @@
 //   request that would send them over plain http raises before any byte is sent, and such
 //   a request follows redirects to https only.
 // - Messages name the address without its user and password; nothing here is logged.
-#include "scripter/HtInetClient.h"
+#include "scripter/web/HtInetClient.h"
 
 #include "core/Exception.h"
 #include "core/VariantConvert.h"

@@ -7,10 +7,10 @@
 //   doctype are kept; white space between elements is kept as text.
 // - HTML output writes void elements without an end tag and the text of script and style
 //   as it is; other text and attribute values are escaped.
-#include "scripter/NodeTree.h"
+#include "scripter/web/NodeTree.h"
 
 #include "core/Exception.h"
-#include "scripter/HtmlNestingScan_p.h"
+#include "scripter/web/HtmlNestingScan_p.h"
 
 #include <QRegularExpression>
 

@@ -17,7 +17,7 @@
 // model; the parsed tree is measured as well, so they too are refused past the bound, and the
 // bound still keeps their parse linear. Measured against the parser, the model gives the same
 // depth for ordinary pages.
-#include "scripter/HtmlNestingScan_p.h"
+#include "scripter/web/HtmlNestingScan_p.h"
 
 #include <gumbo.h>
 

@@ -1,6 +1,6 @@
 // The selector search: a small parser into compound steps, then a left-to-right walk over
 // sets of elements.
-#include "scripter/NodeSelector.h"
+#include "scripter/web/NodeSelector.h"
 
 #include "core/Exception.h"
 

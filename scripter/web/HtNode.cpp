@@ -58,13 +58,13 @@
 //   | CSS(Name: string): string                                   | a property of the style attribute         |
 //   | AddClass / RemoveClass / ToggleClass(Name: string)          |                                           |
 //   | HasClass(Name: string): boolean                             |                                           |
-#include "scripter/HtNode.h"
+#include "scripter/web/HtNode.h"
 
 #include "core/Exception.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/HtNodeList.h"
-#include "scripter/NodeSelector.h"
 #include "scripter/ScriptEnumerator.h"
+#include "scripter/web/HtNodeList.h"
+#include "scripter/web/NodeSelector.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
 // JQuery: finds the node searched, runs the selector search, hands the list to the engine.
-#include "scripter/MagicJQuery.h"
+#include "scripter/web/MagicJQuery.h"
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
-#include "scripter/HtNode.h"
-#include "scripter/HtNodeList.h"
-#include "scripter/MagicArgs_p.h"
+#include "scripter/MagicArgs.h"
+#include "scripter/web/HtNode.h"
+#include "scripter/web/HtNodeList.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 // document or element, which adds the HTML members.
 #pragma once
 
-#include "scripter/NodeTree.h"
 #include "scripter/OwnedObject.h"
+#include "scripter/web/NodeTree.h"
 
 #include <vector>
 

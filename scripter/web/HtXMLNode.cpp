@@ -56,16 +56,16 @@
 // instructions when it is the document element, so that a saved document reads back the
 // same. A save goes through a temporary file renamed over the old one, so a failed save
 // leaves the old file (or none) and never a part of the new one.
-#include "scripter/HtXMLNode.h"
+#include "scripter/web/HtXMLNode.h"
 
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/FileAccess_p.h"
-#include "scripter/HtNode.h"
-#include "scripter/HtNodeList.h"
+#include "scripter/FileAccess.h"
 #include "scripter/PathGate.h"
+#include "scripter/web/HtNode.h"
+#include "scripter/web/HtNodeList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

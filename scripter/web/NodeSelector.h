@@ -6,7 +6,7 @@
 // matched up to them. Anything else raises "Unsupported selector: %s" with the whole text.
 #pragma once
 
-#include "scripter/NodeTree.h"
+#include "scripter/web/NodeTree.h"
 
 #include <vector>
 
