@@ -1,9 +1,9 @@
-// The built-ins of the class library: the shift-state constants and the core classes.
+// The built-ins of the class library: the shift-state constants and the core classes (TIniFile,
+// which registers after them, is the io library's).
 #include "scripter/BuiltinGroups.h"
 #include "scripter/ScriptBits.h"
 #include "scripter/ScriptCollection.h"
 #include "scripter/ScriptComponent.h"
-#include "scripter/ScriptIniFile.h"
 #include "scripter/ScriptList.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStringList.h"
@@ -33,5 +33,4 @@ void RegisterClassLibrary(THtScriptGlobal& global)
   global.RegisterClass(TStringList::ScriptClassInfo());
   global.RegisterClass(TList::ScriptClassInfo());
   global.RegisterClass(TComponent::ScriptClassInfo());
-  global.RegisterClass(TIniFile::ScriptClassInfo());
 }

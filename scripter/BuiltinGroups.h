@@ -13,10 +13,8 @@ void RegisterMagicFunctions(THtScriptGlobal& global, TMagicFunc jquery);
 void RegisterSystem(THtScriptGlobal& global);        // BuiltinSystem.cpp
 void RegisterSysUtils(THtScriptGlobal& global);      // BuiltinSysUtils.cpp
 void RegisterSysUtilsDates(THtScriptGlobal& global); // BuiltinDates.cpp: the date, time and formatting routines
-void RegisterSysUtilsFiles(THtScriptGlobal& global); // BuiltinFiles.cpp: the file and folder routines
 void RegisterClassLibrary(THtScriptGlobal& global);  // BuiltinClassLibrary.cpp
 void RegisterMath(THtScriptGlobal& global);          // BuiltinMath.cpp
 void RegisterDateUtils(THtScriptGlobal& global);     // BuiltinDates.cpp
 void RegisterContainers(THtScriptGlobal& global);    // BuiltinContainers.cpp
-void RegisterIOUtils(THtScriptGlobal& global);       // BuiltinIOUtils.cpp
 void RegisterStringUtils(THtScriptGlobal& global);   // BuiltinStringUtils.cpp

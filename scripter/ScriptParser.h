@@ -320,8 +320,8 @@ public:
   // The engine's console, the variable "console" (none on the global engine).
   THtConsole* Console() const noexcept { return fConsole.get(); }
 
-  // The files this engine's scripts opened with FileOpen (ScriptFileHandles.h); made on first
-  // use, the rest closed with the engine.
+  // The files this engine's scripts opened with FileOpen (scripter/io/ScriptFileHandles.h);
+  // made on first use, the rest closed with the engine.
   std::shared_ptr<TScriptFileHandles> FileHandles;
 
   // The engine lock: held by whichever thread runs this engine's script code, let go of

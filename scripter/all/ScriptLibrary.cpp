@@ -2,6 +2,7 @@
 #include "scripter/all/ScriptLibrary.h"
 
 #include "scripter/BuiltinGroups.h"
+#include "scripter/io/IoGroups.h"
 #include "scripter/web/MagicJQuery.h"
 #include "scripter/web/WebGroups.h"
 
@@ -22,9 +23,11 @@ void RegisterScriptLibrary(THtScriptGlobal& global)
   RegisterSysUtilsDates(global);
   RegisterSysUtilsFiles(global);
   RegisterClassLibrary(global);
+  RegisterIniFile(global);
   RegisterMath(global);
   RegisterDateUtils(global);
   RegisterContainers(global);
+  RegisterZipFile(global);
   RegisterIOUtils(global);
   RegisterStringUtils(global);
   RegisterWebClasses(global);

@@ -29,11 +29,11 @@
 #include "scripter/FileAccess.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptContext.h"
-#include "scripter/ScriptIniFile.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptUnit.h"
-#include "scripter/ScriptZipFile.h"
+#include "scripter/io/ScriptIniFile.h"
+#include "scripter/io/ScriptZipFile.h"
 
 #include <gtest/gtest.h>
 

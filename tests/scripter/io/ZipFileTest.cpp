@@ -1,8 +1,8 @@
 // TZipFile: a round trip through scripts, and archives made here with libzip whose entries
 // would leave the target folder, which extraction refuses before writing anything.
 #include "core/VariantConvert.h"
-#include "scripter/ScriptZipFile.h"
-#include "tests/scripter/ScriptFilesFixture.h"
+#include "scripter/io/ScriptZipFile.h"
+#include "tests/scripter/io/ScriptFilesFixture.h"
 
 #include <zip.h>
 

@@ -1,5 +1,5 @@
 // TScriptFileHandles: see ScriptFileHandles.h.
-#include "scripter/ScriptFileHandles.h"
+#include "scripter/io/ScriptFileHandles.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 // - A relative path is taken inside the development folder (the path gate's rule), and
 //   TPath.GetFullPath answers the same way, so that what it shows is what the others open.
 // - Missing files and folders: the queries give false, 0 or an empty list; actions raise.
-#include "scripter/ScriptFileHelpers.h"
+#include "scripter/io/ScriptFileHelpers.h"
 
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"

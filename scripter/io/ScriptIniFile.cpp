@@ -1,5 +1,5 @@
 // TIniFile: see ScriptIniFile.h.
-#include "scripter/ScriptIniFile.h"
+#include "scripter/io/ScriptIniFile.h"
 
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"

@@ -1,8 +1,8 @@
 // The built-ins of the IO helpers: TFile, TPath and TDirectory, called on the class name.
-#include "scripter/BuiltinGroups.h"
 #include "scripter/ScriptClass.h"
-#include "scripter/ScriptFileHelpers.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/io/IoGroups.h"
+#include "scripter/io/ScriptFileHelpers.h"
 
 void RegisterIOUtils(THtScriptGlobal& global)
 {

@@ -3,8 +3,8 @@
 // table, and TStrings' files.
 #include "core/VariantConvert.h"
 #include "scripter/FileAccess.h"
-#include "scripter/ScriptFileHandles.h"
-#include "tests/scripter/ScriptFilesFixture.h"
+#include "scripter/io/ScriptFileHandles.h"
+#include "tests/scripter/io/ScriptFilesFixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 // device, pipe or socket. Each file written is checked against the gate once its folders
 // exist, so a link inside the target folder cannot carry it elsewhere, and is opened without
 // following a link in its own name.
-#include "scripter/ScriptZipFile.h"
+#include "scripter/io/ScriptZipFile.h"
 
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"

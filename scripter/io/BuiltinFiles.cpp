@@ -8,12 +8,12 @@
 //   the data folder (-1 when that cannot be asked).
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"
-#include "scripter/BuiltinGroups.h"
 #include "scripter/FileAccess.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/MagicArgs.h"
 #include "scripter/PathGate.h"
-#include "scripter/ScriptFileHandles.h"
+#include "scripter/io/IoGroups.h"
+#include "scripter/io/ScriptFileHandles.h"
 
 #include <QDir>
 #include <QFile>
