@@ -68,9 +68,6 @@ public:
   // Binds the expressions of the body.
   void Compile();
 
-  // The routine as a JavaScript function (ProgramJScript.cpp); BodyOnly leaves out the
-  // header and the closing brace.
-  QString AsJScript(bool BodyOnly) const;
   // Editor support: the expression and item of the body at scriptPos (StatementsWalk.cpp).
   bool FindExpression(qint32 scriptPos, TScriptExpression*& Ex, qint32& ItemIndex) const;
 

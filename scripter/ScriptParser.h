@@ -297,24 +297,6 @@ public:
   // A run-time error was met: with a debugger attached the run pauses on it.
   void DebugException();
 
-  // --- Editor support (ScriptParserEditor.cpp) ---
-  // The first routine with a body in the unit whose body encloses ScriptPos.
-  bool GetFunctionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptFunc*& Res) const;
-  // The expression and postfix item at the position: routine bodies first, then (main unit)
-  // the main block.
-  bool GetExpressionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptExpression*& Ex, qint32& ItemIndex) const;
-  // The declaration text of the call the position lies in; "" when none.
-  QString GetFunctionHintAt(THtScriptUnit* AUnit, qint32 ScriptPos) const;
-  void GetCompletionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, QStringList& L, const QString& Filter) const;
-  void GetVariableCompletionAt(THtScriptUnit* AUnit, qint32 ScriptPos, QStringList& L, const QString& Filter) const;
-  // Declared for editors: an empty token.
-  TScriptToken GetTokenAt(THtScriptUnit* AUnit, qint32 AScriptPos) const;
-
-  // --- JavaScript (ProgramJScript.cpp) ---
-  // Every routine of this engine with a body, then the main block (parsed and compiled first
-  // when it is not yet).
-  QString AsJScript();
-
   // What scripts reach of their engine (ScriptParserBinding.cpp).
   static const TClassInfo& ScriptClassInfo();
   // The engine's console, the variable "console" (none on the global engine).

@@ -1,18 +1,19 @@
-// An expression as JavaScript text, and its postfix items as a debugging listing.
+// An expression as JavaScript text.
 //
 // The postfix items are walked with a stack of infix texts, each tagged with the JavaScript
 // precedence of the operator that made it. An operand is bracketed when JavaScript would
 // otherwise bind it differently from the script's own parse: the left one when its
 // precedence is below the operator's, the right one when it is not above. Working with
 // JavaScript's precedences (not the script's) keeps "(a and b) = c" meaning what it meant.
-#include "scripter/ScriptExpression.h"
+#include "scripter/devtools/JScript.h"
 
 #include "core/Exception.h"
-#include "scripter/JScriptText.h"
 #include "scripter/ScriptClass.h"
+#include "scripter/ScriptExpression.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStatement.h"
+#include "scripter/devtools/JScriptText.h"
 
 #include <QStringList>
 
@@ -163,25 +164,14 @@ void translateCall(TInfixStack& stack, const TExItem& item, const TScriptFunc* f
   stack.push(jpAtom, bracketed(object, object.Precedence < jpAtom) + u"."_s + call);
 }
 
-const char16_t* operationName(TExOperation op)
-{
-  // ORDER MATTERS: the order of TExOperation.
-  static const char16_t* const kNames[] = {
-      u"eoNone",  u"eoPlus",    u"eoMinus", u"eoMul",    u"eoDiv",     u"eoDivInt",   u"eoMod",
-      u"eoAnd",   u"eoOr",      u"eoXor",   u"eoShl",    u"eoShr",     u"eoEq",       u"eoNotEQ",
-      u"eoAbove", u"eoAboveEq", u"eoLess",  u"eoLessEq", u"eoIndex",   u"eoIs",       u"eoIn",
-      u"eoNotIn", u"eoRange",   u"eoNot",   u"eoRef",    u"eoAddress", u"eoUnarMinus"};
-  return size_t(op) < std::size(kNames) ? kNames[op] : u"";
-}
-
 } // namespace
 
-QString TScriptExpression::AsJScript(const QString& Offset, const QString& AssignExp) const
+QString AsJScript(const TScriptExpression& expression, const QString& Offset, const QString& AssignExp)
 {
   TInfixStack stack;
-  const qint32 count = ItemsCount();
+  const qint32 count = expression.ItemsCount();
   for (qint32 i = 0; i < count; ++i) {
-    const TExItem& item = fItems[size_t(i)];
+    const TExItem& item = expression.GetItem(i);
     switch (item.ItemType) {
     case TExItemType::xtString:
       if (item.IsNullString)
@@ -207,40 +197,23 @@ QString TScriptExpression::AsJScript(const QString& Offset, const QString& Assig
       // A call of a routine declared after it is bound only when the program is compiled:
       // the routine is looked up here, so that the call is written with its declared name.
       const TScriptFunc* func = item.Func;
-      if (!func && fParser && item.FuncType == TFuncType::ftFunction)
-        func = fParser->FindProc(item.MethodName);
+      if (!func && expression.Parser() && item.FuncType == TFuncType::ftFunction)
+        func = expression.Parser()->FindProc(item.MethodName);
       translateCall(stack, item, func, i == count - 1 ? AssignExp : QString());
       break;
     }
     case TExItemType::xtProcRef:
       // An inline routine is written out; a named one is referred to by its name.
       if (item.IsAnonymous)
-        stack.push(jpAtom, u"("_s + item.SF->AsJScript(false) + u")"_s);
+        stack.push(jpAtom, u"("_s + AsJScript(*item.SF, false) + u")"_s);
       else
         stack.push(jpAtom, item.SF->Name());
       break;
-    case TExItemType::xtStatement: stack.push(jpAtom, item.Statement->AsJScript(Offset, QString())); break;
+    case TExItemType::xtStatement: stack.push(jpAtom, AsJScript(*item.Statement, Offset, QString())); break;
     case TExItemType::xtOperation: translateOperation(stack, item.Operation); break;
     case TExItemType::xtNone:
     case TExItemType::xtBracket: break;
     }
   }
   return stack.pop().Expression;
-}
-
-QString TScriptExpression::AsString() const
-{
-  QString text;
-  for (const TExItem& item : fItems) {
-    switch (item.ItemType) {
-    case TExItemType::xtOperation: text += QString::fromUtf16(operationName(item.Operation)) + u' '; break;
-    case TExItemType::xtString: text += item.StringValue + u' '; break;
-    case TExItemType::xtInteger: text += QString::number(item.IntValue) + u' '; break;
-    case TExItemType::xtInt64: text += QString::number(item.Int64Value) + u' '; break;
-    case TExItemType::xtFloat: text += QString::number(item.FloatValue, 'g', 15) + u' '; break;
-    case TExItemType::xtBoolean: text += (item.BoolValue ? u"-1 "_s : u"0 "_s); break;
-    default: break;
-    }
-  }
-  return text;
 }

@@ -1,9 +1,9 @@
-// The engine's editor support: the routine, expression and call hint at a source position,
-// and completion lists.
-#include "scripter/ScriptParser.h"
+// The editor's queries of an engine: see EditorQueries.h.
+#include "scripter/devtools/EditorQueries.h"
 
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptExpression.h"
+#include "scripter/ScriptParser.h"
 #include "scripter/ScriptStatement.h"
 #include "scripter/ScriptTokenizer.h"
 
@@ -40,9 +40,9 @@ void addClassLines(QStringList& L, const std::vector<TScriptClass*>& classes, co
 
 } // namespace
 
-bool THtScriptParser::GetFunctionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptFunc*& Res) const
+bool GetFunctionAt(const THtScriptParser& engine, THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptFunc*& Res)
 {
-  for (const std::unique_ptr<TScriptFunc>& func : ProcList.All()) {
+  for (const std::unique_ptr<TScriptFunc>& func : engine.ProcList.All()) {
     if (!hasBodyIn(*func, AScriptUnit))
       continue;
     if (func->Body()->StartPos <= ScriptPos && ScriptPos <= func->Body()->EndPos) {
@@ -54,22 +54,23 @@ bool THtScriptParser::GetFunctionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos
   return false;
 }
 
-bool THtScriptParser::GetExpressionAt(THtScriptUnit* AScriptUnit,
-                                      qint32 ScriptPos,
-                                      TScriptExpression*& Ex,
-                                      qint32& ItemIndex) const
+bool GetExpressionAt(const THtScriptParser& engine,
+                     THtScriptUnit* AScriptUnit,
+                     qint32 ScriptPos,
+                     TScriptExpression*& Ex,
+                     qint32& ItemIndex)
 {
-  for (const std::unique_ptr<TScriptFunc>& func : ProcList.All())
+  for (const std::unique_ptr<TScriptFunc>& func : engine.ProcList.All())
     if (hasBodyIn(*func, AScriptUnit) && func->FindExpression(ScriptPos, Ex, ItemIndex))
       return true;
-  return AScriptUnit == MainUnit && Tree && Tree->FindExpression(ScriptPos, Ex, ItemIndex);
+  return AScriptUnit == engine.MainUnit && engine.Tree && engine.Tree->FindExpression(ScriptPos, Ex, ItemIndex);
 }
 
-QString THtScriptParser::GetFunctionHintAt(THtScriptUnit* AUnit, qint32 ScriptPos) const
+QString GetFunctionHintAt(const THtScriptParser& engine, THtScriptUnit* AUnit, qint32 ScriptPos)
 {
   TScriptExpression* ex = nullptr;
   qint32 index = -1;
-  if (!GetExpressionAt(AUnit, ScriptPos, ex, index))
+  if (!GetExpressionAt(engine, AUnit, ScriptPos, ex, index))
     return {};
   // The call the item belongs to follows its arguments in postfix order; the position on
   // the routine's own name stands on the call item itself.
@@ -81,15 +82,13 @@ QString THtScriptParser::GetFunctionHintAt(THtScriptUnit* AUnit, qint32 ScriptPo
   return {};
 }
 
-void THtScriptParser::GetCompletionAt(THtScriptUnit* AScriptUnit,
-                                      qint32 ScriptPos,
-                                      QStringList& L,
-                                      const QString& Filter) const
+void GetCompletionAt(
+    const THtScriptParser& engine, THtScriptUnit* AScriptUnit, qint32 ScriptPos, QStringList& L, const QString& Filter)
 {
   // 1. Members of the class the item at the position stands for.
   TScriptExpression* ex = nullptr;
   qint32 index = -1;
-  if (GetExpressionAt(AScriptUnit, ScriptPos, ex, index)) {
+  if (GetExpressionAt(engine, AScriptUnit, ScriptPos, ex, index)) {
     const TExItem* item = &ex->GetItem(index);
     if (item->ItemType == TExItemType::xtNone && !item->ContextClass && index > 0)
       item = &ex->GetItem(index - 1);
@@ -106,32 +105,30 @@ void THtScriptParser::GetCompletionAt(THtScriptUnit* AScriptUnit,
   // 2. Everything in scope: the routine's locals, the globals, routines, classes.
   const QString filter = Filter.toLower();
   TScriptFunc* func = nullptr;
-  if (GetFunctionAt(AScriptUnit, ScriptPos, func))
+  if (GetFunctionAt(engine, AScriptUnit, ScriptPos, func))
     addVariableLines(L, func->LocalVars, 0);
-  addVariableLines(L, *Vars, 0);
-  addFunctionLines(L, ProcList, filter);
-  const THtScriptParser* global = ScriptGlobal();
-  if (global && global != this)
+  addVariableLines(L, *engine.Vars, 0);
+  addFunctionLines(L, engine.ProcList, filter);
+  const THtScriptParser* global = engine.ScriptGlobal();
+  if (global && global != &engine)
     addFunctionLines(L, global->ProcList, filter);
-  addClassLines(L, OwnClasses(), filter);
-  if (global && global != this)
+  addClassLines(L, engine.OwnClasses(), filter);
+  if (global && global != &engine)
     addClassLines(L, global->OwnClasses(), filter);
 }
 
-void THtScriptParser::GetVariableCompletionAt(THtScriptUnit* AUnit,
-                                              qint32 ScriptPos,
-                                              QStringList& L,
-                                              const QString& Filter) const
+void GetVariableCompletionAt(
+    const THtScriptParser& engine, THtScriptUnit* AUnit, qint32 ScriptPos, QStringList& L, const QString& Filter)
 {
   TScriptExpression* ex = nullptr;
   qint32 index = -1;
-  if (!GetExpressionAt(AUnit, ScriptPos, ex, index))
+  if (!GetExpressionAt(engine, AUnit, ScriptPos, ex, index))
     return;
   if (TScriptClass* context = ex->GetItem(index).ContextClass)
     context->GetDeclarations(L, true, Filter);
 }
 
-TScriptToken THtScriptParser::GetTokenAt(THtScriptUnit*, qint32) const
+TScriptToken GetTokenAt(const THtScriptParser&, THtScriptUnit*, qint32)
 {
   return {};
 }

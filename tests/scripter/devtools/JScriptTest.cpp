@@ -1,12 +1,13 @@
 // The JavaScript translation: expressions as texts, a routine's exact form, the failures,
 // and small programs whose translation, run by node, ends with the same value as the
 // interpreter's run.
+#include "scripter/devtools/JScript.h"
 #include "core/Exception.h"
 #include "core/VariantConvert.h"
-#include "scripter/JScriptText.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/devtools/JScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 QString js(const QString& expression)
 {
-  return TScriptExpression::CreateAndParse(expression)->AsJScript(QString(), QString());
+  return AsJScript(*TScriptExpression::CreateAndParse(expression), QString(), QString());
 }
 
 TEST(JScriptTest, ExpressionsKeepTheScriptsMeaning)
@@ -95,7 +96,7 @@ TEST(JScriptTest, FunctionHasParametersResultBodyAndReturn)
 {
   THtScriptParser engine(u"function Add(A, b: integer): integer; begin result := A + b; end; begin end"_s);
   engine.Parse();
-  EXPECT_EQ(engine.FindFunction(u"Add"_s)->AsJScript(false),
+  EXPECT_EQ(AsJScript(*engine.FindFunction(u"Add"_s), false),
             u"function Add(a, b){\r\n  var result;\r\n  result = a + b;\r\n  return result;\r\n}"_s);
 }
 
@@ -104,7 +105,7 @@ TEST(JScriptTest, LocalInitialValuesAreLiterals)
   THtScriptParser engine(
       u"procedure P; var n: integer = 3; f: double = 1.5; s: string = 'it''s'; b: boolean = true; begin end; begin end"_s);
   engine.Parse();
-  EXPECT_EQ(engine.FindFunction(u"P"_s)->AsJScript(true),
+  EXPECT_EQ(AsJScript(*engine.FindFunction(u"P"_s), true),
             u"var n = 3;\r\n  var f = 1.5;\r\n  var s = 'it\\'s';\r\n  var b = true;\r\n  ;\r\n"_s);
 }
 
@@ -127,7 +128,7 @@ TNodeRun runBoth(const QString& script, const QString& nodePath)
     run.interpreter = varToStr(engine.GetVar(u"r"_s));
   }
   THtScriptParser engine(script);
-  const QString program = QString::fromLatin1(kPrelude) + engine.AsJScript() + u"\nconsole.log(String(r));\n"_s;
+  const QString program = QString::fromLatin1(kPrelude) + AsJScript(engine) + u"\nconsole.log(String(r));\n"_s;
   QProcess node;
   node.start(nodePath, {u"-e"_s, program});
   if (!node.waitForFinished(20000) || node.exitCode() != 0)

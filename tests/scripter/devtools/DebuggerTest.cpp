@@ -6,6 +6,7 @@
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptUnit.h"
+#include "scripter/devtools/EditorQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -215,28 +216,28 @@ TEST(EditorSupportTest, PositionQueries)
   THtScriptUnit* unit = engine.MainUnit;
 
   TScriptFunc* func = nullptr;
-  EXPECT_TRUE(engine.GetFunctionAt(unit, positionOf(script, u"Max"_s), func));
+  EXPECT_TRUE(GetFunctionAt(engine, unit, positionOf(script, u"Max"_s), func));
   EXPECT_EQ(func, engine.FindFunction(u"Pick"_s));
-  EXPECT_FALSE(engine.GetFunctionAt(unit, positionOf(script, u"total :="_s), func));
+  EXPECT_FALSE(GetFunctionAt(engine, unit, positionOf(script, u"total :="_s), func));
   EXPECT_EQ(func, nullptr);
 
   // Inside the arguments of a call, and on the called name: the callee's declaration.
   const QString maxHint = engine.FindProc(u"Max"_s)->Declaration;
   ASSERT_FALSE(maxHint.isEmpty());
-  EXPECT_EQ(engine.GetFunctionHintAt(unit, positionOf(script, u"a, b)"_s)), maxHint);
-  EXPECT_EQ(engine.GetFunctionHintAt(unit, positionOf(script, u"b);"_s)), maxHint);
-  EXPECT_EQ(engine.GetFunctionHintAt(unit, positionOf(script, u"Pick(1"_s, 5)),
+  EXPECT_EQ(GetFunctionHintAt(engine, unit, positionOf(script, u"a, b)"_s)), maxHint);
+  EXPECT_EQ(GetFunctionHintAt(engine, unit, positionOf(script, u"b);"_s)), maxHint);
+  EXPECT_EQ(GetFunctionHintAt(engine, unit, positionOf(script, u"Pick(1"_s, 5)),
             engine.FindFunction(u"Pick"_s)->Declaration);
-  EXPECT_EQ(engine.GetFunctionHintAt(unit, positionOf(script, u"result :="_s)), QString());
+  EXPECT_EQ(GetFunctionHintAt(engine, unit, positionOf(script, u"result :="_s)), QString());
 
   TScriptExpression* ex = nullptr;
   qint32 item = -1;
-  ASSERT_TRUE(engine.GetExpressionAt(unit, positionOf(script, u"total :="_s), ex, item));
+  ASSERT_TRUE(GetExpressionAt(engine, unit, positionOf(script, u"total :="_s), ex, item));
   EXPECT_EQ(ex->GetItem(item).Variable->Name, u"total"_s);
 
   // Completion in the routine: its locals, the globals, then routines and classes by filter.
   QStringList lines;
-  engine.GetCompletionAt(unit, positionOf(script, u"result :="_s), lines, u"PI"_s);
+  GetCompletionAt(engine, unit, positionOf(script, u"result :="_s), lines, u"PI"_s);
   EXPECT_TRUE(lines.contains(u"var best: Integer"_s)) << lines.join(u'\n').toStdString();
   EXPECT_TRUE(lines.contains(u"var total: Integer"_s));
   EXPECT_TRUE(lines.contains(engine.FindFunction(u"Pick"_s)->Declaration));

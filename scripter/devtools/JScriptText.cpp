@@ -1,5 +1,5 @@
 // Texts the JavaScript translations share: see JScriptText.h.
-#include "scripter/JScriptText.h"
+#include "scripter/devtools/JScriptText.h"
 
 #include "core/VariantConvert.h"
 #include "scripter/TypeCodes.h"
