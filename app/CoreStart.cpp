@@ -35,7 +35,7 @@
 #include "lang/SystemLanguage.h"
 #include "scripter/PathGate.h"
 #include "scripter/ScriptParser.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 using namespace Qt::StringLiterals;
 

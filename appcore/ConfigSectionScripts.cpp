@@ -14,7 +14,7 @@
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 using namespace Qt::StringLiterals;
 

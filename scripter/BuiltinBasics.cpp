@@ -1,12 +1,12 @@
 // The basic built-ins: the array-literal routine, the conversions to TDateTime and double,
 // the root class, the console, the exception classes and the engine's class.
 #include "core/VariantConvert.h"
+#include "scripter/ArrayLiteral.h"
 #include "scripter/BuiltinGroups.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ExceptionClasses.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/HtConsole.h"
-#include "scripter/MagicArray.h"
 #include "scripter/ScriptParser.h"
 
 using namespace Qt::StringLiterals;

@@ -1,20 +1,11 @@
-// The groups of built-in routines, classes and constants, each registered on the global
-// engine by one function. scripter/all/ScriptLibrary.cpp registers them in their order.
+// The engine's own built-in groups: what every engine needs before any library, registered
+// on the global engine first, in the order of scripter/all/ScriptLibrary.cpp.
 #pragma once
-
-#include "scripter/ScriptFunc.h"
 
 class THtScriptGlobal;
 
-void RegisterBasics(THtScriptGlobal& global);      // BuiltinBasics.cpp
-void RegisterTypeHelpers(THtScriptGlobal& global); // BuiltinTypeHelpers.cpp
-// BuiltinMagic.cpp; jquery is the body of JQuery (the web library's), nullptr to leave it out.
-void RegisterMagicFunctions(THtScriptGlobal& global, TMagicFunc jquery);
-void RegisterSystem(THtScriptGlobal& global);        // BuiltinSystem.cpp
-void RegisterSysUtils(THtScriptGlobal& global);      // BuiltinSysUtils.cpp
-void RegisterSysUtilsDates(THtScriptGlobal& global); // BuiltinDates.cpp: the date, time and formatting routines
-void RegisterClassLibrary(THtScriptGlobal& global);  // BuiltinClassLibrary.cpp
-void RegisterMath(THtScriptGlobal& global);          // BuiltinMath.cpp
-void RegisterDateUtils(THtScriptGlobal& global);     // BuiltinDates.cpp
-void RegisterContainers(THtScriptGlobal& global);    // BuiltinContainers.cpp
-void RegisterStringUtils(THtScriptGlobal& global);   // BuiltinStringUtils.cpp
+// The array-literal routine, the conversions to TDateTime and double, the root class, the
+// console, the exception classes and the engine's class (BuiltinBasics.cpp).
+void RegisterBasics(THtScriptGlobal& global);
+// The helpers that give simple values their members (BuiltinTypeHelpers.cpp).
+void RegisterTypeHelpers(THtScriptGlobal& global);

@@ -14,8 +14,8 @@
 #include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "scripter/ExVariable.h"
-#include "scripter/ScriptComponent.h"
 #include "scripter/ScriptExpression.h"
+#include "scripter/ScriptOwned.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStatement.h"
 #include "scripter/ScriptUnit.h"
@@ -328,8 +328,8 @@ void TScriptFunc::CallNative(
   // made with an owner, which their owner frees.
   if ((IsConstructor || AutoFreeResult) && Res.isObject()) {
     TObject* made = liveObjectOf(Res);
-    const auto* component = dynamic_cast<TComponent*>(made);
-    if (made && !dynamic_cast<Exception*>(made) && !(component && component->Owner()))
+    const auto* owned = dynamic_cast<IScriptOwned*>(made);
+    if (made && !dynamic_cast<Exception*>(made) && !(owned && owned->ScriptOwner()))
       Sender->CreateObject(made);
   }
 }

@@ -3,6 +3,7 @@
 
 #include "scripter/BuiltinGroups.h"
 #include "scripter/io/IoGroups.h"
+#include "scripter/lib/LibGroups.h"
 #include "scripter/web/MagicJQuery.h"
 #include "scripter/web/WebGroups.h"
 

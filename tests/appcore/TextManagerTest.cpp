@@ -3,7 +3,7 @@
 #include "appcore/TextManager.h"
 #include "core/Exception.h"
 #include "core/ScriptException.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 #include "tests/appcore/ScriptRun.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // TIniFile: values round-trip through the file at once, edits keep the rest of the file byte
 // for byte, and entries that would change other lines are refused.
 #include "core/VariantConvert.h"
-#include "scripter/ScriptStringList.h"
 #include "scripter/io/ScriptIniFile.h"
+#include "scripter/lib/ScriptStringList.h"
 #include "tests/scripter/io/ScriptFilesFixture.h"
 
 using namespace Qt::StringLiterals;

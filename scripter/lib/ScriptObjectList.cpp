@@ -1,5 +1,5 @@
 // The description of TObjectList for scripts.
-#include "scripter/ScriptObjectList.h"
+#include "scripter/lib/ScriptObjectList.h"
 
 #include "scripter/ClassBuilder.h"
 

@@ -1,10 +1,11 @@
 // The magic built-ins: routines whose natives take the argument stack.
-#include "scripter/BuiltinGroups.h"
+#include "scripter/ArrayLiteral.h"
 #include "scripter/HtAsync.h"
-#include "scripter/MagicArray.h"
-#include "scripter/MagicText.h"
-#include "scripter/MagicValues.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/lib/LibGroups.h"
+#include "scripter/lib/MagicArray.h"
+#include "scripter/lib/MagicText.h"
+#include "scripter/lib/MagicValues.h"
 
 #include <array>
 

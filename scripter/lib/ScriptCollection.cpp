@@ -1,5 +1,5 @@
 // TCollection and TCollectionItem: ownership, item making, and their descriptions.
-#include "scripter/ScriptCollection.h"
+#include "scripter/lib/ScriptCollection.h"
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"

@@ -4,11 +4,12 @@
 
 #include "scripter/OwnedObject.h"
 #include "scripter/ScriptClassInfo.h"
+#include "scripter/ScriptOwned.h"
 
 #include <QList>
 #include <QString>
 
-class TComponent : public TObject {
+class TComponent : public TObject, public IScriptOwned {
 public:
   explicit TComponent(TComponent* owner = nullptr);
   ~TComponent() override;
@@ -16,6 +17,8 @@ public:
   TComponent& operator=(const TComponent&) = delete;
 
   TComponent* Owner() const { return fOwner; }
+  // The engine leaves a component made with an owner to its owner.
+  const TObject* ScriptOwner() const override { return fOwner; }
   QString Name() const { return fName; }
   // "'%s' is not a valid component name" unless empty or an identifier; "A component named
   // %s already exists" when another component of the owner has it (without regard to case).

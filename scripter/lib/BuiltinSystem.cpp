@@ -9,12 +9,12 @@
 //   when they would make a value that is not a number (see builtin::checkedReal).
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
-#include "scripter/BuiltinGroups.h"
-#include "scripter/Builtin_p.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ExVariable.h"
 #include "scripter/FunctionBuilder.h"
-#include "scripter/ScriptRandom.h"
+#include "scripter/lib/Builtin_p.h"
+#include "scripter/lib/LibGroups.h"
+#include "scripter/lib/ScriptRandom.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 // The built-ins of the container classes: the owning object list, stack and queue (the zip
 // archive, which registers after them, is the io library's).
-#include "scripter/BuiltinGroups.h"
-#include "scripter/OrderedObjects.h"
-#include "scripter/ScriptObjectList.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/lib/LibGroups.h"
+#include "scripter/lib/OrderedObjects.h"
+#include "scripter/lib/ScriptObjectList.h"
 
 void RegisterContainers(THtScriptGlobal& global)
 {

@@ -2,7 +2,7 @@
 //
 // Decisions: lines compare by code units (case-folded unless CaseSensitive), the same on
 // every machine, rather than by the user's locale.
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 #include "scripter/ClassBuilder.h"
 #include "scripter/ListError.h"

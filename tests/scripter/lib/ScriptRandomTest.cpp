@@ -1,6 +1,6 @@
 // The scripts' random generator: a seed replays its draws through Random, and every draw
 // lies in the range the run-time library gives for its argument.
-#include "scripter/ScriptRandom.h"
+#include "scripter/lib/ScriptRandom.h"
 #include "scripter/ScriptParser.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "core/DateTime.h"
 #include "core/FormatSettings.h"
 #include "core/FormatText.h"
-#include "scripter/BuiltinGroups.h"
 #include "scripter/FunctionBuilder.h"
+#include "scripter/lib/LibGroups.h"
 
 using namespace Qt::StringLiterals;
 using namespace formatsettings;

@@ -1,8 +1,8 @@
 // The built-ins of the Math group.
 #include "core/StrUtils.h"
-#include "scripter/BuiltinGroups.h"
-#include "scripter/Builtin_p.h"
 #include "scripter/FunctionBuilder.h"
+#include "scripter/lib/Builtin_p.h"
+#include "scripter/lib/LibGroups.h"
 
 #include <cmath>
 

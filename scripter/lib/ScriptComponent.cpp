@@ -1,5 +1,5 @@
 // TComponent: ownership, names, and its description for scripts.
-#include "scripter/ScriptComponent.h"
+#include "scripter/lib/ScriptComponent.h"
 
 #include "scripter/ClassBuilder.h"
 #include "scripter/ListError.h"

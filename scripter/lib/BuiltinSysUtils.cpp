@@ -9,8 +9,8 @@
 #include "core/Exception.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
-#include "scripter/BuiltinGroups.h"
 #include "scripter/FunctionBuilder.h"
+#include "scripter/lib/LibGroups.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The scripts' random generator: see ScriptRandom.h.
-#include "scripter/ScriptRandom.h"
+#include "scripter/lib/ScriptRandom.h"
 
 #include <mutex>
 #include <random>

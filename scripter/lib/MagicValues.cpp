@@ -6,7 +6,7 @@
 //   fits one.
 // - Inc stores its new value converted to the variable's declared type, as every write does,
 //   so a variable declared double stays a double.
-#include "scripter/MagicValues.h"
+#include "scripter/lib/MagicValues.h"
 
 #include "core/Exception.h"
 #include "core/VariantConvert.h"

@@ -1,12 +1,12 @@
 // The built-ins of the class library: the shift-state constants and the core classes (TIniFile,
 // which registers after them, is the io library's).
-#include "scripter/BuiltinGroups.h"
-#include "scripter/ScriptBits.h"
-#include "scripter/ScriptCollection.h"
-#include "scripter/ScriptComponent.h"
 #include "scripter/ScriptList.h"
 #include "scripter/ScriptParser.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/LibGroups.h"
+#include "scripter/lib/ScriptBits.h"
+#include "scripter/lib/ScriptCollection.h"
+#include "scripter/lib/ScriptComponent.h"
+#include "scripter/lib/ScriptStringList.h"
 
 using namespace Qt::StringLiterals;
 

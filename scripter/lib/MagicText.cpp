@@ -1,5 +1,5 @@
 // Delete, Insert and Format.
-#include "scripter/MagicText.h"
+#include "scripter/lib/MagicText.h"
 
 #include "core/FormatText.h"
 #include "core/ValueSize.h"

@@ -1,12 +1,9 @@
-// The natives of the magic routines over arrays, objects and lengths: the array-literal
-// routine, MakeArray, ReleaseObject, High, Length, SetLength and FreeAndNil (magic routines:
-// they take the argument stack).
+// The natives of the magic routines over arrays, objects and lengths: ReleaseObject, High,
+// Length, SetLength and FreeAndNil (magic routines: they take the argument stack). MakeArray's
+// is the engine's array-literal routine (scripter/ArrayLiteral.h).
 #pragma once
 
 #include "scripter/ScriptFunc.h"
-
-// MakeArray(a1, ..., an) and every [ ... ] literal.
-void MagicMakeArray(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant& Res);
 // ReleaseObject(x).
 void MagicReleaseObject(
     THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant& Res);

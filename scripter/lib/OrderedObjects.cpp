@@ -1,5 +1,5 @@
 // The object stack and queue: their shared operations and their descriptions for scripts.
-#include "scripter/OrderedObjects.h"
+#include "scripter/lib/OrderedObjects.h"
 
 #include "core/ObjectValue.h"
 #include "scripter/ClassBuilder.h"

@@ -1,4 +1,5 @@
-// The array-literal routine, MakeArray, ReleaseObject, High, Length, SetLength and FreeAndNil.
+// ReleaseObject, High, Length, SetLength and FreeAndNil (MakeArray is the engine's array-literal
+// routine, ArrayLiteral.h).
 //
 // Deviations, for soundness:
 // - High and Length of a wide text (code 8) or a single-byte text (code 256) give its length
@@ -6,7 +7,7 @@
 // - SetLength refuses a negative length with "Range check error", and a length that would
 //   pass the cap on a value's size (core/ValueSize.h) with "Out of memory", instead of
 //   failing to allocate.
-#include "scripter/MagicArray.h"
+#include "scripter/lib/MagicArray.h"
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
@@ -65,26 +66,6 @@ void resize(QList<TVariant>& items, qint32 length, TVarType elementType)
 }
 
 } // namespace
-
-// MakeArray(a1, ..., an) and every [ ... ] literal: an array of variants 0 .. n
-// - 1. An object element becomes its address as a 64-bit integer (accepted
-// wherever an object is expected); a range a..b becomes the pair [a, b], which "in" tests.
-void MagicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant& Res)
-{
-  QList<TVariant> items;
-  items.reserve(ParamCount);
-  for (qint32 k = StackTop - ParamCount + 1; k <= StackTop; ++k) {
-    TVariant value = Params[size_t(k)]->GetValue();
-    if (value.isObject())
-      items.append(TVariant(qint64(value.objectAddress())));
-    else if (value.type() == varRange)
-      items.append(
-          TVariant::array(varVariant, {TVariant(qint64(value.rangeLow())), TVariant(qint64(value.rangeHigh()))}));
-    else
-      items.append(std::move(value));
-  }
-  Res = TVariant::array(varVariant, std::move(items));
-}
 
 // ReleaseObject(x): the engine stops owning the object of the last argument, which is the
 // result; the object itself is untouched.

@@ -1,5 +1,5 @@
 // TBits: its operations and its description for scripts.
-#include "scripter/ScriptBits.h"
+#include "scripter/lib/ScriptBits.h"
 
 #include "scripter/ClassBuilder.h"
 #include "scripter/ListError.h"

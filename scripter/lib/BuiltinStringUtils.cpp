@@ -7,9 +7,9 @@
 //   text to that many characters before encoding, so that no entity is ever cut in half.
 #include "core/Base64.h"
 #include "core/FormatSettings.h"
-#include "scripter/BuiltinGroups.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/StrCrc32.h"
+#include "scripter/lib/LibGroups.h"
 
 #include <QUrl>
 
