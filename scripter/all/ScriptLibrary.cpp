@@ -2,6 +2,7 @@
 #include "scripter/all/ScriptLibrary.h"
 
 #include "scripter/BuiltinGroups.h"
+#include "scripter/ScriptParser.h"
 #include "scripter/io/IoGroups.h"
 #include "scripter/lib/LibGroups.h"
 #include "scripter/web/MagicJQuery.h"
@@ -32,4 +33,9 @@ void RegisterScriptLibrary(THtScriptGlobal& global)
   RegisterIOUtils(global);
   RegisterStringUtils(global);
   RegisterWebClasses(global);
+}
+
+void RegisterGlobalScriptLibrary()
+{
+  RegisterScriptLibrary(*GetScriptGlobal());
 }
