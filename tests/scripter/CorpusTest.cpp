@@ -28,6 +28,7 @@
 #include "platform/headless/VirtualMainLoop.h"
 #include "scripter/FileAccess.h"
 #include "scripter/HtAsync.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
@@ -58,7 +59,7 @@ QStringList gOutput;
 
 TVariant argument(TScriptStack& params, qint32 top, qint32 count, qint32 k)
 {
-  return params[size_t(top - count + 1 + k)]->GetValue();
+  return TScriptArgs(params, top, count).Value(k);
 }
 
 void magicPrint(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
