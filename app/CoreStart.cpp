@@ -36,7 +36,7 @@
 #include "lang/CustomLang.h"
 #include "lang/SystemLanguage.h"
 #include "scripter/PathGate.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -13,6 +13,7 @@
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptWatchdog.h"
+#include "scripter/all/ScriptLibrary.h"
 
 #include <cstdio>
 
@@ -95,7 +96,9 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   // thread's script calls to their budget.
   const TQuitSignalWatcher quitWatcher(&HaltAllEngines);
   const TScriptWatchdog watchdog;
-  // The scripts' view of the core first: every screen created from here on sees it.
+  // The scripts' view first, the built-in library and then the core: every screen created from
+  // here on sees both.
+  RegisterGlobalScriptLibrary();
   RegisterGlobalAppCoreScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose

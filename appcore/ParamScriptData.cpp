@@ -4,7 +4,7 @@
 #include "config/ConfigParam.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/StrUtils.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptParser.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 using namespace Qt::StringLiterals;
 

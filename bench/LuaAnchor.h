@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scripter/ScriptParser.h"
+#include "scripter/all/ScriptLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@ public:
   // Our engine over ours (setUp runs before its main block), Lua's state over lua.
   void Open(const char16_t* ours, const char* lua, const std::function<void(THtScriptParser&)>& setUp = {})
   {
+    // Our built-in library, as Lua's standard libraries below.
+    RegisterScriptLibrary(*GetScriptGlobal());
     fEngine = std::make_unique<THtScriptParser>(QString::fromUtf16(ours));
     if (setUp)
       setUp(*fEngine);

@@ -7,6 +7,7 @@
 #include "core/ScriptException.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/all/ScriptLibrary.h"
 
 #include <QString>
 
@@ -51,8 +52,12 @@ void parseTolerant(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  // A script may sleep as long as it asks, which the fuzzer would take for a hang.
-  static const bool noSleep = GetScriptGlobal()->UnregisterFunc(QStringLiteral("Sleep"));
+  // The built-in library, once, without Sleep: a script may sleep as long as it asks, which the
+  // fuzzer would take for a hang.
+  static const bool noSleep = [] {
+    RegisterScriptLibrary(*GetScriptGlobal());
+    return GetScriptGlobal()->UnregisterFunc(QStringLiteral("Sleep"));
+  }();
   (void)noSleep;
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size < kMaxInput ? size : kMaxInput));

@@ -3,7 +3,7 @@
 // escape, and nothing may appear outside the target folder, whatever the entries say.
 #include "core/Exception.h"
 #include "scripter/PathGate.h"
-#include "scripter/ScriptZipFile.h"
+#include "scripter/io/ScriptZipFile.h"
 
 #include <QDir>
 #include <QDirIterator>

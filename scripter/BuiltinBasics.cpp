@@ -1,11 +1,12 @@
 // The basic built-ins: the array-literal routine, the conversions to TDateTime and double,
 // the root class, the console, the exception classes and the engine's class.
 #include "core/VariantConvert.h"
+#include "scripter/ArrayLiteral.h"
+#include "scripter/BuiltinGroups.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ExceptionClasses.h"
 #include "scripter/FunctionBuilder.h"
 #include "scripter/HtConsole.h"
-#include "scripter/MagicArray.h"
 #include "scripter/ScriptParser.h"
 
 using namespace Qt::StringLiterals;
@@ -29,19 +30,19 @@ double toDouble(const TVariant& v)
 
 } // namespace
 
-void THtScriptGlobal::RegisterBasics()
+void RegisterBasics(THtScriptGlobal& global)
 {
-  RegisterMagicFunc(u"_createarray"_s, MagicMakeArray, -1, u"function _createarray(item1, ..itemN): array"_s)
+  global.RegisterMagicFunc(u"_createarray"_s, MagicMakeArray, -1, u"function _createarray(item1, ..itemN): array"_s)
       ->ResultType = varArray;
-  RegisterFunction<&toDateTime>(*this, u"TDateTime(v: variant): TDateTime"_s);
-  RegisterFunction<&toDouble>(*this, u"double(v: variant): double"_s);
-  RegisterClass(TObjectClassInfo());
-  RegisterClass(THtConsole::ScriptClassInfo());
+  RegisterFunction<&toDateTime>(global, u"TDateTime(v: variant): TDateTime"_s);
+  RegisterFunction<&toDouble>(global, u"double(v: variant): double"_s);
+  global.RegisterClass(TObjectClassInfo());
+  global.RegisterClass(THtConsole::ScriptClassInfo());
   // Exception belongs to the SysUtils group; it is registered here with its kin.
-  RegisterClass(ExceptionClassInfo());
-  RegisterClass(ECustomException::ScriptClassInfo());
+  global.RegisterClass(ExceptionClassInfo());
+  global.RegisterClass(ECustomException::ScriptClassInfo());
   // The system's other errors are described, not registered: scripts meet them in handlers
   // but neither name nor create them.
   DescribeScriptErrorClasses();
-  RegisterClass(THtScriptParser::ScriptClassInfo());
+  global.RegisterClass(THtScriptParser::ScriptClassInfo());
 }

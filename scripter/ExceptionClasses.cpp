@@ -5,11 +5,9 @@
 #include "core/MainLoop.h"
 #include "core/ScriptException.h"
 #include "core/VariantErrors.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/ListError.h"
 #include "scripter/PathGate.h"
-#include "scripter/ScriptIniFile.h"
-#include "scripter/ScriptZipFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,12 +57,11 @@ void DescribeScriptErrorClasses()
   DescribeErrorClass<EVariantInvalidOpError>(u"EVariantInvalidOpError"_s, u"core"_s, variantError);
   DescribeErrorClass<EVariantNotAnArrayError>(u"EVariantNotAnArrayError"_s, u"core"_s, variantError);
   DescribeErrorClass<EDivByZero>(u"EDivByZero"_s, u"core"_s, exception);
-  // The interpreter's libraries: lists, files, the path gate, ini files, zip archives.
+  // The interpreter's: lists, files, the path gate (the io library describes the errors of ini
+  // files and zip archives with their classes).
   DescribeErrorClass<EListError>(u"EListError"_s, u"scripter"_s, exception);
   DescribeErrorClass<EAbstractError>(u"EAbstractError"_s, u"scripter"_s, exception);
   DescribeErrorClass<EFOpenError>(u"EFOpenError"_s, u"scripter"_s, exception);
   DescribeErrorClass<EInOutError>(u"EInOutError"_s, u"scripter"_s, exception);
   DescribeErrorClass<EAccessDenied>(u"EAccessDenied"_s, u"scripter"_s, exception);
-  DescribeErrorClass<EIniFileException>(u"EIniFileException"_s, u"scripter"_s, exception);
-  DescribeErrorClass<EZipException>(u"EZipException"_s, u"scripter"_s, exception);
 }

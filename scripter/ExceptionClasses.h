@@ -29,5 +29,6 @@ const TClassInfo& DescribeErrorClass(const QString& name, const QString& unitNam
   return filed.Info;
 }
 
-// Files the descriptions of the errors of the value model, the interpreter and its libraries.
+// Files the descriptions of the errors of the value model and the interpreter; its libraries
+// describe their own errors when they register their classes.
 void DescribeScriptErrorClasses();

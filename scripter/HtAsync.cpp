@@ -7,7 +7,7 @@
 #include "core/VariantConvert.h"
 #include "scripter/AsyncWorkerPool.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/MagicArgs_p.h"
+#include "scripter/MagicArgs.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptMainLoop.h"
 

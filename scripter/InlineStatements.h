@@ -21,7 +21,6 @@ public:
   // Only the chosen branch is calculated.
   void Calc(TExVariable& Res) override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -47,7 +46,6 @@ public:
   // The first branch whose label equals the selector; the else value; Empty when neither.
   void Calc(TExVariable& Res) override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;

@@ -219,12 +219,8 @@ public:
   // none does.
   qint32 FindItemAt(qint32 scriptPos) const;
 
-  // The expression as JavaScript (ExpressionJScript.cpp). Offset indents the statements of
-  // inline routines; AssignExp, when not empty, is the value written through a final call
-  // item (a property setter's last argument). Raises Exception for operations JavaScript has
-  // no form of.
-  QString AsJScript(const QString& Offset, const QString& AssignExp) const;
-  // The postfix items as text, each followed by a blank (a debugging aid).
+  // The postfix items as text, each followed by a blank (a debugging aid; ExpressionText.cpp).
+  // The JavaScript translation is the developer tools' (scripter/devtools/JScript.h).
   QString AsString() const;
 
   // The engine; "Parser not created or assigned to expression" when there is none. Inline:

@@ -133,11 +133,7 @@ THtScriptGlobal::THtScriptGlobal() : THtScriptParser(QString(), TGlobalTag{}) {}
 
 THtScriptGlobal* GetScriptGlobal()
 {
-  static THtScriptGlobal* const global = [] {
-    auto* made = new THtScriptGlobal;
-    made->RegisterAll();
-    return made;
-  }();
+  static THtScriptGlobal* const global = new THtScriptGlobal;
   return global;
 }
 

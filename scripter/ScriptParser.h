@@ -310,31 +310,13 @@ public:
   // A run-time error was met: with a debugger attached the run pauses on it.
   void DebugException();
 
-  // --- Editor support (ScriptParserEditor.cpp) ---
-  // The first routine with a body in the unit whose body encloses ScriptPos.
-  bool GetFunctionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptFunc*& Res) const;
-  // The expression and postfix item at the position: routine bodies first, then (main unit)
-  // the main block.
-  bool GetExpressionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, TScriptExpression*& Ex, qint32& ItemIndex) const;
-  // The declaration text of the call the position lies in; "" when none.
-  QString GetFunctionHintAt(THtScriptUnit* AUnit, qint32 ScriptPos) const;
-  void GetCompletionAt(THtScriptUnit* AScriptUnit, qint32 ScriptPos, QStringList& L, const QString& Filter) const;
-  void GetVariableCompletionAt(THtScriptUnit* AUnit, qint32 ScriptPos, QStringList& L, const QString& Filter) const;
-  // Declared for editors: an empty token.
-  TScriptToken GetTokenAt(THtScriptUnit* AUnit, qint32 AScriptPos) const;
-
-  // --- JavaScript (ProgramJScript.cpp) ---
-  // Every routine of this engine with a body, then the main block (parsed and compiled first
-  // when it is not yet).
-  QString AsJScript();
-
   // What scripts reach of their engine (ScriptParserBinding.cpp).
   static const TClassInfo& ScriptClassInfo();
   // The engine's console, the variable "console" (none on the global engine).
   THtConsole* Console() const noexcept { return fConsole.get(); }
 
-  // The files this engine's scripts opened with FileOpen (ScriptFileHandles.h); made on first
-  // use, the rest closed with the engine.
+  // The files this engine's scripts opened with FileOpen (scripter/io/ScriptFileHandles.h);
+  // made on first use, the rest closed with the engine.
   std::shared_ptr<TScriptFileHandles> FileHandles;
 
   // The engine lock: held by whichever thread runs this engine's script code, let go of
@@ -486,34 +468,17 @@ private:
   friend class TDebugDisabled;
 };
 
-// The global engine: the built-in routines, classes and constants every engine sees.
+// The global engine: the built-in routines, classes and constants every engine sees. The host
+// registers the built-in library on it (scripter/all/ScriptLibrary.h) before any script runs.
 class THtScriptGlobal : public THtScriptParser {
 public:
   THtScriptGlobal();
-  // Registers the built-in library, group by group in this order (a later group may use
-  // what an earlier one registered). ORDER BUILTIN GROUPS
-  void RegisterAll();
 
   // The type helpers that give simple values their members (nullptr until registered).
   TScriptClass* StringHelper = nullptr;
   TScriptClass* IntegerHelper = nullptr;
   TScriptClass* SingleHelper = nullptr;
   TScriptClass* DoubleHelper = nullptr;
-
-private:
-  void RegisterBasics();         // BuiltinBasics.cpp
-  void RegisterTypeHelpers();    // BuiltinTypeHelpers.cpp
-  void RegisterMagicFunctions(); // BuiltinMagic.cpp
-  void RegisterSystem();         // BuiltinSystem.cpp
-  void RegisterSysUtils();       // BuiltinSysUtils.cpp
-  void RegisterSysUtilsDates();  // BuiltinDates.cpp: the date, time and formatting routines
-  void RegisterSysUtilsFiles();  // BuiltinFiles.cpp: the file and folder routines
-  void RegisterClassLibrary();   // BuiltinClassLibrary.cpp
-  void RegisterMath();           // BuiltinMath.cpp
-  void RegisterDateUtils();      // BuiltinDates.cpp
-  void RegisterContainers();     // BuiltinContainers.cpp
-  void RegisterIOUtils();        // BuiltinIOUtils.cpp
-  void RegisterStringUtils();    // BuiltinStringUtils.cpp
 };
 
 // What a script's raise of an object that is no exception throws: it passes every except
@@ -526,7 +491,7 @@ struct TScriptRaisedObject {
 // published it. Owning lists free only such objects.
 bool ScriptMayFreeObject(const TObject* object);
 
-// The global engine, made on first use.
+// The global engine, made on first use with nothing registered.
 THtScriptGlobal* GetScriptGlobal();
 
 // Counts one level of parse nesting for its lifetime; "Nesting too deep" at kMaxParseNesting.

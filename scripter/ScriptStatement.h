@@ -56,11 +56,6 @@ public:
   // depth-first walk (inline statements inside expressions included); false when none.
   bool FindExpression(qint32 scriptPos, TScriptExpression*& Ex, qint32& ItemIndex) const;
 
-  // The statement as JavaScript (StatementsJScript.cpp): its first line without indentation,
-  // every further line indented by Offset, each line ended by CR LF. ReturnVar is the
-  // variable an exit returns ("result" in a function, empty in the main block).
-  virtual QString AsJScript(const QString& Offset, const QString& ReturnVar) const = 0;
-
   THtScriptParser* Parser() const noexcept { return fParser; }
   TScriptStatement* Parent() const noexcept { return fParent; }
 
@@ -93,7 +88,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
   std::vector<std::unique_ptr<TScriptStatement>> List;
 

@@ -9,7 +9,7 @@
 #include "core/ObjectValue.h"
 #include "core/ValueSize.h"
 #include "scripter/ClassBuilder.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/ListError.h"
 #include "scripter/PathGate.h"
 

@@ -24,7 +24,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -42,7 +41,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -62,7 +60,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -95,7 +92,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -113,7 +109,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -138,7 +133,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -158,7 +152,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -180,7 +173,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;
@@ -198,7 +190,6 @@ public:
   void Parse() override;
   TScriptExitResult Run() override;
   void Compile() override;
-  QString AsJScript(const QString& Offset, const QString& ReturnVar) const override;
 
 protected:
   void appendParts(std::vector<TObject*>& L) const override;

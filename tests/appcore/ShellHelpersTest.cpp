@@ -7,7 +7,7 @@
 #include "core/Dirs.h"
 #include "core/Hashes.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 
 #include <gtest/gtest.h>
 

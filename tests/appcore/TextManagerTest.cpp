@@ -4,7 +4,7 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/ScriptException.h"
-#include "scripter/ScriptStringList.h"
+#include "scripter/lib/ScriptStringList.h"
 #include "tests/appcore/ScriptRun.h"
 
 #include <QFile>

@@ -26,14 +26,15 @@
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "platform/headless/VirtualMainLoop.h"
-#include "scripter/FileAccess_p.h"
+#include "scripter/FileAccess.h"
 #include "scripter/HtAsync.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptContext.h"
-#include "scripter/ScriptIniFile.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptUnit.h"
-#include "scripter/ScriptZipFile.h"
+#include "scripter/io/ScriptIniFile.h"
+#include "scripter/io/ScriptZipFile.h"
 #include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ QStringList gOutput;
 
 TVariant argument(TScriptStack& params, qint32 top, qint32 count, qint32 k)
 {
-  return params[size_t(top - count + 1 + k)]->GetValue();
+  return TScriptArgs(params, top, count).Value(k);
 }
 
 void magicPrint(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)

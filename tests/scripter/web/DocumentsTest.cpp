@@ -6,9 +6,9 @@
 // Each row runs in a child process under an alarm, so that a row that would overflow the
 // stack or take minutes fails on its own instead of ending or hanging the suite.
 #include "core/Exception.h"
-#include "scripter/HtNode.h"
-#include "scripter/HtNodeList.h"
-#include "scripter/HtXMLNode.h"
+#include "scripter/web/HtNode.h"
+#include "scripter/web/HtNodeList.h"
+#include "scripter/web/HtXMLNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The scripts' HTTP client against a loopback peer (tools/testpeers/http_peer.py) that the
 // suite starts and stops itself: methods, bodies, status codes, headers, the time-out, the
 // size cap, redirects, credentials, and certificate checks over https with a test CA.
-#include "scripter/HtInetClient.h"
+#include "scripter/web/HtInetClient.h"
 #include "core/Exception.h"
 #include "scripter/ScriptParser.h"
 #include "tests/app/ChildProcess.h"

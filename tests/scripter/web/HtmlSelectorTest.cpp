@@ -2,10 +2,10 @@
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
-#include "scripter/HtNode.h"
-#include "scripter/HtNodeList.h"
-#include "scripter/NodeSelector.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/web/HtNode.h"
+#include "scripter/web/HtNodeList.h"
+#include "scripter/web/NodeSelector.h"
 #include "tests/scripter/web/ScriptCases.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 // The members the HTTP client and the node classes offer scripts, pinned by name: a member
 // added or dropped shows here (the declaration texts are pinned in data/declarations/web.txt).
-#include "scripter/HtInetClient.h"
-#include "scripter/HtNode.h"
-#include "scripter/HtNodeList.h"
-#include "scripter/HtXMLNode.h"
 #include "scripter/ScriptClassInfo.h"
+#include "scripter/web/HtInetClient.h"
+#include "scripter/web/HtNode.h"
+#include "scripter/web/HtNodeList.h"
+#include "scripter/web/HtXMLNode.h"
 
 #include <QFile>
 

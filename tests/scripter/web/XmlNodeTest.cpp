@@ -3,8 +3,8 @@
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
-#include "scripter/HtXMLNode.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/web/HtXMLNode.h"
 #include "tests/scripter/PathGateFixture.h"
 #include "tests/scripter/web/ScriptCases.h"
 
