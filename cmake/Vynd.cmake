@@ -2,7 +2,7 @@
 
 # Compiler options every target of the project takes.
 function(vynd_target_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
   if(VYND_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -130,9 +130,9 @@ TScriptFunc* TScriptClass::AddMethod(std::unique_ptr<TScriptFunc> func)
   return Methods.Add(std::move(func));
 }
 
-TScriptFunc* TScriptClass::RegisterMethod(const QString& Declaration, TNativeThunk Addr, bool AutoFreeResult)
+TScriptFunc* TScriptClass::RegisterMethod(const QString& declaration, TNativeThunk Addr, bool AutoFreeResult)
 {
-  std::unique_ptr<TScriptFunc> func = fParser->ParseNativeDeclaration(Declaration);
+  std::unique_ptr<TScriptFunc> func = fParser->ParseNativeDeclaration(declaration);
   func->IsMethod = true;
   func->NativeThunk = Addr;
   func->AutoFreeResult = AutoFreeResult;
@@ -140,41 +140,41 @@ TScriptFunc* TScriptClass::RegisterMethod(const QString& Declaration, TNativeThu
   return AddMethod(std::move(func));
 }
 
-THtClassProperty* TScriptClass::RegisterProperty(const QString& Name,
+THtClassProperty* TScriptClass::RegisterProperty(const QString& name,
                                                  const QString& PropType,
                                                  TNativeThunk Getter,
                                                  TNativeThunk Setter,
                                                  const QString& IndexType,
                                                  bool IsDefault)
 {
-  THtClassProperty* prop = ownProperty(Name.toCaseFolded());
+  THtClassProperty* prop = ownProperty(name.toCaseFolded());
   if (!prop) {
-    prop = addProperty(Name, PropType);
+    prop = addProperty(name, PropType);
     prop->IsDefault = IsDefault;
   }
   if (!IndexType.isEmpty()) {
     prop->IndexTypes = {TVarType(TypeNameToVarType(IndexType.toLower()))};
     if (Getter)
-      prop->Getter = RegisterMethod(Name + u"(index: "_s + IndexType + u"): "_s + PropType, Getter);
+      prop->Getter = RegisterMethod(name + u"(index: "_s + IndexType + u"): "_s + PropType, Getter);
     if (Setter)
-      prop->Setter = RegisterMethod(Name + u"__set(index: "_s + IndexType + u"; v: "_s + PropType + u")"_s, Setter);
+      prop->Setter = RegisterMethod(name + u"__set(index: "_s + IndexType + u"; v: "_s + PropType + u")"_s, Setter);
   } else {
     if (Getter)
-      prop->Getter = RegisterMethod(Name + u": "_s + PropType, Getter);
+      prop->Getter = RegisterMethod(name + u": "_s + PropType, Getter);
     if (Setter)
-      prop->Setter = RegisterMethod(Name + u"__set(v: "_s + PropType + u")"_s, Setter);
+      prop->Setter = RegisterMethod(name + u"__set(v: "_s + PropType + u")"_s, Setter);
   }
   return prop;
 }
 
 THtClassProperty*
-TScriptClass::RegisterField(const QString& Name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter)
+TScriptClass::RegisterField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter)
 {
-  if (THtClassProperty* existing = ownProperty(Name.toCaseFolded()))
+  if (THtClassProperty* existing = ownProperty(name.toCaseFolded()))
     return existing;
-  THtClassProperty* prop = addProperty(Name, FieldType);
+  THtClassProperty* prop = addProperty(name, FieldType);
   prop->IsField = true;
-  prop->Declaration = u"field "_s + Name + (FieldType.isEmpty() ? QString() : u": "_s + FieldType);
+  prop->Declaration = u"field "_s + name + (FieldType.isEmpty() ? QString() : u": "_s + FieldType);
   prop->NativeGetter = Getter;
   prop->NativeSetter = Setter;
   return prop;

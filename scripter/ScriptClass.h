@@ -62,17 +62,17 @@ public:
   THtClassProperty* FindDefaultProperty(TVarType DataType) const;
 
   // A native method from a declaration text ("Add(a, b: integer): integer").
-  TScriptFunc* RegisterMethod(const QString& Declaration, TNativeThunk Addr, bool AutoFreeResult = false);
+  TScriptFunc* RegisterMethod(const QString& declaration, TNativeThunk Addr, bool AutoFreeResult = false);
   // A property served by routines: the getter becomes the method Name, the setter the method
   // Name__set; with IndexType both take the index first.
-  THtClassProperty* RegisterProperty(const QString& Name,
+  THtClassProperty* RegisterProperty(const QString& name,
                                      const QString& PropType,
                                      TNativeThunk Getter,
                                      TNativeThunk Setter,
                                      const QString& IndexType = QString(),
                                      bool IsDefault = false);
   THtClassProperty*
-  RegisterField(const QString& Name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter);
+  RegisterField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter);
   // A non-nil handler also becomes the handler of uses through the class name.
   void SetGenericHandler(THtGenericMethodHandler Value);
   THtGenericMethodHandler GenericHandler() const noexcept { return fGenericHandler; }

@@ -88,4 +88,4 @@ TEST_P(BusyScriptTest, EndsInOrderWithinTheDeadline)
 INSTANTIATE_TEST_SUITE_P(Endings,
                          BusyScriptTest,
                          ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TBusyCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TBusyCase>& row) { return std::string(row.param.Name); });

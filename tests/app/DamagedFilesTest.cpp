@@ -267,6 +267,6 @@ TEST_P(DamagedFilesAtStart, ProgramStartsAndTheLogNamesTheFile)
 INSTANTIATE_TEST_SUITE_P(Rows,
                          DamagedFilesAtStart,
                          ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<TDamage>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TDamage>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_P(UserOnlySettings, AScriptsWriteIsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Routes,
                          UserOnlySettings,
                          ::testing::ValuesIn(kRoutes),
-                         [](const ::testing::TestParamInfo<TRoute>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TRoute>& row) { return std::string(row.param.Name); });
 
 using UserOnlySettingsOfTheUser = UserOnlySettings;
 

@@ -18,7 +18,7 @@ TEST(PlatformTest, ScriptsReadTheFactsInAnyLetterCase)
       u" platform.isDeskTop := false; after := platform.isDeskTop;"
       u" market := platform.Market; gp := platform.market = MARKET_GOOGLE_PLAY;"
       u" consts := MARKET_GOOGLE_PLAY + ',' + MARKET_RUSTORE; own.Free; end"_s,
-      [&](THtScriptParser& engine) { engine.SetObj(u"platform"_s, &platform); });
+      [&](THtScriptParser& target) { target.SetObj(u"platform"_s, &platform); });
   EXPECT_EQ(engine->GetVar(u"d"_s), TVariant(true));
   EXPECT_EQ(engine->GetVar(u"m"_s), TVariant(true));
   EXPECT_EQ(engine->GetVar(u"w"_s), TVariant(false));

@@ -123,12 +123,12 @@ TEST(TextManagerTest, ScriptsReadTextsAndCannotFreeThem)
   const auto engine = runAppCoreScript(
       u"var t: TStrings; own: TTextManager; begin t := Text['Main.ini']; r := t[1] + ',' + IntToStr(t.Count);"
       u" e := Text.Exists('login.pas'); own := TTextManager.Create; n := own.items['x'].Count; own.Free; end"_s,
-      [&](THtScriptParser& engine) { engine.SetObj(u"Text"_s, &store); });
+      [&](THtScriptParser& target) { target.SetObj(u"Text"_s, &store); });
   EXPECT_EQ(engine->GetVar(u"r"_s), TVariant(u"title=Main,2"_s));
   EXPECT_EQ(engine->GetVar(u"e"_s), TVariant(true));
   EXPECT_EQ(engine->GetVar(u"n"_s), TVariant(qint32(0)));
   try {
-    runAppCoreScript(u"Text['main.ini'].Free;"_s, [&](THtScriptParser& engine) { engine.SetObj(u"Text"_s, &store); });
+    runAppCoreScript(u"Text['main.ini'].Free;"_s, [&](THtScriptParser& target) { target.SetObj(u"Text"_s, &store); });
     ADD_FAILURE() << "a stored text was freed";
   } catch (const Exception& e) {
     EXPECT_TRUE(e.message().startsWith(u"Object TStringList cannot be freed"_s)) << e.message().toStdString();

@@ -55,8 +55,8 @@ class TFakeExData;
 
 class TFakeExDataItem : public TObject, public IConfigExDataItem {
 public:
-  TFakeExDataItem(TFakeExData* data, TConfigParam* param, bool privateData)
-      : fData(data), fParam(param), privateData(privateData)
+  TFakeExDataItem(TFakeExData* data, TConfigParam* param, bool isPrivate)
+      : fData(data), fParam(param), privateData(isPrivate)
   {}
   IConfigExData* exData() const override;
   TConfigParam* ownParam() const override { return fParam; }

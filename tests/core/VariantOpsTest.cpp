@@ -321,55 +321,55 @@ TEST(VariantOpsTest, Comparisons)
   const TVariant b = TVariant::object(&second);
   const TVariant aAddress = I64(qint64(reinterpret_cast<quintptr>(&first)));
   const double nan = std::nan("");
-  using R = TVarCompareResult;
+  using Cmp = TVarCompareResult;
   const struct {
     TVariant left;
     TVariant right;
-    std::variant<R, const char*> expected;
+    std::variant<Cmp, const char*> expected;
   } cases[] = {
-      {I(1), D(1.0), R::Equal},
-      {I(1), D(1.5), R::Less},
-      {S("a"), S("b"), R::Less},
-      {S("B"), S("a"), R::Less}, // ordinal
-      {S("a"), S("A"), R::Greater},
-      {As("a"), S("a"), R::Equal},
-      {S("10"), I(10), R::Equal},
-      {S("9"), I(10), R::Less}, // read as a number, not as text
+      {I(1), D(1.0), Cmp::Equal},
+      {I(1), D(1.5), Cmp::Less},
+      {S("a"), S("b"), Cmp::Less},
+      {S("B"), S("a"), Cmp::Less}, // ordinal
+      {S("a"), S("A"), Cmp::Greater},
+      {As("a"), S("a"), Cmp::Equal},
+      {S("10"), I(10), Cmp::Equal},
+      {S("9"), I(10), Cmp::Less}, // read as a number, not as text
       {S("abc"), I(1), "Could not convert variant of type (UnicodeString) into type (Double)"},
-      {T, S("true"), R::Equal},
-      {T, S("TRUE"), R::Equal},
+      {T, S("true"), Cmp::Equal},
+      {T, S("TRUE"), Cmp::Equal},
       {S("yes"), T, "Could not convert variant of type (UnicodeString) into type (Boolean)"},
-      {F, T, R::Less},
-      {T, I(-1), R::Equal},
-      {T, I(0), R::Less},
-      {N, N, R::Equal},
-      {N, I(0), R::Less},
-      {N, E, R::Less},
-      {E, E, R::Equal},
-      {E, I(0), R::Less},
-      {E, S(""), R::Less},
-      {a, a, R::Equal},
-      {a, b, reinterpret_cast<quintptr>(&first) < reinterpret_cast<quintptr>(&second) ? R::Less : R::Greater},
-      {a, aAddress, R::Equal},
+      {F, T, Cmp::Less},
+      {T, I(-1), Cmp::Equal},
+      {T, I(0), Cmp::Less},
+      {N, N, Cmp::Equal},
+      {N, I(0), Cmp::Less},
+      {N, E, Cmp::Less},
+      {E, E, Cmp::Equal},
+      {E, I(0), Cmp::Less},
+      {E, S(""), Cmp::Less},
+      {a, a, Cmp::Equal},
+      {a, b, reinterpret_cast<quintptr>(&first) < reinterpret_cast<quintptr>(&second) ? Cmp::Less : Cmp::Greater},
+      {a, aAddress, Cmp::Equal},
       {a, S("x"), kInvalidOp},
       {a, D(1.0), kInvalidOp},
-      {TVariant::range(1, 3), TVariant::range(1, 3), R::Equal},
+      {TVariant::range(1, 3), TVariant::range(1, 3), Cmp::Equal},
       {TVariant::range(1, 3), I(1), kInvalidOp},
       {Arr({}), Arr({}), kInvalidOp},
-      {C(12500), D(1.25), R::Equal},
-      {C(10000), I(1), R::Equal},
-      {U64(9223372036854775808ull), I64(kInt64Max), R::Greater},
-      {U64(18446744073709551615ull), I(-1), R::Greater},
-      {Dt(2.0), S("1900-01-01"), R::Equal},
-      {D(nan), D(nan), R::Unordered},
-      {D(nan), I(1), R::Unordered},
+      {C(12500), D(1.25), Cmp::Equal},
+      {C(10000), I(1), Cmp::Equal},
+      {U64(9223372036854775808ull), I64(kInt64Max), Cmp::Greater},
+      {U64(18446744073709551615ull), I(-1), Cmp::Greater},
+      {Dt(2.0), S("1900-01-01"), Cmp::Equal},
+      {D(nan), D(nan), Cmp::Unordered},
+      {D(nan), I(1), Cmp::Unordered},
   };
   for (const auto& c : cases) {
     const std::string what = testing::PrintToString(c.left) + " vs " + testing::PrintToString(c.right);
     try {
-      const R result = varCompare(c.left, c.right);
-      ASSERT_TRUE(std::holds_alternative<R>(c.expected)) << what;
-      EXPECT_EQ(int(result), int(std::get<R>(c.expected))) << what;
+      const Cmp result = varCompare(c.left, c.right);
+      ASSERT_TRUE(std::holds_alternative<Cmp>(c.expected)) << what;
+      EXPECT_EQ(int(result), int(std::get<Cmp>(c.expected))) << what;
     } catch (const EVariantError& e) {
       ASSERT_TRUE(std::holds_alternative<const char*>(c.expected)) << what << ": " << e.what();
       EXPECT_STREQ(e.what(), std::get<const char*>(c.expected)) << what;

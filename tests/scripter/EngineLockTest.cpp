@@ -301,6 +301,6 @@ TEST_P(EngineLockTest, TheRunStopsOrSharesTheLock)
 INSTANTIATE_TEST_SUITE_P(Table,
                          EngineLockTest,
                          ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TLockCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TLockCase>& row) { return std::string(row.param.Name); });
 
 } // namespace

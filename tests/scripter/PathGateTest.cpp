@@ -173,6 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
         TDevelopmentRootCase{"AboveTheDataFolder", u"data/.."_s, u"it holds the data folder"_s},
         TDevelopmentRootCase{"SettingsFolder", u"data/config"_s, u"it holds the settings folder"_s},
         TDevelopmentRootCase{"AboveTheTemporaryFolder", u"outside"_s, u"it holds the temporary folder"_s}),
-    [](const ::testing::TestParamInfo<TDevelopmentRootCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TDevelopmentRootCase>& row) { return std::string(row.param.Name); });
 
 } // namespace

@@ -225,8 +225,8 @@ TEST_P(DocumentsTest, WalksAndBoundsHold)
       "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, DocumentsTest, testing::ValuesIn(kCases), [](const auto& info) {
-  return std::string(info.param.Name);
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentsTest, testing::ValuesIn(kCases), [](const auto& row) {
+  return std::string(row.param.Name);
 });
 
 } // namespace
