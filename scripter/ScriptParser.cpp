@@ -173,7 +173,7 @@ TExVariable*
 THtScriptParser::FindVariable(const QString& Name, bool Add, bool Force, TScriptFunc** localFunc, qint32* localIndex)
 {
   Q_UNUSED(Force); // no engine of this program requires declarations
-  for (TScriptFunc* scope : {LocalFunc, MainLocalFunc}) {
+  for (TScriptFunc* scope : {RunState.LocalFunc, RunState.MainLocalFunc}) {
     if (!scope)
       continue;
     const qint32 index = scope->LocalIndex(Name);

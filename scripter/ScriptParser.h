@@ -13,6 +13,7 @@
 #include "core/Variant.h"
 #include "scripter/EngineLock.h"
 #include "scripter/ExVariables.h"
+#include "scripter/RunState.h"
 #include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptDebugger.h"
 #include "scripter/ScriptFunc.h"
@@ -43,7 +44,6 @@ class TScriptStatement;
 class TScriptTokenizer;
 struct TScriptToken;
 enum class TScriptTokenType : quint8;
-struct THtRunState;
 
 // Parse nesting (statements inside statements, units using units, expressions inside
 // expressions) that raises "Nesting too deep": far beyond any real script, and shallow
@@ -263,7 +263,7 @@ public:
   qint32 CurrentLine() const;
   qint32 CurrentPos() const;
   THtScriptUnit* CurrentUnit() const;
-  void SetLastExecuted(qint32 pos) noexcept { fDebugLastExecutedPos = pos; }
+  void SetLastExecuted(qint32 pos) noexcept { RunState.DebugLastExecutedPos = pos; }
 
   // --- Debugger support (ScriptParserDebug.cpp) ---
   THtScriptDebuggerMode DebuggerMode() const noexcept { return fDebuggerMode.load(std::memory_order_relaxed); }
@@ -309,7 +309,7 @@ public:
   // The engine lock: held by whichever thread runs this engine's script code, let go of
   // while it blocks (TEngineUnlock).
   THtEngineLock& Lock() noexcept { return fLock; }
-  // Exchanges the per-thread run state in the engine's fields with state (EngineUnlock.cpp).
+  // Exchanges the run state of the thread holding the lock with state (EngineUnlock.cpp).
   void SwapRunState(THtRunState& state) noexcept;
 
   // --- Asynchronous routines and timers (ScriptParserThreads.cpp) ---
@@ -339,27 +339,17 @@ public:
   // its line already; any other gets the line and the call-stack text as a script error would.
   QString CurrentErrorReport() const;
 
-  // --- State shared with the expression evaluator ---
+  // --- State shared with the parsers and the expression evaluator ---
   std::unique_ptr<TScriptTokenizer> OwnTokenizer; // the main text's tokenizer
   TScriptTokenizer* Tokenizer = nullptr;          // current one (a unit's, a declaration's)
-  TScriptFunc* LocalFunc = nullptr;               // routine being parsed or run
-  TScriptFunc* MainLocalFunc = nullptr;           // a second scope (set while Evaluate parses)
+  // The run state of the thread that holds the lock (RunState.h): the expression being
+  // evaluated, the routine being parsed or run, the call-stack lists, the error context.
+  THtRunState RunState;
   // Set by Halt and Close from any thread, read by every thread that runs the engine.
   std::atomic<bool> fHalt = false;
   bool TolerantMode = false;
   TExVariableEvents Events;     // OnGetVar / OnSetVar of every global variable
   TExVariables* Vars = nullptr; // the global variables (owned: fVars)
-  TScriptExpression* CurrentExpression = nullptr;
-  // Error context of the latest run-time error: the line (1-based; 0: none yet), its text and
-  // the call-stack text.
-  qint32 ExceptionLine = 0;
-  QString ExceptionLineText, ExceptionStack;
-  TObject* ExceptionObject = nullptr;  // the exception an except block handles
-  TObject* CurrentException = nullptr; // same, read by ExceptionMessage
-  // Standard vectors, not QLists: every script call pushes and pops both, and these do it
-  // without the shared-data checks.
-  std::vector<TScriptFunc*> DebugStack; // routines being run, innermost last
-  std::vector<qint32> DebugLineStack;   // the line each was called from
   THtScriptUnit* MainUnit = nullptr;
   std::unique_ptr<TScriptStatement> Tree;
   QString Script;
@@ -434,7 +424,6 @@ private:
   std::vector<TScriptFunc*> fLocalProcList; // routines with bodies, for Compile
   std::unordered_map<QString, std::unique_ptr<THtScriptUnit>> fUnits;
   QHash<QString, bool> fUnitsInProgress;
-  qint32 fDebugLastExecutedPos = -1;
 
   // Debugger state: the mode, and where the last stepping command found the run.
   std::atomic<THtScriptDebuggerMode> fDebuggerMode{THtScriptDebuggerMode::sdmNone};

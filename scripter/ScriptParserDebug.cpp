@@ -76,7 +76,7 @@ void THtScriptParser::recordDebugStep(bool withDepth)
   fDebugStep.Line = CurrentLine();
   fDebugStep.Pos = CurrentPos();
   fDebugStep.Unit = CurrentUnit();
-  fDebugStep.StackCount = withDepth ? qint32(DebugStack.size()) : -1;
+  fDebugStep.StackCount = withDepth ? qint32(RunState.DebugStack.size()) : -1;
 }
 
 void THtScriptParser::TraceInto()
@@ -111,7 +111,7 @@ void THtScriptParser::RuntoFirstLine()
 
 TExVariable* THtScriptParser::GetDebugVariable(const QString& Name)
 {
-  for (auto func = DebugStack.rbegin(); func != DebugStack.rend(); ++func) {
+  for (auto func = RunState.DebugStack.rbegin(); func != RunState.DebugStack.rend(); ++func) {
     const qint32 index = (*func)->LocalIndex(Name);
     if (index < 0)
       continue;
@@ -164,7 +164,7 @@ void THtScriptParser::DebugCheckpoint()
   const qint32 line = CurrentLine();
   const qint32 pos = CurrentPos();
   THtScriptUnit* const unit = CurrentUnit();
-  const qint32 depth = qint32(DebugStack.size());
+  const qint32 depth = qint32(RunState.DebugStack.size());
 
   // 1. The stepping mode decides whether this expression pauses.
   TMode mode = DebuggerMode();

@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "core/ScriptException.h"
 #include "scripter/HtAsync.h"
-#include "scripter/RunState.h"
 #include "scripter/ScriptFunc.h"
 
 #include <algorithm>
@@ -17,17 +16,7 @@ using namespace Qt::StringLiterals;
 
 void THtScriptParser::SwapRunState(THtRunState& state) noexcept
 {
-  std::swap(CurrentExpression, state.CurrentExpression);
-  std::swap(LocalFunc, state.LocalFunc);
-  std::swap(MainLocalFunc, state.MainLocalFunc);
-  std::swap(ExceptionLine, state.ExceptionLine);
-  std::swap(ExceptionLineText, state.ExceptionLineText);
-  std::swap(ExceptionStack, state.ExceptionStack);
-  std::swap(ExceptionObject, state.ExceptionObject);
-  std::swap(CurrentException, state.CurrentException);
-  std::swap(DebugStack, state.DebugStack);
-  std::swap(DebugLineStack, state.DebugLineStack);
-  std::swap(fDebugLastExecutedPos, state.DebugLastExecutedPos);
+  std::swap(RunState, state);
 }
 
 // --- Pending workers --------------------------------------------------------------------------
@@ -170,7 +159,7 @@ QString THtScriptParser::CurrentErrorReport() const
   } catch (...) {
     message = u"Unknown error"_s;
   }
-  if (ExceptionLine == 0)
+  if (RunState.ExceptionLine == 0)
     return message;
-  return message + u" at line "_s + QString::number(ExceptionLine) + u" \r\n"_s + ExceptionStack;
+  return message + u" at line "_s + QString::number(RunState.ExceptionLine) + u" \r\n"_s + RunState.ExceptionStack;
 }
