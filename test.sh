@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vynd with its tests, benchmarks and fuzz targets (warnings
-# are errors), and runs every test: unit, script, net, gui and end-to-end tests, the fuzz
-# targets over their seed corpora and a short smoke run of each benchmark.
-# VYND_TEST_PRESET chooses the build (default: asan, the address and undefined-behaviour
+# Installs what is missing, checks the sources, builds Vynd with its tests, benchmarks and fuzz
+# targets (warnings are errors), and runs every test: unit, script, net, gui and end-to-end
+# tests, the fuzz targets over their seed corpora and a short smoke run of each benchmark.
+# Then it builds what ships (the optimised build, warnings as errors) and runs the unit and
+# network tests under the thread sanitizer.
+# VYND_TEST_PRESET chooses the main build (default: asan, the address and undefined-behaviour
 # sanitizers). Tests labelled `slow` (deep counts, long soaks) run only with VYND_SLOW=1.
+# VYND_QUICK=1 runs the main build's tests only (no release build, no thread sanitizer).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
-# The sources keep the house format (.clang-format).
+jobs=$(nproc)
+
+# 1. The sources keep the house format (.clang-format) and the layer order of the libraries.
 git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+tools/check_layers.py
+
+# 2. The main build and every test.
 preset=${VYND_TEST_PRESET:-asan}
 cmake --preset "$preset" -DVYND_WERROR=ON
 cmake --build --preset "$preset"
@@ -16,4 +24,15 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 exclude=(-LE slow)
 [ "${VYND_SLOW:-0}" = 1 ] && exclude=()
-ctest --preset "$preset" --parallel "$(nproc)" --no-tests=error "${exclude[@]}"
+ctest --preset "$preset" --parallel "$jobs" --no-tests=error "${exclude[@]}"
+[ "${VYND_QUICK:-0}" = 1 ] && exit 0
+
+# 3. What ships: the optimised build, warnings as errors.
+cmake --preset release -DVYND_WERROR=ON
+cmake --build --preset release
+
+# 4. Data races: the unit and network tests under the thread sanitizer (benchmarks not built).
+cmake --preset tsan -DVYND_WERROR=ON -DVYND_BENCH=OFF
+cmake --build --preset tsan
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+ctest --preset tsan --parallel "$jobs" --no-tests=error -L '^(unit|net)$' -LE slow

@@ -16,6 +16,7 @@
 
 #include "app/CoreSubsystems.h"
 #include "app/MainForm.h"
+#include "appcore/AppCoreScripts.h"
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreObjects.h"
 #include "appcore/CoreScreen.h"
@@ -27,6 +28,7 @@
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "core/FileRead.h"
+#include "core/FileWrite.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "core/StrUtils.h"
@@ -34,7 +36,6 @@
 #include "lang/CustomLang.h"
 #include "lang/SystemLanguage.h"
 #include "scripter/PathGate.h"
-#include "scripter/ScriptParser.h"
 #include "scripter/lib/ScriptStringList.h"
 
 #include <QDir>
@@ -65,12 +66,6 @@ TConfigParam& setting(const char* section, const char* name)
   TConfigParam* param = Conf->get(QString::fromLatin1(section))->find(QString::fromLatin1(name));
   Q_ASSERT(param); // declared by registerGeneralSettings
   return *param;
-}
-
-void publish(const QString& name, TObject* object)
-{
-  if (object)
-    GetScriptGlobal()->SetObj(name, object);
 }
 
 // Saving may fail (a read-only data folder); the program still runs with what it has.
@@ -158,7 +153,7 @@ template <typename TStep> void withDamagedFilesAside(TStep runStep)
 // the settings, sign-in included, beside them.
 void removeStaleSettingsCopies()
 {
-  for (const QString& path : TSettingsFile::removeStaleTemporaries())
+  for (const QString& path : removeStaleSaveTemporaries(TSettingsFile::defaultFolder()))
     writeLog(QStringLiteral("Removed '%1', left by a save that did not finish").arg(path));
 }
 
@@ -173,7 +168,7 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   step(TCoreStep::Platform);
   gCore.platform = subsystems.createPlatform();
   GlobalPlatform = gCore.platform.get();
-  publish(QStringLiteral("platform"), GlobalPlatform);
+  PublishGlobalObject(QStringLiteral("platform"), GlobalPlatform);
 
   step(TCoreStep::Painter);
   gCore.painter = subsystems.createPainter();
@@ -182,7 +177,7 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   step(TCoreStep::AudioManager);
   gCore.audio = subsystems.createAudioManager();
   GlobalAudio = gCore.audio.get();
-  publish(QStringLiteral("gAudio"), GlobalAudio);
+  PublishGlobalObject(QStringLiteral("gAudio"), GlobalAudio);
 
   step(TCoreStep::Lang);
   gCore.lang =
@@ -192,7 +187,7 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   step(TCoreStep::Conf);
   gCore.conf = std::make_unique<TConfigManager>(kGeneralSettingsName.toString());
   Conf = gCore.conf.get();
-  publish(QStringLiteral("conf"), Conf);
+  PublishGlobalObject(QStringLiteral("conf"), Conf);
   GlobalLang->setSettings(Conf);
 
   step(TCoreStep::RegisterSettings);
@@ -239,7 +234,7 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   if (Me) {
     Me->SetLang(GlobalLang->ID());
     Me->SetVersion(quint32(versionToNumber(AppVersion)));
-    publish(QStringLiteral("Me"), Me);
+    PublishGlobalObject(QStringLiteral("Me"), Me);
   }
 
   step(TCoreStep::Speech);

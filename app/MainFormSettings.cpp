@@ -6,6 +6,7 @@
 // enabling and disabling of settings-panel controls (the controls are theirs).
 #include "app/MainForm.h"
 
+#include "appcore/AppCoreScripts.h"
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreObjects.h"
 #include "config/ConfigManager.h"
@@ -18,7 +19,6 @@
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
 #include "scripter/PathGate.h"
-#include "scripter/ScriptParser.h"
 
 namespace {
 
@@ -102,12 +102,7 @@ void TMainForm::doConnectViaIPChanged(TObject* sender)
         host = varToString(ip->GetValue());
   // The scripts' library registers "_host" with the service's host; until it has, the
   // constant is registered here, so a stored setting cannot fail the start-up.
-  THtScriptParser* global = GetScriptGlobal();
-  TVariant current;
-  if (global->FindConst(QStringLiteral("_host"), current))
-    global->SetConst(QStringLiteral("_host"), TVariant(host));
-  else
-    global->RegisterConst(QStringLiteral("_host"), TVariant(host));
+  PublishHostConstant(host);
 }
 
 // Speech restarts in the chosen mode: 1 libtolk, 2 oldapi, live regions for any other value.

@@ -9,10 +9,10 @@
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "platform/QuitSignals.h"
+#include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
-#include "scripter/ScriptParser.h"
-#include "scripter/all/ScriptLibrary.h"
+#include "scripter/ScriptWatchdog.h"
 
 #include <cstdio>
 
@@ -77,20 +77,27 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
 
 int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
 {
-  // Script engines hand their asynchronous work to this loop. At the end, the workers still
-  // running (their engines are halted by then) finish before the loop goes.
+  // Script engines hand their asynchronous work to this loop. At the end every engine is
+  // halted, so that the workers still running finish before the loop goes; engines made
+  // later (by a test that runs the instance in its own process) run again.
   SetScriptMainLoop(&platform.mainLoop());
   struct TForgetScriptLoop {
     ~TForgetScriptLoop()
     {
+      HaltAllEngines();
       THtAsync::WaitForWorkers();
       SetScriptMainLoop(nullptr);
+      LetEnginesRunAgain();
     }
   } forgetScriptLoop;
+  // A script that spins keeps the event loop from a quit signal: the watcher halts every
+  // engine at once, and the loop then ends the run in order. The watchdog holds the main
+  // thread's script calls to their budget.
+  const TQuitSignalWatcher quitWatcher(&HaltAllEngines);
+  const TScriptWatchdog watchdog;
   // The scripts' view first, the built-in library and then the core: every screen created from
   // here on sees both.
-  RegisterScriptLibrary(*GetScriptGlobal());
-  RegisterAppCoreScripts(GetScriptGlobal());
+  RegisterGlobalAppCoreScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both

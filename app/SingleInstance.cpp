@@ -46,13 +46,6 @@ bool fillAddress(const QString& path, sockaddr_un& address)
   return true;
 }
 
-void closeFd(int& fd)
-{
-  if (fd >= 0)
-    ::close(fd);
-  fd = -1;
-}
-
 } // namespace
 
 TSingleInstance::~TSingleInstance()
@@ -118,12 +111,12 @@ TSingleInstance::Role TSingleInstance::acquire(const QString& folder, const QStr
     return fail(QStringLiteral("no usable folder for the single-instance socket"));
 
   const QByteArray lockPath = QFile::encodeName(socketPath + QStringLiteral(".lock"));
-  fLockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fLockFd < 0)
+  fLockFd.reset(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fLockFd)
     return fail(systemError("cannot open the single-instance lock"));
-  if (::flock(fLockFd, LOCK_EX | LOCK_NB) != 0) {
+  if (::flock(fLockFd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
-      closeFd(fLockFd);
+      fLockFd.reset();
       return Role::LaterStart;
     }
     return fail(systemError("cannot lock the single-instance lock"));
@@ -132,26 +125,26 @@ TSingleInstance::Role TSingleInstance::acquire(const QString& folder, const QStr
   // We hold the lock: whatever socket is there was left by an instance that has ended.
   fSocketPath = socketPath;
   ::unlink(address.sun_path);
-  fListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fListenFd < 0)
+  fListenFd.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fListenFd)
     return fail(systemError("cannot create the single-instance socket"));
-  if (::bind(fListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+  if (::bind(fListenFd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     return fail(systemError("cannot bind the single-instance socket"));
   ::chmod(address.sun_path, 0600);
-  if (::listen(fListenFd, SOMAXCONN) != 0)
+  if (::listen(fListenFd.get(), SOMAXCONN) != 0)
     return fail(systemError("cannot listen on the single-instance socket"));
   return Role::Running;
 }
 
 std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
 {
-  if (fListenFd < 0)
+  if (!fListenFd)
     return std::nullopt;
-  pollfd listening{fListenFd, POLLIN, 0};
+  pollfd listening{fListenFd.get(), POLLIN, 0};
   if (::poll(&listening, 1, timeoutMs) <= 0 || !(listening.revents & POLLIN))
     return std::nullopt;
-  int connection = ::accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (connection < 0) {
+  const TFd connection(::accept4(fListenFd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+  if (!connection) {
     // Out of descriptors or memory, the pending connection stays and poll() would report it
     // at once again: wait out the slice instead of spinning.
     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
@@ -163,10 +156,8 @@ std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
   // from waking us through a folder set up by mistake.
   ucred peer{};
   socklen_t peerSize = sizeof peer;
-  if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != geteuid()) {
-    closeFd(connection);
+  if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != geteuid())
     return QString();
-  }
 
   QByteArray bytes;
   char buffer[4096];
@@ -176,72 +167,76 @@ std::optional<QString> TSingleInstance::waitMessage(int timeoutMs)
     const qint64 left = kReadTimeoutMs - clock.elapsed();
     if (left <= 0)
       break;
-    pollfd readable{connection, POLLIN, 0};
+    pollfd readable{connection.get(), POLLIN, 0};
     const int ready = ::poll(&readable, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR)
       continue;
     if (ready <= 0)
       break;
-    const ssize_t got = ::read(connection, buffer, sizeof buffer);
+    const ssize_t got = ::read(connection.get(), buffer, sizeof buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN))
       continue;
     if (got <= 0)
       break;
     bytes.append(buffer, std::min<qsizetype>(got, kMaxMessageBytes - bytes.size()));
   }
-  closeFd(connection);
   return decodeMessage(bytes);
 }
 
-bool TSingleInstance::sendMessage(const QString& folder, const QString& name, const QString& text)
+bool TSingleInstance::sendMessage(const QString& folder,
+                                  const QString& name,
+                                  const QString& text,
+                                  const std::function<void()>& onNobodyListening)
 {
   sockaddr_un address{};
   if (folder.isEmpty() || !fillAddress(folder + u'/' + name, address))
     return false;
-  int fd = -1;
+  TFd fd;
   QElapsedTimer clock;
   clock.start();
   for (;;) {
-    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    fd.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
       return false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
       break;
     const bool notYet = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
-    closeFd(fd);
+    fd.reset();
     if (!notYet || clock.elapsed() >= kConnectRetryMs)
       return false;
+    if (onNobodyListening)
+      onNobodyListening();
     std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryStepMs));
   }
 
   timeval timeout{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
   const QByteArray bytes = encodeMessage(text);
   qsizetype sent = 0;
   while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+    const ssize_t n =
+        ::send(fd.get(), bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       break;
     sent += n;
   }
-  ::shutdown(fd, SHUT_WR);
-  closeFd(fd);
+  ::shutdown(fd.get(), SHUT_WR);
   return sent == bytes.size();
 }
 
 void TSingleInstance::stopListening()
 {
-  if (fListenFd >= 0)
-    ::shutdown(fListenFd, SHUT_RDWR);
+  if (fListenFd)
+    ::shutdown(fListenFd.get(), SHUT_RDWR);
 }
 
 void TSingleInstance::release()
 {
-  closeFd(fListenFd);
-  if (fLockFd >= 0 && !fSocketPath.isEmpty())
+  fListenFd.reset();
+  if (fLockFd && !fSocketPath.isEmpty())
     ::unlink(QFile::encodeName(fSocketPath).constData());
   fSocketPath.clear();
-  closeFd(fLockFd);
+  fLockFd.reset();
 }

@@ -10,10 +10,13 @@
 // connection is one message, and accepting it is the wake-up signal.
 #pragma once
 
+#include "core/CHandle.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TSingleInstance {
@@ -64,7 +67,12 @@ public:
   std::optional<QString> waitMessage(int timeoutMs);
 
   // Later start: hands `text` to the running instance. False when it could not be delivered.
-  static bool sendMessage(const QString& folder, const QString& name, const QString& text);
+  // `onNobodyListening`, when given, runs after each attempt that found nobody listening,
+  // before the next one (tests let the running instance bind at that moment).
+  static bool sendMessage(const QString& folder,
+                          const QString& name,
+                          const QString& text,
+                          const std::function<void()>& onNobodyListening = {});
 
   // Running instance: refuses further connections at once (a waitMessage() in progress
   // returns); the socket and the lock stay until release().
@@ -73,7 +81,7 @@ public:
   void release();
 
 private:
-  int fLockFd = -1;
-  int fListenFd = -1;
+  TFd fLockFd;
+  TFd fListenFd;
   QString fSocketPath;
 };

@@ -8,7 +8,9 @@
 #include "appcore/NamedColorScripts.h"
 #include "appcore/Platform.h"
 #include "appcore/TextManager.h"
+#include "core/Variant.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/all/ScriptLibrary.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
 {
@@ -23,4 +25,26 @@ void RegisterAppCoreScripts(THtScriptParser* global)
   RegisterNamedColorScripts(global);
   RegisterLangScripts(global);
   RegisterConfigScripts(global);
+}
+
+void RegisterGlobalAppCoreScripts()
+{
+  RegisterScriptLibrary(*GetScriptGlobal());
+  RegisterAppCoreScripts(GetScriptGlobal());
+}
+
+void PublishGlobalObject(const QString& name, TObject* object)
+{
+  if (object)
+    GetScriptGlobal()->SetObj(name, object);
+}
+
+void PublishHostConstant(const QString& host)
+{
+  THtScriptParser* global = GetScriptGlobal();
+  TVariant current;
+  if (global->FindConst(QStringLiteral("_host"), current))
+    global->SetConst(QStringLiteral("_host"), TVariant(host));
+  else
+    global->RegisterConst(QStringLiteral("_host"), TVariant(host));
 }

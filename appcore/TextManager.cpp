@@ -2,12 +2,12 @@
 #include "appcore/TextManager.h"
 
 #include "core/Exception.h"
+#include "core/FileRead.h"
+#include "core/Log.h"
 #include "core/StrUtils.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/lib/ScriptStringList.h"
-
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -31,13 +31,17 @@ const TClassInfo& TStoreText::ScriptClassInfo()
   return filed.Info;
 }
 
-// The bytes of an embedded resource as text (a leading BOM dropped); nullopt when missing.
+// The bytes of an embedded resource as text (a leading BOM dropped); nullopt when it cannot be
+// read, with a log line saying why (a missing or damaged text is a fault of the build).
 std::optional<QString> readEmbedded(const QString& path)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEmbeddedTextBytes)
+  QByteArray bytes;
+  try {
+    bytes = readCappedResource(path, kMaxEmbeddedTextBytes);
+  } catch (const EFileReadError& e) {
+    writeLog(u"The text store: "_s + e.message());
     return std::nullopt;
-  QByteArray bytes = file.readAll();
+  }
   if (bytes.startsWith("\xEF\xBB\xBF"))
     bytes.remove(0, 3);
   return QString::fromUtf8(bytes);

@@ -227,7 +227,10 @@ int main(int argc, char** argv)
     auto* bench = benchmark::RegisterBenchmark(name, [body = body](benchmark::State& run) { body(run, run.range(0)); });
     for (int64_t size : sizes)
       bench->Arg(size);
-    bench->Complexity(benchmark::oN)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+    bench->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+    // Two seconds a size for steady figures; the smoke run keeps the command line's minimum.
+    if (!benchSmokeRun())
+      bench->MinTime(2.0);
   }
   return runPairedBenchmarks(argc, argv, kPairs, benchmark::kMillisecond, "Term text / RapidJSON (time ratio):");
 }

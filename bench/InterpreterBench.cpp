@@ -118,7 +118,10 @@ void generateScripts()
 {
   std::string ours, lua;
   for (int f = 0; int(std::count(ours.begin(), ours.end(), '\n')) < work(kParseLines); ++f) {
-    const std::string name = "F" + std::to_string(f);
+    // Appended rather than "F" + std::to_string(f): g++ 12 at -O3 reports a false overlap
+    // (-Wrestrict) in the inlined insert of the latter.
+    std::string name = "F";
+    name += std::to_string(f);
     ours += "function " + name + "(a, b: integer): integer;\nvar\n  i, s: integer;\nbegin\n  s := 0;\n";
     ours += "  for i := 1 to a do\n    if (i mod 3) = 0 then\n      s := s + i * b\n    else\n      s := s - 1;\n";
     ours += "  result := s;\nend;\n";

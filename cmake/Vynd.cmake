@@ -24,27 +24,47 @@ function(vynd_library name)
   vynd_target_options(${name})
 endfunction()
 
-# vynd_test(<name> LABEL <label> LINKS libs... [SOURCES files...] [ENVIRONMENT VAR=value...]):
-# one GoogleTest executable; without SOURCES it takes every .cpp of the current folder.
+# vynd_test(<name> LABEL <label> LINKS libs... [SOURCES files...] [ENVIRONMENT VAR=value...]
+#           [SHARDS n] [TIMEOUT seconds]): one GoogleTest executable; without SOURCES it takes
+# every .cpp of the current folder.
+# The executable is one CTest entry (one process for all its cases, in shuffled order so that
+# cases cannot lean on each other's leftovers): starting a sanitizer process per case cost
+# far more than the cases themselves. A large executable is split into SHARDS entries that
+# GoogleTest's sharding protocol deals the cases over, so they still run side by side;
+# entries are then named <name>/<index>. TIMEOUT is per entry (default 300 s).
 function(vynd_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "LINKS;SOURCES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;SHARDS" "LINKS;SOURCES;ENVIRONMENT" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VYND_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    VYND_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VYND_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vynd_target_options(${name})
-  set(properties LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(environment ${ARG_ENVIRONMENT})
+    if(ARG_SHARDS GREATER 1)
+      set(entry ${name}/${index})
+      list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
+    else()
+      set(entry ${name})
+    endif()
+    add_test(NAME ${entry} COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(${entry} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+    if(environment)
+      set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+  endforeach()
 endfunction()

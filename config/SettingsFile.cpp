@@ -12,29 +12,19 @@
 #include "core/Dirs.h"
 #include "core/Exception.h"
 #include "core/FileRead.h"
+#include "core/FileWrite.h"
 #include "core/VariantConvert.h"
 #include "core/VariantList.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryFile>
+#include <QFileInfo>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::function<void(const QString&)>& beforeRenameHook()
-{
-  static std::function<void(const QString&)> hook;
-  return hook;
-}
 
 // The integer forms a settings file holds: blanks before, an optional sign, then decimal
 // digits, or "$", "0x" or "0X" and hexadecimal digits; nothing after. The magnitude must fit
@@ -141,21 +131,6 @@ std::optional<QByteArray> readIfPresent(const QString& path)
   }
 }
 
-// The temporary names of writeAtomically: ".saving-" and QTemporaryFile's six letters or
-// digits. Hidden, unlike any name a user gives a copy of a settings file (so that
-// removeStaleTemporaries can tell them apart), and of one length whatever the set's name (so
-// that the longest file name filePath allows still has a temporary name).
-const QString kTempPrefix = u".saving-"_s;
-constexpr qsizetype kTempRandomChars = 6;
-
-bool isOurTemporaryName(const QString& name)
-{
-  return name.size() == kTempPrefix.size() + kTempRandomChars && name.startsWith(kTempPrefix)
-         && std::all_of(name.end() - kTempRandomChars, name.end(), [](QChar c) {
-              return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-            });
-}
-
 [[noreturn]] void refuseTooLarge(QStringView where)
 {
   throw EConfigError(u"Value too large for %1"_s.arg(where));
@@ -197,26 +172,18 @@ QString largestValue(TConfigManager& set)
   return where;
 }
 
-// Writes bytes to path through a temporary file in the same folder: written, flushed to disk,
-// then renamed over path, so that path holds the old or the new text, never a part.
+// Writes bytes as the file at path, private to the user (it may hold sign-ins), through the
+// program's atomic writer, with the texts of settings files.
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-  QTemporaryFile temp(QFileInfo(path).path() + u'/' + kTempPrefix + QString(kTempRandomChars, u'X'));
-  temp.setAutoRemove(true);
-  const auto fail = [&](const QString& what) {
-    throw EWriteError(u"Cannot write settings file %1: %2"_s.arg(path, what));
-  };
-  if (!temp.open())
-    fail(temp.errorString());
-  if (temp.write(bytes) != bytes.size() || !temp.flush())
-    fail(temp.errorString());
-  if (::fsync(temp.handle()) != 0)
-    fail(u"flush to disk failed"_s);
-  if (const auto& hook = beforeRenameHook())
-    hook(temp.fileName());
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-    fail(u"rename failed"_s);
-  temp.setAutoRemove(false); // it is path now
+  try {
+    writeFileAtomically(path, bytes, TFileAccess::Private);
+  } catch (const EFileWriteError& e) {
+    const QString reason = e.failure() == TFileWriteFailure::Flush     ? u"flush to disk failed"_s
+                           : e.failure() == TFileWriteFailure::Publish ? u"rename failed"_s
+                                                                       : e.reason();
+    throw EWriteError(u"Cannot write settings file %1: %2"_s.arg(path, reason));
+  }
 }
 
 } // namespace
@@ -330,19 +297,6 @@ void TSettingsFile::checkValueFits(const TConfigParam& param, const TVariant& va
   alone.setValue(section, param.Name(), text);
   if (alone.toUtf8().size() > kMaxFileSize)
     refuseTooLarge(addressOf(param));
-}
-
-QStringList TSettingsFile::removeStaleTemporaries(const QString& folder)
-{
-  QStringList removed;
-  for (const QString& name : getFiles(folder, false)) {
-    const QString path = folder + u'/' + name;
-    struct stat st {};
-    if (isOurTemporaryName(name) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
-        && deleteFile(path))
-      removed << path;
-  }
-  return removed;
 }
 
 bool TSettingsFile::SaveToIni(TConfigManager& set, TIniText& ini)
@@ -511,9 +465,4 @@ TVariant TSettingsFile::setFromNames(const TConfigParam& param, const QString& t
     }
   }
   return TVariant(bits);
-}
-
-void TSettingsFile::setBeforeRenameHook(std::function<void(const QString& tempPath)> hook)
-{
-  beforeRenameHook() = std::move(hook);
 }

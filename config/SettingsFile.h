@@ -6,10 +6,10 @@
 //   [A-Za-z0-9_.@-] are percent-encoded (UTF-8 bytes), a name that is empty or begins with "."
 //   is refused, and the file must stay inside the folder. A refused set loads nothing and saves
 //   nothing; the set's log says why. Every name the program itself uses keeps its file name.
-// - Saving is atomic: the text goes to a temporary file in the same folder (hidden,
-//   ".saving-XXXXXX"), which is flushed to disk and then renamed over the old file. An error
-//   anywhere leaves the old file as it was; a temporary file left by a kill is removed at the
-//   next start.
+// - Saving is atomic (core/FileWrite.h): the text goes to a temporary file in the same folder
+//   (hidden, ".saving-XXXXXX"), which is flushed to disk and then renamed over the old file,
+//   mode 0600. An error anywhere leaves the old file as it was; a temporary file left by a kill
+//   is removed at the next start (removeStaleSaveTemporaries).
 // - No value may make a file that Load would refuse: a local parameter refuses a value too
 //   large for any file when it is written, and Save refuses a text past kMaxFileSize.
 // - Unsigned kinds read back as unsigned (the written text is the signed one as before) and an
@@ -25,9 +25,7 @@
 #include "core/Variant.h"
 
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class TConfigManager;
@@ -64,12 +62,6 @@ public:
   // the parameter model refuses such a value when it is written, so that no save can make a
   // file that every later Load (and so every start) would refuse.
   static void checkValueFits(const TConfigParam& param, const TVariant& value);
-  // Removes what an interrupted save left in folder (the program ended between writing its
-  // temporary file and renaming it): regular files with the temporary names of Save only,
-  // never a file a user put there. The paths removed. Only while nothing saves there: the
-  // running instance calls it at start.
-  static QStringList removeStaleTemporaries(const QString& folder = defaultFolder());
-
   // Writes every taking-part parameter into ini and erases the sections left without keys;
   // true when some section keeps keys.
   static bool SaveToIni(TConfigManager& set, TIniText& ini);
@@ -88,8 +80,4 @@ public:
   static TVariant enumIndexOf(const TConfigParam& param, const QString& name);
   // The bits of "{a,b}" over the enum names; the default for an empty text.
   static TVariant setFromNames(const TConfigParam& param, const QString& text);
-
-  // Test hook: runs after the temporary file is written and flushed, before the rename; it may
-  // raise to stand for a crash at that point.
-  static void setBeforeRenameHook(std::function<void(const QString& tempPath)> hook);
 };

@@ -1,9 +1,11 @@
 // Machine identifier, device key and hardware identifier: see DeviceIdentity.h.
 #include "core/DeviceIdentity.h"
 
+#include "core/CHandle.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
 #include "core/FileRead.h"
+#include "core/FileWrite.h"
 #include "core/Hashes.h"
 #include "core/StrUtils.h"
 
@@ -14,7 +16,6 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 
 #include <fcntl.h>
@@ -57,28 +58,18 @@ QByteArray randomBytes(qsizetype count)
   return bytes;
 }
 
-// Publishes a complete file under its final name unless one is there already: the content is
-// written to a private temporary file first and then linked (or renamed without replacing), so
-// no reader ever sees a half-written file and the first writer wins.
+// Publishes a complete file under its final name unless one is there already, private to the
+// user: no reader ever sees a half-written file and the first writer wins.
 void createOnce(const QString& folder, const QString& name, const QByteArray& content)
 {
-  QByteArray tempPath = QFile::encodeName(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
-  const int fd = mkostemp(tempPath.data(), O_CLOEXEC); // mode 0600
-  if (fd < 0)
-    throw Exception(QStringLiteral("Cannot create a file in the folder '%1'").arg(folder));
-  const bool written = writeFully(fd, content) && fsync(fd) == 0;
-  close(fd);
-  const QByteArray finalPath = QFile::encodeName(folder + QLatin1Char('/') + name);
-  int error = 0;
-  if (written && link(tempPath.constData(), finalPath.constData()) != 0 && errno != EEXIST) {
-    // File systems without hard links: a rename that refuses to replace does the same.
-    if (renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, finalPath.constData(), RENAME_NOREPLACE) != 0
-        && errno != EEXIST)
-      error = errno;
+  const QString path = folder + QLatin1Char('/') + name;
+  try {
+    writeFileAtomically(path, content, TFileAccess::Private, TFilePublish::KeepExisting);
+  } catch (const EFileWriteError& e) {
+    if (e.failure() == TFileWriteFailure::Temporary)
+      throw Exception(QStringLiteral("Cannot create a file in the folder '%1'").arg(folder));
+    throw Exception(QStringLiteral("Cannot create the file '%1'").arg(path));
   }
-  unlink(tempPath.constData());
-  if (!written || error != 0)
-    throw Exception(QStringLiteral("Cannot create the file '%1'").arg(QFile::decodeName(finalPath)));
 }
 
 // The kept file's contents, creating it with makeContent() first when it is missing. A file
@@ -126,25 +117,18 @@ QByteArray keptFile(const QString& folder, const QString& name, TMake makeConten
 class TIdentityLock {
 public:
   explicit TIdentityLock(const QString& folder)
-      : fFd(::open(QFile::encodeName(folder + QStringLiteral("/device.lock")).constData(),
-                   O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                   0600))
+      : fFile(::open(QFile::encodeName(folder + QStringLiteral("/device.lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                     0600))
   {
     // Without the lock (a file system that refuses it) creation stays safe through
     // createOnce(); only the repair of a damaged file could race.
-    while (fFd >= 0 && ::flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+    while (fFile && ::flock(fFile.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
   }
-  ~TIdentityLock()
-  {
-    if (fFd >= 0)
-      ::close(fFd);
-  }
-  TIdentityLock(const TIdentityLock&) = delete;
-  TIdentityLock& operator=(const TIdentityLock&) = delete;
 
 private:
-  int fFd;
+  TFd fFile; // closing it releases the lock
 };
 
 bool isHexText(const QByteArray& text)

@@ -1,6 +1,7 @@
 // Application folders and file helpers: see Dirs.h.
 #include "core/Dirs.h"
 
+#include "core/CHandle.h"
 #include "core/Exception.h"
 #include "core/ServiceConfig.h"
 
@@ -156,15 +157,12 @@ enum class TLinks { Follow, DoNotFollow };
 std::vector<TEntry> readEntries(int dirFd, TLinks links)
 {
   std::vector<TEntry> entries;
-  const int listFd = dup(dirFd);
-  if (listFd < 0)
+  TFd listFd(dup(dirFd));
+  const TCHandle<DIR, closedir> dir(listFd ? fdopendir(listFd.get()) : nullptr);
+  if (!dir)
     return entries;
-  DIR* dir = fdopendir(listFd);
-  if (!dir) {
-    close(listFd);
-    return entries;
-  }
-  while (const dirent* e = readdir(dir)) {
+  listFd.release(); // the listing owns it now
+  while (const dirent* e = readdir(dir.get())) {
     const QByteArray name(e->d_name);
     if (name == "." || name == "..")
       continue;
@@ -176,7 +174,6 @@ std::vector<TEntry> readEntries(int dirFd, TLinks links)
     }
     entries.push_back({name, isFolder ? TEntryKind::Folder : TEntryKind::Other});
   }
-  closedir(dir);
   return entries;
 }
 
@@ -186,16 +183,15 @@ QStringList listFolder(const QString& folder, bool fullPaths, TEntryKind wanted)
   const QString base = withoutTrailingSlash(folder);
   if (base.isEmpty())
     return result;
-  const int fd = open(encode(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
+  const TFd dir(open(encode(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir)
     return result;
-  for (const TEntry& entry : readEntries(fd, TLinks::Follow)) {
+  for (const TEntry& entry : readEntries(dir.get(), TLinks::Follow)) {
     if (entry.kind != wanted)
       continue;
     const QString name = QFile::decodeName(entry.name);
     result.append(fullPaths ? joinPath(base, name) : name);
   }
-  close(fd);
   return result;
 }
 
@@ -203,8 +199,8 @@ QStringList listFolder(const QString& folder, bool fullPaths, TEntryKind wanted)
 // folder swapped for a link meanwhile is not entered). Returns whether the folder itself went.
 bool deleteTreeAt(int parentFd, const QByteArray& name, const QByteArray& keepName, int depth)
 {
-  const int fd = openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
+  if (const TFd dir(openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); dir) {
+    const int fd = dir.get();
     // Our own read-only folder (unpacked from an archive, say) must still give up its entries.
     struct stat st {};
     if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
@@ -220,7 +216,6 @@ bool deleteTreeAt(int parentFd, const QByteArray& name, const QByteArray& keepNa
         if (entry.kind == TEntryKind::Other)
           unlinkat(fd, entry.name.constData(), 0);
     }
-    close(fd);
   }
   // 3. The folder itself, which fails while anything is left in it.
   return unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;

@@ -1,9 +1,10 @@
 // The capped whole-file reader and damaged files: see FileRead.h.
 #include "core/FileRead.h"
 
-#include "core/FdCloser_p.h"
+#include "core/CHandle.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,14 +60,13 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
 {
   // 1. Open.
   const QByteArray encoded = QFile::encodeName(path);
-  const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
+  const TFd file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!file)
     failToOpen(path, encoded, errno);
-  const TFdCloser closer(fd);
 
   // 2. A regular file within the cap by its reported size.
   struct stat st {};
-  if (::fstat(fd, &st) != 0)
+  if (::fstat(file.get(), &st) != 0)
     failWithErrno(path, TFileReadFailure::Read, errno);
   if (!S_ISREG(st.st_mode))
     fail(path, TFileReadFailure::NotRegular, notRegularReason(st.st_mode));
@@ -89,7 +89,7 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
       bytes.reserve(grown);
       bytes.resize(grown);
     }
-    const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+    const ssize_t n = ::read(file.get(), bytes.data() + total, size_t(bytes.size() - total));
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
@@ -101,6 +101,24 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
   if (total > maxSize)
     fail(path, TFileReadFailure::TooLarge, tooLarge);
   bytes.resize(qsizetype(total));
+  return bytes;
+}
+
+QByteArray readCappedResource(const QString& path, qint64 maxSize)
+{
+  Q_ASSERT(path.startsWith(u":/")); // outside files go through readCappedFile
+  const QFileInfo info(path);
+  if (!info.exists())
+    failWithErrno(path, TFileReadFailure::Missing, ENOENT);
+  if (info.isDir())
+    failWithErrno(path, TFileReadFailure::NotRegular, EISDIR);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    fail(path, TFileReadFailure::Open, file.errorString());
+  // One byte past what it reports, and past the cap, tells a file at the cap from a larger one.
+  QByteArray bytes = file.read(std::min(file.size(), maxSize) + 1);
+  if (bytes.size() > maxSize)
+    fail(path, TFileReadFailure::TooLarge, QStringLiteral("Larger than %1 bytes").arg(maxSize));
   return bytes;
 }
 

@@ -1,4 +1,5 @@
-// The program's one capped whole-file reader, and the setting aside of a file it cannot read.
+// The program's one capped whole-file reader, its counterpart for the files embedded in the
+// program, and the setting aside of a file it cannot read.
 #pragma once
 
 #include "core/Exception.h"
@@ -39,6 +40,10 @@ private:
 //    giving bytes (it grew, or it reports no size, as /proc does), so memory follows the file
 //    and not the cap; past maxSize bytes the read stops and refuses: nothing is cut silently.
 QByteArray readCappedFile(const QString& path, qint64 maxSize);
+// The whole contents of a file embedded in the program (a Qt resource, ":/..."), at most
+// maxSize bytes; raises EFileReadError as readCappedFile does (Missing when the program carries
+// no file of that name, NotRegular for a folder of them).
+QByteArray readCappedResource(const QString& path, qint64 maxSize);
 
 // "<path>.damaged": where a file that cannot be read or holds nothing usable is kept.
 QString damagedFileName(const QString& path);

@@ -3,6 +3,7 @@
 
 #include "core/Base64.h"
 
+#include "core/CHandle.h"
 #include "core/Exception.h"
 #include "core/StrUtils.h"
 
@@ -11,7 +12,6 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -30,15 +30,9 @@ constexpr qsizetype kMaxSlice = qsizetype(1) << 30;
   throw Exception(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QLatin1String(reason)));
 }
 
-struct TMdCtxFree {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-struct TCipherCtxFree {
-  // EVP_CIPHER_CTX_free clears the key schedule and the feedback register before freeing.
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using TMdCtx = std::unique_ptr<EVP_MD_CTX, TMdCtxFree>;
-using TCipherCtx = std::unique_ptr<EVP_CIPHER_CTX, TCipherCtxFree>;
+using TMdCtx = TCHandle<EVP_MD_CTX, EVP_MD_CTX_free>;
+// EVP_CIPHER_CTX_free clears the key schedule and the feedback register before freeing.
+using TCipherCtx = TCHandle<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>;
 
 QByteArray digest(const EVP_MD* type, const QByteArray& bytes)
 {

@@ -1,8 +1,8 @@
 // The program's log file: see Log.h.
 #include "core/Log.h"
 
+#include "core/CHandle.h"
 #include "core/Dirs.h"
-#include "core/FdCloser_p.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -127,13 +127,10 @@ void writeLog(const QString& text) noexcept
 
     if (!makePrivateDirs(folder))
       return;
-    const int fd = ::open(fileName.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const TFd file(::open(fileName.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+    if (!file || !lockFile(file.get()))
       return;
-    const TFdCloser closer(fd);
-    if (!lockFile(fd))
-      return;
-    writeFully(fd, entry); // a failed write loses the entry; closing releases the lock
+    writeFully(file.get(), entry); // a failed write loses the entry; closing releases the lock
   } catch (...) {
     // Logging never fails its caller: the entry is lost.
   }

@@ -2,8 +2,9 @@
 #include "core/ServiceConfig.h"
 
 #include "core/Exception.h"
+#include "core/FileRead.h"
 
-#include <QFile>
+#include <QList>
 
 namespace {
 
@@ -16,14 +17,14 @@ const QString kServiceIniPath = QStringLiteral(":/content/service.ini");
 
 QByteArray serviceIniText()
 {
-  QFile file(kServiceIniPath);
-  if (!file.open(QIODevice::ReadOnly))
+  try {
+    return readCappedResource(kServiceIniPath, kMaxServiceIniSize);
+  } catch (const EFileReadError& e) {
+    if (e.failure() == TFileReadFailure::TooLarge)
+      throw Exception(
+          QStringLiteral("The service constants (%1) exceed %2 bytes").arg(kServiceIniPath).arg(kMaxServiceIniSize));
     throw Exception(QStringLiteral("The service constants (%1) are missing from the program").arg(kServiceIniPath));
-  QByteArray text = file.read(kMaxServiceIniSize + 1);
-  if (text.size() > kMaxServiceIniSize)
-    throw Exception(
-        QStringLiteral("The service constants (%1) exceed %2 bytes").arg(kServiceIniPath).arg(kMaxServiceIniSize));
-  return text;
+  }
 }
 
 namespace {

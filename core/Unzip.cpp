@@ -2,6 +2,7 @@
 // never follow a link.
 #include "core/Unzip.h"
 
+#include "core/CHandle.h"
 #include "core/Exception.h"
 #include "core/Log.h"
 
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -25,20 +25,8 @@ namespace {
 constexpr quint64 kMaxUnzippedBytes = quint64(4) * 1024 * 1024 * 1024;
 constexpr size_t kCopyChunk = 64 * 1024;
 
-struct TZipCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct TZipFileCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-struct TFd {
-  int Fd = -1;
-  ~TFd()
-  {
-    if (Fd >= 0)
-      ::close(Fd);
-  }
-};
+using TZip = TCHandle<zip_t, zip_discard>;
+using TZipFile = TCHandle<zip_file_t, zip_fclose>;
 
 struct TEntry {
   zip_uint64_t Index;
@@ -84,36 +72,33 @@ TEntry checkedEntry(zip_t* archive, zip_uint64_t index)
 }
 
 // Opens (creating) the folder of components below dirFd, refusing a link on the way.
-int openFolderBelow(int dirFd, const QStringList& parts, const QString& shown)
+TFd openFolderBelow(int dirFd, const QStringList& parts, const QString& shown)
 {
   // Close-on-exec like every other descriptor here: a process another thread starts meanwhile
   // must not inherit a handle on a folder inside the target.
-  int fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  TFd folder(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
   for (const QString& part : parts) {
     const QByteArray bytes = part.toUtf8();
-    if (::mkdirat(fd, bytes.constData(), 0755) != 0 && errno != EEXIST) {
-      ::close(fd);
+    if (::mkdirat(folder.get(), bytes.constData(), 0755) != 0 && errno != EEXIST)
       throw Exception(u"The folder of \"%1\" cannot be made"_s.arg(shown));
-    }
-    const int next = ::openat(fd, bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(fd);
-    if (next < 0)
+    folder.reset(::openat(folder.get(), bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder)
       refuse(shown, u"leads through a link or a file"_s);
-    fd = next;
   }
-  return fd;
+  return folder;
 }
 
 void extractFile(zip_t* archive, const TEntry& entry, int rootFd, quint64& written)
 {
   const QString shown = entry.Path.join(u'/');
-  TFd folder{openFolderBelow(rootFd, entry.Path.mid(0, entry.Path.size() - 1), shown)};
+  const TFd folder = openFolderBelow(rootFd, entry.Path.mid(0, entry.Path.size() - 1), shown);
   const QByteArray leaf = entry.Path.last().toUtf8();
-  TFd out{::openat(folder.Fd, leaf.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)};
+  const TFd out(
+      ::openat(folder.get(), leaf.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
   struct stat st;
-  if (out.Fd < 0 || ::fstat(out.Fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(out.Fd, 0) != 0)
+  if (!out || ::fstat(out.get(), &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(out.get(), 0) != 0)
     refuse(shown, u"cannot be written as a file"_s);
-  const std::unique_ptr<zip_file_t, TZipFileCloser> in(zip_fopen_index(archive, entry.Index, 0));
+  const TZipFile in(zip_fopen_index(archive, entry.Index, 0));
   if (!in)
     throw Exception(u"The archive entry \"%1\" cannot be read"_s.arg(shown));
   std::vector<char> buffer(kCopyChunk);
@@ -127,7 +112,7 @@ void extractFile(zip_t* archive, const TEntry& entry, int rootFd, quint64& writt
     if (written > kMaxUnzippedBytes)
       throw Exception(u"The archive holds more than its limit of %1 bytes"_s.arg(kMaxUnzippedBytes));
     for (zip_int64_t done = 0; done < got;) {
-      const ssize_t n = ::write(out.Fd, buffer.data() + done, size_t(got - done));
+      const ssize_t n = ::write(out.get(), buffer.data() + done, size_t(got - done));
       if (n < 0 && errno == EINTR)
         continue;
       if (n <= 0)
@@ -140,7 +125,7 @@ void extractFile(zip_t* archive, const TEntry& entry, int rootFd, quint64& writt
 void extractAll(const QString& zipFileName, const QString& folder)
 {
   int error = 0;
-  const std::unique_ptr<zip_t, TZipCloser> archive(zip_open(zipFileName.toUtf8().constData(), ZIP_RDONLY, &error));
+  const TZip archive(zip_open(zipFileName.toUtf8().constData(), ZIP_RDONLY, &error));
   if (!archive)
     throw Exception(u"The archive %1 cannot be opened"_s.arg(zipFileName));
   // 1. Every entry checked before anything is written.
@@ -151,15 +136,15 @@ void extractAll(const QString& zipFileName, const QString& folder)
   // 2. Extracted below the folder, each path opened component by component.
   if (!QDir().mkpath(folder))
     throw Exception(u"The folder %1 cannot be made"_s.arg(folder));
-  TFd root{::open(folder.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (root.Fd < 0)
+  const TFd root(::open(folder.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root)
     throw Exception(u"The folder %1 cannot be opened"_s.arg(folder));
   quint64 written = 0;
   for (const TEntry& entry : entries) {
     if (entry.IsFolder)
-      const TFd made{openFolderBelow(root.Fd, entry.Path, entry.Path.join(u'/'))};
+      openFolderBelow(root.get(), entry.Path, entry.Path.join(u'/'));
     else
-      extractFile(archive.get(), entry, root.Fd, written);
+      extractFile(archive.get(), entry, root.get(), written);
   }
 }
 

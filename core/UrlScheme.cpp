@@ -2,12 +2,12 @@
 #include "core/UrlScheme.h"
 
 #include "core/Dirs.h"
+#include "core/FileWrite.h"
 #include "core/Log.h"
 #include "core/Process.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -60,8 +60,14 @@ bool registerUrlProtocol(const QString& scheme, const QString& name, const QStri
     entry += u"Icon="_s + escapeDesktopValue(icon) + u'\n';
   entry += u"Exec="_s + escapeDesktopValue(quoteExecArgument(program) + u" %u"_s) + u'\n';
   entry += u"MimeType=x-scheme-handler/"_s + scheme.toLower() + u";\nNoDisplay=true\nTerminal=false\n"_s;
-  QSaveFile file(folder + u'/' + entryName);
-  if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
+  bool written = QDir().mkpath(folder);
+  try {
+    if (written)
+      writeFileAtomically(folder + u'/' + entryName, entry.toUtf8(), TFileAccess::Shared);
+  } catch (const EFileWriteError&) {
+    written = false;
+  }
+  if (!written) {
     writeLog(u"The handler of %1 addresses could not be written to %2"_s.arg(scheme, folder));
     return false;
   }

@@ -1,5 +1,7 @@
-// Runs a libFuzzer target over the files named on the command line (folders are read one
-// level deep), for builds without libFuzzer. Exit status 0 when every input ran.
+// Runs a libFuzzer target over the files named on the command line, and over every file below
+// the folders named there (at any depth, as libFuzzer reads a corpus), for builds without
+// libFuzzer. Exit status 0 when every input ran.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,22 +30,24 @@ int runFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-  int failures = 0;
-  int runs = 0;
+  std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path arg(argv[i]);
-    if (std::filesystem::is_directory(arg)) {
-      for (const auto& entry : std::filesystem::directory_iterator(arg)) {
-        if (entry.is_regular_file()) {
-          failures += runFile(entry.path());
-          ++runs;
-        }
-      }
-    } else {
-      failures += runFile(arg);
-      ++runs;
+    if (!std::filesystem::is_directory(arg)) {
+      inputs.push_back(arg);
+      continue;
     }
+    // In name order, so that a run over the same folders is the same run.
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(arg))
+      if (entry.is_regular_file())
+        found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    inputs.insert(inputs.end(), found.begin(), found.end());
   }
-  std::printf("%d inputs run\n", runs);
+  int failures = 0;
+  for (const std::filesystem::path& input : inputs)
+    failures += runFile(input);
+  std::printf("%zu inputs run\n", inputs.size());
   return failures == 0 ? 0 : 1;
 }

@@ -8,18 +8,18 @@
 #include "core/Dirs.h"
 #include "core/Exception.h"
 #include "core/FileRead.h"
+#include "core/FileWrite.h"
 #include "core/VariantConvert.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The largest language, overlay or table file read: far above any real one (the English texts
-// are some 40 KB), and it keeps a damaged file from being read whole.
+// The largest language, overlay or table file read, shipped or development: far above any real
+// one (the English texts are some 40 KB), and it keeps a damaged file from being read whole.
 constexpr qint64 kMaxLangFileSize = qint64(8) * 1024 * 1024;
 
 QString langResourcePath(const QString& name)
@@ -44,8 +44,12 @@ bool writeLangFile(const QString& path, const QString& text)
 {
   if (!makePrivateDirs(QFileInfo(path).path()))
     return false;
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+  try {
+    writeFileAtomically(path, text.toUtf8(), TFileAccess::Shared);
+    return true;
+  } catch (const EFileWriteError&) {
+    return false;
+  }
 }
 
 // Removes the language folder when it holds no files (sub-folders do not count).
@@ -62,10 +66,13 @@ const QStringList kDeclensions = {u"russian"_s, u"english"_s, u"arabic"_s};
 
 std::optional<QByteArray> langResource(const QString& name)
 {
-  QFile file(langResourcePath(name));
-  if (!file.open(QIODevice::ReadOnly))
-    return std::nullopt;
-  return file.readAll();
+  try {
+    return readCappedResource(langResourcePath(name), kMaxLangFileSize);
+  } catch (const EFileReadError& e) {
+    if (e.failure() == TFileReadFailure::Missing)
+      return std::nullopt;
+    throw;
+  }
 }
 
 TCustomLang::TCustomLang(const TLangSetup& setup) : fSetup(setup), fID(setup.defaultCode)

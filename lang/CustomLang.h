@@ -109,5 +109,6 @@ private:
   std::vector<TTranslitTable> fTranslit;
 };
 
-// A language resource's bytes; std::nullopt when the program has none of that name.
+// A language resource's bytes; std::nullopt when the program has none of that name. Raises
+// EFileReadError for one the program cannot read (larger than the language files' cap).
 std::optional<QByteArray> langResource(const QString& name);

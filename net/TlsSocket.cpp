@@ -51,22 +51,21 @@ QString takeSslError()
 }
 
 // Connects one socket to one address, waiting at most until deadline.
-int connectAddress(const addrinfo* ai,
+TFd connectAddress(const addrinfo* ai,
                    std::chrono::steady_clock::time_point deadline,
                    const std::atomic<bool>& cancel,
                    int& error)
 {
-  const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
-  if (fd < 0) {
+  TFd fd(::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
+  if (!fd) {
     error = errno;
-    return -1;
+    return {};
   }
-  if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0)
+  if (::connect(fd.get(), ai->ai_addr, ai->ai_addrlen) == 0)
     return fd;
   if (errno != EINPROGRESS) {
     error = errno;
-    ::close(fd);
-    return -1;
+    return {};
   }
   while (!cancel.load()) {
     const auto now = std::chrono::steady_clock::now();
@@ -74,7 +73,7 @@ int connectAddress(const addrinfo* ai,
       error = ETIMEDOUT;
       break;
     }
-    pollfd p{fd, POLLOUT, 0};
+    pollfd p{fd.get(), POLLOUT, 0};
     const auto slice = std::min(kWaitSlice, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
     const int n = ::poll(&p, 1, int(slice.count()) + 1);
     if (n < 0 && errno != EINTR) {
@@ -84,7 +83,7 @@ int connectAddress(const addrinfo* ai,
     if (n > 0) {
       int soError = 0;
       socklen_t len = sizeof soError;
-      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
+      ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &soError, &len);
       if (soError == 0)
         return fd;
       error = soError;
@@ -93,11 +92,10 @@ int connectAddress(const addrinfo* ai,
   }
   if (cancel.load())
     error = ECANCELED;
-  ::close(fd);
-  return -1;
+  return {};
 }
 
-int connectHost(const QString& host,
+TFd connectHost(const QString& host,
                 quint16 port,
                 std::chrono::milliseconds timeout,
                 const std::atomic<bool>& cancel,
@@ -106,20 +104,20 @@ int connectHost(const QString& host,
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  addrinfo* list = nullptr;
+  addrinfo* found = nullptr;
   const QByteArray service = QByteArray::number(port);
-  const int rc = ::getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &list);
+  const int rc = ::getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &found);
   if (rc != 0) {
     failure = QStringLiteral("Could not resolve %1: %2").arg(host, QString::fromLocal8Bit(::gai_strerror(rc)));
-    return -1;
+    return {};
   }
+  const TCHandle<addrinfo, ::freeaddrinfo> list(found);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int error = ECONNREFUSED;
-  int fd = -1;
-  for (const addrinfo* ai = list; ai && fd < 0 && !cancel.load(); ai = ai->ai_next)
+  TFd fd;
+  for (const addrinfo* ai = list.get(); ai && !fd && !cancel.load(); ai = ai->ai_next)
     fd = connectAddress(ai, deadline, cancel, error);
-  ::freeaddrinfo(list);
-  if (fd < 0)
+  if (!fd)
     failure = QStringLiteral("Could not connect to %1:%2: %3").arg(host).arg(port).arg(errnoText(error));
   return fd;
 }
@@ -161,10 +159,10 @@ void TTlsSocket::connect(const QString& host,
   close();
   QString failure;
   fFd = connectHost(host, port, timeout, cancel, failure);
-  if (fFd < 0)
+  if (!fFd)
     throw ESocketError(failure);
   const int on = 1;
-  ::setsockopt(fFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  ::setsockopt(fFd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 bool TTlsSocket::waitFor(short events, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* cancel)
@@ -175,7 +173,7 @@ bool TTlsSocket::waitFor(short events, std::chrono::steady_clock::time_point dea
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline)
       return false;
-    pollfd p{fFd, events, 0};
+    pollfd p{fFd.get(), events, 0};
     const auto slice = std::min(kWaitSlice, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
     const int n = ::poll(&p, 1, int(slice.count()) + 1);
     if (n > 0)
@@ -187,11 +185,11 @@ bool TTlsSocket::waitFor(short events, std::chrono::steady_clock::time_point dea
 
 void TTlsSocket::sendAll(const char* data, size_t size)
 {
-  if (fFd < 0)
+  if (!fFd)
     throw ESocketError(QStringLiteral("Not connected"));
   const auto deadline = std::chrono::steady_clock::now() + kWriteTimeout;
   while (size > 0) {
-    const ssize_t n = ::send(fFd, data, size, MSG_NOSIGNAL);
+    const ssize_t n = ::send(fFd.get(), data, size, MSG_NOSIGNAL);
     if (n > 0) {
       data += n;
       size -= size_t(n);
@@ -218,32 +216,30 @@ void TTlsSocket::flushTls()
 
 void TTlsSocket::startTls(const TTlsOptions& options, const std::atomic<bool>& cancel)
 {
-  if (fFd < 0 || fSsl)
+  if (!fFd || fSsl)
     throw ESocketError(QStringLiteral("TLS cannot start on this connection"));
-  fCtx = SSL_CTX_new(TLS_client_method());
+  fCtx.reset(SSL_CTX_new(TLS_client_method()));
   if (!fCtx)
     throw ESocketError(takeSslError());
   // TLS 1.2 only, the version the service speaks.
-  SSL_CTX_set_min_proto_version(fCtx, TLS1_2_VERSION);
-  SSL_CTX_set_max_proto_version(fCtx, TLS1_2_VERSION);
-  SSL_CTX_set_verify(fCtx, SSL_VERIFY_PEER, verifyNames);
+  SSL_CTX_set_min_proto_version(fCtx.get(), TLS1_2_VERSION);
+  SSL_CTX_set_max_proto_version(fCtx.get(), TLS1_2_VERSION);
+  SSL_CTX_set_verify(fCtx.get(), SSL_VERIFY_PEER, verifyNames);
   const bool trusted =
       options.caFile.isEmpty()
-          ? SSL_CTX_set_default_verify_paths(fCtx) == 1
-          : SSL_CTX_load_verify_locations(fCtx, options.caFile.toLocal8Bit().constData(), nullptr) == 1;
+          ? SSL_CTX_set_default_verify_paths(fCtx.get()) == 1
+          : SSL_CTX_load_verify_locations(fCtx.get(), options.caFile.toLocal8Bit().constData(), nullptr) == 1;
   if (!trusted)
     throw ESocketError(QStringLiteral("Cannot load the trusted certificates: ") + takeSslError());
-  fSsl = SSL_new(fCtx);
-  fIn = BIO_new(BIO_s_mem());
-  fOut = BIO_new(BIO_s_mem());
-  if (!fSsl || !fIn || !fOut) {
-    BIO_free(fIn);
-    BIO_free(fOut);
-    fIn = fOut = nullptr;
+  fSsl.reset(SSL_new(fCtx.get()));
+  TCHandle<BIO, BIO_free> in(BIO_new(BIO_s_mem()));
+  TCHandle<BIO, BIO_free> out(BIO_new(BIO_s_mem()));
+  if (!fSsl || !in || !out)
     throw ESocketError(takeSslError());
-  }
-  SSL_set_bio(fSsl, fIn, fOut);
-  SSL_set_connect_state(fSsl);
+  fIn = in.release(); // both owned by fSsl from here
+  fOut = out.release();
+  SSL_set_bio(fSsl.get(), fIn, fOut);
+  SSL_set_connect_state(fSsl.get());
 
   // Whichever name the service is reached by (a host name or an address), the certificate
   // must carry one of the configured names (see verifyNames).
@@ -258,20 +254,20 @@ void TTlsSocket::startTls(const TTlsOptions& options, const std::atomic<bool>& c
     const bool address = isAddress(utf8);
     (address ? fNames.addresses : fNames.hosts).push_back(utf8.toStdString());
     if (first && !address)
-      SSL_set_tlsext_host_name(fSsl, utf8.constData());
+      SSL_set_tlsext_host_name(fSsl.get(), utf8.constData());
     first = false;
   }
-  SSL_set_app_data(fSsl, &fNames);
+  SSL_set_app_data(fSsl.get(), &fNames);
 
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
   for (;;) {
-    const int rc = SSL_do_handshake(fSsl);
+    const int rc = SSL_do_handshake(fSsl.get());
     flushTls();
     if (rc == 1)
       break;
-    const int error = SSL_get_error(fSsl, rc);
+    const int error = SSL_get_error(fSsl.get(), rc);
     if (error != SSL_ERROR_WANT_READ) {
-      const long verify = SSL_get_verify_result(fSsl);
+      const long verify = SSL_get_verify_result(fSsl.get());
       if (verify != X509_V_OK)
         throw ESocketError(QStringLiteral("Certificate rejected: ")
                            + QString::fromLatin1(X509_verify_cert_error_string(verify)));
@@ -280,7 +276,7 @@ void TTlsSocket::startTls(const TTlsOptions& options, const std::atomic<bool>& c
     if (!waitFor(POLLIN, deadline, &cancel))
       throw ESocketError(QStringLiteral("TLS handshake timed out"));
     char buffer[kReadChunk];
-    const ssize_t n = ::recv(fFd, buffer, sizeof buffer, MSG_DONTWAIT);
+    const ssize_t n = ::recv(fFd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
     if (n == 0)
       throw ESocketError(QStringLiteral("The server closed the connection during the TLS handshake"));
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -300,14 +296,14 @@ void TTlsSocket::write(QByteArrayView bytes)
     return;
   }
   // A memory BIO takes everything, so one call writes the whole text.
-  if (SSL_write(fSsl, bytes.data(), int(bytes.size())) <= 0)
+  if (SSL_write(fSsl.get(), bytes.data(), int(bytes.size())) <= 0)
     throw ESocketError(takeSslError());
   flushTls();
 }
 
 TXmppTransport::TReadStatus TTlsSocket::readAvailable(QByteArray& into, qsizetype maxBytes, QString& error)
 {
-  if (fFd < 0) {
+  if (!fFd) {
     error = QStringLiteral("Not connected");
     return TReadStatus::Failed;
   }
@@ -315,7 +311,8 @@ TXmppTransport::TReadStatus TTlsSocket::readAvailable(QByteArray& into, qsizetyp
   qsizetype taken = 0;
   TReadStatus status = TReadStatus::Open;
   while (taken < maxBytes) {
-    const ssize_t n = ::recv(fFd, buffer, std::min<size_t>(sizeof buffer, size_t(maxBytes - taken)), MSG_DONTWAIT);
+    const ssize_t n =
+        ::recv(fFd.get(), buffer, std::min<size_t>(sizeof buffer, size_t(maxBytes - taken)), MSG_DONTWAIT);
     if (n > 0) {
       taken += n;
       if (encrypted())
@@ -336,12 +333,12 @@ TXmppTransport::TReadStatus TTlsSocket::readAvailable(QByteArray& into, qsizetyp
   }
   if (encrypted()) {
     for (;;) {
-      const int n = SSL_read(fSsl, buffer, sizeof buffer);
+      const int n = SSL_read(fSsl.get(), buffer, sizeof buffer);
       if (n > 0) {
         into.append(buffer, n);
         continue;
       }
-      const int sslError = SSL_get_error(fSsl, n);
+      const int sslError = SSL_get_error(fSsl.get(), n);
       if (sslError == SSL_ERROR_WANT_READ)
         break;
       if (sslError == SSL_ERROR_ZERO_RETURN)
@@ -361,17 +358,11 @@ TXmppTransport::TReadStatus TTlsSocket::readAvailable(QByteArray& into, qsizetyp
 
 void TTlsSocket::close()
 {
-  if (fSsl)
-    SSL_free(fSsl); // frees both memory BIOs
-  if (fCtx)
-    SSL_CTX_free(fCtx);
-  fSsl = nullptr;
-  fCtx = nullptr;
+  fSsl.reset(); // frees both memory BIOs
+  fCtx.reset();
   fIn = fOut = nullptr;
   fHandshakeDone = false;
-  if (fFd >= 0)
-    ::close(fFd);
-  fFd = -1;
+  fFd.reset();
 }
 
 std::unique_ptr<TXmppTransport> TTlsNetwork::createTransport()
@@ -383,7 +374,5 @@ void TTlsNetwork::probe(const QString& host, quint16 port, std::chrono::millisec
 {
   const std::atomic<bool> never{false};
   QString failure;
-  const int fd = connectHost(host, port, timeout, never, failure);
-  if (fd >= 0)
-    ::close(fd);
+  connectHost(host, port, timeout, never, failure); // its connection closes at once
 }

@@ -5,12 +5,12 @@
 
 #include "net/XmppTransport.h"
 
+#include "core/CHandle.h"
+
+#include <openssl/ssl.h>
+
 #include <string>
 #include <vector>
-
-typedef struct ssl_st SSL;
-typedef struct ssl_ctx_st SSL_CTX;
-typedef struct bio_st BIO;
 
 class TTlsSocket : public TXmppTransport {
 public:
@@ -26,7 +26,7 @@ public:
   void startTls(const TTlsOptions& options, const std::atomic<bool>& cancel) override;
   void write(QByteArrayView bytes) override;
   TReadStatus readAvailable(QByteArray& into, qsizetype maxBytes, QString& error) override;
-  bool connected() const override { return fFd >= 0; }
+  bool connected() const override { return bool(fFd); }
   bool encrypted() const override { return fSsl != nullptr && fHandshakeDone; }
   void close() override;
 
@@ -42,11 +42,11 @@ private:
   // Waits until the socket is readable (or writable); false on time-out or cancel.
   bool waitFor(short events, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* cancel);
 
-  int fFd = -1;
-  SSL_CTX* fCtx = nullptr;
-  SSL* fSsl = nullptr;
-  BIO* fIn = nullptr;  // cipher text received, owned by fSsl
-  BIO* fOut = nullptr; // cipher text to send, owned by fSsl
+  TFd fFd;
+  TCHandle<SSL_CTX, SSL_CTX_free> fCtx;
+  TCHandle<SSL, SSL_free> fSsl; // freed before fCtx
+  BIO* fIn = nullptr;           // cipher text received, owned by fSsl
+  BIO* fOut = nullptr;          // cipher text to send, owned by fSsl
   bool fHandshakeDone = false;
   TNames fNames;
 };

@@ -1,21 +1,32 @@
 // Letting go of an engine's lock around a blocking call: see EngineUnlock.h.
 #include "scripter/EngineUnlock.h"
 
+#include "scripter/ScriptBudget.h"
 #include "scripter/ScriptParser.h"
 
-TEngineUnlock::TEngineUnlock(THtScriptParser* engine) : fEngine(engine)
+TEngineUnlock::TEngineUnlock(THtScriptParser* engine, TFor purpose) : fEngine(engine), fPurpose(purpose)
 {
   if (!fEngine || fEngine->Lock().HeldByMe() == 0)
     return;
   // The engine is left with a fresh state for whoever takes the lock next.
   fEngine->SwapRunState(fState);
-  fDepth = fEngine->Lock().ReleaseAll();
+  fDepth = fPurpose == TFor::Waiter ? fEngine->Lock().ReleaseToWaiter(fTurn) : fEngine->Lock().ReleaseAll();
+  if (fDepth == 0) {
+    fEngine->SwapRunState(fState); // nobody waits: the lock was kept
+    return;
+  }
+  fBudgetPaused = PauseScriptBudget();
 }
 
 TEngineUnlock::~TEngineUnlock()
 {
   if (fDepth == 0)
     return;
-  fEngine->Lock().Reacquire(fDepth);
+  if (fPurpose == TFor::Waiter)
+    fEngine->Lock().ReacquireAfterWaiter(fDepth, fTurn);
+  else
+    fEngine->Lock().Reacquire(fDepth);
   fEngine->SwapRunState(fState);
+  if (fBudgetPaused)
+    ResumeScriptBudget();
 }

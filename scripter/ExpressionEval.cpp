@@ -179,7 +179,7 @@ TVariant TScriptExpression::Calc()
     Compile();
   parser->RunState.CurrentExpression = this;
   debugGate(parser, ScriptUnit);
-  if (parser->fHalt)
+  if (parser->Halted())
     return TVariant();
   parser->SetLastExecuted(ScriptPos);
   if (fIsAssign) {
@@ -247,7 +247,7 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
     Compile();
   parser->RunState.CurrentExpression = this;
   // No checkpoint: the right side's evaluation was this statement's.
-  if (parser->fHalt) {
+  if (parser->Halted()) {
     AssignVar = std::move(value);
     return;
   }
@@ -301,7 +301,7 @@ bool TScriptExpression::CalcCondition()
 {
   // A comparison of two plain integers: Calc's engine state, then the comparison itself.
   THtScriptParser* parser = fParser;
-  if (fShape == TCalcShape::Binary && !fIsAssign && parser && !parser->fHalt) {
+  if (fShape == TCalcShape::Binary && !fIsAssign && parser && !parser->Halted()) {
     const TExOperation op = fItems[2].Operation;
     if (op != eoPlus && op != eoMinus && op != eoMul) {
       TEvalContext& ctx = evalContext();
@@ -310,7 +310,7 @@ bool TScriptExpression::CalcCondition()
       if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right)) {
         parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
-        if (parser->fHalt)
+        if (parser->Halted())
           return false;
         parser->SetLastExecuted(ScriptPos);
         switch (op) {
@@ -334,7 +334,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   //    plain variable target.
   THtScriptParser* parser = fParser;
   if (fShape != TCalcShape::Variable || operation != eoNone || right.fShape == TCalcShape::Generic || !parser
-      || right.fParser != parser || parser->fHalt)
+      || right.fParser != parser || parser->Halted())
     return false;
   TEvalContext& ctx = evalContext();
   TExVariable* cell = variableCell(ctx, fItems.front());
@@ -364,7 +364,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   fAssignOperation = operation;
   parser->RunState.CurrentExpression = this;
   debugGate(parser, ScriptUnit);
-  if (parser->fHalt)
+  if (parser->Halted())
     return true; // as Assign leaves a halted target: nothing written
   parser->SetLastExecuted(ScriptPos);
   try {

@@ -208,7 +208,7 @@ void THtAsync::Start()
 
 void THtAsync::Execute()
 {
-  if (!routineAlive(fFunc, fFuncSerial) || fEngine->fHalt)
+  if (!routineAlive(fFunc, fFuncSerial) || fEngine->Halted())
     return;
   const std::lock_guard lock(fEngine->Lock());
   try {

@@ -18,6 +18,11 @@ struct TObjectRef {
 
 // Frees the object an owning list held, when it still lives, scripts may free it
 // (ScriptMayFreeObject) and no owning list is freeing it already (owner cycles).
+// A script can chain owning lists as deep as it likes (a list owning a list owning ...), so
+// freeing never recurses: an object that an object being freed here owned waits in a
+// per-thread queue, and the outermost call frees the queue in the order recursion would have
+// (an owner's objects right after it, in their order, before its next sibling); each one is
+// looked up again when its turn comes, so one freed meanwhile is skipped.
 void FreeOwnedObject(const TObjectRef& ref);
 
 // Marks owner as being freed for its lifetime: FreeOwnedObject leaves it alone, so that a

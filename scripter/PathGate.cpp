@@ -2,6 +2,7 @@
 #include "scripter/PathGate.h"
 
 #include "core/Dirs.h"
+#include "core/FileWrite.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -142,7 +143,11 @@ bool isSignInFileName(const QString& name)
     base.chop(kDamagedSuffix.size());
   if (isSignInBaseName(base))
     return true;
-  // A temporary copy, "[.]<name>.XXXXXX", holds what the file will.
+  // The atomic writer's temporary copy (".saving-XXXXXX") of a key or the identity holds
+  // what the file will; in the per-user folder every such copy is taken for one.
+  if (isSaveTemporaryName(name))
+    return true;
+  // A temporary copy of earlier builds, "[.]<name>.XXXXXX", holds what the file will.
   if (base.size() <= kTemporaryTagSize || base[base.size() - kTemporaryTagSize] != u'.')
     return false;
   base.chop(kTemporaryTagSize);

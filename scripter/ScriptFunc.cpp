@@ -266,6 +266,9 @@ void TScriptFunc::Run(
     if (MagicFunc) {
       MagicFunc(engine, Stack, StackTop, AParamCount, Res);
     } else if (!IsExternal) {
+      // A spin without loops (recursion) meets the engine's breaker here, as loops do at
+      // their back-edges; a halted run's body stops at its first statement.
+      (void)engine->KeepRunning();
       TEvalContext& context = evalContext();
       if (context.CallDepth >= kMaxCallDepth || nativeStackLow(context))
         engine->RaiseRuntimeError(u"Stack overflow"_s);

@@ -12,6 +12,7 @@
 #include "core/Object.h"
 #include "core/Variant.h"
 #include "scripter/EngineLock.h"
+#include "scripter/EvalBreaker.h"
 #include "scripter/ExVariables.h"
 #include "scripter/RunState.h"
 #include "scripter/ScriptClassInfo.h"
@@ -242,7 +243,10 @@ public:
   void SetObj(const QString& ObjName, TObject* Value, const QString& className = QString());
   void SetProgramName(const QString& Value);
   const QString& ProgramName() const noexcept { return FProgramName; }
-  void Halt() noexcept { fHalt = true; }
+  // Sets the halt flag (any thread): every run of the engine stops at its next statement,
+  // loop back-edge or routine call.
+  void Halt() noexcept { fBreaker.Set(THtEvalBreaker::kHalt); }
+  bool Halted() const noexcept { return fBreaker.Has(THtEvalBreaker::kHalt); }
   // The host is done with the engine (a screen closes): sets the halt flag, detaches the
   // workers and timers (none of their completions runs) and drops the host's reference. The
   // engine is freed now, or by the last worker still running script code in it, on the main
@@ -255,6 +259,15 @@ public:
   // A routine from Text ("function ..."/"procedure ..." or a statement list); the caller
   // owns it unless AutoFree hands it to the engine.
   TScriptFunc* CreateAnonymousFunction(const QString& Text, bool AutoFree, const QString& AResultType);
+  // The test at every loop back-edge and call of a script routine: whether the run goes on.
+  // One relaxed load while nothing is asked of the run; ServiceBreaker otherwise.
+  bool KeepRunning() { return fBreaker.Quiet() || ServiceBreaker(); }
+  // What the breaker asks of the running thread, in order: a halted run stops (false); the
+  // lock goes to a thread that waits for it and this thread waits for its next turn; on the
+  // main thread, a call over its budget raises "Script ran longer than %d seconds" (logged
+  // once). Gives whether the run goes on.
+  bool ServiceBreaker();
+  THtEvalBreaker& Breaker() noexcept { return fBreaker; }
   // Raises EHtScriptException: Msg + " at line %d %s" with the current line (1-based) and
   // CR LF + the call-stack text.
   [[noreturn]] void RaiseRuntimeError(const QString& Msg);
@@ -345,8 +358,6 @@ public:
   // The run state of the thread that holds the lock (RunState.h): the expression being
   // evaluated, the routine being parsed or run, the call-stack lists, the error context.
   THtRunState RunState;
-  // Set by Halt and Close from any thread, read by every thread that runs the engine.
-  std::atomic<bool> fHalt = false;
   bool TolerantMode = false;
   TExVariableEvents Events;     // OnGetVar / OnSetVar of every global variable
   TExVariables* Vars = nullptr; // the global variables (owned: fVars)
@@ -381,7 +392,11 @@ private:
   TVarType readTypeName(TScriptClass*& cls, bool warnClass);
   void parseLocalVarSection(TScriptFunc* func);
 
-  THtEngineLock fLock;
+  // Halt flag and requests to the running scripts, set from any thread; before fLock, whose
+  // waiters ask for the hand-over through it.
+  THtEvalBreaker fBreaker;
+  THtEngineLock fLock{fBreaker};
+  [[noreturn]] void raiseOverBudget();
   // The pending workers, in start order; guarded by fThreadsLock (not the engine lock, so
   // that closing never waits for a worker running script code).
   mutable std::mutex fThreadsLock;

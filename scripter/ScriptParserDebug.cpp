@@ -211,7 +211,7 @@ void THtScriptParser::DebugCheckpoint()
   }
   SetDebuggerMode(TMode::sdmPaused);
   const bool ownThread = std::this_thread::get_id() == fOwnerThread;
-  while (DebuggerMode() == TMode::sdmPaused && !fHalt) {
+  while (DebuggerMode() == TMode::sdmPaused && !Halted()) {
     THtScriptDebugger* debugger = Debugger();
     if (!debugger) {
       fDebuggerMode.store(TMode::sdmNone, std::memory_order_relaxed);

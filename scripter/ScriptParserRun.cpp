@@ -4,6 +4,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "scripter/ScriptBudget.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptExpression.h"
@@ -69,14 +70,15 @@ void THtScriptParser::Run()
     if (THtScriptDebugger* debugger = Debugger())
       debugger->OnCreate(this);
   }
-  fHalt = false;
+  fBreaker.Clear(THtEvalBreaker::kHalt);
   RunState.DebugLastExecutedPos = -1;
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
+  const TMainThreadCall budget(this);
   struct TClearHalt {
-    std::atomic<bool>& halt;
-    ~TClearHalt() { halt = false; }
-  } clearHalt{fHalt};
+    THtEvalBreaker& breaker;
+    ~TClearHalt() { breaker.Clear(THtEvalBreaker::kHalt); }
+  } clearHalt{fBreaker};
   if (THtScriptDebugger* debugger = Debugger())
     debugger->OnRun(this);
   if (Tree)
@@ -123,6 +125,7 @@ TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& 
 {
   const TEntryNesting entry(*this);
   const std::lock_guard lock(fLock);
+  const TMainThreadCall budget(this);
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
   if (THtScriptDebugger* debugger = Debugger())
@@ -153,6 +156,7 @@ TVariant THtScriptParser::RunVarFunction(TScriptFunc* Func, QList<TVariant>& Par
 {
   const TEntryNesting entry(*this);
   const std::lock_guard lock(fLock);
+  const TMainThreadCall budget(this);
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
   THostArguments arguments(Func, Params);

@@ -40,10 +40,10 @@ TScriptExitResult TScriptStatementSequence::Run()
   for (const std::unique_ptr<TScriptStatement>& statement : List) {
     if (stepLimitReached(context))
       fParser->Halt();
-    if (fParser->fHalt)
+    if (fParser->Halted())
       break;
     result = statement->Run();
-    if (result != TScriptExitResult::erNormal || fParser->fHalt)
+    if (result != TScriptExitResult::erNormal || fParser->Halted())
       break;
   }
   return result;

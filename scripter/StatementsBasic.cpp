@@ -71,7 +71,7 @@ void TIfStatement::Parse()
 
 TScriptExitResult TIfStatement::Run()
 {
-  if (fParser->fHalt)
+  if (fParser->Halted())
     return TScriptExitResult::erNormal;
   TScriptStatement* branch = Condition->CalcCondition() ? StThen.get() : StElse.get();
   return branch ? branch->Run() : TScriptExitResult::erNormal;

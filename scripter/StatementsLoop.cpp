@@ -124,12 +124,14 @@ void TForStatement::Parse()
   Loop = fParser->ParseStatement(this);
 }
 
-// One iteration's worth of the thread's step limit; false when the loop must stop.
+// The test before every iteration, the loop's back-edge: one iteration's worth of the
+// thread's step limit, then the engine's breaker (halt, hand-over, budget); false when the
+// loop must stop.
 static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
 {
   if (stepLimitReached(context))
     parser->Halt();
-  return !parser->fHalt;
+  return parser->KeepRunning();
 }
 
 // Inline: it runs once per iteration, and the call would cost as much as its tests.
@@ -141,7 +143,7 @@ static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
   result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
   if (result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue)
     return false;
-  return !fParser->fHalt;
+  return !fParser->Halted();
 }
 
 TScriptExitResult TForStatement::Run()
@@ -264,7 +266,7 @@ TScriptExitResult TWhileStatement::Run()
   TScriptExitResult result = TScriptExitResult::erNormal;
   while (iterationAllowed(fParser, context) && varToBoolean(Condition->Calc())) {
     result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
-    if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
+    if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->Halted())
       break;
   }
   return afterLoop(result);
@@ -297,7 +299,7 @@ TScriptExitResult TRepeatStatement::Run()
   TScriptExitResult result = TScriptExitResult::erNormal;
   while (iterationAllowed(fParser, context)) {
     result = Loop->Run();
-    if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->fHalt)
+    if ((result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue) || fParser->Halted())
       break;
     if (varToBoolean(Condition->Calc()))
       break;

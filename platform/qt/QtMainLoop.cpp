@@ -15,10 +15,10 @@
 
 TQtMainLoop::TQtMainLoop() : fWakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), fContext(std::make_unique<QObject>())
 {
-  if (fWakeFd < 0)
+  if (!fWakeFd)
     throw std::runtime_error("cannot create the main loop's wake-up descriptor");
   fClock.start();
-  fWakeNotifier = new QSocketNotifier(fWakeFd, QSocketNotifier::Read, fContext.get());
+  fWakeNotifier = new QSocketNotifier(fWakeFd.get(), QSocketNotifier::Read, fContext.get());
   QObject::connect(fWakeNotifier, &QSocketNotifier::activated, fContext.get(), [this] { process(); });
   fDueTimer = new QTimer(fContext.get());
   fDueTimer->setSingleShot(true);
@@ -30,7 +30,6 @@ TQtMainLoop::~TQtMainLoop()
 {
   close();
   fContext.reset(); // no notifier or timer reaches a half-destroyed loop
-  ::close(fWakeFd);
 }
 
 // Coalesces wake-ups: one pending signal at a time, whatever the number of posts.
@@ -39,13 +38,13 @@ void TQtMainLoop::wakeUp()
   if (fWakePending.exchange(true))
     return;
   const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t n = ::write(fWakeFd, &one, sizeof one); // never full: one at a time
+  [[maybe_unused]] const ssize_t n = ::write(fWakeFd.get(), &one, sizeof one); // never full: one at a time
 }
 
 void TQtMainLoop::process()
 {
   std::uint64_t count = 0;
-  [[maybe_unused]] const ssize_t n = ::read(fWakeFd, &count, sizeof count); // EAGAIN: timer tick
+  [[maybe_unused]] const ssize_t n = ::read(fWakeFd.get(), &count, sizeof count); // EAGAIN: timer tick
   fWakePending.store(false);
   runReady();
   if (hasImmediateWork()) {

@@ -3,6 +3,7 @@
 // socket notifier watches, so nothing but the queue itself (under its mutex) crosses threads.
 #pragma once
 
+#include "core/CHandle.h"
 #include "core/MainLoop.h"
 
 #include <QElapsedTimer>
@@ -30,7 +31,8 @@ private:
   void process();
 
   QElapsedTimer fClock;
-  int fWakeFd;                       // eventfd: written by wakeUp(), read on the main thread
+  TFd fWakeFd;                       // eventfd: written by wakeUp(), read on the main thread; closed
+                                     // after fContext, whose notifier watches it
   std::unique_ptr<QObject> fContext; // parent of the notifier and the timer
   QSocketNotifier* fWakeNotifier;    // owned by fContext
   QTimer* fDueTimer;                 // owned by fContext; fires at the earliest due time

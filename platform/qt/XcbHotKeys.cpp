@@ -1,6 +1,7 @@
 // Global hot keys through xcb key grabs: see XcbHotKeys.h.
 #include "platform/qt/XcbHotKeys.h"
 
+#include "core/CHandle.h"
 #include "core/Log.h"
 
 #include <QAbstractNativeEventFilter>
@@ -12,7 +13,6 @@
 #include <X11/keysymdef.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -42,6 +42,9 @@ constexpr std::pair<quint32, quint32> kSingleKeys[] = {
 // so that Caps Lock or Num Lock being on does not hide the hot key.
 constexpr quint16 kLockCombos[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr quint16 kLockMask = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
+
+// A reply or error xcb hands over, to be released with free().
+template <typename T> using TXcbReply = TCHandle<T, freeCMemory>;
 
 quint16 xcbModifiers(quint32 modifiers)
 {
@@ -98,10 +101,8 @@ public:
       for (quint16 lock : kLockCombos) {
         const xcb_void_cookie_t cookie = xcb_grab_key_checked(
             fConnection, 1, fRoot, grab.modifiers | lock, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        if (xcb_generic_error_t* error = xcb_request_check(fConnection, cookie)) {
+        if (const TXcbReply<xcb_generic_error_t> error{xcb_request_check(fConnection, cookie)})
           refused = true;
-          std::free(error);
-        }
       }
     if (refused) {
       ungrab(grab);
@@ -166,11 +167,11 @@ private:
       return codes;
     const xcb_setup_t* setup = xcb_get_setup(fConnection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-        fConnection, xcb_get_keyboard_mapping(fConnection, setup->min_keycode, quint8(count)), nullptr);
+    const TXcbReply<xcb_get_keyboard_mapping_reply_t> reply{xcb_get_keyboard_mapping_reply(
+        fConnection, xcb_get_keyboard_mapping(fConnection, setup->min_keycode, quint8(count)), nullptr)};
     if (!reply)
       return codes;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply.get());
     const int perCode = reply->keysyms_per_keycode;
     for (int i = 0; i < count; ++i)
       for (int j = 0; j < perCode && j < 2; ++j)
@@ -178,11 +179,10 @@ private:
           codes.push_back(xcb_keycode_t(setup->min_keycode + i));
           break;
         }
-    std::free(reply);
     return codes;
   }
 
-  xcb_connection_t* fConnection = nullptr;
+  xcb_connection_t* fConnection = nullptr; // Qt's connection, borrowed: Qt closes it
   xcb_window_t fRoot = 0;
   std::map<quint16, TGrab> fGrabs;
   std::function<void(quint16)> fHandler;

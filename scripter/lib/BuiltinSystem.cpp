@@ -123,7 +123,7 @@ void magicSleep(THtScriptParser* engine, TScriptStack& params, qint32 top, qint3
     engine->RaiseRuntimeError(u"Parameter count mismatch for function Sleep"_s);
   const qint32 ms = varToInteger(params[size_t(top - count + 1)]->GetValue());
   const TEngineUnlock unlocked(engine);
-  for (qint32 left = ms; left > 0 && !engine->fHalt; left -= kSleepSliceMs)
+  for (qint32 left = ms; left > 0 && !engine->Halted(); left -= kSleepSliceMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(qMin(left, kSleepSliceMs)));
 }
 qint64 truncOf(double x)

@@ -65,6 +65,13 @@ public:
   // The exit code of a child that ended normally; -1 otherwise.
   int exitCode() const { return fStatus && WIFEXITED(*fStatus) ? WEXITSTATUS(*fStatus) : -1; }
 
+  // Sends the child a signal, without waiting for what it does.
+  void signal(int number)
+  {
+    if (started() && !fStatus)
+      ::kill(fPid, number);
+  }
+
   // Ends the child: SIGTERM, then SIGKILL when it lingers.
   void stop()
   {

@@ -8,6 +8,7 @@
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
+#include "core/FileWrite.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "lang/SystemLanguage.h"
@@ -132,13 +133,13 @@ QString saveKilledBeforeItsRename()
   TConfigManager set(u"app"_s);
   set.get(u"init")->addLocalParam(u"lastauth"_s, TConfigParamType::cpStr, QString(), false)->SetValue(u"t"_s);
   QString temp;
-  TSettingsFile::setBeforeRenameHook([&](const QString& path) {
+  setBeforePublishHook([&](const QString& path) {
     temp = path;
     EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + u".kept"_s).constData()), 0);
     throw EWriteError(u"killed"_s);
   });
   EXPECT_THROW(TSettingsFile::Save(set), EWriteError);
-  TSettingsFile::setBeforeRenameHook(nullptr);
+  setBeforePublishHook(nullptr);
   EXPECT_EQ(::rename(QFile::encodeName(temp + u".kept"_s).constData(), QFile::encodeName(temp).constData()), 0);
   return temp;
 }

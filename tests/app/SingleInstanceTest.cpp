@@ -8,15 +8,42 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+// How long a test waits for another thread to reach the state it needs; it only bounds a
+// failure.
+constexpr auto kStateDeadline = std::chrono::seconds(20);
+
+// Waits until the thread `threadId` (0 while it has not started) sleeps in poll(): the kernel
+// shows the system call of a thread that sleeps in one, and "running" otherwise. False when the
+// deadline passes first.
+bool waitUntilSleepsInPoll(const std::atomic<pid_t>& threadId)
+{
+  const auto deadline = std::chrono::steady_clock::now() + kStateDeadline;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const pid_t id = threadId) {
+      std::ifstream state("/proc/self/task/" + std::to_string(id) + "/syscall");
+      long call = -1;
+      if (state >> call && (call == SYS_poll || call == SYS_ppoll))
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -130,13 +157,17 @@ TEST_F(SingleInstanceTest, EachConnectionIsOneMessageReadOnePerWait)
 TEST_F(SingleInstanceTest, LaterStartWaitsBrieflyForTheRunningInstanceToListen)
 {
   // The running instance takes its lock before it binds; a later start arriving in between
-  // keeps trying for a moment instead of losing its message.
-  std::thread later([&] { EXPECT_TRUE(TSingleInstance::sendMessage(fFolder, fName, QStringLiteral("s"))); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // keeps trying for a moment instead of losing its message. Here the running instance binds
+  // right after the later start's first attempt found nobody listening.
   TSingleInstance instance;
-  ASSERT_EQ(instance.acquire(fFolder, fName), TSingleInstance::Role::Running);
+  int refused = 0;
+  EXPECT_TRUE(TSingleInstance::sendMessage(fFolder, fName, QStringLiteral("s"), [&] {
+    if (++refused == 1) {
+      EXPECT_EQ(instance.acquire(fFolder, fName), TSingleInstance::Role::Running);
+    }
+  }));
+  EXPECT_EQ(refused, 1);
   EXPECT_EQ(instance.waitMessage(3000), QStringLiteral("s"));
-  later.join();
 }
 
 TEST_F(SingleInstanceTest, SilentOrOversizedPeersCannotHoldOrFloodTheReader)
@@ -175,8 +206,12 @@ TEST_F(SingleInstanceTest, StoppedListenerRefusesAtOnceAndWakesItsReader)
 {
   TSingleInstance instance;
   ASSERT_EQ(instance.acquire(fFolder, fName), TSingleInstance::Role::Running);
-  std::thread reader([&] { EXPECT_EQ(instance.waitMessage(60000), std::nullopt); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::atomic<pid_t> readerId{0};
+  std::thread reader([&] {
+    readerId = ::gettid();
+    EXPECT_EQ(instance.waitMessage(60000), std::nullopt);
+  });
+  EXPECT_TRUE(waitUntilSleepsInPoll(readerId)) << "the reader never waited";
   instance.stopListening();
   reader.join();
 

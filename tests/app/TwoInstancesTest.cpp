@@ -2,7 +2,44 @@
 // moment give exactly one running instance.
 #include "ProgramFixture.h"
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
+
+// How long a test waits for a start to reach the state it needs; it only bounds a failure.
+constexpr int kStateDeadlineMs = 20000;
+
+// Sees a process close `path` after opening it for writing: a start opens the lock file beside
+// the socket to try the lock, and closes it again at once when another instance holds it.
+class TLockTriedWatch {
+public:
+  explicit TLockTriedWatch(const QString& path) : fFd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+  {
+    if (fFd >= 0 && ::inotify_add_watch(fFd, QFile::encodeName(path).constData(), IN_CLOSE_WRITE) < 0) {
+      ::close(fFd);
+      fFd = -1;
+    }
+  }
+  TLockTriedWatch(const TLockTriedWatch&) = delete;
+  TLockTriedWatch& operator=(const TLockTriedWatch&) = delete;
+  ~TLockTriedWatch()
+  {
+    if (fFd >= 0)
+      ::close(fFd);
+  }
+
+  // True once a close was seen; false when the deadline passed first.
+  bool wait()
+  {
+    pollfd watch{fFd, POLLIN, 0};
+    return fFd >= 0 && ::poll(&watch, 1, kStateDeadlineMs) == 1;
+  }
+
+private:
+  int fFd;
+};
 
 // Waits until the running instance listens (its socket appears), or the process ends.
 bool waitUntilListening(TChildProcess& process, const QString& socket)
@@ -57,9 +94,13 @@ TEST_F(TwoInstancesTest, StartWhileTheRunningInstanceEndsBecomesTheNextOne)
   auto ending = std::make_unique<TSingleInstance>();
   ASSERT_EQ(ending->acquire(runtimeFolder(), fChannel), TSingleInstance::Role::Running);
   ending->stopListening(); // it no longer reads, but still holds the lock
+  TLockTriedWatch lockTried(socketPath() + QStringLiteral(".lock"));
   auto later = start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the later start keeps trying
-  ending.reset();                                              // the lock is free now
+  // The later start found the lock held and keeps trying to hand over; only then does the
+  // running instance end, within the kConnectRetryMs the later start tries before it takes
+  // the lock itself.
+  ASSERT_TRUE(lockTried.wait()) << "the later start never tried the lock";
+  ending.reset(); // the lock is free now
   EXPECT_TRUE(waitUntilListening(*later, socketPath()));
   EXPECT_TRUE(later->running());
 }

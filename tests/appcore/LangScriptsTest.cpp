@@ -10,6 +10,7 @@
 #include "lang/Lang.h"
 #include "lang/LangScreen.h"
 #include "lang/NameValueList.h"
+#include "tests/TestRowName.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,9 +104,14 @@ struct TLangScript {
 };
 
 struct TMemberCase {
-  const char16_t* expression;
+  const char16_t* expression; // names its row
   const char16_t* expected;
 };
+
+void PrintTo(const TMemberCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.expression, row.expected);
+}
 
 class EnglishLangMembers : public testing::TestWithParam<TMemberCase> {};
 
@@ -156,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Lang,
                              TMemberCase{u"lang.init(0)", u"False"},
                              TMemberCase{u"lang.init('ru')", u"False"},
                              TMemberCase{u"lang.reinit()", u"True"},
-                             TMemberCase{u"lang.init(1, 2)", u"General"}));
+                             TMemberCase{u"lang.init(1, 2)", u"General"}),
+                         test_rows::TNameFrom<&TMemberCase::expression>());
 
 TEST(LangScripts, RightToLeftLanguagePutsTheSecondPartFirst)
 {

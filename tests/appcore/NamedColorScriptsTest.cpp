@@ -2,15 +2,21 @@
 #include "tests/appcore/AppCoreScriptFixture.h"
 
 #include "core/VariantConvert.h"
+#include "tests/TestRowName.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 struct TExpressionCase {
-  const char16_t* expression;
+  const char16_t* expression; // names its row
   TVariant expected;
 };
+
+void PrintTo(const TExpressionCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.expression, row.expected);
+}
 
 class ColorExpressions : public testing::TestWithParam<TExpressionCase> {};
 
@@ -55,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(NamedColors,
                              TExpressionCase{u"g_female", qint32(1)},
                              TExpressionCase{u"g_neuter", qint32(2)},
                              TExpressionCase{u"g_plural", qint32(3)},
-                             TExpressionCase{u"g_yourself", qint32(4)}));
+                             TExpressionCase{u"g_yourself", qint32(4)}),
+                         test_rows::TNameFrom<&TExpressionCase::expression>());
 
 TEST(ColorRoutines, WithoutAnArgumentRaiseTheCountError)
 {

@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -42,10 +43,13 @@ TEST(ShellHelpersTest, ClipboardAndMessageBoxesGoThroughTheInstalledPlatformFrom
   EXPECT_EQ(platform.desktopDialogs().clipboard(), u"Привет"_s);
   ShowMessage(u"saved"_s);
   // From a worker: the box is shown on the main thread while the worker waits.
-  std::unique_ptr<QThread> worker(QThread::create([] { ShowMessageErr(u"failed"_s); }));
-  worker->start();
-  platform.mainLoop().waitServing([&] { return worker->isFinished(); });
-  worker->wait();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    ShowMessageErr(u"failed"_s);
+    done = true;
+  });
+  platform.mainLoop().waitServing([&] { return done.load(); });
+  worker.join();
   const auto& messages = platform.desktopDialogs().messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].Text, u"saved"_s);

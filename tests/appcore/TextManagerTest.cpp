@@ -2,9 +2,15 @@
 // identifier the program does not carry, prefixes, Clear, and the store as scripts see it.
 #include "appcore/TextManager.h"
 #include "core/Exception.h"
+#include "core/Log.h"
 #include "core/ScriptException.h"
 #include "scripter/lib/ScriptStringList.h"
 #include "tests/appcore/ScriptRun.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +62,41 @@ TEST(TextManagerTest, AListedTextThatCannotBeOpenedRaisesAndIsNotStored)
   TTextManager store(kFixtureTexts);
   EXPECT_THROW(store.GetItems(u"broken.pas"_s), Exception);
   EXPECT_EQ(store.count(), 0);
+}
+
+// An embedded text the program lists but cannot read leaves a log line naming it and why.
+TEST(TextManagerTest, EmbeddedTextsThatCannotBeReadAreLogged)
+{
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    QString path; // the resource the log line names
+  } cases[] = {
+      {"the list is missing",
+       [] {
+         const TTextManager store(u":/tests/appcore/none/"_s);
+         EXPECT_FALSE(store.ResourceExists(u"login.pas"_s));
+       },
+       u":/tests/appcore/none/INTERFS"_s},
+      {"a listed text is not carried",
+       [] {
+         TTextManager store(kFixtureTexts);
+         EXPECT_THROW(store.GetItems(u"broken.pas"_s), Exception);
+       },
+       kFixtureTexts + u"DAT_BROKEN_PAS"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString savedLog = logFolder();
+    setLogFolder(dir.path());
+    c.run();
+    setLogFolder(savedLog);
+    QFile log(dir.filePath(u"vynd.log"_s));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing was logged";
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(u"Cannot read file %1: No such file or directory"_s.arg(c.path))) << text.toStdString();
+  }
 }
 
 TEST(TextManagerTest, ClearMakesEveryNameLookedUpAfresh)

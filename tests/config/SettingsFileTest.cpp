@@ -6,6 +6,7 @@
 #include "config/ConfigSection.h"
 #include "config/IniText.h"
 #include "core/Exception.h"
+#include "core/FileWrite.h"
 #include "core/VariantConvert.h"
 
 #include <QDir>
@@ -196,12 +197,12 @@ TEST(SettingsFile, CrashBeforeTheRenameKeepsTheOldFile)
   const QByteArray old = readFile(dir.path() + u"/s.ini"_s);
   one.param->SetValue(4);
   QByteArray written;
-  TSettingsFile::setBeforeRenameHook([&](const QString& temp) {
+  setBeforePublishHook([&](const QString& temp) {
     written = readFile(temp);
     throw EWriteError(u"crash"_s);
   });
   EXPECT_THROW(TSettingsFile::Save(one.set, dir.path()), EWriteError);
-  TSettingsFile::setBeforeRenameHook(nullptr);
+  setBeforePublishHook(nullptr);
   EXPECT_EQ(written, "\xEF\xBB\xBF[x]\r\np=4\r\n\r\n") << "the new text was complete before the rename";
   EXPECT_EQ(readFile(dir.path() + u"/s.ini"_s), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"s.ini"_s});

@@ -110,7 +110,7 @@ TEST(ServiceConfig, IniValueLookup)
 TEST(ServiceConfig, DomainIsTheShippedOne)
 {
   // The file in the source tree; serviceDomain reads the copy embedded in the program.
-  QFile shipped(QFileInfo(QStringLiteral(__FILE__)).path() + QStringLiteral("/../../content/service.ini"));
+  QFile shipped(QStringLiteral(VYND_SOURCE_DIR "/content/service.ini"));
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
   const QString expected = serviceIniValue(shipped.readAll(), u"service", u"domain");
   ASSERT_FALSE(expected.isEmpty());

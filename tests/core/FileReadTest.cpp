@@ -140,3 +140,36 @@ TEST(FileRead, DamagedFileIsSetAsideUnderItsName)
   EXPECT_EQ(readCappedFile(damagedFileName(path), 10), "newer");
   EXPECT_FALSE(setAsideDamaged(path)) << "nothing left to set aside";
 }
+
+TEST(FileRead, EmbeddedFiles)
+{
+  // The service constants the program carries, and their source.
+  const QString resource = QStringLiteral(":/content/service.ini");
+  const QByteArray source =
+      readCappedFile(QDir::cleanPath(QStringLiteral(VYND_TEST_DATA "/../../../content/service.ini")), 1 << 16);
+  ASSERT_FALSE(source.isEmpty());
+  const qint64 size = source.size();
+  const struct {
+    const char* name;
+    QString path;
+    qint64 cap;
+    std::optional<TFileReadFailure> failure;
+  } cases[] = {
+      {"huge cap", resource, qint64(1) << 40, std::nullopt},
+      {"at the cap", resource, size, std::nullopt},
+      {"one byte past the cap", resource, size - 1, TFileReadFailure::TooLarge},
+      {"not carried", QStringLiteral(":/content/no-such-file"), size, TFileReadFailure::Missing},
+      {"folder", QStringLiteral(":/content"), size, TFileReadFailure::NotRegular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      EXPECT_EQ(readCappedResource(c.path, c.cap), source);
+      EXPECT_FALSE(c.failure) << "read";
+    } catch (const EFileReadError& e) {
+      ASSERT_TRUE(c.failure) << e.what();
+      EXPECT_EQ(e.failure(), *c.failure) << e.what();
+      EXPECT_EQ(e.message(), QStringLiteral("Cannot read file %1: %2").arg(c.path, e.reason()));
+    }
+  }
+}

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -64,4 +66,22 @@ TEST(UrlSchemeTest, NamesCannotAddKeysAndBadSchemesWriteNothing)
   EXPECT_FALSE(text.contains(u"Icon="_s));
   for (const QString& scheme : {u"../x"_s, u"a/b"_s, u"1abc"_s, QString(), u"a b"_s})
     EXPECT_FALSE(registerUrlProtocol(scheme, u"n"_s, QString(), u"/bin/vynd"_s)) << scheme.toStdString();
+}
+
+TEST(UrlSchemeTest, ALinkInPlaceOfTheEntryIsReplacedNotFollowed)
+{
+  const TXdgHome home;
+  const QString outside = home.Dir.filePath(u"outside.txt"_s);
+  const QString entry = home.Dir.filePath(u"data/applications/vynd-url-handler.desktop"_s);
+  {
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+  }
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).path()));
+  ASSERT_TRUE(QFile::link(outside, entry));
+  ASSERT_TRUE(registerUrlProtocol(u"vynd"_s, u"Vynd"_s, QString(), u"/bin/vynd"_s));
+  EXPECT_FALSE(QFileInfo(entry).isSymLink());
+  EXPECT_TRUE(readText(entry).startsWith(u"[Desktop Entry]\n"_s));
+  EXPECT_EQ(readText(outside), u"kept"_s);
 }

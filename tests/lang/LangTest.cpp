@@ -166,3 +166,19 @@ TEST(Lang, CompareGlobalConstsWritesOrRemovesTheDevelopmentFile)
   EXPECT_TRUE(lang.compareglobalconsts({u"[English]"_s, u"time_just_now = just now"_s}));
   EXPECT_FALSE(QFile::exists(file));
 }
+
+TEST(Lang, ALinkInPlaceOfTheDevelopmentFileIsReplacedNotFollowed)
+{
+  TLangFixture fx;
+  TCustomLang lang(fx.setup(u"en"_s));
+  ASSERT_TRUE(lang.init(indexOf(lang, u"en"_s)));
+  const QString outside = fx.data.path() + u"/outside.txt"_s;
+  const QString file = fx.langs() + u"/en.lng"_s;
+  writeFile(outside, "kept");
+  ASSERT_TRUE(QDir().mkpath(fx.langs()));
+  ASSERT_TRUE(QFile::link(outside, file));
+  EXPECT_FALSE(lang.compareglobalconsts({u"[English]"_s, u"time_just_now=now"_s}));
+  EXPECT_FALSE(QFileInfo(file).isSymLink());
+  EXPECT_EQ(readFile(file), "[English]\r\ntime_just_now=now\r\n");
+  EXPECT_EQ(readFile(outside), "kept");
+}

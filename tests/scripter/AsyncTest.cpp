@@ -294,18 +294,22 @@ procedure Again; begin Async(@Good, @Done, 1); end;
 }
 
 // A worker runs while the main thread sleeps, and sleeps inside its own calls when the main
-// thread goes on: each thread's error names only its own calls and line.
+// thread goes on: each thread's error names only its own calls and line. The threads wait for
+// each other's flags (polls of 1 ms; kPolls only bounds a failure), never for a time.
 TEST_F(AsyncTest, EachThreadKeepsItsOwnCallStackAcrossSleeps)
 {
   THtScriptParser* e = engine(uR"(
-var x: integer;
-procedure Inner; begin Sleep(60); end;
+const kPolls = 60000;
+var entered, released: boolean; i, j: integer;
+procedure Inner; begin entered := true; j := 0; while not released and (j < kPolls) do begin Sleep(1); j := j + 1; end; end;
 function W(n: integer): integer; begin Inner(); result := n; end;
 procedure D(n, r: integer); begin end;
+procedure Release; begin released := true; end;
 procedure Outer;
 begin
   Async(@W, @D, 1);
-  Sleep(30);
+  i := 0;
+  while not entered and (i < kPolls) do begin Sleep(1); i := i + 1; end;
   Sleep();
 end;
 )"_s);
@@ -314,11 +318,13 @@ end;
     ADD_FAILURE() << "no error";
   } catch (const EHtScriptException& error) {
     // Read from the error: the engine's fields belong to whichever thread runs it now.
-    EXPECT_EQ(error.Line, 10);
+    EXPECT_EQ(error.Line, 13);
     EXPECT_TRUE(error.ExceptionStack.contains(u"Outer"_s)) << error.ExceptionStack.toStdString();
     EXPECT_FALSE(error.ExceptionStack.contains(u"Inner"_s)) << error.ExceptionStack.toStdString();
   }
+  e->RunFunction(u"Release"_s, {});
   settle();
+  EXPECT_LT(number(e, u"i"_s), 60000) << "the worker was not inside Inner when the main thread went on";
   EXPECT_TRUE(fErrors.isEmpty()) << fErrors.join(u'\n').toStdString();
 }
 
@@ -326,7 +332,7 @@ TEST_F(AsyncTest, ClosingAnEngineDropsItsTimersAndOutlivesNoWorker)
 {
   THtScriptParser* e = engine(uR"(
 procedure Tick; begin Bump(); end;
-function Slow(n: integer): integer; begin Sleep(100); Bump(); result := n; end;
+function Slow(n: integer): integer; begin Sleep(60000); Bump(); result := n; end;
 procedure Done(n, r: integer); begin Bump(); end;
 procedure Go; begin SetTimeout(@Tick, 1000); Async(@Slow, @Done, 1); end;
 )"_s,
@@ -334,7 +340,7 @@ procedure Go; begin SetTimeout(@Tick, 1000); Async(@Slow, @Done, 1); end;
   const quintptr address = quintptr(e);
   const quint64 serial = e->objectSerial();
   e->RunFunction(u"Go"_s, {});
-  e->Close();                                         // never waits for the worker
+  e->Close(); // never waits for the worker; halts the worker's sleep (the minute bounds a failure)
   EXPECT_FALSE(fLoop.nextDueTime().has_value());      // the timer's wait ended at once
   EXPECT_EQ(TObject::liveObject(address, serial), e); // the worker holds the engine
   settle();
@@ -388,11 +394,16 @@ TEST_F(AsyncTest, TwoWorkersInOneRoutineKeepTheirOwnLocals)
 {
   THtScriptParser* e = engine(uR"(
 var log: string;
+var inside: integer;
 function Keep(x: integer): integer;
-var a: integer;
+var a, polls: integer;
 begin
   a := x;
-  Sleep(30);
+  // Both workers are inside before either reads its local back (polls of 1 ms; the minute
+  // bounds a failure).
+  inside := inside + 1;
+  polls := 0;
+  while (inside < 2) and (polls < 60000) do begin Sleep(1); polls := polls + 1; end;
   result := a * 10;
 end;
 procedure Done1(x, r: integer); begin log := log + Format('1:%d,%d;', [x, r]); end;
@@ -430,6 +441,8 @@ begin
     Async(@Work, @Done, i);
 end;
 procedure Handler; begin handled := handled + 1; seen := hits; end;
+// The handler may run before any worker has counted.
+hits := 0; total := 0; handled := 0; done := 0; seen := 0;
 )"_s);
   qint32 handlerCalls = 0;
   for (qint32 batch = 0; batch < kBatches; ++batch) {

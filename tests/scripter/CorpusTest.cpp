@@ -34,6 +34,7 @@
 #include "scripter/ScriptUnit.h"
 #include "scripter/io/ScriptIniFile.h"
 #include "scripter/io/ScriptZipFile.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@
 #include <QFile>
 
 #include <stdexcept>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -304,12 +306,9 @@ std::vector<std::string> corpusCases()
 
 std::string caseName(const testing::TestParamInfo<std::string>& info)
 {
-  QString name = QString::fromStdString(info.param);
-  name.chop(4); // ".pas"
-  for (QChar& c : name)
-    if (!c.isLetterOrNumber())
-      c = u'_';
-  return name.toStdString();
+  std::string_view path = info.param;
+  path.remove_suffix(4); // ".pas"
+  return test_rows::rowName(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CorpusTest, testing::ValuesIn(corpusCases()), caseName);

@@ -6,6 +6,7 @@
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptUnit.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -160,13 +161,19 @@ TEST(EngineTest, RegisterFuncCallsTheNativeCaller)
 
 TEST(EngineTest, RegisterFuncRefusesANameTheGlobalEngineHas)
 {
-  GetScriptGlobal()->RegisterFunc(
-      u"EngineTestAbs(X: double): double"_s,
-      [](TObject*, TScriptStack&, qint32, qint32, TVariant&) {},
-      nullptr,
-      true,
-      false,
-      false);
+  // The global engine lives for the whole test process: register once, however often the
+  // case runs (--gtest_repeat).
+  static const bool registered = [] {
+    GetScriptGlobal()->RegisterFunc(
+        u"EngineTestAbs(X: double): double"_s,
+        [](TObject*, TScriptStack&, qint32, qint32, TVariant&) {},
+        nullptr,
+        true,
+        false,
+        false);
+    return true;
+  }();
+  ASSERT_TRUE(registered);
   THtScriptParser engine;
   EXPECT_EQ(scriptError([&] {
               engine.RegisterFunc(
@@ -263,50 +270,51 @@ TEST(EngineTest, SetObjDeclaresTheVariableAsAnObject)
 namespace {
 
 struct TParseErrorCase {
+  const char* Name;
   const char16_t* Text;
   const char* Message;
 };
 
 // The parse errors of declarations and statements, with their line suffix.
 const TParseErrorCase kParseErrors[] = {
-    {u"procedure P; x := 1;", "begin or external expected at line 1"},
-    {u"procedure P; begin x := 1;", "end expected but ';' found at line 1"},
-    {u"function F(a: integer):", "Function result type expected at line 1"},
-    {u"function F(a: integer = ): integer; begin end;", "Default value expected at line 1"},
-    {u"function F(a: integer = 1 2", "; or ) expected at line 1"},
-    {u"function F(a: array integer); begin end;", "of expected at line 1"},
-    {u"function F(a) x", "; or : expected at line 1"},
-    {u"function F: integer x", "; expected but x found at line 1"},
-    {u"procedure P; external;", "DLL name expected at line 1"},
-    {u"procedure P; external 'lib' entry 'e';", "'name' expected at line 1"},
-    {u"procedure P; external 'lib' name 5;", "DLL function name expected at line 1"},
-    {u"const 5 = 1;", "const name expected at line 1"},
-    {u"const a 1;", "= or : expected at line 1"},
-    {u"const a = b;", "const name expected at line 1"},
-    {u"const a = (;", "Not a value token at line 1"},
-    {u"const a = 1; a = 2;", "Constant a already registered at line 1"},
-    {u"const a: integer 1;", "= expected at line 1"},
-    {u"var , a: integer;", "Variable expected at line 1"},
-    {u"var : integer;", "Variable name expected at line 1"},
-    {u"var a: integer x", "; expected at line 1"},
-    {u"if x 1", "Operation expected but 1 found at line 1"},
-    {u"if x do y := 1;", "then expected at line 1"},
-    {u"while x then y := 1;", "do expected at line 1"},
-    {u"for i := 1 do x := 1;", "to expected at line 1"},
-    {u"for i = 1 to 2 do x := 1;", ":= expected. at line 1"},
-    {u"for 5 := 1 to 2 do x := 1;", "Variable expected at line 1"},
-    {u"for c in 'ab' index 5 do x := 1;", "Variable expected at line 1"},
-    {u"repeat x := 1; end", "until expected at line 1"},
-    {u"try x := 1; until", "except of finally expected at line 1"},
-    {u"try x := 1; except on E Exception do end;", ": expected at line 1"},
-    {u"try x := 1; except on E: Exception then end;", "do expected at line 1"},
-    {u"try x := 1; except x := 2;", "end expected but ';' found at line 1"},
-    {u"case x then 1: y := 1; end;", "of expected at line 1"},
-    {u"case x of 1 then y := 1; end;", ": expected at line 1"},
-    {u"begin x := 1;", "end expected but ';' found at line 1"},
-    {u"x := 1;\n\ny := 2 := 3;", "; expected but := found at line 3"},
-    {u"x := if 1 then 2 of 3;", "else expected at line 1"},
-    {u"x := case 1 of 1 then 'a'; end;", ": expected at line 1"},
+    {"RoutineWithoutBegin", u"procedure P; x := 1;", "begin or external expected at line 1"},
+    {"RoutineWithoutEnd", u"procedure P; begin x := 1;", "end expected but ';' found at line 1"},
+    {"MissingResultType", u"function F(a: integer):", "Function result type expected at line 1"},
+    {"MissingDefaultValue", u"function F(a: integer = ): integer; begin end;", "Default value expected at line 1"},
+    {"ParameterListNotClosed", u"function F(a: integer = 1 2", "; or ) expected at line 1"},
+    {"ArrayParameterWithoutOf", u"function F(a: array integer); begin end;", "of expected at line 1"},
+    {"ParameterWithoutColon", u"function F(a) x", "; or : expected at line 1"},
+    {"DeclarationWithoutSemicolon", u"function F: integer x", "; expected but x found at line 1"},
+    {"ExternalWithoutLibrary", u"procedure P; external;", "DLL name expected at line 1"},
+    {"ExternalWithAnUnknownWord", u"procedure P; external 'lib' entry 'e';", "'name' expected at line 1"},
+    {"ExternalNameNotAString", u"procedure P; external 'lib' name 5;", "DLL function name expected at line 1"},
+    {"ConstantNamedByANumber", u"const 5 = 1;", "const name expected at line 1"},
+    {"ConstantWithoutEquals", u"const a 1;", "= or : expected at line 1"},
+    {"ConstantOfAName", u"const a = b;", "const name expected at line 1"},
+    {"ConstantOfABracket", u"const a = (;", "Not a value token at line 1"},
+    {"ConstantTwice", u"const a = 1; a = 2;", "Constant a already registered at line 1"},
+    {"TypedConstantWithoutEquals", u"const a: integer 1;", "= expected at line 1"},
+    {"VariableListStartsWithAComma", u"var , a: integer;", "Variable expected at line 1"},
+    {"VariableWithoutName", u"var : integer;", "Variable name expected at line 1"},
+    {"VariableWithoutSemicolon", u"var a: integer x", "; expected at line 1"},
+    {"IfConditionFollowedByAValue", u"if x 1", "Operation expected but 1 found at line 1"},
+    {"IfWithoutThen", u"if x do y := 1;", "then expected at line 1"},
+    {"WhileWithoutDo", u"while x then y := 1;", "do expected at line 1"},
+    {"ForWithoutTo", u"for i := 1 do x := 1;", "to expected at line 1"},
+    {"ForWithEquals", u"for i = 1 to 2 do x := 1;", ":= expected. at line 1"},
+    {"ForOverANumber", u"for 5 := 1 to 2 do x := 1;", "Variable expected at line 1"},
+    {"ForInIndexNotAVariable", u"for c in 'ab' index 5 do x := 1;", "Variable expected at line 1"},
+    {"RepeatWithoutUntil", u"repeat x := 1; end", "until expected at line 1"},
+    {"TryWithoutExceptOrFinally", u"try x := 1; until", "except of finally expected at line 1"},
+    {"OnWithoutColon", u"try x := 1; except on E Exception do end;", ": expected at line 1"},
+    {"OnWithoutDo", u"try x := 1; except on E: Exception then end;", "do expected at line 1"},
+    {"ExceptWithoutEnd", u"try x := 1; except x := 2;", "end expected but ';' found at line 1"},
+    {"CaseWithoutOf", u"case x then 1: y := 1; end;", "of expected at line 1"},
+    {"CaseLabelWithoutColon", u"case x of 1 then y := 1; end;", ": expected at line 1"},
+    {"BeginWithoutEnd", u"begin x := 1;", "end expected but ';' found at line 1"},
+    {"ErrorOnTheThirdLine", u"x := 1;\n\ny := 2 := 3;", "; expected but := found at line 3"},
+    {"InlineIfWithoutElse", u"x := if 1 then 2 of 3;", "else expected at line 1"},
+    {"InlineCaseLabelWithoutColon", u"x := case 1 of 1 then 'a'; end;", ": expected at line 1"},
 };
 
 void PrintTo(const TParseErrorCase& errorCase, std::ostream* out)
@@ -323,7 +331,10 @@ TEST_P(ParseErrorTest, ReportsTheMessageAndLine)
       << QString::fromUtf16(GetParam().Text).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseErrorTest, testing::ValuesIn(kParseErrors));
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ParseErrorTest,
+                         testing::ValuesIn(kParseErrors),
+                         test_rows::TNameFrom<&TParseErrorCase::Name>());
 
 TEST(EngineTest, TolerantModeTurnsParseErrorsIntoWarnings)
 {

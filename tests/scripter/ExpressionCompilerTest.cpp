@@ -8,6 +8,7 @@
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
 #include "scripter/ScriptUnit.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,15 @@ QString warnings(const TCompiled& c)
 }
 
 struct TWarningCase {
+  const char* name;
   const char16_t* input;
   const char16_t* warnings;
 };
+
+void PrintTo(const TWarningCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.input, row.warnings);
+}
 
 class CompilerWarnings : public testing::TestWithParam<TWarningCase> {};
 
@@ -66,18 +73,20 @@ TEST_P(CompilerWarnings, Recorded)
 INSTANTIATE_TEST_SUITE_P(
     Table,
     CompilerWarnings,
-    testing::Values(TWarningCase{u"1 + 2", u""},
-                    TWarningCase{u"'a' + 1", u"E:Addition is not applicable to string and integer"},
-                    TWarningCase{u"1.5 + 'a'", u"E:Addition is not applicable to string and integer"},
-                    TWarningCase{u"o + 1", u"E:Addition is not applicable to objects"},
-                    TWarningCase{u"1 +", u"E:Expression expected"},
-                    TWarningCase{u"nosuch(1)", u"W:Function nosuch not found"},
-                    TWarningCase{u"true.x", u"W:No ordinal helper for type Boolean"},
-                    TWarningCase{u"o.Caption", u"W:Method Caption not found in class TFoo"},
-                    TWarningCase{u"TFoo.Create", u"W:Method Create not found in class TFoo"},
-                    TWarningCase{u"[1, 2][0] + 1", u""},
-                    // A parse error in tolerant mode is a warning, and the walk still runs.
-                    TWarningCase{u"(1 + 2", u"E:) expected at line 1"}));
+    testing::Values(
+        TWarningCase{"SumOfIntegers", u"1 + 2", u""},
+        TWarningCase{"StringPlusInteger", u"'a' + 1", u"E:Addition is not applicable to string and integer"},
+        TWarningCase{"FloatPlusString", u"1.5 + 'a'", u"E:Addition is not applicable to string and integer"},
+        TWarningCase{"ObjectPlusInteger", u"o + 1", u"E:Addition is not applicable to objects"},
+        TWarningCase{"MissingOperand", u"1 +", u"E:Expression expected"},
+        TWarningCase{"UnknownFunction", u"nosuch(1)", u"W:Function nosuch not found"},
+        TWarningCase{"MemberOfABoolean", u"true.x", u"W:No ordinal helper for type Boolean"},
+        TWarningCase{"UnknownMethod", u"o.Caption", u"W:Method Caption not found in class TFoo"},
+        TWarningCase{"UnknownClassMethod", u"TFoo.Create", u"W:Method Create not found in class TFoo"},
+        TWarningCase{"ArrayElementPlusInteger", u"[1, 2][0] + 1", u""},
+        // A parse error in tolerant mode is a warning, and the walk still runs.
+        TWarningCase{"ParseErrorInTolerantMode", u"(1 + 2", u"E:) expected at line 1"}),
+    test_rows::TNameFrom<&TWarningCase::name>());
 
 TEST(ExpressionCompiler, ResultTypeAndConstant)
 {
@@ -123,10 +132,16 @@ TEST(ExpressionCompiler, CallsBindToRoutinesDeclaredLater)
 }
 
 struct TCompatCase {
+  const char* name;
   qint32 expected;
   qint32 actual;
   bool compatible;
 };
+
+void PrintTo(const TCompatCase& row, std::ostream* out)
+{
+  *out << row.expected << " <- " << row.actual << (row.compatible ? " compatible" : " incompatible");
+}
 
 class TypeCompatibility : public testing::TestWithParam<TCompatCase> {};
 
@@ -139,26 +154,27 @@ TEST_P(TypeCompatibility, Rule)
 
 INSTANTIATE_TEST_SUITE_P(Table,
                          TypeCompatibility,
-                         testing::Values(TCompatCase{3, 20, true},
-                                         TCompatCase{3, 12, true},
-                                         TCompatCase{3, 5, false},
-                                         TCompatCase{5, 3, false},
-                                         TCompatCase{5, 10, true},
-                                         TCompatCase{7, 7, true},
-                                         TCompatCase{7, 5, false},
-                                         TCompatCase{258, 8, true},
-                                         TCompatCase{256, 13, true},
-                                         TCompatCase{258, 3, false},
-                                         TCompatCase{11, 11, true},
-                                         TCompatCase{11, 3, false},
-                                         TCompatCase{12, 22, true},
-                                         TCompatCase{22, 3, true},
-                                         TCompatCase{22, 0, true},
-                                         TCompatCase{22, 258, false},
-                                         TCompatCase{36, 22, true},
-                                         TCompatCase{8195, 8450, true},
-                                         TCompatCase{8195, 3, false},
-                                         TCompatCase{13, 13, false}));
+                         testing::Values(TCompatCase{"IntegerTakesInt64", 3, 20, true},
+                                         TCompatCase{"IntegerTakesVariant", 3, 12, true},
+                                         TCompatCase{"IntegerRefusesDouble", 3, 5, false},
+                                         TCompatCase{"DoubleRefusesInteger", 5, 3, false},
+                                         TCompatCase{"DoubleTakesExtended", 5, 10, true},
+                                         TCompatCase{"DateTakesDate", 7, 7, true},
+                                         TCompatCase{"DateRefusesDouble", 7, 5, false},
+                                         TCompatCase{"UnicodeStringTakesOleStr", 258, 8, true},
+                                         TCompatCase{"StringTakesUnknown", 256, 13, true},
+                                         TCompatCase{"UnicodeStringRefusesInteger", 258, 3, false},
+                                         TCompatCase{"BooleanTakesBoolean", 11, 11, true},
+                                         TCompatCase{"BooleanRefusesInteger", 11, 3, false},
+                                         TCompatCase{"VariantTakesObject", 12, 22, true},
+                                         TCompatCase{"ObjectTakesInteger", 22, 3, true},
+                                         TCompatCase{"ObjectTakesEmpty", 22, 0, true},
+                                         TCompatCase{"ObjectRefusesUnicodeString", 22, 258, false},
+                                         TCompatCase{"RecordTakesObject", 36, 22, true},
+                                         TCompatCase{"ArrayTakesAnotherArray", 8195, 8450, true},
+                                         TCompatCase{"ArrayRefusesInteger", 8195, 3, false},
+                                         TCompatCase{"UnknownRefusesUnknown", 13, 13, false}),
+                         test_rows::TNameFrom<&TCompatCase::name>());
 
 TEST(TypeKinds, NumericAndText)
 {

@@ -10,6 +10,7 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,15 @@ TVariant eval(const QString& text)
 }
 
 struct TValueCase {
+  const char* name;
   const char16_t* input;
   TVariant expected;
 };
+
+void PrintTo(const TValueCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.input, row.expected);
+}
 
 class ExpressionValues : public testing::TestWithParam<TValueCase> {};
 
@@ -94,75 +101,76 @@ INSTANTIATE_TEST_SUITE_P(
     ExpressionValues,
     testing::Values(
         // "+": 32-bit integers wrap; reals; texts read leniently beside numbers, joined beside texts.
-        TValueCase{u"2147483647 + 1", TVariant(qint32(-2147483647 - 1))},
-        TValueCase{u"2147483647 + 1.0", TVariant(2147483648.0)},
-        TValueCase{u"1.5 + 1", TVariant(2.5)},
-        TValueCase{u"'10' + 5", TVariant(15.0)},
-        TValueCase{u"'10' + '5'", TVariant(u"105"_s)},
-        TValueCase{u"'abc' + 1", TVariant(1.0)},
-        TValueCase{u"'1,5' + 1", TVariant(2.5)},
-        TValueCase{u"d + 1", TVariant::date(101.0)},
-        TValueCase{u"1 + d", TVariant::date(101.0)},
-        TValueCase{u"lw + 1", TVariant(quint32(4000000001u))},
-        TValueCase{u"lw + 300000000", TVariant(qint64(4300000000LL))},
-        TValueCase{u"x + 1", TVariant(1)},
+        TValueCase{"IntegerPlusWraps", u"2147483647 + 1", TVariant(qint32(-2147483647 - 1))},
+        TValueCase{"IntegerPlusFloat", u"2147483647 + 1.0", TVariant(2147483648.0)},
+        TValueCase{"FloatPlusInteger", u"1.5 + 1", TVariant(2.5)},
+        TValueCase{"NumericStringPlusInteger", u"'10' + 5", TVariant(15.0)},
+        TValueCase{"StringPlusStringJoins", u"'10' + '5'", TVariant(u"105"_s)},
+        TValueCase{"TextPlusIntegerReadsTheTextAsZero", u"'abc' + 1", TVariant(1.0)},
+        TValueCase{"CommaDecimalStringPlusInteger", u"'1,5' + 1", TVariant(2.5)},
+        TValueCase{"DatePlusInteger", u"d + 1", TVariant::date(101.0)},
+        TValueCase{"IntegerPlusDate", u"1 + d", TVariant::date(101.0)},
+        TValueCase{"LongWordPlusInteger", u"lw + 1", TVariant(quint32(4000000001u))},
+        TValueCase{"LongWordPlusGrowsToInt64", u"lw + 300000000", TVariant(qint64(4300000000LL))},
+        TValueCase{"UnassignedPlusInteger", u"x + 1", TVariant(1)},
         // "-", "*", "/", div, mod.
-        TValueCase{u"10 - s", TVariant(6.0)},
-        TValueCase{u"(-2147483646) - 3", TVariant(qint32(2147483647))},
-        TValueCase{u"d - 1", TVariant::date(99.0)},
-        TValueCase{u"'3' * 2", TVariant(6.0)},
-        TValueCase{u"65536 * 65536", TVariant(0)},
-        TValueCase{u"7 / 2", TVariant(3.5)},
-        TValueCase{u"'7' / 2", TVariant(3.5)},
-        TValueCase{u"7 div 2", TVariant(3)},
-        TValueCase{u"7 mod 3", TVariant(1)},
+        TValueCase{"IntegerMinusString", u"10 - s", TVariant(6.0)},
+        TValueCase{"IntegerMinusWraps", u"(-2147483646) - 3", TVariant(qint32(2147483647))},
+        TValueCase{"DateMinusInteger", u"d - 1", TVariant::date(99.0)},
+        TValueCase{"StringTimesInteger", u"'3' * 2", TVariant(6.0)},
+        TValueCase{"IntegerTimesWraps", u"65536 * 65536", TVariant(0)},
+        TValueCase{"DivisionGivesAFloat", u"7 / 2", TVariant(3.5)},
+        TValueCase{"StringDividedByInteger", u"'7' / 2", TVariant(3.5)},
+        TValueCase{"IntegerDiv", u"7 div 2", TVariant(3)},
+        TValueCase{"IntegerMod", u"7 mod 3", TVariant(1)},
         // Prefix operators nest.
-        TValueCase{u"not not true", TVariant(true)},
-        TValueCase{u"- -5", TVariant(5)},
-        TValueCase{u"-s", TVariant(-4.0)},
-        TValueCase{u"not 0", TVariant(-1)},
+        TValueCase{"NotNests", u"not not true", TVariant(true)},
+        TValueCase{"UnaryMinusNests", u"- -5", TVariant(5)},
+        TValueCase{"UnaryMinusOfAString", u"-s", TVariant(-4.0)},
+        TValueCase{"NotOfAnInteger", u"not 0", TVariant(-1)},
         // Logic.
-        TValueCase{u"true and false", TVariant(false)},
-        TValueCase{u"6 and 3", TVariant(2)},
-        TValueCase{u"6 or 3", TVariant(7)},
-        TValueCase{u"false or 1", TVariant(true)},
-        TValueCase{u"true xor true", TVariant(false)},
-        TValueCase{u"1 shl 4", TVariant(16)},
+        TValueCase{"BooleanAnd", u"true and false", TVariant(false)},
+        TValueCase{"IntegerAnd", u"6 and 3", TVariant(2)},
+        TValueCase{"IntegerOr", u"6 or 3", TVariant(7)},
+        TValueCase{"BooleanOrInteger", u"false or 1", TVariant(true)},
+        TValueCase{"BooleanXor", u"true xor true", TVariant(false)},
+        TValueCase{"Shl", u"1 shl 4", TVariant(16)},
         // Comparisons, Null and objects.
-        TValueCase{u"n = 0", TVariant(false)},
-        TValueCase{u"n <> 0", TVariant(true)},
-        TValueCase{u"0 = n", TVariant(false)},
-        TValueCase{u"o1 = o1b", TVariant(true)},
-        TValueCase{u"o1 = o2", TVariant(false)},
-        TValueCase{u"o1 <> o2", TVariant(true)},
-        TValueCase{u"nil = 0", TVariant(true)},
-        TValueCase{u"o1 = 0", TVariant(false)},
-        TValueCase{u"2 < 10", TVariant(true)},
-        TValueCase{u"'b' >= 'a'", TVariant(true)},
+        TValueCase{"NullEqualsZero", u"n = 0", TVariant(false)},
+        TValueCase{"NullNotEqualZero", u"n <> 0", TVariant(true)},
+        TValueCase{"ZeroEqualsNull", u"0 = n", TVariant(false)},
+        TValueCase{"SameObjectEquals", u"o1 = o1b", TVariant(true)},
+        TValueCase{"DifferentObjectsEqual", u"o1 = o2", TVariant(false)},
+        TValueCase{"DifferentObjectsNotEqual", u"o1 <> o2", TVariant(true)},
+        TValueCase{"NilEqualsZero", u"nil = 0", TVariant(true)},
+        TValueCase{"ObjectEqualsZero", u"o1 = 0", TVariant(false)},
+        TValueCase{"IntegerLess", u"2 < 10", TVariant(true)},
+        TValueCase{"StringAboveOrEqual", u"'b' >= 'a'", TVariant(true)},
         // Sets and ranges.
-        TValueCase{u"4 in [1, 3..5]", TVariant(true)},
-        TValueCase{u"2 in [1, 3..5]", TVariant(false)},
-        TValueCase{u"'c' in ['a'..'f']", TVariant(true)},
-        TValueCase{u"'g' in ['a'..'f']", TVariant(false)},
-        TValueCase{u"5 not in [1, 2]", TVariant(true)},
-        TValueCase{u"'a'..'c'", TVariant::range(97, 99)},
-        TValueCase{u"2..5", TVariant::range(2, 5)},
+        TValueCase{"InSetWithRange", u"4 in [1, 3..5]", TVariant(true)},
+        TValueCase{"NotInSetWithRange", u"2 in [1, 3..5]", TVariant(false)},
+        TValueCase{"CharacterInRange", u"'c' in ['a'..'f']", TVariant(true)},
+        TValueCase{"CharacterNotInRange", u"'g' in ['a'..'f']", TVariant(false)},
+        TValueCase{"NotInSet", u"5 not in [1, 2]", TVariant(true)},
+        TValueCase{"CharacterRange", u"'a'..'c'", TVariant::range(97, 99)},
+        TValueCase{"IntegerRange", u"2..5", TVariant::range(2, 5)},
         // "is" with a type code or a class.
-        TValueCase{u"5 is integer", TVariant(true)},
-        TValueCase{u"'a' is integer", TVariant(false)},
-        TValueCase{u"s is TFoo", TVariant(false)},
-        TValueCase{u"o1 is TFoo", TVariant(true)},
-        TValueCase{u"ob is TFoo", TVariant(false)},
+        TValueCase{"IntegerIsInteger", u"5 is integer", TVariant(true)},
+        TValueCase{"StringIsInteger", u"'a' is integer", TVariant(false)},
+        TValueCase{"StringIsClass", u"s is TFoo", TVariant(false)},
+        TValueCase{"ObjectIsItsClass", u"o1 is TFoo", TVariant(true)},
+        TValueCase{"ObjectIsAnotherClass", u"ob is TFoo", TVariant(false)},
         // Elements and characters.
-        TValueCase{u"arr[0]", TVariant(10)},
-        TValueCase{u"arr[2] + 1", TVariant(31)},
-        TValueCase{u"'abc'", TVariant(u"abc"_s)},
-        TValueCase{u"s[1]", TVariant(u"4"_s)},
-        TValueCase{u"[1, 2][1]", TVariant(2)},
+        TValueCase{"ArrayElement", u"arr[0]", TVariant(10)},
+        TValueCase{"ArrayElementPlusInteger", u"arr[2] + 1", TVariant(31)},
+        TValueCase{"StringLiteral", u"'abc'", TVariant(u"abc"_s)},
+        TValueCase{"StringCharacter", u"s[1]", TVariant(u"4"_s)},
+        TValueCase{"ElementOfALiteralArray", u"[1, 2][1]", TVariant(2)},
         // Literals by size.
-        TValueCase{u"2147483647", TVariant(qint32(2147483647))},
-        TValueCase{u"4294967295", TVariant(quint32(4294967295u))},
-        TValueCase{u"4294967296", TVariant(qint64(4294967296LL))}));
+        TValueCase{"MaxIntLiteral", u"2147483647", TVariant(qint32(2147483647))},
+        TValueCase{"LongWordLiteral", u"4294967295", TVariant(quint32(4294967295u))},
+        TValueCase{"Int64Literal", u"4294967296", TVariant(qint64(4294967296LL))}),
+    test_rows::TNameFrom<&TValueCase::name>());
 
 TEST(ExpressionEval, CastByClassNameKeepsTheArgument)
 {
@@ -187,9 +195,15 @@ TEST(ExpressionEval, OrEvaluatesBothSides)
 }
 
 struct TErrorCase {
+  const char* name;
   const char16_t* input;
   const char16_t* message; // the start of the message (the call-stack text follows)
 };
+
+void PrintTo(const TErrorCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.input, row.message);
+}
 
 class ExpressionRunErrors : public testing::TestWithParam<TErrorCase> {};
 
@@ -205,24 +219,27 @@ TEST_P(ExpressionRunErrors, Message)
   EXPECT_EQ(evalContext().RunStackCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         ExpressionRunErrors,
-                         testing::Values(TErrorCase{u"x", u"Variable x is not initialized at line 1"},
-                                         TErrorCase{u"1 +", u"Error in expression at line 1"},
-                                         TErrorCase{u"nosuch(1)", u"Function nosuch not found at line 1"},
-                                         TErrorCase{u"TFoo()", u"Invalid class typecast at line 1"},
-                                         TErrorCase{u"TFoo(5)", u"Object instance expected"},
-                                         TErrorCase{u"arr[3]", u"Array index out of range at line 1"},
-                                         TErrorCase{u"arr[-1]", u"Array index out of range at line 1"},
-                                         TErrorCase{u"s[2]", u"String index out of range at line 1"},
-                                         TErrorCase{u"s[0]", u"String index out of range at line 1"},
-                                         TErrorCase{u"t.foo", u"Object instance expected. Method: foo at line 1"},
-                                         TErrorCase{u"none.foo", u"Object is nul at line 1"},
-                                         TErrorCase{u"o1.foo", u"Method foo not found in class TFoo at line 1"},
-                                         TErrorCase{u"1 in o1", u"No enumerator found for class TFoo at line 1"},
-                                         TErrorCase{u"1 in 2", u"Variant is not an array"},
-                                         TErrorCase{u"7 div 0", u"Division by zero"},
-                                         TErrorCase{u"1 + boom(1, 2)", u"boom"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    ExpressionRunErrors,
+    testing::Values(TErrorCase{"UninitializedVariable", u"x", u"Variable x is not initialized at line 1"},
+                    TErrorCase{"MissingOperand", u"1 +", u"Error in expression at line 1"},
+                    TErrorCase{"UnknownFunction", u"nosuch(1)", u"Function nosuch not found at line 1"},
+                    TErrorCase{"CastWithoutArgument", u"TFoo()", u"Invalid class typecast at line 1"},
+                    TErrorCase{"CastOfAnInteger", u"TFoo(5)", u"Object instance expected"},
+                    TErrorCase{"ArrayIndexPastTheEnd", u"arr[3]", u"Array index out of range at line 1"},
+                    TErrorCase{"NegativeArrayIndex", u"arr[-1]", u"Array index out of range at line 1"},
+                    TErrorCase{"StringIndexPastTheEnd", u"s[2]", u"String index out of range at line 1"},
+                    TErrorCase{"StringIndexZero", u"s[0]", u"String index out of range at line 1"},
+                    TErrorCase{"MemberOfABoolean", u"t.foo", u"Object instance expected. Method: foo at line 1"},
+                    TErrorCase{"MemberOfNil", u"none.foo", u"Object is nul at line 1"},
+                    TErrorCase{"UnknownMethod", u"o1.foo", u"Method foo not found in class TFoo at line 1"},
+                    TErrorCase{
+                        "InObjectWithoutEnumerator", u"1 in o1", u"No enumerator found for class TFoo at line 1"},
+                    TErrorCase{"InInteger", u"1 in 2", u"Variant is not an array"},
+                    TErrorCase{"DivByZero", u"7 div 0", u"Division by zero"},
+                    TErrorCase{"ErrorInACall", u"1 + boom(1, 2)", u"boom"}),
+    test_rows::TNameFrom<&TErrorCase::name>());
 
 TEST(ExpressionEval, CleanRunStackAfterAnErrorInACall)
 {

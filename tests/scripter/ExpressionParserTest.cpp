@@ -8,6 +8,7 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,15 @@ TParsed parse(const QString& text)
 }
 
 struct TItemsCase {
+  const char* name;
   const char16_t* input;
   const char16_t* items;
 };
+
+void PrintTo(const TItemsCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.input, row.items);
+}
 
 class ExpressionItems : public testing::TestWithParam<TItemsCase> {};
 
@@ -98,73 +105,81 @@ TEST_P(ExpressionItems, PostfixOrder)
   EXPECT_EQ(describe(*parsed.expression), QString::fromUtf16(c.items)) << QString::fromUtf16(c.input).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         ExpressionItems,
-                         testing::Values(
-                             // Precedence and left association.
-                             TItemsCase{u"a + b * c", u"a, b, c, eoMul, eoPlus"},
-                             TItemsCase{u"a * b + c", u"a, b, eoMul, c, eoPlus"},
-                             TItemsCase{u"a - b - c", u"a, b, eoMinus, c, eoMinus"},
-                             TItemsCase{u"(a + b) * c", u"a, b, eoPlus, c, eoMul"},
-                             TItemsCase{u"a or b and c", u"a, b, c, eoAnd, eoOr"},
-                             TItemsCase{u"a < b = c", u"a, b, eoLess, c, eoEq"},
-                             TItemsCase{u"a div b mod c shl d", u"a, b, eoDivInt, c, eoMod, d, eoShl"},
-                             TItemsCase{u"a xor b shr c", u"a, b, c, eoShr, eoXor"},
-                             TItemsCase{u"a <> b", u"a, b, eoNotEQ"},
-                             TItemsCase{u"a >= b", u"a, b, eoAboveEq"},
-                             // Prefix operators; consecutive ones nest.
-                             TItemsCase{u"not a and b", u"a, eoNot, b, eoAnd"},
-                             TItemsCase{u"a = not b", u"a, b, eoNot, eoEq"},
-                             TItemsCase{u"-x * y", u"x, eoUnarMinus, y, eoMul"},
-                             TItemsCase{u"a = -b", u"a, b, eoUnarMinus, eoEq"},
-                             TItemsCase{u"a - -1", u"a, -1, eoMinus"},
-                             TItemsCase{u"not not x", u"x, eoNot, eoNot"},
-                             TItemsCase{u"- -x", u"x, eoUnarMinus, eoUnarMinus"},
-                             TItemsCase{u"+a", u"a"},
-                             TItemsCase{u"a * -b", u"a, b, eoUnarMinus, eoMul"},
-                             // Sets, ranges and membership.
-                             TItemsCase{u"x in [1, 3..5]", u"x, 1, 3, 5, eoRange, call _createarray/2, eoIn"},
-                             TItemsCase{u"x not in s", u"x, s, eoNotIn"},
-                             TItemsCase{u"[]", u"call _createarray/0"},
-                             TItemsCase{u"1..10", u"1, 10, eoRange"},
-                             TItemsCase{u"x is integer", u"x, 3, eoIs"},
-                             // Calls, members and indexes.
-                             TItemsCase{u"f(a, b)", u"a, b, call f/2"},
-                             TItemsCase{u"f()", u"call f/0"},
-                             TItemsCase{u"f((a), b)", u"a, b, call f/2"},
-                             TItemsCase{u"f(g(1), 2)", u"1, call g/1, 2, call f/2"},
-                             TItemsCase{u"two(1)", u"1, call two/1"},
-                             TItemsCase{u"obj.prop", u"obj, member prop/0"},
-                             TItemsCase{u"obj.m(1)", u"obj, 1, member m/1"},
-                             TItemsCase{u"obj.items[2]", u"obj, 2, member items/1"},
-                             TItemsCase{u"a.b.c + 1", u"a, member b/0, member c/0, 1, eoPlus"},
-                             TItemsCase{u"a[1]", u"a, 1, member [/1"},
-                             TItemsCase{u"a[1][2]", u"a, 1, member [/1, 2, member [/1"},
-                             TItemsCase{u"f(x)[0]", u"x, call f/1, 0, member [/1"},
-                             TItemsCase{u"TFoo.Create", u"none, member Create/0@TFoo"},
-                             TItemsCase{u"TFoo", u"class TFoo"},
-                             TItemsCase{u"@two", u"ref two"},
-                             TItemsCase{u"x^", u"x, eoRef"},
-                             // Literals.
-                             TItemsCase{u"2147483646", u"2147483646"},
-                             TItemsCase{u"2147483647", u"i64:2147483647"},
-                             TItemsCase{u"(-2147483647)", u"i64:-2147483647"},
-                             TItemsCase{u"(-2147483646)", u"-2147483646"},
-                             TItemsCase{u"1.5", u"f:1.5"},
-                             TItemsCase{u"'it''s' + 'x'", u"'it's', 'x', eoPlus"},
-                             TItemsCase{u"True or false", u"true, false, eoOr"},
-                             // Where the expression ends.
-                             TItemsCase{u"a; b", u"a"},
-                             TItemsCase{u"a) + 1", u"a"},
-                             TItemsCase{u"a then b", u"a"},
-                             TItemsCase{u"a := b", u"a"},
-                             TItemsCase{u"a index b", u"a"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    ExpressionItems,
+    testing::Values(
+        // Precedence and left association.
+        TItemsCase{"MulBeforePlus", u"a + b * c", u"a, b, c, eoMul, eoPlus"},
+        TItemsCase{"MulThenPlus", u"a * b + c", u"a, b, eoMul, c, eoPlus"},
+        TItemsCase{"MinusAssociatesLeft", u"a - b - c", u"a, b, eoMinus, c, eoMinus"},
+        TItemsCase{"BracketsFirst", u"(a + b) * c", u"a, b, eoPlus, c, eoMul"},
+        TItemsCase{"AndBeforeOr", u"a or b and c", u"a, b, c, eoAnd, eoOr"},
+        TItemsCase{"ComparisonsAssociateLeft", u"a < b = c", u"a, b, eoLess, c, eoEq"},
+        TItemsCase{"DivModShlAssociateLeft", u"a div b mod c shl d", u"a, b, eoDivInt, c, eoMod, d, eoShl"},
+        TItemsCase{"ShrBeforeXor", u"a xor b shr c", u"a, b, c, eoShr, eoXor"},
+        TItemsCase{"NotEqual", u"a <> b", u"a, b, eoNotEQ"},
+        TItemsCase{"AboveOrEqual", u"a >= b", u"a, b, eoAboveEq"},
+        // Prefix operators; consecutive ones nest.
+        TItemsCase{"NotBeforeAnd", u"not a and b", u"a, eoNot, b, eoAnd"},
+        TItemsCase{"NotAfterComparison", u"a = not b", u"a, b, eoNot, eoEq"},
+        TItemsCase{"UnaryMinusBeforeMul", u"-x * y", u"x, eoUnarMinus, y, eoMul"},
+        TItemsCase{"UnaryMinusAfterComparison", u"a = -b", u"a, b, eoUnarMinus, eoEq"},
+        TItemsCase{"NegativeLiteral", u"a - -1", u"a, -1, eoMinus"},
+        TItemsCase{"NotNests", u"not not x", u"x, eoNot, eoNot"},
+        TItemsCase{"UnaryMinusNests", u"- -x", u"x, eoUnarMinus, eoUnarMinus"},
+        TItemsCase{"UnaryPlusDropped", u"+a", u"a"},
+        TItemsCase{"UnaryMinusAfterMul", u"a * -b", u"a, b, eoUnarMinus, eoMul"},
+        // Sets, ranges and membership.
+        TItemsCase{"InSetWithRange", u"x in [1, 3..5]", u"x, 1, 3, 5, eoRange, call _createarray/2, eoIn"},
+        TItemsCase{"NotIn", u"x not in s", u"x, s, eoNotIn"},
+        TItemsCase{"EmptySet", u"[]", u"call _createarray/0"},
+        TItemsCase{"Range", u"1..10", u"1, 10, eoRange"},
+        TItemsCase{"IsTypeCode", u"x is integer", u"x, 3, eoIs"},
+        // Calls, members and indexes.
+        TItemsCase{"CallWithTwoArguments", u"f(a, b)", u"a, b, call f/2"},
+        TItemsCase{"CallWithoutArguments", u"f()", u"call f/0"},
+        TItemsCase{"CallWithBracketedArgument", u"f((a), b)", u"a, b, call f/2"},
+        TItemsCase{"NestedCall", u"f(g(1), 2)", u"1, call g/1, 2, call f/2"},
+        TItemsCase{"CallLeavingOutADefault", u"two(1)", u"1, call two/1"},
+        TItemsCase{"Member", u"obj.prop", u"obj, member prop/0"},
+        TItemsCase{"MemberCall", u"obj.m(1)", u"obj, 1, member m/1"},
+        TItemsCase{"MemberIndex", u"obj.items[2]", u"obj, 2, member items/1"},
+        TItemsCase{"MemberChain", u"a.b.c + 1", u"a, member b/0, member c/0, 1, eoPlus"},
+        TItemsCase{"Index", u"a[1]", u"a, 1, member [/1"},
+        TItemsCase{"IndexTwice", u"a[1][2]", u"a, 1, member [/1, 2, member [/1"},
+        TItemsCase{"IndexOfACallResult", u"f(x)[0]", u"x, call f/1, 0, member [/1"},
+        TItemsCase{"ClassMember", u"TFoo.Create", u"none, member Create/0@TFoo"},
+        TItemsCase{"ClassName", u"TFoo", u"class TFoo"},
+        TItemsCase{"RoutineReference", u"@two", u"ref two"},
+        TItemsCase{"Dereference", u"x^", u"x, eoRef"},
+        // Literals.
+        TItemsCase{"IntegerLiteral", u"2147483646", u"2147483646"},
+        TItemsCase{"MaxIntIsInt64", u"2147483647", u"i64:2147483647"},
+        TItemsCase{"NegativeInt64Literal", u"(-2147483647)", u"i64:-2147483647"},
+        TItemsCase{"NegativeIntegerLiteral", u"(-2147483646)", u"-2147483646"},
+        TItemsCase{"FloatLiteral", u"1.5", u"f:1.5"},
+        TItemsCase{"StringLiteralsWithQuote", u"'it''s' + 'x'", u"'it's', 'x', eoPlus"},
+        TItemsCase{"BooleanLiterals", u"True or false", u"true, false, eoOr"},
+        // Where the expression ends.
+        TItemsCase{"EndsAtSemicolon", u"a; b", u"a"},
+        TItemsCase{"EndsAtClosingBracket", u"a) + 1", u"a"},
+        TItemsCase{"EndsAtThen", u"a then b", u"a"},
+        TItemsCase{"EndsAtAssignment", u"a := b", u"a"},
+        TItemsCase{"EndsAtIndex", u"a index b", u"a"}),
+    test_rows::TNameFrom<&TItemsCase::name>());
 
 // Texts that raise, with the exact message.
 struct TErrorCase {
+  const char* name;
   const char16_t* input;
   const char16_t* message;
 };
+
+void PrintTo(const TErrorCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.input, row.message);
+}
 
 class ExpressionErrors : public testing::TestWithParam<TErrorCase> {};
 
@@ -183,28 +198,31 @@ INSTANTIATE_TEST_SUITE_P(
     Table,
     ExpressionErrors,
     testing::Values(
-        TErrorCase{u"a b", u"Operation expected but b found at line 1"},
-        TErrorCase{u"a 'x'", u"Operation expected but 'x' found at line 1"},
-        TErrorCase{u"a[1, 2]", u"Multidimension arrays are not supported at line 1"},
-        TErrorCase{u"(a", u") expected at line 1"},
-        TErrorCase{u"a + [1", u") expected at line 1"},
-        TErrorCase{u"(a]", u") expected at line 1"},
-        TErrorCase{u"[a)", u"] expected at line 1"},
-        TErrorCase{u"obj.", u"Method name expected at line 1"},
-        TErrorCase{u"obj.+", u"Method name expected at line 1"},
-        TErrorCase{u"a < > b", u"Expression expected at line 1"},
-        TErrorCase{u"(a) b", u"; expected at line 1"},
-        TErrorCase{u"a & b", u"Unknown Operation & at line 1"},
-        TErrorCase{u"1^", u"Variable expected at line 1"},
-        TErrorCase{u"^", u"Item index out of range at line 1"},
-        TErrorCase{u"a + while", u"; expected at line 1"},
+        TErrorCase{"OperandAfterOperand", u"a b", u"Operation expected but b found at line 1"},
+        TErrorCase{"StringAfterOperand", u"a 'x'", u"Operation expected but 'x' found at line 1"},
+        TErrorCase{"TwoDimensionalIndex", u"a[1, 2]", u"Multidimension arrays are not supported at line 1"},
+        TErrorCase{"UnclosedBracket", u"(a", u") expected at line 1"},
+        TErrorCase{"UnclosedSet", u"a + [1", u") expected at line 1"},
+        TErrorCase{"BracketClosedBySquare", u"(a]", u") expected at line 1"},
+        TErrorCase{"SquareClosedByBracket", u"[a)", u"] expected at line 1"},
+        TErrorCase{"MissingMemberName", u"obj.", u"Method name expected at line 1"},
+        TErrorCase{"OperatorAsMemberName", u"obj.+", u"Method name expected at line 1"},
+        TErrorCase{"SplitNotEqual", u"a < > b", u"Expression expected at line 1"},
+        TErrorCase{"OperandAfterBracket", u"(a) b", u"; expected at line 1"},
+        TErrorCase{"UnknownOperator", u"a & b", u"Unknown Operation & at line 1"},
+        TErrorCase{"DereferenceOfALiteral", u"1^", u"Variable expected at line 1"},
+        TErrorCase{"DereferenceOfNothing", u"^", u"Item index out of range at line 1"},
+        TErrorCase{"KeywordAsOperand", u"a + while", u"; expected at line 1"},
         TErrorCase{
+            "TooManyArguments",
             u"two(1, 2, 3)",
             u"Parameter count mismatch for function two. Expected 2 found 3\r\nfunction two(a, b: %d) at line 1"},
         TErrorCase{
+            "TooFewArguments",
             u"two()",
             u"Parameter count mismatch for function two. Expected 2 found 0\r\nfunction two(a, b: %d) at line 1"},
-        TErrorCase{u"\n\na +\n(b", u") expected at line 4"}));
+        TErrorCase{"ErrorLineCounted", u"\n\na +\n(b", u") expected at line 4"}),
+    test_rows::TNameFrom<&TErrorCase::name>());
 
 TEST(ExpressionParser, BracketNestingIsBounded)
 {

@@ -2,6 +2,7 @@
 // parameters and array results, as scripts pass and receive them.
 #include "scripter/FunctionBuilder.h"
 #include "core/Exception.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,15 @@ std::unique_ptr<THtScriptParser> ran(const QString& text)
 }
 
 struct TCase {
+  const char* name;
   const char16_t* script; // sets r
   TVariant expected;
 };
+
+void PrintTo(const TCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.script, row.expected);
+}
 
 class FunctionBuilder : public testing::TestWithParam<TCase> {};
 
@@ -67,19 +74,21 @@ TEST_P(FunctionBuilder, GivesR)
   EXPECT_TRUE(r == GetParam().expected) << QString::fromUtf16(GetParam().script).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         FunctionBuilder,
-                         testing::Values(
-                             // An open array sees indexes 0 .. 2 of a script array of three elements.
-                             TCase{u"r := CountOf(['a', 'b', 'c']);", TVariant(qint32(3))},
-                             TCase{u"r := Joined(['a', 2, 'c'], '-');", TVariant(u"a-2-c"_s)},
-                             TCase{u"r := CountOf(Null);", TVariant(qint32(0))},
-                             TCase{u"r := SumOf([1, 2.5, '3']);", TVariant(6.5)},
-                             // Array results have indexes 0 .. length - 1 and elements of their kind.
-                             TCase{u"a := Splitted('x,y,z'); r := a[2] + a[0];", TVariant(u"zx"_s)},
-                             TCase{u"a := Doubled([1, 2, 3]); r := a[0] + a[1] + a[2];", TVariant(qint32(12))},
-                             // A var parameter comes back; a left-out default is passed.
-                             TCase{u"r := 5; Bump(r, 2); Bump(r);", TVariant(qint32(8))}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FunctionBuilder,
+    testing::Values(
+        // An open array sees indexes 0 .. 2 of a script array of three elements.
+        TCase{"OpenArrayOfThreeTexts", u"r := CountOf(['a', 'b', 'c']);", TVariant(qint32(3))},
+        TCase{"OpenArrayOfMixedValues", u"r := Joined(['a', 2, 'c'], '-');", TVariant(u"a-2-c"_s)},
+        TCase{"NullAsAnEmptyOpenArray", u"r := CountOf(Null);", TVariant(qint32(0))},
+        TCase{"OpenArrayOfNumbers", u"r := SumOf([1, 2.5, '3']);", TVariant(6.5)},
+        // Array results have indexes 0 .. length - 1 and elements of their kind.
+        TCase{"ArrayResultOfTexts", u"a := Splitted('x,y,z'); r := a[2] + a[0];", TVariant(u"zx"_s)},
+        TCase{"ArrayResultOfIntegers", u"a := Doubled([1, 2, 3]); r := a[0] + a[1] + a[2];", TVariant(qint32(12))},
+        // A var parameter comes back; a left-out default is passed.
+        TCase{"VarParameterAndLeftOutDefault", u"r := 5; Bump(r, 2); Bump(r);", TVariant(qint32(8))}),
+    test_rows::TNameFrom<&TCase::name>());
 
 TEST(FunctionBuilderErrors, ANonArrayForAnArrayParameterIsRefused)
 {

@@ -7,6 +7,7 @@
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
+#include "tests/TestRowName.h"
 #include "tests/scripter/TestWidget.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,15 @@ std::string errorOf(const QString& text)
 }
 
 struct TValueCase {
+  const char* name;
   const char16_t* script; // sets r
   TVariant expected;
 };
+
+void PrintTo(const TValueCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.script, row.expected);
+}
 
 class Values : public testing::TestWithParam<TValueCase> {};
 
@@ -67,84 +74,128 @@ INSTANTIATE_TEST_SUITE_P(
     Values,
     testing::Values(
         // Constructor overloads by count; methods by count and type; defaults.
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create('a', 4); r := w.Caption + w.Count.tostring; end", u"a4"},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create('b'); r := w.Caption; end", u"b"},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Add(1); end", TVariant(qint32(2))},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Add('x'); end", u"x!"},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2); end", TVariant(qint32(127))},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2, 3); end", TVariant(qint32(123))},
+        TValueCase{"ConstructorWithTwoArguments",
+                   u"var w: TWidget; begin w := TWidget.Create('a', 4); r := w.Caption + w.Count.tostring; end",
+                   u"a4"},
+        TValueCase{
+            "ConstructorWithOneArgument", u"var w: TWidget; begin w := TWidget.Create('b'); r := w.Caption; end", u"b"},
+        TValueCase{"AddOverloadForAnInteger",
+                   u"var w: TWidget; begin w := TWidget.Create; r := w.Add(1); end",
+                   TVariant(qint32(2))},
+        TValueCase{"AddOverloadForAString", u"var w: TWidget; begin w := TWidget.Create; r := w.Add('x'); end", u"x!"},
+        TValueCase{"SumOfTwoArguments",
+                   u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2); end",
+                   TVariant(qint32(127))},
+        TValueCase{"SumOfThreeArguments",
+                   u"var w: TWidget; begin w := TWidget.Create; r := w.Sum(1, 2, 3); end",
+                   TVariant(qint32(123))},
         // No overload declares the arguments' kinds: the one taking that many is called with
         // the values converted.
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Scale(5); end", TVariant(10.0)},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Count := '7'; w.Count += 1.0; r := w.Count; end",
+        TValueCase{"UndeclaredKindConvertsForTheOverloadOfThatCount",
+                   u"var w: TWidget; begin w := TWidget.Create; r := w.Scale(5); end",
+                   TVariant(10.0)},
+        TValueCase{"PropertyWritesConvert",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Count := '7'; w.Count += 1.0; r := w.Count; end",
                    TVariant(qint32(8))},
         // Var parameters write back; one left out works on a temporary of its default.
-        TValueCase{u"var w: TWidget; a, b: integer; begin w := TWidget.Create; a := 1; b := 2; w.Swap(a, b); r := a * "
+        TValueCase{"VarParametersWriteBack",
+                   u"var w: TWidget; a, b: integer; begin w := TWidget.Create; a := 1; b := 2; w.Swap(a, b); r := a * "
                    u"10 + b; end",
                    TVariant(qint32(21))},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Bump() * 10 + w.Bump(); end",
+        TValueCase{"LeftOutVarParameterWorksOnATemporary",
+                   u"var w: TWidget; begin w := TWidget.Create; r := w.Bump() * 10 + w.Bump(); end",
                    TVariant(qint32(44))},
         // Objects in and out; a set passed as an array gives its mask.
-        TValueCase{u"var w, v: TWidget; begin w := TWidget.Create('a'); v := TWidget.Create('b'); r := w.Join(v) + "
+        TValueCase{"ObjectsInAndOut",
+                   u"var w, v: TWidget; begin w := TWidget.Create('a'); v := TWidget.Create('b'); r := w.Join(v) + "
                    u"w.Join(0); end",
                    u"a+ba+nil"},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create('s'); r := w.Self.Self.Caption; end", u"s"},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; r := w.Mask([0, 2]); end", TVariant(qint32(5))},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags := [0, 2]; r := w.Flags; end",
+        TValueCase{"ObjectResultsChain",
+                   u"var w: TWidget; begin w := TWidget.Create('s'); r := w.Self.Self.Caption; end",
+                   u"s"},
+        TValueCase{"SetArgumentGivesItsMask",
+                   u"var w: TWidget; begin w := TWidget.Create; r := w.Mask([0, 2]); end",
+                   TVariant(qint32(5))},
+        TValueCase{"SetPropertyGivesItsMask",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Flags := [0, 2]; r := w.Flags; end",
                    TVariant(qint32(5))},
         // A variant property or field keeps an array as it is.
-        TValueCase{u"var w: TWidget; a, b: variant; begin w := TWidget.Create; w.Data := [1, 2]; w.Note := [3]; "
+        TValueCase{"VariantMembersKeepArrays",
+                   u"var w: TWidget; a, b: variant; begin w := TWidget.Create; w.Data := [1, 2]; w.Note := [3]; "
                    u"a := w.Data; b := w.Note; r := a[1] * 10 + b[0]; end",
                    TVariant(qint32(23))},
         // A class-typed property ignores an object of another class.
-        TValueCase{u"var w, v: TWidget; begin w := TWidget.Create; v := TWidget.Create('v'); w.Buddy := v; "
+        TValueCase{"ClassPropertyIgnoresAnotherClass",
+                   u"var w, v: TWidget; begin w := TWidget.Create; v := TWidget.Create('v'); w.Buddy := v; "
                    u"w.Buddy := TGadget.Create; r := w.Buddy.Caption; end",
                    u"v"},
         // A record result: its fields by name; an unknown name leaves the record; copies stay.
-        TValueCase{u"var w: TWidget; p, q: variant; begin w := TWidget.Create('n'); p := w.Bounds; q := p; p := 0; "
+        TValueCase{"RecordResultFieldsByNameAndCopies",
+                   u"var w: TWidget; p, q: variant; begin w := TWidget.Create('n'); p := w.Bounds; q := p; p := 0; "
                    u"r := q.X * 10 + q.Nope.Y; end",
                    TVariant(qint32(12))},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create('n'); r := w.Bounds.Name; end", u"n"},
+        TValueCase{
+            "RecordResultField", u"var w: TWidget; begin w := TWidget.Create('n'); r := w.Bounds.Name; end", u"n"},
         // A record leaves a script function as its result.
-        TValueCase{u"var w: TWidget; q: variant; function F: variant; begin Result := w.Bounds; end; "
+        TValueCase{"RecordLeavesAScriptFunction",
+                   u"var w: TWidget; q: variant; function F: variant; begin Result := w.Bounds; end; "
                    u"begin w := TWidget.Create('n'); q := F(); r := q.Name + F().Name; end",
                    u"nn"},
         // The subclass hides the parent's Sum overloads; it uses the parent's handler.
-        TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Sum(4); end", TVariant(qint32(-4))},
-        TValueCase{u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Shout('hi') + w.Add('y'); end", u"HIy!"},
+        TValueCase{"SubclassHidesTheParentsOverloads",
+                   u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Sum(4); end",
+                   TVariant(qint32(-4))},
+        TValueCase{"SubclassUsesTheParentsHandler",
+                   u"var w: TSubWidget; begin w := TSubWidget.Create; r := w.Shout('hi') + w.Add('y'); end",
+                   u"HIy!"},
         // Handler first, any case; names it does not know fall through; class-level use.
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.TITLE := 'x'; r := w.title + w.Caption; end", u"x"},
-        TValueCase{u"r := TWidget.Version;", TVariant(qint32(7))},
+        TValueCase{"HandlerFirstInAnyCase",
+                   u"var w: TWidget; begin w := TWidget.Create; w.TITLE := 'x'; r := w.title + w.Caption; end",
+                   u"x"},
+        TValueCase{"HandlerAtClassLevel", u"r := TWidget.Version;", TVariant(qint32(7))},
         // Default indexed property, published and field members, compound writes.
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; w[1] := 'uno'; r := w[1] + w.Items(2); end", u"unotwo"},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; w.Tag := 5; w.Tag += 2; w.Count += 3; r := w.Tag * 10 "
+        TValueCase{"DefaultIndexedProperty",
+                   u"var w: TWidget; begin w := TWidget.Create; w[1] := 'uno'; r := w[1] + w.Items(2); end",
+                   u"unotwo"},
+        TValueCase{"CompoundWritesOfFieldAndProperty",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Tag := 5; w.Tag += 2; w.Count += 3; r := w.Tag * 10 "
                    u"+ w.Count; end",
                    TVariant(qint32(73))},
         // Members of simple values.
-        TValueCase{u"var i: integer; begin i := 5; r := i.tostring + i.unknownmember.tostring; end", u"55"},
         TValueCase{
+            "IntegerMembers", u"var i: integer; begin i := 5; r := i.tostring + i.unknownmember.tostring; end", u"55"},
+        TValueCase{
+            "StringSubstring",
             u"var s: string; begin s := 'Hello'; r := s.substring(1, 3) + s.substring(3) + s.substring(-2, 99); end",
             u"elllo"
             u"Hello"},
-        TValueCase{u"var s: string; begin s := 'Hello'; r := s.substring(9, 2) + s.substring(1, -1) + s.unknown; end",
+        TValueCase{"StringSubstringOutOfRangeAndUnknownMember",
+                   u"var s: string; begin s := 'Hello'; r := s.substring(9, 2) + s.substring(1, -1) + s.unknown; end",
                    u"Hello"},
-        TValueCase{u"var s: string; a: variant; begin s := 'abc'; a := s.tochararray; r := a[2] + s[2] + s.toupper + "
+        TValueCase{"StringCharsUpperAndLength",
+                   u"var s: string; a: variant; begin s := 'abc'; a := s.tochararray; r := a[2] + s[2] + s.toupper + "
                    u"s.length.tostring; end",
                    u"cbABC3"},
-        TValueCase{u"var d: double; begin d := -3.7; r := d.tointeger; end", TVariant(qint64(-3))},
-        TValueCase{u"var s: string; begin s := ' a '; r := s.trim; end", u"a"},
+        TValueCase{
+            "DoubleToIntegerTruncates", u"var d: double; begin d := -3.7; r := d.tointeger; end", TVariant(qint64(-3))},
+        TValueCase{"StringTrim", u"var s: string; begin s := ' a '; r := s.trim; end", u"a"},
         // Free sets the variable to Null; free on nothing does nothing.
-        TValueCase{u"var w: TWidget; o: TObject; begin w := TWidget.Create; w.Free; o := 0; o.Free; r := w; end",
+        TValueCase{"FreeSetsNull",
+                   u"var w: TWidget; o: TObject; begin w := TWidget.Create; w.Free; o := 0; o.Free; r := w; end",
                    TVariant::null()},
-        TValueCase{u"var w: TWidget; begin w := TWidget.Create; FreeAndNil(w); FreeAndNil(w); r := w; end",
+        TValueCase{"FreeAndNilTwice",
+                   u"var w: TWidget; begin w := TWidget.Create; FreeAndNil(w); FreeAndNil(w); r := w; end",
                    TVariant::null()},
         // The engine as scripts see it.
-        TValueCase{u"scripter.SetVar('q', 3); r := scripter.GetVar('q') + scripter.Evaluate('q * 2');",
+        TValueCase{"ThePublishedEngine",
+                   u"scripter.SetVar('q', 3); r := scripter.GetVar('q') + scripter.Evaluate('q * 2');",
                    TVariant(qint32(9))},
         // "is" follows the described ancestry.
-        TValueCase{u"var w: TWidget; begin w := TSubWidget.Create; r := (w is TWidget) and (w is TSubWidget) and not "
+        TValueCase{"IsFollowsTheAncestry",
+                   u"var w: TWidget; begin w := TSubWidget.Create; r := (w is TWidget) and (w is TSubWidget) and not "
                    u"(w is TGadget); end",
-                   true}));
+                   true}),
+    test_rows::TNameFrom<&TValueCase::name>());
 
 TEST(MemberDispatchTest, WritesTakeTheirOrder)
 {
@@ -172,9 +223,15 @@ TEST(MemberDispatchTest, TheHandlerIsAskedOnEveryRunAndBindingsFollowTheClass)
 }
 
 struct TErrorCase {
+  const char* name;
   const char16_t* script;
   const char* message;
 };
+
+void PrintTo(const TErrorCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.script, row.message);
+}
 
 class Errors : public testing::TestWithParam<TErrorCase> {};
 
@@ -187,39 +244,64 @@ INSTANTIATE_TEST_SUITE_P(
     Dispatch,
     Errors,
     testing::Values(
-        TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.Nothing; end",
+        TErrorCase{"UnknownMethod",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Nothing; end",
                    "Method Nothing not found in class TWidget"},
-        TErrorCase{u"var w: TSubWidget; begin w := TSubWidget.Create; w.Sum(1, 2); end",
+        TErrorCase{"ParentOverloadHiddenBySubclass",
+                   u"var w: TSubWidget; begin w := TSubWidget.Create; w.Sum(1, 2); end",
                    "Method Sum not found in class TSubWidget"},
-        TErrorCase{u"TWidget.Destroy;", "Method Destroy not found in class TWidget"},
-        TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.Nothing := 1; end",
+        TErrorCase{"DestroyOnTheClass", u"TWidget.Destroy;", "Method Destroy not found in class TWidget"},
+        TErrorCase{"UnknownProperty",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Nothing := 1; end",
                    "Property 'Nothing' not found or is read-only"},
-        TErrorCase{u"var a: variant; begin a := True; a.Caption; end", "Object instance expected. Method: Caption"},
-        TErrorCase{u"var w: TWidget; g: TGadget; begin w := TWidget.Create; g := TGadget.Create; w.Join(g); end",
+        TErrorCase{"MemberOfABoolean",
+                   u"var a: variant; begin a := True; a.Caption; end",
+                   "Object instance expected. Method: Caption"},
+        TErrorCase{"ObjectOfAnotherClass",
+                   u"var w: TWidget; g: TGadget; begin w := TWidget.Create; g := TGadget.Create; w.Join(g); end",
                    "Cannot cast TGadget to TWidget when calling function Join(other: TWidget): string"},
-        TErrorCase{u"var g: TGadget; begin g := TGadget.Create; g.Free; end", "Object TGadget cannot be freed"},
-        TErrorCase{u"var g: TGadget; begin g := TGadget.Create; FreeAndNil(g); end", "Object TGadget cannot be freed"},
-        TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.Items(1, 2); end",
+        TErrorCase{"FreeOfAnObjectThatCannotBeFreed",
+                   u"var g: TGadget; begin g := TGadget.Create; g.Free; end",
+                   "Object TGadget cannot be freed"},
+        TErrorCase{"FreeAndNilOfAnObjectThatCannotBeFreed",
+                   u"var g: TGadget; begin g := TGadget.Create; FreeAndNil(g); end",
+                   "Object TGadget cannot be freed"},
+        TErrorCase{"IndexedPropertyArgumentCount",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Items(1, 2); end",
                    "Parameter count mismatch for function Items"},
-        TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.OnClick := 'x'; end", "Object instance expected"},
-        TErrorCase{u"FreeAndNil(scripter);", "Object THtScriptParser cannot be freed"},
+        TErrorCase{"EventSetToAText",
+                   u"var w: TWidget; begin w := TWidget.Create; w.OnClick := 'x'; end",
+                   "Object instance expected"},
+        TErrorCase{"FreeAndNilOfTheEngine", u"FreeAndNil(scripter);", "Object THtScriptParser cannot be freed"},
         // Routines belong to their engine: a script holding one may not free it.
-        TErrorCase{u"procedure P; begin end; var x: variant; begin x := @P; x.Free; P; end",
+        TErrorCase{"FreeOfARoutine",
+                   u"procedure P; begin end; var x: variant; begin x := @P; x.Free; P; end",
                    "Object TScriptFunc cannot be freed"},
-        TErrorCase{u"procedure P; begin end; var w: TWidget; x: variant; begin w := TWidget.Create; w.OnClick := @P; "
+        TErrorCase{"FreeAndNilOfARoutineReadFromAnEvent",
+                   u"procedure P; begin end; var w: TWidget; x: variant; begin w := TWidget.Create; w.OnClick := @P; "
                    u"x := w.OnClick; FreeAndNil(x); end",
                    "Object TScriptFunc cannot be freed"},
-        TErrorCase{u"scripter.AddClass('x');", "Method AddClass not found in class THtScriptParser"},
-        TErrorCase{u"procedure P; begin end; var w: TWidget; begin w := TWidget.Create; w.OnKey := @P; end",
+        TErrorCase{"EngineMethodNotPublished",
+                   u"scripter.AddClass('x');",
+                   "Method AddClass not found in class THtScriptParser"},
+        TErrorCase{"UnsupportedEventType",
+                   u"procedure P; begin end; var w: TWidget; begin w := TWidget.Create; w.OnKey := @P; end",
                    "Event type TKeyEvent is not supported"},
-        TErrorCase{u"var s: string; begin s := 'abc'; s := s[4]; end", "String index out of range"},
-        TErrorCase{u"var a: array of integer; begin a := [1]; r := a[1]; end", "Array index out of range"},
-        TErrorCase{u"var s: string; begin s := 'x'; s.tointeger; end",
+        TErrorCase{
+            "StringIndexOutOfRange", u"var s: string; begin s := 'abc'; s := s[4]; end", "String index out of range"},
+        TErrorCase{"ArrayIndexOutOfRange",
+                   u"var a: array of integer; begin a := [1]; r := a[1]; end",
+                   "Array index out of range"},
+        TErrorCase{"StringToIntegerFails",
+                   u"var s: string; begin s := 'x'; s.tointeger; end",
                    "Could not convert variant of type (UnicodeString) into type (Integer)"},
-        TErrorCase{u"var d: double; begin d := 1e200; r := d.tointeger; end",
+        TErrorCase{"HugeDoubleToIntegerFails",
+                   u"var d: double; begin d := 1e200; r := d.tointeger; end",
                    "Could not convert variant of type (Double) into type (Int64)"},
-        TErrorCase{u"var w: TWidget; begin w := TWidget.Create; w.Flags2 := [0, 2]; end",
-                   "Property 'Flags2' not found or is read-only"}));
+        TErrorCase{"UnknownSetProperty",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Flags2 := [0, 2]; end",
+                   "Property 'Flags2' not found or is read-only"}),
+    test_rows::TNameFrom<&TErrorCase::name>());
 
 TEST(MemberDispatchTest, ThePublishedEngineAndNilObjects)
 {

@@ -65,7 +65,8 @@ TEST_F(PathGate, RefusesEverythingOutsideOrClosed)
       u"data/0123456789ABCDEF0123456789ABCDEF01234567/42.KEY"_s,
       u"data/./config/../logs/x"_s,
       u"data/config/app.ini.Q1w2E3"_s, // the settings writer's temporary copy
-      u"data/.device.key.AbC123"_s,    // the identity's temporary copies
+      u"data/.saving-AbC123"_s,        // the identity's temporary copies
+      u"data/.device.key.AbC123"_s,
       u"data/.device.id.x1Y2z3"_s,
       u"data/0123456789ABCDEF0123456789ABCDEF01234567.key.Zz9Yy8"_s,
       u"data/CONFIG/app.ini"_s, // closed folders in another case (a file system that ignores it)

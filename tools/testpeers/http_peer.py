@@ -8,7 +8,9 @@ without --cert). Routes:
   GET  /bytes           200, the bytes 0..255
   GET  /status/<n>      answers with status n
   GET  /headers         the Referer, User-Agent and whether an Authorization header came
-  GET  /slow            answers after 5 seconds
+  GET  /slow            answers once a GET /release came (before or after it), and not at all
+                        when the client gives up first; HOLD_LIMIT_S only bounds a failure
+  GET  /release         lets one held (or the next) /slow answer
   GET  /redirect?to=U   302 to U
   GET  /big?mib=N       N MiB of "x"
   POST|DELETE /echo     the body back, with the request's method and content type
@@ -16,6 +18,8 @@ without --cert). Routes:
 """
 import argparse
 import http.server
+import select
+import socket
 import socketserver
 import ssl
 import sys
@@ -25,6 +29,12 @@ import urllib.parse
 
 seen = []
 seen_lock = threading.Lock()
+released = threading.Event()
+# A /slow request waits for its release at most this long: a test that forgets to release it
+# fails instead of hanging.
+HOLD_LIMIT_S = 60
+# How often a held request looks whether its client went away.
+HOLD_POLL_S = 0.05
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -70,8 +80,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                                     self.headers.get("Authorization", ""))
             return self.answer(200, text.encode())
         if url.path == "/slow":
-            time.sleep(5)
-            return self.answer(200, b"late")
+            if self.hold():
+                return self.answer(200, b"late")
+            self.close_connection = True
+            return
+        if url.path == "/release":
+            released.set()
+            return self.answer(200, b"released")
         if url.path == "/redirect":
             return self.answer(302, b"", extra={"Location": query["to"][0]})
         if url.path == "/big":
@@ -88,6 +103,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
             return
         self.answer(404, b"not found")
+
+    def hold(self):
+        """Waits for a release; False when the client closed the connection first (or the
+        limit passed)."""
+        deadline = time.monotonic() + HOLD_LIMIT_S
+        while time.monotonic() < deadline:
+            if released.wait(HOLD_POLL_S):
+                released.clear()
+                return True
+            if not isinstance(self.connection, ssl.SSLSocket) and self.client_gone():
+                return False
+        return False
+
+    def client_gone(self):
+        readable, _, _ = select.select([self.connection], [], [], 0)
+        if not readable:
+            return False
+        try:
+            return self.connection.recv(1, socket.MSG_PEEK) == b""
+        except OSError:
+            return True
 
     def echo(self):
         self.note()

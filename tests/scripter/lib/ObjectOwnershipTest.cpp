@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptParser.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ const TOwnershipCase kCases[] = {
     {u"published objects stay", u"l := TObjectList.Create(); l.Add(console); l.Add(scripter); l.free;"},
 };
 
+void PrintTo(const TOwnershipCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.Script);
+}
+
 class ObjectOwnershipTest : public testing::TestWithParam<TOwnershipCase> {};
 
 TEST_P(ObjectOwnershipTest, EveryObjectIsFreedOnce)
@@ -48,12 +54,9 @@ TEST_P(ObjectOwnershipTest, EveryObjectIsFreedOnce)
   EXPECT_EQ(TObject::liveObjectCount(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ObjectOwnershipTest, testing::ValuesIn(kCases), [](const auto& info) {
-  QString name = QString::fromUtf16(info.param.Name);
-  for (QChar& c : name)
-    if (!c.isLetterOrNumber())
-      c = u'_';
-  return name.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Scripts,
+                         ObjectOwnershipTest,
+                         testing::ValuesIn(kCases),
+                         test_rows::TNameFrom<&TOwnershipCase::Name>());
 
 } // namespace

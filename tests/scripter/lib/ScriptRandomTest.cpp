@@ -2,6 +2,7 @@
 // lies in the range the run-time library gives for its argument.
 #include "scripter/lib/ScriptRandom.h"
 #include "scripter/ScriptParser.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,14 @@ TEST(ScriptRandom, ASeedReplaysItsDraws)
 }
 
 struct TRangeCase {
+  const char* name;
   qint32 range, low, high;
 };
+
+void PrintTo(const TRangeCase& row, std::ostream* out)
+{
+  *out << "Random(" << row.range << ") in " << row.low << ".." << row.high;
+}
 
 class ScriptRandomRange : public testing::TestWithParam<TRangeCase> {};
 
@@ -55,11 +62,12 @@ constexpr qint32 kMax = std::numeric_limits<qint32>::max();
 
 INSTANTIATE_TEST_SUITE_P(Ranges,
                          ScriptRandomRange,
-                         testing::Values(TRangeCase{0, 0, 0},
-                                         TRangeCase{1, 0, 0},
-                                         TRangeCase{5, 0, 4},
-                                         TRangeCase{-5, -4, 0},
-                                         TRangeCase{kMax, 0, kMax - 1},
-                                         TRangeCase{kMin, kMin + 1, 0}));
+                         testing::Values(TRangeCase{"Zero", 0, 0, 0},
+                                         TRangeCase{"One", 1, 0, 0},
+                                         TRangeCase{"Five", 5, 0, 4},
+                                         TRangeCase{"MinusFive", -5, -4, 0},
+                                         TRangeCase{"MaxInt", kMax, 0, kMax - 1},
+                                         TRangeCase{"MinInt", kMin, kMin + 1, 0}),
+                         test_rows::TNameFrom<&TRangeCase::name>());
 
 } // namespace

@@ -97,6 +97,13 @@ protected:
     return client.Get(sHttp + u"/seen"_s);
   }
 
+  // Lets the peer answer a request for "/slow" (held until then).
+  static void releaseSlow()
+  {
+    THtInetClient client;
+    client.Get(sHttp + u"/release"_s);
+  }
+
   static QTemporaryDir* sDir;
   static TChildProcess* sPeer;
   static QString sHttp, sHttps;
@@ -244,8 +251,11 @@ TEST_F(HtInetClientTest, AClientFreedDuringItsRequestFailsTheRequest)
   });
   std::thread freer([&] {
     holding.get_future().wait();
-    const std::lock_guard guard(engine.Lock()); // taken once the request lets go of it
-    delete client;
+    {
+      const std::lock_guard guard(engine.Lock()); // taken once the request lets go of it
+      delete client;
+    }
+    releaseSlow(); // the answer comes only now, after the free
   });
   freer.join();
   requester.join();

@@ -5,6 +5,7 @@ procedure Spin;
 begin
   while not done do ;
 end;
+done := false;
 n := 0;
 try
   while n < 2000 do
@@ -17,5 +18,5 @@ finally
   print(n);
 end;
 // expect: 1032
-// expect error: Too many asynchronous calls at line 12
-// expect error line 12
+// expect error: Too many asynchronous calls at line 13
+// expect error line 13
