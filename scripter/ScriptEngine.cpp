@@ -1,6 +1,7 @@
 // The host's facade over one engine: see ScriptEngine.h.
 #include "scripter/ScriptEngine.h"
 
+#include "scripter/ScriptErrorReport.h"
 #include "scripter/ScriptParser.h"
 
 #include <utility>
@@ -45,7 +46,7 @@ void TScriptEngine::Run()
 
 bool TScriptEngine::TryRun()
 {
-  return fEngine->RunHandler([this] { fEngine->Run(); });
+  return RunScriptHandler(*fEngine, [this] { fEngine->Run(); });
 }
 
 TVariant TScriptEngine::Call(const QString& routine, const QList<TVariant>& args)

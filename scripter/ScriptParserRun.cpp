@@ -186,24 +186,6 @@ TVariant THtScriptParser::RunVarFunction(const QString& FuncName, QList<TVariant
   return RunVarFunction(func, Params);
 }
 
-bool THtScriptParser::RunHandler(const std::function<void()>& Call)
-{
-  QString error;
-  {
-    // Held until the report is taken, so that the error context is still the failed run's.
-    const std::lock_guard lock(fLock);
-    try {
-      Call();
-      return true;
-    } catch (...) {
-      error = CurrentErrorReport();
-    }
-  }
-  // Reported without the lock: the host's report may wait for the user.
-  ReportScriptError(error);
-  return false;
-}
-
 TVariant THtScriptParser::GetVar(const QString& VarName)
 {
   TExVariable* variable = Vars->GetVariable(VarName, false);
