@@ -13,6 +13,7 @@
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptWatchdog.h"
+#include "scripter/all/ScriptLibrary.h"
 
 #include <cstdio>
 
@@ -97,6 +98,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   const TScriptWatchdog watchdog;
   // The scripts' view first, the built-in library and then the core: every screen created from
   // here on sees both.
+  RegisterGlobalScriptLibrary();
   RegisterGlobalAppCoreScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose

@@ -11,7 +11,6 @@
 #include "core/Variant.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
-#include "scripter/all/ScriptLibrary.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
 {
@@ -30,7 +29,6 @@ void RegisterAppCoreScripts(THtScriptParser* global)
 
 void RegisterGlobalAppCoreScripts()
 {
-  RegisterScriptLibrary(*GetScriptGlobal());
   RegisterAppCoreScripts(GetScriptGlobal());
 }
 

@@ -12,8 +12,7 @@ class THtScriptParser;
 class TObject;
 
 void RegisterAppCoreScripts(THtScriptParser* global);
-// The built-in library (scripter/all/ScriptLibrary.h) and then RegisterAppCoreScripts on the
-// global engine, whose scope every screen's script sees.
+// RegisterAppCoreScripts on the global engine, whose scope every screen's script sees.
 void RegisterGlobalAppCoreScripts();
 // Publishes a core object on the global scope under its script name ("platform", "gAudio",
 // "conf", "Me"); nothing for nullptr (a subsystem that is not built).

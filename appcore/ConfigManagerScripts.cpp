@@ -25,35 +25,30 @@ TObject* showPanel(TConfigManager*, TObject*, const QString&)
 }
 
 // Answers one member on the main thread; false when the handler does not answer it.
-bool answerSetMember(TConfigManager& set,
-                     const QString& name,
-                     TScriptStack& Params,
-                     qint32 StackTop,
-                     qint32 AParamCount,
-                     bool,
-                     TVariant& Res)
+bool answerSetMember(TConfigManager& set, TMemberCall& call)
 {
-  const auto arg = [&](qint32 i) { return handlerArg(Params, StackTop, AParamCount, i); };
+  const QString& name = call.Name;
+  const TScriptArgs& args = call.Args;
   if (name.compare(u"resetchanged"_s, Qt::CaseInsensitive) == 0) {
     set.resetChanged(); // the member's value stays the set itself
     return true;
   }
   if (name.compare(u"serialize"_s, Qt::CaseInsensitive) == 0) {
-    if (AParamCount > 2)
+    if (args.Count() > 2)
       return false;
-    const bool onlychanged = AParamCount < 1 || varToBoolean(arg(0));
-    const bool all = AParamCount == 2 && varToBoolean(arg(1));
-    Res = TVariant(set.Serialize(onlychanged, all, true, false, false));
+    const bool onlychanged = args.Count() < 1 || args.Boolean(0);
+    const bool all = args.Count() == 2 && args.Boolean(1);
+    call.Result = TVariant(set.Serialize(onlychanged, all, true, false, false));
     return true;
   }
   if (name.compare(u"result"_s, Qt::CaseInsensitive) == 0) {
-    if (AParamCount != 2)
+    if (args.Count() != 2)
       return false;
-    Res = VarFromObject(showPanel(&set, VarToObject(arg(0)), varToStr(arg(1))));
+    call.Result = VarFromObject(showPanel(&set, VarToObject(args.Value(0)), args.Text(1)));
     return true;
   }
   if (TConfigSection* section = set.findSection(name)) {
-    Res = VarFromObject(section); // no section is created
+    call.Result = VarFromObject(section); // no section is created
     return true;
   }
   return false;

@@ -60,75 +60,70 @@ const QHash<QString, TParamMember>& paramMembers()
 }
 
 // Answers one member on the main thread; false when the handler does not answer it.
-bool answerParamMember(TConfigParam& param,
-                       const QString& MethodName,
-                       TScriptStack& Params,
-                       qint32 StackTop,
-                       qint32 AParamCount,
-                       bool IsSetter,
-                       TVariant& Res)
+bool answerParamMember(TConfigParam& param, TMemberCall& call)
 {
-  const auto found = paramMembers().constFind(MethodName.toLower());
+  const auto found = paramMembers().constFind(call.Name.toLower());
   if (found == paramMembers().cend())
     return false;
   const TParamMember member = *found;
-  const auto arg = [&](qint32 i) { return handlerArg(Params, StackTop, AParamCount, i); };
+  const TScriptArgs& args = call.Args;
+  const qint32 count = args.Count();
   switch (member) {
-  case TParamMember::Control: Res = VarFromObject(param.getControl()); return true;
+  case TParamMember::Control: call.Result = VarFromObject(param.getControl()); return true;
   case TParamMember::Val:
-    if (IsSetter) {
-      compressValue(param, Res);
+    if (call.IsSetter) {
+      compressValue(param, call.Result);
       return true;
     }
-    if (AParamCount > 0 && param.ParamType() != TConfigParamType::cpExData)
-      synchSetByCall(param, Params, StackTop, AParamCount);
-    Res = extractedValue(param, Params, StackTop, AParamCount);
+    if (count > 0 && param.ParamType() != TConfigParamType::cpExData)
+      synchSetByCall(param, args);
+    call.Result = extractedValue(param, args);
     return true;
-  case TParamMember::OldVal: Res = extractedOldValue(param); return true;
-  case TParamMember::ReaVal: Res = extractedRealValue(param); return true;
+  case TParamMember::OldVal: call.Result = extractedOldValue(param); return true;
+  case TParamMember::ReaVal: call.Result = extractedRealValue(param); return true;
   case TParamMember::FormattedValue:
-    if (AParamCount > 1)
+    if (count > 1)
       return false;
-    Res = TVariant(param.formattedValue(AParamCount == 1 ? qint16(varToInteger(arg(0))) : qint16(-1), false));
+    call.Result = TVariant(param.formattedValue(count == 1 ? qint16(args.Integer(0)) : qint16(-1), false));
     return true;
   case TParamMember::Inc:
   case TParamMember::Dec: {
-    if (AParamCount > 1)
+    if (count > 1)
       return false;
-    const qint32 by = AParamCount == 1 ? varToInteger(arg(0)) : 1;
+    const qint32 by = count == 1 ? args.Integer(0) : 1;
     if (member == TParamMember::Inc)
       param.Inc(by);
     else
       param.Dec(by);
-    Res = extractedValue(param);
+    call.Result = extractedValue(param);
     return true;
   }
   case TParamMember::AddEnums:
-    if (AParamCount != 1)
+    if (count != 1)
       return false; // the registered addEnums answers
-    param.addEnums(classbuilder::TArg<TVariantDynArray>::read(arg(0), nullptr));
-    Res = VarFromObject(&param);
+    param.addEnums(classbuilder::TArg<TVariantDynArray>::read(args.Value(0), nullptr));
+    call.Result = VarFromObject(&param);
     return true;
-  case TParamMember::User: Res = VarFromObject(param.User()); return true;
-  case TParamMember::Player: Res = VarFromObject(param.Player()); return true;
-  case TParamMember::Owner: Res = VarFromObject(param.Owner()); return true;
-  case TParamMember::HalfSynch: Res = VarFromObject(param.halfSynch()); return true;
-  case TParamMember::StepSynch: Res = VarFromObject(param.stepSynch()); return true;
-  case TParamMember::Serialize: Res = TVariant(param.termValue()); return true;
+  case TParamMember::User: call.Result = VarFromObject(param.User()); return true;
+  case TParamMember::Player: call.Result = VarFromObject(param.Player()); return true;
+  case TParamMember::Owner: call.Result = VarFromObject(param.Owner()); return true;
+  case TParamMember::HalfSynch: call.Result = VarFromObject(param.halfSynch()); return true;
+  case TParamMember::StepSynch: call.Result = VarFromObject(param.stepSynch()); return true;
+  case TParamMember::Serialize: call.Result = TVariant(param.termValue()); return true;
   case TParamMember::Unserialize: {
-    if (AParamCount != 1)
+    if (count != 1)
       return false;
-    const bool applied = param.UnserializeErlang(varToStr(arg(0)), false);
+    const bool applied = param.UnserializeErlang(args.Text(0), false);
     if (TConfigManager* set = param.manager(); set && set->fOnChanged)
       set->fOnChanged(set);
-    Res = TVariant(applied);
+    call.Result = TVariant(applied);
     return true;
   }
   case TParamMember::Changed:
-    if (IsSetter)
-      param.setChanged(varToBoolean(Res)); // the section's flag stays as it is
+    if (call.IsSetter)
+      param.setChanged(varToBoolean(call.Result)); // the section's flag stays as it is
     else
-      Res = TVariant(param.Changed());
+      call.Result = TVariant(param.Changed());
     return true;
   }
   return false;

@@ -4,8 +4,9 @@
 
 #include "appcore/MainThreadCall.h"
 #include "core/ScriptException.h"
+#include "scripter/MemberCall.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptClassInfo.h"
-#include "scripter/ScriptContext.h"
 
 #include <QString>
 
@@ -23,32 +24,17 @@ const TClassInfo& ConfigManagerClassInfo();
 // value, the last, with two or more, whether the room synchronised it): nothing before a game
 // room's game starts; a room screen's configuration is prepared, set and sent, and restored
 // when that fails; errors are swallowed.
-void synchSetByCall(TConfigParam& param, const TScriptStack& Params, qint32 StackTop, qint32 AParamCount);
-
-// The value of argument i (0-based) of a handler's call.
-inline TVariant handlerArg(const TScriptStack& Params, qint32 StackTop, qint32 AParamCount, qint32 i)
-{
-  return Params[size_t(StackTop - AParamCount + 1 + i)]->GetValue();
-}
+void synchSetByCall(TConfigParam& param, const TScriptArgs& args);
 
 // The by-name member handler of the class C: Answer serves the members of an instance on the
 // main thread and tells whether it answered; a use through the class name is declined.
-template <class C, bool (*Answer)(C&, const QString&, TScriptStack&, qint32, qint32, bool, TVariant&)>
-bool mainThreadHandler(THtScriptParser* Sender,
-                       TObject* Instance,
-                       const QString& MethodName,
-                       TScriptStack& Params,
-                       qint32 StackTop,
-                       qint32 AParamCount,
-                       bool IsSetter,
-                       TVariant& Res)
+template <class C, bool (*Answer)(C&, TMemberCall&)> bool mainThreadHandler(TMemberCall& call)
 {
-  auto* object = dynamic_cast<C*>(Instance);
+  auto* object = dynamic_cast<C*>(call.Instance);
   if (!object)
     return false;
   bool answered = false;
-  callOnMainThread(Sender,
-                   [&] { answered = Answer(*object, MethodName, Params, StackTop, AParamCount, IsSetter, Res); });
+  callOnMainThread(call.Engine, [&] { answered = Answer(*object, call); });
   return answered;
 }
 

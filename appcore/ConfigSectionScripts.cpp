@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-void synchSetByCall(TConfigParam& param, const TScriptStack& Params, qint32 StackTop, qint32 AParamCount)
+void synchSetByCall(TConfigParam& param, const TScriptArgs& args)
 {
   // A configuration that a room control owns has no screen to prepare, send or restore the
   // synchronisation: its parameter is set plainly.
@@ -29,9 +29,9 @@ void synchSetByCall(TConfigParam& param, const TScriptStack& Params, qint32 Stac
   if (synchronised && !room->synchPrepare(true))
     return;
   try {
-    compressValue(param, handlerArg(Params, StackTop, AParamCount, 0));
+    compressValue(param, args.Value(0));
     if (synchronised)
-      room->synchDone(AParamCount >= 2 && varToBoolean(handlerArg(Params, StackTop, AParamCount, AParamCount - 1)));
+      room->synchDone(args.Count() >= 2 && args.Boolean(args.Count() - 1));
   } catch (const Exception&) {
     // The call form never fails the script: the room gets its snapshot back.
     if (synchronised)
@@ -54,11 +54,12 @@ TObject* gameDataOf(const TVariant& value)
 
 // The creation forms "addlocalparam" and "addglobalparam" (2 to 4 arguments: aName, aType,
 // aDefVal, aSettings): the overload and default chosen by the kind.
-TConfigParam* addParamByKind(TConfigSection& section, bool global, const TScriptStack& Params, qint32 top, qint32 n)
+TConfigParam* addParamByKind(TConfigSection& section, bool global, const TScriptArgs& args)
 {
-  const auto arg = [&](qint32 i) { return handlerArg(Params, top, n, i); };
-  const QString name = varToStr(arg(0));
-  const qint32 kind = varToInteger(arg(1));
+  const auto arg = [&](qint32 i) { return args.Value(i); };
+  const qint32 n = args.Count();
+  const QString name = args.Text(0);
+  const qint32 kind = args.Integer(1);
   const bool hasDefault = n >= 3;
   const bool settings = n == 4 && varToBoolean(arg(3));
   const auto add = [&](auto defaultValue) {
@@ -94,60 +95,55 @@ TConfigParam* addParamByKind(TConfigSection& section, bool global, const TScript
 }
 
 // Answers one member on the main thread; false when the handler does not answer it.
-bool answerSectionMember(TConfigSection& section,
-                         const QString& MethodName,
-                         TScriptStack& Params,
-                         qint32 StackTop,
-                         qint32 AParamCount,
-                         bool IsSetter,
-                         TVariant& Res)
+bool answerSectionMember(TConfigSection& section, TMemberCall& call)
 {
-  const QString name = configName(MethodName);
+  const TScriptArgs& args = call.Args;
+  const QString name = configName(call.Name);
   // 1. A parameter by its plain name, or its object by "_" and its name.
   TConfigParam* param = section.find(name);
   const bool objectForm = !param && name.size() >= 2 && name.front() == u'_' && (param = section.find(name.mid(1)));
   if (param) {
-    if (IsSetter) {
-      compressValue(*param, Res);
+    if (call.IsSetter) {
+      compressValue(*param, call.Result);
       return true;
     }
-    if (AParamCount > 0 && param->ParamType() == TConfigParamType::cpExData) {
-      Res = objectForm ? VarFromObject(param) : extractedValue(*param, Params, StackTop, AParamCount);
+    if (args.Count() > 0 && param->ParamType() == TConfigParamType::cpExData) {
+      call.Result = objectForm ? VarFromObject(param) : extractedValue(*param, args);
       return true;
     }
     if (objectForm)
-      Res = VarFromObject(param); // taken before the set
-    if (AParamCount > 0)
-      synchSetByCall(*param, Params, StackTop, AParamCount);
+      call.Result = VarFromObject(param); // taken before the set
+    if (args.Count() > 0)
+      synchSetByCall(*param, args);
     if (!objectForm)
-      Res = extractedValue(*param);
+      call.Result = extractedValue(*param);
     return true;
   }
   // 2. The section's own members.
   if (name == u"get") {
-    if (AParamCount != 1)
+    if (args.Count() != 1)
       return false;
-    Res = VarFromObject(section.Get(varToStr(handlerArg(Params, StackTop, AParamCount, 0))));
+    call.Result = VarFromObject(section.Get(args.Text(0)));
     return true;
   }
   if (name == u"addglobalparam" || name == u"addlocalparam") {
-    if (AParamCount < 2 || AParamCount > 4)
+    if (args.Count() < 2 || args.Count() > 4)
       return false;
-    TConfigParam* added = addParamByKind(section, name == u"addglobalparam", Params, StackTop, AParamCount);
+    TConfigParam* added = addParamByKind(section, name == u"addglobalparam", args);
     added->setGeneral(false); // room configurations' settings files look at it
-    Res = VarFromObject(added);
+    call.Result = VarFromObject(added);
     return true;
   }
   if (name == u"user") {
-    Res = VarFromObject(section.getUser());
+    call.Result = VarFromObject(section.getUser());
     return true;
   }
   if (name == u"player") {
-    Res = VarFromObject(section.getPlayer());
+    call.Result = VarFromObject(section.getPlayer());
     return true;
   }
-  if (name == u"paramexists" && AParamCount == 1) {
-    Res = TVariant(section.paramExists(varToStr(handlerArg(Params, StackTop, AParamCount, 0))));
+  if (name == u"paramexists" && args.Count() == 1) {
+    call.Result = TVariant(section.paramExists(args.Text(0)));
     return true;
   }
   return false;

@@ -92,32 +92,6 @@ TLangMember memberOf(const QString& name)
   return TLangMember::translation;
 }
 
-// The arguments of one member call, read from the end of the call's list.
-class TLangCall {
-public:
-  TLangCall(THtScriptParser* engine, const QString& name, TScriptStack& params, qint32 top, qint32 count)
-      : fEngine(engine), fName(name), fParams(params), fTop(top), fCount(count)
-  {}
-
-  qint32 count() const noexcept { return fCount; }
-  // Argument k (0 first) of the last n; the call must have at least n.
-  TVariant last(qint32 n, qint32 k) const
-  {
-    if (fCount < n)
-      fEngine->RaiseRuntimeError(u"Parameter count mismatch for function %1"_s.arg(fName));
-    return fParams[size_t(fTop - n + 1 + k)]->GetValue();
-  }
-  QString text(qint32 n, qint32 k) const { return varToStr(last(n, k)); }
-  [[noreturn]] void fail(const QString& message) const { fEngine->RaiseRuntimeError(message); }
-
-private:
-  THtScriptParser* fEngine;
-  const QString& fName;
-  TScriptStack& fParams;
-  qint32 fTop;
-  qint32 fCount;
-};
-
 qint8 genderOf(const TVariant& value)
 {
   return qint8(varToInteger(value));
@@ -145,41 +119,41 @@ QString composedText(TCustomLang* lang, const QString& key, const QString& secon
 }
 
 // The member "get"; false (declined) without arguments.
-bool getText(TCustomLang* lang, const TLangCall& call, TVariant& res)
+bool getText(TCustomLang* lang, const TMemberCall& call, TVariant& res)
 {
-  const qint32 n = std::min(call.count(), 3);
+  const qint32 n = std::min(call.Args.Count(), 3);
   if (n == 0)
     return false;
-  const QString key = call.text(n, 0);
+  const QString key = call.Last(n).Text(0);
   if (n == 1) {
     res = TVariant(lang->get(key, 0, false));
     return true;
   }
-  const TVariant x = call.last(n, 1);
+  const TVariant x = call.Last(n).Value(1);
   if (x.isString()) {
-    res = TVariant(composedText(lang, key, varToStr(x), n == 3 ? genderOf(call.last(n, 2)) : qint8(0)));
+    res = TVariant(composedText(lang, key, varToStr(x), n == 3 ? genderOf(call.Last(n).Value(2)) : qint8(0)));
     return true;
   }
   if (n == 2) {
     res = TVariant(lang->get(key, genderOf(x), false));
     return true;
   }
-  const TVariant y = call.last(n, 2);
+  const TVariant y = call.Last(n).Value(2);
   res = TVariant(y.type() == varBoolean ? lang->get(key, genderOf(x), varToBoolean(y))
                                         : lang->getNum(key, genderOf(x), varToInteger(y)));
   return true;
 }
 
 // Any other member name: the text of the name as a key, in a gender or a number form.
-QString translation(TCustomLang* lang, const QString& name, const TLangCall& call)
+QString translation(TCustomLang* lang, const QString& name, const TMemberCall& call)
 {
   const QString key = name.trimmed().toLower();
-  switch (std::min(call.count(), 2)) {
+  switch (std::min(call.Args.Count(), 2)) {
   case 0: return lang->get(key, 0, false);
-  case 1: return lang->get(key, genderOf(call.last(1, 0)), false);
+  case 1: return lang->get(key, genderOf(call.Last(1).Value(0)), false);
   default: {
-    const qint8 gender = genderOf(call.last(2, 0));
-    const TVariant y = call.last(2, 1);
+    const qint8 gender = genderOf(call.Last(2).Value(0));
+    const TVariant y = call.Last(2).Value(1);
     return y.type() == varBoolean ? lang->get(key, gender, varToBoolean(y))
                                   : lang->getNum(key, gender, varToInteger(y));
   }
@@ -202,19 +176,19 @@ bool initLanguage(TCustomLang* lang, const TVariant& which)
   return false;
 }
 
-QString listLine(TCustomLang* lang, const TLangCall& call, bool title)
+QString listLine(TCustomLang* lang, const TMemberCall& call, bool title)
 {
-  const qint32 index = varToInteger(call.last(1, 0));
+  const qint32 index = varToInteger(call.Last(1).Value(0));
   if (index < 0 || index >= lang->GetCount())
     EListError::IndexError(index);
   return title ? lang->titleFromIndex(index) : lang->nameFromIndex(index);
 }
 
-bool compareConsts(TCustomLang* lang, const TLangCall& call)
+bool compareConsts(TCustomLang* lang, const TMemberCall& call)
 {
-  auto* list = dynamic_cast<TStrings*>(VarToObject(call.last(1, 0)));
+  auto* list = dynamic_cast<TStrings*>(VarToObject(call.Last(1).Value(0)));
   if (!list)
-    call.fail(u"Invalid class typecast"_s);
+    call.Fail(u"Invalid class typecast"_s);
   if (isDetached(lang))
     return false;
   QStringList lines;
@@ -223,59 +197,54 @@ bool compareConsts(TCustomLang* lang, const TLangCall& call)
   return lang->compareglobalconsts(lines);
 }
 
-bool LangHandler(THtScriptParser* Sender,
-                 TObject* Instance,
-                 const QString& MethodName,
-                 TScriptStack& Params,
-                 qint32 StackTop,
-                 qint32 AParamCount,
-                 bool IsSetter,
-                 TVariant& Res)
+bool LangHandler(TMemberCall& call)
 {
-  auto* lang = dynamic_cast<TCustomLang*>(Instance);
+  auto* lang = dynamic_cast<TCustomLang*>(call.Instance);
   // The class's own members (its constructor) and writes are the ordinary lookup's.
-  if (!lang || IsSetter)
+  if (!lang || call.IsSetter)
     return false;
-  const TLangCall call(Sender, MethodName, Params, StackTop, AParamCount);
-  switch (memberOf(MethodName)) {
+  TVariant& res = call.Result;
+  switch (memberOf(call.Name)) {
   case TLangMember::count:
   case TLangMember::getall:
   case TLangMember::id:
   case TLangMember::fullid: return false;
   case TLangMember::items:
-    Res = VarFromObject(TLangTextList::viewFor(Sender, lang, TLangTextList::TKind::languages));
+    res = VarFromObject(TLangTextList::viewFor(call.Engine, lang, TLangTextList::TKind::languages));
     return true;
   case TLangMember::nameFromIndex:
   case TLangMember::titleFromIndex:
-    Res = TVariant(listLine(lang, call, memberOf(MethodName) == TLangMember::titleFromIndex));
+    res = TVariant(listLine(lang, call, memberOf(call.Name) == TLangMember::titleFromIndex));
     return true;
-  case TLangMember::get: return getText(lang, call, Res);
-  case TLangMember::getsrc: Res = TVariant(lang->getsrc(call.text(1, 0))); return true;
+  case TLangMember::get: return getText(lang, call, res);
+  case TLangMember::getsrc: res = TVariant(lang->getsrc(call.Last(1).Text(0))); return true;
   case TLangMember::checkgender:
-    Res = TVariant(qint32(call.count() >= 2 ? checkgender(call.text(2, 0), genderOf(call.last(2, 1)))
-                                            : checkgender(call.text(1, 0), 0)));
+    res = TVariant(qint32(call.Args.Count() >= 2 ? checkgender(call.Last(2).Text(0), genderOf(call.Last(2).Value(1)))
+                                                 : checkgender(call.Last(1).Text(0), 0)));
     return true;
-  case TLangMember::secondsago: Res = TVariant(lang->secondsago(quint32(varToInt64(call.last(1, 0))))); return true;
-  case TLangMember::exists: Res = TVariant(lang->exists(call.text(1, 0), nullptr)); return true;
-  case TLangMember::translit: Res = TVariant(lang->translit(call.text(1, 0))); return true;
-  case TLangMember::translitexists: Res = TVariant(lang->translitexists()); return true;
-  case TLangMember::addconst: lang->addconst(call.text(2, 0), call.text(2, 1), nullptr); return true;
-  case TLangMember::parseconsts: Res = TVariant(processLangText(call.text(1, 0), 0, lang)); return true;
-  case TLangMember::compareglobalconsts: Res = TVariant(compareConsts(lang, call)); return true;
+  case TLangMember::secondsago:
+    res = TVariant(lang->secondsago(quint32(varToInt64(call.Last(1).Value(0)))));
+    return true;
+  case TLangMember::exists: res = TVariant(lang->exists(call.Last(1).Text(0), nullptr)); return true;
+  case TLangMember::translit: res = TVariant(lang->translit(call.Last(1).Text(0))); return true;
+  case TLangMember::translitexists: res = TVariant(lang->translitexists()); return true;
+  case TLangMember::addconst: lang->addconst(call.Last(2).Text(0), call.Last(2).Text(1), nullptr); return true;
+  case TLangMember::parseconsts: res = TVariant(processLangText(call.Last(1).Text(0), 0, lang)); return true;
+  case TLangMember::compareglobalconsts: res = TVariant(compareConsts(lang, call)); return true;
   case TLangMember::overload:
-    Res =
-        VarFromObject(lang->overload() ? TLangTextList::viewFor(Sender, lang, TLangTextList::TKind::overlay) : nullptr);
+    res = VarFromObject(lang->overload() ? TLangTextList::viewFor(call.Engine, lang, TLangTextList::TKind::overlay)
+                                         : nullptr);
     return true;
-  case TLangMember::conf: Res = VarFromObject(lang->conf()); return true;
+  case TLangMember::conf: res = VarFromObject(lang->conf()); return true;
   case TLangMember::init:
-    if (AParamCount != 1)
+    if (call.Args.Count() != 1)
       break;
-    Res = TVariant(initLanguage(lang, call.last(1, 0)));
+    res = TVariant(initLanguage(lang, call.Last(1).Value(0)));
     return true;
-  case TLangMember::reinit: Res = TVariant(!isDetached(lang) && lang->reinit()); return true;
+  case TLangMember::reinit: res = TVariant(!isDetached(lang) && lang->reinit()); return true;
   case TLangMember::translation: break;
   }
-  Res = TVariant(translation(lang, MethodName, call));
+  res = TVariant(translation(lang, call.Name, call));
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "appcore/NamedColorScripts.h"
 
 #include "core/VariantConvert.h"
+#include "scripter/MagicArgs.h"
 #include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptParser.h"
 
@@ -25,9 +26,9 @@ constexpr std::array kColorNameQuirks = {
 // cells below the arguments: it is refused.
 TVariant argument(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, const char16_t* name)
 {
-  if (count < 1)
-    engine->RaiseRuntimeError(u"Parameter count mismatch for function %1"_s.arg(QString::fromUtf16(name)));
-  return params[size_t(top)]->GetValue();
+  const TMagicArgs args(engine, params, top, count);
+  args.RequireAtLeast(1, QString::fromUtf16(name));
+  return args.Value(count - 1);
 }
 
 // A colour argument is the low byte of its integer value, as every colour is one byte.

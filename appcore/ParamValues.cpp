@@ -90,27 +90,26 @@ void compressValue(TConfigParam& param, const TVariant& res)
   param.stepSynchIncrement();
 }
 
-TVariant extractedValue(const TConfigParam& param, const TScriptStack& Params, qint32 StackTop, qint32 AParamCount)
+TVariant extractedValue(const TConfigParam& param, const TScriptArgs& args)
 {
   if (param.ParamType() != TConfigParamType::cpExData)
     return objectOfStored(param, param.GetValue());
   TObject* bound = param.Obj();
   const auto* item = dynamic_cast<const IParamGameDataItem*>(bound);
-  if (item && AParamCount == 1) {
+  if (item && args.Count() == 1) {
     const auto kind = item->itemKind();
     if (kind == IParamGameDataItem::TKind::Dice || kind == IParamGameDataItem::TKind::Cards)
-      return VarFromObject(item->itemAt(varToInteger(Params[size_t(StackTop)]->GetValue())));
+      return VarFromObject(item->itemAt(args.Integer(0)));
   }
-  if (item && AParamCount == 2 && item->itemKind() == IParamGameDataItem::TKind::Board)
-    return VarFromObject(item->squareAt(varToInteger(Params[size_t(StackTop - 1)]->GetValue()),
-                                        varToInteger(Params[size_t(StackTop)]->GetValue())));
+  if (item && args.Count() == 2 && item->itemKind() == IParamGameDataItem::TKind::Board)
+    return VarFromObject(item->squareAt(args.Integer(0), args.Integer(1)));
   return VarFromObject(bound);
 }
 
 TVariant extractedValue(const TConfigParam& param)
 {
   static const TScriptStack kNoArguments;
-  return extractedValue(param, kNoArguments, -1, 0);
+  return extractedValue(param, TScriptArgs(kNoArguments, -1, 0));
 }
 
 TVariant extractedOldValue(const TConfigParam& param)

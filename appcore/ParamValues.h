@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/Variant.h"
-#include "scripter/ScriptContext.h"
+#include "scripter/ScriptArgs.h"
 
 #include <QString>
 
@@ -22,9 +22,9 @@ IParamRoom* paramRoom(const TConfigParam& param);
 // invalid-cast error. cpExData stores nothing.
 void compressValue(TConfigParam& param, const TVariant& res);
 
-// The value as scripts see it. For cpExData the arguments Params[StackTop - AParamCount + 1 ..
-// StackTop] choose a die or card (one index) or a square (x, y) of the bound item.
-TVariant extractedValue(const TConfigParam& param, const TScriptStack& Params, qint32 StackTop, qint32 AParamCount);
+// The value as scripts see it. For cpExData the arguments of the call choose a die or card (one
+// index) or a square (x, y) of the bound item.
+TVariant extractedValue(const TConfigParam& param, const TScriptArgs& args);
 TVariant extractedValue(const TConfigParam& param);
 // The old value and the current value (without regard to a parked change) likewise.
 TVariant extractedOldValue(const TConfigParam& param);

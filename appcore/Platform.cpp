@@ -28,23 +28,16 @@ constexpr TPlatformFact kPlatformFacts[] = {
 
 // Serves the Boolean facts on an instance; a write to one is served too and changes nothing.
 // Every other name falls through to the published members (market).
-bool platformHandler(THtScriptParser*,
-                     TObject* Instance,
-                     const QString& MethodName,
-                     TScriptStack&,
-                     qint32,
-                     qint32,
-                     bool IsSetter,
-                     TVariant& Res)
+bool platformHandler(TMemberCall& call)
 {
-  const auto* platform = dynamic_cast<const TPlatform*>(Instance);
+  const auto* platform = dynamic_cast<const TPlatform*>(call.Instance);
   if (!platform)
     return false;
   for (const TPlatformFact& fact : kPlatformFacts) {
-    if (MethodName.compare(QStringView(fact.Name), Qt::CaseInsensitive) != 0)
+    if (call.Name.compare(QStringView(fact.Name), Qt::CaseInsensitive) != 0)
       continue;
-    if (!IsSetter)
-      Res = TVariant((platform->*fact.Get)());
+    if (!call.IsSetter)
+      call.Result = TVariant((platform->*fact.Get)());
     return true;
   }
   return false;

@@ -34,18 +34,12 @@ public:
   qint32 fTotal = 0;
 };
 
-bool counterHandler(THtScriptParser*,
-                    TObject* Instance,
-                    const QString& MethodName,
-                    TScriptStack& Params,
-                    qint32 StackTop,
-                    qint32 AParamCount,
-                    bool IsSetter,
-                    TVariant& Res)
+bool counterHandler(TMemberCall& call)
 {
-  if (!Instance || IsSetter || AParamCount != 1 || MethodName.compare(u"Bump"_s, Qt::CaseInsensitive) != 0)
+  if (!call.Instance || call.IsSetter || call.Args.Count() != 1
+      || call.Name.compare(u"Bump"_s, Qt::CaseInsensitive) != 0)
     return false;
-  Res = TVariant(static_cast<TCounter*>(Instance)->Add(varToInteger(Params[size_t(StackTop)]->GetValue())));
+  call.Result = TVariant(static_cast<TCounter*>(call.Instance)->Add(call.Args.Integer(0)));
   return true;
 }
 

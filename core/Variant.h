@@ -45,8 +45,9 @@ inline constexpr TVarType varUString = 258;  // Unicode string (QString)
 inline constexpr TVarType varArray = 0x2000; // flag: dynamic array of the code in the low bits
 inline constexpr TVarType varTypeMask = 0x0FFF;
 
-// Whether code is one of the integer kinds (2, 3, 16 to 21).
-constexpr bool isIntegerVarType(TVarType code) noexcept
+// Whether code is one of the integer kinds (2, 3, 16 to 21): the one list of them. It takes any
+// int, so that a declared type code of the compiler (wider than TVarType) is never cut first.
+constexpr bool isIntegerVarType(qint32 code) noexcept
 {
   return code == varSmallint || code == varInteger || (code >= varShortInt && code <= varUInt64);
 }

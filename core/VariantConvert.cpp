@@ -66,18 +66,11 @@ qint64 currencyToInt64(qint64 scaled)
 qint64 toInt64(const TVariant& value, TVarType to)
 {
   const TVarType code = value.type();
+  if (isIntegerVarType(code) || code == varRange)
+    return value.rawInt();
   switch (code) {
   case varEmpty: return 0;
   case varBoolean: return value.rawBool() ? -1 : 0;
-  case varSmallint:
-  case varInteger:
-  case varShortInt:
-  case varByte:
-  case varWord:
-  case varLongWord:
-  case varInt64:
-  case varUInt64:
-  case varRange: return value.rawInt();
   case varSingle:
   case varDouble:
   case varDate: return realToInt64(value.rawDouble(), code, to, to == varUInt64);
@@ -98,17 +91,13 @@ qint64 toInt64(const TVariant& value, TVarType to)
 double toDouble(const TVariant& value, TVarType to)
 {
   const TVarType code = value.type();
+  if (code == varUInt64)
+    return double(value.rawUInt());
+  if (isIntegerVarType(code))
+    return double(value.rawInt());
   switch (code) {
   case varEmpty: return 0.0;
   case varBoolean: return value.rawBool() ? -1.0 : 0.0;
-  case varUInt64: return double(value.rawUInt());
-  case varSmallint:
-  case varInteger:
-  case varShortInt:
-  case varByte:
-  case varWord:
-  case varLongWord:
-  case varInt64: return double(value.rawInt());
   case varSingle:
   case varDouble:
   case varDate: return value.rawDouble();

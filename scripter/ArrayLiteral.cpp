@@ -2,6 +2,7 @@
 #include "scripter/ArrayLiteral.h"
 
 #include "scripter/ExVariable.h"
+#include "scripter/ScriptArgs.h"
 
 // MakeArray(a1, ..., an) and every [ ... ] literal: an array of variants 0 .. n
 // - 1. An object element becomes its address as a 64-bit integer (accepted
@@ -10,8 +11,9 @@ void MagicMakeArray(THtScriptParser*, TScriptStack& Params, qint32 StackTop, qin
 {
   QList<TVariant> items;
   items.reserve(ParamCount);
-  for (qint32 k = StackTop - ParamCount + 1; k <= StackTop; ++k) {
-    TVariant value = Params[size_t(k)]->GetValue();
+  const TScriptArgs args(Params, StackTop, ParamCount);
+  for (qint32 k = 0; k < args.Count(); ++k) {
+    TVariant value = args.Value(k);
     if (value.isObject())
       items.append(TVariant(qint64(value.objectAddress())));
     else if (value.type() == varRange)

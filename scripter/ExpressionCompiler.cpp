@@ -287,15 +287,9 @@ bool TScriptExpression::TypeCompatible(qint32 expected,
     }
     return false;
   };
+  if (isIntegerVarType(expected))
+    return isIntegerVarType(actual) || in({varVariant, varUnknown});
   switch (expected) {
-  case varSmallint:
-  case varInteger:
-  case varShortInt:
-  case varByte:
-  case varWord:
-  case varLongWord:
-  case varInt64:
-  case varUInt64: return in({2, 3, 12, 13}) || (actual >= varShortInt && actual <= varUInt64);
   case varSingle:
   case varDouble:
   case varCurrency:
@@ -320,8 +314,7 @@ bool TScriptExpression::TypeCompatible(qint32 expected,
 
 bool TScriptExpression::IsNumericType(qint32 code)
 {
-  return code == varSmallint || code == varInteger || code == varSingle || code == varDouble || code == varCurrency
-         || code == varExtended || (code >= varShortInt && code <= varUInt64);
+  return isIntegerVarType(code) || code == varSingle || code == varDouble || code == varCurrency || code == varExtended;
 }
 
 bool TScriptExpression::IsStringType(qint32 code)

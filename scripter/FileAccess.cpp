@@ -2,9 +2,10 @@
 #include "scripter/FileAccess.h"
 
 #include "core/FileRead.h"
+#include "core/FileWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -37,9 +38,25 @@ void writeScriptFile(const QString& path, const QByteArray& bytes, bool append)
       cannotOpen(path, file.errorString());
     return;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    cannotOpen(path, file.errorString());
+  if (const std::optional<QString> reason = saveScriptFile(path, bytes))
+    cannotOpen(path, *reason);
+}
+
+std::optional<QString> saveScriptFile(const QString& path, QByteArrayView bytes)
+{
+  // A file the user may not write and a folder are refused before anything is made, in the
+  // words scripts know; every other reason is the system's, as the writer reports it.
+  const QFileInfo existing(path);
+  if (existing.exists() && !existing.isWritable())
+    return u"Existing file %1 is not writable"_s.arg(path);
+  if (existing.isDir())
+    return u"Filename refers to a directory"_s;
+  try {
+    writeFileAtomically(path, bytes, TFileAccess::Shared);
+  } catch (const EFileWriteError& e) {
+    return e.reason();
+  }
+  return std::nullopt;
 }
 
 QString decodeScriptText(const QByteArray& bytes)

@@ -5,7 +5,10 @@
 #include "core/Exception.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 // The largest file a script reads whole (ReadAllText, LoadFromFile, ...): far beyond a
 // script's own data, small enough that a mistaken read cannot exhaust memory.
@@ -27,8 +30,12 @@ public:
 // file and not for the limit); EFOpenError when it cannot be read, EReadError "File too
 // large: %s" beyond limit bytes.
 QByteArray readScriptFile(const QString& path, qint64 limit = kMaxScriptFileRead);
-// Replaces the file with bytes (through a temporary file renamed over it, so a failed write
-// leaves the old file), or appends them; EFOpenError when that fails.
+// Replaces the file with bytes (saveScriptFile), or appends them; EFOpenError when that fails.
 void writeScriptFile(const QString& path, const QByteArray& bytes, bool append = false);
+// Replaces the file at path with bytes through the program's atomic writer (a failed save
+// leaves the old file; a new file gets the usual mode, a replaced one keeps its own). Nothing
+// once saved, else the reason scripts are told: a file that exists and is not writable, or a
+// folder, is refused first.
+std::optional<QString> saveScriptFile(const QString& path, QByteArrayView bytes);
 // UTF-8 text of bytes, a leading byte order mark dropped.
 QString decodeScriptText(const QByteArray& bytes);

@@ -65,34 +65,26 @@ constexpr TConsoleMemberName kConsoleMembers[] = {
     {u"error", TConsoleMember::Error, 1},
 };
 
-bool consoleHandler(THtScriptParser* Sender,
-                    TObject* Instance,
-                    const QString& MethodName,
-                    TScriptStack& Params,
-                    qint32 StackTop,
-                    qint32 AParamCount,
-                    bool IsSetter,
-                    TVariant&)
+bool consoleHandler(TMemberCall& call)
 {
-  auto* console = dynamic_cast<THtConsole*>(Instance);
-  if (!console || IsSetter)
+  auto* console = dynamic_cast<THtConsole*>(call.Instance);
+  if (!console || call.IsSetter)
     return false;
   const TConsoleMemberName* member = nullptr;
   for (const TConsoleMemberName& candidate : kConsoleMembers)
-    if (MethodName.compare(QString::fromUtf16(candidate.Name), Qt::CaseInsensitive) == 0)
+    if (call.Name.compare(QString::fromUtf16(candidate.Name), Qt::CaseInsensitive) == 0)
       member = &candidate;
   if (!member)
     return false;
-  if (AParamCount < member->MinArgs)
-    Sender->RaiseRuntimeError(u"Parameter count mismatch for function %1"_s.arg(MethodName));
-  const TVariant last = Params[size_t(StackTop)]->GetValue();
+  const TScriptArgs args = call.Last(member->MinArgs);
+  const TVariant last = args.Value(member->MinArgs - 1);
   switch (member->Member) {
   case TConsoleMember::Assert:
     // 0 equals false as well: the comparison is the language's "=".
-    if (varEqual(Params[size_t(StackTop - 1)]->GetValue(), TVariant(false))) {
+    if (varEqual(args.Value(0), TVariant(false))) {
       const QString message = varToStr(last);
       console->Message(TConsoleLevel::Error, message);
-      Sender->RaiseRuntimeError(u"Assertion failed: "_s + message);
+      call.Fail(u"Assertion failed: "_s + message);
     }
     break;
   case TConsoleMember::Time: console->Time(varToStr(last)); break;

@@ -4,6 +4,7 @@
 #include "scripter/InlineStatements.h"
 
 #include "core/VariantConvert.h"
+#include "scripter/BranchParse_p.h"
 #include "scripter/ExVariable.h"
 #include "scripter/ParserTokens_p.h"
 #include "scripter/ScriptExpression.h"
@@ -22,18 +23,9 @@ TTernaryStatement::~TTernaryStatement() = default;
 void TTernaryStatement::Parse()
 {
   const TParseNesting nesting(fParser);
-  TScriptTokenizer& t = *fParser->Tokenizer;
   markStart();
-  t.NextNonSpace();
-  Condition = fParser->CreateExpression();
-  if (!isReserved(t, RT::rtThen))
-    fParser->SyntaxError(u"then expected"_s);
-  t.NextNonSpace();
-  StThen = fParser->CreateExpression();
-  if (!isReserved(t, RT::rtElse))
-    fParser->SyntaxError(u"else expected"_s);
-  t.NextNonSpace();
-  StElse = fParser->CreateExpression();
+  parseIfParts(
+      *fParser, Condition, StThen, StElse, TElsePart::Required, [this] { return fParser->CreateExpression(); });
 }
 
 void TTernaryStatement::Calc(TExVariable& Res)
@@ -59,18 +51,9 @@ void TExCaseStatement::Parse()
   const TParseNesting nesting(fParser);
   TScriptTokenizer& t = *fParser->Tokenizer;
   markStart();
-  t.NextNonSpace();
-  Selector = fParser->CreateExpression();
-  if (!isReserved(t, RT::rtOf))
-    fParser->SyntaxError(u"of expected"_s);
-  t.NextNonSpace();
-  while (!t.Empty && !isReserved(t, RT::rtEnd)) {
-    if (isReserved(t, RT::rtElse)) {
-      t.NextNonSpace();
-      ElseItem = fParser->CreateExpression();
-      continue;
-    }
-    // label: expression, followed by exactly one separator.
+  const auto parseBranch = [this] { return fParser->CreateExpression(); };
+  // label: expression, followed by exactly one separator.
+  parseCaseParts(*fParser, Selector, ElseItem, parseBranch, [&] {
     TExCaseItem item;
     item.Value = fParser->CreateExpression();
     if (item.Value->Empty())
@@ -78,14 +61,13 @@ void TExCaseStatement::Parse()
     if (t.Token.TokenType != TT::ttTypePref)
       fParser->SyntaxError(u": expected"_s);
     t.NextNonSpace();
-    item.Expression = fParser->CreateExpression();
+    item.Expression = parseBranch();
     if (item.Expression->Empty())
       fParser->SyntaxError(u"Expression expected"_s);
     else
       t.NextNonSpace();
     Cases.push_back(std::move(item));
-  }
-  t.NextNonSpace();
+  });
 }
 
 void TExCaseStatement::Calc(TExVariable& Res)

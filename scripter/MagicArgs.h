@@ -4,6 +4,7 @@
 
 #include "core/Variant.h"
 #include "scripter/ExVariable.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
@@ -12,22 +13,22 @@
 class TMagicArgs {
 public:
   TMagicArgs(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count) noexcept
-      : fEngine(engine), fParams(params), fTop(top), fCount(count)
+      : fEngine(engine), fArgs(params, top, count)
   {}
 
-  qint32 Count() const noexcept { return fCount; }
+  qint32 Count() const noexcept { return fArgs.Count(); }
   THtScriptParser* Engine() const noexcept { return fEngine; }
 
   // The cell of argument k (0: the first argument).
-  TExVariable* Cell(qint32 k) const { return fParams[size_t(fTop - fCount + 1 + k)]; }
+  TExVariable* Cell(qint32 k) const { return fArgs.Cell(k); }
   // The value of argument k, its read hook run first.
-  TVariant Value(qint32 k) const { return Cell(k)->GetValue(); }
+  TVariant Value(qint32 k) const { return fArgs.Value(k); }
 
   // "Parameter count mismatch for function %s" unless at least n arguments were written: a
   // body never reads cells below its arguments, which belong to the enclosing expression.
   void RequireAtLeast(qint32 n, const QString& name) const
   {
-    if (fCount < n)
+    if (Count() < n)
       fEngine->RaiseRuntimeError(QStringLiteral("Parameter count mismatch for function %1").arg(name));
   }
 
@@ -44,7 +45,5 @@ public:
 
 private:
   THtScriptParser* fEngine;
-  TScriptStack& fParams;
-  qint32 fTop;
-  qint32 fCount;
+  TScriptArgs fArgs;
 };

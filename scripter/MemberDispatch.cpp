@@ -19,6 +19,7 @@
 #include "scripter/EventAdapters.h"
 #include "scripter/ExpressionStack_p.h"
 #include "scripter/HtRecordWrapper.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
@@ -39,8 +40,9 @@ QString classNameOf(const TObject* object)
 // The type codes of the count cells ending at top, first first.
 void argumentTypes(const TEvalContext& ctx, qint32 top, qint32 count, TVarType* into)
 {
+  const TScriptArgs args(ctx.RunStack, top, count);
   for (qint32 i = 0; i < count; ++i)
-    into[i] = ctx.RunStack[size_t(top - count + 1 + i)]->FValue.type();
+    into[i] = args.Peek(i).type();
 }
 
 bool isFree(const QString& name)
@@ -127,7 +129,8 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
   };
   const TEvalContext& ctx = evalContext();
   const qint32 n = item.ParamCount;
-  auto arg = [&](qint32 k) { return ctx.RunStack[size_t(top - n + 1 + k)]->FValue; };
+  const TScriptArgs args(ctx.RunStack, top, n);
+  auto arg = [&](qint32 k) { return args.Peek(k); };
   const TVarType type = value.type();
 
   if (value.isString()) {
@@ -220,7 +223,8 @@ void TScriptExpression::callThroughClass(TExItem& item)
   // 1. The class-level handler, with no instance.
   if (THtGenericMethodHandler handler = cls->InheritedGenericHandler()) {
     TVariant res;
-    if (handler(engine, nullptr, item.MethodName, ctx.RunStack, top, n, false, res)) {
+    TMemberCall call{engine, nullptr, item.MethodName, TScriptArgs(ctx.RunStack, top, n), false, res};
+    if (handler(call)) {
       const qint32 slot = top - n + 1;
       resetRunStack(ctx, slot + 1);
       newTemp(ctx, slot)->FValue = std::move(res);
@@ -290,7 +294,8 @@ bool TScriptExpression::readMember(TExItem& item, TObject* object, const TVarian
   if (item.GenericHandlerClass)
     if (THtGenericMethodHandler handler = item.GenericHandlerClass->GenericHandler()) {
       res = receiver;
-      if (handler(engine, object, item.MethodName, ctx.RunStack, top, n, false, res))
+      TMemberCall call{engine, object, item.MethodName, TScriptArgs(ctx.RunStack, top, n), false, res};
+      if (handler(call))
         return true;
     }
   // 3. The cached binding, resolved when missing.
@@ -423,7 +428,8 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
   if (item.GenericHandlerClass)
     if (THtGenericMethodHandler handler = item.GenericHandlerClass->GenericHandler()) {
       TVariant res = value;
-      if (handler(engine, object, item.MethodName, ctx.RunStack, top, n, true, res))
+      TMemberCall call{engine, object, item.MethodName, TScriptArgs(ctx.RunStack, top, n), true, res};
+      if (handler(call))
         return;
     }
   // 3. The binding: a Name__set routine, a described property, indexed property, field.

@@ -12,6 +12,7 @@
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "scripter/ExVariable.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptParser.h"
 
@@ -66,8 +67,8 @@ private:
 void TScriptFunc::CallThunk(
     THtScriptParser*, TObject* AObject, TScriptStack& Stack, qint32 StackTop, qint32 AParamCount, TVariant& Res)
 {
-  const qint32 firstArg = StackTop - AParamCount + 1;
-  if (firstArg < 0)
+  const TScriptArgs given(Stack, StackTop, AParamCount);
+  if (given.First() < 0)
     throw EHtScriptException(u"Not enough parameters in stack when calling function %1"_s.arg(fName));
   const bool nullToEmpty = isStrStrToInt(*this);
 
@@ -78,7 +79,7 @@ void TScriptFunc::CallThunk(
   for (qint32 i = 0; i < ParamCount; ++i) {
     const TFuncParam& param = Params[size_t(i)];
     if (i < AParamCount) {
-      TExVariable* cell = Stack[size_t(firstArg + i)];
+      TExVariable* cell = given.Cell(i);
       if (nullToEmpty && cell->FValue.isNull() && !cell->IsTemp())
         cell->FValue = TVariant(QString());
       cell->GetValue(args[i]);
@@ -98,7 +99,7 @@ void TScriptFunc::CallThunk(
   //    is converted.
   for (qint32 i = 0; i < ParamCount && i < AParamCount; ++i)
     if (Params[size_t(i)].VarFlag)
-      Stack[size_t(firstArg + i)]->FValue = std::move(args[i]);
+      given.Cell(i)->FValue = std::move(args[i]);
   if (ResultType != 0 && ResultType != varVariant && ResultType != varUnknown && ResultType != varObject
       && !(ResultType & varArray) && Res.type() != ResultType)
     Res = coerceToDeclaredType(Res, ResultType);

@@ -5,7 +5,7 @@
 
 #include "core/Object.h"
 #include "core/Variant.h"
-#include "scripter/ScriptContext.h"
+#include "scripter/MemberCall.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,18 +19,8 @@ class THtScriptParser;
 class TScriptEventSlot;
 class TScriptFunc;
 
-// A by-name member handler: true when it served MethodName on Instance (nullptr for a use
-// through the class name). Arguments are Params[StackTop - AParamCount + 1 .. StackTop]; for a
-// read or call the member's value goes into Res, for a write (IsSetter) Res holds the value.
-// It never pushes or pops cells.
-using THtGenericMethodHandler = bool (*)(THtScriptParser* Sender,
-                                         TObject* Instance,
-                                         const QString& MethodName,
-                                         TScriptStack& Params,
-                                         qint32 StackTop,
-                                         qint32 AParamCount,
-                                         bool IsSetter,
-                                         TVariant& Res);
+// A by-name member handler: true when it served call.Name (see MemberCall.h).
+using THtGenericMethodHandler = bool (*)(TMemberCall& call);
 
 // The typed entry of a described constructor or method: self (nullptr for a constructor),
 // one value per declared parameter in order (var parameters are written back through them),

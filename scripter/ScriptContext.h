@@ -17,7 +17,7 @@
 
 class TScriptFunc;
 
-// The cells a call sees: arguments are the cells StackTop - ParamCount + 1 .. StackTop.
+// The run stack; the arguments of a call are the cells ending at its top (see ScriptArgs.h).
 using TScriptStack = std::vector<TExVariable*>;
 
 // Script calls one thread may nest before "Stack overflow": enough for any real script,

@@ -14,6 +14,7 @@
 #include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "scripter/ExVariable.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptOwned.h"
 #include "scripter/ScriptParser.h"
@@ -206,13 +207,13 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
   } scope{context, frame};
 
   // 1. Parameters: the argument's value, or the default; then fitted to the declared type.
-  const qint32 firstArg = StackTop - AParamCount + 1;
+  const TScriptArgs given(Stack, StackTop, AParamCount);
   bool anyVarParam = false;
   for (qint32 i = 0; i < ParamCount; ++i) {
     anyVarParam = anyVarParam || Params[size_t(i)].VarFlag;
     TVariant& value = frame->Cells[size_t(i)]->FValue;
     if (i < AParamCount)
-      Stack[size_t(firstArg + i)]->GetValue(value);
+      given.Cell(i)->GetValue(value);
     else
       value = Params[size_t(i)].DefaultValue;
     // A value of the declared code needs no fitting (Empty and Null always do).
@@ -254,7 +255,7 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
   const qint32 copied = !anyVarParam ? 0 : AParamCount < ParamCount ? AParamCount : ParamCount;
   for (qint32 i = 0; i < copied; ++i)
     if (Params[size_t(i)].VarFlag)
-      Stack[size_t(firstArg + i)]->FValue = frame->Cells[size_t(i)]->FValue;
+      given.Cell(i)->FValue = frame->Cells[size_t(i)]->FValue;
 }
 
 void TScriptFunc::Run(

@@ -21,8 +21,9 @@ class TScriptClass;
 class TScriptExpression;
 class TScriptStatementSequence;
 
-// The native body of a magic routine: its arguments are Params[StackTop - ParamCount + 1] ..
-// Params[StackTop], already evaluated; it writes its value (if any) into Res.
+// The native body of a magic routine: its arguments are the ParamCount cells of Params ending at
+// StackTop, already evaluated (read them through TScriptArgs or TMagicArgs); it writes its value
+// (if any) into Res.
 using TMagicFunc =
     void (*)(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qint32 ParamCount, TVariant& Res);
 
@@ -56,7 +57,7 @@ public:
   TScriptStatementSequence* Body() const noexcept { return fBody.get(); }
   void SetBody(std::unique_ptr<TScriptStatementSequence> body);
 
-  // Performs one call: arguments are Stack[StackTop - AParamCount + 1 .. StackTop]; AObject
+  // Performs one call: arguments are TScriptArgs(Stack, StackTop, AParamCount); AObject
   // is the receiver of a member call (nullptr otherwise). The stack is left untouched.
   void Run(THtScriptParser* Sender,
            TObject* AObject,

@@ -2,6 +2,7 @@
 #include "scripter/Statements.h"
 
 #include "core/VariantConvert.h"
+#include "scripter/BranchParse_p.h"
 #include "scripter/ParserTokens_p.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
@@ -48,25 +49,9 @@ void TAssignStatement::Compile()
 
 void TIfStatement::Parse()
 {
-  TScriptTokenizer& t = *fParser->Tokenizer;
   markStart();
-  t.NextNonSpace();
-  Condition = fParser->CreateExpression();
-  if (!isReserved(t, RT::rtThen))
-    fParser->SyntaxError(u"then expected"_s);
-  t.NextNonSpace();
-  StThen = fParser->ParseStatement(this);
-  // An else after a ";" does not belong to this if.
-  if (t.Token.TokenType == TT::ttDelimiter) {
-    t.NextNonSpace();
-    return;
-  }
-  if (isReserved(t, RT::rtElse)) {
-    t.NextNonSpace();
-    StElse = fParser->ParseStatement(this);
-    if (t.Token.TokenType == TT::ttDelimiter)
-      t.NextNonSpace();
-  }
+  parseIfParts(
+      *fParser, Condition, StThen, StElse, TElsePart::Optional, [this] { return fParser->ParseStatement(this); });
 }
 
 TScriptExitResult TIfStatement::Run()

@@ -13,6 +13,7 @@
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
 #include "core/VariantOps.h"
+#include "scripter/BranchParse_p.h"
 #include "scripter/ParserTokens_p.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
@@ -35,21 +36,12 @@ void TCaseStatement::Parse()
 {
   TScriptTokenizer& t = *fParser->Tokenizer;
   markStart();
-  t.NextNonSpace();
-  Selector = fParser->CreateExpression();
-  if (!isReserved(t, RT::rtOf))
-    fParser->SyntaxError(u"of expected"_s);
-  t.NextNonSpace();
-  while (!t.Empty && !isReserved(t, RT::rtEnd)) {
-    if (isReserved(t, RT::rtElse)) {
-      t.NextNonSpace();
-      ElseItem = fParser->ParseStatement(this);
-      continue;
-    }
+  const auto parseBranch = [this] { return fParser->ParseStatement(this); };
+  parseCaseParts(*fParser, Selector, ElseItem, parseBranch, [&] {
     if (t.Token.ReservedType != RT::rtNone) {
       t.RaiseError(u"Unexpected token %s"_s, {t.Token.Name});
       t.NextNonSpace();
-      continue;
+      return;
     }
     // Labels up to ":", then the branch's statement.
     TCaseItem item;
@@ -68,12 +60,11 @@ void TCaseStatement::Parse()
       if (colon)
         break;
     }
-    item.Statement = fParser->ParseStatement(this);
+    item.Statement = parseBranch();
     if (t.Token.TokenType == TT::ttDelimiter)
       t.NextNonSpace();
     Cases.push_back(std::move(item));
-  }
-  t.NextNonSpace();
+  });
 }
 
 TScriptExitResult TCaseStatement::Run()

@@ -41,8 +41,8 @@ LIBRARIES = [
     ("scripter/io/", "scripter-io", 3.5),
     ("scripter/web/", "scripter-web", 3.5),
     ("scripter/devtools/", "scripter-devtools", 3.5),
-    # The one list of the built-in groups and their order sees every library of the interpreter.
-    ("scripter/all/", "scripter-all", 3.75),
+    # The one list of the built-in groups links every library of the interpreter.
+    ("scripter/all/", "scripter-all", 3.7),
     ("appcore/", "appcore", 4),
     ("cross_controls/", "controls", 5),
     ("media/", "media", 5),

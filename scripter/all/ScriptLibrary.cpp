@@ -1,6 +1,7 @@
 // The built-in library's groups and their order: see ScriptLibrary.h.
 #include "scripter/all/ScriptLibrary.h"
 
+#include "scripter/ScriptParser.h"
 #include "scripter/all/ScriptLibraryOrder.h"
 
 void RegisterScriptLibrary(THtScriptGlobal& global)
@@ -11,4 +12,9 @@ void RegisterScriptLibrary(THtScriptGlobal& global)
     return;
   registered = true;
   RegisterScriptGroups<TScriptLibraryParts::All>(global);
+}
+
+void RegisterGlobalScriptLibrary()
+{
+  RegisterScriptLibrary(*GetScriptGlobal());
 }

@@ -9,3 +9,6 @@ class THtScriptGlobal;
 // Registers every group on global (the global engine) in the order of ScriptLibrary.cpp; later
 // calls do nothing. Main thread only.
 void RegisterScriptLibrary(THtScriptGlobal& global);
+// RegisterScriptLibrary on the global engine, whose scope every screen's script sees: the
+// program's start calls it, so that it never reaches the global engine itself.
+void RegisterGlobalScriptLibrary();

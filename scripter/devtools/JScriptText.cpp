@@ -68,15 +68,9 @@ QString JsInitialValue(const TVariant& value, TVarType type)
 {
   if (value.isEmpty() || value.isNull())
     return {};
+  if (isIntegerVarType(type))
+    return type == varUInt64 ? QString::number(varToUInt64(value)) : QString::number(varToInt64(value));
   switch (type) {
-  case varSmallint:
-  case varInteger:
-  case varShortInt:
-  case varByte:
-  case varWord:
-  case varLongWord:
-  case varInt64: return QString::number(varToInt64(value));
-  case varUInt64: return QString::number(varToUInt64(value));
   case varSingle:
   case varDouble:
   case varCurrency: return JsFloat(varToDouble(value), 6);

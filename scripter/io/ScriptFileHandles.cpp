@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -14,12 +14,6 @@ constexpr qint32 kAccessMask = 3;
 
 } // namespace
 
-TScriptFileHandles::~TScriptFileHandles()
-{
-  for (const auto& [handle, fd] : fFiles)
-    ::close(fd);
-}
-
 qint32 TScriptFileHandles::Open(const QString& path, qint32 mode)
 {
   const qint32 access = mode & kAccessMask;
@@ -28,11 +22,11 @@ qint32 TScriptFileHandles::Open(const QString& path, qint32 mode)
   const std::lock_guard guard(fLock);
   if (qint32(fFiles.size()) >= kMaxOpenFiles)
     return -1;
-  const int fd = ::open(QFile::encodeName(path).constData(), kAccessFlags[access] | O_CLOEXEC);
-  if (fd < 0)
+  TFd fd(::open(QFile::encodeName(path).constData(), kAccessFlags[access] | O_CLOEXEC));
+  if (!fd)
     return -1;
   const qint32 handle = fNext++;
-  fFiles.emplace(handle, fd);
+  fFiles.emplace(handle, std::move(fd));
   return handle;
 }
 
@@ -42,8 +36,7 @@ bool TScriptFileHandles::Close(qint32 handle)
   const auto found = fFiles.find(handle);
   if (found == fFiles.end())
     return false;
-  ::close(found->second);
-  fFiles.erase(found);
+  fFiles.erase(found); // its owner closes the descriptor
   return true;
 }
 

@@ -3,6 +3,8 @@
 // close what it opened itself. The engine closes whatever is left when it goes.
 #pragma once
 
+#include "core/CHandle.h"
+
 #include <QString>
 
 #include <map>
@@ -17,7 +19,7 @@ public:
   TScriptFileHandles() = default;
   TScriptFileHandles(const TScriptFileHandles&) = delete;
   TScriptFileHandles& operator=(const TScriptFileHandles&) = delete;
-  ~TScriptFileHandles();
+  ~TScriptFileHandles() = default;
 
   // Opens an admitted path by the run-time library's mode (low bits: 0 read, 1 write,
   // 2 read and write; the sharing bits have no meaning here and are ignored). Gives the new
@@ -30,6 +32,6 @@ public:
 
 private:
   mutable std::mutex fLock;
-  std::map<qint32, int> fFiles; // handle -> descriptor
+  std::map<qint32, TFd> fFiles; // handle -> descriptor
   qint32 fNext = 1;
 };

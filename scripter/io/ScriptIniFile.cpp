@@ -1,14 +1,13 @@
 // TIniFile: see ScriptIniFile.h.
 #include "scripter/io/ScriptIniFile.h"
 
+#include "core/FileRead.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/FileAccess.h"
 #include "scripter/PathGate.h"
 #include "scripter/ScriptStrings.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -28,14 +27,17 @@ struct TIniText {
   static TIniText load(const QString& path)
   {
     TIniText text;
-    QFile file(path);
-    if (!file.exists())
-      return text;
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+      bytes = readCappedFile(path, kMaxIniFileSize);
+    } catch (const EFileReadError& e) {
+      // A missing file is an empty one; the other failures keep the texts scripts know.
+      if (e.failure() == TFileReadFailure::Missing)
+        return text;
+      if (e.failure() == TFileReadFailure::TooLarge)
+        throw EIniFileException(u"File too large: %1"_s.arg(path));
       throw EIniFileException(u"Unable to read %1"_s.arg(path));
-    if (file.size() > kMaxIniFileSize)
-      throw EIniFileException(u"File too large: %1"_s.arg(path));
-    QByteArray bytes = file.read(kMaxIniFileSize);
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
       bytes.remove(0, 3);
     if (bytes.contains("\r\n"))
@@ -50,11 +52,10 @@ struct TIniText {
 
   void save(const QString& path) const
   {
-    QSaveFile file(path);
     QString all;
     for (const QString& line : Lines)
       all += line + LineBreak;
-    if (!file.open(QIODevice::WriteOnly) || file.write(all.toUtf8()) < 0 || !file.commit())
+    if (saveScriptFile(path, all.toUtf8()))
       throw EIniFileException(u"Unable to write to %1"_s.arg(path));
   }
 

@@ -8,6 +8,7 @@
 // following a link in its own name.
 #include "scripter/io/ScriptZipFile.h"
 
+#include "core/CHandle.h"
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
@@ -65,11 +66,18 @@ QString errorOf(zip_t* archive)
   return QString::fromUtf8(zip_strerror(archive));
 }
 
+// An open archive, discarded (nothing written) unless zip_close took it.
+using TZipArchive = TCHandle<zip_t, zip_discard>;
+// An entry opened for reading.
+using TZipEntry = TCHandle<zip_file_t, zip_fclose>;
+// A source of bytes not yet handed to an archive.
+using TZipSource = TCHandle<zip_source_t, zip_source_free>;
+
 // The archive of path opened with flags, or the reason it cannot be.
-zip_t* openArchive(const QString& path, int flags, QString& reason)
+TZipArchive openArchive(const QString& path, int flags, QString& reason)
 {
   int code = 0;
-  zip_t* archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
+  TZipArchive archive(zip_open(QFile::encodeName(path).constData(), flags, &code));
   if (!archive) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -94,8 +102,8 @@ TZipFile::~TZipFile()
 {
   // An archive freed while open is written, as Close would; a failure then cannot be
   // reported, and the changes are dropped.
-  if (fZip && zip_close(fZip) != 0)
-    zip_discard(fZip);
+  if (fZip && zip_close(fZip.get()) == 0)
+    (void)fZip.release(); // zip_close freed it
 }
 
 void TZipFile::Open(const QString& ZipFileName, qint32 OpenMode)
@@ -106,14 +114,12 @@ void TZipFile::Open(const QString& ZipFileName, qint32 OpenMode)
   Close();
   const QString path = admitScriptPath(ZipFileName);
   QString reason;
-  zip_t* archive = openArchive(path, kFlags[OpenMode], reason);
+  TZipArchive archive = openArchive(path, kFlags[OpenMode], reason);
   if (!archive)
     zipError(u"Cannot open zip file \"%1\". %2"_s.arg(ZipFileName, reason));
-  if (zip_get_num_entries(archive, 0) > kMaxEntries) {
-    zip_discard(archive);
+  if (zip_get_num_entries(archive.get(), 0) > kMaxEntries)
     zipError(u"Too many entries in zip file: %1"_s.arg(ZipFileName));
-  }
-  fZip = archive;
+  fZip = std::move(archive);
   fMode = TZipMode(OpenMode);
   fFileName = ZipFileName;
 }
@@ -122,14 +128,11 @@ void TZipFile::Close()
 {
   if (!fZip)
     return;
-  zip_t* archive = fZip;
-  fZip = nullptr;
+  TZipArchive archive = std::move(fZip);
   fMode = TZipMode::zmClosed;
-  if (zip_close(archive) != 0) {
-    const QString reason = errorOf(archive);
-    zip_discard(archive);
-    zipError(u"Cannot write zip file \"%1\". %2"_s.arg(fFileName, reason));
-  }
+  if (zip_close(archive.get()) != 0)
+    zipError(u"Cannot write zip file \"%1\". %2"_s.arg(fFileName, errorOf(archive.get())));
+  (void)archive.release(); // zip_close freed it
 }
 
 zip_t* TZipFile::opened(TZipMode needed) const
@@ -138,7 +141,7 @@ zip_t* TZipFile::opened(TZipMode needed) const
     zipError(u"Zip file is not open"_s);
   if (needed == TZipMode::zmWrite && fMode == TZipMode::zmRead)
     zipError(u"Zip file is open for reading only"_s);
-  return fZip;
+  return fZip.get();
 }
 
 qint32 TZipFile::IndexOf(const QString& FileName) const
@@ -168,7 +171,7 @@ QString TZipFile::safeEntryName(qint64 index) const
     invalidName(name);
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(fZip, zip_uint64_t(index), 0, &system, &attributes) == 0
+  if (zip_file_get_external_attributes(fZip.get(), zip_uint64_t(index), 0, &system, &attributes) == 0
       && system == ZIP_OPSYS_UNIX) {
     const mode_t mode = mode_t(attributes >> 16);
     if (S_ISLNK(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode))
@@ -179,28 +182,22 @@ QString TZipFile::safeEntryName(qint64 index) const
 
 void TZipFile::readEntry(qint64 index, qint64& budget, qint64 cap, const TEntrySink& sink) const
 {
-  zip_file_t* file = zip_fopen_index(opened(), zip_uint64_t(index), 0);
+  const TZipEntry file(zip_fopen_index(opened(), zip_uint64_t(index), 0));
   if (!file)
-    zipError(u"Cannot read zip entry %1. %2"_s.arg(index).arg(errorOf(fZip)));
+    zipError(u"Cannot read zip entry %1. %2"_s.arg(index).arg(errorOf(fZip.get())));
   QByteArray chunk(kReadChunk, Qt::Uninitialized);
-  try {
-    for (;;) {
-      const zip_int64_t got = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()));
-      if (got < 0)
-        zipError(u"Cannot read zip entry %1. %2"_s.arg(index).arg(QString::fromUtf8(zip_file_strerror(file))));
-      if (got == 0)
-        break;
-      // The sizes an archive records are not trusted: the bytes are counted as they come.
-      budget -= got;
-      if (budget < 0)
-        zipError(u"Zip entries exceed %1 bytes"_s.arg(cap));
-      sink(QByteArrayView(chunk.constData(), got));
-    }
-  } catch (...) {
-    zip_fclose(file);
-    throw;
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), chunk.data(), zip_uint64_t(chunk.size()));
+    if (got < 0)
+      zipError(u"Cannot read zip entry %1. %2"_s.arg(index).arg(QString::fromUtf8(zip_file_strerror(file.get()))));
+    if (got == 0)
+      break;
+    // The sizes an archive records are not trusted: the bytes are counted as they come.
+    budget -= got;
+    if (budget < 0)
+      zipError(u"Zip entries exceed %1 bytes"_s.arg(cap));
+    sink(QByteArrayView(chunk.constData(), got));
   }
-  zip_fclose(file);
 }
 
 void TZipFile::Read(const TVariant& FileName, TVariant& Bytes)
@@ -232,23 +229,22 @@ void TZipFile::extractEntry(qint64 index, const QString& root, const QString& re
   const QString real = admitScriptPath(wanted);
   if (!isInsideRoot(real, root) || real == root)
     invalidName(relative);
-  const int fd = ::open(
-      QFile::encodeName(real).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kExtractedFileMode);
-  if (fd < 0)
+  TFd fd(::open(
+      QFile::encodeName(real).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kExtractedFileMode));
+  if (!fd)
     throw EInOutError(u"Cannot create file: %1"_s.arg(relative));
   // Written as it is inflated, so a large entry never sits in memory whole; a file left
   // unfinished by an error is removed.
   try {
-    readEntry(index, budget, kMaxExtractedBytes, [fd, &relative](QByteArrayView chunk) {
-      if (!writeFully(fd, chunk))
+    readEntry(index, budget, kMaxExtractedBytes, [&fd, &relative](QByteArrayView chunk) {
+      if (!writeFully(fd.get(), chunk))
         throw EInOutError(u"Cannot write file: %1"_s.arg(relative));
     });
   } catch (...) {
-    ::close(fd);
+    fd.reset();
     deleteFile(real);
     throw;
   }
-  ::close(fd);
 }
 
 void TZipFile::Extract(const TVariant& FileName, const QString& Path, bool CreateSubdirs)
@@ -284,19 +280,17 @@ void TZipFile::addBuffer(const QByteArray& bytes, const QString& archiveName)
   if (zip_get_num_entries(archive, 0) >= kMaxEntries)
     zipError(u"Too many entries in zip file: %1"_s.arg(fFileName));
   // libzip keeps the buffer until the archive is written, and frees it then (freep 1).
-  void* copy = ::malloc(size_t(std::max<qsizetype>(bytes.size(), 1)));
+  TCHandle<void, freeCMemory> copy(::malloc(size_t(std::max<qsizetype>(bytes.size(), 1))));
   if (!copy)
     throw std::bad_alloc();
-  ::memcpy(copy, bytes.constData(), size_t(bytes.size()));
-  zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
-  if (!source) {
-    ::free(copy);
+  ::memcpy(copy.get(), bytes.constData(), size_t(bytes.size()));
+  TZipSource source(zip_source_buffer(archive, copy.get(), zip_uint64_t(bytes.size()), 1));
+  if (!source)
     zipError(errorOf(archive));
-  }
-  if (zip_file_add(archive, archiveName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-    zip_source_free(source);
+  (void)copy.release(); // the source frees it
+  if (zip_file_add(archive, archiveName.toUtf8().constData(), source.get(), ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
     zipError(u"Cannot add %1 to zip file. %2"_s.arg(archiveName, errorOf(archive)));
-  }
+  (void)source.release(); // the archive owns it now
 }
 
 void TZipFile::Add(const QString& FileName, const QString& ArchiveFileName)
@@ -327,7 +321,7 @@ QList<QString> TZipFile::FileNames() const
   QList<QString> names;
   const qint64 count = zip_get_num_entries(opened(), 0);
   for (qint64 i = 0; i < count; ++i) {
-    const char* raw = zip_get_name(fZip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    const char* raw = zip_get_name(fZip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
     names.append(raw ? QString::fromUtf8(raw) : QString());
   }
   return names;
@@ -343,17 +337,13 @@ void TZipFile::SetComment(const QString& comment)
 {
   const QByteArray utf8 = comment.toUtf8();
   if (zip_set_archive_comment(opened(TZipMode::zmWrite), utf8.constData(), zip_uint16_t(utf8.size())) != 0)
-    zipError(errorOf(fZip));
+    zipError(errorOf(fZip.get()));
 }
 
 bool TZipFile::IsValid(const QString& ZipFileName)
 {
   QString reason;
-  zip_t* archive = openArchive(admitScriptPath(ZipFileName), ZIP_RDONLY | ZIP_CHECKCONS, reason);
-  if (!archive)
-    return false;
-  zip_discard(archive);
-  return true;
+  return openArchive(admitScriptPath(ZipFileName), ZIP_RDONLY | ZIP_CHECKCONS, reason) != nullptr;
 }
 
 void TZipFile::ExtractZipFile(const QString& ZipFileName, const QString& Path)

@@ -3,6 +3,7 @@
 // inside its target folder and refuses entries that would leave it or are not plain files.
 #pragma once
 
+#include "core/CHandle.h"
 #include "core/Exception.h"
 #include "core/Object.h"
 #include "scripter/ScriptClassInfo.h"
@@ -14,7 +15,7 @@
 
 #include <functional>
 
-struct zip;
+#include <zip.h>
 
 // An archive that cannot be opened, read or written, or an entry refused
 // ("Invalid zip entry name: %s").
@@ -80,7 +81,7 @@ public:
   static bool IsClassFunction(const QString& name);
 
 private:
-  zip* opened(TZipMode needed = TZipMode::zmRead) const;
+  zip_t* opened(TZipMode needed = TZipMode::zmRead) const;
   qint64 entryIndex(const TVariant& nameOrIndex) const;
   // Checks entry index and gives its name; refuses unsafe names and kinds.
   QString safeEntryName(qint64 index) const;
@@ -93,7 +94,8 @@ private:
   void readEntry(qint64 index, qint64& budget, qint64 cap, const TEntrySink& sink) const;
   void addBuffer(const QByteArray& bytes, const QString& archiveName);
 
-  zip* fZip = nullptr;
+  // Discarded when dropped: a write is kept only by a zip_close that succeeds.
+  TCHandle<zip_t, zip_discard> fZip;
   TZipMode fMode = TZipMode::zmClosed;
   QString fFileName;
 };

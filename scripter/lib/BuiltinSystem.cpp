@@ -12,6 +12,7 @@
 #include "scripter/EngineUnlock.h"
 #include "scripter/ExVariable.h"
 #include "scripter/FunctionBuilder.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/lib/Builtin_p.h"
 #include "scripter/lib/LibGroups.h"
 #include "scripter/lib/ScriptRandom.h"
@@ -121,7 +122,7 @@ void magicSleep(THtScriptParser* engine, TScriptStack& params, qint32 top, qint3
 {
   if (count < 1)
     engine->RaiseRuntimeError(u"Parameter count mismatch for function Sleep"_s);
-  const qint32 ms = varToInteger(params[size_t(top - count + 1)]->GetValue());
+  const qint32 ms = TScriptArgs(params, top, count).Integer(0);
   const TEngineUnlock unlocked(engine);
   for (qint32 left = ms; left > 0 && !engine->Halted(); left -= kSleepSliceMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(qMin(left, kSleepSliceMs)));

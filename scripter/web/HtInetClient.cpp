@@ -109,11 +109,10 @@ QByteArray queryBytes(const TVariant& query)
   return varToAnsiString(query);
 }
 
-bool rememberCallingEngine(
-    THtScriptParser* Sender, TObject* Instance, const QString&, TScriptStack&, qint32, qint32, bool, TVariant&)
+bool rememberCallingEngine(TMemberCall& call)
 {
-  if (auto* client = dynamic_cast<THtInetClient*>(Instance))
-    client->fCallingEngine = Sender;
+  if (auto* client = dynamic_cast<THtInetClient*>(call.Instance))
+    client->fCallingEngine = call.Engine;
   return false; // the registered members serve the call
 }
 

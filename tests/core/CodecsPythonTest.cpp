@@ -1,11 +1,11 @@
 // Cross-check of the Base64 and zlib codecs against Python's base64 and zlib modules, byte for
 // byte, in both directions.
 #include "core/Codecs.h"
+#include "tests/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -82,18 +82,16 @@ runPython(const char* script, const char* argument, const QList<QByteArray>& inp
   if (python.isEmpty())
     return testing::AssertionFailure() << "python3 is not on the PATH; these cross-checks need it "
                                           "(tools/deps.sh installs it)";
-  QProcess process;
   const QString code = QString::fromLatin1(kFraming) + QString::fromLatin1(script);
-  process.start(python, {QStringLiteral("-c"), code, QString::fromLatin1(argument)});
-  if (!process.waitForStarted())
+  const TProgramRun run =
+      runProgram(python, {QStringLiteral("-c"), code, QString::fromLatin1(argument)}, framed(inputs));
+  if (!run.Started)
     return testing::AssertionFailure() << "cannot start " << python.toStdString();
-  process.write(framed(inputs));
-  process.closeWriteChannel();
-  if (!process.waitForFinished(60'000))
+  if (!run.Finished)
     return testing::AssertionFailure() << "python3 did not finish";
-  outputs = unframed(process.readAllStandardOutput());
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    return testing::AssertionFailure() << "python3 failed:\n" << process.readAllStandardError().toStdString();
+  outputs = unframed(run.Output);
+  if (run.ExitCode != 0)
+    return testing::AssertionFailure() << "python3 failed:\n" << run.Errors.toStdString();
   if (outputs.size() != inputs.size())
     return testing::AssertionFailure() << "python3 gave " << outputs.size() << " results for " << inputs.size();
   return testing::AssertionSuccess();

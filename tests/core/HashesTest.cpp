@@ -1,10 +1,10 @@
 // Text digests and the string cipher, checked against published vectors and the openssl tool.
 #include "core/Hashes.h"
+#include "tests/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QProcess>
 
 namespace {
 
@@ -44,14 +44,11 @@ TEST(Hashes, Digests)
 // Runs the openssl tool with input on its standard input; its standard output.
 QByteArray runOpenssl(const QStringList& args, const QByteArray& input)
 {
-  QProcess process;
-  process.start(QStringLiteral("openssl"), args);
-  EXPECT_TRUE(process.waitForStarted()) << "openssl cannot be started";
-  process.write(input);
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished());
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput();
+  const TProgramRun run = runProgram(QStringLiteral("openssl"), args, input);
+  EXPECT_TRUE(run.Started) << "openssl cannot be started";
+  EXPECT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  return run.Output;
 }
 
 // The cipher as the openssl tool computes it: key = SHA-256 of the hexadecimal SHA-256 text of

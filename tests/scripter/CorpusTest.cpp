@@ -28,6 +28,7 @@
 #include "platform/headless/VirtualMainLoop.h"
 #include "scripter/FileAccess.h"
 #include "scripter/HtAsync.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
@@ -42,6 +43,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -58,7 +61,7 @@ QStringList gOutput;
 
 TVariant argument(TScriptStack& params, qint32 top, qint32 count, qint32 k)
 {
-  return params[size_t(top - count + 1 + k)]->GetValue();
+  return TScriptArgs(params, top, count).Value(k);
 }
 
 void magicPrint(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
@@ -267,10 +270,29 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
   return result;
 }
 
+// Cases the thread-sanitizer build leaves to the other builds. That build looks for data races
+// between threads; these cases nest thousands of engines on one thread, and that sanitizer
+// keeps the whole call stack of every allocation, so its memory grows with the square of the
+// depth: past 24 GiB for the engine nesting case.
+constexpr std::array<std::string_view, 1> kLeftToOtherBuildsUnderThreadSanitizer{"limits/engine_nesting.pas"};
+
+bool leftOutOfThisBuild(const std::string& path)
+{
+#if defined(__SANITIZE_THREAD__)
+  return std::ranges::find(kLeftToOtherBuildsUnderThreadSanitizer, path)
+         != kLeftToOtherBuildsUnderThreadSanitizer.end();
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 class CorpusTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusTest, RunsAsExpected)
 {
+  if (leftOutOfThisBuild(GetParam()))
+    GTEST_SKIP() << "nests too deeply for the thread sanitizer's memory; run by the other builds";
   registerTestRoutines();
   QFile file(corpusDir() + u'/' + QString::fromStdString(GetParam()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam();

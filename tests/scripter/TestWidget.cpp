@@ -10,34 +10,27 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Serves "Title" (read and write) and "Shout(text)"; logs every member it is asked for.
-bool widgetHandler(THtScriptParser*,
-                   TObject* Instance,
-                   const QString& MethodName,
-                   TScriptStack& Params,
-                   qint32 StackTop,
-                   qint32 AParamCount,
-                   bool IsSetter,
-                   TVariant& Res)
+bool widgetHandler(TMemberCall& call)
 {
   ++TWidget::HandlerCalls;
-  if (!Instance) {
-    if (MethodName.compare(u"Version"_s, Qt::CaseInsensitive) != 0)
+  if (!call.Instance) {
+    if (call.Name.compare(u"Version"_s, Qt::CaseInsensitive) != 0)
       return false;
-    Res = TVariant(qint32(7));
+    call.Result = TVariant(qint32(7));
     return true;
   }
-  auto* widget = static_cast<TWidget*>(Instance);
-  if (MethodName.compare(u"Title"_s, Qt::CaseInsensitive) == 0) {
-    if (IsSetter) {
+  auto* widget = static_cast<TWidget*>(call.Instance);
+  if (call.Name.compare(u"Title"_s, Qt::CaseInsensitive) == 0) {
+    if (call.IsSetter) {
       widget->fLog.append(u"handler"_s);
-      widget->fTitle = varToStr(Res);
+      widget->fTitle = varToStr(call.Result);
     } else {
-      Res = TVariant(widget->fTitle);
+      call.Result = TVariant(widget->fTitle);
     }
     return true;
   }
-  if (MethodName.compare(u"Shout"_s, Qt::CaseInsensitive) == 0 && AParamCount == 1) {
-    Res = TVariant(varToStr(Params[size_t(StackTop)]->GetValue()).toUpper());
+  if (call.Name.compare(u"Shout"_s, Qt::CaseInsensitive) == 0 && call.Args.Count() == 1) {
+    call.Result = TVariant(call.Args.Text(0).toUpper());
     return true;
   }
   return false;

@@ -27,10 +27,12 @@
 #include "core/VariantConvert.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "scripter/HtAsync.h"
+#include "scripter/ScriptArgs.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/all/ScriptLibrary.h"
 
 #include <QStringList>
 
@@ -54,9 +56,10 @@ void writeLine(const QString& line)
 // print(values): the values as text, joined by a blank.
 void magicPrint(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
 {
+  const TScriptArgs args(params, top, count);
   QStringList parts;
-  for (qint32 k = top - count + 1; k <= top; ++k)
-    parts.append(varToStr(params[size_t(k)]->GetValue()));
+  for (qint32 k = 0; k < args.Count(); ++k)
+    parts.append(varToStr(args.Value(k)));
   writeLine(parts.join(u' '));
 }
 
@@ -124,6 +127,7 @@ int main(int argc, char** argv)
   // 1. The desktop, its main loop as the scripts' one, and the program's built-ins.
   THeadlessGuiPlatform platform;
   SetScriptMainLoop(&platform.mainLoop());
+  RegisterGlobalScriptLibrary();
   RegisterGlobalAppCoreScripts();
   bool failed = false;
 

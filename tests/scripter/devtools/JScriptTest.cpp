@@ -8,10 +8,10 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/devtools/JScriptText.h"
+#include "tests/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -129,12 +129,11 @@ TNodeRun runBoth(const QString& script, const QString& nodePath)
   }
   THtScriptParser engine(script);
   const QString program = QString::fromLatin1(kPrelude) + AsJScript(engine) + u"\nconsole.log(String(r));\n"_s;
-  QProcess node;
-  node.start(nodePath, {u"-e"_s, program});
-  if (!node.waitForFinished(20000) || node.exitCode() != 0)
-    run.node = u"node failed: "_s + QString::fromUtf8(node.readAllStandardError()) + u"\n"_s + program;
+  const TProgramRun node = runProgram(nodePath, {u"-e"_s, program});
+  if (node.ExitCode != 0)
+    run.node = u"node failed: "_s + QString::fromUtf8(node.Errors) + u"\n"_s + program;
   else
-    run.node = QString::fromUtf8(node.readAllStandardOutput()).trimmed();
+    run.node = QString::fromUtf8(node.Output).trimmed();
   return run;
 }
 

@@ -187,6 +187,40 @@ TEST_F(FileBuiltins, WholeFileReadsTakeMemoryForTheFileNotForTheCap)
   EXPECT_LT(bytes.capacity(), 4096) << "allocated for the cap of " << kMaxScriptFileRead << " bytes";
 }
 
+// Saves go through the program's atomic writer and reads through its capped reader; what a
+// script is told when they fail stays in the words scripts know.
+TEST_F(FileBuiltins, FailedSavesAndReadsKeepTheTextsScriptsKnow)
+{
+  ASSERT_TRUE(QDir().mkpath(path(u"dev/sub"_s)));
+  struct TRow {
+    const char* Name;
+    QString Script;
+    QString Message; // "$B" stands for the base folder
+  };
+  const TRow rows[] = {
+      {"WriteOntoAFolder",
+       u"TFile.WriteAllText('$B/dev/sub', 'a')"_s,
+       u"Cannot open file \"$B/dev/sub\". Filename refers to a directory"_s},
+      {"WriteIntoAMissingFolder",
+       u"TFile.WriteAllText('$B/dev/none/a.txt', 'a')"_s,
+       u"Cannot open file \"$B/dev/none/a.txt\". No such file or directory"_s},
+      {"StringListSaveOntoAFolder",
+       u"var s: TStringList; begin s := TStringList.Create; s.SaveToFile('$B/dev/sub'); end"_s,
+       u"Cannot open file \"$B/dev/sub\". Filename refers to a directory"_s},
+      {"IniSaveIntoAMissingFolder",
+       u"var f: TIniFile; begin f := TIniFile.Create('$B/dev/none/a.ini'); f.WriteString('a', 'b', 'c'); end"_s,
+       u"Unable to write to $B/dev/none/a.ini"_s},
+      {"IniReadOfAFolder",
+       u"var f: TIniFile; begin f := TIniFile.Create('$B/dev/sub'); r := f.ReadString('a', 'b', ''); end"_s,
+       u"Unable to read $B/dev/sub"_s},
+  };
+  for (const TRow& row : rows) {
+    QString expected = row.Message;
+    expected.replace(u"$B"_s, fRoot);
+    EXPECT_EQ(errorOf(row.Script), expected) << row.Name;
+  }
+}
+
 TEST_F(FileBuiltins, PathTextRoutines)
 {
   struct TCase {
