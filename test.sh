@@ -20,6 +20,9 @@ tools/check_layers.py
 preset=${VYND_TEST_PRESET:-asan}
 cmake --preset "$preset" -DVYND_WERROR=ON
 cmake --build --preset "$preset"
+# The tokenizer's and the parser's programs link none of the io and web libraries' outside
+# libraries.
+tools/check_links.sh "build/$preset"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 exclude=(-LE slow)

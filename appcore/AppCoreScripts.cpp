@@ -9,6 +9,7 @@
 #include "appcore/Platform.h"
 #include "appcore/TextManager.h"
 #include "core/Variant.h"
+#include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterAppCoreScripts(THtScriptParser* global)
@@ -34,15 +35,10 @@ void RegisterGlobalAppCoreScripts()
 void PublishGlobalObject(const QString& name, TObject* object)
 {
   if (object)
-    GetScriptGlobal()->SetObj(name, object);
+    TScriptEngine::PublishGlobal(name, object);
 }
 
 void PublishHostConstant(const QString& host)
 {
-  THtScriptParser* global = GetScriptGlobal();
-  TVariant current;
-  if (global->FindConst(QStringLiteral("_host"), current))
-    global->SetConst(QStringLiteral("_host"), TVariant(host));
-  else
-    global->RegisterConst(QStringLiteral("_host"), TVariant(host));
+  TScriptEngine::SetGlobalConst(QStringLiteral("_host"), TVariant(host));
 }

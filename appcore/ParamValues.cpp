@@ -11,6 +11,7 @@
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/ScriptErrorReport.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
@@ -155,7 +156,7 @@ std::optional<QString> runFormatter(const TConfigParam& param, qint16 aMode, boo
   if (!func || func != param.onFormatValue)
     return std::nullopt;
   QString text;
-  func->Owner->RunHandler([&] {
+  RunScriptHandler(*func->Owner, [&] {
     const TVariant result =
         func->Owner->RunFunction(func, {VarFromObject(&param), TVariant::smallint(aMode), TVariant(aInit)});
     text = result.isNull() || result.isEmpty() ? QString() : varToStr(result);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "scripter/ScriptParser.h"
-#include "scripter/all/ScriptLibrary.h"
+#include "scripter/all/ScriptLibraryOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,13 @@ public:
   // Our engine over ours (setUp runs before its main block), Lua's state over lua.
   void Open(const char16_t* ours, const char* lua, const std::function<void(THtScriptParser&)>& setUp = {})
   {
-    // Our built-in library, as Lua's standard libraries below.
-    RegisterScriptLibrary(*GetScriptGlobal());
+    // Our engine's groups and standard library, as Lua's standard libraries below; without io
+    // and web, so that the interpreter's benchmarks link none of their outside libraries.
+    static const bool registered = [] {
+      RegisterScriptGroups<TScriptLibraryParts::Standard>(*GetScriptGlobal());
+      return true;
+    }();
+    (void)registered;
     fEngine = std::make_unique<THtScriptParser>(QString::fromUtf16(ours));
     if (setUp)
       setUp(*fEngine);

@@ -3,11 +3,16 @@
 // become warnings, so nothing unwinds the parsers and every parse must end by itself). Script errors and errors of the value model may escape the
 // run (they are the script's own); anything else, a crash, a hang or a sanitizer report is
 // a finding.
+//
+// Built twice: fuzz_parse_run registers the engine's groups and the standard library's alone
+// (VYND_FUZZ_LIBRARY_PARTS Standard), so that the parser's target links none of the outside
+// libraries of io and web; fuzz_script_library registers the whole library, so that scripts
+// reach documents, files and archives as well.
 #include "core/Exception.h"
 #include "core/ScriptException.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptParser.h"
-#include "scripter/all/ScriptLibrary.h"
+#include "scripter/all/ScriptLibraryOrder.h"
 
 #include <QString>
 
@@ -52,10 +57,10 @@ void parseTolerant(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  // The built-in library, once, without Sleep: a script may sleep as long as it asks, which the
+  // The built-in groups, once, without Sleep: a script may sleep as long as it asks, which the
   // fuzzer would take for a hang.
   static const bool noSleep = [] {
-    RegisterScriptLibrary(*GetScriptGlobal());
+    RegisterScriptGroups<TScriptLibraryParts::VYND_FUZZ_LIBRARY_PARTS>(*GetScriptGlobal());
     return GetScriptGlobal()->UnregisterFunc(QStringLiteral("Sleep"));
   }();
   (void)noSleep;

@@ -3,6 +3,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
+#include "scripter/ScriptErrorReport.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
@@ -36,13 +37,13 @@ TScriptFunc* TScriptEventSlot::runnable() const
 }
 
 // The native code that fires an event cannot take a script's error: each adapter runs its
-// routine as a handler (THtScriptParser::RunHandler), so an error is reported as the engine's
+// routine as a handler (RunScriptHandler, ScriptErrorReport.h), so an error is reported as the engine's
 // script error, and a var parameter's value is taken only from a routine that completed.
 
 void TNotifyEvent::operator()(TObject* Sender) const
 {
   if (TScriptFunc* func = runnable())
-    func->Owner->RunHandler([&] { func->Owner->RunFunction(func, {VarFromObject(Sender)}); });
+    RunScriptHandler(*func->Owner, [&] { func->Owner->RunFunction(func, {VarFromObject(Sender)}); });
 }
 
 void TCloseQueryEvent::operator()(TObject* Sender, bool& CanClose) const
@@ -50,7 +51,7 @@ void TCloseQueryEvent::operator()(TObject* Sender, bool& CanClose) const
   TScriptFunc* func = runnable();
   if (!func)
     return;
-  func->Owner->RunHandler([&] {
+  RunScriptHandler(*func->Owner, [&] {
     QList<TVariant> params{VarFromObject(Sender), TVariant(CanClose)};
     func->Owner->RunVarFunction(func, params);
     CanClose = varToBoolean(params[1]);
@@ -60,7 +61,7 @@ void TCloseQueryEvent::operator()(TObject* Sender, bool& CanClose) const
 void TMouseEvent::operator()(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) const
 {
   if (TScriptFunc* func = runnable())
-    func->Owner->RunHandler([&] {
+    RunScriptHandler(*func->Owner, [&] {
       func->Owner->RunFunction(
           func, {VarFromObject(Sender), TVariant(qint32(Button)), TVariant::word(Shift), TVariant(X), TVariant(Y)});
     });
@@ -69,7 +70,7 @@ void TMouseEvent::operator()(TObject* Sender, TMouseButton Button, quint16 Shift
 void TMouseMoveEvent::operator()(TObject* Sender, quint16 Shift, qint32 X, qint32 Y) const
 {
   if (TScriptFunc* func = runnable())
-    func->Owner->RunHandler([&] {
+    RunScriptHandler(*func->Owner, [&] {
       func->Owner->RunFunction(func, {VarFromObject(Sender), TVariant::word(Shift), TVariant(X), TVariant(Y)});
     });
 }
@@ -80,7 +81,7 @@ void TMouseWheelEvent::operator()(
   TScriptFunc* func = runnable();
   if (!func)
     return;
-  func->Owner->RunHandler([&] {
+  RunScriptHandler(*func->Owner, [&] {
     QList<TVariant> params{VarFromObject(Sender),
                            TVariant::word(Shift),
                            TVariant(WheelDelta),

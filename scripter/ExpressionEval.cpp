@@ -92,7 +92,7 @@ TVariant TScriptExpression::Evaluate(const QString& text)
   TEvalContext& ctx = evalContext();
   for (qint32 i = 0; i < count; ++i) {
     TExItem& item = fItems[std::size_t(i)];
-    parser->CurrentExpression = this;
+    parser->RunState.CurrentExpression = this;
     if (item.FusedBinary && i + 2 < count) {
       qint32 left = 0;
       qint32 right = 0;
@@ -177,7 +177,7 @@ TVariant TScriptExpression::Calc()
   THtScriptParser* parser = Parser();
   if (!fCompiled)
     Compile();
-  parser->CurrentExpression = this;
+  parser->RunState.CurrentExpression = this;
   debugGate(parser, ScriptUnit);
   if (parser->Halted())
     return TVariant();
@@ -245,7 +245,7 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
   THtScriptParser* parser = Parser();
   if (!fCompiled)
     Compile();
-  parser->CurrentExpression = this;
+  parser->RunState.CurrentExpression = this;
   // No checkpoint: the right side's evaluation was this statement's.
   if (parser->Halted()) {
     AssignVar = std::move(value);
@@ -308,7 +308,7 @@ bool TScriptExpression::CalcCondition()
       qint32 left = 0;
       qint32 right = 0;
       if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right)) {
-        parser->CurrentExpression = this;
+        parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
         if (parser->Halted())
           return false;
@@ -362,7 +362,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   // 3. The engine as right's Calc and then Assign leave it, and the write.
   fIsAssign = true;
   fAssignOperation = operation;
-  parser->CurrentExpression = this;
+  parser->RunState.CurrentExpression = this;
   debugGate(parser, ScriptUnit);
   if (parser->Halted())
     return true; // as Assign leaves a halted target: nothing written
@@ -450,7 +450,7 @@ void TScriptExpression::calcAssignment()
     if (count == 0)
       runtimeError(u"Variable or property expected"_s);
     calcItems(count - 1);
-    fParser->CurrentExpression = this;
+    fParser->RunState.CurrentExpression = this;
     storeAssignment(fItems[std::size_t(count - 1)], value, operation);
     resetRunStack(ctx, base);
   } catch (...) {
@@ -464,8 +464,8 @@ void TScriptExpression::calcAssignment()
 void TScriptExpression::failed(qint32 base)
 {
   resetRunStack(evalContext(), base);
-  if (fParser->ExceptionLine == 0) {
-    fParser->ExceptionLine = Line + 1;
+  if (fParser->RunState.ExceptionLine == 0) {
+    fParser->RunState.ExceptionLine = Line + 1;
     fParser->DebugException();
   }
 }
@@ -518,21 +518,21 @@ void TScriptExpression::callByName(TExItem& item)
 
 void TScriptExpression::BuildExceptionStack(THtScriptParser* parser)
 {
-  if (parser->ExceptionStack.isEmpty()) {
+  if (parser->RunState.ExceptionStack.isEmpty()) {
     QString text;
-    for (size_t i = 0; i < parser->DebugStack.size(); ++i) {
-      const TScriptFunc* func = parser->DebugStack[i];
+    for (size_t i = 0; i < parser->RunState.DebugStack.size(); ++i) {
+      const TScriptFunc* func = parser->RunState.DebugStack[i];
       if (func->ScriptUnit)
         text += func->ScriptUnit->ScriptUnitName() + u'.';
-      const qint32 line = i < parser->DebugLineStack.size() ? parser->DebugLineStack[i] : 0;
+      const qint32 line = i < parser->RunState.DebugLineStack.size() ? parser->RunState.DebugLineStack[i] : 0;
       text += func->Name() + u" ["_s + QString::number(line + 1) + u"]\r\n"_s;
     }
-    parser->ExceptionStack = text;
+    parser->RunState.ExceptionStack = text;
   }
-  if (parser->ExceptionLine == 0) {
+  if (parser->RunState.ExceptionLine == 0) {
     const qint32 line = parser->CurrentLine();
-    parser->ExceptionLine = line + 1;
+    parser->RunState.ExceptionLine = line + 1;
     THtScriptUnit* unit = parser->CurrentUnit();
-    parser->ExceptionLineText = unit ? unit->GetLine(line) : QString();
+    parser->RunState.ExceptionLineText = unit ? unit->GetLine(line) : QString();
   }
 }

@@ -177,15 +177,15 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
   t.NextNonSpace();
 
   auto body = std::make_unique<TScriptStatementSequence>(this, nullptr);
-  TScriptFunc* const outer = LocalFunc;
-  LocalFunc = func;
+  TScriptFunc* const outer = RunState.LocalFunc;
+  RunState.LocalFunc = func;
   try {
     body->Parse();
   } catch (...) {
-    LocalFunc = outer;
+    RunState.LocalFunc = outer;
     throw;
   }
-  LocalFunc = outer;
+  RunState.LocalFunc = outer;
   if (!isReserved(t, RT::rtEnd))
     t.RaiseErrorAtToken(u"end expected but '%s' found"_s);
   func->SetBody(std::move(body));

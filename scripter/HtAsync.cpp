@@ -8,6 +8,7 @@
 #include "scripter/AsyncWorkerPool.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/MagicArgs.h"
+#include "scripter/ScriptErrorReport.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptMainLoop.h"
 
@@ -196,12 +197,12 @@ void THtAsync::Start()
     });
   } catch (const std::system_error&) {
     fEngine->Release();
-    fEngine->RemoveThread(this);
+    fEngine->Workers().Remove(this);
     fEngine->RaiseRuntimeError(u"No thread for an asynchronous call"_s);
   }
   if (!taken) {
     fEngine->Release();
-    fEngine->RemoveThread(this);
+    fEngine->Workers().Remove(this);
     tooManyCalls(fEngine);
   }
 }
@@ -215,7 +216,7 @@ void THtAsync::Execute()
     Res = fEngine->RunFunction(fFunc, Params);
   } catch (...) {
     Res = TVariant::null();
-    fError = fEngine->CurrentErrorReport();
+    fError = CurrentScriptErrorReport(*fEngine);
   }
 }
 
@@ -251,7 +252,7 @@ void THtAsync::ExecAfter()
 {
   // 1. A detached worker, or one whose completion step ran already: nothing.
   THtScriptParser* engine = Parser.load();
-  if (!engine || !engine->RemoveThread(this))
+  if (!engine || !engine->Workers().Remove(this))
     return;
   // The completion may close the engine: it stays until the step ends.
   const TEngineRef hold(engine);
@@ -285,7 +286,7 @@ void THtAsync::runAfter(THtScriptParser* engine)
 {
   if (!routineAlive(fAfter, fAfterSerial))
     return;
-  (void)engine->RunHandler([&] { (void)engine->RunFunction(fAfter, Params); });
+  (void)RunScriptHandler(*engine, [&] { (void)engine->RunFunction(fAfter, Params); });
 }
 
 void THtAsync::WaitForWorkers()
@@ -341,7 +342,7 @@ std::shared_ptr<THtAsync> StartScriptTimer(THtScriptParser* engine, TScriptFunc*
   worker->SetAfter(after);
   worker->SleepTime = ms;
   worker->onInterf = engine->onInterf;
-  engine->AddThread(worker);
+  engine->Workers().Add(worker);
   worker->Start();
   return worker;
 }
@@ -367,7 +368,7 @@ void MagicAsync(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, 
   worker->SetFunc(func);
   worker->SetAfter(after);
   worker->Params = std::move(params);
-  Sender->AddThread(worker);
+  Sender->Workers().Add(worker);
   worker->Start();
 }
 
@@ -397,7 +398,7 @@ void MagicClearInterval(THtScriptParser* Sender, TScriptStack& Params, qint32 St
   }
   if (address == 0)
     return;
-  const std::shared_ptr<THtAsync> worker = Sender->FindThread(address);
+  const std::shared_ptr<THtAsync> worker = Sender->Workers().Find(address);
   if (worker && (serial == 0 || worker->objectSerial() == serial))
     worker->Cancel();
 }

@@ -2,7 +2,7 @@
 // worker thread and followed by its completion routine on the main thread, or a
 // timer, whose completion routine runs on the main thread once its delay has passed.
 //
-// Both kinds are listed in their engine's pending workers (THtScriptParser::AddThread) from
+// Both kinds are listed in their engine's pending workers (THtScriptParser::Workers) from
 // their start until their completion step, and scripts hold them as object values.
 // Cancelling one (Cancel, by ClearInterval or by a newer worker with the same completion
 // routine) keeps its completion routine from running; detaching one (the engine closes or
@@ -55,7 +55,7 @@ public:
   TScriptFunc* After() const noexcept { return fAfter; }
   bool IsTimer() const noexcept { return fFunc == nullptr; }
 
-  // Starts the worker thread or the timer; the worker must be pending (AddThread) already.
+  // Starts the worker thread or the timer; the worker must be pending (THtWorkerList::Add) already.
   // "Asynchronous calls need the main loop" when no script main loop is set.
   void Start();
   // Cancelled: the completion routine will not run; a waiting timer ends at once. Any thread.

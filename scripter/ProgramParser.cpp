@@ -360,15 +360,15 @@ void THtScriptParser::ParseInlineVar()
     SyntaxError(u"; expected"_s);
 
   for (const QString& name : names) {
-    if (LocalFunc) {
+    if (RunState.LocalFunc) {
       // A local of the routine being parsed: its frame cell starts with the value.
-      if (LocalFunc->LocalIndex(name) >= 0)
+      if (RunState.LocalFunc->LocalIndex(name) >= 0)
         t.RaiseError(u"Variable %s already declared"_s, {name});
-      TExVariable* cell = LocalFunc->LocalVars.AddLocalVariable(name, code);
+      TExVariable* cell = RunState.LocalFunc->LocalVars.AddLocalVariable(name, code);
       cell->SetDataClass(cls);
-      LocalFunc->LocalVarsValues.resize(LocalFunc->LocalVars.Count());
+      RunState.LocalFunc->LocalVarsValues.resize(RunState.LocalFunc->LocalVars.Count());
       if (!value.isEmpty())
-        LocalFunc->LocalVarsValues.last() = coerceToDeclaredType(value, code);
+        RunState.LocalFunc->LocalVarsValues.last() = coerceToDeclaredType(value, code);
     } else {
       if (Vars->GetVariable(name, false))
         t.RaiseError(u"Variable %s already declared"_s, {name});

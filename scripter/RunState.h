@@ -1,7 +1,7 @@
 // THtRunState, the part of an engine's state that belongs to the script run of one thread:
 // the expression being evaluated, the routine running, the call-stack lists and the error
-// context. The engine keeps the state of the thread that holds its lock in its own fields;
-// a thread that lets go of the lock while it blocks (TEngineUnlock) takes its state along
+// context. The engine keeps the state of the thread that holds its lock in its RunState; a
+// thread that lets go of the lock while it blocks (TEngineUnlock) takes its state along
 // and puts it back when it has the lock again, so that runs on other threads meanwhile
 // neither see nor disturb it.
 #pragma once
@@ -17,14 +17,18 @@ class TScriptFunc;
 
 struct THtRunState {
   TScriptExpression* CurrentExpression = nullptr;
-  TScriptFunc* LocalFunc = nullptr;
-  TScriptFunc* MainLocalFunc = nullptr;
+  TScriptFunc* LocalFunc = nullptr;     // routine being parsed or run
+  TScriptFunc* MainLocalFunc = nullptr; // a second scope (set while Evaluate parses)
+  // Error context of the latest run-time error: the line (1-based; 0: none yet), its text and
+  // the call-stack text.
   qint32 ExceptionLine = 0;
   QString ExceptionLineText;
   QString ExceptionStack;
-  TObject* ExceptionObject = nullptr;
-  TObject* CurrentException = nullptr;
-  std::vector<TScriptFunc*> DebugStack;
-  std::vector<qint32> DebugLineStack;
-  qint32 DebugLastExecutedPos = -1;
+  TObject* ExceptionObject = nullptr;  // the exception an except block handles
+  TObject* CurrentException = nullptr; // same, read by ExceptionMessage
+  // Standard vectors, not QLists: every script call pushes and pops both, and these do it
+  // without the shared-data checks.
+  std::vector<TScriptFunc*> DebugStack; // routines being run, innermost last
+  std::vector<qint32> DebugLineStack;   // the line each was called from
+  qint32 DebugLastExecutedPos = -1;     // source position of the last expression run
 };

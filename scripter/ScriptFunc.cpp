@@ -70,17 +70,17 @@ public:
   TDebugStackEntry(THtScriptParser* engine, TScriptFunc* func) : fEngine(engine)
   {
     if (fEngine) {
-      fEngine->DebugStack.push_back(func);
+      fEngine->RunState.DebugStack.push_back(func);
       // CurrentLine(), read here without a call: every script call passes.
-      const TScriptExpression* current = fEngine->CurrentExpression;
-      fEngine->DebugLineStack.push_back(current ? current->Line : -1);
+      const TScriptExpression* current = fEngine->RunState.CurrentExpression;
+      fEngine->RunState.DebugLineStack.push_back(current ? current->Line : -1);
     }
   }
   ~TDebugStackEntry()
   {
     if (fEngine) {
-      fEngine->DebugStack.pop_back();
-      fEngine->DebugLineStack.pop_back();
+      fEngine->RunState.DebugStack.pop_back();
+      fEngine->RunState.DebugLineStack.pop_back();
     }
   }
   TDebugStackEntry(const TDebugStackEntry&) = delete;
@@ -273,15 +273,15 @@ void TScriptFunc::Run(
       TEvalContext& context = evalContext();
       if (context.CallDepth >= kMaxCallDepth || nativeStackLow(context))
         engine->RaiseRuntimeError(u"Stack overflow"_s);
-      TScriptFunc* const outer = engine->LocalFunc;
-      engine->LocalFunc = this;
+      TScriptFunc* const outer = engine->RunState.LocalFunc;
+      engine->RunState.LocalFunc = this;
       try {
         CallScriptBody(context, Stack, StackTop, AParamCount, Res);
       } catch (...) {
-        engine->LocalFunc = outer;
+        engine->RunState.LocalFunc = outer;
         throw;
       }
-      engine->LocalFunc = outer;
+      engine->RunState.LocalFunc = outer;
     } else if (!DllName.isEmpty()) {
       // No library is ever loaded for a script: external declarations parse, calls fail.
       engine->RaiseRuntimeError(u"Can't load library '%1'"_s.arg(DllName));
@@ -299,9 +299,9 @@ void TScriptFunc::Run(
       }
       TScriptExpression::BuildExceptionStack(engine);
       if (e.LastLineText.isEmpty())
-        e.LastLineText = engine->ExceptionLineText;
+        e.LastLineText = engine->RunState.ExceptionLineText;
       if (e.ExceptionStack.isEmpty())
-        e.ExceptionStack = engine->ExceptionStack;
+        e.ExceptionStack = engine->RunState.ExceptionStack;
     }
     throw;
   } catch (Exception&) {

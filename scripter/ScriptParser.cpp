@@ -3,6 +3,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "scripter/DebugState.h"
 #include "scripter/EventAdapters.h"
 #include "scripter/HtConsole.h"
 #include "scripter/ScriptClass.h"
@@ -68,6 +69,7 @@ THtScriptParser::THtScriptParser(const QString& s, TGlobalTag)
 
 void THtScriptParser::init(const QString& s)
 {
+  fDebugState = std::make_unique<THtDebugState>();
   fVars = std::make_unique<TExVariables>(&Events);
   Vars = fVars.get();
   Script = s;
@@ -94,7 +96,7 @@ THtScriptParser::~THtScriptParser()
   // A host that deletes the engine instead of closing it: no worker runs in it (Close), and
   // its timers must not fire into a freed engine.
   Q_ASSERT(fRefs.load() <= 1);
-  detachThreads();
+  fWorkers.DetachAll();
   if (THtScriptDebugger* debugger = Debugger())
     debugger->OnDestroy(this);
   // Statements refer to routines, classes and variables: they go first.
@@ -104,7 +106,7 @@ THtScriptParser::~THtScriptParser()
   for (const TEventBinding& binding : fEventBindings)
     if (TObject::liveObject(quintptr(binding.Object), binding.Serial) && binding.Slot->Engine() == this)
       binding.Slot->Clear();
-  fClasses.clear();
+  fClassRegistry.FreeNamed();
   // Owned lists may hold published objects: they stay pinned until the lists are gone.
   freeScriptObjects();
   unpinObjects();
@@ -153,9 +155,8 @@ TScriptFunc* THtScriptParser::FindProc(const QString& name) const
 
 TScriptClass* THtScriptParser::FindClass(const QString& name) const
 {
-  const auto found = fClasses.find(name.toCaseFolded());
-  if (found != fClasses.end())
-    return found->second.get();
+  if (TScriptClass* own = fClassRegistry.Find(name))
+    return own;
   return fScriptGlobal ? fScriptGlobal->FindClass(name) : nullptr;
 }
 
@@ -173,7 +174,7 @@ TExVariable*
 THtScriptParser::FindVariable(const QString& Name, bool Add, bool Force, TScriptFunc** localFunc, qint32* localIndex)
 {
   Q_UNUSED(Force); // no engine of this program requires declarations
-  for (TScriptFunc* scope : {LocalFunc, MainLocalFunc}) {
+  for (TScriptFunc* scope : {RunState.LocalFunc, RunState.MainLocalFunc}) {
     if (!scope)
       continue;
     const qint32 index = scope->LocalIndex(Name);

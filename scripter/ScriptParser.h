@@ -7,16 +7,25 @@
 // Files: ScriptParser.cpp (creation, lookups, registration), ScriptParserRun.cpp (running
 // and the host API), ProgramParser.cpp (program and unit text), FunctionDeclParser.cpp
 // (routine declarations), StatementFactory.cpp (the statement parser's dispatch).
+//
+// The engine does not grow: its concerns live in parts it owns, RunState.h (the run state of
+// the thread holding its lock), ClassRegistry.h (its classes), WorkerList.h (its pending
+// workers and timers) and DebugState.h (its stepping state); ScriptErrorReport.h hands a
+// script's error to native callers that cannot take it; hosts reach engines through
+// ScriptEngine.h, and the developer tools query them through scripter/devtools/.
 #pragma once
 
 #include "core/Object.h"
 #include "core/Variant.h"
+#include "scripter/ClassRegistry.h"
 #include "scripter/EngineLock.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/ExVariables.h"
+#include "scripter/RunState.h"
 #include "scripter/ScriptClassInfo.h"
 #include "scripter/ScriptDebugger.h"
 #include "scripter/ScriptFunc.h"
+#include "scripter/WorkerList.h"
 
 #include <QHash>
 #include <QList>
@@ -34,6 +43,7 @@
 
 class THtBreakpoint;
 class THtAsync;
+class THtDebugState;
 class THtConsole;
 class THtScriptGlobal;
 class THtScriptUnit;
@@ -44,7 +54,6 @@ class TScriptStatement;
 class TScriptTokenizer;
 struct TScriptToken;
 enum class TScriptTokenType : quint8;
-struct THtRunState;
 
 // Parse nesting (statements inside statements, units using units, expressions inside
 // expressions) that raises "Nesting too deep": far beyond any real script, and shallow
@@ -229,11 +238,6 @@ public:
   // (also when the routine raised).
   TVariant RunVarFunction(TScriptFunc* Func, QList<TVariant>& Params);
   TVariant RunVarFunction(const QString& FuncName, QList<TVariant>& Params);
-  // Runs Call, a call of this engine's routine bound to an event or a value of a native object,
-  // for a native caller that cannot take a script's error: an error it raises (a script error,
-  // or a raised object that is no exception) goes to ReportScriptError instead, and the answer
-  // is false.
-  bool RunHandler(const std::function<void()>& Call);
   // The global variable's value (its getter runs); Null when there is none.
   TVariant GetVar(const QString& VarName);
   TObject* GetObj(const QString& ObjName);
@@ -276,7 +280,7 @@ public:
   qint32 CurrentLine() const;
   qint32 CurrentPos() const;
   THtScriptUnit* CurrentUnit() const;
-  void SetLastExecuted(qint32 pos) noexcept { fDebugLastExecutedPos = pos; }
+  void SetLastExecuted(qint32 pos) noexcept { RunState.DebugLastExecutedPos = pos; }
 
   // --- Debugger support (ScriptParserDebug.cpp) ---
   THtScriptDebuggerMode DebuggerMode() const noexcept { return fDebuggerMode.load(std::memory_order_relaxed); }
@@ -322,19 +326,13 @@ public:
   // The engine lock: held by whichever thread runs this engine's script code, let go of
   // while it blocks (TEngineUnlock).
   THtEngineLock& Lock() noexcept { return fLock; }
-  // Exchanges the per-thread run state in the engine's fields with state (EngineUnlock.cpp).
+  // Exchanges the run state of the thread holding the lock with state (EngineUnlock.cpp).
   void SwapRunState(THtRunState& state) noexcept;
 
   // --- Asynchronous routines and timers (ScriptParserThreads.cpp) ---
-  // Any thread: cancels every pending worker whose completion routine is worker's (two
-  // absent ones count as the same), then lists worker as pending.
-  void AddThread(const std::shared_ptr<THtAsync>& worker);
-  // Takes worker out of the pending list; false when it was not there (it completed, or
-  // the engine detached it).
-  bool RemoveThread(const THtAsync* worker);
-  // The pending worker at address (an object value a script holds; the object is not
-  // touched), or nullptr.
-  std::shared_ptr<THtAsync> FindThread(quintptr address) const;
+  // The pending workers (WorkerList.h): HtAsync lists and finds them there.
+  THtWorkerList& Workers() noexcept { return fWorkers; }
+  // The number of pending workers.
   qint32 ThreadCount() const;
   // The pending timers as text: "name/ms" items joined by "|", "*" when there is none.
   QString getListTimeOutEvents() const;
@@ -345,32 +343,19 @@ public:
   // A reference of a worker running script code in this engine (see Close).
   void AddRef() noexcept;
   void Release();
-  // An error no caller receives: to OnScriptError, when set, and to the log.
+  // An error no caller receives: to OnScriptError, when set, and to the log. A native caller
+  // that cannot take a script's error reaches it through ScriptErrorReport.h.
   void ReportScriptError(const QString& message);
-  // The report of the exception being handled, taken inside its catch block with the lock
-  // held, so that the error context is still the failed run's: a script error's message names
-  // its line already; any other gets the line and the call-stack text as a script error would.
-  QString CurrentErrorReport() const;
 
-  // --- State shared with the expression evaluator ---
+  // --- State shared with the parsers and the expression evaluator ---
   std::unique_ptr<TScriptTokenizer> OwnTokenizer; // the main text's tokenizer
   TScriptTokenizer* Tokenizer = nullptr;          // current one (a unit's, a declaration's)
-  TScriptFunc* LocalFunc = nullptr;               // routine being parsed or run
-  TScriptFunc* MainLocalFunc = nullptr;           // a second scope (set while Evaluate parses)
+  // The run state of the thread that holds the lock (RunState.h): the expression being
+  // evaluated, the routine being parsed or run, the call-stack lists, the error context.
+  THtRunState RunState;
   bool TolerantMode = false;
   TExVariableEvents Events;     // OnGetVar / OnSetVar of every global variable
   TExVariables* Vars = nullptr; // the global variables (owned: fVars)
-  TScriptExpression* CurrentExpression = nullptr;
-  // Error context of the latest run-time error: the line (1-based; 0: none yet), its text and
-  // the call-stack text.
-  qint32 ExceptionLine = 0;
-  QString ExceptionLineText, ExceptionStack;
-  TObject* ExceptionObject = nullptr;  // the exception an except block handles
-  TObject* CurrentException = nullptr; // same, read by ExceptionMessage
-  // Standard vectors, not QLists: every script call pushes and pops both, and these do it
-  // without the shared-data checks.
-  std::vector<TScriptFunc*> DebugStack; // routines being run, innermost last
-  std::vector<qint32> DebugLineStack;   // the line each was called from
   THtScriptUnit* MainUnit = nullptr;
   std::unique_ptr<TScriptStatement> Tree;
   QString Script;
@@ -407,21 +392,15 @@ private:
   THtEvalBreaker fBreaker;
   THtEngineLock fLock{fBreaker};
   [[noreturn]] void raiseOverBudget();
-  // The pending workers, in start order; guarded by fThreadsLock (not the engine lock, so
-  // that closing never waits for a worker running script code).
-  mutable std::mutex fThreadsLock;
-  std::vector<std::shared_ptr<THtAsync>> fThreads;
+  THtWorkerList fWorkers;
   // The host's reference and one per running worker (Close, AddRef, Release).
   std::atomic<qint32> fRefs = 1;
-  void detachThreads();
   std::unique_ptr<THtConsole> fConsole;
   std::unique_ptr<TExVariables> fVars;
   THtScriptGlobal* fScriptGlobal = nullptr;
   QString FProgramName;
-  std::unordered_map<QString, std::unique_ptr<TScriptClass>> fClasses;
-  // Classes displaced by a name clash stay owned here, found through their native class.
-  std::vector<std::unique_ptr<TScriptClass>> fDisplacedClasses;
-  std::unordered_map<const TClassInfo*, TScriptClass*> fClassByNative;
+  // This engine's own classes (ClassRegistry.h).
+  TScriptClassRegistry fClassRegistry;
   TScriptFunc* fFreeMethod = nullptr;
   // Objects the host published with SetObj: scripts may not free them (by serial). Each is
   // pinned process-wide as well, so that no owning list frees it either.
@@ -449,18 +428,11 @@ private:
   std::vector<TScriptFunc*> fLocalProcList; // routines with bodies, for Compile
   std::unordered_map<QString, std::unique_ptr<THtScriptUnit>> fUnits;
   QHash<QString, bool> fUnitsInProgress;
-  qint32 fDebugLastExecutedPos = -1;
 
-  // Debugger state: the mode, and where the last stepping command found the run.
+  // Debugger state: the mode (read at every checkpoint gate), and where the last stepping
+  // command found the run (DebugState.h, seen only by the debugger support).
   std::atomic<THtScriptDebuggerMode> fDebuggerMode{THtScriptDebuggerMode::sdmNone};
-  struct TDebugStep {
-    qint32 Line = -1;
-    qint32 Pos = -1;
-    THtScriptUnit* Unit = nullptr;
-    qint32 RuntoLine = -1;
-    THtScriptUnit* RuntoUnit = nullptr;
-    qint32 StackCount = -1; // -1: none recorded
-  } fDebugStep;
+  std::unique_ptr<THtDebugState> fDebugState;
   void recordDebugStep(bool withDepth);
   // The thread the engine was made on (the main thread): a pause there calls the debugger's
   // ProcessMessages; any other thread sleeps.

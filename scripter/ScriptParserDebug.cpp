@@ -3,6 +3,7 @@
 #include "scripter/ScriptParser.h"
 
 #include "core/VariantConvert.h"
+#include "scripter/DebugState.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptUnit.h"
@@ -73,10 +74,7 @@ bool THtScriptParser::HasCodeAt(const QString& AUnitName, qint32 ALine)
 
 void THtScriptParser::recordDebugStep(bool withDepth)
 {
-  fDebugStep.Line = CurrentLine();
-  fDebugStep.Pos = CurrentPos();
-  fDebugStep.Unit = CurrentUnit();
-  fDebugStep.StackCount = withDepth ? qint32(DebugStack.size()) : -1;
+  fDebugState->Record(CurrentLine(), CurrentPos(), CurrentUnit(), qint32(RunState.DebugStack.size()), withDepth);
 }
 
 void THtScriptParser::TraceInto()
@@ -93,8 +91,8 @@ void THtScriptParser::StepOver()
 
 void THtScriptParser::RuntoCursor(const QString& AUnitName, qint32 ALine)
 {
-  fDebugStep.RuntoUnit = FindOrCreateUnit(AUnitName);
-  fDebugStep.RuntoLine = ALine;
+  fDebugState->RuntoUnit = FindOrCreateUnit(AUnitName);
+  fDebugState->RuntoLine = ALine;
   SetDebuggerMode(TMode::sdmGotoLine);
 }
 
@@ -111,7 +109,7 @@ void THtScriptParser::RuntoFirstLine()
 
 TExVariable* THtScriptParser::GetDebugVariable(const QString& Name)
 {
-  for (auto func = DebugStack.rbegin(); func != DebugStack.rend(); ++func) {
+  for (auto func = RunState.DebugStack.rbegin(); func != RunState.DebugStack.rend(); ++func) {
     const qint32 index = (*func)->LocalIndex(Name);
     if (index < 0)
       continue;
@@ -164,35 +162,10 @@ void THtScriptParser::DebugCheckpoint()
   const qint32 line = CurrentLine();
   const qint32 pos = CurrentPos();
   THtScriptUnit* const unit = CurrentUnit();
-  const qint32 depth = qint32(DebugStack.size());
+  const qint32 depth = qint32(RunState.DebugStack.size());
 
   // 1. The stepping mode decides whether this expression pauses.
-  TMode mode = DebuggerMode();
-  switch (mode) {
-  case TMode::sdmStepOver:
-    if (line == fDebugStep.Line && pos < fDebugStep.Pos)
-      break;
-    if (fDebugStep.StackCount != -1 && fDebugStep.StackCount != depth)
-      break;
-    mode = TMode::sdmPaused;
-    break;
-  case TMode::sdmGotoFirstLine: mode = TMode::sdmPaused; break;
-  case TMode::sdmTraceInto:
-    if (line != fDebugStep.Line || unit != fDebugStep.Unit || pos >= fDebugStep.Pos)
-      mode = TMode::sdmPaused;
-    break;
-  case TMode::sdmGotoLine:
-    if (line == fDebugStep.RuntoLine && unit == fDebugStep.RuntoUnit)
-      mode = TMode::sdmPaused;
-    break;
-  case TMode::sdmUntilReturn:
-    if (fDebugStep.StackCount != -1 && depth < fDebugStep.StackCount)
-      mode = TMode::sdmPaused;
-    break;
-  case TMode::sdmNone:
-  case TMode::sdmPaused:
-  case TMode::sdmDisabled: break;
-  }
+  TMode mode = fDebugState->StepMode(DebuggerMode(), line, pos, unit, depth);
 
   // 2. A breakpoint on the line.
   if (mode != TMode::sdmPaused && mode != TMode::sdmDisabled && unit && unit->BreakpointCount() != 0) {

@@ -20,8 +20,8 @@ namespace {
 // of a finished call (perhaps freed since) stays current.
 struct TCurrentExpressionScope {
   THtScriptParser& engine;
-  TScriptExpression* saved = engine.CurrentExpression;
-  ~TCurrentExpressionScope() { engine.CurrentExpression = saved; }
+  TScriptExpression* saved = engine.RunState.CurrentExpression;
+  ~TCurrentExpressionScope() { engine.RunState.CurrentExpression = saved; }
 };
 
 // One entry into an engine on the calling thread (its main block, RunFunction, Evaluate; event
@@ -36,7 +36,7 @@ public:
     if (fContext.CallDepth >= kMaxCallDepth || nativeStackLow(fContext)) {
       // Entered from a running script of its own (scripter.Evaluate): the error names that
       // line; a fresh engine has none, and the caller's call adds its own.
-      if (engine.CurrentExpression)
+      if (engine.RunState.CurrentExpression)
         engine.RaiseRuntimeError(u"Stack overflow"_s);
       throw EHtScriptException(u"Stack overflow"_s);
     }
@@ -71,7 +71,7 @@ void THtScriptParser::Run()
       debugger->OnCreate(this);
   }
   fBreaker.Clear(THtEvalBreaker::kHalt);
-  fDebugLastExecutedPos = -1;
+  RunState.DebugLastExecutedPos = -1;
   clearErrorContext();
   const TCurrentExpressionScope current{*this};
   const TMainThreadCall budget(this);
@@ -116,9 +116,9 @@ struct THostArguments {
 
 void THtScriptParser::clearErrorContext()
 {
-  ExceptionLine = 0;
-  ExceptionStack.clear();
-  ExceptionLineText.clear();
+  RunState.ExceptionLine = 0;
+  RunState.ExceptionStack.clear();
+  RunState.ExceptionLineText.clear();
 }
 
 TVariant THtScriptParser::RunFunction(TScriptFunc* Func, const QList<TVariant>& Params)
@@ -186,24 +186,6 @@ TVariant THtScriptParser::RunVarFunction(const QString& FuncName, QList<TVariant
   return RunVarFunction(func, Params);
 }
 
-bool THtScriptParser::RunHandler(const std::function<void()>& Call)
-{
-  QString error;
-  {
-    // Held until the report is taken, so that the error context is still the failed run's.
-    const std::lock_guard lock(fLock);
-    try {
-      Call();
-      return true;
-    } catch (...) {
-      error = CurrentErrorReport();
-    }
-  }
-  // Reported without the lock: the host's report may wait for the user.
-  ReportScriptError(error);
-  return false;
-}
-
 TVariant THtScriptParser::GetVar(const QString& VarName)
 {
   TExVariable* variable = Vars->GetVariable(VarName, false);
@@ -266,16 +248,16 @@ TVariant THtScriptParser::Evaluate(const QString& Expression)
   if (TExVariable* variable = Vars->GetVariable(Expression, false))
     return variable->GetValue();
   // The names of the routine now running resolve to its locals while the text is parsed.
-  TScriptFunc* const savedMain = MainLocalFunc;
-  MainLocalFunc = LocalFunc;
+  TScriptFunc* const savedMain = RunState.MainLocalFunc;
+  RunState.MainLocalFunc = RunState.LocalFunc;
   std::unique_ptr<TScriptFunc> func;
   try {
     func.reset(CreateAnonymousFunction(u"result := "_s + Expression, false, u"variant"_s));
   } catch (...) {
-    MainLocalFunc = savedMain;
+    RunState.MainLocalFunc = savedMain;
     throw;
   }
-  MainLocalFunc = savedMain;
+  RunState.MainLocalFunc = savedMain;
   return RunFunction(func.get(), {});
 }
 
@@ -311,28 +293,29 @@ TScriptFunc* THtScriptParser::CreateAnonymousFunction(const QString& Text, bool 
 
 qint32 THtScriptParser::CurrentLine() const
 {
-  return CurrentExpression ? CurrentExpression->Line : -1;
+  return RunState.CurrentExpression ? RunState.CurrentExpression->Line : -1;
 }
 
 qint32 THtScriptParser::CurrentPos() const
 {
-  return CurrentExpression ? CurrentExpression->ScriptPos : -1;
+  return RunState.CurrentExpression ? RunState.CurrentExpression->ScriptPos : -1;
 }
 
 THtScriptUnit* THtScriptParser::CurrentUnit() const
 {
-  return CurrentExpression && CurrentExpression->ScriptUnit ? CurrentExpression->ScriptUnit : MainUnit;
+  return RunState.CurrentExpression && RunState.CurrentExpression->ScriptUnit ? RunState.CurrentExpression->ScriptUnit
+                                                                              : MainUnit;
 }
 
 void THtScriptParser::RaiseRuntimeError(const QString& Msg)
 {
   TScriptExpression::BuildExceptionStack(this);
   const qint32 line = CurrentLine() + 1;
-  EHtScriptException error(Msg + u" at line "_s + QString::number(line) + u" \r\n"_s + ExceptionStack);
+  EHtScriptException error(Msg + u" at line "_s + QString::number(line) + u" \r\n"_s + RunState.ExceptionStack);
   error.Sender = this;
   error.Line = line;
   error.SourcePos = CurrentPos();
-  error.LastLineText = ExceptionLineText;
-  error.ExceptionStack = ExceptionStack;
+  error.LastLineText = RunState.ExceptionLineText;
+  error.ExceptionStack = RunState.ExceptionStack;
   throw error;
 }

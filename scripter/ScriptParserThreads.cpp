@@ -8,7 +8,6 @@
 #include "core/ScriptException.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/HtAsync.h"
-#include "scripter/RunState.h"
 #include "scripter/ScriptBudget.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptMainLoop.h"
@@ -21,17 +20,7 @@ using namespace Qt::StringLiterals;
 
 void THtScriptParser::SwapRunState(THtRunState& state) noexcept
 {
-  std::swap(CurrentExpression, state.CurrentExpression);
-  std::swap(LocalFunc, state.LocalFunc);
-  std::swap(MainLocalFunc, state.MainLocalFunc);
-  std::swap(ExceptionLine, state.ExceptionLine);
-  std::swap(ExceptionLineText, state.ExceptionLineText);
-  std::swap(ExceptionStack, state.ExceptionStack);
-  std::swap(ExceptionObject, state.ExceptionObject);
-  std::swap(CurrentException, state.CurrentException);
-  std::swap(DebugStack, state.DebugStack);
-  std::swap(DebugLineStack, state.DebugLineStack);
-  std::swap(fDebugLastExecutedPos, state.DebugLastExecutedPos);
+  std::swap(RunState, state);
 }
 
 // --- The breaker's slow path ---------------------------------------------------------------
@@ -65,74 +54,21 @@ void THtScriptParser::raiseOverBudget()
 
 // --- Pending workers --------------------------------------------------------------------------
 
-void THtScriptParser::AddThread(const std::shared_ptr<THtAsync>& worker)
-{
-  const std::lock_guard guard(fThreadsLock);
-  for (const std::shared_ptr<THtAsync>& pending : fThreads)
-    if (pending->After() == worker->After() && !pending->Cleared())
-      pending->Cancel();
-  fThreads.push_back(worker);
-}
-
-bool THtScriptParser::RemoveThread(const THtAsync* worker)
-{
-  // The last reference may go with the entry: the worker is freed outside the lock.
-  std::shared_ptr<THtAsync> removed;
-  const std::lock_guard guard(fThreadsLock);
-  const auto found = std::find_if(
-      fThreads.begin(), fThreads.end(), [worker](const std::shared_ptr<THtAsync>& w) { return w.get() == worker; });
-  if (found == fThreads.end())
-    return false;
-  removed = std::move(*found);
-  fThreads.erase(found);
-  return true;
-}
-
-std::shared_ptr<THtAsync> THtScriptParser::FindThread(quintptr address) const
-{
-  const std::lock_guard guard(fThreadsLock);
-  for (const std::shared_ptr<THtAsync>& worker : fThreads)
-    if (quintptr(worker.get()) == address)
-      return worker;
-  return nullptr;
-}
-
 qint32 THtScriptParser::ThreadCount() const
 {
-  const std::lock_guard guard(fThreadsLock);
-  return qint32(fThreads.size());
-}
-
-void THtScriptParser::detachThreads()
-{
-  std::vector<std::shared_ptr<THtAsync>> detached;
-  {
-    const std::lock_guard guard(fThreadsLock);
-    detached.swap(fThreads);
-    for (const std::shared_ptr<THtAsync>& worker : detached)
-      worker->Detach();
-  }
-  // Timers are freed here, outside the lock; a running routine keeps its worker.
+  return fWorkers.Count();
 }
 
 void THtScriptParser::clearListTimeoutEvents()
 {
-  detachThreads();
+  fWorkers.DetachAll();
 }
 
 // --- The pending-timer text -------------------------------------------------------------------
 
 QString THtScriptParser::getListTimeOutEvents() const
 {
-  // Pending timers with a named completion routine, each with its full delay. Asynchronous
-  // routines and cancelled timers are no timers to restore.
-  QStringList items;
-  {
-    const std::lock_guard guard(fThreadsLock);
-    for (const std::shared_ptr<THtAsync>& worker : fThreads)
-      if (worker->IsTimer() && !worker->Cleared() && worker->After() && !worker->After()->Name().isEmpty())
-        items.append(worker->After()->Name() + u'/' + QString::number(worker->SleepTime));
-  }
+  const QStringList items = fWorkers.TimerItems();
   return items.isEmpty() ? u"*"_s : items.join(u'|');
 }
 
@@ -176,7 +112,7 @@ void THtScriptParser::Release()
 void THtScriptParser::Close()
 {
   Halt();
-  detachThreads();
+  fWorkers.DetachAll();
   Release();
 }
 
@@ -185,25 +121,4 @@ void THtScriptParser::ReportScriptError(const QString& message)
   writeLog(u"Script error in %1: %2"_s.arg(ScriptID.isEmpty() ? ProgramName() : ScriptID, message));
   if (OnScriptError)
     OnScriptError(this, message);
-}
-
-QString THtScriptParser::CurrentErrorReport() const
-{
-  QString message;
-  try {
-    throw;
-  } catch (const EHtScriptException& e) {
-    return e.message();
-  } catch (const Exception& e) {
-    message = e.message();
-  } catch (const TScriptRaisedObject&) {
-    message = u"A script raised an object that is no exception"_s;
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-    message = u"Unknown error"_s;
-  }
-  if (ExceptionLine == 0)
-    return message;
-  return message + u" at line "_s + QString::number(ExceptionLine) + u" \r\n"_s + ExceptionStack;
 }

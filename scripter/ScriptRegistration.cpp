@@ -23,11 +23,7 @@ TScriptClass* THtScriptParser::addClass(const QString& name, const TClassInfo* n
 {
   auto made = std::make_unique<TScriptClass>(name, this);
   made->ClassPtr = native;
-  TScriptClass* added = made.get();
-  fClasses[made->Name] = std::move(made);
-  if (native)
-    fClassByNative[native] = added;
-  return added;
+  return fClassRegistry.Add(std::move(made));
 }
 
 TScriptClass* THtScriptParser::RegisterClass(const TClassInfo& AClass)
@@ -51,33 +47,31 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
   // 1-4. The class of that name for this native class, or a new one (a name clash moves
   //      the older class aside, or registers a clashing helper's rival under its unit).
   TScriptClass* cls = nullptr;
-  auto known = fClasses.find(AClass.Name.toCaseFolded());
+  TScriptClass* known = fClassRegistry.Find(AClass.Name);
   // A class beside a helper of its name lives under its unit's name: found there again.
-  if (known != fClasses.end() && known->second->IsOrdinalHelper)
-    if (const auto beside = fClasses.find(QString(AClass.UnitName + u"."_s + AClass.Name).toCaseFolded());
-        beside != fClasses.end() && beside->second->ClassPtr == &AClass)
+  if (known && known->IsOrdinalHelper)
+    if (TScriptClass* beside = fClassRegistry.Find(AClass.UnitName + u"."_s + AClass.Name);
+        beside && beside->ClassPtr == &AClass)
       known = beside;
-  const bool isNew = known == fClasses.end() || known->second->ClassPtr != &AClass;
+  const bool isNew = !known || known->ClassPtr != &AClass;
   if (!isNew) {
-    cls = known->second.get();
-  } else if (known != fClasses.end() && !known->second->ClassPtr && !known->second->IsOrdinalHelper) {
+    cls = known;
+  } else if (known && !known->ClassPtr && !known->IsOrdinalHelper) {
     // A class known by name only (met through SetObj or declared by a host) takes its
     // native class; what refers to it stays valid.
-    cls = known->second.get();
+    cls = known;
     cls->ClassPtr = &AClass;
-    fClassByNative[&AClass] = cls;
-  } else if (known == fClasses.end()) {
+    fClassRegistry.BindNative(cls, &AClass);
+  } else if (!known) {
     cls = addClass(AClass.Name, &AClass);
-  } else if (known->second->IsOrdinalHelper) {
+  } else if (known->IsOrdinalHelper) {
     cls = addClass(AClass.UnitName + u"."_s + AClass.Name, &AClass);
   } else {
-    std::unique_ptr<TScriptClass> displaced = std::move(known->second);
-    fClasses.erase(known);
+    TScriptClass* displaced = fClassRegistry.Displace(AClass.Name);
     if (displaced->ClassPtr) {
       displaced->Name = displaced->ClassPtr->UnitName + u"."_s + displaced->Name;
       displaced->Declaration = displaced->ClassPtr->UnitName + u"."_s + displaced->Declaration;
     }
-    fDisplacedClasses.push_back(std::move(displaced));
     cls = addClass(AClass.Name, &AClass);
   }
 
@@ -132,10 +126,7 @@ TScriptClass* THtScriptParser::RegisterHelperClass(const QString& AName, const T
 {
   // A class that had the name stays alive aside: subclasses, objects and cached member items
   // still refer to it.
-  if (const auto known = fClasses.find(AName.toCaseFolded()); known != fClasses.end()) {
-    fDisplacedClasses.push_back(std::move(known->second));
-    fClasses.erase(known);
-  }
+  (void)fClassRegistry.Displace(AName);
   TScriptClass* cls = addClass(AName, nullptr);
   cls->ClassPtr = AHelperClass;
   cls->IsOrdinalHelper = true;
@@ -150,18 +141,13 @@ void THtScriptParser::RegisterEnum(const TEnumInfo& EnumClass)
 
 std::vector<TScriptClass*> THtScriptParser::OwnClasses() const
 {
-  std::vector<TScriptClass*> classes;
-  classes.reserve(fClasses.size());
-  for (const auto& [name, cls] : fClasses)
-    classes.push_back(cls.get());
-  return classes;
+  return fClassRegistry.Named();
 }
 
 TScriptClass* THtScriptParser::FindClassByNativeClass(const TClassInfo* AClass) const
 {
-  const auto found = fClassByNative.find(AClass);
-  if (found != fClassByNative.end())
-    return found->second;
+  if (TScriptClass* own = fClassRegistry.FindByNative(AClass))
+    return own;
   return fScriptGlobal ? fScriptGlobal->FindClassByNativeClass(AClass) : nullptr;
 }
 

@@ -106,7 +106,7 @@ void TFlowControlStatement::Parse()
     fParser->SyntaxError(u"break/continue/exit expected"_s);
   if (t.ScriptUnit)
     t.ScriptUnit->MarkCodeLine(Line, quint8(4u << unsigned(Kind)));
-  fFunc = fParser->LocalFunc;
+  fFunc = fParser->RunState.LocalFunc;
   const qint32 wordEnd = t.Token.EndPos;
   t.NextNonSpace();
   if (Kind == TScriptExitResult::erExit && t.Token.TokenType == TT::ttBracket && t.Token.StartPos == wordEnd + 1)

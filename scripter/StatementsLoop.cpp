@@ -32,7 +32,7 @@ TScriptExitResult afterLoop(TScriptExitResult result)
 TVarRef localOrGlobal(THtScriptParser* parser, const QString& name, bool declares)
 {
   TVarRef ref;
-  if (TScriptFunc* func = parser->LocalFunc) {
+  if (TScriptFunc* func = parser->RunState.LocalFunc) {
     qint32 index = func->LocalIndex(name);
     if (index < 0 && !declares) {
       ref.Cell = parser->FindVariable(name, false, false, &ref.Func, &ref.Index);
@@ -93,9 +93,9 @@ void TForStatement::Parse()
     FromValue = fParser->CreateExpression();
     if (FromValue->IsConstant()) {
       // A constant start is folded now; the engine's current expression is left as it was.
-      TScriptExpression* const current = fParser->CurrentExpression;
+      TScriptExpression* const current = fParser->RunState.CurrentExpression;
       ConstFromValue = varToInteger(FromValue->Calc());
-      fParser->CurrentExpression = current;
+      fParser->RunState.CurrentExpression = current;
       FromValue.reset();
     }
     if (!isReserved(t, RT::rtTo) && !isReserved(t, RT::rtDownto))

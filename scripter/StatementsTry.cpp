@@ -30,21 +30,22 @@ struct TErrorContext {
   QString LineText, Stack;
 
   explicit TErrorContext(const THtScriptParser& engine)
-      : Line(engine.ExceptionLine), LineText(engine.ExceptionLineText), Stack(engine.ExceptionStack)
+      : Line(engine.RunState.ExceptionLine), LineText(engine.RunState.ExceptionLineText),
+        Stack(engine.RunState.ExceptionStack)
   {}
   void restore(THtScriptParser& engine) const
   {
-    engine.ExceptionLine = Line;
-    engine.ExceptionLineText = LineText;
-    engine.ExceptionStack = Stack;
+    engine.RunState.ExceptionLine = Line;
+    engine.RunState.ExceptionLineText = LineText;
+    engine.RunState.ExceptionStack = Stack;
   }
 };
 
 // Records where an error left the try part: the line and the call-stack text.
 void noteError(THtScriptParser& engine)
 {
-  if (engine.ExceptionLine == 0)
-    engine.ExceptionLine = engine.CurrentLine() + 1;
+  if (engine.RunState.ExceptionLine == 0)
+    engine.RunState.ExceptionLine = engine.CurrentLine() + 1;
   TScriptExpression::BuildExceptionStack(&engine);
 }
 
@@ -100,18 +101,18 @@ TScriptExitResult TTryExceptStatement::handle(Exception& exception)
   struct TScope {
     THtScriptParser& engine;
     TExVariable* variable;
-    TObject* savedObject = engine.ExceptionObject;
-    TObject* savedCurrent = engine.CurrentException;
+    TObject* savedObject = engine.RunState.ExceptionObject;
+    TObject* savedCurrent = engine.RunState.CurrentException;
     ~TScope()
     {
-      engine.ExceptionObject = savedObject;
-      engine.CurrentException = savedCurrent;
+      engine.RunState.ExceptionObject = savedObject;
+      engine.RunState.CurrentException = savedCurrent;
       if (variable)
         variable->SetNull();
     }
   } scope{engine, variable};
-  engine.ExceptionObject = &exception;
-  engine.CurrentException = &exception;
+  engine.RunState.ExceptionObject = &exception;
+  engine.RunState.CurrentException = &exception;
   if (variable)
     variable->SetValue(VarFromObject(&exception));
   return StExcept->Run();

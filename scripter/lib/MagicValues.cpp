@@ -177,7 +177,7 @@ void MagicStrIn(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, 
 // ExceptionMessage: the message of the exception an except block handles; '' outside one.
 void MagicExceptionMessage(THtScriptParser* Sender, TScriptStack&, qint32, qint32, TVariant& Res)
 {
-  const auto* error = dynamic_cast<const Exception*>(Sender->CurrentException);
+  const auto* error = dynamic_cast<const Exception*>(Sender->RunState.CurrentException);
   Res = TVariant(error ? error->message() : QString());
 }
 

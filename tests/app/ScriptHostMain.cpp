@@ -17,7 +17,7 @@
 #include "core/Object.h"
 #include "platform/qt/QtGuiPlatform.h"
 #include "scripter/FunctionBuilder.h"
-#include "scripter/ScriptParser.h"
+#include "scripter/ScriptEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -53,12 +52,12 @@ void chooseQuit()
 // An open screen that is nothing but its script's engine.
 class TScriptScreen : public TObject, public ICoreScreen {
 public:
-  explicit TScriptScreen(const QString& text) : fEngine(new THtScriptParser(text))
+  explicit TScriptScreen(const QString& text) : fEngine(text)
   {
-    fEngine->ScriptID = u"script-host"_s;
-    RegisterFunction<&reached>(*fEngine, u"Reached(Name: string)"_s);
-    RegisterFunction<&chooseQuit>(*fEngine, u"ChooseQuit()"_s);
-    addOpenScreen(fEngine->ScriptID, this);
+    fEngine.SetName(u"script-host"_s);
+    RegisterFunction<&reached>(fEngine.Engine(), u"Reached(Name: string)"_s);
+    RegisterFunction<&chooseQuit>(fEngine.Engine(), u"ChooseQuit()"_s);
+    addOpenScreen(fEngine.Name(), this);
   }
   ~TScriptScreen() override { Free(); }
 
@@ -66,26 +65,26 @@ public:
   void Run()
   {
     try {
-      fEngine->Run();
+      fEngine.Run();
     } catch (const std::exception& e) {
       writeLog(u"Script error in script-host: "_s + QString::fromUtf8(e.what()));
     }
   }
 
-  bool Destroyed() const override { return fEngine == nullptr; }
+  bool Destroyed() const override { return fEngine.Closed(); }
   bool ApplyHotKey(quint16) override { return false; }
   bool keepScreenOn() const override { return false; }
   void Hide() override {}
   void Free() override
   {
-    if (!fEngine)
+    if (fEngine.Closed())
       return;
     removeOpenScreen(this);
-    std::exchange(fEngine, nullptr)->Close();
+    fEngine.Close();
   }
 
 private:
-  THtScriptParser* fEngine; // the host's reference, given up by Close
+  TScriptEngine fEngine;
 };
 
 } // namespace

@@ -85,7 +85,7 @@ void magicMakeError(THtScriptParser* engine, TScriptStack& params, qint32 top, q
 
 void magicErrorText(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant& res)
 {
-  const auto* error = dynamic_cast<const Exception*>(engine->CurrentException);
+  const auto* error = dynamic_cast<const Exception*>(engine->RunState.CurrentException);
   res = TVariant(error ? error->message() : QString());
 }
 
@@ -254,7 +254,7 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
       // Errors of the value model carry no position; the engine recorded the line.
       result.Failed = true;
       result.Error = QString::fromUtf8(e.what());
-      result.ErrorLine = engine.ExceptionLine;
+      result.ErrorLine = engine.RunState.ExceptionLine;
     } catch (const TScriptRaisedObject&) {
       result.Failed = true;
       result.Error = u"<raised object>"_s;

@@ -1,0 +1,4 @@
+// A script error ends the run; the transcript follows all the same.
+print('before');
+print(StrToInt('seven'));
+print('after');
