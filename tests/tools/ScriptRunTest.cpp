@@ -53,11 +53,6 @@ const TRunCase kRuns[] = {
     {"error", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files,
-                         ScriptRunTest,
-                         testing::ValuesIn(kRuns),
-                         [](const testing::TestParamInfo<TRunCase>& info) {
-                           return test_rows::rowName(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, ScriptRunTest, testing::ValuesIn(kRuns), test_rows::TNameFrom<&TRunCase::Name>());
 
 } // namespace
