@@ -30,12 +30,18 @@ exclude=(-LE slow)
 ctest --preset "$preset" --parallel "$jobs" --no-tests=error "${exclude[@]}"
 [ "${VYND_QUICK:-0}" = 1 ] && exit 0
 
-# 3. What ships: the optimised build, warnings as errors.
-cmake --preset release -DVYND_WERROR=ON
-cmake --build --preset release
+# 3. What ships: the optimised build, warnings as errors (the program, its tools, benchmarks
+#    and fuzz targets; the tests ran above). Its own folder, so that build/release keeps the
+#    tests for whoever runs them by hand.
+cmake --preset release -B build/release-shipped -DVYND_WERROR=ON -DVYND_TESTS=OFF
+cmake --build build/release-shipped
 
 # 4. Data races: the unit and network tests under the thread sanitizer (benchmarks not built).
+#    Only the programs those tests run are built.
 cmake --preset tsan -DVYND_WERROR=ON -DVYND_BENCH=OFF
-cmake --build --preset tsan
+tsan_labels=(-L '^(unit|net)$' -LE slow)
+mapfile -t tsan_targets < <(ctest --preset tsan -N "${tsan_labels[@]}" |
+  sed -nE 's/^ *Test +#[0-9]+: ([A-Za-z0-9_]+).*/\1/p' | sed -E 's/_corpus$//' | sort -u)
+cmake --build --preset tsan --target "${tsan_targets[@]}"
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-ctest --preset tsan --parallel "$jobs" --no-tests=error -L '^(unit|net)$' -LE slow
+ctest --preset tsan --parallel "$jobs" --no-tests=error "${tsan_labels[@]}"
