@@ -2,6 +2,7 @@
 // once the script's worker and main-thread work spin, Quit or a termination signal ends the
 // program in order within kEndDeadlineMs, and the settings file is as the script saved it.
 #include "ProgramFixture.h"
+#include "tests/TestRowName.h"
 
 #include <QDirIterator>
 
@@ -24,6 +25,12 @@ struct TBusyCase {
   const char* Script;
   TEnding Ending;
 };
+
+// A row prints as its name, not as the bytes of its fields.
+void PrintTo(const TBusyCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.Name);
+}
 
 const TBusyCase kCases[] = {
     {"WorkerAndMainThreadSpinThenTerminate", "worker_and_main_spin.pas", TEnding::Terminate},

@@ -15,6 +15,7 @@
 #include "scripter/ScriptBudget.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
+#include "tests/TestRowName.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,6 +84,12 @@ struct TLockCase {
   const char16_t* LogLine; // a line the log file has; empty: none looked for
   bool WorkersEnd;         // the workers end before the engine is closed
 };
+
+// A row prints as its name, not as the bytes of its fields.
+void PrintTo(const TLockCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.Name);
+}
 
 // A worker spins holding the lock; the main thread then needs it.
 constexpr char16_t kWorkerWhile[] = uR"(

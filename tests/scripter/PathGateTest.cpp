@@ -1,5 +1,6 @@
 // The path gate over a folder layout made for the test: which script paths it admits, what
 // they resolve to, and which it refuses (links, "..", closed folders, sign-in files).
+#include "tests/TestRowName.h"
 #include "tests/scripter/PathGateFixture.h"
 
 #include <QDir>
@@ -132,6 +133,12 @@ struct TDevelopmentRootCase {
   QString Refusal;
   bool NeedsRoot = false; // its layout needs the privilege to give a folder away
 };
+
+// A row prints as its name, not as the bytes of its fields.
+void PrintTo(const TDevelopmentRootCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.Name);
+}
 
 class DevelopmentRoot : public TPathGateFixture, public ::testing::WithParamInterface<TDevelopmentRootCase> {};
 

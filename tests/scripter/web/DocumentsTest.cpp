@@ -9,6 +9,7 @@
 #include "scripter/web/HtNode.h"
 #include "scripter/web/HtNodeList.h"
 #include "scripter/web/HtXMLNode.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,12 @@ struct TDocumentCase {
   std::function<QString()> Run;
   QString Expected;
 };
+
+// A row prints as its name, not as the bytes of its fields.
+void PrintTo(const TDocumentCase& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.Name);
+}
 
 const TDocumentCase kCases[] = {
     // Trees built by scripts, as deep as memory allows.
