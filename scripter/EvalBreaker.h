@@ -1,7 +1,7 @@
 // THtEvalBreaker, the one word of an engine that its running scripts test at every loop
 // back-edge and every call of a script routine. It stays 0 while nothing asks anything of the
 // engine's running scripts, so the test costs one relaxed atomic load; any bit set sends the
-// run to the engine's slow path (THtScriptParser::ServiceBreaker), which stops the run, hands
+// run to the engine's slow path (ServiceBreaker in RunBreaker.h), which stops the run, hands
 // the engine's lock to a waiting thread or raises.
 //
 // Every breaker is listed while it exists, so that the program's end can halt every engine at

@@ -1,7 +1,7 @@
 // The main thread's budget for one script call. A call the host makes into an engine on the
 // main thread (Run, RunFunction, RunVarFunction; so also Evaluate, event handlers, completion
 // routines and timers) may run kMainThreadBudgetMs; past it, the call is halted with a script
-// error and a log line (THtScriptParser::ServiceBreaker), so that a script that never ends
+// error and a log line (ServiceBreaker in RunBreaker.h), so that a script that never ends
 // cannot keep the program from answering the user or from ending. Waits with the engine's
 // lock let go (TEngineUnlock: Sleep, HTTP requests, a debugger's pause; the script routines of
 // boxes, modal dialogs and file choosers are to wait that way too) do not count; a call the

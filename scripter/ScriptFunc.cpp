@@ -14,6 +14,7 @@
 #include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "scripter/ExVariable.h"
+#include "scripter/RunBreaker.h"
 #include "scripter/ScriptArgs.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptOwned.h"
@@ -269,7 +270,7 @@ void TScriptFunc::Run(
     } else if (!IsExternal) {
       // A spin without loops (recursion) meets the engine's breaker here, as loops do at
       // their back-edges; a halted run's body stops at its first statement.
-      (void)engine->KeepRunning();
+      (void)KeepRunning(*engine);
       TEvalContext& context = evalContext();
       if (context.CallDepth >= kMaxCallDepth || nativeStackLow(context))
         engine->RaiseRuntimeError(u"Stack overflow"_s);

@@ -263,14 +263,7 @@ public:
   // A routine from Text ("function ..."/"procedure ..." or a statement list); the caller
   // owns it unless AutoFree hands it to the engine.
   TScriptFunc* CreateAnonymousFunction(const QString& Text, bool AutoFree, const QString& AResultType);
-  // The test at every loop back-edge and call of a script routine: whether the run goes on.
-  // One relaxed load while nothing is asked of the run; ServiceBreaker otherwise.
-  bool KeepRunning() { return fBreaker.Quiet() || ServiceBreaker(); }
-  // What the breaker asks of the running thread, in order: a halted run stops (false); the
-  // lock goes to a thread that waits for it and this thread waits for its next turn; on the
-  // main thread, a call over its budget raises "Script ran longer than %d seconds" (logged
-  // once). Gives whether the run goes on.
-  bool ServiceBreaker();
+  // Halt flag and requests to the running scripts; RunBreaker.h serves them.
   THtEvalBreaker& Breaker() noexcept { return fBreaker; }
   // Raises EHtScriptException: Msg + " at line %d %s" with the current line (1-based) and
   // CR LF + the call-stack text.
@@ -391,7 +384,6 @@ private:
   // waiters ask for the hand-over through it.
   THtEvalBreaker fBreaker;
   THtEngineLock fLock{fBreaker};
-  [[noreturn]] void raiseOverBudget();
   THtWorkerList fWorkers;
   // The host's reference and one per running worker (Close, AddRef, Release).
   std::atomic<qint32> fRefs = 1;

@@ -1,16 +1,13 @@
-// An engine's side of threads: the breaker's slow path (halt, lock hand-over, the main
-// thread's budget), the run state that moves with its lock, the pending workers
+// An engine's side of threads: the run state that moves with its lock, the pending workers
 // and timers with their text form, and the references that keep the engine alive while a
-// worker runs in it. See ScriptParser.h, HtAsync.h and EngineLock.h.
+// worker runs in it. See ScriptParser.h, HtAsync.h and EngineLock.h;
+// the breaker's slow path is RunBreaker.cpp.
 #include "scripter/ScriptParser.h"
 
 #include "core/Log.h"
 #include "core/ScriptException.h"
-#include "scripter/EngineUnlock.h"
 #include "scripter/HtAsync.h"
-#include "scripter/ScriptBudget.h"
 #include "scripter/ScriptFunc.h"
-#include "scripter/ScriptMainLoop.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,35 +18,6 @@ using namespace Qt::StringLiterals;
 void THtScriptParser::SwapRunState(THtRunState& state) noexcept
 {
   std::swap(RunState, state);
-}
-
-// --- The breaker's slow path ---------------------------------------------------------------
-
-bool THtScriptParser::ServiceBreaker()
-{
-  // 1. A halted run stops.
-  if (Halted())
-    return false;
-  // 2. A thread has waited for the lock long enough: it runs now; this thread takes the lock
-  //    back once it had it.
-  if (fBreaker.Has(THtEvalBreaker::kHandOver)) {
-    fBreaker.Clear(THtEvalBreaker::kHandOver);
-    const TEngineUnlock handOver(this, TEngineUnlock::TFor::Waiter);
-  }
-  // 3. The main thread's call has used up its budget: every further loop iteration and
-  //    routine call raises, until the call has ended.
-  if (fBreaker.Has(THtEvalBreaker::kOverBudget) && OnScriptMainThread())
-    raiseOverBudget();
-  return !Halted();
-}
-
-void THtScriptParser::raiseOverBudget()
-{
-  const qint64 seconds = kMainThreadBudgetMs / 1000;
-  if (FirstOverBudgetReport())
-    writeLog(u"Script %1 halted: it ran longer than %2 seconds on the main thread"_s.arg(
-        ScriptID.isEmpty() ? ProgramName() : ScriptID, QString::number(seconds)));
-  RaiseRuntimeError(u"Script ran longer than %1 seconds"_s.arg(seconds));
 }
 
 // --- Pending workers --------------------------------------------------------------------------

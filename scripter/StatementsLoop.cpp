@@ -7,6 +7,7 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "scripter/ParserTokens_p.h"
+#include "scripter/RunBreaker.h"
 #include "scripter/ScriptEnumerator.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
@@ -131,7 +132,7 @@ static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
 {
   if (stepLimitReached(context))
     parser->Halt();
-  return parser->KeepRunning();
+  return KeepRunning(*parser);
 }
 
 // Inline: it runs once per iteration, and the call would cost as much as its tests.
