@@ -1,23 +1,21 @@
 // Running a helper program (node, python3, openssl) to its end for a test: its standard input
 // given, its standard output and error gathered, without an event loop.
 //
-// The child is started with posix_spawn, never with QProcess. Qt starts a child with a clone
-// that shares the parent's memory (CLONE_VM | CLONE_VFORK); the thread sanitizer's runtime
-// follows that clone as if it were a fork and runs its child-side steps on the parent thread's
-// own state. That thread then passes every later lock, unlock and wait through unseen, for the
-// rest of the process: each hand-over from it to another thread reads as a data race, and a
-// race it really has goes unseen. glibc's posix_spawn starts the child without sanitizer code.
+// The child is started by startProcess (posix_spawn), never with QProcess. Qt starts a child
+// with a clone that shares the parent's memory (CLONE_VM | CLONE_VFORK); the thread sanitizer's
+// runtime follows that clone as if it were a fork and runs its child-side steps on the parent
+// thread's own state. That thread then passes every later lock, unlock and wait through
+// unseen, for the rest of the process: each hand-over from it to another thread reads as a
+// data race, and a race it really has goes unseen. glibc's posix_spawn starts the child without sanitizer code.
 #pragma once
 
 #include "core/Process.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <array>
@@ -26,9 +24,6 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <vector>
-
-extern char** environ;
 
 // What a helper program did.
 struct TProgramRun {
@@ -119,22 +114,8 @@ inline TProgramRun runProgram(const QString& program, const QStringList& args, c
   TPipe in, out, err;
   if (!in.valid() || !out.valid() || !err.valid())
     return run;
-  std::vector<QByteArray> bytes{QFile::encodeName(program)};
-  for (const QString& arg : args)
-    bytes.push_back(arg.toLocal8Bit());
-  std::vector<char*> argv;
-  for (QByteArray& arg : bytes)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.Ends[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out.Ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.Ends[1], STDERR_FILENO);
-  pid_t pid = -1;
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0)
+  const pid_t pid = startProcess(program, args, true, {in.Ends[0], out.Ends[1], err.Ends[1]});
+  if (pid < 0)
     return run;
   run.Started = true;
   in.close(0);
