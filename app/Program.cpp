@@ -8,6 +8,7 @@
 #include "core/DeviceIdentity.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
+#include "media/MediaScripts.h"
 #include "platform/QuitSignals.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
@@ -100,6 +101,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   // here on sees both.
   RegisterGlobalScriptLibrary();
   RegisterGlobalAppCoreScripts();
+  RegisterGlobalMediaScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both
