@@ -480,34 +480,29 @@ bool answerControlMember(C& control, TMemberCall& call)
   const auto found = controlMembers().constFind(call.Name.toLower());
   if (found == controlMembers().cend())
     return false;
-  const bool set = call.IsSetter;
   TVariant& value = call.Result;
-  switch (*found) {
-  case TControlMember::Enabled:
-    set ? control.setEnabled(varToBoolean(value)) : void(value = TVariant(control.Enabled()));
-    return true;
-  case TControlMember::Visible:
-    set ? control.setVisible(varToBoolean(value)) : void(value = TVariant(control.Visible()));
-    return true;
-  case TControlMember::Focusable:
-    set ? control.SetFocusable(varToBoolean(value)) : void(value = TVariant(control.GetFocusable()));
-    return true;
-  case TControlMember::Autosize:
-    set ? control.SetAutosize(varToBoolean(value)) : void(value = TVariant(control.GetAutosize()));
-    return true;
-  case TControlMember::Focused:
-    // Assigning it is accepted and changes nothing.
-    if (!set)
-      value = TVariant(control.GetFocused());
-    return true;
-  case TControlMember::FlexOrder:
-    set ? control.SetflexOrder(varToInteger(value)) : void(value = TVariant(qint32(control.flexOrder())));
-    return true;
-  case TControlMember::FlexPriority:
-    set ? control.SetflexPriority(varToInteger(value)) : void(value = TVariant(qint32(control.flexPriority())));
+  if (!call.IsSetter) {
+    switch (*found) {
+    case TControlMember::Enabled: value = TVariant(control.Enabled()); break;
+    case TControlMember::Visible: value = TVariant(control.Visible()); break;
+    case TControlMember::Focusable: value = TVariant(control.GetFocusable()); break;
+    case TControlMember::Autosize: value = TVariant(control.GetAutosize()); break;
+    case TControlMember::Focused: value = TVariant(control.GetFocused()); break;
+    case TControlMember::FlexOrder: value = TVariant(qint32(control.flexOrder())); break;
+    case TControlMember::FlexPriority: value = TVariant(qint32(control.flexPriority())); break;
+    }
     return true;
   }
-  return false;
+  switch (*found) {
+  case TControlMember::Enabled: control.setEnabled(varToBoolean(value)); break;
+  case TControlMember::Visible: control.setVisible(varToBoolean(value)); break;
+  case TControlMember::Focusable: control.SetFocusable(varToBoolean(value)); break;
+  case TControlMember::Autosize: control.SetAutosize(varToBoolean(value)); break;
+  case TControlMember::Focused: break; // accepted, and nothing is set
+  case TControlMember::FlexOrder: control.SetflexOrder(varToInteger(value)); break;
+  case TControlMember::FlexPriority: control.SetflexPriority(varToInteger(value)); break;
+  }
+  return true;
 }
 
 C* self(TObject* object)

@@ -7,7 +7,7 @@
 // node's children (PlaceNode); from then on the container's node holds it, until the container
 // gives it back (TakeNodeBack) or the control is destroyed. A control always has a node.
 //
-// Main thread only: every public entry point asserts it.
+// Main thread only: the entry points that change a control assert it.
 #pragma once
 
 #include "core/Object.h"

@@ -227,7 +227,7 @@ TEST_P(FlexGrowTest, OnlyAPositiveFactorTurnsAutosizeOff)
   TAutoSizeControl control(nullptr);
   control.SetFlexGrow(GetParam().Grow);
   EXPECT_EQ(control.GetAutosize(), GetParam().AutosizeAfter);
-  EXPECT_EQ(control.FlexGrow(), GetParam().Grow < 0 ? 0 : GetParam().Grow);
+  EXPECT_EQ(control.FlexGrow(), GetParam().Grow);
 }
 
 const TGrowCase kGrowCases[] = {
