@@ -57,25 +57,23 @@ TCustomControl::TCustomControl(TObject* aOwner) : fOwnNode(std::make_unique<TFle
   assertMainThread();
   fFlexBox = fOwnNode.get();
   if (TCustomControl* owner = controlOf(aOwner)) {
-    fOwner = owner;
-    fInterf = owner->Interf();
+    fOwner.reset(owner);
+    SetInterf(owner->Interf());
   }
 }
 
 void TCustomControl::SetOwnScreen(IControlScreen* aSelf)
 {
   assertMainThread();
-  if (fOwner)
-    return;
-  fInterf = aSelf;
-  fIsOwnScreen = true;
+  if (!Owner())
+    SetInterf(aSelf);
 }
 
 TCustomControl::~TCustomControl()
 {
   assertMainThread();
   // 1. The owner container lets the control go; the node is freed with the control.
-  if (auto* container = dynamic_cast<IControlContainer*>(fOwner))
+  if (auto* container = fOwner.as<IControlContainer>())
     container->DeleteChild(*this);
   TakeNodeBack();
   fFlexBox = nullptr;
@@ -86,9 +84,9 @@ TCustomControl::~TCustomControl()
     fObj.reset();
   }
   // 3. The screen's focus control falls back to the owner; the keyboard focus stays where it
-  // is. A screen that is its own screen is past its screen part here.
-  if (fInterf && !fIsOwnScreen && fInterf->GetFocusControl() == this)
-    fInterf->setSoftFocusControl(fOwner);
+  // is. A screen that is its own screen is past its screen part here and reads as none.
+  if (IControlScreen* screen = Interf(); screen && screen->GetFocusControl() == this)
+    screen->setSoftFocusControl(Owner());
 }
 
 TCustomControl* TCustomControl::createForScript(TObject* aOwner)
@@ -109,25 +107,24 @@ void TCustomControl::SetObj(std::unique_ptr<TNativeControl> aObj)
 
 TCustomControl* TCustomControl::Owner() const
 {
-  return fOwner;
+  return fOwner.get();
 }
 
 void TCustomControl::setOwner(TCustomControl* aValue)
 {
   assertMainThread();
-  fOwner = aValue;
+  fOwner.reset(aValue);
 }
 
 IControlScreen* TCustomControl::Interf() const
 {
-  return fInterf;
+  return fInterf.get();
 }
 
 void TCustomControl::SetInterf(IControlScreen* aValue)
 {
   assertMainThread();
-  fInterf = aValue;
-  fIsOwnScreen = false;
+  fInterf.reset(dynamic_cast<TObject*>(aValue));
 }
 
 bool TCustomControl::Initialized() const
@@ -154,7 +151,7 @@ void TCustomControl::SetParent(TCustomControl* p)
 {
   assertMainThread();
   auto* target = dynamic_cast<IControlContainer*>(p);
-  auto* owner = dynamic_cast<IControlContainer*>(fOwner);
+  auto* owner = fOwner.as<IControlContainer>();
   if (!target || !owner || !owner->HasChildren())
     return;
   // A control never moves into itself or below itself: its node would become its own
@@ -165,9 +162,8 @@ void TCustomControl::SetParent(TCustomControl* p)
   owner->MoveChildTo(*this, *target);
   // The control follows the move, so that removal, destruction and focus navigation see the
   // container that lists it.
-  fOwner = p;
-  fInterf = p->Interf();
-  fIsOwnScreen = false;
+  fOwner.reset(p);
+  SetInterf(p->Interf());
   if (fObj) {
     fObj->setNativeParent(p->Obj());
     fInitialized = p->Obj() != nullptr;
@@ -182,7 +178,7 @@ TCustomControl* TCustomControl::getSelf()
 void TCustomControl::bringToFront()
 {
   assertMainThread();
-  if (auto* container = dynamic_cast<IControlContainer*>(fOwner))
+  if (auto* container = fOwner.as<IControlContainer>())
     container->BringChildToFront(*this);
 }
 

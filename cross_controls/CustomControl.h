@@ -10,6 +10,7 @@
 // Main thread only: the entry points that change a control assert it.
 #pragma once
 
+#include "config/LiveRef.h"
 #include "core/Object.h"
 #include "core/Variant.h"
 #include "cross_controls/FlexBox.h"
@@ -45,6 +46,7 @@ public:
   TCustomControl* Owner() const;
   void setOwner(TCustomControl* aValue);
   IControlScreen* Interf() const;
+  // aValue is a screen, which is a control: an interface of no object holds nothing.
   void SetInterf(IControlScreen* aValue);
   bool Initialized() const;
   TNativeControl* Obj() const;
@@ -129,7 +131,8 @@ public:
   virtual bool GetFocused() const { return false; }
 
 protected:
-  // For screens, from their constructor: a screen that no control owns is its own screen.
+  // For screens (controls that implement IControlScreen), from their constructor: a screen
+  // that no control owns is its own screen.
   void SetOwnScreen(IControlScreen* aSelf);
   // The concrete class's native control; the control owns and frees it.
   void SetObj(std::unique_ptr<TNativeControl> aObj);
@@ -144,11 +147,11 @@ private:
   // The node the control uses; fOwnNode holds it while no parent node does.
   TFlexBox* fFlexBox = nullptr;
   std::unique_ptr<TFlexBox> fOwnNode;
-  TCustomControl* fOwner = nullptr;
+  // Owner and screen read as nil once freed, so a control whose owner a script freed first
+  // never touches it. A screen in its own destruction no longer reads as a screen.
+  TLiveRef<TCustomControl> fOwner;
   std::unique_ptr<TNativeControl> fObj;
-  IControlScreen* fInterf = nullptr;
-  // The control is fInterf itself: its destruction has already torn the screen part down.
-  bool fIsOwnScreen = false;
+  TLiveRef<IControlScreen> fInterf;
   TVariant fData;
   int fFlexOrder = -1;
   int fFlexPriority = -1;

@@ -338,6 +338,20 @@ TEST_F(CustomControlTest, DestroyingTheFocusControlHandsItToTheOwnerWithoutMovin
   EXPECT_EQ(screen.GetFocusControl(), kept);
 }
 
+TEST_F(CustomControlTest, OwnerAndScreenFreedFirstReadAsNone)
+{
+  auto screen = std::make_unique<TFakeScreen>();
+  auto owner = std::make_unique<TTestControl>(screen.get());
+  TTestControl control(owner.get());
+  ASSERT_EQ(control.Interf(), static_cast<IControlScreen*>(screen.get()));
+
+  owner.reset();
+  EXPECT_EQ(control.Owner(), nullptr);
+  screen.reset();
+  EXPECT_EQ(control.Interf(), nullptr);
+  control.bringToFront();
+}
+
 // --- Containers ---
 
 TEST_F(CustomControlTest, DestructionTakesTheControlOutOfItsContainer)

@@ -1,5 +1,6 @@
 // The published layout properties: lengths in points, 1e21 for what is unset, limits and
-// margins made undefined by 0 (limits) or a negative number (margins), native sizes truncated.
+// margins made undefined by 0 (limits) or a negative number (margins), native sizes truncated;
+// an enumeration property keeps its value when given a number that names none of its values.
 c := TCustomControl.Create(nil);
 print(c.MaxWidth, c.FlexBasis, c.MarginTop);
 c.MaxWidth := 100;
@@ -23,6 +24,9 @@ c.PositionType := 1;
 c.AlignSelf := 2;
 c.Direction := 2;
 print(c.PositionType, c.AlignSelf, c.Direction);
+c.PositionType := 9;
+c.Direction := -1;
+print(c.PositionType, c.Direction);
 c.Data := 'kept';
 print(c.Data);
 c.free;
@@ -34,4 +38,5 @@ c.free;
 // expect: 10 4 -3 10 4
 // expect: 2 0 30
 // expect: 1 2 2
+// expect: 1 2
 // expect: kept
