@@ -56,7 +56,7 @@ public:
   // Into the container p: the owner container moves the control there (when it has
   // children), and the control follows: p becomes its owner, p's screen its screen, and p's
   // native control its native parent even when it was placed already. Nothing when p or the
-  // owner is not a container.
+  // owner is not a container, or when p is the control itself or lies below it.
   void SetParent(TCustomControl* p);
   TCustomControl* getSelf();
   // The owner container puts the control last among its children and in front natively.
