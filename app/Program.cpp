@@ -8,6 +8,8 @@
 #include "core/DeviceIdentity.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
+#include "cross_controls/ControlScripts.h"
+#include "media/MediaScripts.h"
 #include "platform/QuitSignals.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
@@ -100,6 +102,8 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   // here on sees both.
   RegisterGlobalScriptLibrary();
   RegisterGlobalAppCoreScripts();
+  RegisterGlobalMediaScripts();
+  RegisterGlobalControlScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both

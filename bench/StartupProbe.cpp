@@ -36,6 +36,11 @@ public:
   {
     fInner->setActivationHandler(std::move(handler));
   }
+  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
+  {
+    return fInner->createNativeControl(kind);
+  }
+  TSpeechOutput& speechOutput() override { return fInner->speechOutput(); }
 
 private:
   std::unique_ptr<TGuiPlatform> fInner;

@@ -92,11 +92,19 @@ void TFlexBox::Delete(int AIndex)
   FlexAssert(AIndex >= 0 && AIndex < FChildCount && FChildren[AIndex],
              "Assertion failure",
              "TFlexBox.Delete: index in 0..ChildCount-1");
+  Extract(AIndex).reset();
+}
+
+std::unique_ptr<TFlexBox> TFlexBox::Extract(int AIndex)
+{
+  FlexAssert(AIndex >= 0 && AIndex < FChildCount && FChildren[AIndex],
+             "Assertion failure",
+             "TFlexBox.Extract: index in 0..ChildCount-1");
   std::unique_ptr<TFlexBox> child = std::move(FChildren[AIndex]);
   child->FParent = nullptr;
   DetachChildAt(AIndex);
-  child.reset();
   MarkDirtyChain();
+  return child;
 }
 
 void TFlexBox::Remove(TFlexBox* AChild)

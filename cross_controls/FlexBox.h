@@ -70,6 +70,9 @@ public:
   void Insert(int AIndex, TFlexBox* AChild); // adopts AChild
   void Add(TFlexBox* AChild) { Insert(FChildCount, AChild); }
   void Delete(int AIndex); // frees the child
+  // Takes the child out without freeing it: it keeps its style and subtree, and the caller
+  // owns it (a control that moves to another container keeps its node this way).
+  std::unique_ptr<TFlexBox> Extract(int AIndex);
   void Remove(TFlexBox* AChild);
   void Clear();
   int IndexOf(const TFlexBox* AChild) const;

@@ -8,6 +8,7 @@ TTrayIconView::~TTrayIconView() = default;
 TGlobalHotKeys::~TGlobalHotKeys() = default;
 TIdleInhibitor::~TIdleInhibitor() = default;
 TDesktopDialogs::~TDesktopDialogs() = default;
+TSpeechOutput::~TSpeechOutput() = default;
 
 namespace {
 TGuiPlatform* installedPlatform = nullptr;

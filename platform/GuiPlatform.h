@@ -8,6 +8,8 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/IdleInhibitor.h"
 #include "platform/MainWindowView.h"
+#include "platform/NativeControl.h"
+#include "platform/SpeechOutput.h"
 #include "platform/TrayIconView.h"
 
 #include <functional>
@@ -41,4 +43,9 @@ public:
   // windows takes the focus) and false when it loses it; an empty handler stops the calls.
   virtual void setActivationHandler(std::function<void(bool active)> handler) = 0;
   virtual TDesktopDialogs& desktopDialogs() = 0;
+
+  // A native control of that kind: enabled, visible (a form hidden until shown), at 0,0 with
+  // no size, without native parent, not focused, no annotation.
+  virtual std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) = 0;
+  virtual TSpeechOutput& speechOutput() = 0;
 };

@@ -2,7 +2,7 @@
 """Fails when a source file includes a header of a library above its own.
 
 The libraries stand in one order (see the design notes): core; config, flex, chess; lang,
-platform; the interpreter's engine, then its libraries; appcore; controls, media; net; screens;
+platform; the interpreter's engine, then its libraries; appcore; media; controls; net; screens;
 rooms; games; app. A library may include its own headers and those of libraries of a lower
 rank; libraries of one rank do not include each other, except where ALSO_ALLOWED says so.
 Tests, benchmarks, fuzz targets and tools are checked as the library they exercise: tests/<x>/
@@ -44,8 +44,11 @@ LIBRARIES = [
     # The one list of the built-in groups links every library of the interpreter.
     ("scripter/all/", "scripter-all", 3.7),
     ("appcore/", "appcore", 4),
+    # Media stands below the controls: the controls speak and annotate through its speech
+    # bridge and show its pictures; what media needs of controls or screens (animated
+    # containers, a screen's window) it declares as small interfaces.
+    ("media/", "media", 4.5),
     ("cross_controls/", "controls", 5),
-    ("media/", "media", 5),
     ("net/", "net", 6),
     ("screens/", "screens", 7),
     ("rooms/", "rooms", 8),

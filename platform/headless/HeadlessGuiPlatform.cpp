@@ -61,3 +61,40 @@ std::unique_ptr<TTrayIconView> THeadlessGuiPlatform::createTrayIcon(TTrayIconVie
   fTrayIcon = icon.get();
   return icon;
 }
+
+std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativeKind kind)
+{
+  auto control = std::make_unique<THeadlessNativeControl>(*this, kind);
+  fControls.push_back(control.get());
+  return control;
+}
+
+void THeadlessGuiPlatform::forgetControl(THeadlessNativeControl* control)
+{
+  std::erase(fControls, control);
+  if (fFocused == control)
+    fFocused = nullptr;
+}
+
+void THeadlessGuiPlatform::recordAccEvent(const THeadlessNativeControl& control, TAccEvent event)
+{
+  fAccEvents.push_back({control.componentName(), event, control.accRecord(), control.text()});
+}
+
+void THeadlessGuiPlatform::moveFocus(THeadlessNativeControl* control)
+{
+  if (fFocused == control)
+    return;
+  auto* old = fFocused;
+  fFocused = control;
+  if (old && old->events().onExit)
+    old->events().onExit();
+  if (control && fFocused == control && control->events().onEnter)
+    control->events().onEnter();
+}
+
+void THeadlessGuiPlatform::checkFocus()
+{
+  if (fFocused && !fFocused->canFocus())
+    moveFocus(nullptr);
+}

@@ -5,6 +5,8 @@
 #include "platform/headless/HeadlessHotKeys.h"
 #include "platform/headless/HeadlessIdleInhibitor.h"
 #include "platform/headless/HeadlessMainWindow.h"
+#include "platform/headless/HeadlessNativeControl.h"
+#include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/headless/HeadlessTrayIcon.h"
 #include "platform/headless/VirtualMainLoop.h"
 
@@ -80,6 +82,25 @@ public:
   THeadlessIdleInhibitor& idleInhibitor() override { return fInhibitor; }
   void setActivationHandler(std::function<void(bool)> handler) override { fActivation = std::move(handler); }
 
+  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override;
+  THeadlessSpeechOutput& speechOutput() override { return fSpeech; }
+
+  // One accessibility event as a screen reader would have received it.
+  struct TAccEventEntry {
+    QString Component; // the control's component name when it was raised
+    TAccEvent Event;
+    TAccRecord Record; // the record at that moment
+    QString Text;      // the control's text at that moment
+  };
+  const std::vector<TAccEventEntry>& accEvents() const { return fAccEvents; }
+  void clearAccEvents() { fAccEvents.clear(); }
+  // Texts measured so far, with the font size they were measured in.
+  const std::vector<std::pair<QString, int>>& measuredTexts() const { return fMeasured; }
+  // The control that has the keyboard focus, or nullptr.
+  THeadlessNativeControl* focusedControl() const { return fFocused; }
+  // Native controls that exist, in creation order.
+  const std::vector<THeadlessNativeControl*>& nativeControls() const { return fControls; }
+
   // The last main window and tray icon created (nullptr before; they must still exist).
   THeadlessMainWindow* mainWindow() const { return fMainWindow; }
   THeadlessTrayIcon* trayIcon() const { return fTrayIcon; }
@@ -94,7 +115,15 @@ public:
 
 private:
   friend class THeadlessWindowHandle;
+  friend class THeadlessNativeControl;
   void forget(THeadlessAppWindow* window);
+  void forgetControl(THeadlessNativeControl* control);
+  void recordAccEvent(const THeadlessNativeControl& control, TAccEvent event);
+  void recordMeasure(const QString& text, int points) { fMeasured.emplace_back(text, points); }
+  // Moves the focus, raising exit on the old control and enter on the new one.
+  void moveFocus(THeadlessNativeControl* control);
+  // Drops the focus of a control that can no longer have it.
+  void checkFocus();
 
   TVirtualMainLoop fLoop;
   THeadlessDesktopDialogs fDialogs;
@@ -105,5 +134,10 @@ private:
   THeadlessMainWindow* fMainWindow = nullptr;
   THeadlessTrayIcon* fTrayIcon = nullptr;
   bool fTrayAvailable = true;
+  THeadlessSpeechOutput fSpeech;
+  std::vector<THeadlessNativeControl*> fControls;
+  std::vector<TAccEventEntry> fAccEvents;
+  std::vector<std::pair<QString, int>> fMeasured;
+  THeadlessNativeControl* fFocused = nullptr;
   std::atomic<bool> fQuit{false};
 };

@@ -1,6 +1,8 @@
 // The Qt desktop: see QtGuiPlatform.h.
 #include "platform/qt/QtGuiPlatform.h"
 
+#include <stdexcept>
+
 #include "platform/QuitSignals.h"
 #include "platform/qt/DBusIdleInhibitor.h"
 #include "platform/qt/QtDesktopDialogs.h"
@@ -102,6 +104,14 @@ public:
               handler(state == Qt::ApplicationActive);
           });
   }
+
+  // PLACEHOLDER until the Qt native controls and the speech-dispatcher client land on this
+  // branch: must not reach main.
+  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind) override
+  {
+    throw std::logic_error("Qt native controls are not built yet");
+  }
+  TSpeechOutput& speechOutput() override { throw std::logic_error("Qt speech output is not built yet"); }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so

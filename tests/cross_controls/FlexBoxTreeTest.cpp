@@ -122,6 +122,34 @@ TEST(FlexBoxTree, DeleteRemoveClearAndDestroyFreeWhatTheyTakeOut)
   EXPECT_EQ(MessageOf([&] { root.GetChild(0); }), "Assertion failure (TFlexBox.GetChild: index in 0..ChildCount-1)");
 }
 
+TEST(FlexBoxTree, ExtractHandsOverTheChildWithItsSubtreeAndStyle)
+{
+  TFlexBox root;
+  AddChild(&root);
+  TFlexBox* middle = AddChild(&root);
+  TFlexBox* last = AddChild(&root);
+  TFlexBox* grandchild = AddChild(middle);
+  middle->SetMaxWidth(40);
+  const auto grandToken = Watch(grandchild);
+  ClearDirt(&root);
+
+  std::unique_ptr<TFlexBox> taken = root.Extract(1);
+  EXPECT_EQ(taken.get(), middle);
+  EXPECT_EQ(taken->Parent(), nullptr);
+  EXPECT_EQ(taken->MaxWidth().FValue, 40);
+  ASSERT_EQ(taken->ChildCount(), 1);
+  EXPECT_EQ(taken->GetChild(0), grandchild);
+  EXPECT_EQ(grandToken.use_count(), 2); // the subtree lives on
+  EXPECT_EQ(root.ChildCount(), 2);
+  EXPECT_EQ(root.GetChild(1), last);
+  EXPECT_TRUE(root.IsDirty());
+
+  TFlexBox other;
+  other.Add(taken.release());
+  EXPECT_EQ(middle->Parent(), &other);
+  EXPECT_EQ(MessageOf([&] { root.Extract(2); }), "Assertion failure (TFlexBox.Extract: index in 0..ChildCount-1)");
+}
+
 TEST(FlexBoxTree, BringToFrontMovesToTheEndAndMarksTheParent)
 {
   TFlexBox root;

@@ -26,6 +26,7 @@
 #include "core/FileRead.h"
 #include "core/VariantConvert.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
+#include "scripter/AsyncIdle.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptArgs.h"
 #include "scripter/ScriptContext.h"
@@ -36,7 +37,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -81,20 +81,6 @@ QString errorLine(const QString& message)
   while (line.endsWith(u' '))
     line.chop(1);
   return line;
-}
-
-// Runs the virtual loop until no worker runs, nothing is queued and no timer is due.
-void runUntilIdle(TVirtualMainLoop& loop)
-{
-  for (;;) {
-    loop.drain();
-    if (THtAsync::RunningWorkers() > 0)
-      loop.waitServing([&loop] { return loop.hasImmediateWork() || THtAsync::RunningWorkers() == 0; });
-    else if (const auto due = loop.nextDueTime())
-      loop.advance(std::max<qint64>(*due - loop.now(), 0));
-    else
-      return;
-  }
 }
 
 void writeTranscript(const THeadlessDesktopDialogs& dialogs)
@@ -145,7 +131,7 @@ int main(int argc, char** argv)
     });
     if (!engine.TryRun())
       failed = true;
-    runUntilIdle(platform.mainLoop());
+    RunUntilScriptsIdle(platform.mainLoop());
     engine.Close();
     THtAsync::WaitForWorkers();
   });

@@ -1,0 +1,24 @@
+// What a control needs of the screen it belongs to: the screen's window, its focus control and
+// whether it is being torn down. The screen base implements it beside ICoreScreen; the two
+// share Destroyed.
+//
+// Main thread only.
+#pragma once
+
+class TCustomControl;
+class TNativeControl;
+
+class IControlScreen {
+public:
+  virtual ~IControlScreen() = default;
+  // Set once the screen has started to be torn down: its controls run no focus or selection
+  // events from then on.
+  virtual bool Destroyed() const = 0;
+  // The screen's window; nullptr while it has none.
+  virtual TNativeControl* Form() const = 0;
+  // The control the screen's window gives the keyboard focus to (its first control); nullptr
+  // when none.
+  virtual TCustomControl* GetFocusControl() const = 0;
+  // Makes aControl the focus control without moving the keyboard focus.
+  virtual void setSoftFocusControl(TCustomControl* aControl) = 0;
+};

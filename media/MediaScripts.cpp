@@ -1,0 +1,15 @@
+// The media library's script groups, in the order they register: see MediaScripts.h.
+#include "media/MediaScripts.h"
+
+#include "scripter/ScriptParser.h"
+
+void RegisterMediaScripts(THtScriptParser* global)
+{
+  // grep tag: ORDER MEDIA GROUPS. Each group of the library registers here, once.
+  (void)global;
+}
+
+void RegisterGlobalMediaScripts()
+{
+  RegisterMediaScripts(GetScriptGlobal());
+}

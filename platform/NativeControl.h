@@ -1,0 +1,153 @@
+// A native control of the desktop, as the accessible controls drive it: its state (enabled,
+// visible, bounds in its native parent, z-order, focus, font, colours, text), its accessibility
+// annotation record and the notifications it raises. platform/headless keeps all of it in
+// memory; platform/qt backs each control with one widget and one accessible interface that
+// reports exactly the record.
+//
+// Notification order (what the controls' press machine and edits rely on; both backends keep
+// it): key-down, then key-press for each character the key types (before an edit inserts it),
+// then key-up; for the mouse: mouse-down, mouse-up, then the native click of a control that
+// clicks (buttons, check boxes); the change notification after the control's content changed
+// by the user. A handler that sets the key or the character to 0 consumes it: the control does
+// not act on it. Auto-repeat sends key-down (and key-press) again, never key-up.
+//
+// Main thread only.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+// Kinds of native control. Each later control kind appends its own, in both backends.
+enum class TNativeKind {
+  // A top-level window; its text is the title. It has no native parent.
+  Form,
+  // A plain window that holds other native controls and may take the focus (panels, host
+  // windows, the generic test control).
+  Panel,
+  // A text that never takes the focus (live regions, captions).
+  StaticText,
+};
+
+// The shift state that key and mouse notifications carry, in Windows' bit order.
+using TShiftState = quint16;
+constexpr TShiftState kShiftShift = 0x01;
+constexpr TShiftState kShiftAlt = 0x02;
+constexpr TShiftState kShiftCtrl = 0x04;
+constexpr TShiftState kShiftLeft = 0x08;
+constexpr TShiftState kShiftRight = 0x10;
+constexpr TShiftState kShiftMiddle = 0x20;
+constexpr TShiftState kShiftDouble = 0x40;
+
+enum class TMouseButton { Left, Right, Middle };
+
+// Accessible roles the program sets by number (the Windows role numbers scripts and controls
+// use); any other number leaves the kind's own role.
+constexpr int kAccRoleNone = 0; // the kind's own role
+constexpr int kAccRoleGrouping = 20;
+constexpr int kAccRoleListItem = 34;
+
+// Live settings of a window's text.
+enum class TLiveSetting { Off = 0, Polite = 1, Assertive = 2 };
+
+// What a screen reader is told about a native window: set by the annotation calls below.
+struct TAccRecord {
+  QString Name;
+  QString Description;
+  QString Value;
+  int Role = kAccRoleNone;
+  TLiveSetting LiveSetting = TLiveSetting::Off;
+};
+
+// Accessibility events a native control raises (only when the caller asks, see below).
+enum class TAccEvent { NameChange, DescriptionChange, ValueChange, Focus, LiveRegionChange };
+
+class TNativeControl {
+public:
+  // The notifications; each may be empty, and controls bind and unbind them at any time.
+  struct TEvents {
+    std::function<void(quint16& key, TShiftState shift)> onKeyDown;
+    std::function<void(quint16& key, TShiftState shift)> onKeyUp;
+    std::function<void(QChar& ch)> onKeyPress;
+    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> onMouseDown;
+    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> onMouseUp;
+    std::function<void()> onClick;
+    std::function<void()> onChange;
+    // The control took or lost the keyboard focus.
+    std::function<void()> onEnter;
+    std::function<void()> onExit;
+  };
+
+  TNativeControl() = default;
+  TNativeControl(const TNativeControl&) = delete;
+  TNativeControl& operator=(const TNativeControl&) = delete;
+  // A freed control leaves its native parent; its native children are detached first.
+  virtual ~TNativeControl();
+
+  virtual TNativeKind kind() const = 0;
+  TEvents& events() { return fEvents; }
+
+  virtual bool isEnabled() const = 0;
+  virtual void setEnabled(bool enabled) = 0;
+  // The control's own visibility flag (a shown control inside a hidden parent stays true).
+  virtual bool isVisible() const = 0;
+  virtual void setVisible(bool visible) = 0;
+  // Integer pixels, relative to the native parent's client area.
+  virtual QRect bounds() const = 0;
+  virtual void setBounds(const QRect& bounds) = 0;
+
+  virtual TNativeControl* nativeParent() const = 0;
+  // nullptr detaches the control (it is then shown nowhere). A form takes no parent.
+  virtual void setNativeParent(TNativeControl* parent) = 0;
+  // Puts the control in front of its native siblings.
+  virtual void bringToFront() = 0;
+
+  // Whether the control can take the keyboard focus now (enabled, shown, a focusable kind).
+  virtual bool canFocus() const = 0;
+  virtual void setFocus() = 0;
+  virtual bool hasFocus() const = 0;
+  // Whether Tab stops at the control.
+  virtual bool tabStop() const = 0;
+  virtual void setTabStop(bool stop) = 0;
+
+  // Font size in points; 0 is the desktop's default.
+  virtual int fontSize() const = 0;
+  virtual void setFontSize(int points) = 0;
+  // Colours as native values 0x00BBGGRR.
+  virtual quint32 fontColor() const = 0;
+  virtual void setFontColor(quint32 color) = 0;
+  virtual quint32 backgroundColor() const = 0;
+  virtual void setBackgroundColor(quint32 color) = 0;
+  virtual QString text() const = 0;
+  virtual void setText(const QString& text) = 0;
+  // The name the program gives the window for diagnostics and layout errors.
+  virtual QString componentName() const = 0;
+  virtual void setComponentName(const QString& name) = 0;
+  // The size the text takes in the control's font, in pixels.
+  virtual QSize textExtent(const QString& text) const = 0;
+
+  // The annotation record and its events. Writes that take `notify` raise their event only
+  // when it is true; a value change always raises one; role and live setting raise none.
+  const TAccRecord& accRecord() const { return fAcc; }
+  void setAccName(const QString& text, bool notify);
+  void setAccDescription(const QString& text, bool notify);
+  void setAccValue(const QString& text);
+  void setAccRole(int role);
+  void setAccLiveSetting(TLiveSetting setting);
+  // A name change then a live-region change (the control's text is what is announced).
+  void notifyNameAndLiveRegion();
+  void notifyFocus();
+
+protected:
+  // Delivers an accessibility event to the desktop (the record is already up to date).
+  virtual void raiseAccEvent(TAccEvent event) = 0;
+  // The record changed in a way that raises no event (role, live setting, silent writes):
+  // backends that cache what they report refresh it here.
+  virtual void accRecordChanged() {}
+
+private:
+  TEvents fEvents;
+  TAccRecord fAcc;
+};

@@ -1,0 +1,164 @@
+// Native controls for tests: see HeadlessNativeControl.h.
+#include "platform/headless/HeadlessNativeControl.h"
+
+#include "platform/headless/HeadlessGuiPlatform.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+THeadlessNativeControl::THeadlessNativeControl(THeadlessGuiPlatform& platform, TNativeKind kind)
+    : fPlatform(platform), fKind(kind), fVisible(kind != TNativeKind::Form), fTabStop(kind != TNativeKind::StaticText)
+{}
+
+THeadlessNativeControl::~THeadlessNativeControl()
+{
+  // Forgotten first, so that losing the focus raises no event on a control being freed.
+  fPlatform.forgetControl(this);
+  for (auto* child : std::vector(fChildren))
+    child->detachFromParent();
+  detachFromParent();
+}
+
+void THeadlessNativeControl::detachFromParent()
+{
+  if (!fParent)
+    return;
+  std::erase(fParent->fChildren, this);
+  fParent = nullptr;
+  fPlatform.checkFocus();
+}
+
+void THeadlessNativeControl::setEnabled(bool enabled)
+{
+  fEnabled = enabled;
+  fPlatform.checkFocus();
+}
+
+void THeadlessNativeControl::setVisible(bool visible)
+{
+  fVisible = visible;
+  fPlatform.checkFocus();
+}
+
+void THeadlessNativeControl::setNativeParent(TNativeControl* parent)
+{
+  if (fKind == TNativeKind::Form || parent == fParent)
+    return;
+  detachFromParent();
+  if (!parent)
+    return;
+  fParent = static_cast<THeadlessNativeControl*>(parent);
+  fParent->fChildren.push_back(this);
+}
+
+void THeadlessNativeControl::bringToFront()
+{
+  if (!fParent)
+    return;
+  auto& siblings = fParent->fChildren;
+  std::erase(siblings, this);
+  siblings.push_back(this);
+}
+
+bool THeadlessNativeControl::isShowing() const
+{
+  const THeadlessNativeControl* control = this;
+  for (; control; control = control->fParent) {
+    if (!control->fVisible)
+      return false;
+    if (control->fKind == TNativeKind::Form)
+      return true;
+  }
+  return false;
+}
+
+bool THeadlessNativeControl::canFocus() const
+{
+  if (fKind == TNativeKind::StaticText || !isShowing())
+    return false;
+  for (const auto* control = this; control; control = control->fParent)
+    if (!control->fEnabled)
+      return false;
+  return true;
+}
+
+void THeadlessNativeControl::setFocus()
+{
+  if (canFocus())
+    fPlatform.moveFocus(this);
+}
+
+bool THeadlessNativeControl::hasFocus() const
+{
+  return fPlatform.focusedControl() == this;
+}
+
+QSize THeadlessNativeControl::textExtent(const QString& text) const
+{
+  fPlatform.recordMeasure(text, fFontSize);
+  const QStringList lines = text.split(u'\n');
+  qsizetype longest = 0;
+  for (const auto& line : lines)
+    longest = std::max(longest, line.size());
+  return {int(longest) * headlessCharWidth(fFontSize), int(lines.size()) * headlessLineHeight(fFontSize)};
+}
+
+quint16 THeadlessNativeControl::keyDown(quint16 key, TShiftState shift)
+{
+  if (events().onKeyDown)
+    events().onKeyDown(key, shift);
+  return key;
+}
+
+quint16 THeadlessNativeControl::keyUp(quint16 key, TShiftState shift)
+{
+  if (events().onKeyUp)
+    events().onKeyUp(key, shift);
+  return key;
+}
+
+QChar THeadlessNativeControl::keyPress(QChar typed)
+{
+  if (events().onKeyPress)
+    events().onKeyPress(typed);
+  return typed;
+}
+
+void THeadlessNativeControl::pressKey(quint16 key, TShiftState shift, QChar typed, int repeats)
+{
+  for (int i = 0; i <= repeats; ++i)
+    if (keyDown(key, shift) != 0 && !typed.isNull())
+      keyPress(typed);
+  keyUp(key, shift);
+}
+
+void THeadlessNativeControl::mouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+  if (events().onMouseDown)
+    events().onMouseDown(button, shift, x, y);
+}
+
+void THeadlessNativeControl::mouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+  if (events().onMouseUp)
+    events().onMouseUp(button, shift, x, y);
+}
+
+void THeadlessNativeControl::clickByUser(TMouseButton button)
+{
+  mouseDown(button);
+  mouseUp(button);
+  // None of the kinds so far clicks by itself; buttons and check boxes will.
+}
+
+void THeadlessNativeControl::changeByUser()
+{
+  if (events().onChange)
+    events().onChange();
+}
+
+void THeadlessNativeControl::raiseAccEvent(TAccEvent event)
+{
+  fPlatform.recordAccEvent(*this, event);
+}

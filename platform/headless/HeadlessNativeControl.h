@@ -1,0 +1,93 @@
+// Native controls for tests: their state lives in memory, the user's actions are methods that
+// raise the notifications in the order NativeControl.h defines, and accessibility events and
+// text measurements go to the platform's recorders.
+#pragma once
+
+#include "platform/NativeControl.h"
+
+#include <vector>
+
+class THeadlessGuiPlatform;
+
+// The fake font: every character of a font size is equally wide, every line equally high, so
+// measurement formulas are checked as exact numbers.
+constexpr int kHeadlessDefaultFontSize = 8;
+constexpr int headlessCharWidth(int points)
+{
+  return points > 0 ? points : kHeadlessDefaultFontSize;
+}
+constexpr int headlessLineHeight(int points)
+{
+  return 2 * headlessCharWidth(points);
+}
+
+class THeadlessNativeControl : public TNativeControl {
+public:
+  THeadlessNativeControl(THeadlessGuiPlatform& platform, TNativeKind kind);
+  ~THeadlessNativeControl() override;
+
+  TNativeKind kind() const override { return fKind; }
+  bool isEnabled() const override { return fEnabled; }
+  void setEnabled(bool enabled) override;
+  bool isVisible() const override { return fVisible; }
+  void setVisible(bool visible) override;
+  QRect bounds() const override { return fBounds; }
+  void setBounds(const QRect& bounds) override { fBounds = bounds; }
+  TNativeControl* nativeParent() const override { return fParent; }
+  void setNativeParent(TNativeControl* parent) override;
+  void bringToFront() override;
+  bool canFocus() const override;
+  void setFocus() override;
+  bool hasFocus() const override;
+  bool tabStop() const override { return fTabStop; }
+  void setTabStop(bool stop) override { fTabStop = stop; }
+  int fontSize() const override { return fFontSize; }
+  void setFontSize(int points) override { fFontSize = points; }
+  quint32 fontColor() const override { return fFontColor; }
+  void setFontColor(quint32 color) override { fFontColor = color; }
+  quint32 backgroundColor() const override { return fBackgroundColor; }
+  void setBackgroundColor(quint32 color) override { fBackgroundColor = color; }
+  QString text() const override { return fText; }
+  void setText(const QString& text) override { fText = text; }
+  QString componentName() const override { return fComponentName; }
+  void setComponentName(const QString& name) override { fComponentName = name; }
+  QSize textExtent(const QString& text) const override;
+
+  // Native children, back to front.
+  const std::vector<THeadlessNativeControl*>& children() const { return fChildren; }
+  // Shown on the desktop: its own flag and every native parent's (a form at the top).
+  bool isShowing() const;
+
+  // What the user does. A key press is key-down, key-press with `typed` (when not 0 and the
+  // key-down was not consumed), key-up; `repeats` adds auto-repeated key-downs (and
+  // characters) before the key-up. Each returns what the handlers left of the key.
+  quint16 keyDown(quint16 key, TShiftState shift = 0);
+  quint16 keyUp(quint16 key, TShiftState shift = 0);
+  QChar keyPress(QChar typed);
+  void pressKey(quint16 key, TShiftState shift = 0, QChar typed = QChar(), int repeats = 0);
+  void mouseDown(TMouseButton button = TMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
+  void mouseUp(TMouseButton button = TMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
+  // Mouse down and up; then the native click when the kind clicks by itself.
+  void clickByUser(TMouseButton button = TMouseButton::Left);
+  // The user changed the content (an edit typed into, a check box toggled).
+  void changeByUser();
+
+protected:
+  void raiseAccEvent(TAccEvent event) override;
+
+private:
+  friend class THeadlessGuiPlatform;
+  void detachFromParent();
+
+  THeadlessGuiPlatform& fPlatform;
+  TNativeKind fKind;
+  THeadlessNativeControl* fParent = nullptr;
+  std::vector<THeadlessNativeControl*> fChildren;
+  QRect fBounds;
+  QString fText, fComponentName;
+  quint32 fFontColor = 0, fBackgroundColor = 0xFFFFFF;
+  int fFontSize = 0;
+  bool fEnabled = true;
+  bool fVisible;
+  bool fTabStop = true;
+};
