@@ -5,84 +5,17 @@
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
+#include "tests/platform/AtSpiReader.h"
 #include "tests/platform/DesktopServers.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// How long a server, the reader or the desktop may take to answer before the test fails.
-constexpr int kAnswerTimeoutMs = 20000;
-// How often a waiting test looks again (it runs the event loop meanwhile).
-constexpr int kLookAgainMs = 5;
-
-QString python()
-{
-  const QString system = QStringLiteral("/usr/bin/python3");
-  return QFile::exists(system) ? system : QStringLiteral("python3");
-}
-
-// Runs the event loop until the condition holds; false when it does not within the time-out.
-bool runUntil(const std::function<bool()>& condition, int timeoutMs = kAnswerTimeoutMs)
-{
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeoutMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kLookAgainMs);
-    QThread::msleep(kLookAgainMs);
-  }
-  return true;
-}
-
-// The pyatspi reader, with the lines it printed so far.
-class TReader {
-public:
-  explicit TReader(const QString& appName)
-  {
-    fProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(&fProcess, &QProcess::readyReadStandardOutput, [this] {
-      while (fProcess.canReadLine())
-        fLines << QString::fromUtf8(fProcess.readLine()).chopped(1);
-    });
-    fProcess.start(python(), {QStringLiteral(VYND_SOURCE_DIR "/tools/testpeers/atspi_reader.py"), appName});
-  }
-  ~TReader()
-  {
-    fProcess.write("quit\n");
-    if (!fProcess.waitForFinished(kAnswerTimeoutMs))
-      fProcess.kill();
-  }
-  // Waits for a line equal to `line`; the lines before it since the last wait.
-  std::optional<QStringList> waitFor(const QString& line)
-  {
-    if (!runUntil([&] { return fLines.mid(fTaken).contains(line); })) {
-      ADD_FAILURE() << "the reader said, instead of " << line.toStdString() << ":\n"
-                    << fLines.mid(fTaken).join(u'\n').toStdString();
-      return std::nullopt;
-    }
-    const qsizetype at = fLines.indexOf(line, fTaken);
-    const QStringList before = fLines.mid(fTaken, at - fTaken);
-    fTaken = at + 1;
-    return before;
-  }
-  void send(const char* command) { fProcess.write(QByteArray(command) + '\n'); }
-
-private:
-  QProcess fProcess;
-  QStringList fLines;
-  qsizetype fTaken = 0;
-};
 
 class AtSpi : public testing::Test {
 protected:
