@@ -66,8 +66,10 @@ TEST(QtAccessibleControl, ReportsExactlyTheRecordsTexts)
   QAccessibleInterface* accessible =
       QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(text.get())->widget());
   ASSERT_NE(accessible, nullptr);
-  EXPECT_EQ(accessible->text(QAccessible::Name), QString()) << "the shown text is not the name";
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Shown text")) << "a name never written";
   EXPECT_EQ(accessible->valueInterface(), nullptr) << "no value, no value interface";
+  text->setAccName(QStringLiteral(""), false);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QString()) << "an empty name written is the name";
   text->setAccName(QStringLiteral("Score"), false);
   text->setAccDescription(QStringLiteral("Points so far"), false);
   text->setAccValue(QStringLiteral("12"));
@@ -76,6 +78,21 @@ TEST(QtAccessibleControl, ReportsExactlyTheRecordsTexts)
   EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("12"));
   ASSERT_NE(accessible->valueInterface(), nullptr);
   EXPECT_EQ(accessible->valueInterface()->currentValue().toString(), QStringLiteral("12"));
+}
+
+TEST(QtAccessibleControl, UnwrittenNamesAreAFormsTitleAndNoPanelText)
+{
+  TApp a;
+  const auto form = createQtNativeControl(TNativeKind::Form, a.speech);
+  const auto panel = createQtNativeControl(TNativeKind::Panel, a.speech);
+  form->setText(QStringLiteral("Lobby"));
+  panel->setText(QStringLiteral("never shown"));
+  const auto nameOf = [](const TNativeControl& control) {
+    return QAccessible::queryAccessibleInterface(static_cast<const TQtNativeControl&>(control).widget())
+        ->text(QAccessible::Name);
+  };
+  EXPECT_EQ(nameOf(*form), QStringLiteral("Lobby"));
+  EXPECT_EQ(nameOf(*panel), QString());
 }
 
 struct TLiveRow {

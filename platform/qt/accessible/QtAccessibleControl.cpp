@@ -38,7 +38,13 @@ QString TQtAccessibleControl::text(QAccessible::Text t) const
   if (!native)
     return QAccessibleWidget::text(t);
   switch (t) {
-  case QAccessible::Name: return native->accRecord().Name;
+  case QAccessible::Name: {
+    // Never written: what the window shows names it, as a window that has no annotation.
+    const QString& name = native->accRecord().Name;
+    if (name.isNull() && native->kind() != TNativeKind::Panel)
+      return native->text();
+    return name;
+  }
   case QAccessible::Description: return native->accRecord().Description;
   case QAccessible::Value: return native->accRecord().Value;
   default: return QAccessibleWidget::text(t);

@@ -2,6 +2,9 @@
 // annotation record (name, description, value, role) and otherwise what Qt reports of the
 // widget (states, geometry, children). Installed for every native control through an
 // accessible factory, so that screen readers see the record, not the widget's own texts.
+// A name never written (a null text) leaves the window's own name, as a window without an
+// annotation has: a form's title, a static text's text (a panel has none); a name written,
+// even empty, is the name.
 //
 // Roles: the record's 20 is a grouping and 34 a list item; any other number leaves the kind's
 // own role (a form is a window, a panel a client area, a static text a static text).
