@@ -120,6 +120,11 @@ void TQtNativeControl::setEnabled(bool enabled)
   fWidget->setEnabled(enabled);
 }
 
+bool TQtNativeControl::isVisible() const
+{
+  return fKind == TNativeKind::Form ? !fWidget->isHidden() : fVisible;
+}
+
 void TQtNativeControl::setVisible(bool visible)
 {
   assertMainThread();

@@ -8,7 +8,8 @@
 // - mouse-down (a double click's second press carries the double flag) and mouse-up;
 // - enter and exit when the focus moves to or from the control inside its window. A window
 //   losing or regaining activation raises neither: the control it comes back to is still the
-//   one entered, as a Windows form keeps its active control.
+//   one entered, as a Windows form keeps its active control. A control given the focus while
+//   its window is inactive is entered when the window becomes active.
 // Key and mouse events stop at the control that received them; its native parents never see
 // them, as native windows never see their children's input.
 // The accessibility annotations are reported by the interface of accessible/ and its events
@@ -71,7 +72,9 @@ public:
   TNativeKind kind() const override { return fKind; }
   bool isEnabled() const override { return fEnabled; }
   void setEnabled(bool enabled) override;
-  bool isVisible() const override { return fVisible; }
+  // A form is visible while its window is shown (the user may close it); any other control
+  // keeps its own flag.
+  bool isVisible() const override;
   void setVisible(bool visible) override;
   QRect bounds() const override;
   void setBounds(const QRect& bounds) override;
@@ -115,7 +118,7 @@ private:
   QString fText; // a panel's text, which nothing shows
   int fFontSize = 0;
   bool fEnabled = true;
-  bool fVisible;
+  bool fVisible; // not for a form
   bool fTabStop;
   // Entered (onEnter raised, onExit not yet).
   bool fEntered = false;

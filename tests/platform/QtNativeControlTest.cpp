@@ -221,6 +221,11 @@ TEST(QtNativeControl, GeometryTreeAndLookLandOnTheWidgets)
   panel.reset();
   EXPECT_EQ(text->nativeParent(), nullptr);
   EXPECT_EQ(text->text(), QStringLiteral("Hello"));
+  // 5. A form the user closes is no longer visible.
+  form->setVisible(true);
+  EXPECT_TRUE(form->isVisible());
+  form->widget()->close();
+  EXPECT_FALSE(form->isVisible());
 }
 
 } // namespace
