@@ -396,33 +396,23 @@ void TQtNativeControl::raiseAccEvent(TAccEvent event)
 {
   assertMainThread();
   QWidget* widget = fWidget.get();
+  const auto update = [widget](QAccessible::Event type) {
+    QAccessibleEvent change(widget, type);
+    QAccessible::updateAccessibility(&change);
+  };
   switch (event) {
-  case TAccEvent::NameChange: {
-    QAccessibleEvent change(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&change);
-    return;
-  }
-  case TAccEvent::DescriptionChange: {
-    QAccessibleEvent change(widget, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&change);
-    return;
-  }
+  case TAccEvent::NameChange: update(QAccessible::NameChanged); return;
+  case TAccEvent::DescriptionChange: update(QAccessible::DescriptionChanged); return;
   case TAccEvent::ValueChange: {
     QAccessibleValueChangeEvent change(widget, accRecord().Value);
     QAccessible::updateAccessibility(&change);
     return;
   }
-  case TAccEvent::Focus: {
-    QAccessibleEvent focus(widget, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
-    return;
-  }
-  case TAccEvent::LiveRegionChange: {
-    QAccessibleEvent change(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&change);
+  case TAccEvent::Focus: update(QAccessible::Focus); return;
+  case TAccEvent::LiveRegionChange:
+    update(QAccessible::NameChanged);
     speakLiveRegion();
     return;
-  }
   }
 }
 

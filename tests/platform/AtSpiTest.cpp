@@ -146,7 +146,7 @@ TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)
   ASSERT_TRUE(showActive(*form));
   QStringList seen;
   form->events().onKeyDown = [&](quint16& key, TShiftState shift) {
-    seen << QStringLiteral("down ") + shortCutToText(shortCutOf(key, shift));
+    seen << QStringLiteral("down $%1").arg(shortCutOf(key, shift), 4, 16, QChar(u'0'));
   };
   form->events().onKeyPress = [&](QChar& ch) { seen << QStringLiteral("press ") + ch; };
   form->events().onKeyUp = [&](quint16& key, TShiftState) { seen << QStringLiteral("up ") + keyName(key); };
@@ -156,8 +156,8 @@ TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)
   ASSERT_TRUE(runTool({"xdotool", "key", "Cyrillic_yeru", "ctrl+Cyrillic_yeru"}, onDisplay));
   ASSERT_TRUE(runUntil([&] { return seen.contains(QStringLiteral("up Ctrl")); }));
   EXPECT_EQ(seen.join(u'\n').toStdString(),
-            "down S\npress ы\nup S\n"
-            "down Ctrl+Ctrl\ndown Ctrl+S\npress \x13\nup Ctrl\nup S");
+            "down $0053\npress ы\nup S\n"
+            "down $4011\ndown $4053\npress \x13\nup Ctrl\nup S");
   // 3. The US layout back, for whoever comes next.
   EXPECT_TRUE(runTool({"setxkbmap", "-display", display, "-layout", "us"}));
 }

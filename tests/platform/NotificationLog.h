@@ -6,6 +6,7 @@
 
 #include "platform/NativeControl.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
