@@ -67,7 +67,7 @@ gdbus call --address "$bus" --dest org.a11y.Bus --object-path /org/a11y/bus \
 echo "No desktop runs here: Vynd runs on the private X display $DISPLAY ($SCREEN) in its own D-Bus"
 echo "session with the AT-SPI accessibility bus enabled. Screen readers and tests reach it with"
 echo "  DISPLAY=$DISPLAY DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"
-echo "Stop it by closing Vynd, with Ctrl+C, or with: kill $$"
+echo "Stop it by quitting Vynd, with Ctrl+C, or with: kill $$"
 QT_QPA_PLATFORM=xcb "$program" "$@" &
 program_pid=$!
 trap 'kill -TERM "$program_pid" 2>/dev/null || true' INT TERM

@@ -434,5 +434,7 @@ void TQtNativeControl::speakLiveRegion()
 
 std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechOutput& speech)
 {
+  // Before the widget exists, so that no interface of Qt's own is ever cached for it.
+  installQtAccessibleFactory();
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);
 }
