@@ -90,6 +90,7 @@ const TKeyRow kKeyRows[] = {
     // The platform passes the state before a modifier key; Qt's event reports it held.
     {"EitherControl", kPress, Qt::Key_Control, kNone, 105, u"", false, "p down 11 ctrl"},
     {"EitherAlt", kPress, Qt::Key_Alt, kNone, 64, u"", false, "p down 12 alt"},
+    {"WindowsKey", kPress, Qt::Key_Super_L, kNone, 133, u"", false, "p down 5b"},
     {"BackTab", kPress, Qt::Key_Backtab, Qt::ShiftModifier, 23, u"", false, "p down 9 shift"},
     {"AutoRepeatPressKept", kPress, Qt::Key_Down, kNone, 116, u"", true, "p down 28"},
     {"Release", kRelease, Qt::Key_S, Qt::ControlModifier, 39, u"\x13", false, "p up 53 ctrl"},
