@@ -16,6 +16,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # cross-checks and test peers run by the tests, anchors of the benchmarks
   xvfb dbus-daemon
+  # the accessibility bus, a screen reader's view of it, and the keyboard on a private display
+  # (tests and tools/run-vynd.sh)
+  at-spi2-core python3-pyatspi libglib2.0-bin xdotool x11-xkb-utils
   python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
   # runs the JavaScript translation of scripts in the interpreter tests
   nodejs

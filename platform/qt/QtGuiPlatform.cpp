@@ -8,6 +8,7 @@
 #include "platform/qt/QtDesktopDialogs.h"
 #include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtTrayIcon.h"
 #include "platform/qt/XcbHotKeys.h"
 
@@ -105,12 +106,11 @@ public:
           });
   }
 
-  // PLACEHOLDER until the Qt native controls and the speech-dispatcher client land on this
-  // branch: must not reach main.
-  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind) override
+  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
   {
-    throw std::logic_error("Qt native controls are not built yet");
+    return createQtNativeControl(kind, speechOutput());
   }
+  // PLACEHOLDER until the speech-dispatcher client lands on this branch: must not reach main.
   TSpeechOutput& speechOutput() override { throw std::logic_error("Qt speech output is not built yet"); }
 
 private:

@@ -8,35 +8,12 @@
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
-#define XK_MISCELLANY
-#define XK_LATIN1
-#include <X11/keysymdef.h>
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
 namespace {
-
-// Virtual-key codes of ranges that map one to one onto keysym ranges.
-struct TKeyRange {
-  quint32 firstKey, lastKey, firstKeysym;
-};
-constexpr TKeyRange kKeyRanges[] = {
-    {0x30, 0x39, XK_0},    // digits
-    {0x41, 0x5A, XK_a},    // letters (grabs use the unshifted keysym)
-    {0x60, 0x69, XK_KP_0}, // numeric keypad digits
-    {0x70, 0x87, XK_F1},   // F1 to F24
-};
-constexpr std::pair<quint32, quint32> kSingleKeys[] = {
-    {0x08, XK_BackSpace},    {0x09, XK_Tab},         {0x0D, XK_Return}, {0x13, XK_Pause},       {0x1B, XK_Escape},
-    {0x20, XK_space},        {0x21, XK_Prior},       {0x22, XK_Next},   {0x23, XK_End},         {0x24, XK_Home},
-    {0x25, XK_Left},         {0x26, XK_Up},          {0x27, XK_Right},  {0x28, XK_Down},        {0x2D, XK_Insert},
-    {0x2E, XK_Delete},       {0x6A, XK_KP_Multiply}, {0x6B, XK_KP_Add}, {0x6D, XK_KP_Subtract}, {0x6E, XK_KP_Decimal},
-    {0x6F, XK_KP_Divide},    {0xBA, XK_semicolon},   {0xBB, XK_equal},  {0xBC, XK_comma},       {0xBD, XK_minus},
-    {0xBE, XK_period},       {0xBF, XK_slash},       {0xC0, XK_grave},  {0xDB, XK_bracketleft}, {0xDC, XK_backslash},
-    {0xDD, XK_bracketright}, {0xDE, XK_apostrophe},
-};
 
 // Lock keys change the state a press reports; a grab is made for each of their combinations
 // so that Caps Lock or Num Lock being on does not hide the hot key.
@@ -189,17 +166,6 @@ private:
 };
 
 } // namespace
-
-quint32 keysymForVirtualKey(quint32 virtualKey)
-{
-  for (const TKeyRange& range : kKeyRanges)
-    if (virtualKey >= range.firstKey && virtualKey <= range.lastKey)
-      return range.firstKeysym + (virtualKey - range.firstKey);
-  for (const auto& [key, keysym] : kSingleKeys)
-    if (key == virtualKey)
-      return keysym;
-  return 0;
-}
 
 std::unique_ptr<TGlobalHotKeys> createXcbHotKeys()
 {

@@ -5,10 +5,8 @@
 #pragma once
 
 #include "platform/GlobalHotKeys.h"
+#include "platform/qt/QtVirtualKeys.h"
 
 #include <memory>
-
-// The X11 keysym for a Windows virtual-key code; 0 when the key has no mapping.
-quint32 keysymForVirtualKey(quint32 virtualKey);
 
 std::unique_ptr<TGlobalHotKeys> createXcbHotKeys();

@@ -1,0 +1,440 @@
+// Native controls over Qt Widgets: see QtNativeControl.h.
+#include "platform/qt/QtNativeControl.h"
+
+#include "platform/qt/QtVirtualKeys.h"
+#include "platform/qt/accessible/QtAccessibleControl.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+
+namespace {
+
+void assertMainThread()
+{
+  Q_ASSERT_X(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(),
+             "TQtNativeControl",
+             "native controls are used on the main thread only");
+}
+
+// Colours cross the seam as 0x00BBGGRR.
+QColor qtColor(quint32 native)
+{
+  return QColor(int(native & 0xFF), int((native >> 8) & 0xFF), int((native >> 16) & 0xFF));
+}
+
+quint32 nativeColor(const QColor& color)
+{
+  return quint32(color.red()) | quint32(color.green()) << 8 | quint32(color.blue()) << 16;
+}
+
+void setPaletteColor(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, quint32 color)
+{
+  QPalette palette = widget.palette();
+  for (const QPalette::ColorRole role : roles)
+    palette.setColor(role, qtColor(color));
+  widget.setPalette(palette);
+}
+
+// A text painted in the widget's font and colour. Not a QLabel: a label tells screen readers
+// of every change of its text by itself, and only the annotation calls may raise events.
+class TStaticText : public QWidget {
+public:
+  const QString& text() const { return fText; }
+  void setText(const QString& text)
+  {
+    fText = text;
+    update();
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, fText);
+  }
+
+private:
+  QString fText;
+};
+
+std::unique_ptr<QWidget> createWidget(TNativeKind kind)
+{
+  switch (kind) {
+  case TNativeKind::StaticText: return std::make_unique<TQtControlWidget<TStaticText>>();
+  case TNativeKind::Form:
+  case TNativeKind::Panel: break;
+  }
+  return std::make_unique<TQtControlWidget<QWidget>>();
+}
+
+} // namespace
+
+TQtNativeControl::TQtNativeControl(TNativeKind kind, std::unique_ptr<QWidget> widget, TSpeechOutput& speech)
+    : fKind(kind), fWidget(std::move(widget)), fSpeech(speech), fVisible(kind != TNativeKind::Form),
+      fTabStop(focusableKind())
+{
+  assertMainThread();
+  installQtAccessibleFactory();
+  auto* link = dynamic_cast<TQtWidgetLink*>(fWidget.get());
+  Q_ASSERT_X(link, "TQtNativeControl", "the widget of a native control is a TQtControlWidget");
+  link->fControl = this;
+  // Nothing shows before a native parent takes it (a form: before it is shown).
+  fWidget->hide();
+  fWidget->setGeometry(0, 0, 0, 0);
+  fWidget->setFocusPolicy(focusableKind() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+TQtNativeControl::~TQtNativeControl()
+{
+  // 1. Unlinked first: what the widget goes through from here on raises no notification.
+  dynamic_cast<TQtWidgetLink*>(fWidget.get())->fControl = nullptr;
+  // 2. Native children leave first (Qt would free them with their parent).
+  for (QObject* child : QObjectList(fWidget->children()))
+    if (TQtNativeControl* control = of(child))
+      control->setNativeParent(nullptr);
+  // 3. Freeing the widget takes it out of its native parent.
+  fWidget.reset();
+}
+
+TQtNativeControl* TQtNativeControl::of(const QObject* object)
+{
+  const auto* link = dynamic_cast<const TQtWidgetLink*>(object);
+  return link ? link->control() : nullptr;
+}
+
+QAccessibleInterface* TQtNativeControl::createAccessible()
+{
+  return new TQtAccessibleControl(fWidget.get());
+}
+
+void TQtNativeControl::setEnabled(bool enabled)
+{
+  assertMainThread();
+  fEnabled = enabled;
+  fWidget->setEnabled(enabled);
+}
+
+bool TQtNativeControl::isVisible() const
+{
+  return fKind == TNativeKind::Form ? !fWidget->isHidden() : fVisible;
+}
+
+void TQtNativeControl::setVisible(bool visible)
+{
+  assertMainThread();
+  fVisible = visible;
+  // A control without native parent stays hidden (its widget would be a window of its own).
+  fWidget->setVisible(visible && (fKind == TNativeKind::Form || fWidget->parentWidget()));
+}
+
+QRect TQtNativeControl::bounds() const
+{
+  return fWidget->geometry();
+}
+
+void TQtNativeControl::setBounds(const QRect& bounds)
+{
+  assertMainThread();
+  fWidget->setGeometry(bounds);
+}
+
+TNativeControl* TQtNativeControl::nativeParent() const
+{
+  return of(fWidget->parentWidget());
+}
+
+void TQtNativeControl::setNativeParent(TNativeControl* parent)
+{
+  assertMainThread();
+  QWidget* target = parent ? static_cast<TQtNativeControl*>(parent)->widget() : nullptr;
+  if (fKind == TNativeKind::Form || target == fWidget->parentWidget())
+    return;
+  const QRect kept = fWidget->geometry();
+  fWidget->setParent(target);
+  fWidget->setGeometry(kept);
+  // setParent hides the widget; a control shows in its new parent when its own flag says so.
+  setVisible(fVisible);
+}
+
+void TQtNativeControl::bringToFront()
+{
+  assertMainThread();
+  if (fWidget->parentWidget())
+    fWidget->raise();
+}
+
+bool TQtNativeControl::canFocus() const
+{
+  return focusableKind() && fWidget->isVisible() && fWidget->isEnabled();
+}
+
+void TQtNativeControl::setFocus()
+{
+  assertMainThread();
+  if (canFocus())
+    fWidget->setFocus(Qt::OtherFocusReason);
+}
+
+bool TQtNativeControl::hasFocus() const
+{
+  return fWidget->hasFocus();
+}
+
+void TQtNativeControl::setTabStop(bool stop)
+{
+  assertMainThread();
+  fTabStop = stop;
+  if (focusableKind())
+    fWidget->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TQtNativeControl::setFontSize(int points)
+{
+  assertMainThread();
+  fFontSize = points;
+  QFont font; // the desktop's default
+  if (points > 0)
+    font.setPointSize(points);
+  fWidget->setFont(font);
+}
+
+quint32 TQtNativeControl::fontColor() const
+{
+  return nativeColor(fWidget->palette().color(QPalette::WindowText));
+}
+
+void TQtNativeControl::setFontColor(quint32 color)
+{
+  assertMainThread();
+  setPaletteColor(*fWidget, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, color);
+}
+
+quint32 TQtNativeControl::backgroundColor() const
+{
+  return nativeColor(fWidget->palette().color(QPalette::Window));
+}
+
+void TQtNativeControl::setBackgroundColor(quint32 color)
+{
+  assertMainThread();
+  setPaletteColor(*fWidget, {QPalette::Window, QPalette::Base, QPalette::Button}, color);
+  fWidget->setAutoFillBackground(true);
+}
+
+QString TQtNativeControl::text() const
+{
+  switch (fKind) {
+  case TNativeKind::Form: return fWidget->windowTitle();
+  case TNativeKind::StaticText: return static_cast<const TStaticText*>(fWidget.get())->text();
+  case TNativeKind::Panel: break;
+  }
+  return fText;
+}
+
+void TQtNativeControl::setText(const QString& text)
+{
+  assertMainThread();
+  switch (fKind) {
+  case TNativeKind::Form: fWidget->setWindowTitle(text); return;
+  case TNativeKind::StaticText: static_cast<TStaticText*>(fWidget.get())->setText(text); return;
+  case TNativeKind::Panel: break;
+  }
+  fText = text;
+}
+
+QString TQtNativeControl::componentName() const
+{
+  return fWidget->objectName();
+}
+
+void TQtNativeControl::setComponentName(const QString& name)
+{
+  assertMainThread();
+  fWidget->setObjectName(name);
+}
+
+QSize TQtNativeControl::textExtent(const QString& text) const
+{
+  return QFontMetrics(fWidget->font()).size(0, text);
+}
+
+bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEvent*)>& base)
+{
+  switch (event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease: return keyEvent(event, base);
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseButtonRelease:
+    mouseEvent(event);
+    base(event);
+    event->accept(); // the native parent never sees it
+    return true;
+  case QEvent::FocusIn: {
+    const bool handled = base(event);
+    focusIn();
+    return handled;
+  }
+  case QEvent::FocusOut: {
+    const bool handled = base(event);
+    focusOut(static_cast<QFocusEvent*>(event)->reason());
+    return handled;
+  }
+  default: return base(event);
+  }
+}
+
+bool TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)>& base)
+{
+  auto* key = static_cast<QKeyEvent*>(event);
+  const TShiftState shift = shiftStateOf(key->modifiers());
+  quint16 code = virtualKeyOf(*key);
+  event->accept(); // the native parent never sees it
+  if (event->type() == QEvent::KeyRelease) {
+    if (!key->isAutoRepeat() && code != 0 && events().onKeyUp) {
+      events().onKeyUp(code, shift);
+      if (code == 0)
+        return true;
+    }
+    base(event);
+    event->accept();
+    return true;
+  }
+  // 1. Key-down, which may consume the key.
+  if (code != 0 && events().onKeyDown) {
+    events().onKeyDown(code, shift);
+    if (code == 0)
+      return true;
+  }
+  // 2. Each character, which may be dropped or replaced before the widget types it.
+  const QString typed = key->text();
+  QString kept;
+  for (QChar ch : typed) {
+    if (events().onKeyPress)
+      events().onKeyPress(ch);
+    if (!ch.isNull())
+      kept += ch;
+  }
+  // 3. The widget's own handling, with what is left of the characters.
+  if (kept == typed) {
+    base(event);
+  } else if (!kept.isEmpty()) {
+    QKeyEvent replaced(key->type(),
+                       key->key(),
+                       key->modifiers(),
+                       key->nativeScanCode(),
+                       key->nativeVirtualKey(),
+                       key->nativeModifiers(),
+                       kept,
+                       key->isAutoRepeat(),
+                       key->count());
+    base(&replaced);
+  }
+  event->accept();
+  return true;
+}
+
+void TQtNativeControl::mouseEvent(QEvent* event)
+{
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  TMouseButton button;
+  switch (mouse->button()) {
+  case Qt::LeftButton: button = TMouseButton::Left; break;
+  case Qt::RightButton: button = TMouseButton::Right; break;
+  case Qt::MiddleButton: button = TMouseButton::Middle; break;
+  default: return;
+  }
+  const QPoint at = mouse->position().toPoint();
+  TShiftState shift = shiftStateOf(mouse->modifiers(), mouse->buttons());
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (events().onMouseUp)
+      events().onMouseUp(button, shift, at.x(), at.y());
+    return;
+  }
+  if (event->type() == QEvent::MouseButtonDblClick)
+    shift |= kShiftDouble;
+  if (events().onMouseDown)
+    events().onMouseDown(button, shift, at.x(), at.y());
+}
+
+void TQtNativeControl::focusIn()
+{
+  if (fEntered)
+    return; // its window came back: the control was never left
+  // A control entered while the window was inactive and left without a focus-out event.
+  QWidget* window = fWidget->window();
+  QList<QWidget*> others = window->findChildren<QWidget*>();
+  others.prepend(window);
+  for (QWidget* other : others)
+    if (TQtNativeControl* control = of(other); control && control != this && control->fEntered) {
+      control->fEntered = false;
+      if (control->events().onExit)
+        control->events().onExit();
+    }
+  fEntered = true;
+  if (events().onEnter)
+    events().onEnter();
+}
+
+void TQtNativeControl::focusOut(Qt::FocusReason reason)
+{
+  // Another window or a popup menu took the focus: the control stays the one entered.
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !fEntered)
+    return;
+  fEntered = false;
+  if (events().onExit)
+    events().onExit();
+}
+
+void TQtNativeControl::raiseAccEvent(TAccEvent event)
+{
+  assertMainThread();
+  QWidget* widget = fWidget.get();
+  const auto update = [widget](QAccessible::Event type) {
+    QAccessibleEvent change(widget, type);
+    QAccessible::updateAccessibility(&change);
+  };
+  switch (event) {
+  case TAccEvent::NameChange: update(QAccessible::NameChanged); return;
+  case TAccEvent::DescriptionChange: update(QAccessible::DescriptionChanged); return;
+  case TAccEvent::ValueChange: {
+    QAccessibleValueChangeEvent change(widget, accRecord().Value);
+    QAccessible::updateAccessibility(&change);
+    return;
+  }
+  case TAccEvent::Focus: update(QAccessible::Focus); return;
+  case TAccEvent::LiveRegionChange:
+    update(QAccessible::NameChanged);
+    speakLiveRegion();
+    return;
+  }
+}
+
+void TQtNativeControl::speakLiveRegion()
+{
+  const TLiveSetting live = accRecord().LiveSetting;
+  if (live == TLiveSetting::Off || !fSpeech.screenReaderRunning())
+    return;
+  const bool assertive = live == TLiveSetting::Assertive;
+  const QString said = text();
+  // An emptied region says nothing; an emptied assertive one silences what was said.
+  if (said.trimmed().isEmpty()) {
+    if (assertive)
+      fSpeech.cancel();
+    return;
+  }
+  fSpeech.speak(said, assertive);
+}
+
+std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechOutput& speech)
+{
+  // Before the widget exists, so that no interface of Qt's own is ever cached for it.
+  installQtAccessibleFactory();
+  return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);
+}

@@ -1,0 +1,136 @@
+// Native controls over Qt Widgets: one widget per control, placed by absolute geometry in its
+// native parent. The widget's Qt events become the notifications in the order NativeControl.h
+// defines:
+// - a key press is key-down (its virtual-key code, QtVirtualKeys.h), then key-press for each
+//   character it types, before the widget (an edit) inserts them, unless key-down consumed the
+//   key; a character set to 0 is not typed, a changed one is typed instead; a release is
+//   key-up, except an auto-repeated release (Windows repeats key-downs only);
+// - mouse-down (a double click's second press carries the double flag) and mouse-up;
+// - enter and exit when the focus moves to or from the control inside its window. A window
+//   losing or regaining activation raises neither: the control it comes back to is still the
+//   one entered, as a Windows form keeps its active control. A control given the focus while
+//   its window is inactive is entered when the window becomes active.
+// Key and mouse events stop at the control that received them; its native parents never see
+// them, as native windows never see their children's input.
+// The accessibility annotations are reported by the interface of accessible/ and its events
+// go through QAccessible::updateAccessibility. A live-region change of a window whose live
+// setting is polite or assertive also speaks the window's text through the speech output
+// while a screen reader runs (Qt has no announcement event, and screen readers do not speak a
+// hidden text's live region).
+//
+// Main thread only (asserted at the public entry points).
+#pragma once
+
+#include "platform/NativeControl.h"
+#include "platform/SpeechOutput.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAccessibleInterface;
+class TQtNativeControl;
+
+// What every widget of a native control carries: the way back to its control.
+class TQtWidgetLink {
+public:
+  TQtWidgetLink() = default;
+  TQtWidgetLink(const TQtWidgetLink&) = delete;
+  TQtWidgetLink& operator=(const TQtWidgetLink&) = delete;
+  virtual ~TQtWidgetLink() = default;
+  // nullptr once the control is being freed.
+  TQtNativeControl* control() const { return fControl; }
+
+protected:
+  friend class TQtNativeControl;
+  TQtNativeControl* fControl = nullptr;
+};
+
+// The widget of a native control: a Qt widget class whose events go to the control first.
+template <class TBase> class TQtControlWidget : public TBase, public TQtWidgetLink {
+public:
+  using TBase::TBase;
+
+protected:
+  bool event(QEvent* event) override;
+};
+
+class TQtNativeControl : public TNativeControl {
+public:
+  // The widget must be a TQtControlWidget; the control owns it.
+  TQtNativeControl(TNativeKind kind, std::unique_ptr<QWidget> widget, TSpeechOutput& speech);
+  ~TQtNativeControl() override;
+
+  // The control behind a widget; nullptr for any other object.
+  static TQtNativeControl* of(const QObject* object);
+  QWidget* widget() const { return fWidget.get(); }
+  // The accessible interface screen readers see for the widget (the accessible factory asks
+  // for it); kinds with interfaces of their own override it.
+  virtual QAccessibleInterface* createAccessible();
+
+  TNativeKind kind() const override { return fKind; }
+  bool isEnabled() const override { return fEnabled; }
+  void setEnabled(bool enabled) override;
+  // A form is visible while its window is shown (the user may close it); any other control
+  // keeps its own flag.
+  bool isVisible() const override;
+  void setVisible(bool visible) override;
+  QRect bounds() const override;
+  void setBounds(const QRect& bounds) override;
+  TNativeControl* nativeParent() const override;
+  void setNativeParent(TNativeControl* parent) override;
+  void bringToFront() override;
+  bool canFocus() const override;
+  void setFocus() override;
+  bool hasFocus() const override;
+  bool tabStop() const override { return fTabStop; }
+  void setTabStop(bool stop) override;
+  int fontSize() const override { return fFontSize; }
+  void setFontSize(int points) override;
+  quint32 fontColor() const override;
+  void setFontColor(quint32 color) override;
+  quint32 backgroundColor() const override;
+  void setBackgroundColor(quint32 color) override;
+  QString text() const override;
+  void setText(const QString& text) override;
+  QString componentName() const override;
+  void setComponentName(const QString& name) override;
+  QSize textExtent(const QString& text) const override;
+
+  // The widget's event, before its own class handles it (`base`); whether it was handled.
+  bool widgetEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
+
+protected:
+  void raiseAccEvent(TAccEvent event) override;
+
+private:
+  bool keyEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
+  void mouseEvent(QEvent* event);
+  void focusIn();
+  void focusOut(Qt::FocusReason reason);
+  void speakLiveRegion();
+  bool focusableKind() const { return fKind != TNativeKind::StaticText; }
+
+  TNativeKind fKind;
+  std::unique_ptr<QWidget> fWidget;
+  TSpeechOutput& fSpeech;
+  QString fText; // a panel's text, which nothing shows
+  int fFontSize = 0;
+  bool fEnabled = true;
+  bool fVisible; // not for a form
+  bool fTabStop;
+  // Entered (onEnter raised, onExit not yet).
+  bool fEntered = false;
+};
+
+template <class TBase> bool TQtControlWidget<TBase>::event(QEvent* event)
+{
+  if (!fControl)
+    return TBase::event(event);
+  return fControl->widgetEvent(event, [this](QEvent* e) { return TBase::event(e); });
+}
+
+// A native control of one of the kinds NativeControl.h lists, with the speech output a live
+// region speaks through.
+std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechOutput& speech);

@@ -1,0 +1,92 @@
+// The accessible interface of native controls: see QtAccessibleControl.h.
+#include "platform/qt/accessible/QtAccessibleControl.h"
+
+#include "platform/qt/QtNativeControl.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QAccessible::Role kindRole(TNativeKind kind)
+{
+  switch (kind) {
+  case TNativeKind::Form: return QAccessible::Window;
+  case TNativeKind::StaticText: return QAccessible::StaticText;
+  case TNativeKind::Panel: break;
+  }
+  return QAccessible::Client;
+}
+
+QAccessibleInterface* createAccessible(const QString&, QObject* object)
+{
+  TQtNativeControl* control = TQtNativeControl::of(object);
+  return control ? control->createAccessible() : nullptr;
+}
+
+} // namespace
+
+TQtAccessibleControl::TQtAccessibleControl(QWidget* widget) : QAccessibleWidget(widget) {}
+
+const TQtNativeControl* TQtAccessibleControl::control() const
+{
+  return TQtNativeControl::of(object());
+}
+
+QString TQtAccessibleControl::text(QAccessible::Text t) const
+{
+  const TQtNativeControl* native = control();
+  if (!native)
+    return QAccessibleWidget::text(t);
+  switch (t) {
+  case QAccessible::Name: {
+    // Never written: what the window shows names it, as a window that has no annotation.
+    const QString& name = native->accRecord().Name;
+    if (name.isNull() && native->kind() != TNativeKind::Panel)
+      return native->text();
+    return name;
+  }
+  case QAccessible::Description: return native->accRecord().Description;
+  case QAccessible::Value: return native->accRecord().Value;
+  default: return QAccessibleWidget::text(t);
+  }
+}
+
+QAccessible::Role TQtAccessibleControl::role() const
+{
+  const TQtNativeControl* native = control();
+  if (!native)
+    return QAccessibleWidget::role();
+  switch (native->accRecord().Role) {
+  case kAccRoleGrouping: return QAccessible::Grouping;
+  case kAccRoleListItem: return QAccessible::ListItem;
+  default: return kindRole(native->kind());
+  }
+}
+
+void* TQtAccessibleControl::interface_cast(QAccessible::InterfaceType type)
+{
+  if (type == QAccessible::ValueInterface) {
+    const TQtNativeControl* native = control();
+    return native && !native->accRecord().Value.isEmpty() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+  }
+  return QAccessibleWidget::interface_cast(type);
+}
+
+QVariant TQtAccessibleControl::currentValue() const
+{
+  const TQtNativeControl* native = control();
+  return native ? QVariant(native->accRecord().Value) : QVariant();
+}
+
+void installQtAccessibleFactory()
+{
+  // Qt drops its factories when its application object ends, so each application installs it
+  // anew (exactly once: the marker lives and dies with the application).
+  static constexpr char kInstalledMarker[] = "vyndAccessibleFactory";
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || app->property(kInstalledMarker).toBool())
+    return;
+  QAccessible::removeFactory(createAccessible);
+  QAccessible::installFactory(createAccessible);
+  app->setProperty(kInstalledMarker, true);
+}

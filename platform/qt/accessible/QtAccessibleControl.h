@@ -1,0 +1,42 @@
+// The accessible interface of a native control's widget: it reports exactly the control's
+// annotation record (name, description, value, role) and otherwise what Qt reports of the
+// widget (states, geometry, children). Installed for every native control through an
+// accessible factory, so that screen readers see the record, not the widget's own texts.
+// A name never written (a null text) leaves the window's own name, as a window without an
+// annotation has: a form's title, a static text's text (a panel has none); a name written,
+// even empty, is the name.
+//
+// Roles: the record's 20 is a grouping and 34 a list item; any other number leaves the kind's
+// own role (a form is a window, a panel a client area, a static text a static text).
+// The value is offered through Qt's value interface while the record has one, so that value
+// changes reach AT-SPI (Qt sends them only for objects with a value interface); AT-SPI reads
+// it as a number.
+//
+// Main thread only.
+#pragma once
+
+#include <QAccessibleWidget>
+
+class TQtNativeControl;
+
+class TQtAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+  explicit TQtAccessibleControl(QWidget* widget);
+
+  QString text(QAccessible::Text t) const override;
+  QAccessible::Role role() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  QVariant currentValue() const override;
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return {}; }
+  QVariant minimumValue() const override { return {}; }
+  QVariant minimumStepSize() const override { return {}; }
+
+protected:
+  // nullptr while the control is being freed.
+  const TQtNativeControl* control() const;
+};
+
+// Installs the accessible factory of native controls (once per application object).
+void installQtAccessibleFactory();

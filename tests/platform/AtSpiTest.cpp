@@ -1,0 +1,165 @@
+// The Qt native controls as a screen reader reads them: an Xvfb server, a private D-Bus
+// session and an AT-SPI session the suite starts itself, and a pyatspi reader
+// (tools/testpeers/atspi_reader.py) that prints the tree and the events it receives. The
+// keyboard arrives from xdotool on the same server, in a Russian layout.
+#include "platform/ShortCutText.h"
+#include "platform/headless/HeadlessSpeechOutput.h"
+#include "platform/qt/QtNativeControl.h"
+#include "tests/platform/AtSpiReader.h"
+#include "tests/platform/DesktopServers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AtSpi : public testing::Test {
+protected:
+  static inline const QString kAppName = QStringLiteral("vynd-atspi-test");
+
+  static void SetUpTestSuite()
+  {
+    gRuntime = std::make_unique<QTemporaryDir>();
+    gX = std::make_unique<TXvfb>();
+    gBus = std::make_unique<TDBusSession>(gRuntime->path());
+    if (gX->display().isEmpty() || gBus->address().isEmpty())
+      return;
+    gAtSpi = std::make_unique<TAtSpiSession>(gBus->address(), gX->display(), gRuntime->path(), false);
+    qputenv("DISPLAY", gX->display().toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", gBus->address().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QCoreApplication::setApplicationName(kAppName);
+    gApp = std::make_unique<QApplication>(gArgc, gArgv);
+  }
+  static void TearDownTestSuite()
+  {
+    gApp.reset();
+    gAtSpi.reset();
+    gBus.reset();
+    gX.reset();
+    gRuntime.reset();
+  }
+  void SetUp() override
+  {
+    ASSERT_TRUE(gApp) << "Xvfb or dbus-daemon did not start";
+    ASSERT_FALSE(gAtSpi->address().isEmpty()) << "the AT-SPI bus did not start";
+  }
+
+  std::unique_ptr<TQtNativeControl> make(TNativeKind kind, const QString& name, TNativeControl* parent = nullptr)
+  {
+    std::unique_ptr<TNativeControl> control = createQtNativeControl(kind, speech);
+    control->setComponentName(name);
+    control->setNativeParent(parent);
+    return std::unique_ptr<TQtNativeControl>(static_cast<TQtNativeControl*>(control.release()));
+  }
+
+  // Shows the form, active, with the X input focus (Xvfb runs no window manager).
+  static bool showActive(TQtNativeControl& form)
+  {
+    form.setBounds(QRect(0, 0, 400, 300));
+    form.setVisible(true);
+    form.widget()->activateWindow();
+    return runUntil([&] { return QApplication::activeWindow() == form.widget(); });
+  }
+
+  static inline int gArgc = 1;
+  static inline char gProgram[] = "vynd_platform_atspi_tests";
+  static inline char* gArgv[] = {gProgram, nullptr};
+  static inline std::unique_ptr<QTemporaryDir> gRuntime;
+  static inline std::unique_ptr<TXvfb> gX;
+  static inline std::unique_ptr<TDBusSession> gBus;
+  static inline std::unique_ptr<TAtSpiSession> gAtSpi;
+  static inline std::unique_ptr<QApplication> gApp;
+  THeadlessSpeechOutput speech;
+};
+
+TEST_F(AtSpi, GenericControlsShowTheirRecordAndRaiseOnlyTheEventsAskedFor)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  // 1. A window of generic controls, annotated.
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setText(QStringLiteral("Test window"));
+  form->setAccName(QStringLiteral("Test window"), false);
+  auto players = make(TNativeKind::Panel, QStringLiteral("players"), form.get());
+  players->setAccName(QStringLiteral("Players"), false);
+  players->setAccDescription(QStringLiteral("Who plays"), false);
+  players->setAccRole(kAccRoleGrouping);
+  auto anna = make(TNativeKind::StaticText, QStringLiteral("anna"), players.get());
+  anna->setText(QStringLiteral("shown, not read"));
+  anna->setAccName(QStringLiteral("Anna"), false);
+  anna->setAccRole(kAccRoleListItem);
+  auto plain = make(TNativeKind::Panel, QStringLiteral("plain"), form.get());
+  plain->setAccName(QStringLiteral("Plain"), false);
+  players->setBounds(QRect(0, 0, 200, 100));
+  anna->setBounds(QRect(0, 0, 100, 20));
+  plain->setBounds(QRect(0, 100, 200, 100));
+  ASSERT_TRUE(showActive(*form));
+  plain->setFocus();
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  ASSERT_TRUE(runUntil([&] { return plain->hasFocus(); }));
+
+  // 2. What a screen reader finds.
+  reader.send("dump");
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("tree"))); // what the window's activation raised
+  const auto tree = reader.waitFor(QStringLiteral("end"));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->join(u'\n').toStdString(),
+            "frame name='Test window' description='' [enabled focusable showing visible]\n"
+            "  panel name='Players' description='Who plays' [enabled focusable showing visible]\n"
+            "    list-item name='Anna' description='' [enabled showing visible]\n"
+            "  filler name='Plain' description='' [enabled focusable focused showing visible]");
+
+  // 3. A marker after which the transcript starts, writes, and a marker that ends it.
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  players->setAccName(QStringLiteral("Quiet name"), false);
+  players->setAccName(QStringLiteral("Told name"), true);
+  players->setAccDescription(QStringLiteral("Quiet description"), false);
+  players->setAccDescription(QStringLiteral("Told description"), true);
+  anna->setAccRole(kAccRoleNone);
+  anna->setAccLiveSetting(TLiveSetting::Polite);
+  anna->setAccValue(QStringLiteral("3"));
+  players->notifyFocus();
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event name panel 'Told name'\n"
+            "event description panel 'Told description'\n"
+            "event value label '3.0'\n"
+            "event focused filler 'Plain' 0\n"
+            "event focused panel 'Told name' 1");
+}
+
+TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)
+{
+  // 1. Russian active beside US (Caps Lock switches the group, as many users set it up; the
+  //    group key itself has no virtual-key code and raises nothing).
+  const QByteArray display = gX->display().toLocal8Bit();
+  ASSERT_TRUE(runTool({"setxkbmap", "-display", display, "-layout", "us,ru", "-option", "grp:caps_toggle"}));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  ASSERT_TRUE(showActive(*form));
+  QStringList seen;
+  form->events().onKeyDown = [&](quint16& key, TShiftState shift) {
+    seen << QStringLiteral("down $%1").arg(shortCutOf(key, shift), 4, 16, QChar(u'0'));
+  };
+  form->events().onKeyPress = [&](QChar& ch) { seen << QStringLiteral("press ") + ch; };
+  form->events().onKeyUp = [&](quint16& key, TShiftState) { seen << QStringLiteral("up ") + keyName(key); };
+  const std::vector<QByteArray> onDisplay{"DISPLAY=" + display};
+  ASSERT_TRUE(runTool({"xdotool", "key", "ISO_Next_Group"}, onDisplay));
+  // 2. The key that types "ы", alone and with Ctrl.
+  ASSERT_TRUE(runTool({"xdotool", "key", "Cyrillic_yeru", "ctrl+Cyrillic_yeru"}, onDisplay));
+  ASSERT_TRUE(runUntil([&] { return seen.contains(QStringLiteral("up Ctrl")); }));
+  EXPECT_EQ(seen.join(u'\n').toStdString(),
+            "down $0053\npress ы\nup S\n"
+            "down $4011\ndown $4053\npress \x13\nup Ctrl\nup S");
+  // 3. The US layout back, for whoever comes next.
+  EXPECT_TRUE(runTool({"setxkbmap", "-display", display, "-layout", "us"}));
+}
+
+} // namespace

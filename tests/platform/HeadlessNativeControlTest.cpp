@@ -1,0 +1,114 @@
+// The headless native controls: the notification order of keys, mouse and focus, the native
+// tree (z-order, detaching on free), the fake font and the recorded accessibility events.
+#include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessGuiPlatform.h"
+#include "tests/platform/NotificationLog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HeadlessNativeControl : testing::Test {
+  std::unique_ptr<THeadlessNativeControl> make(TNativeKind kind, const QString& name, TNativeControl* parent = nullptr)
+  {
+    std::unique_ptr<TNativeControl> control = platform.createNativeControl(kind);
+    control->setComponentName(name);
+    control->setNativeParent(parent);
+    log.watch(*control);
+    return std::unique_ptr<THeadlessNativeControl>(static_cast<THeadlessNativeControl*>(control.release()));
+  }
+
+  THeadlessGuiPlatform platform;
+  TNotificationLog log;
+};
+
+TEST_F(HeadlessNativeControl, KeyDownPressUpWithRepeatsAndConsumedKeys)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->pressKey('S', kShiftCtrl, QChar(0x13), 1);
+  log.ConsumedDown = {kVkReturn};
+  form->pressKey(kVkReturn, 0, QChar('\r'));
+  log.ReplacedChars = {{QChar('a'), QChar('b')}};
+  EXPECT_EQ(form->keyPress(QChar('a')), QChar('b'));
+  EXPECT_EQ(log.text().toStdString(),
+            "form down 53 ctrl\nform press #19\n"
+            "form down 53 ctrl\nform press #19\n"
+            "form up 53 ctrl\n"
+            "form down d\nform up d\n"
+            "form press a");
+}
+
+TEST_F(HeadlessNativeControl, FocusEntersAndExitsOnlyShownEnabledFocusableControls)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  auto first = make(TNativeKind::Panel, QStringLiteral("first"), form.get());
+  auto second = make(TNativeKind::Panel, QStringLiteral("second"), form.get());
+  auto caption = make(TNativeKind::StaticText, QStringLiteral("caption"), form.get());
+  first->setFocus();
+  EXPECT_FALSE(first->hasFocus()) << "the form is hidden";
+  form->setVisible(true);
+  first->setFocus();
+  second->setFocus();
+  caption->setFocus();
+  EXPECT_TRUE(second->hasFocus()) << "a static text never takes the focus";
+  second->setVisible(false);
+  first->setFocus();
+  form->setEnabled(false);
+  EXPECT_EQ(log.text().toStdString(), "first enter\nfirst exit\nsecond enter\nsecond exit\nfirst enter\nfirst exit");
+  EXPECT_EQ(platform.focusedControl(), nullptr);
+}
+
+TEST_F(HeadlessNativeControl, FreedParentDetachesItsChildrenAndFrontIsLast)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  auto panel = make(TNativeKind::Panel, QStringLiteral("panel"), form.get());
+  auto a = make(TNativeKind::Panel, QStringLiteral("a"), panel.get());
+  auto b = make(TNativeKind::Panel, QStringLiteral("b"), panel.get());
+  a->bringToFront();
+  EXPECT_EQ(panel->children(), (std::vector<THeadlessNativeControl*>{b.get(), a.get()}));
+  form->setVisible(true);
+  a->setFocus();
+  panel.reset();
+  EXPECT_EQ(a->nativeParent(), nullptr);
+  EXPECT_EQ(b->nativeParent(), nullptr);
+  EXPECT_TRUE(form->children().empty());
+  EXPECT_EQ(log.text().toStdString(), "a enter\na exit") << "a detached control cannot keep the focus";
+}
+
+TEST_F(HeadlessNativeControl, FakeFontMeasuresExactly)
+{
+  auto text = make(TNativeKind::StaticText, QStringLiteral("text"));
+  text->setFontSize(10);
+  EXPECT_EQ(text->textExtent(QStringLiteral("ab\ncde")), QSize(3 * 10, 2 * 20));
+  text->setFontSize(0);
+  EXPECT_EQ(text->textExtent(QStringLiteral("x")), QSize(kHeadlessDefaultFontSize, 2 * kHeadlessDefaultFontSize));
+  EXPECT_EQ(platform.measuredTexts(),
+            (std::vector<std::pair<QString, int>>{{QStringLiteral("ab\ncde"), 10}, {QStringLiteral("x"), 0}}));
+}
+
+TEST_F(HeadlessNativeControl, AccessibilityEventsOnlyWhenAskedAndValuesAlways)
+{
+  auto region = make(TNativeKind::StaticText, QStringLiteral("region"));
+  region->setAccName(QStringLiteral("quiet"), false);
+  region->setAccDescription(QStringLiteral("quiet"), false);
+  region->setAccRole(kAccRoleGrouping);
+  region->setAccLiveSetting(TLiveSetting::Polite);
+  region->setAccName(QStringLiteral("loud"), true);
+  region->setAccValue(QStringLiteral("7"));
+  region->setText(QStringLiteral("Your turn"));
+  region->notifyNameAndLiveRegion();
+  region->notifyFocus();
+  QStringList seen;
+  for (const auto& entry : platform.accEvents())
+    seen << QStringLiteral("%1 %2 %3 %4").arg(int(entry.Event)).arg(entry.Record.Name, entry.Record.Value, entry.Text);
+  EXPECT_EQ(seen.join(u'\n').toStdString(),
+            "0 loud  \n"
+            "2 loud 7 \n"
+            "0 loud 7 Your turn\n"
+            "4 loud 7 Your turn\n"
+            "3 loud 7 Your turn");
+  EXPECT_EQ(region->accRecord().Description, QStringLiteral("quiet"));
+  EXPECT_EQ(region->accRecord().Role, kAccRoleGrouping);
+}
+
+} // namespace

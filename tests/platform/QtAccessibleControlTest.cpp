@@ -1,0 +1,141 @@
+// The accessible interface of Qt native controls under the offscreen platform: it reports
+// exactly the annotation record, and a live-region change speaks through the speech output as
+// a screen reader would. (The offscreen platform has no accessibility bridge, so the events
+// are read over AT-SPI, in AtSpiTest.cpp.)
+#include "platform/headless/HeadlessSpeechOutput.h"
+#include "platform/qt/QtNativeControl.h"
+#include "tests/TestRowName.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TApp {
+  int argc = 1;
+  char program[5] = "test";
+  char* argv[2] = {program, nullptr};
+  QApplication app{argc, argv};
+  THeadlessSpeechOutput speech;
+};
+
+struct TRoleRow {
+  const char* name;
+  TNativeKind kind;
+  int role;
+  QAccessible::Role expected;
+};
+void PrintTo(const TRoleRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class QtAccessibleRoles : public testing::TestWithParam<TRoleRow> {};
+
+TEST_P(QtAccessibleRoles, AreTheRecordsOrTheKinds)
+{
+  TApp a;
+  const auto control = createQtNativeControl(GetParam().kind, a.speech);
+  control->setAccRole(GetParam().role);
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(control.get())->widget());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), GetParam().expected);
+}
+
+const TRoleRow kRoleRows[] = {
+    {"FormIsAWindow", TNativeKind::Form, kAccRoleNone, QAccessible::Window},
+    {"PanelIsAClientArea", TNativeKind::Panel, kAccRoleNone, QAccessible::Client},
+    {"StaticTextIsAStaticText", TNativeKind::StaticText, kAccRoleNone, QAccessible::StaticText},
+    {"Grouping", TNativeKind::Panel, kAccRoleGrouping, QAccessible::Grouping},
+    {"ListItem", TNativeKind::StaticText, kAccRoleListItem, QAccessible::ListItem},
+    {"OtherNumberKeepsTheKinds", TNativeKind::Panel, 9, QAccessible::Client},
+};
+INSTANTIATE_TEST_SUITE_P(Roles,
+                         QtAccessibleRoles,
+                         testing::ValuesIn(kRoleRows),
+                         test_rows::TNameFrom<&TRoleRow::name>());
+
+TEST(QtAccessibleControl, ReportsExactlyTheRecordsTexts)
+{
+  TApp a;
+  const auto text = createQtNativeControl(TNativeKind::StaticText, a.speech);
+  text->setText(QStringLiteral("Shown text"));
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(text.get())->widget());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Shown text")) << "a name never written";
+  EXPECT_EQ(accessible->valueInterface(), nullptr) << "no value, no value interface";
+  text->setAccName(QStringLiteral(""), false);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QString()) << "an empty name written is the name";
+  text->setAccName(QStringLiteral("Score"), false);
+  text->setAccDescription(QStringLiteral("Points so far"), false);
+  text->setAccValue(QStringLiteral("12"));
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Score"));
+  EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Points so far"));
+  EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("12"));
+  ASSERT_NE(accessible->valueInterface(), nullptr);
+  EXPECT_EQ(accessible->valueInterface()->currentValue().toString(), QStringLiteral("12"));
+}
+
+TEST(QtAccessibleControl, UnwrittenNamesAreAFormsTitleAndNoPanelText)
+{
+  TApp a;
+  const auto form = createQtNativeControl(TNativeKind::Form, a.speech);
+  const auto panel = createQtNativeControl(TNativeKind::Panel, a.speech);
+  form->setText(QStringLiteral("Lobby"));
+  panel->setText(QStringLiteral("never shown"));
+  const auto nameOf = [](const TNativeControl& control) {
+    return QAccessible::queryAccessibleInterface(static_cast<const TQtNativeControl&>(control).widget())
+        ->text(QAccessible::Name);
+  };
+  EXPECT_EQ(nameOf(*form), QStringLiteral("Lobby"));
+  EXPECT_EQ(nameOf(*panel), QString());
+}
+
+struct TLiveRow {
+  const char* name;
+  TLiveSetting live;
+  bool screenReader;
+  const char16_t* text;
+  const char* spoken; // what reached the speech output
+};
+void PrintTo(const TLiveRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class QtLiveRegions : public testing::TestWithParam<TLiveRow> {};
+
+TEST_P(QtLiveRegions, SpeakAsAScreenReaderWould)
+{
+  const TLiveRow& row = GetParam();
+  TApp a;
+  a.speech.setScreenReaderRunning(row.screenReader);
+  const auto region = createQtNativeControl(TNativeKind::StaticText, a.speech);
+  region->setAccLiveSetting(row.live);
+  region->setText(QString::fromUtf16(row.text));
+  region->setAccName(QStringLiteral("named"), true); // a name change alone speaks nothing
+  region->notifyNameAndLiveRegion();
+  QStringList spoken;
+  for (const auto& entry : a.speech.entries())
+    if (entry.Call == THeadlessSpeechOutput::TCall::Speak)
+      spoken << (entry.Interrupt ? QStringLiteral("!") : QString()) + entry.Text;
+    else if (entry.Call == THeadlessSpeechOutput::TCall::Cancel)
+      spoken << QStringLiteral("cancel");
+  EXPECT_EQ(spoken.join(u'\n').toStdString(), row.spoken);
+}
+
+const TLiveRow kLiveRows[] = {
+    {"PoliteSpeaks", TLiveSetting::Polite, true, u"Your turn", "Your turn"},
+    {"AssertiveInterrupts", TLiveSetting::Assertive, true, u"Your turn", "!Your turn"},
+    {"OffSaysNothing", TLiveSetting::Off, true, u"Your turn", ""},
+    {"WithoutScreenReaderNothing", TLiveSetting::Assertive, false, u"Your turn", ""},
+    {"EmptiedAssertiveSilences", TLiveSetting::Assertive, true, u" ", "cancel"},
+    {"EmptiedPoliteSaysNothing", TLiveSetting::Polite, true, u"", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Regions, QtLiveRegions, testing::ValuesIn(kLiveRows), test_rows::TNameFrom<&TLiveRow::name>());
+
+} // namespace

@@ -1,0 +1,232 @@
+// The Qt native controls under the offscreen platform: Qt key events (with the native scan
+// codes a keyboard sends) become virtual-key notifications, characters reach the control
+// before its widget types them, mouse and focus notifications come in the order the headless
+// backend keeps, and geometry, the native tree, font, colours and texts land on the widgets.
+#include "platform/qt/QtNativeControl.h"
+#include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessSpeechOutput.h"
+#include "tests/TestRowName.h"
+#include "tests/platform/NotificationLog.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct QtNativeControlFixture {
+  QtNativeControlFixture() : app(argc, argv) {}
+
+  std::unique_ptr<TQtNativeControl> make(TNativeKind kind, const QString& name, TNativeControl* parent = nullptr)
+  {
+    std::unique_ptr<TNativeControl> control = createQtNativeControl(kind, speech);
+    control->setComponentName(name);
+    control->setNativeParent(parent);
+    log.watch(*control);
+    return std::unique_ptr<TQtNativeControl>(static_cast<TQtNativeControl*>(control.release()));
+  }
+
+  int argc = 1;
+  char program[5] = "test";
+  char* argv[2] = {program, nullptr};
+  QApplication app;
+  THeadlessSpeechOutput speech;
+  TNotificationLog log;
+};
+
+// One Qt key event sent to a control, and the notifications it gives.
+struct TKeyRow {
+  const char* name;
+  QEvent::Type type;
+  int qtKey;
+  Qt::KeyboardModifiers modifiers;
+  quint32 scanCode; // the X11 keycode
+  const char16_t* text;
+  bool autoRepeat;
+  const char* expected;
+};
+void PrintTo(const TKeyRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class QtKeyEvents : public testing::TestWithParam<TKeyRow> {};
+
+TEST_P(QtKeyEvents, BecomeVirtualKeyNotifications)
+{
+  const TKeyRow& row = GetParam();
+  QtNativeControlFixture f;
+  auto panel = f.make(TNativeKind::Panel, QStringLiteral("p"));
+  QKeyEvent event(row.type, row.qtKey, row.modifiers, row.scanCode, 0, 0, QString::fromUtf16(row.text), row.autoRepeat);
+  QApplication::sendEvent(panel->widget(), &event);
+  EXPECT_EQ(f.log.text().toStdString(), row.expected);
+}
+
+constexpr auto kPress = QEvent::KeyPress;
+constexpr auto kRelease = QEvent::KeyRelease;
+constexpr auto kNone = Qt::NoModifier;
+const TKeyRow kKeyRows[] = {
+    {"LatinLetter", kPress, Qt::Key_S, Qt::ControlModifier, 39, u"\x13", false, "p down 53 ctrl\np press #19"},
+    {"CyrillicLetterIsItsPlace", kPress, 0x42B, kNone, 39, u"ы", false, "p down 53\np press ы"},
+    {"LatinLetterOfOtherLayoutIsItsLabel", kPress, Qt::Key_A, kNone, 24, u"a", false, "p down 41\np press a"},
+    {"ShiftedDigitIsItsPlace",
+     kPress,
+     Qt::Key_Exclam,
+     Qt::ShiftModifier,
+     10,
+     u"!",
+     false,
+     "p down 31 shift\np press !"},
+    {"DigitWithoutScanCode", kPress, Qt::Key_5, kNone, 0, u"5", false, "p down 35\np press 5"},
+    {"PunctuationIsItsPlace", kPress, Qt::Key_Colon, Qt::ShiftModifier, 47, u":", false, "p down ba shift\np press :"},
+    {"KeypadDigit", kPress, Qt::Key_7, Qt::KeypadModifier, 79, u"7", false, "p down 67\np press 7"},
+    {"KeypadWithoutNumLock", kPress, Qt::Key_Home, Qt::KeypadModifier, 79, u"", false, "p down 24"},
+    {"KeypadOperator", kPress, Qt::Key_Minus, Qt::KeypadModifier, 82, u"-", false, "p down 6d\np press -"},
+    {"KeypadEnter", kPress, Qt::Key_Enter, Qt::KeypadModifier, 104, u"\r", false, "p down d\np press #13"},
+    {"FunctionKey", kPress, Qt::Key_F13, kNone, 191, u"", false, "p down 7c"},
+    // The platform passes the state before a modifier key; Qt's event reports it held.
+    {"EitherControl", kPress, Qt::Key_Control, kNone, 105, u"", false, "p down 11 ctrl"},
+    {"EitherAlt", kPress, Qt::Key_Alt, kNone, 64, u"", false, "p down 12 alt"},
+    {"WindowsKey", kPress, Qt::Key_Super_L, kNone, 133, u"", false, "p down 5b"},
+    {"BackTab", kPress, Qt::Key_Backtab, Qt::ShiftModifier, 23, u"", false, "p down 9 shift"},
+    {"AutoRepeatPressKept", kPress, Qt::Key_Down, kNone, 116, u"", true, "p down 28"},
+    {"Release", kRelease, Qt::Key_S, Qt::ControlModifier, 39, u"\x13", false, "p up 53 ctrl"},
+    {"AutoRepeatReleaseDropped", kRelease, Qt::Key_S, kNone, 39, u"s", true, ""},
+    {"KeyWithoutCodeStillTypes", kPress, Qt::Key_unknown, kNone, 0, u"é", false, "p press é"},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, QtKeyEvents, testing::ValuesIn(kKeyRows), test_rows::TNameFrom<&TKeyRow::name>());
+
+// A widget that records the characters its own key handling receives (as an edit inserts them).
+class TTypingWidget : public QWidget {
+public:
+  QString typed;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
+};
+
+TEST(QtNativeControl, CharactersReachTheControlBeforeItsWidgetTypesThem)
+{
+  QtNativeControlFixture f;
+  auto* widget = new TQtControlWidget<TTypingWidget>();
+  TQtNativeControl control(TNativeKind::Panel, std::unique_ptr<QWidget>(widget), f.speech);
+  control.setComponentName(QStringLiteral("edit"));
+  f.log.watch(control);
+  f.log.ConsumedDown = {kVkReturn};
+  f.log.ReplacedChars = {{QChar('a'), QChar('b')}, {QChar('x'), QChar()}};
+  for (const auto& [key, text] : {std::pair{Qt::Key_A, u"a"}, {Qt::Key_X, u"x"}, {Qt::Key_Return, u"\r"}}) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf16(text));
+    QApplication::sendEvent(widget, &event);
+  }
+  EXPECT_EQ(f.log.text().toStdString(), "edit down 41\nedit press a\nedit down 58\nedit press x\nedit down d");
+  EXPECT_EQ(widget->typed, QStringLiteral("b")) << "x dropped, Enter consumed before its character";
+}
+
+TEST(QtNativeControl, MouseAndKeysStopAtTheControlThatReceivedThem)
+{
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  auto panel = f.make(TNativeKind::Panel, QStringLiteral("panel"), form.get());
+  const QPointF at(3, 4);
+  QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent right(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+  for (QEvent* event : std::initializer_list<QEvent*>{&down, &up, &twice, &up, &right, &key})
+    QApplication::sendEvent(panel->widget(), event);
+  EXPECT_EQ(f.log.text().toStdString(),
+            "panel mouse-down left 3,4 shift left\n"
+            "panel mouse-up left 3,4\n"
+            "panel mouse-down left 3,4 left double\n"
+            "panel mouse-up left 3,4\n"
+            "panel mouse-down right 3,4 right\n"
+            "panel down 1b\n"
+            "panel press #27");
+}
+
+TEST(QtNativeControl, FocusEntersAndExitsInsideItsWindowOnly)
+{
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  auto first = f.make(TNativeKind::Panel, QStringLiteral("first"), form.get());
+  auto second = f.make(TNativeKind::Panel, QStringLiteral("second"), form.get());
+  auto caption = f.make(TNativeKind::StaticText, QStringLiteral("caption"), form.get());
+  for (auto* control : {first.get(), second.get(), caption.get()})
+    control->setBounds(QRect(0, 0, 10, 10));
+  EXPECT_FALSE(first->canFocus()) << "the form is hidden";
+  form->setVisible(true);
+  QApplication::setActiveWindow(form->widget());
+  first->setFocus();
+  second->setFocus();
+  caption->setFocus();
+  EXPECT_TRUE(second->hasFocus()) << "a static text never takes the focus";
+  // The window loses and regains activation: nothing is left or entered.
+  QApplication::setActiveWindow(nullptr);
+  QApplication::setActiveWindow(form->widget());
+  EXPECT_TRUE(second->hasFocus());
+  // The focus moves while the window is inactive: the moves show when it comes back.
+  QApplication::setActiveWindow(nullptr);
+  first->setFocus();
+  QApplication::setActiveWindow(form->widget());
+  EXPECT_EQ(f.log.text().toStdString(),
+            "first enter\nfirst exit\nsecond enter\n"
+            "second exit\nfirst enter");
+}
+
+TEST(QtNativeControl, GeometryTreeAndLookLandOnTheWidgets)
+{
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  auto panel = f.make(TNativeKind::Panel, QStringLiteral("panel"), form.get());
+  auto text = f.make(TNativeKind::StaticText, QStringLiteral("text"), panel.get());
+  auto other = f.make(TNativeKind::Panel, QStringLiteral("other"), panel.get());
+  // 1. Defaults: a hidden form, visible children, at 0,0 with no size.
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(text->isVisible());
+  EXPECT_EQ(text->bounds(), QRect());
+  EXPECT_FALSE(text->tabStop());
+  EXPECT_TRUE(panel->tabStop());
+  // 2. Geometry in the native parent, and z-order.
+  text->setBounds(QRect(10, 20, 30, 40));
+  EXPECT_EQ(text->widget()->geometry(), QRect(10, 20, 30, 40));
+  EXPECT_EQ(text->nativeParent(), panel.get());
+  EXPECT_EQ(form->nativeParent(), nullptr);
+  text->bringToFront();
+  EXPECT_EQ(panel->widget()->children().last(), text->widget());
+  // 3. Texts, names, colours and fonts.
+  form->setText(QStringLiteral("Room"));
+  EXPECT_EQ(form->widget()->windowTitle(), QStringLiteral("Room"));
+  text->setText(QStringLiteral("Hello"));
+  EXPECT_EQ(text->text(), QStringLiteral("Hello"));
+  EXPECT_EQ(text->widget()->objectName(), QStringLiteral("text"));
+  text->setFontColor(0x00336699);
+  EXPECT_EQ(text->widget()->palette().color(QPalette::WindowText), QColor(0x99, 0x66, 0x33));
+  EXPECT_EQ(text->fontColor(), 0x00336699u);
+  text->setBackgroundColor(0x00010203);
+  EXPECT_EQ(text->backgroundColor(), 0x00010203u);
+  text->setFontSize(10);
+  const QSize small = text->textExtent(QStringLiteral("ab"));
+  text->setFontSize(20);
+  EXPECT_EQ(text->widget()->font().pointSize(), 20);
+  EXPECT_GT(text->textExtent(QStringLiteral("ab")).width(), small.width());
+  EXPECT_GT(text->textExtent(QStringLiteral("ab\nab")).height(), text->textExtent(QStringLiteral("ab")).height());
+  // 4. Detached: shown nowhere, its own flag kept; a freed parent detaches its children first.
+  other->setNativeParent(nullptr);
+  EXPECT_TRUE(other->isVisible());
+  EXPECT_TRUE(other->widget()->isHidden());
+  EXPECT_FALSE(other->widget()->isWindow() && other->widget()->isVisible());
+  panel.reset();
+  EXPECT_EQ(text->nativeParent(), nullptr);
+  EXPECT_EQ(text->text(), QStringLiteral("Hello"));
+  // 5. A form the user closes is no longer visible.
+  form->setVisible(true);
+  EXPECT_TRUE(form->isVisible());
+  form->widget()->close();
+  EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace

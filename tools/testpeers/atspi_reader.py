@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Reads one application over AT-SPI as a screen reader would, for end-to-end tests.
+
+Usage: atspi_reader.py APP_NAME
+
+It registers for the events below, then prints "listening". Commands, one a line on stdin:
+  dump      "tree", then the tree of APP_NAME's windows, one line an object:
+              <indent><role> name='...' description='...' [states]
+            then "end" ("missing" instead when no such application runs).
+            Once "end" is printed the application has answered the reader's calls, so it has
+            also seen the event registration that came before them.
+  quit      ends the reader.
+Events of APP_NAME, as they arrive (events the application sent before a dump may be printed
+after it: a test that needs a clean start raises a marker event and waits for it):
+  event name <role> '<name now>'
+  event description <role> '<description now>'
+  event value <role> '<value as AT-SPI reads it now>'
+  event focused <role> '<name now>' <0|1>
+Everything else (other applications, other events) is ignored. Each line is flushed at once.
+"""
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+# The only states a transcript shows: the ones screen readers act on.
+SHOWN_STATES = ("enabled", "focusable", "focused", "showing", "visible")
+
+EVENTS = {
+    "object:property-change:accessible-name": "name",
+    "object:property-change:accessible-description": "description",
+    "object:property-change:accessible-value": "value",
+    "object:state-changed:focused": "focused",
+}
+
+
+def say(line):
+    sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+
+
+def quoted(text):
+    return "'" + (text or "").replace("\n", "\\n") + "'"
+
+
+def role_of(accessible):
+    return accessible.getRoleName().replace(" ", "-")
+
+
+def states_of(accessible):
+    states = accessible.getState()
+    return [name for name in SHOWN_STATES if states.contains(getattr(pyatspi, "STATE_" + name.upper()))]
+
+
+def find_app(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def dump(accessible, depth):
+    say("%s%s name=%s description=%s [%s]" % (
+        "  " * depth, role_of(accessible), quoted(accessible.name), quoted(accessible.description),
+        " ".join(states_of(accessible))))
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        if child is not None:
+            dump(child, depth + 1)
+
+
+def main():
+    app_name = sys.argv[1]
+
+    def on_event(event):
+        try:
+            source = event.source
+            if source is None or source.getApplication().name != app_name:
+                return
+            kind = EVENTS.get(event.type)
+            if kind == "focused":
+                say("event focused %s %s %d" % (role_of(source), quoted(source.name), event.detail1))
+            elif kind == "value":
+                say("event value %s %s" % (role_of(source), quoted(str(source.queryValue().currentValue))))
+            elif kind == "name":
+                say("event name %s %s" % (role_of(source), quoted(source.name)))
+            elif kind == "description":
+                say("event description %s %s" % (role_of(source), quoted(source.description)))
+        except Exception as error:  # a vanished object: say so, never stop reading
+            say("event error %s" % error)
+
+    pyatspi.Registry.registerEventListener(on_event, *EVENTS.keys())
+
+    def on_command(channel, condition):
+        line = sys.stdin.readline()
+        command = line.strip()
+        if not line or command == "quit":
+            pyatspi.Registry.stop()
+            return False
+        if command == "dump":
+            app = find_app(app_name)
+            if app is None:
+                say("missing")
+                return True
+            say("tree")
+            for i in range(app.childCount):
+                window = app.getChildAtIndex(i)
+                if window is not None:
+                    dump(window, 0)
+            say("end")
+        return True
+
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_command)
+    say("listening")
+    pyatspi.Registry.start()
+
+
+if __name__ == "__main__":
+    main()
