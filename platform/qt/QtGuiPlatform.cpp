@@ -9,6 +9,7 @@
 #include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTrayIcon.h"
+#include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
 
 #include <QApplication>
@@ -105,13 +106,18 @@ public:
           });
   }
 
-  // PLACEHOLDER until the Qt native controls and the speech-dispatcher client land on this
-  // branch: must not reach main.
+  // PLACEHOLDER until the Qt native controls land on this branch: must not reach main.
   std::unique_ptr<TNativeControl> createNativeControl(TNativeKind) override
   {
     throw std::logic_error("Qt native controls are not built yet");
   }
-  TSpeechOutput& speechOutput() override { throw std::logic_error("Qt speech output is not built yet"); }
+  // Made at the first use, so a program that never speaks never asks the bus.
+  TSpeechOutput& speechOutput() override
+  {
+    if (!fSpeech)
+      fSpeech = createSpeechDispatcherOutput();
+    return *fSpeech;
+  }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -133,6 +139,7 @@ private:
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
   std::unique_ptr<TGlobalHotKeys> fHotKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;
+  std::unique_ptr<TSpeechOutput> fSpeech;
   QMetaObject::Connection fActivation;
 };
 
