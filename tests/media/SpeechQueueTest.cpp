@@ -227,6 +227,16 @@ const TQueueRow kQueueRows[] = {
        q.run(10);
      },
      "@100 assertive:  | @301 polite: a b"},
+    // The argument is not used: the setting decides.
+    {"ReinitTakesTheModeFromTheSetting",
+     kLiveRegions,
+     true,
+     [](TQueueRun& q) {
+       q.settings().setSpeechMode(kLibTolk);
+       q.speech().ReinitSpeech(3);
+       q.speech().Text(u"a"_s, false, 0);
+     },
+     "@0 cancel | @0 !a"},
     {"StopOutsideBlindModeDoesNothing",
      kLibTolk,
      false,

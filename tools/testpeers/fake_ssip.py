@@ -117,6 +117,8 @@ def main():
     parser.add_argument("--ready-fd", type=int, default=1)
     args = parser.parse_args()
 
+    # A test starts it from any of its threads, whose blocked signals it would inherit.
+    signal.pthread_sigmask(signal.SIG_SETMASK, [])
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
     try:
         os.unlink(args.socket)
