@@ -3,13 +3,12 @@
 
 #include "core/CHandle.h"
 #include "core/Log.h"
+#include "platform/SigpipeHeld.h"
 #include "platform/qt/ScreenReaderStatus.h"
 
 #include <QDBusConnection>
 
-#include <csignal>
 #include <libspeechd.h>
-#include <pthread.h>
 
 using namespace Qt::StringLiterals;
 
@@ -26,38 +25,15 @@ using TSpdConnection = TCHandle<SPDConnection, spd_close>;
 using TSpdAddress = TCHandle<SPDConnectionAddress, SPDConnectionAddress__free>;
 using TSpdText = TCHandle<char, freeCMemory>;
 
-// While it lives, a write to a daemon that has gone fails with EPIPE instead of ending the
-// program with SIGPIPE (libspeechd writes with plain write()); a signal raised meanwhile is
-// taken back before the old mask returns.
-class TSigpipeBlocked {
-public:
-  TSigpipeBlocked()
-  {
-    sigemptyset(&fPipe);
-    sigaddset(&fPipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &fPipe, &fOld);
-  }
-  ~TSigpipeBlocked()
-  {
-    const timespec now{};
-    while (sigtimedwait(&fPipe, nullptr, &now) == SIGPIPE) {
-    }
-    pthread_sigmask(SIG_SETMASK, &fOld, nullptr);
-  }
-  TSigpipeBlocked(const TSigpipeBlocked&) = delete;
-  TSigpipeBlocked& operator=(const TSigpipeBlocked&) = delete;
-
-private:
-  sigset_t fPipe;
-  sigset_t fOld;
-};
+// libspeechd writes with plain write(): every call into it holds SIGPIPE (TSigpipeHeld), so a
+// daemon that has gone fails the call instead of ending the program.
 
 class TSpeechDispatcherOutput : public TSpeechOutput {
 public:
   explicit TSpeechDispatcherOutput(std::unique_ptr<TScreenReaderStatus> status) : fStatus(std::move(status)) {}
   ~TSpeechDispatcherOutput() override
   {
-    const TSigpipeBlocked blocked;
+    const TSigpipeHeld sigpipe;
     fConnection.reset();
   }
 
@@ -68,7 +44,7 @@ public:
   {
     if (fConnection)
       return true;
-    const TSigpipeBlocked blocked;
+    const TSigpipeHeld sigpipe;
     char* rawError = nullptr;
     const TSpdAddress address(spd_get_default_address(&rawError));
     TSpdText error(rawError);
@@ -88,7 +64,7 @@ public:
 
   void close() override
   {
-    const TSigpipeBlocked blocked;
+    const TSigpipeHeld sigpipe;
     fConnection.reset();
     fFailureLogged = false;
   }
@@ -97,7 +73,7 @@ public:
   {
     if (!open())
       return false;
-    const TSigpipeBlocked blocked;
+    const TSigpipeHeld sigpipe;
     if (interrupt && spd_cancel(fConnection.get()) != 0)
       return dropConnection();
     if (spd_say(fConnection.get(), SPD_MESSAGE, text.toUtf8().constData()) < 0)
@@ -109,7 +85,7 @@ public:
   {
     if (!open())
       return false;
-    const TSigpipeBlocked blocked;
+    const TSigpipeHeld sigpipe;
     if (spd_cancel(fConnection.get()) != 0)
       return dropConnection();
     return true;
