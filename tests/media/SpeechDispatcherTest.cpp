@@ -10,6 +10,7 @@
 #include "platform/qt/ScreenReaderStatus.h"
 #include "platform/qt/SpeechDispatcherOutput.h"
 #include "tests/TestRowName.h"
+#include "tests/media/LiveRegions.h"
 #include "tests/media/SpeechPeers.h"
 #include "tests/media/SpeechSettings.h"
 
@@ -28,19 +29,12 @@ const QString kClientConnection = u"speech-client"_s;
 class TSpeechDesktop {
 public:
   TSpeechDesktop(bool screenReader, bool refuse)
-      : fApp(fArgc, nullptr), fBus(fBusFolder.path()), fSsip(std::make_unique<TFakeSsip>(refuse)),
-        fPolite(fPlatform.createNativeControl(TNativeKind::StaticText)),
-        fAssertive(fPlatform.createNativeControl(TNativeKind::StaticText))
+      : fApp(fArgc, nullptr), fBus(fBusFolder.path()), fSsip(std::make_unique<TFakeSsip>(refuse)), fRegions(fPlatform)
   {
     if (fBus.address().isEmpty() || !fSsip->listening())
       return;
     fA11y = std::make_unique<TFakeAccessibilityBus>(fBus.address(), screenReader);
     setLogFolder(fLogs.path());
-    fPolite->setComponentName(u"polite"_s);
-    fAssertive->setComponentName(u"assertive"_s);
-    InitLiveRegions(fPolite.get(), fAssertive.get());
-    gPoliteRegion = fPolite.get();
-    gAssertiveRegion = fAssertive.get();
     fOutput = createSpeechDispatcherOutput(QDBusConnection::connectToBus(fBus.address(), kClientConnection),
                                            [] { return false; });
     UseSpeechOutput(fOutput.get());
@@ -50,7 +44,6 @@ public:
     UseSpeechOutput(nullptr);
     fOutput.reset();
     QDBusConnection::disconnectFromBus(kClientConnection);
-    gPoliteRegion = gAssertiveRegion = nullptr;
     gScreenReaderActive = SpeechOutputActive = false;
     setLogFolder(QString());
   }
@@ -90,7 +83,7 @@ private:
   std::unique_ptr<TFakeSsip> fSsip;
   std::unique_ptr<TFakeAccessibilityBus> fA11y;
   THeadlessGuiPlatform fPlatform;
-  std::unique_ptr<TNativeControl> fPolite, fAssertive;
+  TLiveRegions fRegions;
   std::unique_ptr<TSpeechOutput> fOutput;
 };
 

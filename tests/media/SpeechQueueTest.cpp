@@ -7,6 +7,7 @@
 #include "media/SpeechBridge.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "tests/TestRowName.h"
+#include "tests/media/LiveRegions.h"
 #include "tests/media/SpeechSettings.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +21,15 @@ namespace {
 class TQueueRun {
 public:
   TQueueRun(qint32 speechMode, bool blindMode)
-      : fSettings(speechMode, blindMode), fPolite(fPlatform.createNativeControl(TNativeKind::StaticText)),
-        fAssertive(fPlatform.createNativeControl(TNativeKind::StaticText)), fSpeech(fPlatform.mainLoop())
+      : fSettings(speechMode, blindMode), fRegions(fPlatform), fSpeech(fPlatform.mainLoop())
   {
-    fPolite->setComponentName(u"polite"_s);
-    fAssertive->setComponentName(u"assertive"_s);
-    InitLiveRegions(fPolite.get(), fAssertive.get());
-    gPoliteRegion = fPolite.get();
-    gAssertiveRegion = fAssertive.get();
     fPlatform.speechOutput().setScreenReaderRunning(true);
     fSpeech.Init();
     Speak(QString(), false); // the first output after the start interrupts: a blank one takes it
     fPlatform.speechOutput().clearEntries();
     fPlatform.clearAccEvents();
   }
-  ~TQueueRun()
-  {
-    gPoliteRegion = gAssertiveRegion = nullptr;
-    gAnimationCount = 0;
-  }
+  ~TQueueRun() { gAnimationCount = 0; }
 
   TSpeech& speech() { return fSpeech; }
   TSpeechSettings& settings() { return fSettings; }
@@ -77,7 +68,7 @@ private:
 
   THeadlessGuiPlatform fPlatform;
   TSpeechSettings fSettings;
-  std::unique_ptr<TNativeControl> fPolite, fAssertive;
+  TLiveRegions fRegions;
   TSpeech fSpeech;
   QStringList fTranscript;
   size_t fSeenSpeech = 0, fSeenEvents = 0;
