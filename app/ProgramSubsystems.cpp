@@ -3,10 +3,16 @@
 
 #include "app/MinimalMainScreen.h"
 #include "appcore/Platform.h"
+#include "media/Speech.h"
 
 std::unique_ptr<TObject> TProgramSubsystems::createPlatform()
 {
   return std::make_unique<TPlatform>();
+}
+
+std::unique_ptr<TCoreSpeech> TProgramSubsystems::createSpeech()
+{
+  return std::make_unique<TSpeech>(fLoop);
 }
 
 IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)

@@ -1,6 +1,5 @@
-// The subsystems the program's core start-up has so far: the platform facts and the main
-// screen. Each later
-// subsystem adds its own overrides here as it lands.
+// The subsystems the program's core start-up has so far: the platform facts, speech output and
+// the main screen. Each later subsystem adds its own overrides here as it lands.
 #pragma once
 
 #include "app/CoreSubsystems.h"
@@ -11,6 +10,9 @@ class TProgramSubsystems : public ICoreSubsystems {
 public:
   explicit TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
   std::unique_ptr<TObject> createPlatform() override;
+  // The global speech queue, on the program's main loop; its destruction at the shut-down
+  // closes the speech output (DoneSpeech).
+  std::unique_ptr<TCoreSpeech> createSpeech() override;
   IMainInterf* createMainScreen(TMainForm& form) override;
 
 private:

@@ -17,3 +17,8 @@ TCoreLocalUser* Me = nullptr;
 TCoreSpeech* GlobalSpeech = nullptr;
 TCoreNetworkThread* GlobalRequest = nullptr;
 IMainInterf* MainInterf = nullptr;
+
+bool gScreenReaderActive = false;
+TNativeControl* gPoliteRegion = nullptr;
+TNativeControl* gAssertiveRegion = nullptr;
+qint32 gAnimationCount = 0;

@@ -13,6 +13,7 @@ class TCoreNetworkThread;
 class TCoreRecorder;
 class TCoreSoundStore;
 class TCoreSpeech;
+class TNativeControl;
 class TObject;
 
 // Set at the end of the core start-up; cleared first thing in its shut-down.
@@ -39,3 +40,15 @@ extern TCoreLocalUser* Me;                // the local user, script name "Me"
 extern TCoreSpeech* GlobalSpeech;         // speech output
 extern TCoreNetworkThread* GlobalRequest; // the network thread; it frees itself when stopped
 extern IMainInterf* MainInterf;           // the main screen; freed through the main queue
+
+// The program-wide state of speech and animation (main thread only).
+// The last output or silencing of the speech layer reached a screen reader or speech service
+// (never set by a live region).
+extern bool gScreenReaderActive;
+// The live-region texts of the most recently activated screen window (polite and assertive);
+// nullptr while there is none. The window that owns them clears them when it goes.
+extern TNativeControl* gPoliteRegion;
+extern TNativeControl* gAssertiveRegion;
+// The number of animation managers in existence; speech in the live-region mode waits while it
+// is not 0.
+extern qint32 gAnimationCount;

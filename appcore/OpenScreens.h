@@ -25,5 +25,5 @@ public:
 TObject* findInterface(const QString& name, bool byId);
 // The first room screen in list order with that server room id; nil when none.
 TObject* findRoomInterface(quint32 serverRoomId);
-// True while speech reaches a screen reader or speech library.
+// SpeechOutputActive: a screen reader runs and speech output works.
 bool isAccessibilityEnabled();

@@ -17,7 +17,8 @@ extern QString LastAuth;
 extern TStrings* InterfaceList;
 // The server's list of logins that see the presence of every contact.
 extern QStringList ShareFriendLogins;
-// Set by the speech output layer while speech reaches a screen reader or speech library.
+// Kept by the speech output layer: true exactly while a screen reader runs and speech output
+// works (its connection to the speech service is open or opens), in every speech mode.
 extern bool SpeechOutputActive;
 
 // How a sound of the sound store is played for a notification: from its beginning, with its

@@ -44,6 +44,11 @@ void TNativeControl::notifyNameAndLiveRegion()
   raiseAccEvent(TAccEvent::LiveRegionChange);
 }
 
+void TNativeControl::notifyLiveRegion()
+{
+  raiseAccEvent(TAccEvent::LiveRegionChange);
+}
+
 void TNativeControl::notifyFocus()
 {
   raiseAccEvent(TAccEvent::Focus);

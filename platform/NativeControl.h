@@ -138,6 +138,8 @@ public:
   void setAccLiveSetting(TLiveSetting setting);
   // A name change then a live-region change (the control's text is what is announced).
   void notifyNameAndLiveRegion();
+  // A live-region change alone (the speech layer's write of a live-region text).
+  void notifyLiveRegion();
   void notifyFocus();
 
 protected:

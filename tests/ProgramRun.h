@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/Process.h"
+#include "platform/SigpipeHeld.h"
 
 #include <QByteArray>
 #include <QString>
@@ -62,31 +63,6 @@ struct TPipe {
   }
 };
 
-// While it lives, a write to a pipe whose reader has gone fails with EPIPE instead of ending
-// the test process with SIGPIPE; such a signal is taken back before the old mask returns.
-class TSigpipeHeld {
-public:
-  TSigpipeHeld()
-  {
-    sigemptyset(&fPipe);
-    sigaddset(&fPipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &fPipe, &fOld);
-  }
-  ~TSigpipeHeld()
-  {
-    const timespec now{};
-    while (sigtimedwait(&fPipe, nullptr, &now) == SIGPIPE) {
-    }
-    pthread_sigmask(SIG_SETMASK, &fOld, nullptr);
-  }
-  TSigpipeHeld(const TSigpipeHeld&) = delete;
-  TSigpipeHeld& operator=(const TSigpipeHeld&) = delete;
-
-private:
-  sigset_t fPipe;
-  sigset_t fOld;
-};
-
 // Appends what pipe's read end has for sink, once poll said it is ready; closes that end at
 // the end of the data.
 inline void gather(TPipe& pipe, const pollfd& ready, QByteArray& sink)
@@ -123,7 +99,7 @@ inline TProgramRun runProgram(const QString& program, const QStringList& args, c
   err.close(1);
   // 2. Input in, output and errors out, side by side, so that neither side's full pipe stalls
   //    the other.
-  const program_run_detail::TSigpipeHeld sigpipe;
+  const TSigpipeHeld sigpipe;
   (void)::fcntl(in.Ends[1], F_SETFL, O_NONBLOCK);
   if (input.isEmpty())
     in.close(1);

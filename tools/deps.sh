@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # global hot keys (X11 key grabs through xcb)
   libxcb1-dev x11proto-dev
+  # speech output (the speech-dispatcher client)
+  libspeechd-dev
   # libraries
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libgumbo-dev
   # tests, benchmarks, fuzzers

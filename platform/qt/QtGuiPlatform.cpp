@@ -1,8 +1,6 @@
 // The Qt desktop: see QtGuiPlatform.h.
 #include "platform/qt/QtGuiPlatform.h"
 
-#include <stdexcept>
-
 #include "platform/QuitSignals.h"
 #include "platform/qt/DBusIdleInhibitor.h"
 #include "platform/qt/QtDesktopDialogs.h"
@@ -10,6 +8,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtTrayIcon.h"
+#include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
 
 #include <QApplication>
@@ -110,8 +109,13 @@ public:
   {
     return createQtNativeControl(kind, speechOutput());
   }
-  // PLACEHOLDER until the speech-dispatcher client lands on this branch: must not reach main.
-  TSpeechOutput& speechOutput() override { throw std::logic_error("Qt speech output is not built yet"); }
+  // Made at the first use, so a program that never speaks never asks the bus.
+  TSpeechOutput& speechOutput() override
+  {
+    if (!fSpeech)
+      fSpeech = createSpeechDispatcherOutput();
+    return *fSpeech;
+  }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -133,6 +137,7 @@ private:
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
   std::unique_ptr<TGlobalHotKeys> fHotKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;
+  std::unique_ptr<TSpeechOutput> fSpeech;
   QMetaObject::Connection fActivation;
 };
 
