@@ -10,6 +10,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTrayIcon.h"
 #include "platform/qt/XcbHotKeys.h"
+#include "platform/qt/audio/OpenALAudio.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -112,6 +113,12 @@ public:
     throw std::logic_error("Qt native controls are not built yet");
   }
   TSpeechOutput& speechOutput() override { throw std::logic_error("Qt speech output is not built yet"); }
+  TAudioLibrary& audio() override
+  {
+    if (!fAudio)
+      fAudio = std::make_unique<TOpenALAudio>(createSystemAlDevices());
+    return *fAudio;
+  }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -133,6 +140,7 @@ private:
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
   std::unique_ptr<TGlobalHotKeys> fHotKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;
+  std::unique_ptr<TOpenALAudio> fAudio;
   QMetaObject::Connection fActivation;
 };
 
