@@ -17,3 +17,6 @@ TCoreLocalUser* Me = nullptr;
 TCoreSpeech* GlobalSpeech = nullptr;
 TCoreNetworkThread* GlobalRequest = nullptr;
 IMainInterf* MainInterf = nullptr;
+
+bool AudioStarted = false;
+bool RecordReady = false;

@@ -39,3 +39,8 @@ extern TCoreLocalUser* Me;                // the local user, script name "Me"
 extern TCoreSpeech* GlobalSpeech;         // speech output
 extern TCoreNetworkThread* GlobalRequest; // the network thread; it frees itself when stopped
 extern IMainInterf* MainInterf;           // the main screen; freed through the main queue
+
+// The audio library: started by AudioInit and stopped by AudioDone (media/SoundLibrary.h); every
+// sound operation is skipped while it is not started. RecordReady: a recording device is open.
+extern bool AudioStarted;
+extern bool RecordReady;

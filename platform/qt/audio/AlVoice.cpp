@@ -203,12 +203,15 @@ void TAlSampleChannel::release()
 void TAlSampleChannel::play(bool restart)
 {
   const std::lock_guard lock(fShared->Lock);
-  // Playing sources restart when played again; paused ones resume unless rewound first.
+  // Playing sources restart when played again; others go on from their position (a position
+  // set while stopped waits in fPendingFrame and OpenAL applies it as they start) unless
+  // rewound first.
   const ALint state = sourceState();
   if (state == AL_PLAYING && !restart)
     return;
-  if (restart && state == AL_PAUSED && fLive)
+  if (restart && state != AL_PLAYING && fLive)
     alSourceRewindv(2, fSources.data());
+  fPendingFrame.reset();
   playPair();
 }
 
@@ -236,7 +239,7 @@ qint64 TAlSampleChannel::positionMs() const
     return 0;
   ALint offset = 0;
   alGetSourcei(fSources[0], AL_SAMPLE_OFFSET, &offset);
-  return qint64(offset) * 1000 / fRate;
+  return (fPendingFrame ? *fPendingFrame : qint64(offset)) * 1000 / fRate;
 }
 
 void TAlSampleChannel::setPositionMs(qint64 ms)
@@ -249,6 +252,10 @@ void TAlSampleChannel::setPositionMs(qint64 ms)
   for (const ALuint source : fSources)
     alSourcei(source, AL_SAMPLE_OFFSET, ALint(frame));
   alProcessUpdatesSOFT();
+  // Sources that do not play report 0 until they start from there.
+  const ALint state = sourceState();
+  if (state == AL_INITIAL || state == AL_STOPPED)
+    fPendingFrame = frame;
 }
 
 // ---- push streams

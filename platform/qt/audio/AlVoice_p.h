@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TAlVoiceCore;
@@ -119,6 +120,7 @@ public:
 private:
   std::array<ALuint, 2> fBuffers{};
   qint64 fFrames = 0;
+  std::optional<qint64> fPendingFrame; // a position set while not playing
 };
 
 // A stream fed by the program; its PCM waits in memory and goes to the sources in blocks.
