@@ -11,6 +11,11 @@ class TProgramSubsystems : public ICoreSubsystems {
 public:
   explicit TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
   std::unique_ptr<TObject> createPlatform() override;
+  // The sound layer: the audio library, its device lists and the global sound store.
+  void AudioInit(int aDevice, int aRecordDevice, int aRecordInput) override;
+  void AudioDone() override;
+  const IAudioDeviceList* audioDevices() override;
+  std::unique_ptr<TCoreSoundStore> createAudioManager() override;
   IMainInterf* createMainScreen(TMainForm& form) override;
 
 private:

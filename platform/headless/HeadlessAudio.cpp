@@ -174,7 +174,9 @@ void THeadlessAudio::closeCapture()
 
 bool THeadlessAudio::setCaptureInput(int input)
 {
-  return fCaptureDevice && input == -1;
+  const bool switched = fCaptureDevice && input == -1;
+  record(u"input %1%2"_s.arg(input).arg(switched ? u""_s : u" failed"_s));
+  return switched;
 }
 
 std::unique_ptr<TAudioChannel> THeadlessAudio::loadSample(const QByteArray& bytes, bool loop, QString& error)
