@@ -63,13 +63,14 @@ TSound::TSound(TAudioManager* owner,
   if (!AudioStarted)
     return;
   // 1. A URL: a trailing "#flac" leaves the name (its position counted in the trimmed name,
-  // from 1, against the stored name's length); the flag asks for the FLAC decoder anywhere.
+  // from 1, against the stored name's length); the cache key keeps it. The decoder is chosen
+  // by the data's signature, so the flag changes nothing else.
   const QString trimmed = trimText(name);
   if (isStreamName(trimmed)) {
     const qsizetype position = trimmed.indexOf(u"#flac"_s) + 1;
     if (position > 0 && position == fName.size() - 4)
       fName.remove(position - 1, 5);
-    startStream(position > 0);
+    startStream();
     return;
   }
   // 2 to 4. A file of the store's folder or the sounds folder, else the embedded resource.
@@ -106,17 +107,18 @@ void TSound::loadFromFiles(const QString& sndDir)
   AttachChannel(std::move(channel), QString());
 }
 
-void TSound::startStream(bool flac)
+void TSound::startStream()
 {
-  fStreamThread = TUrlStream::start(fName, flac, [this](std::shared_ptr<TAudioChannel> channel, const QString& error) {
-    AttachChannel(std::move(channel), error);
-  });
+  fStreamThread = fStreamFeeder =
+      TUrlStream::start(fName, [this](std::shared_ptr<TAudioChannel> channel, const QString& error) {
+        AttachChannel(std::move(channel), error);
+      });
 }
 
 TSound::~TSound()
 {
-  if (fStreamThread)
-    fStreamThread->terminate();
+  if (fStreamFeeder)
+    fStreamFeeder->terminate();
   if (fChannel)
     fChannel->pause();
 }

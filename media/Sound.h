@@ -87,7 +87,7 @@ public:
 
 private:
   void loadFromFiles(const QString& sndDir);
-  void startStream(bool flac);
+  void startStream();
   double effectiveVolume() const;
   double effectivePan() const;
   // Give the effective value to the channel when it changed since the last one given.
@@ -100,7 +100,8 @@ private:
   bool fLoaded = false;
   bool fAutoPlay = false;
   TAudioManager* fOwner = nullptr;
-  std::shared_ptr<TUrlStream> fStreamThread;
+  std::shared_ptr<TUrlStream> fStreamThread; // still opening: isInit is false
+  std::shared_ptr<TUrlStream> fStreamFeeder; // feeding the stream's channel, told to end with the sound
   std::shared_ptr<TAudioChannel> fChannel;
   quint32 fFlags = PLAY_STEREO;
   double fVolume = 1.0;

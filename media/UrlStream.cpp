@@ -186,6 +186,13 @@ public:
     curl_easy_getinfo(fEasy.get(), CURLINFO_EFFECTIVE_URL, &url);
     return QString::fromUtf8(url ? url : "");
   }
+  // Why the data ended early: a time-out or a failure of the transfer; empty at a clean end.
+  QString endError() const
+  {
+    if (fTimedOut)
+      return u"error_timeout"_s;
+    return fResult == CURLE_OK ? QString() : errorWordOf(fResult);
+  }
   QString metadata() const
   {
     const std::lock_guard lock(fMetaLock);
@@ -284,15 +291,18 @@ bool isPlaylist(TCurlReader& reader, const QString& url)
   return head.startsWith("#EXTM3U") || head.toLower().startsWith("[playlist]");
 }
 
-// The first entry of an M3U or PLS playlist, resolved against its address; empty when none.
+// The first entry of a PLS playlist ("File1=...") or an M3U one (the first line that is no
+// comment), resolved against the playlist's address; empty when there is none.
 QString firstPlaylistEntry(const QByteArray& text, const QString& base)
 {
+  const bool pls = text.trimmed().toLower().startsWith("[playlist]");
   for (const QByteArray& raw : text.split('\n')) {
     QByteArray line = raw.trimmed();
     if (line.isEmpty() || line.startsWith('#') || line.startsWith('['))
       continue;
-    if (const qsizetype equals = line.indexOf('='); equals > 0) {
-      if (!line.left(equals).toLower().startsWith("file"))
+    if (pls) {
+      const qsizetype equals = line.indexOf('=');
+      if (equals <= 0 || !line.left(equals).toLower().startsWith("file"))
         continue;
       line = line.mid(equals + 1).trimmed();
     }
@@ -325,27 +335,31 @@ void keepChannels(std::vector<float>& frames, qsizetype count, int from, int to)
       frames[size_t(i * to + c)] = frames[size_t(i * from + c)];
 }
 
+// A worker is counted from its start on the main thread until its last step; the main thread
+// may be waiting for workers to end.
 struct TRunningCount {
-  TRunningCount() { ++gRunning; }
+  MainLoop* Loop;
   ~TRunningCount()
   {
     --gRunning;
-    if (MainLoop* loop = audioMainLoop())
-      loop->wakeWaiters();
+    if (Loop)
+      Loop->wakeWaiters();
   }
 };
 
 } // namespace
 
-TUrlStream::TUrlStream(const QString& url, bool flac, TResult onResult)
-    : fUrl(url), fFlac(flac), fOnResult(std::move(onResult))
-{}
+TUrlStream::TUrlStream(const QString& url, TResult onResult) : fUrl(url), fOnResult(std::move(onResult)) {}
 
-std::shared_ptr<TUrlStream> TUrlStream::start(const QString& url, bool flac, TResult onResult)
+std::shared_ptr<TUrlStream> TUrlStream::start(const QString& url, TResult onResult)
 {
   initCurlOnce();
-  auto stream = std::make_shared<TUrlStream>(url, flac, std::move(onResult));
-  std::thread([stream] { stream->run(); }).detach(); // it ends by itself; the sound only drops it
+  auto stream = std::make_shared<TUrlStream>(url, std::move(onResult));
+  ++gRunning;
+  // What the main thread knows goes with the worker; it ends by itself, the sound only drops it.
+  std::thread([stream, library = audioLibrary(), loop = audioMainLoop(), agent = audioUserAgent()] {
+    stream->run(library, loop, agent);
+  }).detach();
   return stream;
 }
 
@@ -366,13 +380,10 @@ int TUrlStream::runningWorkers()
   return gRunning;
 }
 
-void TUrlStream::run()
+void TUrlStream::run(TAudioLibrary* library, MainLoop* loop, const QString& userAgent)
 {
-  const TRunningCount counted;
-  MainLoop* loop = audioMainLoop();
-  TAudioLibrary* library = nullptr;
-  QString userAgent;
-  // What the main thread knows is read there: the library in use and the user agent.
+  const TRunningCount counted{loop};
+  // The result is handed over on the main thread, unless the sound was freed meanwhile.
   auto onMain = [this, loop](const std::function<void()>& task) {
     try {
       loop->callSync([this, &task] {
@@ -385,10 +396,6 @@ void TUrlStream::run()
   };
   if (!loop)
     return;
-  onMain([&] {
-    library = audioLibrary();
-    userAgent = audioUserAgent();
-  });
   auto fail = [&](const QString& error) { onMain([&] { fOnResult(nullptr, error); }); };
   if (!library)
     return fail(QString());
@@ -420,9 +427,19 @@ void TUrlStream::run()
     return;
   const int channels = decoder ? std::min(decoder->channels(), 2) : 0;
   std::vector<float> block(size_t(kDecodeFrames * std::max(decoder ? decoder->channels() : 1, 1)));
-  const qsizetype first = decoder ? decoder->decode(block.data(), kDecodeFrames) : 0;
+  // A whole first block, unless the data end cleanly before it (a short sound).
+  qsizetype first = 0;
+  while (decoder && first < kDecodeFrames) {
+    const qsizetype got = decoder->decode(block.data() + first * decoder->channels(), kDecodeFrames - first);
+    if (got <= 0)
+      break;
+    first += got;
+  }
   if (fTerminated)
     return;
+  if (first < kDecodeFrames)
+    if (const QString error = reader->endError(); !error.isEmpty())
+      return fail(error);
   if (first <= 0)
     return fail(u"unsupported_format"_s);
   keepChannels(block, first, decoder->channels(), channels);

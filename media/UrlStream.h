@@ -19,7 +19,9 @@
 #include <functional>
 #include <memory>
 
+class MainLoop;
 class TAudioChannel;
+class TAudioLibrary;
 
 // Connecting and each wait for data give up after this long.
 inline constexpr qint64 kStreamTimeoutMs = 10000;
@@ -30,10 +32,10 @@ class TUrlStream {
 public:
   using TResult = std::function<void(std::shared_ptr<TAudioChannel> channel, const QString& error)>;
 
-  // Starts the worker for url; flac is the caller's "#flac" flag (the decoder is chosen by the
-  // data's signature either way). onResult runs once on the main thread unless terminate()
-  // came first.
-  static std::shared_ptr<TUrlStream> start(const QString& url, bool flac, TResult onResult);
+  // Starts the worker for url while the audio library is started (the decoder is chosen by the
+  // data's signature, so a "#flac" flag changes nothing). onResult runs once on the main thread
+  // unless terminate() came first.
+  static std::shared_ptr<TUrlStream> start(const QString& url, TResult onResult);
   // The sound no longer waits: its result is dropped, and the worker stops feeding and ends.
   void terminate() { fTerminated = true; }
   bool terminated() const { return fTerminated; }
@@ -46,13 +48,12 @@ public:
   // Workers running now (tests wait for them to end).
   static int runningWorkers();
 
-  TUrlStream(const QString& url, bool flac, TResult onResult);
+  TUrlStream(const QString& url, TResult onResult);
 
 private:
-  void run();
+  void run(TAudioLibrary* library, MainLoop* loop, const QString& userAgent);
 
   const QString fUrl;
-  const bool fFlac;
   TResult fOnResult;
   std::atomic<bool> fTerminated{false};
 };
