@@ -164,10 +164,10 @@ void TAlVoiceCore::applyGains()
     left = std::min(1.0, 1.0 - pan);
     right = std::min(1.0, 1.0 + pan);
   }
-  alDeferUpdatesSOFT();
+  // Not deferred: OpenAL would bring every source of the context up to date for it, and a mix
+  // that falls between the two calls changes one side 10 ms early, which nobody hears.
   alSourcef(fSources[0], AL_GAIN, float(gain * left));
   alSourcef(fSources[1], AL_GAIN, float(gain * right));
-  alProcessUpdatesSOFT();
 }
 
 // ---- samples

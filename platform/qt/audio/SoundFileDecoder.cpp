@@ -67,18 +67,25 @@ std::optional<TDecodedSound> decodeSoundFile(const QByteArray& bytes, QString& e
     error = u"no audio"_s;
     return std::nullopt;
   }
-  // Some formats (MP3) do not know their length before the end; read in blocks until the end.
+  // What the file says it holds is read at once; some formats (MP3) do not know their length
+  // before the end, so blocks follow until the end.
   constexpr sf_count_t kBlockFrames = 16384;
   TDecodedSound decoded{info.samplerate, info.channels, {}};
+  if (info.frames > 0 && info.frames * info.channels <= kMaxDecodedSamples) {
+    decoded.Frames.resize(size_t(info.frames * info.channels));
+    const sf_count_t got = sf_readf_float(sound.get(), decoded.Frames.data(), info.frames);
+    decoded.Frames.resize(size_t(std::max<sf_count_t>(got, 0) * info.channels));
+  }
+  std::vector<float> block(size_t(kBlockFrames * info.channels));
   for (;;) {
-    const size_t at = decoded.Frames.size();
-    if (qint64(at) + kBlockFrames * info.channels > kMaxDecodedSamples) {
+    const sf_count_t got = sf_readf_float(sound.get(), block.data(), kBlockFrames);
+    if (got <= 0)
+      break;
+    if (qint64(decoded.Frames.size()) + got * info.channels > kMaxDecodedSamples) {
       error = u"the sound is too long"_s;
       return std::nullopt;
     }
-    decoded.Frames.resize(at + size_t(kBlockFrames * info.channels));
-    const sf_count_t got = sf_readf_float(sound.get(), decoded.Frames.data() + at, kBlockFrames);
-    decoded.Frames.resize(at + size_t(std::max<sf_count_t>(got, 0) * info.channels));
+    decoded.Frames.insert(decoded.Frames.end(), block.begin(), block.begin() + got * info.channels);
     if (got < kBlockFrames)
       break;
   }
