@@ -335,15 +335,16 @@ void keepChannels(std::vector<float>& frames, qsizetype count, int from, int to)
       frames[size_t(i * to + c)] = frames[size_t(i * from + c)];
 }
 
-// A worker is counted from its start on the main thread until its last step; the main thread
-// may be waiting for workers to end.
+// A worker is counted from its start on the main thread until its last step, which touches
+// nothing of the main thread's: a waiter is woken first, and may free the loop once the count
+// is down.
 struct TRunningCount {
   MainLoop* Loop;
   ~TRunningCount()
   {
-    --gRunning;
     if (Loop)
       Loop->wakeWaiters();
+    --gRunning;
   }
 };
 
