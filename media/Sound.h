@@ -12,6 +12,9 @@
 // - A script's TSound.Create() gives a sound with no store and no name: never loaded, every
 //   operation without effect, owned by the script.
 //
+// Behaviour that looks wrong but stays, since scripts may rely on it, is named in TSoundQuirk
+// and tested by that name.
+//
 // Main thread only.
 #pragma once
 
@@ -33,6 +36,18 @@ inline constexpr quint32 LOOP_STEREO = 4;
 inline constexpr qint64 kMaxSoundBytes = qint64(64) * 1024 * 1024;
 // A pan outside -1..1 marks the own pan unset; -2 is the value callers pass and store.
 inline constexpr double kUnsetPan = -2;
+
+enum class TSoundQuirk {
+  // Play with frequency 0 after one above 0 stores 0 and leaves the channel at the frequency
+  // it had: only a frequency above 0 is given to the channel.
+  PlayWithoutFrequencyKeepsTheLastOne,
+  // A volume or pan write whose effective value equals the target of a running slide gives
+  // nothing to the channel (the target counts as the last value given), so the slide runs on.
+  WriteOfTheSlideTargetLetsTheSlideRun,
+  // A URL's "#flac" leaves the name only when its position in the trimmed name equals the
+  // stored name's length less 4: with blanks around the name it stays.
+  FlacSuffixPositionCountsInTheTrimmedName,
+};
 
 class TSound : public TObject {
 public:

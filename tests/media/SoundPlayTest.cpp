@@ -195,6 +195,29 @@ TEST_F(SoundPlay, ADoubledFrequencyDoublesThePitch)
   EXPECT_NEAR(doubled, 2 * own, 2);
 }
 
+// TSoundQuirk::PlayWithoutFrequencyKeepsTheLastOne
+TEST_F(SoundPlay, PlayWithoutFrequencyKeepsTheLastOne)
+{
+  TSound* s = stereo();
+  s->Play(true, -1, kUnsetPan, kRate);
+  const int own = zeroCrossings(render(300), 0, frames(100), kWindow);
+  s->Play(true, -1, kUnsetPan, 2.0 * kRate);
+  s->Play(true, -1, kUnsetPan, 0);
+  EXPECT_NEAR(zeroCrossings(render(300), 0, frames(100), kWindow), 2 * own, 2);
+}
+
+// TSoundQuirk::WriteOfTheSlideTargetLetsTheSlideRun
+TEST_F(SoundPlay, WriteOfTheSlideTargetLetsTheSlideRun)
+{
+  TSound* s = stereo(4);
+  s->Play(true, -1, kUnsetPan, 0);
+  s->SlideVolume(0, 2000);
+  render(500);
+  s->SetVolume(0);
+  const std::vector<float> out = render(1000);
+  EXPECT_NEAR(peakOf(out, 0, frames(500) - 50, 100), kToneAmplitude / 2, 0.02);
+}
+
 TEST_F(SoundPlay, LengthAndPositionAreMilliseconds)
 {
   TSound* s = stereo(1.5);

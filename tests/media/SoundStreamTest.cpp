@@ -174,6 +174,16 @@ TEST_F(SoundStream, ATrailingFlacSuffixLeavesTheNameButNotTheKey)
   }
 }
 
+// TSoundQuirk::FlacSuffixPositionCountsInTheTrimmedName
+TEST_F(SoundStream, FlacSuffixPositionCountsInTheTrimmedName)
+{
+  const QString name = u" "_s + address(u"$HTTP/file/tone.flac#flac"_s);
+  TSound* s = fStore->GetSounds(name);
+  EXPECT_EQ(s->Name(), name);
+  waitForStream(s);
+  EXPECT_TRUE(s->isLoad());
+}
+
 // The sound goes while its worker waits to hand the stream over: the result is dropped on the
 // main thread and the sound is never touched (the address sanitizer watches).
 TEST_F(SoundStream, ASoundFreedBeforeItsStreamArrivesIsNeverTouched)
