@@ -204,6 +204,10 @@ private:
   // failure, a time-out, or the sound was freed).
   bool fill(qsizetype n)
   {
+    // Each wait is timed from its start: a stream that waited for room ahead (a paused sound)
+    // has not stalled.
+    if (fBuffer.size() < n)
+      fLastProgress = TClock::now();
     while (fBuffer.size() < n) {
       if (fDone || fCancelled)
         return false;
