@@ -115,6 +115,13 @@ std::unique_ptr<TAlDevices> createLoopbackAlDevices(TLoopbackDeviceSet set)
   return std::make_unique<TLoopbackAlDevices>(std::move(set));
 }
 
+void destroyAlContext(ALCcontext* context) noexcept
+{
+  if (alcGetCurrentContext() == context)
+    alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context);
+}
+
 TAlDevice openLoopbackDevice()
 {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))

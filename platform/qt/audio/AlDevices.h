@@ -17,7 +17,11 @@
 
 #include <memory>
 
+// A context is made current while it exists here, so it is let go of before it is destroyed.
+void destroyAlContext(ALCcontext* context) noexcept;
+
 using TAlDevice = TCHandle<ALCdevice, alcCloseDevice>;
+using TAlContext = TCHandle<ALCcontext, destroyAlContext>;
 using TAlCaptureHandle = TCHandle<ALCdevice, alcCaptureCloseDevice>;
 
 // An open capture device; it only has to exist while recording is available.

@@ -20,13 +20,6 @@ constexpr int kNoSoundDevice = 0;
 
 } // namespace
 
-void TOpenALAudio::TContextFree::operator()(ALCcontext* context) const noexcept
-{
-  if (alcGetCurrentContext() == context)
-    alcMakeContextCurrent(nullptr);
-  alcDestroyContext(context);
-}
-
 TOpenALAudio::TOpenALAudio(std::unique_ptr<TAlDevices> devices)
     : fDevices(std::move(devices)), fShared(std::make_shared<TAlShared>())
 {}

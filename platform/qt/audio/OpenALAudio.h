@@ -56,14 +56,10 @@ private:
   void stopStepping();
   void logOpenFailure(const QString& device, const QString& reason);
 
-  struct TContextFree {
-    void operator()(ALCcontext* context) const noexcept;
-  };
-
   std::unique_ptr<TAlDevices> fDevices;
   std::shared_ptr<TAlShared> fShared;
   TAlDevice fDevice;
-  std::unique_ptr<ALCcontext, TContextFree> fContext;
+  TAlContext fContext;
   bool fNoSound = false;
   bool fFailureLogged = false;
   qint64 fFramesIntoStep = 0; // frames rendered since the last step
