@@ -177,6 +177,7 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   step(TCoreStep::AudioManager);
   gCore.audio = subsystems.createAudioManager();
   GlobalAudio = gCore.audio.get();
+  GlobalSounds = dynamic_cast<ISoundStore*>(GlobalAudio); // the friend sounds play through it
   PublishGlobalObject(QStringLiteral("gAudio"), GlobalAudio);
 
   step(TCoreStep::Lang);
@@ -329,6 +330,7 @@ void stopCore(ICoreSubsystems& subsystems)
   };
   release(Me, gCore.me);
   release(GlobalRecorder, gCore.recorder);
+  GlobalSounds = nullptr;
   release(GlobalAudio, gCore.audio);
   release(GlobalPainter, gCore.painter);
   release(GlobalLang, gCore.lang);

@@ -74,6 +74,8 @@ public:
   void doAudioDeviceOutChanged(TObject* sender);
   void doAudioVolumeOutChanged(TObject* sender);
   void doAudioVolumeInChanged(TObject* sender);
+  void doAudioDeviceInChanged(TObject* sender);
+  void doAudioChannelInChanged(TObject* sender);
   void doConnectViaIPChanged(TObject* sender);
   void doSpeechModeChanged(TObject* sender);
   void doDevelopmentPathChanged(TObject* sender);

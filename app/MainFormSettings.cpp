@@ -2,8 +2,8 @@
 // core is still being built, so handlers that need a core object test CoreStarted first;
 // those that need none (the scripts' host, the development folder) act at once.
 //
-// Left to the subsystems that own them: the recording device and input switch, and the
-// enabling and disabling of settings-panel controls (the controls are theirs).
+// Left to the subsystems that own them: the enabling and disabling of settings-panel controls
+// and the refilling of a shown input-channel combo box (the controls are theirs).
 #include "app/MainForm.h"
 
 #include "appcore/AppCoreScripts.h"
@@ -12,12 +12,14 @@
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
+#include "config/GeneralSettings.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
+#include "media/SoundLibrary.h"
 #include "scripter/PathGate.h"
 
 namespace {
@@ -39,6 +41,8 @@ TGeneralSettingsHandlers TMainForm::settingsHandlers()
   h.doAudioDeviceOutChanged = bind(&TMainForm::doAudioDeviceOutChanged);
   h.doAudioVolumeOutChanged = bind(&TMainForm::doAudioVolumeOutChanged);
   h.doAudioVolumeInChanged = bind(&TMainForm::doAudioVolumeInChanged);
+  h.doAudioDeviceInChanged = bind(&TMainForm::doAudioDeviceInChanged);
+  h.doAudioChannelInChanged = bind(&TMainForm::doAudioChannelInChanged);
   h.doConnectViaIPChanged = bind(&TMainForm::doConnectViaIPChanged);
   h.doDevelopmentPathChanged = bind(&TMainForm::doDevelopmentPathChanged);
   h.doSpeechModeChanged = bind(&TMainForm::doSpeechModeChanged);
@@ -91,6 +95,35 @@ void TMainForm::doAudioVolumeInChanged(TObject* sender)
 {
   if (CoreStarted && GlobalRecorder)
     GlobalRecorder->SetVolume(varToDouble(valueOf(sender)));
+}
+
+// The recording device switch: the setting's value is the list index (device = value - 1,
+// -1 the default). A device that fails to open gives way to the one open before, and the
+// setting shows that one again; the input list is filled again either way.
+void TMainForm::doAudioDeviceInChanged(TObject* sender)
+{
+  auto* param = static_cast<TConfigParam*>(sender);
+  const int current = currentRecordDevice();
+  const int device = varToInteger(param->GetValue()) - 1;
+  if (device != current && !openRecordDevice(device)) {
+    openRecordDevice(current);
+    param->SetValue(TVariant(qint32(current + 1)));
+  }
+  if (TConfigSection* init = param->Owner())
+    if (TConfigParam* channels = init->find(u"audiochannel_in")) {
+      channels->clearEnums();
+      fillInputChannels(*channels, &audioDeviceList());
+    }
+}
+
+// Input value - 1 of the recording device on; the input volume stays. Capture devices have no
+// selectable inputs here, so there is none to switch off first and only -1 (the device's own)
+// succeeds.
+void TMainForm::doAudioChannelInChanged(TObject* sender)
+{
+  if (!CoreStarted)
+    return;
+  switchRecordInput(varToInteger(valueOf(sender)) - 1);
 }
 
 void TMainForm::doConnectViaIPChanged(TObject* sender)

@@ -13,6 +13,11 @@ public:
   // The global speech queue, on the program's main loop; its destruction at the shut-down
   // closes the speech output (DoneSpeech).
   std::unique_ptr<TCoreSpeech> createSpeech() override;
+  // The sound layer: the audio library, its device lists and the global sound store.
+  void AudioInit(int aDevice, int aRecordDevice, int aRecordInput) override;
+  void AudioDone() override;
+  const IAudioDeviceList* audioDevices() override;
+  std::unique_ptr<TCoreSoundStore> createAudioManager() override;
   IMainInterf* createMainScreen(TMainForm& form) override;
 
 private:

@@ -22,3 +22,5 @@ bool gScreenReaderActive = false;
 TNativeControl* gPoliteRegion = nullptr;
 TNativeControl* gAssertiveRegion = nullptr;
 qint32 gAnimationCount = 0;
+bool AudioStarted = false;
+bool RecordReady = false;

@@ -52,3 +52,7 @@ extern TNativeControl* gAssertiveRegion;
 // The number of animation managers in existence; speech in the live-region mode waits while it
 // is not 0.
 extern qint32 gAnimationCount;
+// The audio library: started by AudioInit and stopped by AudioDone (media/SoundLibrary.h); every
+// sound operation is skipped while it is not started. RecordReady: a recording device is open.
+extern bool AudioStarted;
+extern bool RecordReady;

@@ -41,6 +41,7 @@ public:
     return fInner->createNativeControl(kind);
   }
   TSpeechOutput& speechOutput() override { return fInner->speechOutput(); }
+  TAudioLibrary& audio() override { return fInner->audio(); }
 
 private:
   std::unique_ptr<TGuiPlatform> fInner;

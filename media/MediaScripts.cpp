@@ -2,6 +2,7 @@
 #include "media/MediaScripts.h"
 
 #include "media/Speech.h"
+#include "media/AudioManager.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterMediaScripts(THtScriptParser* global)
@@ -13,6 +14,7 @@ void RegisterMediaScripts(THtScriptParser* global)
   registered = true;
   // grep tag: ORDER MEDIA GROUPS. Each group of the library registers here, once.
   RegisterSpeechScripts(global);
+  RegisterSoundScripts(global);
 }
 
 void RegisterGlobalMediaScripts()

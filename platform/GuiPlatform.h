@@ -4,6 +4,7 @@
 
 #include "core/MainLoop.h"
 #include "platform/AppWindow.h"
+#include "platform/AudioLibrary.h"
 #include "platform/DesktopDialogs.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/IdleInhibitor.h"
@@ -48,4 +49,6 @@ public:
   // no size, without native parent, not focused, no annotation.
   virtual std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) = 0;
   virtual TSpeechOutput& speechOutput() = 0;
+  // The audio library; its devices stay closed until the sound layer opens them.
+  virtual TAudioLibrary& audio() = 0;
 };

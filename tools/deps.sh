@@ -14,6 +14,8 @@ packages=(
   libspeechd-dev
   # libraries
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libgumbo-dev
+  # sound: OpenAL Soft, libsndfile and the stream decoders
+  libopenal-dev libsndfile1-dev libvorbis-dev libflac-dev libmpg123-dev
   # tests, benchmarks, fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # cross-checks and test peers run by the tests, anchors of the benchmarks

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/GuiPlatform.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessHotKeys.h"
 #include "platform/headless/HeadlessIdleInhibitor.h"
 #include "platform/headless/HeadlessMainWindow.h"
@@ -84,6 +85,12 @@ public:
 
   std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override;
   THeadlessSpeechOutput& speechOutput() override { return fSpeech; }
+  // The recorder, unless a test put another library in its place.
+  TAudioLibrary& audio() override { return fAudioInUse ? *fAudioInUse : fAudio; }
+  THeadlessAudio& audioRecorder() { return fAudio; }
+  // The library audio() gives from now on (a loopback device in the sound tests; it must
+  // outlive its use); nullptr goes back to the recorder.
+  void useAudio(TAudioLibrary* library) { fAudioInUse = library; }
 
   // One accessibility event as a screen reader would have received it.
   struct TAccEventEntry {
@@ -135,6 +142,8 @@ private:
   THeadlessTrayIcon* fTrayIcon = nullptr;
   bool fTrayAvailable = true;
   THeadlessSpeechOutput fSpeech;
+  THeadlessAudio fAudio;
+  TAudioLibrary* fAudioInUse = nullptr;
   std::vector<THeadlessNativeControl*> fControls;
   std::vector<TAccEventEntry> fAccEvents;
   std::vector<std::pair<QString, int>> fMeasured;

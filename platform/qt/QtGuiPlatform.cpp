@@ -10,6 +10,7 @@
 #include "platform/qt/QtTrayIcon.h"
 #include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
+#include "platform/qt/audio/OpenALAudio.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,6 +117,12 @@ public:
       fSpeech = createSpeechDispatcherOutput();
     return *fSpeech;
   }
+  TAudioLibrary& audio() override
+  {
+    if (!fAudio)
+      fAudio = std::make_unique<TOpenALAudio>(createSystemAlDevices());
+    return *fAudio;
+  }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -138,6 +145,7 @@ private:
   std::unique_ptr<TGlobalHotKeys> fHotKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;
   std::unique_ptr<TSpeechOutput> fSpeech;
+  std::unique_ptr<TOpenALAudio> fAudio;
   QMetaObject::Connection fActivation;
 };
 

@@ -15,9 +15,23 @@ without --cert). Routes:
   GET  /big?mib=N       N MiB of "x"
   POST|DELETE /echo     the body back, with the request's method and content type
   GET  /seen            the paths of every request so far, one a line
+With --files DIR, files of that folder (sound streams):
+  GET  /file/<name>               200 with a Content-Length
+  GET  /nolength/<name>           200 without a length, ended by closing the connection
+  GET  /chunked/<name>            200 in chunked transfer encoding
+  GET  /throttled/<name>?bps=N    200, N bytes a second
+  GET  /stalled/<name>?after=N    the first N bytes, then nothing until the client goes
+  GET  /playlist.m3u?to=U         an M3U playlist naming U (and /playlist.pls a PLS one)
+  GET  /radio?metaint=N&title=T   an endless WAV stream (a 441 Hz tone, 44.1 kHz, 16-bit mono)
+                                  with ICY metadata "StreamTitle='T';" every N bytes of audio
+                                  when the client asks for it (Icy-MetaData: 1)
+  GET  /empty                     200 with no body
 """
 import argparse
 import http.server
+import math
+import os
+import struct
 import select
 import socket
 import socketserver
@@ -35,6 +49,9 @@ released = threading.Event()
 HOLD_LIMIT_S = 60
 # How often a held request looks whether its client went away.
 HOLD_POLL_S = 0.05
+# Served files (--files) and how much of them a throttled or streamed answer sends at a time.
+files_dir = None
+PIECE_BYTES = 1024
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -89,6 +106,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(200, b"released")
         if url.path == "/redirect":
             return self.answer(302, b"", extra={"Location": query["to"][0]})
+        if url.path == "/empty":
+            return self.answer(200, b"", "audio/wav")
+        if url.path in ("/playlist.m3u", "/playlist.pls"):
+            to = query["to"][0]
+            if url.path.endswith(".m3u"):
+                return self.answer(200, ("#EXTM3U\n#EXTINF:-1,Test\n%s\n" % to).encode(), "audio/x-mpegurl")
+            return self.answer(200, ("[playlist]\nNumberOfEntries=1\nFile1=%s\n" % to).encode(), "audio/x-scpls")
+        if url.path == "/radio":
+            return self.radio(int(query["metaint"][0]), query["title"][0])
+        for route in ("/file/", "/nolength/", "/chunked/", "/throttled/", "/stalled/"):
+            if url.path.startswith(route) and files_dir:
+                name = url.path[len(route):]
+                if "/" in name or name.startswith(".") or not os.path.isfile(os.path.join(files_dir, name)):
+                    break
+                with open(os.path.join(files_dir, name), "rb") as f:
+                    return self.file(route.strip("/"), f.read(), query)
         if url.path == "/big":
             size = int(query["mib"][0]) * 1024 * 1024
             self.send_response(200)
@@ -103,6 +136,83 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
             return
         self.answer(404, b"not found")
+
+    def file(self, how, body, query):
+        """Sends a served file the way the route asks."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        try:
+            if how == "nolength":
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.wfile.write(body)
+                self.close_connection = True
+            elif how == "chunked":
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                for at in range(0, len(body), PIECE_BYTES):
+                    piece = body[at:at + PIECE_BYTES]
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.write(b"0\r\n\r\n")
+            elif how == "throttled":
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                pause = PIECE_BYTES / float(query["bps"][0])
+                for at in range(0, len(body), PIECE_BYTES):
+                    self.wfile.write(body[at:at + PIECE_BYTES])
+                    self.wfile.flush()
+                    time.sleep(pause)
+            elif how == "stalled":
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body[:int(query["after"][0])])
+                self.wfile.flush()
+                deadline = time.monotonic() + HOLD_LIMIT_S
+                while time.monotonic() < deadline and not self.client_gone():
+                    time.sleep(HOLD_POLL_S)
+                self.close_connection = True
+            else:
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            self.close_connection = True
+
+    def radio(self, metaint, title):
+        """An endless tone as WAV; metadata blocks go between metaint bytes of audio."""
+        with_meta = self.headers.get("Icy-MetaData") == "1"
+        self.send_response(200)
+        self.send_header("Content-Type", "audio/wav")
+        if with_meta:
+            self.send_header("icy-metaint", str(metaint))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        header = b"RIFF" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE"
+        header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16)
+        header += b"data" + struct.pack("<I", 0xFFFFFFFF)
+        cycle = b"".join(struct.pack("<h", int(16000 * math.sin(2 * math.pi * i / 100))) for i in range(100))
+        text = ("StreamTitle='%s';" % title).encode()
+        text += b"\0" * (-len(text) % 16)
+        audio = header + cycle * 50
+        until_meta = metaint
+        sent_title = False
+        try:
+            while True:
+                at = 0
+                while at < len(audio):
+                    n = min(len(audio) - at, until_meta) if with_meta else len(audio) - at
+                    self.wfile.write(audio[at:at + n])
+                    at += n
+                    until_meta -= n
+                    if with_meta and until_meta == 0:
+                        block = b"" if sent_title else text
+                        self.wfile.write(bytes([len(block) // 16]) + block)
+                        sent_title = True
+                        until_meta = metaint
+                audio = cycle * 50
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+            return
 
     def hold(self):
         """Waits for a release; False when the client closed the connection first (or the
@@ -146,7 +256,10 @@ def main():
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--files")
     args = parser.parse_args()
+    global files_dir
+    files_dir = args.files
 
     plain = Server(("127.0.0.1", 0), Handler)
     servers = [plain]
@@ -162,7 +275,6 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
     with open(args.port_file + ".tmp", "w") as out:
         out.write("%d %d" % (plain.server_address[1], tls_port))
-    import os
     os.rename(args.port_file + ".tmp", args.port_file)
     try:
         threading.Event().wait()

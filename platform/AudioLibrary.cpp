@@ -1,0 +1,7 @@
+// Out-of-line destructors: they anchor the vtables of the audio interfaces here.
+#include "platform/AudioLibrary.h"
+
+TAudioChannel::~TAudioChannel() = default;
+TAudioByteSource::~TAudioByteSource() = default;
+TAudioStreamDecoder::~TAudioStreamDecoder() = default;
+TAudioLibrary::~TAudioLibrary() = default;

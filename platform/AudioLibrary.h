@@ -1,0 +1,136 @@
+// The audio library as the sound layer sees it: output and capture devices, playable channels
+// made from decoded sound files, push streams fed with PCM by the program, and decoders that
+// read a stream of bytes as it arrives. platform/qt/audio (OpenAL Soft, libsndfile) and
+// platform/headless (a recorder) implement it.
+//
+// Device numbers are the sound layer's: playback -1 the default device, 0 "No sound" (a device
+// that plays nothing while sounds load and run), n >= 1 the library's device n - 1; capture -1
+// the default device, n >= 0 the library's capture device n.
+//
+// Main thread only, except where a member says "any thread".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A channel's attributes that can be set at once or slid over time.
+enum class TAudioAttribute { Gain, Pan };
+
+enum class TAudioChannelState {
+  Stopped, // never played, ended, or stopped
+  Playing,
+  Paused,
+  Stalled, // a push stream waiting for data
+};
+
+// One voice: plays its sound from a position, never overlapping itself. Gain 0..1; pan -1 (only
+// the left channel) .. 0 (both equally) .. +1 (only the right), monotone in between (equal
+// power for mono sounds, a balance for stereo sounds). A channel outlives its device: once the
+// device is closed every call does nothing and reads give 0.
+class TAudioChannel {
+public:
+  virtual ~TAudioChannel();
+  // From the beginning when restart is set, else from the current position (the beginning
+  // again once it ended).
+  virtual void play(bool restart) = 0;
+  // Keeps the position.
+  virtual void pause() = 0;
+  virtual TAudioChannelState state() const = 0;
+  // Sets the attribute at once, ending a slide of it.
+  virtual void set(TAudioAttribute attribute, double value) = 0;
+  // Moves the attribute linearly to value over ms milliseconds of output time, in steps of
+  // kAudioSlideStepMs; 0 ms sets it at once.
+  virtual void slide(TAudioAttribute attribute, double value, quint32 ms) = 0;
+  virtual bool sliding(TAudioAttribute attribute) const = 0;
+  // Playback rate in Hz (the sound's own rate until set); 0 or less goes back to the own rate.
+  virtual void setFrequency(double hz) = 0;
+  // The sound's own sample rate in Hz.
+  virtual int sampleRate() const = 0;
+  // Whole length and position in milliseconds of the sound at its own rate (a push stream: the
+  // audio appended so far and the audio played so far).
+  virtual qint64 lengthMs() const = 0;
+  virtual qint64 positionMs() const = 0;
+  virtual void setPositionMs(qint64 ms) = 0;
+  // The last metadata text of a stream ("StreamTitle='...';"); empty for samples.
+  virtual QString tags() const = 0;
+};
+
+// How often slides step, in milliseconds of output time.
+inline constexpr int kAudioSlideStepMs = 10;
+
+// A channel whose PCM the program appends as it has it (a URL stream's decoder, a user's voice).
+// It plays what it has and stalls, still active, until more arrives or the end is marked.
+class TAudioPushStream : public TAudioChannel {
+public:
+  // Any thread: appends interleaved 32-bit float frames in the stream's channel count.
+  virtual void append(const float* frames, qsizetype frameCount) = 0;
+  // Any thread: no more data will come; the stream stops once what it has is played.
+  virtual void markEnd() = 0;
+  // Any thread: milliseconds appended and not yet played.
+  virtual qint64 aheadMs() const = 0;
+  // Any thread: the stream's metadata text, as tags() gives it.
+  virtual void setTags(const QString& text) = 0;
+  // Drops what was appended and not played, and the end mark; the position starts again at 0.
+  virtual void restart() = 0;
+};
+
+// Where a stream decoder reads its bytes: blocking, in order, never seeking. read gives up to
+// max bytes, 0 at the end of the data or when the reader gave up.
+class TAudioByteSource {
+public:
+  virtual ~TAudioByteSource();
+  virtual qsizetype read(char* into, qsizetype max) = 0;
+};
+
+// Decodes a stream of bytes as it arrives (the format told by its first bytes). Any thread, one
+// at a time.
+class TAudioStreamDecoder {
+public:
+  virtual ~TAudioStreamDecoder();
+  virtual int sampleRate() const = 0;
+  virtual int channels() const = 0;
+  // Decodes up to maxFrames interleaved float frames into `into` (maxFrames * channels()
+  // floats); 0 at the end of the stream or on a decoding error.
+  virtual qsizetype decode(float* into, qsizetype maxFrames) = 0;
+};
+
+class TAudioLibrary {
+public:
+  virtual ~TAudioLibrary();
+
+  // Devices, as the library names them (decoded from UTF-8), in the library's order.
+  virtual QStringList playbackDevices() const = 0;
+  virtual QStringList captureDevices() const = 0;
+
+  // Opens playback device n (numbers above), closing the one open before. False when it
+  // cannot be opened: nothing plays then and loads give no channel; the reason is logged once.
+  virtual bool openOutput(int device) = 0;
+  // Frees every channel's voice and closes the device.
+  virtual void closeOutput() = 0;
+  virtual bool outputOpen() const = 0;
+
+  // Opens capture device n (numbers above), closing the one open before; false when it fails.
+  virtual bool openCapture(int device) = 0;
+  virtual void closeCapture() = 0;
+  // The open capture device's number; std::nullopt when none is open.
+  virtual std::optional<int> captureDevice() const = 0;
+  // Switches input n of the open capture device on (-1: the device's own). Capture devices
+  // have no selectable inputs here, so only -1 succeeds.
+  virtual bool setCaptureInput(int input) = 0;
+
+  // A channel playing the sound file in bytes (WAV, OGG Vorbis or Opus, FLAC, MP3), looping
+  // when asked; nullptr when no device is open or the bytes are no sound, with the reason in
+  // error (empty when there is no device).
+  virtual std::unique_ptr<TAudioChannel> loadSample(const QByteArray& bytes, bool loop, QString& error) = 0;
+  // A push stream of channels (1 or 2) at rate Hz; nullptr when no device is open. Shared:
+  // its feeder may hold it after its player let it go.
+  virtual std::shared_ptr<TAudioPushStream> createPushStream(int rate, int channels) = 0;
+  // Any thread: a decoder for the bytes of source, chosen by their signature; nullptr when no
+  // decoder reads them.
+  virtual std::unique_ptr<TAudioStreamDecoder> openStreamDecoder(TAudioByteSource& source) = 0;
+};

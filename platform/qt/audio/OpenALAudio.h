@@ -1,0 +1,72 @@
+// The audio library over OpenAL Soft (mixing, gain, pitch, streaming, capture) with libsndfile
+// and the stream decoders. Every kAudioSlideStepMs of output time the voices step (slides move,
+// push streams take their next blocks): for a system device a stepping thread does it by the
+// clock; for devices that render into memory render() does it between blocks, so tests and
+// benchmarks see the same output every run.
+//
+// Main thread only, except render() (the thread that drives a memory device) and what
+// TAudioLibrary allows from any thread.
+#pragma once
+
+#include "platform/AudioLibrary.h"
+#include "platform/qt/audio/AlDevices.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+struct TAlShared;
+
+class TOpenALAudio : public TAudioLibrary {
+public:
+  // The output runs at this rate, in stereo.
+  static constexpr int kOutputRate = 44100;
+
+  explicit TOpenALAudio(std::unique_ptr<TAlDevices> devices);
+  TOpenALAudio(const TOpenALAudio&) = delete;
+  TOpenALAudio& operator=(const TOpenALAudio&) = delete;
+  ~TOpenALAudio() override;
+
+  QStringList playbackDevices() const override;
+  QStringList captureDevices() const override;
+  bool openOutput(int device) override;
+  void closeOutput() override;
+  bool outputOpen() const override;
+  bool openCapture(int device) override;
+  void closeCapture() override;
+  std::optional<int> captureDevice() const override { return fCaptureDevice; }
+  bool setCaptureInput(int input) override;
+  std::unique_ptr<TAudioChannel> loadSample(const QByteArray& bytes, bool loop, QString& error) override;
+  std::shared_ptr<TAudioPushStream> createPushStream(int rate, int channels) override;
+  std::unique_ptr<TAudioStreamDecoder> openStreamDecoder(TAudioByteSource& source) override;
+
+  // Devices that render into memory: the next frameCount stereo frames of the open output
+  // (interleaved left, right), the voices stepping every kAudioSlideStepMs on the way. The
+  // "No sound" device renders and gives silence; without an open device, silence.
+  std::vector<float> render(qint64 frameCount);
+  // The same for a span of output time.
+  std::vector<float> renderMs(qint64 ms) { return render(ms * kOutputRate / 1000); }
+
+private:
+  void stepVoicesLocked();
+  void startStepping();
+  void stopStepping();
+  void logOpenFailure(const QString& device, const QString& reason);
+
+  std::unique_ptr<TAlDevices> fDevices;
+  std::shared_ptr<TAlShared> fShared;
+  TAlDevice fDevice;
+  TAlContext fContext;
+  bool fNoSound = false;
+  bool fFailureLogged = false;
+  qint64 fFramesIntoStep = 0; // frames rendered since the last step
+  std::unique_ptr<TAlCapture> fCapture;
+  std::optional<int> fCaptureDevice;
+  std::thread fStepper;
+  std::mutex fStepperLock;
+  std::condition_variable fStepperWake;
+  bool fStopStepper = false;
+};

@@ -1,0 +1,122 @@
+// The sound layer in the core start-up with the program's subsystems: the audio library starts
+// first and stops last, the global store is the real one (and plays the friend sounds), the
+// settings list the library's devices, and the main window's recording switch runs on them.
+#include "CoreFixture.h"
+
+#include "app/ProgramSubsystems.h"
+#include "appcore/EnumTexts.h"
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "media/AudioManager.h"
+
+namespace {
+
+// The fakes, except for the sound layer, which is the program's.
+class TRealAudioSubsystems : public TFakeSubsystems {
+public:
+  using TFakeSubsystems::TFakeSubsystems;
+  void AudioInit(int a, int b, int c) override
+  {
+    fReal.AudioInit(a, b, c);
+    fTrace << u"AudioInit started=%1"_qs.arg(AudioStarted);
+  }
+  void AudioDone() override
+  {
+    fReal.AudioDone();
+    fTrace << u"AudioDone started=%1"_qs.arg(AudioStarted);
+  }
+  const IAudioDeviceList* audioDevices() override { return fReal.audioDevices(); }
+  std::unique_ptr<TCoreSoundStore> createAudioManager() override { return fReal.createAudioManager(); }
+
+  TProgramSubsystems fReal{fLoop};
+};
+
+class SoundWiring : public CoreFixture {
+protected:
+  void SetUp() override
+  {
+    CoreFixture::SetUp();
+    recorder().setDevices({u"Speakers"_qs}, {u"Mic"_qs, u"Broken mic"_qs});
+    recorder().setFailingCaptures({1});
+  }
+  void startWithRealAudio()
+  {
+    fTray = std::make_unique<TTrayForm>(fPlatform, fReal, nullptr);
+    fTray->FormCreate();
+  }
+  THeadlessAudio& recorder() { return fPlatform.audioRecorder(); }
+  TConfigParam& setting(const char* name) { return *Conf->get(u"init")->find(QString::fromLatin1(name)); }
+
+  TRealAudioSubsystems fReal{fTrace, fPlatform.mainLoop()};
+};
+
+TEST_F(SoundWiring, TheLibraryStartsFirstAndStopsLast)
+{
+  startWithRealAudio();
+  EXPECT_EQ(fTrace.value(0), u"step 0"_qs);
+  EXPECT_EQ(fTrace.value(1), u"AudioInit started=1"_qs);
+  EXPECT_TRUE(RecordReady);
+  EXPECT_NE(dynamic_cast<TAudioManager*>(GlobalAudio), nullptr);
+  EXPECT_EQ(GlobalSounds, dynamic_cast<ISoundStore*>(GlobalAudio));
+  trayIcon().chooseMenuItem(TTrayForm::menuQuit);
+  fPlatform.mainLoop().drain();
+  const qsizetype done = fTrace.indexOf(u"AudioDone started=0"_qs);
+  ASSERT_GE(done, 0);
+  EXPECT_EQ(fTrace.mid(done), (TTrace{u"AudioDone started=0"_qs, u"quit"_qs}));
+  EXPECT_EQ(GlobalSounds, nullptr);
+  EXPECT_EQ(recorder().log().mid(recorder().log().size() - 2), (QStringList{u"close capture"_qs, u"close output"_qs}));
+}
+
+TEST_F(SoundWiring, TheFriendSoundsPlayThroughTheGlobalStoreAtTheSettingsVolume)
+{
+  startWithRealAudio();
+  recorder().clearLog();
+  playFriendStatusSound(2);
+  const double volume = varToDouble(setting("audiodevice_out_volume").GetValue());
+  EXPECT_EQ(
+      recorder().log().join(u'\n').toStdString(),
+      (QStringList{recorder().log().value(0), u"set #1 gain "_qs + QString::number(volume), u"play #1 restart"_qs})
+          .join(u'\n')
+          .toStdString());
+  EXPECT_TRUE(recorder().log().value(0).startsWith(u"load #1 "_qs));
+}
+
+TEST_F(SoundWiring, TheSettingsListTheLibrarysDevices)
+{
+  startWithRealAudio();
+  EXPECT_EQ(setting("audiodevice_out").Enums(), (QStringList{u"default"_qs, u"nosound"_qs, u"Speakers"_qs}));
+  EXPECT_EQ(setting("audiodevice_in").Enums(), (QStringList{u"default"_qs, u"Mic"_qs, u"Broken mic"_qs}));
+  EXPECT_EQ(setting("audiochannel_in").Enums(), (QStringList{u"default"_qs}));
+}
+
+TEST_F(SoundWiring, ARecordingDeviceThatFailsGivesWayToThePreviousOne)
+{
+  startWithRealAudio();
+  recorder().clearLog();
+  setting("audiodevice_in").SetValue(TVariant(qint32(1))); // Mic
+  EXPECT_EQ(recorder().captureDevice(), 0);
+  EXPECT_TRUE(RecordReady);
+  setting("audiodevice_in").SetValue(TVariant(qint32(2))); // Broken mic
+  EXPECT_EQ(recorder().captureDevice(), 0);
+  EXPECT_TRUE(RecordReady);
+  EXPECT_EQ(varToInteger(setting("audiodevice_in").GetValue()), 1);
+  EXPECT_EQ(recorder().log(),
+            (QStringList{u"close capture"_qs,
+                         u"open capture 0"_qs,
+                         u"close capture"_qs,
+                         u"open capture 1 failed"_qs,
+                         u"open capture 0"_qs}));
+  EXPECT_EQ(setting("audiochannel_in").Enums(), (QStringList{u"default"_qs}));
+}
+
+TEST_F(SoundWiring, TheInputSwitchRunsOnTheLibrary)
+{
+  startWithRealAudio();
+  recorder().clearLog();
+  setting("audiochannel_in").SetValue(TVariant(qint32(1)));
+  setting("audiochannel_in").SetValue(TVariant(qint32(0)));
+  EXPECT_EQ(recorder().log(), (QStringList{u"input 0 failed"_qs, u"input -1"_qs}));
+}
+
+} // namespace
