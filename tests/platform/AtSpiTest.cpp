@@ -5,13 +5,11 @@
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
+#include "tests/platform/AtSpiDesktop.h"
 #include "tests/platform/AtSpiReader.h"
-#include "tests/platform/DesktopServers.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,31 +21,16 @@ protected:
 
   static void SetUpTestSuite()
   {
-    gRuntime = std::make_unique<QTemporaryDir>();
-    gX = std::make_unique<TXvfb>();
-    gBus = std::make_unique<TDBusSession>(gRuntime->path());
-    if (gX->display().isEmpty() || gBus->address().isEmpty())
-      return;
-    gAtSpi = std::make_unique<TAtSpiSession>(gBus->address(), gX->display(), gRuntime->path(), false);
-    qputenv("DISPLAY", gX->display().toLocal8Bit());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", gBus->address().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QCoreApplication::setApplicationName(kAppName);
-    gApp = std::make_unique<QApplication>(gArgc, gArgv);
+    gDesktop = std::make_unique<TAtSpiDesktop>(kAppName);
+    if (gDesktop->started())
+      gApp = std::make_unique<QApplication>(gDesktop->argc(), gDesktop->argv());
   }
   static void TearDownTestSuite()
   {
     gApp.reset();
-    gAtSpi.reset();
-    gBus.reset();
-    gX.reset();
-    gRuntime.reset();
+    gDesktop.reset();
   }
-  void SetUp() override
-  {
-    ASSERT_TRUE(gApp) << "Xvfb or dbus-daemon did not start";
-    ASSERT_FALSE(gAtSpi->address().isEmpty()) << "the AT-SPI bus did not start";
-  }
+  void SetUp() override { ASSERT_TRUE(gApp) << "Xvfb, dbus-daemon or the AT-SPI bus did not start"; }
 
   std::unique_ptr<TQtNativeControl> make(TNativeKind kind, const QString& name, TNativeControl* parent = nullptr)
   {
@@ -66,13 +49,7 @@ protected:
     return runUntil([&] { return QApplication::activeWindow() == form.widget(); });
   }
 
-  static inline int gArgc = 1;
-  static inline char gProgram[] = "vynd_platform_atspi_tests";
-  static inline char* gArgv[] = {gProgram, nullptr};
-  static inline std::unique_ptr<QTemporaryDir> gRuntime;
-  static inline std::unique_ptr<TXvfb> gX;
-  static inline std::unique_ptr<TDBusSession> gBus;
-  static inline std::unique_ptr<TAtSpiSession> gAtSpi;
+  static inline std::unique_ptr<TAtSpiDesktop> gDesktop;
   static inline std::unique_ptr<QApplication> gApp;
   THeadlessSpeechOutput speech;
 };
@@ -140,7 +117,7 @@ TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)
 {
   // 1. Russian active beside US (Caps Lock switches the group, as many users set it up; the
   //    group key itself has no virtual-key code and raises nothing).
-  const QByteArray display = gX->display().toLocal8Bit();
+  const QByteArray display = gDesktop->display().toLocal8Bit();
   ASSERT_TRUE(runTool({"setxkbmap", "-display", display, "-layout", "us,ru", "-option", "grp:caps_toggle"}));
   auto form = make(TNativeKind::Form, QStringLiteral("form"));
   ASSERT_TRUE(showActive(*form));
