@@ -1,6 +1,7 @@
 // The sound layer as scripts see it: the declaration texts, TSound's by-name members with their
 // defaults, the published properties, the constants, and a script's own sounds and stores.
 #include "core/Exception.h"
+#include "media/MediaScripts.h"
 #include "scripter/ScriptContext.h"
 #include "tests/TestRowName.h"
 #include "tests/appcore/ScriptRun.h"
@@ -11,9 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The folder lists every group of the media library, so the whole library registers.
 TEST(SoundDeclarations, EveryListedTextIsRegisteredWordForWord)
 {
-  RegisterSoundScripts(GetScriptGlobal());
+  RegisterMediaScripts(GetScriptGlobal());
   declaration_check::expectListedTextsRegistered(QStringLiteral(VYND_TEST_DATA "/declarations"));
 }
 
