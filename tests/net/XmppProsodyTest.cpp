@@ -112,23 +112,28 @@ TEST_F(XmppProsody, SignsInAndExchangesCustomRequests)
   EXPECT_EQ(c->xmpp->ReadyState(), TXMPPReadyState::rsOnline);
   EXPECT_EQ(c->xmpp->boundJid(), kJid + u"/app");
 
-  EXPECT_EQ(c->xmpp->GetRequest(u"hello"_qs), 3u);
-  EXPECT_EQ(c->xmpp->GetRequest(u"a < b & c"_qs), 4u);
+  const quint32 hello = c->xmpp->GetRequest(u"hello"_qs);
+  EXPECT_EQ(hello, 5u); // after the two discovery requests
+  EXPECT_EQ(c->xmpp->GetRequest(u"a < b & c"_qs), hello + 1);
   ASSERT_TRUE(c->runUntil([&] { return c->events.size() >= 2; }));
   EXPECT_EQ(c->events,
-            (QStringList{u"reqon 00000003|vynd.test|world|result"_qs, u"reqon 00000004|vynd.test|escaped|result"_qs}));
+            (QStringList{u"reqon 00000005|vynd.test|world|result"_qs, u"reqon 00000006|vynd.test|escaped|result"_qs}));
 
   // The module sends a push forged from another account, a push from the host, then the reply.
   c->events.clear();
-  c->xmpp->GetRequest(u"trigger:push"_qs);
-  ASSERT_TRUE(c->runUntil([&] { return c->hasEvent(u"reqon 00000005|vynd.test|pushed|result"_qs); }));
+  const QString pushed = QStringLiteral("reqon %1|vynd.test|pushed|result")
+                             .arg(c->xmpp->GetRequest(u"trigger:push"_qs), 8, 10, QLatin1Char('0'));
+  ASSERT_TRUE(c->runUntil([&] { return c->hasEvent(pushed); }));
   ASSERT_EQ(c->events.size(), 2);
   EXPECT_TRUE(c->events[0].startsWith(u"reqon push"_qs)) << c->events[0].toStdString();
   EXPECT_TRUE(c->events[0].endsWith(u"|vynd.test|push|set"_qs)) << c->events[0].toStdString();
 
+  // Prosody reflects the unavailable presence to the session that sent it: the own account's
+  // "app" session going away completes the sign-out at once (no OnLogout).
   c->xmpp->Logout(false);
   EXPECT_TRUE(c->runUntil([&] { return c->xmpp->ReadyState() == TXMPPReadyState::rsOffline; }));
-  EXPECT_EQ(c->events.last(), u"logout 0 in 0");
+  EXPECT_FALSE(c->xmpp->Connected());
+  EXPECT_FALSE(c->events.last().startsWith(u"error"_qs)) << c->events.join(u'\n').toStdString();
   EXPECT_TRUE(sProsody->authLog().contains("auth secure=true"));
 }
 
