@@ -64,6 +64,10 @@ TXmpp::TXmpp(TXmppOptions options, TXmppNetwork& network, const TNetLanguage* la
     if (OnRosterDelete)
       OnRosterDelete(*this, item);
   };
+  fRosterList.OnRemoved = [this](TRoster& item) {
+    if (OnRosterRemoved)
+      OnRosterRemoved(*this, item);
+  };
   fRosterList.OnChange = [this](TRoster& item, TXMPPRosterChangeType rct) {
     if (OnRosterChange)
       OnRosterChange(*this, item, rct);

@@ -147,6 +147,8 @@ public:
   const QString& streamId() const { return FSessID; }
   const QString& currentServer() const { return FCurServer; }
   bool encrypted() const { return FSocket && FSocket->encrypted(); }
+  // The socket's descriptor to wait on for arriving data; -1 when there is none.
+  int descriptor() const { return FSocket ? FSocket->descriptor() : -1; }
 
   // Whether the server answers pings (its service discovery lists urn:xmpp:ping).
   bool pingOffered() const { return FTimer; }
@@ -156,6 +158,8 @@ public:
   TErrorEvent OnError;
   TNotifyEvent OnLogin, OnRosterLoaded, OnReadyAuthd;
   TRosterEvent OnRosterInsert, OnRosterDelete;
+  // An entry leaves the roster, row or not (the network thread's mirror follows it).
+  TRosterEvent OnRosterRemoved;
   TRosterChangeEvent OnRosterChange;
   TLogoutEvent OnLogout;
   TReadyStateEvent OnReadyState;

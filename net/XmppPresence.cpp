@@ -198,9 +198,7 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
 
 TRoster* TXmpp::FindRoster(const QString& jid, bool createIfNotExists)
 {
-  QString key = rosterKey(jid);
-  if (const qsizetype slash = key.indexOf(u'/'); slash >= 0)
-    key = key.left(slash).trimmed();
+  const QString key = rosterLookupKey(jid);
   if (TRoster* entry = fRosterList.find(key))
     return entry;
   if (!createIfNotExists)

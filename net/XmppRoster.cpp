@@ -99,6 +99,13 @@ QString rosterKey(const QString& jid)
   return (at >= 0 ? jid.left(at) : jid).trimmed().toLower();
 }
 
+QString rosterLookupKey(const QString& jid)
+{
+  const QString key = rosterKey(jid);
+  const qsizetype slash = key.indexOf(u'/');
+  return slash >= 0 ? key.left(slash).trimmed() : key;
+}
+
 TRoster::TRoster(
     TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe)
     : fOwner(owner)
@@ -196,6 +203,8 @@ void TRosterList::Delete(const QString& jid)
       std::unique_ptr<TRoster> entry = std::move(*it);
       fRosters.erase(it);
       entry->Logout();
+      if (OnRemoved)
+        OnRemoved(*entry);
       return;
     }
 }
@@ -207,6 +216,8 @@ void TRosterList::Clear()
     std::unique_ptr<TRoster> entry = std::move(fRosters.front());
     fRosters.erase(fRosters.begin());
     entry->Logout();
+    if (OnRemoved)
+      OnRemoved(*entry);
   }
 }
 

@@ -51,6 +51,8 @@ TJidParts splitRosterJid(const QString& jid);
 // The key the roster list finds entries by: the text before the first "@" (the whole text
 // without one), trimmed and lower-cased.
 QString rosterKey(const QString& jid);
+// The key FindRoster looks an entry up by: rosterKey cut before its first "/" and trimmed.
+QString rosterLookupKey(const QString& jid);
 
 class TRosterList;
 
@@ -119,6 +121,8 @@ class TRosterList {
 public:
   // The roster events, raised with the entry concerned.
   std::function<void(TRoster&)> OnInsert, OnDelete;
+  // An entry leaves the list (after its Logout), row or not.
+  std::function<void(TRoster&)> OnRemoved;
   std::function<void(TRoster&, TXMPPRosterChangeType)> OnChange;
 
   TRosterList() = default;

@@ -3,7 +3,7 @@
 // fixture replies; a push forged from another account dropped; wrong certificates and a
 // server without STARTTLS refused before any credential leaves the client.
 #include "core/Hashes.h"
-#include "tests/net/TestPeers.h"
+#include "tests/net/Prosody.h"
 
 #include <gtest/gtest.h>
 
@@ -11,82 +11,11 @@ namespace {
 
 using namespace testpeers;
 
-const QString kLogin = QStringLiteral("79001234567");
+const QString kLogin = kProsodyLogin;
 const QString kJid = kLogin + QStringLiteral("@vynd.test");
 
-// The service password of kLogin with the module's test salt.
-QString servicePassword()
-{
-  const QString prefix = QStringLiteral("wind/3735928559/0/");
-  return prefix + sha1(prefix + kLogin + QStringLiteral("test-salt"));
-}
-
-// One prosody in its own folder; stopped (SIGTERM) when destroyed.
-class TProsody {
-public:
-  // With `tls` the host serves the test CA's certificate; without, it offers no STARTTLS.
-  TProsody(const QString& certDir, bool tls) : fPort(freePort())
-  {
-    QFile in(peersDir() + QStringLiteral("/prosody/prosody.cfg.lua.in"));
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-    QString config = QString::fromUtf8(in.readAll());
-    const QString ssl =
-        tls ? QStringLiteral("ssl = { certificate = \"%1/server.pem\", key = \"%1/server.key\" }").arg(certDir)
-            : QString();
-    config.replace(u"@DIR@"_qs, fDir.path())
-        .replace(u"@PLUGINS@"_qs, peersDir() + u"/prosody"_qs)
-        .replace(u"@PORT@"_qs, QString::number(fPort))
-        .replace(u"@TLS@"_qs, tls ? u"true"_qs : u"false"_qs)
-        .replace(u"@TLSMODULE@"_qs, tls ? u"\"tls\", "_qs : QString())
-        .replace(u"@SSL@"_qs, ssl);
-    QFile out(fDir.path() + u"/prosody.cfg.lua"_qs);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(config.toUtf8());
-    out.close();
-    fProcess = std::make_unique<TChildProcess>(
-        program(u"prosody"_qs), QStringList{u"--config"_qs, out.fileName(), u"-F"_qs}, environment());
-    fReady = fProcess->started() && waitFor([&] { return !fProcess->running() || portOpen(fPort); }, kStartTimeoutMs)
-             && fProcess->running();
-  }
-
-  bool ready() const { return fReady; }
-  quint16 port() const { return fPort; }
-  // The auth attempts the module saw, one line each.
-  QByteArray authLog() const
-  {
-    QFile file(fDir.path() + u"/auth.log"_qs);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  QString log() const
-  {
-    QFile file(fDir.path() + u"/prosody.log"_qs);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-
-private:
-  QTemporaryDir fDir;
-  quint16 fPort;
-  std::unique_ptr<TChildProcess> fProcess;
-  bool fReady = false;
-};
-
-class XmppProsody : public ::testing::Test {
+class XmppProsody : public TProsodySuite {
 protected:
-  static void SetUpTestSuite()
-  {
-    sCerts = new QTemporaryDir;
-    ASSERT_TRUE(makeCertificates(sCerts->path(), QStringList{u"vynd.test"_qs}));
-    sProsody = new TProsody(sCerts->path(), true);
-  }
-  static void TearDownTestSuite()
-  {
-    delete sProsody;
-    delete sCerts;
-    sProsody = nullptr;
-    sCerts = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(sProsody && sProsody->ready()) << "prosody did not start"; }
-
   static std::unique_ptr<TClient>
   client(const QString& caFile, const QString& tlsName, quint16 port, const QString& password = servicePassword())
   {
@@ -95,13 +24,7 @@ protected:
     c->xmpp->Password = password;
     return c;
   }
-
-  static QTemporaryDir* sCerts;
-  static TProsody* sProsody;
 };
-
-QTemporaryDir* XmppProsody::sCerts = nullptr;
-TProsody* XmppProsody::sProsody = nullptr;
 
 TEST_F(XmppProsody, SignsInAndExchangesCustomRequests)
 {
