@@ -55,12 +55,20 @@ TNoSignIn gNoSignIn;
 TNoFriendList gNoFriendList;
 TNoLocalUser gNoLocalUser;
 
+std::atomic<int> gLiveThreads{0};
+
 } // namespace
+
+int TRequest::liveThreads()
+{
+  return gLiveThreads.load();
+}
 
 TRequest* TRequest::Create(TSetup setup)
 {
   Q_ASSERT(setup.loop && setup.loop->isMainThread());
   auto* thread = new TRequest(std::move(setup));
+  gLiveThreads.fetch_add(1);
   std::thread([thread] { thread->Execute(); }).detach();
   return thread;
 }
@@ -92,7 +100,7 @@ void TRequest::Execute()
 {
   ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), kLowestNice);
   {
-    auto client = std::make_unique<TXmpp>(fSetup.options, *fSetup.network, fSetup.language);
+    auto client = std::make_unique<TXmpp>(fSetup.options, *fSetup.network, fSetup.language.get());
     wireClient(*client);
     const std::lock_guard lock(fMutex);
     fXmpp = std::move(client);
@@ -134,6 +142,7 @@ void TRequest::Execute()
     }
   }
   delete this;
+  gLiveThreads.fetch_sub(1);
 }
 
 // The exception guard of a pass: the error is handled like the client's, with code 0.

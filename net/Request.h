@@ -55,9 +55,9 @@ public:
 
   struct TSetup {
     TXmppOptions options;
-    TXmppNetwork* network = nullptr; // must outlive the thread; nullptr: the real sockets
-    const TNetLanguage* language = nullptr;
-    MainLoop* loop = nullptr; // required
+    TXmppNetwork* network = nullptr;              // must outlive the thread; nullptr: the real sockets
+    std::shared_ptr<const TNetLanguage> language; // may be null (keys are used)
+    MainLoop* loop = nullptr;                     // required
     TNetThreadLinks links;
     QString lastAuth;    // the last sign-in login
     QString sharedLogin; // the shared account's login; '' for none
@@ -68,12 +68,15 @@ public:
 
   // Main thread: creates the thread, running; it frees itself once stopped.
   static TRequest* Create(TSetup setup);
+  // How many network threads have not yet freed themselves. Any thread.
+  static int liveThreads();
 
   // TCoreNetworkThread. Any thread.
   bool Terminated() const override { return fTerminated.load(); }
   void Stop() override;
   // Main thread, before an account is given.
   void setPushHandler(std::function<void(const QString&)> handler) override;
+  bool hasPushHandler() const { return bool(OnServerPush); }
   // The server push handler: (sender thread, From, Msg, TimeStamp), called on the main thread.
   std::function<void(TRequest&, const QString&, const QString&, TDateTime)> OnServerPush;
 
