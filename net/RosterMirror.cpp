@@ -19,19 +19,23 @@ TRoster& TRosterMirror::apply(const TRosterEntry& snapshot)
     entry->assign(snapshot);
     return *entry;
   }
-  return *fEntries.emplace_back(std::make_unique<TRoster>(snapshot));
+  TRoster& added = *fEntries.emplace_back(std::make_unique<TRoster>(snapshot));
+  fByKey.insert(added.Key(), &added);
+  return added;
 }
 
 void TRosterMirror::remove(quint64 key)
 {
-  const auto it = std::find_if(fEntries.begin(), fEntries.end(), [&](const auto& e) { return e->Key() == key; });
-  if (it != fEntries.end())
-    fEntries.erase(it);
+  TRoster* entry = fByKey.take(key);
+  if (!entry)
+    return;
+  const auto it = std::find_if(fEntries.begin(), fEntries.end(), [&](const auto& e) { return e.get() == entry; });
+  fEntries.erase(it);
 }
 
 TRoster* TRosterMirror::byKey(quint64 key) const
 {
-  return findIf(fEntries, [&](const TRoster& e) { return e.Key() == key; });
+  return fByKey.value(key, nullptr);
 }
 
 TRoster* TRosterMirror::byJid(const QString& jid) const

@@ -5,6 +5,8 @@
 
 #include "net/XmppRoster.h"
 
+#include <QHash>
+
 #include <memory>
 #include <vector>
 
@@ -14,7 +16,11 @@ public:
   TRoster& apply(const TRosterEntry& snapshot);
   // Frees the entry of that key, when there is one.
   void remove(quint64 key);
-  void clear() { fEntries.clear(); }
+  void clear()
+  {
+    fByKey.clear();
+    fEntries.clear();
+  }
 
   TRoster* byKey(quint64 key) const;
   // The first entry whose JID equals the roster key of `jid`.
@@ -28,4 +34,5 @@ public:
 
 private:
   std::vector<std::unique_ptr<TRoster>> fEntries;
+  QHash<quint64, TRoster*> fByKey;
 };

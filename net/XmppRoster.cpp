@@ -3,6 +3,7 @@
 
 #include "core/DateTime.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -158,15 +159,22 @@ TRosterList::~TRosterList()
 
 TRoster* TRosterList::find(const QString& key) const
 {
+  return fFirst.value(key, nullptr);
+}
+
+void TRosterList::reindex()
+{
+  fFirst.clear();
   for (const auto& entry : fRosters)
-    if (entry->JID() == key)
-      return entry.get();
-  return nullptr;
+    if (!fFirst.contains(entry->JID()))
+      fFirst.insert(entry->JID(), entry.get());
 }
 
 TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
 {
   TRoster& added = *fRosters.emplace_back(std::move(entry));
+  if (!fFirst.contains(added.JID()))
+    fFirst.insert(added.JID(), &added);
   if (OnInsert)
     OnInsert(added);
   return added;
@@ -187,8 +195,12 @@ TRosterList::Add(const QString& group, const QString& name, const QString& jid, 
     entry->SetSubscribe(subscribeFromText(subscribe));
   if (blocked != 0)
     entry->setBlocked(blocked < 0);
-  if (!jid.isEmpty())
+  if (!jid.isEmpty()) {
+    const QString before = entry->JID();
     entry->setJid(jid, true);
+    if (entry->JID() != before)
+      reindex();
+  }
   const bool online = entry->Presence() != TXMPPPresence::psOffline && entry->Subscribe() == TXMPPSubscribe::csBoth;
   if (OnChange)
     OnChange(*entry, online ? TXMPPRosterChangeType::rctPresence : TXMPPRosterChangeType::rctNone);
@@ -197,24 +209,31 @@ TRosterList::Add(const QString& group, const QString& name, const QString& jid, 
 
 void TRosterList::Delete(const QString& jid)
 {
-  const QString key = rosterKey(jid);
-  for (auto it = fRosters.begin(); it != fRosters.end(); ++it)
-    if ((*it)->JID() == key) {
-      std::unique_ptr<TRoster> entry = std::move(*it);
-      fRosters.erase(it);
-      entry->Logout();
-      if (OnRemoved)
-        OnRemoved(*entry);
-      return;
+  TRoster* found = find(rosterKey(jid));
+  if (!found)
+    return;
+  const auto it = std::find_if(fRosters.begin(), fRosters.end(), [&](const auto& e) { return e.get() == found; });
+  std::unique_ptr<TRoster> entry = std::move(*it);
+  fRosters.erase(it);
+  // The next entry of the same JID, if any, is now the first.
+  fFirst.remove(entry->JID());
+  for (const auto& other : fRosters)
+    if (other->JID() == entry->JID()) {
+      fFirst.insert(other->JID(), other.get());
+      break;
     }
+  entry->Logout();
+  if (OnRemoved)
+    OnRemoved(*entry);
 }
 
 void TRosterList::Clear()
 {
-  // Entries leave the list one by one, so a handler never sees a half-cleared list entry.
-  while (!fRosters.empty()) {
-    std::unique_ptr<TRoster> entry = std::move(fRosters.front());
-    fRosters.erase(fRosters.begin());
+  // The entries leave together, then each is logged out in order.
+  std::vector<std::unique_ptr<TRoster>> leaving;
+  leaving.swap(fRosters);
+  fFirst.clear();
+  for (const auto& entry : leaving) {
     entry->Logout();
     if (OnRemoved)
       OnRemoved(*entry);

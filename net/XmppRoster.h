@@ -7,6 +7,7 @@
 #include "core/Object.h"
 #include "core/StrUtils.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -144,5 +145,8 @@ public:
   qsizetype Count() const { return qsizetype(fRosters.size()); }
 
 private:
+  void reindex();
+
   std::vector<std::unique_ptr<TRoster>> fRosters;
+  QHash<QString, TRoster*> fFirst; // the first entry of each JID
 };

@@ -129,10 +129,12 @@ public:
     fReplies += msg;
   }
   void failAll(bool) override {}
-  QStringList replies() const
+  // How many replies carried `text` (counted under the lock: no list is shared between the
+  // threads).
+  qsizetype replies(const QString& text) const
   {
     const std::lock_guard lock(fMutex);
-    return fReplies;
+    return fReplies.count(text);
   }
 
 private:

@@ -35,10 +35,10 @@ protected:
   // before the reply has been handled by then.
   static void request(TThreadHarness& h, const QString& text, const QString& reply)
   {
-    const qsizetype before = h.queue.replies().count(reply);
+    const qsizetype before = h.queue.replies(reply);
     h.queue.queue(text);
     h.thread->wake();
-    ASSERT_TRUE(h.until([&] { return h.queue.replies().count(reply) > before; })) << text.toStdString();
+    ASSERT_TRUE(h.until([&] { return h.queue.replies(reply) > before; })) << text.toStdString();
   }
 };
 

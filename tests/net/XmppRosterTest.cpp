@@ -108,6 +108,21 @@ TEST(RosterList, DeleteReleasesOnlyARowAndMovesTheRestUp)
   EXPECT_EQ(r.list.pgetRoster(-1), nullptr);
 }
 
+TEST(RosterList, TheFirstOfTwoEntriesWithOneJidIsFoundUntilItGoes)
+{
+  TRecordedList r;
+  TRoster& first = r.list.Add(QString(), u"First"_qs, u"bob@x"_qs, QString(), 0);
+  // Its key keeps the resource, so it matches no entry: a second "bob" comes in.
+  TRoster& second = r.list.Add(QString(), u"Second"_qs, u"bob/res@x"_qs, QString(), 0);
+  ASSERT_NE(&first, &second);
+  EXPECT_EQ(second.JID(), u"bob");
+  EXPECT_EQ(r.list.find(u"bob"_qs), &first);
+  r.list.Delete(u"bob@x"_qs);
+  EXPECT_EQ(r.list.find(u"bob"_qs), &second);
+  EXPECT_EQ(r.list.Add(QString(), u"Again"_qs, u"bob"_qs, QString(), 0).Name(), u"Again");
+  EXPECT_EQ(r.list.Count(), 1);
+}
+
 TEST(RosterList, ClearReleasesEveryRowInOrder)
 {
   TRecordedList r;
