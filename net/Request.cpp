@@ -204,6 +204,7 @@ void TRequest::Stop()
 
 void TRequest::setPushHandler(std::function<void(const QString&)> handler)
 {
+  Q_ASSERT(fLoop.isMainThread());
   OnServerPush = [handler = std::move(handler)](TRequest&, const QString&, const QString& msg, TDateTime) {
     if (handler)
       handler(msg);
@@ -254,6 +255,7 @@ void TRequest::drainCommands()
 
 void TRequest::applyAccount(const TNetAccount& account)
 {
+  Q_ASSERT(fLoop.isMainThread());
   {
     const std::lock_guard lock(fMutex);
     fAccount = account;
@@ -268,17 +270,20 @@ void TRequest::applyAccount(const TNetAccount& account)
 
 void TRequest::SendPresence(TXMPPPresence presence, const QString& status, const QString& nickname)
 {
+  Q_ASSERT(fLoop.isMainThread());
   post([=](TXmpp& client) { client.SetPresence(presence, status, nickname); });
 }
 
 bool TRequest::BlockUser(const QString& jid)
 {
+  Q_ASSERT(fLoop.isMainThread());
   post([jid](TXmpp& client) { client.blockRoster(jid); });
   return fMirror.byJid(jid) != nullptr;
 }
 
 bool TRequest::UnblockUser(const QString& jid)
 {
+  Q_ASSERT(fLoop.isMainThread());
   post([jid](TXmpp& client) {
     client.unblockRoster(jid);
     client.FriendPresenceProbe(jid);
@@ -288,18 +293,21 @@ bool TRequest::UnblockUser(const QString& jid)
 
 bool TRequest::ProbeFriend(const QString& jid)
 {
+  Q_ASSERT(fLoop.isMainThread());
   post([jid](TXmpp& client) { client.FriendPresenceProbe(jid); });
   return fMirror.byJid(jid) != nullptr;
 }
 
 bool TRequest::RemoveFriend(const QString& jid)
 {
+  Q_ASSERT(fLoop.isMainThread());
   post([jid](TXmpp& client) { client.RosterList().Delete(jid); });
   return fMirror.byJid(jid) != nullptr;
 }
 
 bool TRequest::ReloadRoster()
 {
+  Q_ASSERT(fLoop.isMainThread());
   if (!fAuthenticated.load())
     return false;
   post([](TXmpp& client) { client.reloadRosterList(); });
@@ -308,6 +316,7 @@ bool TRequest::ReloadRoster()
 
 bool TRequest::RenameFriend(const QString& jid, const QString& name)
 {
+  Q_ASSERT(fLoop.isMainThread());
   if (!ReloadRoster())
     return false;
   post([this, jid, name](TXmpp& client) {
