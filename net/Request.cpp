@@ -222,7 +222,7 @@ bool TRequest::IsSignedIn() const
     return false;
   const std::lock_guard lock(fMutex);
   // The shared account confirming a user's login is not signed in yet.
-  return !(isSharedLogin(fAccount.login) && fAccount.resource != u"app");
+  return !(isSharedLogin(fAccount.login) && !fAccount.resource.isEmpty() && fAccount.resource != u"app");
 }
 
 TXMPPReadyState TRequest::GetReadyState() const

@@ -70,6 +70,7 @@ TEST_F(RequestProsody, AFreshSignInRaisesTheEntriesThenLoadedReadyAndLogin)
   EXPECT_EQ(h.thread->Roster().byJid(u"carol"_qs)->Subscribe(), TXMPPSubscribe::csTo);
   EXPECT_EQ(h.thread->GetReadyState(), TXMPPReadyState::rsOnline);
   EXPECT_TRUE(h.thread->IsConnectionActive());
+  EXPECT_TRUE(h.thread->IsSignedIn());
   EXPECT_EQ(h.thread->passCounter(), 0u);
 }
 
@@ -111,10 +112,13 @@ TEST_F(RequestProsody, PushesAndPresencesReachTheMirrorAndForgedOnesDoNot)
 
 TEST_F(RequestProsody, TheSharedAccountMakesNoConnectionAnnouncement)
 {
+  // The shared account confirming a user's login (the login as resource) is not signed in.
   TThreadHarness h(sProsody->port(), caFile(), kProsodyLogin);
-  signedIn(h);
+  h.signIn(kProsodyLogin, u"79005550000"_qs);
+  ASSERT_TRUE(h.until([&] { return h.trace.has(u"LoginDone"_qs); })) << dump(h.trace).toStdString();
   for (const QString& line : h.trace.lines)
     EXPECT_FALSE(line.startsWith(u"announce"_qs)) << line.toStdString();
+  EXPECT_FALSE(h.thread->IsSignedIn());
 }
 
 TEST_F(RequestProsody, NotAuthorizedMovesAnOwnAccountToTheSharedOne)
