@@ -2,12 +2,70 @@
 #include "app/ProgramSubsystems.h"
 
 #include "app/MinimalMainScreen.h"
+#include "appcore/CoreGlobals.h"
 #include "appcore/Platform.h"
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "config/SettingsFile.h"
+#include "core/Log.h"
+#include "core/MainInterf.h"
 #include "core/ServiceConfig.h"
 #include "media/AudioManager.h"
 #include "media/SoundLibrary.h"
 #include "media/Speech.h"
 #include "media/UrlStream.h"
+#include "net/NetServiceSettings.h"
+#include "net/Request.h"
+
+namespace {
+
+// The main screen as the network thread sees it, over the one the core made. The minimal
+// main screen runs no script and shows no friend list: starting a script passes the name on,
+// and the rest waits for the script-built main screen.
+class TMainScreenLink : public INetMainScreen {
+public:
+  void Start(const QString& name, const QStringList&) override
+  {
+    if (MainInterf)
+      MainInterf->Start(name);
+  }
+  void OnFailure() override {}
+  void onOffline() override {}
+  void titleUpdate() override {}
+  void showMessageErr(const QString& text) override { writeLog(QStringLiteral("Network: ") + text); }
+  void playSound(const QString& fileName) override
+  {
+    if (GlobalSounds)
+      GlobalSounds->playFromStart(fileName);
+  }
+  TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
+  bool showsFriendList() override { return false; }
+};
+
+TMainScreenLink gMainScreenLink;
+
+// After a completed sign-in the count of failed attempts starts again, and the settings are
+// saved (a failure is logged).
+void signInCompleted()
+{
+  if (!Conf)
+    return;
+  if (TConfigParam* attempts = Conf->get(u"init")->find(QStringLiteral("attempts")))
+    attempts->SetValue(TVariant(qint32(0)));
+  try {
+    TSettingsFile::Save(*Conf);
+  } catch (const std::exception& e) {
+    writeLog(QStringLiteral("Cannot save the general settings: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+} // namespace
+
+TProgramSubsystems::~TProgramSubsystems()
+{
+  fLoop.waitServing([] { return TRequest::liveThreads() == 0; });
+}
 
 std::unique_ptr<TObject> TProgramSubsystems::createPlatform()
 {
@@ -17,6 +75,33 @@ std::unique_ptr<TObject> TProgramSubsystems::createPlatform()
 std::unique_ptr<TCoreSpeech> TProgramSubsystems::createSpeech()
 {
   return std::make_unique<TSpeech>(fLoop);
+}
+
+TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastAuth)
+{
+  TRequest::TSetup setup;
+  try {
+    const TAppIniSettings serviceSettings(TSettingsFile::defaultFolder());
+    setup.options = loadXmppOptions(&serviceSettings);
+    const QByteArray shipped = serviceIniText();
+    setup.sharedLogin = serviceIniValue(shipped, u"service", u"shared_login");
+    setup.errorHost = serviceIniValue(shipped, u"service", u"error_host");
+  } catch (const Exception& e) {
+    writeLog(QStringLiteral("No network thread: ") + e.message());
+    return nullptr;
+  }
+  setup.language = std::make_shared<TGlobalLanguage>(fLoop);
+  setup.loop = &fLoop;
+  setup.links.mainScreen = []() -> INetMainScreen* { return MainInterf ? &gMainScreenLink : nullptr; };
+  setup.links.loginDone = signInCompleted;
+  setup.links.shuttingDown = [] { return Closing; };
+  setup.links.clearSignedIn = [] { SignedIn = false; };
+  setup.lastAuth = lastAuth;
+  setup.onTerminate = [](TRequest& thread) {
+    if (GlobalRequest == &thread)
+      GlobalRequest = nullptr;
+  };
+  return TRequest::Create(std::move(setup));
 }
 
 IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
@@ -44,4 +129,10 @@ const IAudioDeviceList* TProgramSubsystems::audioDevices()
 std::unique_ptr<TCoreSoundStore> TProgramSubsystems::createAudioManager()
 {
   return std::make_unique<TAudioManager>();
+}
+
+void TProgramSubsystems::connectPushes(IMainInterf&, TCoreNetworkThread& thread)
+{
+  // The minimal main screen dispatches no push; the script-built one hands its dispatcher here.
+  thread.setPushHandler([](const QString&) {});
 }

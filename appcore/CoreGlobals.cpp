@@ -4,6 +4,7 @@
 bool CoreStarted = false;
 bool Closing = false;
 bool Quitting = false;
+bool SignedIn = false;
 QString CurrentLangID = QStringLiteral("en");
 
 const QString AppVersion = QStringLiteral("1.0.9.7");

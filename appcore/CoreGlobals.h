@@ -26,6 +26,10 @@ extern bool Quitting;
 // The application's current language code, set by every language load.
 extern QString CurrentLangID;
 
+// Set when a sign-in to the service has completed; cleared by the network thread when a
+// new one starts and whenever its session ends.
+extern bool SignedIn;
+
 // The program's version, four dotted numbers; versionToNumber gives its 32-bit number.
 extern const QString AppVersion;
 

@@ -8,6 +8,7 @@
 //   expat:    one streaming parse with element and text handlers that only count.
 // The two sizes show whether the cost stays linear in the stream's length.
 #include "bench/PairedBench.h"
+#include "bench/XmppMemoryChannel.h"
 #include "net/StanzaReader.h"
 #include "net/Xmpp.h"
 
@@ -47,23 +48,8 @@ TRecording recordedStream(int packageMb)
   const int replies = smoke ? 10 : 1000;
   const qsizetype package = smoke ? packageMb * 16 * 1024 : qsizetype(packageMb) * 1024 * 1024;
   std::mt19937 rng(6);
-  const QByteArray header = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
-                            "id='s1' from='vynd.net' version='1.0'>";
   TRecording r;
-  r.signIn = {
-      "<?xml version='1.0'?>" + header
-          + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/></starttls>"
-            "</stream:features>",
-      "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>",
-      header
-          + "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN</mechanism>"
-            "</mechanisms></stream:features>",
-      "<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>",
-      header + "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>",
-      "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
-      "<jid>79001234567@vynd.net/app</jid></bind></iq>",
-      "<iq type='result' id='00000002'/>",
-  };
+  r.signIn = recordedSignIn();
   QByteArray& s = r.payload;
   s += "<iq type='result' id='00000003' from='vynd.net'><query xmlns='jabber:iq:roster'>";
   for (int i = 0; i < rosterItems; ++i)
@@ -132,53 +118,6 @@ void readerPass(benchmark::State& state, int packageMb)
   setBytes(state, s);
 }
 
-// An in-memory channel that hands over the sign-in flights one per read, then the payload
-// in reads of kReadSize.
-class TMemoryTransport : public TXmppTransport {
-public:
-  explicit TMemoryTransport(const TRecording& s) : fStream(s) {}
-  void connect(const QString&, quint16, std::chrono::milliseconds, const std::atomic<bool>&) override {}
-  void startTls(const TTlsOptions&, const std::atomic<bool>&) override { fEncrypted = true; }
-  void write(QByteArrayView) override {}
-  TReadStatus readAvailable(QByteArray& into, qsizetype, QString&) override
-  {
-    if (fFlight < fStream.signIn.size()) {
-      into.append(fStream.signIn[fFlight++]);
-      return TReadStatus::Open;
-    }
-    const qsizetype n = std::min(kReadSize, fStream.payload.size() - fAt);
-    into.append(fStream.payload.constData() + fAt, n);
-    fAt += n;
-    return TReadStatus::Open;
-  }
-  bool connected() const override { return true; }
-  bool encrypted() const override { return fEncrypted; }
-  void close() override {}
-  bool done() const { return fFlight >= fStream.signIn.size() && fAt >= fStream.payload.size(); }
-
-private:
-  const TRecording& fStream;
-  size_t fFlight = 0;
-  qsizetype fAt = 0;
-  bool fEncrypted = false;
-};
-
-class TMemoryNetwork : public TXmppNetwork {
-public:
-  explicit TMemoryNetwork(const TRecording& s) : fStream(s) {}
-  std::unique_ptr<TXmppTransport> createTransport() override
-  {
-    auto t = std::make_unique<TMemoryTransport>(fStream);
-    last = t.get();
-    return t;
-  }
-  void probe(const QString&, quint16, std::chrono::milliseconds) override {}
-  TMemoryTransport* last = nullptr;
-
-private:
-  const TRecording& fStream;
-};
-
 // One connection after the other on the same client, as the network thread keeps it.
 void clientPass(benchmark::State& state, int packageMb)
 {
@@ -186,7 +125,7 @@ void clientPass(benchmark::State& state, int packageMb)
   TXmppOptions options;
   options.domain = QStringLiteral("vynd.net");
   options.tlsNames = options.trustedSenders = QStringList{QStringLiteral("vynd.net")};
-  TMemoryNetwork network(s);
+  TMemoryNetwork network(s.signIn, s.payload, kReadSize);
   TXmpp xmpp(options, network, nullptr);
   xmpp.Host = QStringLiteral("vynd.net");
   xmpp.Port = QStringLiteral("4333");

@@ -3,6 +3,7 @@
 // direct form of the cutting rules, which must cut the same pieces, and (2) through a TXmpp
 // client over an in-memory channel, where it may drive the sign-in, requests and errors.
 // A divergence aborts; anything else the input causes must end quietly.
+#include "fuzz/XmppChunkChannel.h"
 #include "net/StanzaReader.h"
 #include "net/Xmpp.h"
 #include "tests/net/ReferenceStanzaSplitter.h"
@@ -22,18 +23,6 @@ void require(bool condition)
 {
   if (!condition)
     std::abort();
-}
-
-std::vector<std::string> reads(const uint8_t* data, size_t size)
-{
-  std::vector<std::string> list(1);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == 0xFF)
-      list.emplace_back();
-    else
-      list.back() += char(data[i]);
-  }
-  return list;
 }
 
 void compareWithRules(const std::vector<std::string>& chunks)
@@ -70,53 +59,12 @@ void compareWithRules(const std::vector<std::string>& chunks)
   }
 }
 
-// The server side of the client's channel: one chunk per read, writes dropped.
-class TChunkTransport : public TXmppTransport {
-public:
-  explicit TChunkTransport(const std::vector<std::string>& chunks) : fChunks(chunks) {}
-  void connect(const QString&, quint16, std::chrono::milliseconds, const std::atomic<bool>&) override {}
-  void startTls(const TTlsOptions&, const std::atomic<bool>&) override
-  {
-    // Every other handshake fails, so both outcomes are explored.
-    if (++fHandshakes % 2 == 0)
-      throw ESocketError(QStringLiteral("handshake failed"));
-    fEncrypted = true;
-  }
-  void write(QByteArrayView) override {}
-  TReadStatus readAvailable(QByteArray& into, qsizetype, QString&) override
-  {
-    if (fNext < fChunks.size())
-      into.append(fChunks[fNext].data(), qsizetype(fChunks[fNext].size()));
-    ++fNext;
-    return fNext > fChunks.size() ? TReadStatus::Closed : TReadStatus::Open;
-  }
-  bool connected() const override { return true; }
-  bool encrypted() const override { return fEncrypted; }
-  void close() override {}
-
-private:
-  const std::vector<std::string>& fChunks;
-  size_t fNext = 0;
-  int fHandshakes = 0;
-  bool fEncrypted = false;
-};
-
-class TChunkNetwork : public TXmppNetwork {
-public:
-  explicit TChunkNetwork(const std::vector<std::string>& chunks) : fChunks(chunks) {}
-  std::unique_ptr<TXmppTransport> createTransport() override { return std::make_unique<TChunkTransport>(fChunks); }
-  void probe(const QString&, quint16, std::chrono::milliseconds) override {}
-
-private:
-  const std::vector<std::string>& fChunks;
-};
-
 void driveClient(const std::vector<std::string>& chunks)
 {
   TXmppOptions options;
   options.domain = QStringLiteral("vynd.test");
   options.tlsNames = options.trustedSenders = QStringList{QStringLiteral("vynd.test")};
-  TChunkNetwork network(chunks);
+  TChunkNetwork network(chunks, true);
   TXmpp xmpp(options, network, nullptr);
   xmpp.Host = QStringLiteral("vynd.test");
   xmpp.Port = QStringLiteral("4333");
@@ -139,7 +87,7 @@ void driveClient(const std::vector<std::string>& chunks)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  const std::vector<std::string> chunks = reads(data, size);
+  const std::vector<std::string> chunks = splitReads(data, size);
   if (size <= kMaxCompared)
     compareWithRules(chunks);
   driveClient(chunks);

@@ -1,8 +1,8 @@
 // The media library's script groups, in the order they register: see MediaScripts.h.
 #include "media/MediaScripts.h"
 
-#include "media/Speech.h"
 #include "media/AudioManager.h"
+#include "media/Speech.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterMediaScripts(THtScriptParser* global)

@@ -27,6 +27,7 @@ public:
   void write(QByteArrayView bytes) override;
   TReadStatus readAvailable(QByteArray& into, qsizetype maxBytes, QString& error) override;
   bool connected() const override { return bool(fFd); }
+  int descriptor() const override { return fFd ? fFd.get() : -1; }
   bool encrypted() const override { return fSsl != nullptr && fHandshakeDone; }
   void close() override;
 

@@ -2,32 +2,42 @@
 #include "net/XmlDom.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
-std::string normalizedName(const char* name)
+// The name without blanks (and control characters) at either end.
+std::string_view trimmedName(const char* name)
 {
-  std::string text(name);
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-    ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-    --end;
-  text = text.substr(begin, end - begin);
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = char(c - 'A' + 'a');
+  std::string_view text(name);
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+    text.remove_suffix(1);
   return text;
+}
+
+// Equal without regard to ASCII case.
+bool sameName(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? char(a[i] - 'A' + 'a') : a[i];
+    const char y = (b[i] >= 'A' && b[i] <= 'Z') ? char(b[i] - 'A' + 'a') : b[i];
+    if (x != y)
+      return false;
+  }
+  return true;
 }
 
 } // namespace
 
 pugi::xml_node findChild(const pugi::xml_node& node, const char* name)
 {
-  const std::string wanted = normalizedName(name);
+  const std::string_view wanted = trimmedName(name);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element && normalizedName(child.name()) == wanted)
+    if (child.type() == pugi::node_element && sameName(trimmedName(child.name()), wanted))
       return child;
   return {};
 }

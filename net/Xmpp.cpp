@@ -2,12 +2,11 @@
 #include "net/Xmpp.h"
 
 #include "core/Codecs.h"
+#include "core/DateTime.h"
 #include "core/Log.h"
 #include "net/NetSettings.h"
 #include "net/XmlDom.h"
 #include "net/XmlEscape.h"
-
-#include <QDateTime>
 
 #include <cstring>
 #include <string_view>
@@ -19,6 +18,7 @@ namespace {
 constexpr char kTlsNamespace[] = "urn:ietf:params:xml:ns:xmpp-tls";
 constexpr char kStreamsNamespace[] = "http://etherx.jabber.org/streams";
 constexpr char kGoogleAuthNamespace[] = "http://www.google.com/talk/protocol/auth";
+constexpr char kPingNamespace[] = "urn:xmpp:ping";
 
 // A parsed piece was not well formed.
 class EXmlPieceError : public Exception {
@@ -51,18 +51,28 @@ QString forLog(const QString& text)
   return line;
 }
 
-// The local date and time as days since 1899-12-30.
-TDateTime localNow()
-{
-  const QDateTime now = QDateTime::currentDateTime();
-  return double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 } // namespace
 
 TXmpp::TXmpp(TXmppOptions options, TXmppNetwork& network, const TNetLanguage* language)
     : fOptions(std::move(options)), fNetwork(network), fLanguage(language)
-{}
+{
+  fRosterList.OnInsert = [this](TRoster& item) {
+    if (OnRosterInsert)
+      OnRosterInsert(*this, item);
+  };
+  fRosterList.OnDelete = [this](TRoster& item) {
+    if (OnRosterDelete)
+      OnRosterDelete(*this, item);
+  };
+  fRosterList.OnRemoved = [this](TRoster& item) {
+    if (OnRosterRemoved)
+      OnRosterRemoved(*this, item);
+  };
+  fRosterList.OnChange = [this](TRoster& item, TXMPPRosterChangeType rct) {
+    if (OnRosterChange)
+      OnRosterChange(*this, item, rct);
+  };
+}
 
 TXmpp::~TXmpp()
 {
@@ -71,6 +81,7 @@ TXmpp::~TXmpp()
   } catch (...) {
   }
   FreeSocket();
+  fRosterList.Clear(); // while the client is whole: the handlers still see it
 }
 
 QString TXmpp::translate(const char* key) const
@@ -107,6 +118,8 @@ void TXmpp::ResetSession()
   FJID.clear();
   FMYID = 0;
   fLastPing.clear();
+  FPresenceSet = false;
+  FConference.clear();
   fReader.clear();
   fInput.resize(0);
   fPiecesLeft = false;
@@ -198,6 +211,7 @@ void TXmpp::Login()
 
 void TXmpp::StreamConnected()
 {
+  fRosterRequested = false;
   setReadyState(TXMPPReadyState::rsAuthorization, false);
   ResetSession();
   Send("<?xml version=\"1.0\"?>");
@@ -257,11 +271,13 @@ void TXmpp::Logout(bool withoutChangePresence)
     FAuthd = false;
   } else if (Connected()) {
     fPresence = TXMPPPresence::psOffline;
+    fRosterList.Clear();
     setReadyState(TXMPPReadyState::rsDisconnecting, true);
     FAuthd = false;
     FreeSocket();
     setReadyState(TXMPPReadyState::rsOffline, true);
   } else if (fReadyState != TXMPPReadyState::rsOffline || fPresence != TXMPPPresence::psOffline) {
+    fRosterList.Clear();
     FAuthd = false;
     FreeSocket();
     fPresence = TXMPPPresence::psOffline;
@@ -383,6 +399,8 @@ void TXmpp::ProcessStanza(const pugi::xml_node& node)
     DoError(kXmppErrorSaslFailure, firstChildName(node));
   } else if (name == "iq") {
     ProcessIq(node);
+  } else if (name == "presence") {
+    ProcessPresence(node);
   }
   // `challenge` is answered only by mechanisms this client never starts; other elements
   // are not for this layer.
@@ -480,6 +498,7 @@ void TXmpp::ProcessBindResult(const pugi::xml_node& node)
   }
   FSessAuth = true;
   fAnswerDeadline.reset();
+  StartDiscovery();
 }
 
 void TXmpp::ProcessIq(const pugi::xml_node& node)
@@ -509,8 +528,17 @@ void TXmpp::ProcessIq(const pugi::xml_node& node)
     fLastPing.clear(); // the pong
     return;
   }
-  if (const pugi::xml_node reqts = findChild(node, "reqts"))
+  if (const pugi::xml_node reqts = findChild(node, "reqts")) {
     ProcessRequest(node, reqts, type);
+  } else if (const pugi::xml_node query = findChild(node, "query")) {
+    ProcessQuery(node, query);
+  } else if (const pugi::xml_node unblock = findChild(node, "unblock")) {
+    ProcessBlocking(node, unblock, 1);
+  } else if (const pugi::xml_node block = findChild(node, "block")) {
+    ProcessBlocking(node, block, -1);
+  } else if (const pugi::xml_node blocklist = findChild(node, "blocklist")) {
+    ProcessBlocking(node, blocklist, -1);
+  }
 }
 
 bool TXmpp::isTrustedSender(const QString& from) const
@@ -523,15 +551,20 @@ bool TXmpp::isTrustedSender(const QString& from) const
   return false;
 }
 
+void TXmpp::dropStanza(const char* what, const QString& from) const
+{
+  writeLog(QStringLiteral("XMPP: dropped %1 from %2").arg(QLatin1String(what), forLog(from)));
+}
+
 void TXmpp::ProcessRequest(const pugi::xml_node& node, const pugi::xml_node& reqts, const QString& type)
 {
   const QString from = nodeAttr(node, "from");
   if (!isTrustedSender(from)) {
-    writeLog(QStringLiteral("XMPP: dropped a custom request stanza (%1) from %2").arg(type, forLog(from)));
+    dropStanza(type == u"set" ? "a custom request stanza (set)" : "a custom request stanza (result)", from);
     return;
   }
   if (OnReqOn)
-    OnReqOn(*this, nodeAttr(node, "id"), from, nodeText(reqts), type, localNow());
+    OnReqOn(*this, nodeAttr(node, "id"), from, nodeText(reqts), type, NowDateTime());
 }
 
 bool TXmpp::mayRequest() const
@@ -565,5 +598,5 @@ void TXmpp::SendPing()
   if (!mayRequest())
     return;
   fLastPing = QString::fromLatin1(id);
-  Send("<iq type=\"get\" id=\"" + id + "\"><ping xmlns=\"urn:xmpp:ping\"/></iq>");
+  Send("<iq type=\"get\" id=\"" + id + "\"><ping xmlns=\"" + kPingNamespace + "\"/></iq>");
 }

@@ -20,6 +20,8 @@
 //  - Custom request replies and pushes are taken only from the trusted senders; others are
 //    dropped and logged.
 //  - Every text put into a stanza is escaped (see XmlEscape.h).
+//  - Roster, block-list and presence stanzas are taken only from the senders XmppPresence.cpp
+//    lists; the others are dropped and logged.
 //  - The SASL response is one Base64 line.
 //  - A connection closed or failed under the reader is handled like a refused link (above)
 //    instead of raising from CheckReply; the reading pass takes in what the socket holds
@@ -34,6 +36,7 @@
 #include "core/StrUtils.h"
 #include "net/StanzaReader.h"
 #include "net/XmppOptions.h"
+#include "net/XmppRoster.h"
 #include "net/XmppTransport.h"
 
 #include <QByteArray>
@@ -52,19 +55,23 @@ class xml_node;
 class TNetLanguage;
 
 enum class TXMPPReadyState { rsOffline, rsConnecting, rsAuthorization, rsOnline, rsUnauthorization, rsDisconnecting };
-enum class TXMPPPresence { psOffline, psAway, psChat, psDnd, psXa, psSite };
 
 // Error codes raised through OnError.
 enum TXmppErrorCode : int {
-  kXmppErrorXmlData = 2,      // received text without any "<"
-  kXmppErrorStream = 3,       // stream:error; text: the condition ("conflict")
-  kXmppErrorSaslFailure = 4,  // authentication refused; text: the condition
-  kXmppErrorNoMechanisms = 5, // encrypted stream features without SASL mechanisms
-  kXmppErrorSendFailed = 764, // writing to the socket failed; text: why
+  kXmppErrorXmlData = 2,       // received text without any "<"
+  kXmppErrorStream = 3,        // stream:error; text: the condition ("conflict")
+  kXmppErrorSaslFailure = 4,   // authentication refused; text: the condition
+  kXmppErrorNoMechanisms = 5,  // encrypted stream features without SASL mechanisms
+  kXmppErrorPingTimeout = 114, // a ping still unanswered when the next is due; "ping-timeout"
+  kXmppErrorPresence = 543,    // a presence asked for before authentication; "fail_send_presence"
+  kXmppErrorSendFailed = 764,  // writing to the socket failed; text: why
 };
 
 class TXmpp {
 public:
+  using TNotifyEvent = std::function<void(TXmpp& sender)>;
+  using TRosterEvent = std::function<void(TXmpp& sender, TRoster& item)>;
+  using TRosterChangeEvent = std::function<void(TXmpp& sender, TRoster& item, TXMPPRosterChangeType rct)>;
   using TErrorEvent = std::function<void(TXmpp& sender, int code, const QString& errMsg)>;
   using TLogoutEvent = std::function<void(TXmpp& sender, bool autoAuthorize)>;
   using TReadyStateEvent = std::function<void(TXmpp& sender, TXMPPReadyState rs)>;
@@ -109,6 +116,22 @@ public:
   quint32 SendRequest(const QString& jid, const QString& data);
   // Sends a keep-alive ping; its result is consumed as the pong.
   void SendPing();
+  // The keep-alive step: a ping, or error 114 when the previous one is still unanswered.
+  void PeriodicallyPerform();
+
+  // Roster, presence and blocking (the texts are escaped on the way out). Like requests,
+  // block and unblock go out only once the credential was accepted.
+  // The entry of a JID's local part; with `createIfNotExists` a new entry (OnRosterInsert).
+  TRoster* FindRoster(const QString& jid, bool createIfNotExists);
+  // Asks for the block list and the roster again; false (nothing sent) when not authenticated.
+  bool reloadRosterList();
+  void blockRoster(const QString& jid);
+  void unblockRoster(const QString& jid);
+  // Sends the own presence; error 543 when not authenticated.
+  void SetPresence(TXMPPPresence presence, const QString& status, const QString& nickname);
+  // Asks for a contact's presence; false (nothing sent) when not authenticated.
+  bool FriendPresenceProbe(const QString& jid);
+  TRosterList& RosterList() { return fRosterList; }
 
   // Account.
   QString Host, Port, JabberID, Password, Resource = QStringLiteral("app"), IP;
@@ -124,8 +147,20 @@ public:
   const QString& streamId() const { return FSessID; }
   const QString& currentServer() const { return FCurServer; }
   bool encrypted() const { return FSocket && FSocket->encrypted(); }
+  // The socket's descriptor to wait on for arriving data; -1 when there is none.
+  int descriptor() const { return FSocket ? FSocket->descriptor() : -1; }
+
+  // Whether the server answers pings (its service discovery lists urn:xmpp:ping).
+  bool pingOffered() const { return FTimer; }
+  // The multi-user chat service the server's discovery named; '' when none.
+  const QString& conference() const { return FConference; }
 
   TErrorEvent OnError;
+  TNotifyEvent OnLogin, OnRosterLoaded, OnReadyAuthd;
+  TRosterEvent OnRosterInsert, OnRosterDelete;
+  // An entry leaves the roster, row or not (the network thread's mirror follows it).
+  TRosterEvent OnRosterRemoved;
+  TRosterChangeEvent OnRosterChange;
   TLogoutEvent OnLogout;
   TReadyStateEvent OnReadyState;
   TReqOnEvent OnReqOn;
@@ -158,6 +193,16 @@ private:
   void ProcessIq(const pugi::xml_node& node);
   void ProcessBindResult(const pugi::xml_node& node);
   void ProcessRequest(const pugi::xml_node& node, const pugi::xml_node& reqts, const QString& type);
+  void StartDiscovery();
+  void ProcessQuery(const pugi::xml_node& node, const pugi::xml_node& query);
+  void ProcessBlocking(const pugi::xml_node& node, const pugi::xml_node& list, int blocked);
+  void ProcessRosterItems(const pugi::xml_node& element, int blocked);
+  void ProcessPresence(const pugi::xml_node& node);
+  // Roster and block-list stanzas are the account's own: without `from`, or from its bare JID.
+  bool isOwnAccountSender(const QString& from) const;
+  // A contact's presence comes from the service's domain.
+  bool isServiceDomain(const QString& bareJid) const;
+  void dropStanza(const char* what, const QString& from) const;
   bool isTrustedSender(const QString& from) const;
   bool mayRequest() const;
   QString translate(const char* key) const;
@@ -172,20 +217,25 @@ private:
   std::chrono::milliseconds fAnswerTimeout = kConnectTimeout;
   // When the awaited sign-in answer is overdue; none while no answer is awaited.
   std::optional<std::chrono::steady_clock::time_point> fAnswerDeadline;
-  QString fLastPing;        // identifier of the unanswered ping; '' when none
-  QString FCurServer;       // `from` of the latest stream header
-  bool FAuthd = false;      // SASL succeeded on this connection
-  bool FSessAuth = false;   // resource bound and session started
-  bool FPLAIN = false;      // PLAIN is to be used
-  bool fAuthSent = false;   // a credential went out on this connection
-  bool fRestarted = false;  // TLS started: the rest of the current piece is dropped
-  bool fPiecesLeft = false; // a pass stopped at a piece that could not be parsed
-  QString FSessID;          // `id` of the latest stream header
-  QString FJID;             // full JID from resource binding
-  quint32 FMYID = 0;        // stanza identifier counter
+  QString fLastPing;             // identifier of the unanswered ping; '' when none
+  bool fRosterRequested = false; // block list and roster asked for on this connection
+  bool FTimer = false;           // the server answers pings; never cleared
+  bool FPresenceSet = false;     // a presence other than offline went out on this connection
+  QString FConference;           // the multi-user chat service found by discovery
+  QString FCurServer;            // `from` of the latest stream header
+  bool FAuthd = false;           // SASL succeeded on this connection
+  bool FSessAuth = false;        // resource bound and session started
+  bool FPLAIN = false;           // PLAIN is to be used
+  bool fAuthSent = false;        // a credential went out on this connection
+  bool fRestarted = false;       // TLS started: the rest of the current piece is dropped
+  bool fPiecesLeft = false;      // a pass stopped at a piece that could not be parsed
+  QString FSessID;               // `id` of the latest stream header
+  QString FJID;                  // full JID from resource binding
+  quint32 FMYID = 0;             // stanza identifier counter
   TXMPPReadyState fReadyState = TXMPPReadyState::rsOffline;
   TXMPPPresence fPresence = TXMPPPresence::psOffline;
   TStanzaReader fReader; // received text not yet cut into pieces
   QByteArray fInput;     // received text not yet handed to the reader
   std::string fDocText;  // the piece being parsed, wrapped; its capacity is kept
+  TRosterList fRosterList;
 };

@@ -54,6 +54,8 @@ public:
   virtual TReadStatus readAvailable(QByteArray& into, qsizetype maxBytes, QString& error) = 0;
 
   virtual bool connected() const = 0;
+  // The descriptor that becomes readable when data arrives; -1 when there is none to wait on.
+  virtual int descriptor() const { return -1; }
   virtual bool encrypted() const = 0;
   // Closes the connection without a TLS close notification; idempotent.
   virtual void close() = 0;

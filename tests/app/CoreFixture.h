@@ -188,6 +188,19 @@ private:
   }
 };
 
+// Points the program's folders into a fresh data folder under root; false when they cannot be
+// made.
+inline bool pointDirsInto(const QString& root)
+{
+  Dirs.Data = root + u"/data"_qs;
+  Dirs.Temp = root + u"/temp"_qs;
+  Dirs.Cache = Dirs.Data + u"/cache"_qs;
+  Dirs.Log = Dirs.Data + u"/logs"_qs;
+  Dirs.Lng = Dirs.Data + u"/langs"_qs;
+  Dirs.Dev = Dirs.Data + u"/developer"_qs;
+  return QDir().mkpath(Dirs.Data) && makePrivateDirs(Dirs.Temp);
+}
+
 // Folders of a fresh data folder, restored afterwards.
 class CoreFixture : public ::testing::Test {
 protected:
@@ -195,14 +208,7 @@ protected:
   {
     ASSERT_TRUE(fTemp.isValid());
     fSavedDirs = Dirs;
-    const QString root = fTemp.path();
-    Dirs.Data = root + u"/data"_qs;
-    Dirs.Temp = root + u"/temp"_qs;
-    Dirs.Cache = Dirs.Data + u"/cache"_qs;
-    Dirs.Log = Dirs.Data + u"/logs"_qs;
-    Dirs.Lng = Dirs.Data + u"/langs"_qs;
-    Dirs.Dev = Dirs.Data + u"/developer"_qs;
-    ASSERT_TRUE(QDir().mkpath(Dirs.Data) && makePrivateDirs(Dirs.Temp));
+    ASSERT_TRUE(pointDirsInto(fTemp.path()));
   }
   void TearDown() override
   {

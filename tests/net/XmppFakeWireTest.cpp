@@ -1,9 +1,7 @@
 // TXmpp over a fake wire: the sign-in transcript byte for byte, the refusals that keep
 // credentials off unencrypted streams, custom requests and their senders, and the errors.
 #include "core/Log.h"
-#include "net/NetSettings.h"
-#include "net/Xmpp.h"
-#include "tests/net/FakeWire.h"
+#include "tests/net/XmppFakeWireFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,123 +10,7 @@
 
 namespace {
 
-const QByteArray kHeaderToClient = "<stream:stream to=\"vynd.test\"  xmlns=\"jabber:client\" "
-                                   "xmlns:stream=\"http://etherx.jabber.org/streams\"  version=\"1.0\">";
-const QString kJid = QStringLiteral("79001234567@vynd.test");
-// Long enough that the credential passes 57 bytes, where a MIME encoder would break the line.
-const QString kPassword = QStringLiteral("wind/3735928559/305419896/0123456789ABCDEF0123456789ABCDEF01234567");
-
-QByteArray serverHeader(const char* id)
-{
-  return QByteArray("<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' id='") + id
-         + "' from='vynd.test' version='1.0'>";
-}
-
-const QByteArray kFeaturesTls = "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/>"
-                                "</starttls><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN"
-                                "</mechanism></mechanisms></stream:features>";
-const QByteArray kFeaturesPlainOnly = "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
-                                      "<mechanism>PLAIN</mechanism></mechanisms></stream:features>";
-const QByteArray kProceed = "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>";
-
-class TFakeLanguage : public TNetLanguage {
-public:
-  QString text(const QString& key) const override { return QStringLiteral("T:") + key; }
-};
-
-class XmppFakeWire : public ::testing::Test {
-public:
-  XmppFakeWire()
-  {
-    fOptions.domain = QStringLiteral("vynd.test");
-    fOptions.tlsNames = QStringList{QStringLiteral("vynd.test")};
-    fOptions.trustedSenders = QStringList{QStringLiteral("vynd.test")};
-    fOptions.caFile = QStringLiteral("/tests/ca.pem");
-    fXmpp = std::make_unique<TXmpp>(fOptions, fWire, &fLanguage);
-    fXmpp->Host = QStringLiteral("vynd.test");
-    fXmpp->Port = QStringLiteral("4333");
-    fXmpp->JabberID = kJid;
-    fXmpp->Password = kPassword;
-    fXmpp->IP = QStringLiteral("127.0.0.1");
-    fXmpp->OnError = [this](TXmpp&, int code, const QString& text) {
-      fEvents += QStringLiteral("error %1 %2").arg(code).arg(text);
-    };
-    fXmpp->OnLogout = [this](TXmpp& x, bool autoAuthorize) {
-      fEvents += QStringLiteral("logout %1 in %2").arg(autoAuthorize).arg(int(x.ReadyState()));
-    };
-    fXmpp->OnReadyState = [this](TXmpp&, TXMPPReadyState rs) { fEvents += QStringLiteral("state %1").arg(int(rs)); };
-    fXmpp->OnReqOn =
-        [this](
-            TXmpp&, const QString& id, const QString& from, const QString& msg, const QString& type, TDateTime stamp) {
-          EXPECT_GT(stamp, 40000.0);
-          fEvents += QStringLiteral("reqon %1|%2|%3|%4").arg(id, from, msg, type);
-        };
-  }
-
-  // Injects server text and runs one reading pass.
-  void serverSays(const QByteArray& xml)
-  {
-    fWire.Inject(xml);
-    fXmpp->CheckReply();
-  }
-
-  // From Login to an established session, checking every client write.
-  void signIn()
-  {
-    fXmpp->Login();
-    fWire.Expect("<?xml version=\"1.0\"?>");
-    fWire.Expect(kHeaderToClient);
-    serverSays("<?xml version='1.0'?>" + serverHeader("pre-tls") + kFeaturesTls);
-    fWire.Expect("<starttls xmlns=\"urn:ietf:params:xml:ns:xmpp-tls\"/>");
-    fWire.ExpectNothing();
-    serverSays(kProceed);
-    ASSERT_TRUE(fWire.line().encrypted);
-    fWire.Expect(kHeaderToClient);
-    // STARTTLS offered again is ignored; DIGEST-MD5 alone still leads to PLAIN.
-    serverSays(serverHeader("post-tls")
-               + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/><mechanisms "
-                 "xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>DIGEST-MD5</mechanism></mechanisms>"
-                 "</stream:features>");
-    const QByteArray credential =
-        QByteArray(QByteArray(1, '\0') + kJid.toUtf8() + QByteArray(1, '\0') + kPassword.toUtf8() + "/post-tls")
-            .toBase64();
-    fWire.Expect("<auth xmlns=\"urn:ietf:params:xml:ns:xmpp-sasl\" mechanism=\"PLAIN\" "
-                 "xmlns:ga=\"http://www.google.com/talk/protocol/auth\" ga:client-uses-full-bind-result=\"true\">"
-                 + credential + "</auth>");
-    serverSays("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
-    EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOnline);
-    fWire.Expect(kHeaderToClient);
-    serverSays(serverHeader("bound")
-               + "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/><session "
-                 "xmlns='urn:ietf:params:xml:ns:xmpp-session'/></stream:features>");
-    fWire.Expect("<iq type=\"set\" id=\"00000001\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"><resource>"
-                 + fExpectedResource + "</resource></bind></iq>");
-    serverSays("<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>" + kJid.toUtf8()
-               + "/app</jid></bind></iq>");
-    fWire.Expect("<iq type=\"set\" id=\"00000002\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>");
-    serverSays("<iq type='result' id='00000002'/>");
-    fWire.ExpectNothing();
-    EXPECT_TRUE(fXmpp->sessionEstablished());
-    EXPECT_EQ(fXmpp->boundJid(), kJid + u"/app");
-  }
-
-  // Checks that the attempt ended as a failed connection, with no credential sent.
-  void expectRefusedWithoutCredential()
-  {
-    EXPECT_FALSE(fWire.line().everything.contains("<auth")) << fWire.line().everything.toStdString();
-    EXPECT_FALSE(fWire.line().connected);
-    EXPECT_FALSE(fXmpp->Connected());
-    EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOffline);
-    EXPECT_EQ(fEvents.last(), QStringLiteral("logout 1 in %1").arg(int(TXMPPReadyState::rsConnecting)));
-  }
-
-  TXmppOptions fOptions;
-  TFakeWire fWire;
-  TFakeLanguage fLanguage;
-  QStringList fEvents;
-  QByteArray fExpectedResource = "app";
-  std::unique_ptr<TXmpp> fXmpp; // last: its destructor still raises events
-};
+using namespace fakewire;
 
 TEST_F(XmppFakeWire, SignsInWithTheExactTranscript)
 {
@@ -253,8 +135,8 @@ TEST_F(XmppFakeWire, RequestsWaitForTheAcceptedCredential)
 TEST_F(XmppFakeWire, TakesRepliesAndPushesOnlyFromTrustedSenders)
 {
   signIn();
-  EXPECT_EQ(fXmpp->GetRequest(QStringLiteral("a\rb <c>&amp; &d")), 3u);
-  fWire.Expect("<iq to=\"vynd.test\" type=\"get\" id=\"00000003\"><reqts xmlns=\"urn:xmpp:reqts\">a\rb "
+  EXPECT_EQ(fXmpp->GetRequest(QStringLiteral("a\rb <c>&amp; &d")), 5u);
+  fWire.Expect("<iq to=\"vynd.test\" type=\"get\" id=\"00000005\"><reqts xmlns=\"urn:xmpp:reqts\">a\rb "
                "&lt;c&gt;&amp; &amp;d</reqts></iq>");
   const struct {
     const char* from; // null: no `from` attribute
@@ -271,10 +153,10 @@ TEST_F(XmppFakeWire, TakesRepliesAndPushesOnlyFromTrustedSenders)
       SCOPED_TRACE(std::string(type) + " from " + (s.from ? s.from : "(none)"));
       fEvents.clear();
       const QByteArray from = s.from ? QByteArray(" from='") + s.from + "'" : QByteArray();
-      serverSays(QByteArray("<iq type='") + type + "' id='00000003'" + from
+      serverSays(QByteArray("<iq type='") + type + "' id='00000005'" + from
                  + "><reqts xmlns='urn:xmpp:reqts'>ok&#13;x &amp; y</reqts></iq>");
       if (s.taken)
-        EXPECT_EQ(fEvents, QStringList{QStringLiteral("reqon 00000003|%1|ok\rx & y|%2").arg(s.from, type)});
+        EXPECT_EQ(fEvents, QStringList{QStringLiteral("reqon 00000005|%1|ok\rx & y|%2").arg(s.from, type)});
       else
         EXPECT_TRUE(fEvents.isEmpty()) << fEvents.join(u'\n').toStdString();
     }
@@ -328,11 +210,11 @@ TEST_F(XmppFakeWire, AnswersServerGetsAndConsumesThePong)
   serverSays("<iq type='get' id='v1' from='vynd.test'><query xmlns='jabber:iq:version'/></iq>");
   fWire.ExpectNothing();
   fXmpp->SendPing();
-  fWire.Expect("<iq type=\"get\" id=\"00000003\"><ping xmlns=\"urn:xmpp:ping\"/></iq>");
-  serverSays("<iq type='result' id='00000003' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>pong</reqts></iq>");
+  fWire.Expect("<iq type=\"get\" id=\"00000005\"><ping xmlns=\"urn:xmpp:ping\"/></iq>");
+  serverSays("<iq type='result' id='00000005' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>pong</reqts></iq>");
   // With no ping pending, a result without an id is consumed the same way.
   serverSays("<iq type='result' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>x</reqts></iq>");
-  serverSays("<iq type='error' id='00000004' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>x</reqts></iq>");
+  serverSays("<iq type='error' id='00000006' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>x</reqts></iq>");
   EXPECT_EQ(fEvents, (QStringList{u"state 1"_qs, u"state 3"_qs}));
 }
 
@@ -417,7 +299,7 @@ TEST_F(XmppFakeWire, SignOutAndLostLinks)
   EXPECT_FALSE(fXmpp->Connected());
   EXPECT_EQ(fXmpp->ReadyState(), TXMPPReadyState::rsOnline);
   EXPECT_TRUE(fEvents.isEmpty());
-  EXPECT_EQ(fXmpp->GetRequest(QStringLiteral("x")), 3u); // consumed, nothing sent, no error
+  EXPECT_EQ(fXmpp->GetRequest(QStringLiteral("x")), 5u); // consumed, nothing sent, no error
   fWire.ExpectNothing();
   EXPECT_TRUE(fEvents.isEmpty());
 }

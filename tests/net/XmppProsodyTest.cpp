@@ -3,7 +3,7 @@
 // fixture replies; a push forged from another account dropped; wrong certificates and a
 // server without STARTTLS refused before any credential leaves the client.
 #include "core/Hashes.h"
-#include "tests/net/TestPeers.h"
+#include "tests/net/Prosody.h"
 
 #include <gtest/gtest.h>
 
@@ -11,82 +11,11 @@ namespace {
 
 using namespace testpeers;
 
-const QString kLogin = QStringLiteral("79001234567");
+const QString kLogin = kProsodyLogin;
 const QString kJid = kLogin + QStringLiteral("@vynd.test");
 
-// The service password of kLogin with the module's test salt.
-QString servicePassword()
-{
-  const QString prefix = QStringLiteral("wind/3735928559/0/");
-  return prefix + sha1(prefix + kLogin + QStringLiteral("test-salt"));
-}
-
-// One prosody in its own folder; stopped (SIGTERM) when destroyed.
-class TProsody {
-public:
-  // With `tls` the host serves the test CA's certificate; without, it offers no STARTTLS.
-  TProsody(const QString& certDir, bool tls) : fPort(freePort())
-  {
-    QFile in(peersDir() + QStringLiteral("/prosody/prosody.cfg.lua.in"));
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-    QString config = QString::fromUtf8(in.readAll());
-    const QString ssl =
-        tls ? QStringLiteral("ssl = { certificate = \"%1/server.pem\", key = \"%1/server.key\" }").arg(certDir)
-            : QString();
-    config.replace(u"@DIR@"_qs, fDir.path())
-        .replace(u"@PLUGINS@"_qs, peersDir() + u"/prosody"_qs)
-        .replace(u"@PORT@"_qs, QString::number(fPort))
-        .replace(u"@TLS@"_qs, tls ? u"true"_qs : u"false"_qs)
-        .replace(u"@TLSMODULE@"_qs, tls ? u"\"tls\", "_qs : QString())
-        .replace(u"@SSL@"_qs, ssl);
-    QFile out(fDir.path() + u"/prosody.cfg.lua"_qs);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(config.toUtf8());
-    out.close();
-    fProcess = std::make_unique<TChildProcess>(
-        program(u"prosody"_qs), QStringList{u"--config"_qs, out.fileName(), u"-F"_qs}, environment());
-    fReady = fProcess->started() && waitFor([&] { return !fProcess->running() || portOpen(fPort); }, kStartTimeoutMs)
-             && fProcess->running();
-  }
-
-  bool ready() const { return fReady; }
-  quint16 port() const { return fPort; }
-  // The auth attempts the module saw, one line each.
-  QByteArray authLog() const
-  {
-    QFile file(fDir.path() + u"/auth.log"_qs);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  QString log() const
-  {
-    QFile file(fDir.path() + u"/prosody.log"_qs);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-
-private:
-  QTemporaryDir fDir;
-  quint16 fPort;
-  std::unique_ptr<TChildProcess> fProcess;
-  bool fReady = false;
-};
-
-class XmppProsody : public ::testing::Test {
+class XmppProsody : public TProsodySuite {
 protected:
-  static void SetUpTestSuite()
-  {
-    sCerts = new QTemporaryDir;
-    ASSERT_TRUE(makeCertificates(sCerts->path(), QStringList{u"vynd.test"_qs}));
-    sProsody = new TProsody(sCerts->path(), true);
-  }
-  static void TearDownTestSuite()
-  {
-    delete sProsody;
-    delete sCerts;
-    sProsody = nullptr;
-    sCerts = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(sProsody && sProsody->ready()) << "prosody did not start"; }
-
   static std::unique_ptr<TClient>
   client(const QString& caFile, const QString& tlsName, quint16 port, const QString& password = servicePassword())
   {
@@ -95,13 +24,7 @@ protected:
     c->xmpp->Password = password;
     return c;
   }
-
-  static QTemporaryDir* sCerts;
-  static TProsody* sProsody;
 };
-
-QTemporaryDir* XmppProsody::sCerts = nullptr;
-TProsody* XmppProsody::sProsody = nullptr;
 
 TEST_F(XmppProsody, SignsInAndExchangesCustomRequests)
 {
@@ -112,23 +35,28 @@ TEST_F(XmppProsody, SignsInAndExchangesCustomRequests)
   EXPECT_EQ(c->xmpp->ReadyState(), TXMPPReadyState::rsOnline);
   EXPECT_EQ(c->xmpp->boundJid(), kJid + u"/app");
 
-  EXPECT_EQ(c->xmpp->GetRequest(u"hello"_qs), 3u);
-  EXPECT_EQ(c->xmpp->GetRequest(u"a < b & c"_qs), 4u);
+  const quint32 hello = c->xmpp->GetRequest(u"hello"_qs);
+  EXPECT_EQ(hello, 5u); // after the two discovery requests
+  EXPECT_EQ(c->xmpp->GetRequest(u"a < b & c"_qs), hello + 1);
   ASSERT_TRUE(c->runUntil([&] { return c->events.size() >= 2; }));
   EXPECT_EQ(c->events,
-            (QStringList{u"reqon 00000003|vynd.test|world|result"_qs, u"reqon 00000004|vynd.test|escaped|result"_qs}));
+            (QStringList{u"reqon 00000005|vynd.test|world|result"_qs, u"reqon 00000006|vynd.test|escaped|result"_qs}));
 
   // The module sends a push forged from another account, a push from the host, then the reply.
   c->events.clear();
-  c->xmpp->GetRequest(u"trigger:push"_qs);
-  ASSERT_TRUE(c->runUntil([&] { return c->hasEvent(u"reqon 00000005|vynd.test|pushed|result"_qs); }));
+  const QString pushed = QStringLiteral("reqon %1|vynd.test|pushed|result")
+                             .arg(c->xmpp->GetRequest(u"trigger:push"_qs), 8, 10, QLatin1Char('0'));
+  ASSERT_TRUE(c->runUntil([&] { return c->hasEvent(pushed); }));
   ASSERT_EQ(c->events.size(), 2);
   EXPECT_TRUE(c->events[0].startsWith(u"reqon push"_qs)) << c->events[0].toStdString();
   EXPECT_TRUE(c->events[0].endsWith(u"|vynd.test|push|set"_qs)) << c->events[0].toStdString();
 
+  // Prosody reflects the unavailable presence to the session that sent it: the own account's
+  // "app" session going away completes the sign-out at once (no OnLogout).
   c->xmpp->Logout(false);
   EXPECT_TRUE(c->runUntil([&] { return c->xmpp->ReadyState() == TXMPPReadyState::rsOffline; }));
-  EXPECT_EQ(c->events.last(), u"logout 0 in 0");
+  EXPECT_FALSE(c->xmpp->Connected());
+  EXPECT_FALSE(c->events.last().startsWith(u"error"_qs)) << c->events.join(u'\n').toStdString();
   EXPECT_TRUE(sProsody->authLog().contains("auth secure=true"));
 }
 

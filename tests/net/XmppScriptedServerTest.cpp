@@ -19,6 +19,10 @@ const QString kJid = kLogin + QStringLiteral("@vynd.test");
 const QByteArray kHeader = "<stream:stream to=\"vynd.test\"  xmlns=\"jabber:client\" "
                            "xmlns:stream=\"http://etherx.jabber.org/streams\"  version=\"1.0\">";
 const QByteArray kStartTls = "<starttls xmlns=\"urn:ietf:params:xml:ns:xmpp-tls\"/>";
+// The service discovery an established session starts with.
+const QByteArray kDiscovery = "<iq type=\"get\" id=\"00000003\" to=\"vynd.test\"><query "
+                              "xmlns=\"http://jabber.org/protocol/disco#items\"/></iq><iq type=\"get\" id=\"00000004\" "
+                              "to=\"vynd.test\"><query xmlns=\"http://jabber.org/protocol/disco#info\"/></iq>";
 
 QString serverHeader(const QString& id)
 {
@@ -144,7 +148,7 @@ TEST_F(XmppScriptedServer, ExactTranscriptWithEveryByteSplit)
       expect(u"</reqts></iq>"_qs),
       step("sleep", 300), // a late reply
       // Several stanzas in one write: the reply, a push, a forged push and a server ping.
-      send(u"<iq type='result' id='00000003' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>re&amp;ply</reqts></iq>"
+      send(u"<iq type='result' id='00000005' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>re&amp;ply</reqts></iq>"
            "<iq type='set' id='p1' from='mallory@vynd.test/app'><reqts xmlns='urn:xmpp:reqts'>forged</reqts></iq>"
            "<iq type='set' id='p2' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>push</reqts></iq>"
            "<iq type='get' id='srv1' from='vynd.test' to='79001234567@vynd.test/app'>"
@@ -162,13 +166,13 @@ TEST_F(XmppScriptedServer, ExactTranscriptWithEveryByteSplit)
   ASSERT_TRUE(client.runUntil([&] { return client.xmpp->sessionEstablished(); }))
       << client.events.join(u'\n').toStdString();
   EXPECT_EQ(client.xmpp->streamId(), u"bound-3");
-  EXPECT_EQ(client.xmpp->GetRequest(u"hello"_qs), 3u);
+  EXPECT_EQ(client.xmpp->GetRequest(u"hello"_qs), 5u); // after the two discovery requests
   ASSERT_TRUE(client.runUntil([&] { return client.events.size() >= 2; }));
   client.xmpp->Logout(false);
   ASSERT_TRUE(client.runUntil([&] { return client.xmpp->ReadyState() == TXMPPReadyState::rsOffline; }));
   EXPECT_EQ(client.events,
             (QStringList{
-                u"reqon 00000003|vynd.test|re&ply|result"_qs, u"reqon p2|vynd.test|push|set"_qs, u"logout 0 in 0"_qs}));
+                u"reqon 00000005|vynd.test|re&ply|result"_qs, u"reqon p2|vynd.test|push|set"_qs, u"logout 0 in 0"_qs}));
 
   // The credential is bound to the stream id received after TLS.
   const QByteArray credential =
@@ -181,10 +185,90 @@ TEST_F(XmppScriptedServer, ExactTranscriptWithEveryByteSplit)
       + credential + "</auth>" + kHeader
       + "<iq type=\"set\" id=\"00000001\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"><resource>app</resource>"
         "</bind></iq><iq type=\"set\" id=\"00000002\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>"
-        "<iq to=\"vynd.test\" type=\"get\" id=\"00000003\"><reqts xmlns=\"urn:xmpp:reqts\">hello</reqts></iq>"
+      + kDiscovery
+      + "<iq to=\"vynd.test\" type=\"get\" id=\"00000005\"><reqts xmlns=\"urn:xmpp:reqts\">hello</reqts></iq>"
         "<iq from=\"79001234567@vynd.test/app\" to=\"vynd.test\" id=\"srv1\" type=\"result\"/>"
         "<presence type=\"unavailable\"/></stream:stream>";
   EXPECT_EQ(finishServer().toStdString(), expected.toStdString());
+}
+
+// The server's part of a sign-in through the session's answer, in whole writes.
+QJsonArray signInSteps()
+{
+  return QJsonArray{
+      expect(u"version=\"1.0\">"_qs),
+      send(u"<?xml version='1.0'?>"_qs + serverHeader(u"plain-1"_qs) + kFeaturesTls),
+      expect(QString::fromUtf8(kStartTls)),
+      send(u"<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"_qs),
+      step("tls"),
+      expect(u"version=\"1.0\">"_qs),
+      send(serverHeader(u"tls-1"_qs) + kFeaturesPlain),
+      expect(u"</auth>"_qs),
+      send(u"<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>"_qs),
+      expect(u"version=\"1.0\">"_qs),
+      send(serverHeader(u"bound-1"_qs)
+           + u"<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"_qs),
+      expect(u"</bind></iq>"_qs),
+      send(u"<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>"_qs + kJid
+           + u"/app</jid></bind></iq>"_qs),
+      expect(u"xmpp-session\"/></iq>"_qs),
+      send(u"<iq type='result' id='00000002'/>"_qs),
+  };
+}
+
+TEST_F(XmppScriptedServer, RosterPresenceBlockingAndPingAreExact)
+{
+  const quint16 port = startServer(
+      concat(signInSteps(),
+             QJsonArray{
+                 expect(u"disco#info\"/></iq>"_qs),
+                 // Two answers to discovery and a repeated one: the block list and roster are asked once.
+                 send(u"<iq type='result' id='00000003' from='vynd.test'><query "
+                      "xmlns='http://jabber.org/protocol/disco#items'><item jid='conference.vynd.test'/></query></iq>"
+                      "<iq type='result' id='00000004' from='vynd.test'><query "
+                      "xmlns='http://jabber.org/protocol/disco#info'><feature var='urn:xmpp:ping'/></query></iq>"
+                      "<iq type='result' id='00000003' from='vynd.test'><query "
+                      "xmlns='http://jabber.org/protocol/disco#items'/></iq>"_qs),
+                 expect(u"<query xmlns=\"jabber:iq:roster\"/></iq>"_qs),
+                 send(u"<iq type='result' id='00000007'><query xmlns='jabber:iq:roster'>"
+                      "<item jid='bob@vynd.test' name='Bob' subscription='both'/></query></iq>"_qs),
+                 expect(u"probe\"/>"_qs),
+                 expect(u"</stream:stream>"_qs),
+                 send(u"</stream:stream>"_qs),
+                 step("close"),
+             }));
+  TClient client(sDir->path() + u"/ca.pem", QStringList{u"vynd.test"_qs}, port);
+  client.xmpp->OnLogin = [&](TXmpp&) { client.events += u"login"_qs; };
+  client.xmpp->JabberID = kJid;
+  client.xmpp->Password = u"secret"_qs;
+  client.xmpp->Login();
+  ASSERT_TRUE(client.runUntil([&] { return client.hasEvent(u"login"_qs); })) << client.events.join(u'\n').toStdString();
+  EXPECT_TRUE(client.xmpp->pingOffered());
+  client.xmpp->SetPresence(TXMPPPresence::psChat, u"#"_qs, QString());
+  client.xmpp->SetPresence(TXMPPPresence::psAway, u"@"_qs, u"a<b&c\"d"_qs);
+  client.xmpp->PeriodicallyPerform();
+  client.xmpp->unblockRoster(u"eve@vynd.test"_qs);
+  EXPECT_TRUE(client.xmpp->FriendPresenceProbe(u"eve@vynd.test"_qs));
+  client.xmpp->Logout(false);
+  ASSERT_TRUE(client.runUntil([&] { return client.xmpp->ReadyState() == TXMPPReadyState::rsOffline; }));
+
+  const QByteArray transcript = finishServer();
+  const QByteArray afterSession =
+      kDiscovery
+      + "<iq type=\"get\" id=\"00000005\" to=\"conference.vynd.test\"><query "
+        "xmlns=\"http://jabber.org/protocol/disco#info\"/></iq>"
+        "<iq type=\"get\" id=\"00000006\"><blocklist xmlns=\"urn:xmpp:blocking\"/></iq>"
+        "<iq type=\"get\" id=\"00000007\"><query xmlns=\"jabber:iq:roster\"/></iq>"
+        "<presence><show>chat</show><status>#</status></presence>"
+        "<presence><show>away</show><status>@</status><nick xmlns=\"http://jabber.org/protocol/nick\">"
+        "a&lt;b&amp;c\"d</nick></presence>"
+        "<iq type=\"get\" id=\"00000008\"><ping xmlns=\"urn:xmpp:ping\"/></iq>"
+        "<iq type=\"set\" id=\"00000009\"><unblock xmlns=\"urn:xmpp:blocking\"><item jid=\"eve@vynd.test\"/>"
+        "</unblock></iq><presence to=\"eve@vynd.test\" type=\"probe\"/>"
+        "<presence type=\"unavailable\"/></stream:stream>";
+  const qsizetype at = transcript.indexOf(kDiscovery);
+  ASSERT_GE(at, 0) << transcript.toStdString();
+  EXPECT_EQ(transcript.mid(at).toStdString(), afterSession.toStdString());
 }
 
 TEST_F(XmppScriptedServer, MisbehavingServersGetNoCredential)

@@ -6,10 +6,25 @@
 -- with the salt from `vynd_salt`. Every auth attempt is appended to `vynd_auth_log` (with
 -- whether the stream was encrypted), so tests can tell that no credential was sent.
 --
+-- Logins listed in `vynd_temporary_failures` are refused with "temporary-auth-failure".
+--
+-- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
+-- put in place when prosody loads the roster. Pings the client sends to its own account are
+-- answered here (prosody answers only those to the host), unless the session asked to have
+-- them swallowed.
+--
 -- Custom requests (`urn:xmpp:reqts`) to the host get the reply that `vynd_reqts_fixtures`
 -- maps their text to. Texts starting with "trigger:" make the module send first:
---   trigger:push      a push forged as coming from another account, then a push from the host
---   trigger:presence  an available presence of another account
+--   trigger:push           a push forged as coming from another account, then a push from the host
+--   trigger:presence       an available presence of another account
+--   trigger:remove-bob     a roster push removing bob
+--   trigger:subscribe      a subscription request with a nick from a stranger
+--   trigger:block-troll    a block push for troll, who is in no roster
+--   trigger:own-web        the own account's unavailable presence from resource "web"
+--   trigger:own-app        the own account's unavailable presence from resource "app"
+--   trigger:forged         a roster push from another account, an own-account presence from
+--                          another domain and a contact presence from another domain
+--   trigger:swallow-pings  the session's pings go unanswered from now on
 -- and then the fixture reply.
 local st = require "util.stanza";
 local base64 = require "util.encodings".base64;
@@ -23,6 +38,10 @@ local xmlns_reqts = "urn:xmpp:reqts";
 local salt = module:get_option_string("vynd_salt", "");
 local auth_log = module:get_option_string("vynd_auth_log");
 local fixtures = module:get_option("vynd_reqts_fixtures", {});
+local rosters = module:get_option("vynd_rosters", {});
+local temporary_failures = module:get_option("vynd_temporary_failures", {});
+local xmlns_roster = "jabber:iq:roster";
+local xmlns_blocking = "urn:xmpp:blocking";
 
 local function record(line)
 	if not auth_log then return; end
@@ -70,6 +89,10 @@ module:hook("stanza/" .. xmlns_sasl .. ":auth", function(event)
 	local message = base64.decode(stanza:get_text() or "") or "";
 	local _, identity, password = split_plain(message);
 	local node, host = jid_split(identity or "");
+	if node and temporary_failures[node] then
+		session.send(sasl_failure("temporary-auth-failure"));
+		return true;
+	end
 	if not (node and host == module.host and password_ok(node, password, session.streamid)) then
 		session.send(sasl_failure("not-authorized"));
 		return true;
@@ -95,7 +118,46 @@ module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
 	elseif text == "trigger:presence" then
 		session.send(st.presence({ from = "friend@" .. module.host .. "/app", to = session.full_jid })
 			:tag("show"):text("chat"):up());
+	elseif text == "trigger:remove-bob" then
+		session.send(st.iq({ type = "set", id = "rp1", to = session.full_jid })
+			:tag("query", { xmlns = xmlns_roster })
+			:tag("item", { jid = "bob@" .. module.host, subscription = "remove" }));
+	elseif text == "trigger:subscribe" then
+		session.send(st.presence({ from = "stranger@" .. module.host, to = session.full_jid, type = "subscribe" })
+			:tag("nick", { xmlns = "http://jabber.org/protocol/nick" }):text("Stranger"):up());
+	elseif text == "trigger:block-troll" then
+		session.send(st.iq({ type = "set", id = "bp1", to = session.full_jid })
+			:tag("block", { xmlns = xmlns_blocking }):tag("item", { jid = "troll@" .. module.host }));
+	elseif text == "trigger:own-web" or text == "trigger:own-app" then
+		local resource = text == "trigger:own-web" and "web" or "app";
+		session.send(st.presence({ from = session.username .. "@" .. module.host .. "/" .. resource,
+			to = session.full_jid, type = "unavailable" }));
+	elseif text == "trigger:forged" then
+		session.send(st.iq({ type = "set", id = "fp1", from = "mallory@" .. module.host .. "/app", to = session.full_jid })
+			:tag("query", { xmlns = xmlns_roster })
+			:tag("item", { jid = "bob@" .. module.host, subscription = "remove" }));
+		session.send(st.presence({ from = session.username .. "@evil.test/app", to = session.full_jid,
+			type = "unavailable" }));
+		session.send(st.presence({ from = "bob@evil.test/app", to = session.full_jid })
+			:tag("show"):text("dnd"):up());
+	elseif text == "trigger:swallow-pings" then
+		session.vynd_swallow_pings = true;
 	end
 	session.send(st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(fixtures[text] or ("no fixture: " .. text)));
+	return true;
+end);
+
+module:hook("roster-load", function(event)
+	for jid, item in pairs(rosters[event.username] or {}) do
+		if not event.roster[jid] then
+			event.roster[jid] = { name = item.name, subscription = item.subscription or "none", groups = {} };
+		end
+	end
+end);
+
+module:hook("iq-get/self/urn:xmpp:ping:ping", function(event)
+	if not event.origin.vynd_swallow_pings then
+		event.origin.send(st.reply(event.stanza));
+	end
 	return true;
 end);

@@ -1,0 +1,133 @@
+// What the network thread needs of the parts around it, as small interfaces those parts
+// implement: the main screen, the request queue, the sign-in, the friend list and the local
+// user. Until a part is built, its interface is filled by the do-nothing stand-ins of
+// TNetThreadLinks; tests give counting fakes.
+//
+// Thread of each call: the request queue is called on the network thread; everything else
+// on the main thread (the network thread reaches it through synchronous calls).
+#pragma once
+
+#include "net/XmppRoster.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+class TRequest;
+class TRosterMirror;
+class TXmpp;
+
+// The account the thread signs in with; the sign-in sets it (TRequest::applyAccount).
+struct TNetAccount {
+  QString login;    // the user part of the JID, digits only
+  QString host;     // the service's XMPP domain
+  QString resource; // "app", or a user's login while the shared account confirms it
+  QString port;     // decimal
+  QString ip;       // connect to this address instead of the host name; '' for none
+  quint32 keyNumber = 0;
+};
+
+// The main screen as the network thread sees it. Main thread.
+class INetMainScreen {
+public:
+  virtual ~INetMainScreen() = default;
+  // Starts the screen's script of that name with its parameters ("login", ["error_connection"]).
+  virtual void Start(const QString& name, const QStringList& params) = 0;
+  // The script events the thread raises: OnFailure of the main screen, onOffline of every
+  // open screen that has one.
+  virtual void OnFailure() = 0;
+  virtual void onOffline() = 0;
+  virtual void titleUpdate() = 0;
+  virtual void showMessageErr(const QString& text) = 0;
+  // Plays a sound of the main screen's sound store with default volume and pan.
+  virtual void playSound(const QString& fileName) = 0;
+  // The presence the open rooms call for.
+  virtual TXMPPPresence PresenceFromRooms() = 0;
+  // Whether its window shows the friend list (the screen has shown its content).
+  virtual bool showsFriendList() = 0;
+};
+
+// The request queue and reply matching. Network thread.
+class INetRequestQueue {
+public:
+  virtual ~INetRequestQueue() = default;
+  // Sends the next request that may go now (requests of a screen wait for `signedIn`);
+  // true when one went out.
+  virtual bool sendNext(TXmpp& client, bool signedIn) = 0;
+  // Fails the requests whose reply is overdue; true while requests await replies.
+  virtual bool checkTimeouts() = 0;
+  // A reply of the service (an `iq` result with its identifier and text).
+  virtual void matchReply(const QString& id, const QString& msg) = 0;
+  // The thread ends: every queued and awaiting request leaves, with callbacks unless
+  // `terminated`.
+  virtual void failAll(bool terminated) = 0;
+};
+
+// The sign-in. Main thread.
+class INetSignIn {
+public:
+  virtual ~INetSignIn() = default;
+  // The password of the next attempt for the account.
+  virtual QString BuildPassword(const TNetAccount& account) = 0;
+  // Gives the thread a new account (the shared account after "not-authorized").
+  virtual void SetAccount(TRequest& thread, const QString& login, quint32 keyNumber, const QString& resource) = 0;
+  // The key number of the saved sign-in of the current login; 0 when none.
+  virtual quint32 ReadLoginToken(TRequest& thread) = 0;
+  // Queues the main screen's package request once the presence went out.
+  virtual void RequestMainPackage(TRequest& thread) = 0;
+};
+
+// The friend list and the own presence. Main thread. The entries are the mirror's.
+class INetFriendList {
+public:
+  virtual ~INetFriendList() = default;
+  // Computes the presence the rooms call for, then sends it when it changed.
+  virtual void ComputePresence(TRequest& thread) = 0;
+  virtual void SetPresence(TRequest& thread) = 0;
+  // Announces a status text (a language key or a contact's line).
+  virtual void AnnounceStatus(TRequest& thread, const QString& text) = 0;
+  virtual void RosterLoaded(TRequest& thread) = 0;
+  virtual void RosterInsert(TRequest& thread, TRoster& entry) = 0;
+  virtual void RosterChange(TRequest& thread, TRoster& entry, TXMPPRosterChangeType rct) = 0;
+  virtual void RosterDelete(TRequest& thread, TRoster& entry) = 0;
+};
+
+// The local user ("Me"). Main thread.
+class INetLocalUser {
+public:
+  virtual ~INetLocalUser() = default;
+  virtual void SetRole(int role) = 0;
+};
+
+// How the thread waits. The real one sleeps; tests record the waits and return at once.
+class INetPacer {
+public:
+  virtual ~INetPacer() = default;
+  // The back-off before a sign-in attempt; ends early only when `stop` is set.
+  virtual void backoff(std::chrono::milliseconds wait, const std::atomic<bool>& stop) = 0;
+  // An idle wait of at most `wait`: `wake()` (a command, a request, Stop) or data on
+  // `descriptor` (when not -1) ends it at once.
+  virtual void idle(std::chrono::milliseconds wait, int descriptor) = 0;
+  // Any thread: ends the current or next idle wait.
+  virtual void wake() = 0;
+};
+
+// The collaborators of one network thread; null members get the do-nothing stand-ins.
+struct TNetThreadLinks {
+  std::function<INetMainScreen*()> mainScreen; // nullptr while there is none
+  INetRequestQueue* queue = nullptr;
+  INetSignIn* signIn = nullptr;
+  INetFriendList* friendList = nullptr;
+  INetLocalUser* localUser = nullptr;
+  INetPacer* pacer = nullptr;
+  // The general settings' sign-in bookkeeping after a completed sign-in ("init.attempts" set
+  // to 0, the settings saved); nothing when unset.
+  std::function<void()> loginDone;
+  // Whether the program is shutting down.
+  std::function<bool()> shuttingDown;
+  // The global signed-in flag's clearing.
+  std::function<void()> clearSignedIn;
+};

@@ -1,0 +1,177 @@
+// TRequest: the network thread. It alone owns the XMPP client, its socket and its roster:
+// it signs in, notices a lost or refused connection and signs in again after its back-off,
+// keeps the link alive with pings, and hands every result to the main thread through
+// synchronous calls of the main loop (skipped once the thread is told to stop).
+//
+// The main thread talks to it through commands (presence, block, unblock, probe, reload,
+// rename, remove, the account, stop) that the thread runs at the start of its next pass, and
+// reads the roster from the main-thread mirror (Roster()), which the roster events update
+// from immutable snapshots. The flags both threads touch are atomics.
+//
+// Lifetime: Create starts the thread at the lowest priority (nice 19); after Stop it leaves its
+// loop, drops the queued requests, frees the client, runs the terminate handler on the main
+// thread and frees itself.
+//
+// Deviations, each for a fault of the classic thread:
+//  - Commands instead of main-thread calls into the client and the roster (which corrupted
+//    the TLS stream and the roster while the thread read them).
+//  - A pass that does nothing waits 10 ms instead of spinning, and an error before the client
+//    is online closes the socket without a presence, so the back-off signs in again.
+//  - The idle waits end at once on arriving data, a command, a queued request or Stop.
+//  - The pass's guard catches every exception, not only the system's classes.
+#pragma once
+
+#include "core/MainLoop.h"
+#include "net/NetSettings.h"
+#include "net/NetThreadLinks.h"
+#include "net/RosterMirror.h"
+#include "net/Xmpp.h"
+
+#include "appcore/CoreObjects.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TRequest : public TCoreNetworkThread {
+public:
+  // How long a pass idles when the thread has no account, and when it has nothing else to do.
+  static constexpr std::chrono::milliseconds kNoAccountIdle{510};
+  static constexpr std::chrono::milliseconds kPassIdle{10};
+  // The idle waits while connected: short while a request awaits its reply.
+  static constexpr std::chrono::milliseconds kAwaitingIdle{10};
+  static constexpr std::chrono::milliseconds kConnectedIdle{110};
+  // The back-off: the pass counter times kBackoffStep, at most kBackoffMax; the counter stops
+  // at kMaxPassCounter and restarts at kPassCounterAfterLoss after a lost link.
+  static constexpr std::chrono::milliseconds kBackoffStep{100};
+  static constexpr std::chrono::milliseconds kBackoffMax{3333};
+  static constexpr quint32 kMaxPassCounter = 1000;
+  static constexpr quint32 kPassCounterAfterLoss = 15;
+  // The keep-alive interval.
+  static constexpr std::chrono::seconds kPingInterval{20};
+
+  struct TSetup {
+    TXmppOptions options;
+    TXmppNetwork* network = nullptr;              // must outlive the thread; nullptr: the real sockets
+    std::shared_ptr<const TNetLanguage> language; // may be null (keys are used)
+    MainLoop* loop = nullptr;                     // required
+    TNetThreadLinks links;
+    QString lastAuth;    // the last sign-in login
+    QString sharedLogin; // the shared account's login; '' for none
+    QString errorHost;   // the error text that stands for an unreachable service; '' for none
+    // Main thread, once the thread has ended (the object is about to be freed).
+    std::function<void(TRequest&)> onTerminate;
+  };
+
+  // Main thread: creates the thread, running; it frees itself once stopped.
+  static TRequest* Create(TSetup setup);
+  // How many network threads have not yet freed themselves. Any thread.
+  static int liveThreads();
+
+  // TCoreNetworkThread. Any thread.
+  bool Terminated() const override { return fTerminated.load(); }
+  void Stop() override;
+  // Main thread, before an account is given.
+  void setPushHandler(std::function<void(const QString&)> handler) override;
+  bool hasPushHandler() const { return bool(OnServerPush); }
+  // The server push handler: (sender thread, From, Msg, TimeStamp), called on the main thread.
+  std::function<void(TRequest&, const QString&, const QString&, TDateTime)> OnServerPush;
+
+  // Any thread.
+  bool IsConnectionActive() const;
+  bool IsSignedIn() const;
+  TXMPPReadyState GetReadyState() const;
+
+  // Main thread: the account; the next passes sign in with it (the back-off starts at 0).
+  void applyAccount(const TNetAccount& account);
+  // Main thread: commands run by the thread on its next pass.
+  void SendPresence(TXMPPPresence presence, const QString& status, const QString& nickname);
+  // Each returns whether the mirror holds an entry for the JID.
+  bool BlockUser(const QString& jid);
+  bool UnblockUser(const QString& jid); // the unblock, then a presence probe
+  bool ProbeFriend(const QString& jid);
+  bool RemoveFriend(const QString& jid);
+  // False when the client is not signed in (nothing is asked).
+  bool ReloadRoster();
+  bool RenameFriend(const QString& jid, const QString& name);
+
+  // Any thread: ends the thread's idle wait (a request was queued).
+  void wake() { fPacer.wake(); }
+
+  // Main thread: the roster as scripts and rows see it.
+  TRosterMirror& Roster() { return fMirror; }
+  // The state the friend list and the sign-in read.
+  bool errorState() const { return fErrorState.load(); }
+  bool quiet() const { return fQuiet.load(); }
+  void setQuiet(bool value) { fQuiet.store(value); }
+  bool signedIn() const { return fSignedIn.load(); }
+  void setSignedIn(bool value) { fSignedIn.store(value); }
+  quint32 passCounter() const { return fPassCounter.load(); }
+  // Main thread: the login of the current account.
+  QString Login() const;
+
+private:
+  explicit TRequest(TSetup setup);
+  ~TRequest() override;
+
+  void Execute();
+  void Pass();
+  void runGuarded(const QString& message);
+  void drainCommands();
+  void post(std::function<void(TXmpp&)> command);
+  // Runs `task` on the main thread and waits; false (nothing run) once terminated.
+  bool sync(const std::function<void()>& task);
+  INetMainScreen* mainScreen() const;
+  bool isSharedLogin(const QString& login) const;
+  void signInAttempt(TXmpp& client);
+
+  // Handlers of the client's events (network thread).
+  void wireClient(TXmpp& client);
+  void XmppError(int code, const QString& text);
+  void XmppLogout(bool autoAuthorize);
+  void XmppReadyState(TXMPPReadyState rs);
+  void ReqOn(const QString& id, const QString& from, const QString& msg, const QString& rType, TDateTime stamp);
+  void rosterEvent(TRoster& entry, const std::function<void(TRoster&)>& hook);
+  void announce(const QString& key);
+  void HandleError();
+  void errorFollowUps(TXmpp& client);
+
+  // Main thread.
+  void ResetSignedIn();
+  void ConnectionFailed();
+  void LoginDone();
+
+  TSetup fSetup;
+  std::unique_ptr<TXmppNetwork> fOwnNetwork;
+  std::unique_ptr<INetPacer> fOwnPacer;
+  MainLoop& fLoop;
+  INetPacer& fPacer;
+
+  // Both threads.
+  std::atomic<bool> fTerminated{false};
+  std::atomic<bool> fWantSignIn{false};
+  std::atomic<bool> fErrorState{false};
+  std::atomic<bool> fQuiet{false};
+  std::atomic<bool> fSignedIn{false};
+  std::atomic<bool> fAuthenticated{false}; // the client's credential was accepted
+  std::atomic<quint32> fPassCounter{0};
+  std::atomic<TXMPPReadyState> fReadyState{TXMPPReadyState::rsOffline};
+  std::atomic<bool> fHasClient{false};
+  mutable std::mutex fMutex; // guards fCommands, fAccount, fLogin and fClient's lifetime for Stop
+  std::deque<std::function<void(TXmpp&)>> fCommands;
+  TNetAccount fAccount;
+  QString fLogin;
+  TXmpp* fClient = nullptr;
+
+  // Network thread.
+  std::unique_ptr<TXmpp> fXmpp;
+  std::chrono::steady_clock::time_point fLastPing;
+  QString fErrorText;
+  int fErrorCode = 0;
+
+  // Main thread.
+  TRosterMirror fMirror;
+};

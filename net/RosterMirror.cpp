@@ -1,0 +1,60 @@
+// The main thread's copy of the roster: see RosterMirror.h.
+#include "net/RosterMirror.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class Pred> TRoster* findIf(const std::vector<std::unique_ptr<TRoster>>& entries, Pred pred)
+{
+  const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return pred(*e); });
+  return it == entries.end() ? nullptr : it->get();
+}
+
+} // namespace
+
+TRoster& TRosterMirror::apply(const TRosterEntry& snapshot)
+{
+  if (TRoster* entry = byKey(snapshot.Key)) {
+    entry->assign(snapshot);
+    return *entry;
+  }
+  TRoster& added = *fEntries.emplace_back(std::make_unique<TRoster>(snapshot));
+  fByKey.insert(added.Key(), &added);
+  return added;
+}
+
+void TRosterMirror::remove(quint64 key)
+{
+  TRoster* entry = fByKey.take(key);
+  if (!entry)
+    return;
+  const auto it = std::find_if(fEntries.begin(), fEntries.end(), [&](const auto& e) { return e.get() == entry; });
+  fEntries.erase(it);
+}
+
+TRoster* TRosterMirror::byKey(quint64 key) const
+{
+  return fByKey.value(key, nullptr);
+}
+
+TRoster* TRosterMirror::byJid(const QString& jid) const
+{
+  const QString key = rosterLookupKey(jid);
+  return findIf(fEntries, [&](const TRoster& e) { return e.JID() == key; });
+}
+
+TRoster* TRosterMirror::byName(const QString& name) const
+{
+  return findIf(fEntries, [&](const TRoster& e) { return e.Name() == name; });
+}
+
+TRoster* TRosterMirror::byData(qint64 data) const
+{
+  return data == 0 ? nullptr : findIf(fEntries, [&](const TRoster& e) { return e.Data() == data; });
+}
+
+TRoster* TRosterMirror::at(qsizetype index) const
+{
+  return index >= 0 && index < count() ? fEntries[size_t(index)].get() : nullptr;
+}

@@ -1,0 +1,38 @@
+// The main thread's copy of the roster: the TRoster objects scripts and friend-list rows see,
+// in the client's order, updated only from the snapshots the network thread hands over with
+// its roster events. Main thread only.
+#pragma once
+
+#include "net/XmppRoster.h"
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+class TRosterMirror {
+public:
+  // The entry of the snapshot's key, created (appended) or brought up to date.
+  TRoster& apply(const TRosterEntry& snapshot);
+  // Frees the entry of that key, when there is one.
+  void remove(quint64 key);
+  void clear()
+  {
+    fByKey.clear();
+    fEntries.clear();
+  }
+
+  TRoster* byKey(quint64 key) const;
+  // The first entry whose JID equals the roster key of `jid`.
+  TRoster* byJid(const QString& jid) const;
+  // The first entry whose Name equals `name` exactly.
+  TRoster* byName(const QString& name) const;
+  // The entry whose row is `data`; nullptr for 0 or none.
+  TRoster* byData(qint64 data) const;
+  TRoster* at(qsizetype index) const;
+  qsizetype count() const { return qsizetype(fEntries.size()); }
+
+private:
+  std::vector<std::unique_ptr<TRoster>> fEntries;
+  QHash<quint64, TRoster*> fByKey;
+};

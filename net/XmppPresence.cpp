@@ -1,0 +1,279 @@
+// TXmpp's roster, presence, blocking, service discovery and keep-alive (see Xmpp.h).
+//
+// Deviations, for safety:
+//  - Roster and block-list results and pushes are taken only without `from` or from the
+//    account's own bare JID; a presence is the account's own only when its bare JID equals the
+//    account's; a contact's presence or subscription is taken only from the service's domain.
+//    Everything else is dropped and logged.
+//  - Block and unblock go out only once the credential was accepted, like requests.
+//  - Only element children of a roster or block list are items (a text node is no contact).
+#include "net/Xmpp.h"
+
+#include "core/Log.h"
+#include "net/XmlDom.h"
+#include "net/XmlEscape.h"
+
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr char kDiscoItemsNamespace[] = "http://jabber.org/protocol/disco#items";
+constexpr char kDiscoInfoNamespace[] = "http://jabber.org/protocol/disco#info";
+constexpr char kNickNamespace[] = "http://jabber.org/protocol/nick";
+constexpr char kRosterNamespace[] = "jabber:iq:roster";
+constexpr char kBlockingNamespace[] = "urn:xmpp:blocking";
+constexpr char kPingNamespace[] = "urn:xmpp:ping";
+// The resource of the program's own sessions: its unavailable presence signs this one out.
+constexpr char16_t kOwnResource[] = u"app";
+
+QByteArray attr(const QString& text)
+{
+  return xmlEscape(text, TXmlTextKind::Attribute);
+}
+
+QByteArray content(const QString& text)
+{
+  return xmlEscape(text, TXmlTextKind::Content);
+}
+
+// The text of a child element; '' without one.
+QString childText(const pugi::xml_node& node, const char* name)
+{
+  const pugi::xml_node child = findChild(node, name);
+  return child ? nodeText(child) : QString();
+}
+
+} // namespace
+
+void TXmpp::StartDiscovery()
+{
+  for (const char* ns : {kDiscoItemsNamespace, kDiscoInfoNamespace})
+    Send("<iq type=\"get\" id=\"" + NextId() + "\" to=\"" + attr(FCurServer) + "\"><query xmlns=\"" + ns + "\"/></iq>");
+}
+
+bool TXmpp::isOwnAccountSender(const QString& from) const
+{
+  return from.isEmpty() || from.compare(JabberID, Qt::CaseInsensitive) == 0;
+}
+
+bool TXmpp::isServiceDomain(const QString& bareJid) const
+{
+  const qsizetype at = bareJid.indexOf(u'@');
+  const QString domain = at >= 0 ? bareJid.mid(at + 1) : bareJid;
+  return !domain.isEmpty() && domain.compare(fOptions.domain, Qt::CaseInsensitive) == 0;
+}
+
+void TXmpp::ProcessQuery(const pugi::xml_node& node, const pugi::xml_node& query)
+{
+  const QString from = nodeAttr(node, "from");
+  const QString ns = nodeAttr(query, "xmlns");
+  if (ns == QLatin1String(kDiscoItemsNamespace)) {
+    for (pugi::xml_node item = query.first_child(); item; item = item.next_sibling()) {
+      const QString jid = nodeAttr(item, "jid");
+      if (std::string_view(item.name()) == "item" && !jid.isEmpty() && from == FCurServer)
+        Send("<iq type=\"get\" id=\"" + NextId() + "\" to=\"" + attr(jid) + "\"><query xmlns=\"" + kDiscoInfoNamespace
+             + "\"/></iq>");
+    }
+  } else if (ns == QLatin1String(kDiscoInfoNamespace)) {
+    for (pugi::xml_node child = query.first_child(); child; child = child.next_sibling()) {
+      const std::string_view name = child.name();
+      if (name == "identity" && nodeAttr(child, "category") == u"conference" && nodeAttr(child, "type") == u"text") {
+        FConference = from;
+      } else if (name == "feature" && nodeAttr(child, "var") == QLatin1String(kPingNamespace)) {
+        FTimer = true;
+        fLastPing.clear();
+      }
+    }
+  } else if (ns == QLatin1String(kRosterNamespace)) {
+    if (!isOwnAccountSender(from)) {
+      dropStanza("a roster stanza", from);
+      return;
+    }
+    ProcessRosterItems(query, 0);
+    if (!FPresenceSet) {
+      if (OnReadyAuthd)
+        OnReadyAuthd(*this);
+      if (OnLogin)
+        OnLogin(*this);
+    }
+  }
+  // The first query of a connection, whatever it answers, asks for the block list and roster.
+  if (!fRosterRequested && Connected()) {
+    fRosterRequested = true;
+    reloadRosterList();
+  }
+}
+
+void TXmpp::ProcessBlocking(const pugi::xml_node& node, const pugi::xml_node& list, int blocked)
+{
+  const QString from = nodeAttr(node, "from");
+  if (!isOwnAccountSender(from)) {
+    dropStanza("a block-list stanza", from);
+    return;
+  }
+  ProcessRosterItems(list, blocked);
+}
+
+void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
+{
+  for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
+    if (item.type() != pugi::node_element)
+      continue;
+    const QString jid = nodeAttr(item, "jid").toLower();
+    const QString subscription = nodeAttr(item, "subscription");
+    if (subscription == u"remove")
+      fRosterList.Delete(jid);
+    else
+      fRosterList.Add(childText(item, "group"), nodeAttr(item, "name"), jid, subscription, blocked);
+  }
+  if (!FPresenceSet && OnRosterLoaded)
+    OnRosterLoaded(*this);
+}
+
+void TXmpp::ProcessPresence(const pugi::xml_node& node)
+{
+  // 1. Sender, resource and type.
+  QString from = nodeAttr(node, "from").toLower();
+  QString resource;
+  if (const qsizetype slash = from.indexOf(u'/'); slash >= 0) {
+    resource = from.mid(slash + 1).trimmed();
+    from = from.left(slash).trimmed();
+  }
+  const TXMPPPresenceType type = presenceTypeFromText(nodeAttr(node, "type"));
+
+  // 2. The own account: only the program's own session going away matters.
+  if (from.compare(JabberID.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (resource == QStringView(kOwnResource)
+        && (type == TXMPPPresenceType::ptUnavailable || type == TXMPPPresenceType::ptError) && Connected()) {
+      FAuthd = false;
+      Logout(true);
+    }
+    return;
+  }
+  if (!isServiceDomain(from)) {
+    dropStanza("a presence", nodeAttr(node, "from"));
+    return;
+  }
+
+  // 3. A contact.
+  TRoster* entry = FindRoster(from, true);
+  if (const QString nick = childText(node, "nick"); !nick.isEmpty())
+    entry->SetName(nick);
+  if (!resource.isEmpty())
+    entry->SetResource(resource);
+  auto subscribeTo = [entry](TXMPPSubscribe value) {
+    const bool same = entry->Subscribe() == value;
+    entry->SetSubscribe(value);
+    return same ? TXMPPRosterChangeType::rctNone : TXMPPRosterChangeType::rctSubscribe;
+  };
+  TXMPPRosterChangeType change = TXMPPRosterChangeType::rctNone;
+  switch (type) {
+  case TXMPPPresenceType::ptSubscribe: change = subscribeTo(TXMPPSubscribe::csFrom); break;
+  case TXMPPPresenceType::ptSubscribed: change = subscribeTo(TXMPPSubscribe::csTo); break;
+  case TXMPPPresenceType::ptUnsubscribe:
+  case TXMPPPresenceType::ptUnsubscribed:
+    change = subscribeTo(TXMPPSubscribe::csRemove);
+    entry->setPresenceValue(TXMPPPresence::psOffline);
+    break;
+  case TXMPPPresenceType::ptUnavailable:
+    if (const pugi::xml_node status = findChild(node, "status"))
+      entry->SetStatus(nodeText(status));
+    entry->setPresenceValue(TXMPPPresence::psOffline);
+    change = TXMPPRosterChangeType::rctPresence;
+    break;
+  case TXMPPPresenceType::ptNone:
+  case TXMPPPresenceType::ptProbe:
+  case TXMPPPresenceType::ptError:
+    if (const pugi::xml_node status = findChild(node, "status"))
+      entry->SetStatus(nodeText(status));
+    if (const pugi::xml_node show = findChild(node, "show")) {
+      entry->setPresenceValue(presenceFromShow(nodeText(show)));
+      change = TXMPPRosterChangeType::rctPresence;
+    }
+    break;
+  }
+  if (OnRosterChange)
+    OnRosterChange(*this, *entry, change);
+}
+
+TRoster* TXmpp::FindRoster(const QString& jid, bool createIfNotExists)
+{
+  const QString key = rosterLookupKey(jid);
+  if (TRoster* entry = fRosterList.find(key))
+    return entry;
+  if (!createIfNotExists)
+    return nullptr;
+  return &fRosterList.append(std::make_unique<TRoster>(&fRosterList, QString(), key, jid, QStringLiteral("none")));
+}
+
+bool TXmpp::reloadRosterList()
+{
+  if (!FAuthd)
+    return false;
+  Send("<iq type=\"get\" id=\"" + NextId() + "\"><blocklist xmlns=\"" + kBlockingNamespace + "\"/></iq>");
+  Send("<iq type=\"get\" id=\"" + NextId() + "\"><query xmlns=\"" + kRosterNamespace + "\"/></iq>");
+  return true;
+}
+
+void TXmpp::blockRoster(const QString& jid)
+{
+  const QByteArray id = NextId();
+  if (mayRequest())
+    Send("<iq type=\"set\" id=\"" + id + "\"><block xmlns=\"" + kBlockingNamespace + "\"><item jid=\"" + attr(jid)
+         + "\"/></block></iq>");
+}
+
+void TXmpp::unblockRoster(const QString& jid)
+{
+  const QByteArray id = NextId();
+  if (mayRequest())
+    Send("<iq type=\"set\" id=\"" + id + "\"><unblock xmlns=\"" + kBlockingNamespace + "\"><item jid=\"" + attr(jid)
+         + "\"/></unblock></iq>");
+}
+
+void TXmpp::SetPresence(TXMPPPresence presence, const QString& status, const QString& nickname)
+{
+  if (!FAuthd) {
+    DoError(kXmppErrorPresence, QStringLiteral("fail_send_presence"));
+    return;
+  }
+  if (presence == TXMPPPresence::psOffline) {
+    Send("<presence type=\"unavailable\"/>");
+  } else {
+    FPresenceSet = true;
+    const QByteArray head =
+        "<presence><show>" + content(showText(presence)) + "</show><status>" + content(status) + "</status>";
+    if (nickname.isEmpty())
+      Send(head + "</presence>");
+    else
+      Send(head + "<nick xmlns=\"" + kNickNamespace + "\">" + content(nickname) + "</nick></presence>");
+  }
+  fPresence = presence;
+}
+
+bool TXmpp::FriendPresenceProbe(const QString& jid)
+{
+  if (!FAuthd)
+    return false;
+  Send("<presence to=\"" + attr(jid) + "\" type=\"probe\"/>");
+  return true;
+}
+
+void TXmpp::PeriodicallyPerform()
+{
+  try {
+    if (!FTimer || !FSessAuth || WaitResponde() || !Connected() || fReadyState != TXMPPReadyState::rsOnline
+        || fPresence == TXMPPPresence::psOffline) {
+      fLastPing.clear();
+      return;
+    }
+    if (!fLastPing.isEmpty()) {
+      fLastPing.clear();
+      DoError(kXmppErrorPingTimeout, QStringLiteral("ping-timeout"));
+      return;
+    }
+    SendPing();
+  } catch (const Exception& e) {
+    writeLog(QStringLiteral("PeriodicallyPerform\r") + e.message());
+  }
+}

@@ -1,0 +1,246 @@
+// The roster of the XMPP client: see XmppRoster.h.
+#include "net/XmppRoster.h"
+
+#include "core/DateTime.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+template <class E> struct TWireText {
+  E value;
+  const char16_t* text;
+};
+
+constexpr TWireText<TXMPPSubscribe> kSubscribeTexts[] = {{TXMPPSubscribe::csTo, u"to"},
+                                                         {TXMPPSubscribe::csFrom, u"from"},
+                                                         {TXMPPSubscribe::csBoth, u"both"},
+                                                         {TXMPPSubscribe::csRemove, u"remove"}};
+constexpr TWireText<TXMPPPresenceType> kPresenceTypeTexts[] = {{TXMPPPresenceType::ptUnavailable, u"unavailable"},
+                                                               {TXMPPPresenceType::ptSubscribe, u"subscribe"},
+                                                               {TXMPPPresenceType::ptSubscribed, u"subscribed"},
+                                                               {TXMPPPresenceType::ptUnsubscribe, u"unsubscribe"},
+                                                               {TXMPPPresenceType::ptUnsubscribed, u"unsubscribed"},
+                                                               {TXMPPPresenceType::ptProbe, u"probe"},
+                                                               {TXMPPPresenceType::ptError, u"error"}};
+constexpr TWireText<TXMPPPresence> kShowTexts[] = {{TXMPPPresence::psAway, u"away"},
+                                                   {TXMPPPresence::psChat, u"chat"},
+                                                   {TXMPPPresence::psDnd, u"dnd"},
+                                                   {TXMPPPresence::psXa, u"xa"}};
+
+template <class E, size_t N> E fromText(const TWireText<E> (&table)[N], QStringView text, E fallback)
+{
+  for (const auto& row : table)
+    if (text == QStringView(row.text))
+      return row.value;
+  return fallback;
+}
+
+template <class E, size_t N> QString toText(const TWireText<E> (&table)[N], E value)
+{
+  for (const auto& row : table)
+    if (row.value == value)
+      return QString::fromUtf16(row.text);
+  return QStringLiteral("none");
+}
+
+// Entry keys are unique in the process, so a snapshot never names another entry's mirror.
+std::atomic<quint64> gNextKey{1};
+
+} // namespace
+
+TXMPPSubscribe subscribeFromText(QStringView text)
+{
+  return fromText(kSubscribeTexts, text, TXMPPSubscribe::csNone);
+}
+
+TXMPPPresenceType presenceTypeFromText(QStringView text)
+{
+  return fromText(kPresenceTypeTexts, text, TXMPPPresenceType::ptNone);
+}
+
+QString presenceTypeText(TXMPPPresenceType type)
+{
+  return type == TXMPPPresenceType::ptUnavailable ? QStringLiteral("none") : toText(kPresenceTypeTexts, type);
+}
+
+TXMPPPresence presenceFromShow(QStringView text)
+{
+  return fromText(kShowTexts, text, TXMPPPresence::psOffline);
+}
+
+QString showText(TXMPPPresence presence)
+{
+  return toText(kShowTexts, presence);
+}
+
+TJidParts splitRosterJid(const QString& jid)
+{
+  TJidParts parts;
+  QString rest = jid.trimmed().toLower();
+  const qsizetype slash = rest.indexOf(u'/');
+  if (slash >= 0) {
+    parts.resource = rest.mid(slash + 1).trimmed();
+    parts.hasResource = true;
+    rest.truncate(slash);
+  }
+  const qsizetype at = rest.indexOf(u'@');
+  if (at >= 0) {
+    parts.host = rest.mid(at + 1).trimmed();
+    rest.truncate(at);
+  }
+  parts.local = rest.trimmed();
+  return parts;
+}
+
+QString rosterKey(const QString& jid)
+{
+  const qsizetype at = jid.indexOf(u'@');
+  return (at >= 0 ? jid.left(at) : jid).trimmed().toLower();
+}
+
+QString rosterLookupKey(const QString& jid)
+{
+  const QString key = rosterKey(jid);
+  const qsizetype slash = key.indexOf(u'/');
+  return slash >= 0 ? key.left(slash).trimmed() : key;
+}
+
+TRoster::TRoster(
+    TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe)
+    : fOwner(owner)
+{
+  f.Key = gNextKey.fetch_add(1);
+  f.Group = group.trimmed();
+  f.Name = name.trimmed();
+  f.Subscribe = subscribeFromText(subscribe);
+  setJid(jid, false);
+}
+
+TRoster::TRoster(const TRosterEntry& entry) : f(entry) {}
+
+void TRoster::SetPresence(TXMPPPresence value)
+{
+  f.Presence = value;
+  fLastPresenceUpdate = NowDateTime();
+}
+
+void TRoster::setJid(const QString& jid, bool keepResource)
+{
+  const TJidParts parts = splitRosterJid(jid);
+  f.JID = parts.local;
+  f.Host = parts.host;
+  if (parts.hasResource || !keepResource)
+    f.Resource = parts.resource;
+}
+
+void TRoster::Logout()
+{
+  if (f.Data != 0) {
+    if (fOwner && fOwner->OnDelete)
+      fOwner->OnDelete(*this);
+    f.Data = 0;
+  }
+  f.Presence = TXMPPPresence::psOffline;
+}
+
+void TRoster::assign(const TRosterEntry& entry)
+{
+  const quint64 key = f.Key;
+  f = entry;
+  f.Key = key;
+}
+
+TRosterList::~TRosterList()
+{
+  Clear();
+}
+
+TRoster* TRosterList::find(const QString& key) const
+{
+  return fFirst.value(key, nullptr);
+}
+
+void TRosterList::reindex()
+{
+  fFirst.clear();
+  for (const auto& entry : fRosters)
+    if (!fFirst.contains(entry->JID()))
+      fFirst.insert(entry->JID(), entry.get());
+}
+
+TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
+{
+  TRoster& added = *fRosters.emplace_back(std::move(entry));
+  if (!fFirst.contains(added.JID()))
+    fFirst.insert(added.JID(), &added);
+  if (OnInsert)
+    OnInsert(added);
+  return added;
+}
+
+TRoster&
+TRosterList::Add(const QString& group, const QString& name, const QString& jid, const QString& subscribe, int blocked)
+{
+  TRoster* entry = find(rosterKey(jid));
+  if (!entry) {
+    auto created = std::make_unique<TRoster>(this, group, name, jid, subscribe);
+    created->setBlocked(blocked < 0);
+    return append(std::move(created));
+  }
+  if (!name.isEmpty())
+    entry->SetName(name);
+  if (!subscribe.isEmpty())
+    entry->SetSubscribe(subscribeFromText(subscribe));
+  if (blocked != 0)
+    entry->setBlocked(blocked < 0);
+  if (!jid.isEmpty()) {
+    const QString before = entry->JID();
+    entry->setJid(jid, true);
+    if (entry->JID() != before)
+      reindex();
+  }
+  const bool online = entry->Presence() != TXMPPPresence::psOffline && entry->Subscribe() == TXMPPSubscribe::csBoth;
+  if (OnChange)
+    OnChange(*entry, online ? TXMPPRosterChangeType::rctPresence : TXMPPRosterChangeType::rctNone);
+  return *entry;
+}
+
+void TRosterList::Delete(const QString& jid)
+{
+  TRoster* found = find(rosterKey(jid));
+  if (!found)
+    return;
+  const auto it = std::find_if(fRosters.begin(), fRosters.end(), [&](const auto& e) { return e.get() == found; });
+  std::unique_ptr<TRoster> entry = std::move(*it);
+  fRosters.erase(it);
+  // The next entry of the same JID, if any, is now the first.
+  fFirst.remove(entry->JID());
+  for (const auto& other : fRosters)
+    if (other->JID() == entry->JID()) {
+      fFirst.insert(other->JID(), other.get());
+      break;
+    }
+  entry->Logout();
+  if (OnRemoved)
+    OnRemoved(*entry);
+}
+
+void TRosterList::Clear()
+{
+  // The entries leave together, then each is logged out in order.
+  std::vector<std::unique_ptr<TRoster>> leaving;
+  leaving.swap(fRosters);
+  fFirst.clear();
+  for (const auto& entry : leaving) {
+    entry->Logout();
+    if (OnRemoved)
+      OnRemoved(*entry);
+  }
+}
+
+TRoster* TRosterList::pgetRoster(qsizetype index) const
+{
+  return index >= 0 && index < Count() ? fRosters[size_t(index)].get() : nullptr;
+}

@@ -1,0 +1,152 @@
+// The roster of the XMPP client: one TRoster per contact in a TRosterList, kept in the order
+// the entries were added, and the wire texts of the subscription, presence type and show
+// values. The client's list belongs to the network thread; the main thread holds its own
+// TRoster objects, updated from TRosterEntry snapshots (net/RosterMirror.h).
+#pragma once
+
+#include "core/Object.h"
+#include "core/StrUtils.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// ORDER XMPP ENUMS: the ordinals are those appcore/EnumTexts.h reads (status texts, sounds).
+enum class TXMPPPresence { psOffline, psAway, psChat, psDnd, psXa, psSite };
+enum class TXMPPSubscribe { csNone, csTo, csFrom, csBoth, csRemove };
+enum class TXMPPPresenceType {
+  ptNone,
+  ptUnavailable,
+  ptSubscribe,
+  ptSubscribed,
+  ptUnsubscribe,
+  ptUnsubscribed,
+  ptProbe,
+  ptError
+};
+enum class TXMPPRosterChangeType { rctNone, rctSubscribe, rctPresence };
+
+// Wire texts. Reading: "to", "from", "both", "remove"; anything else is csNone.
+TXMPPSubscribe subscribeFromText(QStringView text);
+// Reading: "unavailable", "subscribe", "subscribed", "unsubscribe", "unsubscribed", "probe",
+// "error"; anything else is ptNone. Writing: the same texts, "none" for ptNone and ptUnavailable.
+TXMPPPresenceType presenceTypeFromText(QStringView text);
+QString presenceTypeText(TXMPPPresenceType type);
+// The `show` text. Reading: "away", "chat", "dnd", "xa"; anything else is psOffline. Writing:
+// the same, "none" for psOffline and psSite.
+TXMPPPresence presenceFromShow(QStringView text);
+QString showText(TXMPPPresence presence);
+
+// The parts of a JID as the roster keeps them: the text is trimmed and lower-cased; the
+// resource is what follows the first "/", the host what follows the first "@" before it, and
+// the local part what precedes that "@"; each trimmed.
+struct TJidParts {
+  QString local, host, resource;
+  bool hasResource = false;
+};
+TJidParts splitRosterJid(const QString& jid);
+// The key the roster list finds entries by: the text before the first "@" (the whole text
+// without one), trimmed and lower-cased.
+QString rosterKey(const QString& jid);
+// The key FindRoster looks an entry up by: rosterKey cut before its first "/" and trimmed.
+QString rosterLookupKey(const QString& jid);
+
+class TRosterList;
+
+// What a roster entry is at one moment: the snapshot the network thread hands to the main
+// thread with every roster event.
+struct TRosterEntry {
+  quint64 Key = 0; // the entry's identity for its whole life, never reused
+  QString Group, Name, JID, Host, Resource, Status;
+  TXMPPPresence Presence = TXMPPPresence::psOffline;
+  TXMPPSubscribe Subscribe = TXMPPSubscribe::csNone;
+  qint64 Data = 0;
+  bool Invisible = false;
+  bool Blocked = false;
+};
+
+// One contact. Network thread only while it belongs to the client's list; a mirror entry
+// belongs to the main thread.
+class TRoster : public TObject {
+public:
+  TRoster(TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe);
+  // A main-thread copy made from a snapshot.
+  explicit TRoster(const TRosterEntry& entry);
+
+  const QString& Name() const { return f.Name; }
+  void SetName(const QString& value) { f.Name = value; }
+  const QString& JID() const { return f.JID; }
+  const QString& Status() const { return f.Status; }
+  void SetStatus(const QString& value) { f.Status = value; }
+  TXMPPPresence Presence() const { return f.Presence; }
+  // Stores the presence and stamps the time of the update.
+  void SetPresence(TXMPPPresence value);
+  // Stores the presence without the stamp (incoming presences).
+  void setPresenceValue(TXMPPPresence value) { f.Presence = value; }
+  const QString& Group() const { return f.Group; }
+  const QString& Host() const { return f.Host; }
+  const QString& Resource() const { return f.Resource; }
+  void SetResource(const QString& value) { f.Resource = value; }
+  bool Blocked() const { return f.Blocked; }
+  void setBlocked(bool value) { f.Blocked = value; }
+  TXMPPSubscribe Subscribe() const { return f.Subscribe; }
+  void SetSubscribe(TXMPPSubscribe value) { f.Subscribe = value; }
+  bool Invisible() const { return f.Invisible; }
+  void SetInvisible(bool value) { f.Invisible = value; }
+  qint64 Data() const { return f.Data; }
+  void SetData(qint64 value) { f.Data = value; }
+  TDateTime LastPresenceUpdate() const { return fLastPresenceUpdate; }
+  quint64 Key() const { return f.Key; }
+
+  // Takes in a new JID: local part, host and, when it names one or `keepResource` is false,
+  // the resource.
+  void setJid(const QString& jid, bool keepResource);
+  // Releases the entry's row (OnRosterDelete when Data is not 0) and marks it offline.
+  void Logout();
+  const TRosterEntry& snapshot() const { return f; }
+  // Takes every field of a snapshot but the key.
+  void assign(const TRosterEntry& entry);
+
+private:
+  TRosterList* fOwner = nullptr;
+  TRosterEntry f;
+  TDateTime fLastPresenceUpdate = 0;
+};
+
+// The client's roster. Network thread only.
+class TRosterList {
+public:
+  // The roster events, raised with the entry concerned.
+  std::function<void(TRoster&)> OnInsert, OnDelete;
+  // An entry leaves the list (after its Logout), row or not.
+  std::function<void(TRoster&)> OnRemoved;
+  std::function<void(TRoster&, TXMPPRosterChangeType)> OnChange;
+
+  TRosterList() = default;
+  ~TRosterList();
+  TRosterList(const TRosterList&) = delete;
+  TRosterList& operator=(const TRosterList&) = delete;
+
+  // Updates the entry of the key of `jid` or appends a new one. `blocked` below 0 blocks,
+  // above 0 unblocks, 0 keeps the flag (a new entry is then not blocked).
+  TRoster& Add(const QString& group, const QString& name, const QString& jid, const QString& subscribe, int blocked);
+  // Logs out and frees the entry of the key of `jid`, when there is one.
+  void Delete(const QString& jid);
+  void Clear();
+  // The first entry whose JID equals `key` exactly; nullptr when none.
+  TRoster* find(const QString& key) const;
+  // Appends a new entry and raises OnInsert.
+  TRoster& append(std::unique_ptr<TRoster> entry);
+  TRoster* pgetRoster(qsizetype index) const;
+  qsizetype Count() const { return qsizetype(fRosters.size()); }
+
+private:
+  void reindex();
+
+  std::vector<std::unique_ptr<TRoster>> fRosters;
+  QHash<QString, TRoster*> fFirst; // the first entry of each JID
+};

@@ -1,0 +1,256 @@
+// Counting fakes of the network thread's collaborators, and a harness that runs a TRequest
+// against a test peer while the test's main thread serves its synchronous calls.
+//
+// Every collaborator but the queue and the pacer is called on the main thread, so the fakes
+// record into plain lists the test reads there; the queue and pacer record under a lock.
+#pragma once
+
+#include "net/NetPacer.h"
+#include "net/Request.h"
+#include "platform/headless/VirtualMainLoop.h"
+#include "tests/net/Prosody.h"
+
+#include <mutex>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace netthread {
+
+using namespace testpeers;
+
+// What the main-thread collaborators saw, in order, one line each.
+struct TTrace {
+  QStringList lines;
+  void add(const QString& line) { lines += line; }
+  bool has(const QString& line) const { return lines.contains(line); }
+  qsizetype count(const QString& line) const { return lines.count(line); }
+};
+
+class TFakeMainScreen : public INetMainScreen {
+public:
+  explicit TFakeMainScreen(TTrace& trace) : fTrace(trace) {}
+  void Start(const QString& name, const QStringList& params) override
+  {
+    fTrace.add(u"start "_qs + name + u' ' + params.join(u','));
+  }
+  void OnFailure() override { fTrace.add(u"OnFailure"_qs); }
+  void onOffline() override { fTrace.add(u"onOffline"_qs); }
+  void titleUpdate() override {}
+  void showMessageErr(const QString& text) override { fTrace.add(u"message "_qs + text); }
+  void playSound(const QString& fileName) override { fTrace.add(u"sound "_qs + fileName); }
+  TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
+  bool showsFriendList() override { return friendListShown; }
+  bool friendListShown = true;
+
+private:
+  TTrace& fTrace;
+};
+
+class TFakeSignIn : public INetSignIn {
+public:
+  explicit TFakeSignIn(TTrace& trace) : fTrace(trace) {}
+  QString BuildPassword(const TNetAccount& account) override
+  {
+    ++passwords;
+    return wrongPassword ? u"wind/0/0/0"_qs : servicePassword(account.login);
+  }
+  void SetAccount(TRequest&, const QString& login, quint32 key, const QString& resource) override
+  {
+    fTrace.add(u"SetAccount %1 %2 %3"_qs.arg(login).arg(key).arg(resource));
+  }
+  quint32 ReadLoginToken(TRequest&) override { return 0; }
+  void RequestMainPackage(TRequest&) override { fTrace.add(u"RequestMainPackage"_qs); }
+  int passwords = 0;
+  bool wrongPassword = false;
+
+private:
+  TTrace& fTrace;
+};
+
+// Records the roster events with the mirrored entry, and sends the presence the way the
+// friend list will: "#" as status, through the thread's command.
+class TFakeFriendList : public INetFriendList {
+public:
+  explicit TFakeFriendList(TTrace& trace) : fTrace(trace) {}
+  void ComputePresence(TRequest&) override { fTrace.add(u"ComputePresence"_qs); }
+  void SetPresence(TRequest& thread) override
+  {
+    fTrace.add(u"SetPresence"_qs);
+    if (thread.GetReadyState() == TXMPPReadyState::rsOnline)
+      thread.SendPresence(TXMPPPresence::psChat, u"#"_qs, u"Me"_qs);
+  }
+  void AnnounceStatus(TRequest&, const QString& text) override { fTrace.add(u"announce "_qs + text); }
+  void RosterLoaded(TRequest&) override { fTrace.add(u"RosterLoaded"_qs); }
+  void RosterInsert(TRequest&, TRoster& e) override
+  {
+    fTrace.add(u"insert "_qs + e.JID());
+    e.SetData(++fNextRow); // every entry gets a row
+  }
+  void RosterChange(TRequest&, TRoster& e, TXMPPRosterChangeType rct) override
+  {
+    fTrace.add(u"change %1 %2"_qs.arg(e.JID()).arg(int(rct)));
+  }
+  void RosterDelete(TRequest&, TRoster& e) override { fTrace.add(u"delete "_qs + e.JID()); }
+
+private:
+  TTrace& fTrace;
+  qint64 fNextRow = 0;
+};
+
+class TFakeLocalUser : public INetLocalUser {
+public:
+  void SetRole(int) override {}
+};
+
+// Sends the texts queued by the test as custom requests; records the replies.
+class TFakeQueue : public INetRequestQueue {
+public:
+  void queue(const QString& text)
+  {
+    const std::lock_guard lock(fMutex);
+    fPending += text;
+  }
+  bool sendNext(TXmpp& client, bool) override
+  {
+    const std::lock_guard lock(fMutex);
+    if (fPending.isEmpty())
+      return false;
+    client.GetRequest(fPending.takeFirst());
+    return true;
+  }
+  bool checkTimeouts() override { return false; }
+  void matchReply(const QString&, const QString& msg) override
+  {
+    const std::lock_guard lock(fMutex);
+    fReplies += msg;
+  }
+  void failAll(bool) override {}
+  // How many replies carried `text` (counted under the lock: no list is shared between the
+  // threads).
+  qsizetype replies(const QString& text) const
+  {
+    const std::lock_guard lock(fMutex);
+    return fReplies.count(text);
+  }
+
+private:
+  mutable std::mutex fMutex;
+  QStringList fPending, fReplies;
+};
+
+// The real waits, except that the back-off returns at once and is recorded, and every idle
+// wait is counted.
+class TRecordingPacer : public INetPacer {
+public:
+  void backoff(std::chrono::milliseconds wait, const std::atomic<bool>&) override
+  {
+    const std::lock_guard lock(fMutex);
+    fBackoffs.push_back(int(wait.count()));
+  }
+  void idle(std::chrono::milliseconds wait, int descriptor) override
+  {
+    ++fIdles;
+    fReal.idle(wait, descriptor);
+  }
+  void wake() override { fReal.wake(); }
+  std::vector<int> backoffs() const
+  {
+    const std::lock_guard lock(fMutex);
+    return fBackoffs;
+  }
+  int idles() const { return fIdles.load(); }
+
+private:
+  TNetPacer fReal;
+  mutable std::mutex fMutex;
+  std::vector<int> fBackoffs;
+  std::atomic<int> fIdles{0};
+};
+
+// One network thread with fakes, on the test's virtual main loop.
+class TThreadHarness {
+public:
+  TThreadHarness(quint16 port, const QString& caFile, const QString& sharedLogin = QString())
+      : fScreen(trace), fSignIn(trace), fFriends(trace)
+  {
+    TRequest::TSetup setup;
+    setup.options.domain = u"vynd.test"_qs;
+    setup.options.tlsNames = QStringList{u"vynd.test"_qs};
+    setup.options.trustedSenders = QStringList{u"vynd.test"_qs};
+    setup.options.caFile = caFile;
+    setup.options.probePort = freePort();
+    setup.network = &fNetwork;
+    setup.loop = &loop;
+    setup.links.mainScreen = [this] { return &fScreen; };
+    setup.links.queue = &queue;
+    setup.links.signIn = &fSignIn;
+    setup.links.friendList = &fFriends;
+    setup.links.localUser = &fUser;
+    setup.links.pacer = &pacer;
+    setup.links.loginDone = [this] { trace.add(u"LoginDone"_qs); };
+    setup.lastAuth = u"79001234567"_qs;
+    setup.sharedLogin = sharedLogin;
+    setup.onTerminate = [this](TRequest&) { fEnded = true; };
+    fPort = port;
+    thread = TRequest::Create(std::move(setup));
+  }
+  ~TThreadHarness() { stop(); }
+
+  void signIn(const QString& login = kProsodyLogin, const QString& resource = u"app"_qs)
+  {
+    TNetAccount account;
+    account.login = login;
+    account.host = u"vynd.test"_qs;
+    account.resource = resource;
+    account.port = QString::number(fPort);
+    account.ip = u"127.0.0.1"_qs;
+    thread->applyAccount(account);
+  }
+
+  // Serves the thread's synchronous calls until `condition` holds; false on time-out.
+  bool until(const std::function<bool()>& condition, int timeoutMs = kExchangeTimeoutMs)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool timedOut = false;
+    loop.waitServing([&] {
+      timedOut = std::chrono::steady_clock::now() >= deadline;
+      return timedOut || condition();
+    });
+    return condition();
+  }
+
+  // Stops the thread and serves it until it has ended; false when it did not end.
+  bool stop()
+  {
+    if (!thread)
+      return true;
+    thread->Stop();
+    thread = nullptr;
+    return until([&] { return fEnded.load(); });
+  }
+
+  TVirtualMainLoop loop;
+  TTrace trace;
+  TFakeQueue queue;
+  TRecordingPacer pacer;
+  TRequest* thread = nullptr;
+
+private:
+  TTlsNetwork fNetwork;
+  TFakeMainScreen fScreen;
+  TFakeSignIn fSignIn;
+  TFakeFriendList fFriends;
+  TFakeLocalUser fUser;
+  quint16 fPort = 0;
+  std::atomic<bool> fEnded{false};
+
+public:
+  TFakeMainScreen& screen() { return fScreen; }
+  TFakeSignIn& signInFake() { return fSignIn; }
+};
+
+} // namespace netthread

@@ -1,0 +1,213 @@
+// The roster model without a wire: how an entry splits its JID, how the list finds, adds and
+// deletes entries by key, and the wire texts of the enumerations.
+#include "net/XmppRoster.h"
+#include "tests/TestRowName.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TSplitRow {
+  const char* name;
+  QString jid;
+  QString local, host, resource;
+};
+
+void PrintTo(const TSplitRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class RosterJidSplit : public testing::TestWithParam<TSplitRow> {};
+
+TEST_P(RosterJidSplit, CreateSplitsTheJid)
+{
+  const TSplitRow& row = GetParam();
+  TRoster entry(nullptr, u"  group "_qs, u" Name "_qs, row.jid, u"both"_qs);
+  EXPECT_EQ(entry.JID(), row.local);
+  EXPECT_EQ(entry.Host(), row.host);
+  EXPECT_EQ(entry.Resource(), row.resource);
+  EXPECT_EQ(entry.Group(), u"group");
+  EXPECT_EQ(entry.Name(), u"Name");
+  EXPECT_EQ(entry.Subscribe(), TXMPPSubscribe::csBoth);
+  EXPECT_EQ(entry.Presence(), TXMPPPresence::psOffline);
+  EXPECT_EQ(entry.Data(), 0);
+}
+
+const TSplitRow kSplitRows[] = {
+    {"full JID", u"Bob@Vynd.Test/App"_qs, u"bob"_qs, u"vynd.test"_qs, u"app"_qs},
+    {"bare JID", u"bob@vynd.test"_qs, u"bob"_qs, u"vynd.test"_qs, QString()},
+    {"local part only", u"bob"_qs, u"bob"_qs, QString(), QString()},
+    {"blanks around every part", u" bob @ vynd.test / app "_qs, u"bob"_qs, u"vynd.test"_qs, u"app"_qs},
+    {"slash before the at sign", u"bob/res@x"_qs, u"bob"_qs, QString(), u"res@x"_qs},
+    {"second at sign stays in the host", u"a@b@c"_qs, u"a"_qs, u"b@c"_qs, QString()},
+    {"empty", QString(), QString(), QString(), QString()},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         RosterJidSplit,
+                         testing::ValuesIn(kSplitRows),
+                         test_rows::TNameFrom<&TSplitRow::name>());
+
+// A list with its events recorded as text.
+struct TRecordedList {
+  TRecordedList()
+  {
+    list.OnInsert = [this](TRoster& r) { events += u"insert "_qs + r.JID(); };
+    list.OnDelete = [this](TRoster& r) { events += u"delete "_qs + r.JID(); };
+    list.OnChange = [this](TRoster& r, TXMPPRosterChangeType rct) {
+      events += u"change %1 %2"_qs.arg(r.JID()).arg(int(rct));
+    };
+  }
+  QStringList events;
+  TRosterList list;
+};
+
+TEST(RosterList, AddUpdatesTheEntryOfTheKeyAndKeepsWhatIsNotGiven)
+{
+  TRecordedList r;
+  TRoster& bob = r.list.Add(u"friends"_qs, u"Bob"_qs, u"bob@vynd.test/app"_qs, u"to"_qs, 0);
+  EXPECT_EQ(r.events, QStringList{u"insert bob"_qs});
+  r.events.clear();
+
+  // The key is the local part, whatever the domain and case: the same entry.
+  TRoster& again = r.list.Add(u"other"_qs, QString(), u" BOB@elsewhere"_qs, QString(), -1);
+  EXPECT_EQ(&again, &bob);
+  EXPECT_EQ(bob.Name(), u"Bob");                    // an empty name keeps the old one
+  EXPECT_EQ(bob.Subscribe(), TXMPPSubscribe::csTo); // so does an empty subscription
+  EXPECT_EQ(bob.Resource(), u"app");                // and a JID without resource
+  EXPECT_EQ(bob.Host(), u"elsewhere");
+  EXPECT_EQ(bob.Group(), u"friends"); // the group never changes
+  EXPECT_TRUE(bob.Blocked());
+  EXPECT_EQ(r.events, QStringList{u"change bob 0"_qs});
+
+  // An online mutual friend reports a presence change.
+  bob.setPresenceValue(TXMPPPresence::psChat);
+  r.events.clear();
+  r.list.Add(QString(), u"B"_qs, u"bob"_qs, u"both"_qs, 1);
+  EXPECT_FALSE(bob.Blocked());
+  EXPECT_EQ(r.events, QStringList{u"change bob 2"_qs});
+  EXPECT_EQ(r.list.Count(), 1);
+}
+
+TEST(RosterList, DeleteReleasesOnlyARowAndMovesTheRestUp)
+{
+  TRecordedList r;
+  r.list.Add(QString(), QString(), u"a@x"_qs, QString(), 0);
+  r.list.Add(QString(), QString(), u"b@x"_qs, QString(), 0).SetData(7);
+  r.list.Add(QString(), QString(), u"c@x"_qs, QString(), 0);
+  r.events.clear();
+  r.list.Delete(u"B@other/res"_qs);
+  r.list.Delete(u"a"_qs);
+  r.list.Delete(u"nobody"_qs);
+  EXPECT_EQ(r.events, QStringList{u"delete b"_qs}); // a had no row
+  ASSERT_EQ(r.list.Count(), 1);
+  EXPECT_EQ(r.list.pgetRoster(0)->JID(), u"c");
+  EXPECT_EQ(r.list.pgetRoster(1), nullptr);
+  EXPECT_EQ(r.list.pgetRoster(-1), nullptr);
+}
+
+TEST(RosterList, TheFirstOfTwoEntriesWithOneJidIsFoundUntilItGoes)
+{
+  TRecordedList r;
+  TRoster& first = r.list.Add(QString(), u"First"_qs, u"bob@x"_qs, QString(), 0);
+  // Its key keeps the resource, so it matches no entry: a second "bob" comes in.
+  TRoster& second = r.list.Add(QString(), u"Second"_qs, u"bob/res@x"_qs, QString(), 0);
+  ASSERT_NE(&first, &second);
+  EXPECT_EQ(second.JID(), u"bob");
+  EXPECT_EQ(r.list.find(u"bob"_qs), &first);
+  r.list.Delete(u"bob@x"_qs);
+  EXPECT_EQ(r.list.find(u"bob"_qs), &second);
+  EXPECT_EQ(r.list.Add(QString(), u"Again"_qs, u"bob"_qs, QString(), 0).Name(), u"Again");
+  EXPECT_EQ(r.list.Count(), 1);
+}
+
+TEST(RosterList, ClearReleasesEveryRowInOrder)
+{
+  TRecordedList r;
+  for (const QString& jid : {u"a"_qs, u"b"_qs, u"c"_qs})
+    r.list.Add(QString(), QString(), jid, QString(), 0).SetData(1);
+  r.events.clear();
+  r.list.Clear();
+  EXPECT_EQ(r.events, (QStringList{u"delete a"_qs, u"delete b"_qs, u"delete c"_qs}));
+  EXPECT_EQ(r.list.Count(), 0);
+}
+
+struct TKeyRow {
+  const char* name;
+  QString jid;
+  QString key;
+};
+
+void PrintTo(const TKeyRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class RosterKeys : public testing::TestWithParam<TKeyRow> {};
+
+TEST_P(RosterKeys, KeyOfAJid)
+{
+  EXPECT_EQ(rosterKey(GetParam().jid), GetParam().key);
+}
+
+const TKeyRow kKeyRows[] = {
+    {"bare JID", u"Bob@vynd.test"_qs, u"bob"_qs},
+    {"local part only", u" Bob "_qs, u"bob"_qs},
+    // FindRoster cuts the resource off this key; Add and Delete keep it.
+    {"local part with resource", u"bob/app"_qs, u"bob/app"_qs},
+    {"empty local part", u"@vynd.test"_qs, QString()},
+};
+INSTANTIATE_TEST_SUITE_P(Table, RosterKeys, testing::ValuesIn(kKeyRows), test_rows::TNameFrom<&TKeyRow::name>());
+
+TEST(XmppEnumTexts, ReadAndWrittenForms)
+{
+  const struct {
+    const char16_t* text;
+    TXMPPSubscribe subscribe;
+    TXMPPPresenceType type;
+    TXMPPPresence show;
+  } reads[] = {
+      {u"to", TXMPPSubscribe::csTo, TXMPPPresenceType::ptNone, TXMPPPresence::psOffline},
+      {u"from", TXMPPSubscribe::csFrom, TXMPPPresenceType::ptNone, TXMPPPresence::psOffline},
+      {u"both", TXMPPSubscribe::csBoth, TXMPPPresenceType::ptNone, TXMPPPresence::psOffline},
+      {u"remove", TXMPPSubscribe::csRemove, TXMPPPresenceType::ptNone, TXMPPPresence::psOffline},
+      {u"none", TXMPPSubscribe::csNone, TXMPPPresenceType::ptNone, TXMPPPresence::psOffline},
+      {u"", TXMPPSubscribe::csNone, TXMPPPresenceType::ptNone, TXMPPPresence::psOffline},
+      {u"Both", TXMPPSubscribe::csNone, TXMPPPresenceType::ptNone, TXMPPPresence::psOffline},
+      {u"unavailable", TXMPPSubscribe::csNone, TXMPPPresenceType::ptUnavailable, TXMPPPresence::psOffline},
+      {u"subscribe", TXMPPSubscribe::csNone, TXMPPPresenceType::ptSubscribe, TXMPPPresence::psOffline},
+      {u"subscribed", TXMPPSubscribe::csNone, TXMPPPresenceType::ptSubscribed, TXMPPPresence::psOffline},
+      {u"unsubscribe", TXMPPSubscribe::csNone, TXMPPPresenceType::ptUnsubscribe, TXMPPPresence::psOffline},
+      {u"unsubscribed", TXMPPSubscribe::csNone, TXMPPPresenceType::ptUnsubscribed, TXMPPPresence::psOffline},
+      {u"probe", TXMPPSubscribe::csNone, TXMPPPresenceType::ptProbe, TXMPPPresence::psOffline},
+      {u"error", TXMPPSubscribe::csNone, TXMPPPresenceType::ptError, TXMPPPresence::psOffline},
+      {u"away", TXMPPSubscribe::csNone, TXMPPPresenceType::ptNone, TXMPPPresence::psAway},
+      {u"chat", TXMPPSubscribe::csNone, TXMPPPresenceType::ptNone, TXMPPPresence::psChat},
+      {u"dnd", TXMPPSubscribe::csNone, TXMPPPresenceType::ptNone, TXMPPPresence::psDnd},
+      {u"xa", TXMPPSubscribe::csNone, TXMPPPresenceType::ptNone, TXMPPPresence::psXa},
+  };
+  for (const auto& row : reads) {
+    const QString text = QString::fromUtf16(row.text);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(subscribeFromText(text), row.subscribe);
+    EXPECT_EQ(presenceTypeFromText(text), row.type);
+    EXPECT_EQ(presenceFromShow(text), row.show);
+  }
+  const QStringList shows = {u"none"_qs, u"away"_qs, u"chat"_qs, u"dnd"_qs, u"xa"_qs, u"none"_qs};
+  for (int p = 0; p <= int(TXMPPPresence::psSite); ++p)
+    EXPECT_EQ(showText(TXMPPPresence(p)), shows[p]) << p;
+  const QStringList types = {u"none"_qs,
+                             u"none"_qs,
+                             u"subscribe"_qs,
+                             u"subscribed"_qs,
+                             u"unsubscribe"_qs,
+                             u"unsubscribed"_qs,
+                             u"probe"_qs,
+                             u"error"_qs};
+  for (int t = 0; t <= int(TXMPPPresenceType::ptError); ++t)
+    EXPECT_EQ(presenceTypeText(TXMPPPresenceType(t)), types[t]) << t;
+}
+
+} // namespace
