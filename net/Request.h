@@ -70,6 +70,10 @@ public:
   static TRequest* Create(TSetup setup);
   // How many network threads have not yet freed themselves. Any thread.
   static int liveThreads();
+  // The last connection state is program-wide: a new thread announces only a state that
+  // differs from the last one any thread reached. This starts it again at offline, as at the
+  // program's start (a test's thread must not inherit the state of the previous test's).
+  static void ForgetLastReadyState();
 
   // TCoreNetworkThread. Any thread.
   bool Terminated() const override { return fTerminated.load(); }

@@ -60,6 +60,11 @@ void TRequest::announce(const QString& key)
   });
 }
 
+void TRequest::ForgetLastReadyState()
+{
+  gLastState.store(TXMPPReadyState::rsOffline);
+}
+
 void TRequest::XmppReadyState(TXMPPReadyState rs)
 {
   if (fTerminated.load() || isSharedLogin(Login()))

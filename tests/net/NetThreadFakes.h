@@ -196,6 +196,7 @@ public:
     setup.sharedLogin = sharedLogin;
     setup.onTerminate = [this](TRequest&) { fEnded = true; };
     fPort = port;
+    TRequest::ForgetLastReadyState();
     thread = TRequest::Create(std::move(setup));
   }
   ~TThreadHarness() { stop(); }
