@@ -20,6 +20,16 @@ constexpr int kNoSoundDevice = 0;
 
 } // namespace
 
+// OpenAL Soft's mixer thread and the calls that stop it (closing a context or a device) hand
+// the mixing buffers over through the library's own atomics, which the thread sanitizer cannot
+// see because the library is not built with it: it then reports the library's memcpy on both
+// threads as a race. Reports with a frame inside the library are left out; our side of every
+// hand-over is a plain library call. (Read only by the thread sanitizer's runtime.)
+extern "C" const char* __tsan_default_suppressions()
+{
+  return "race:libopenal.so.1\n";
+}
+
 TOpenALAudio::TOpenALAudio(std::unique_ptr<TAlDevices> devices)
     : fDevices(std::move(devices)), fShared(std::make_shared<TAlShared>())
 {}
