@@ -195,9 +195,16 @@ TStanzaReader::TCut TStanzaReader::split()
     s.closeOpenFrom = s.openFrom = s.closeFrom = fStart;
     s.closeOpen = s.open = s.lastClose = npos;
   }
+  if (!fPatterns.built || fPatterns.name != fRoot) {
+    fPatterns.built = true;
+    fPatterns.name = fRoot;
+    fPatterns.closeOpen = "</" + fRoot + "><" + fRoot;
+    fPatterns.open = "<" + fRoot;
+    fPatterns.close = "</" + fRoot + ">";
+  }
   const std::string& n = fRoot;
   // 5. "</N><N": the piece runs from the buffer's start through that "</N>".
-  const std::string closeOpen = "</" + n + "><" + n;
+  const std::string& closeOpen = fPatterns.closeOpen;
   s.closeOpen = findIn(fBuf, s.closeOpenFrom, closeOpen);
   if (s.closeOpen != npos) {
     cut(fStart, s.closeOpen + n.size() + 3);
@@ -205,14 +212,14 @@ TStanzaReader::TCut TStanzaReader::split()
   }
   s.closeOpenFrom = resumeAt(fBuf, s.closeOpenFrom, closeOpen.size());
   // 6. The last "</N>" after the first "<N".
-  const std::string open = "<" + n;
+  const std::string& open = fPatterns.open;
   if (s.open == npos) {
     s.open = findIn(fBuf, s.openFrom, open);
     s.openFrom = resumeAt(fBuf, s.openFrom, open.size());
     if (s.open == npos)
       return TCut::None;
   }
-  const std::string close = "</" + n + ">";
+  const std::string& close = fPatterns.close;
   size_t from = s.closeFrom;
   for (size_t q; (q = findIn(fBuf, from, close)) != npos; from = q + 1)
     s.lastClose = q;
