@@ -64,14 +64,18 @@ bool TStanzaReader::append(QByteArrayView text)
   fBuf.append(text.data(), size_t(text.size()));
   // Rename the stream prefix where the new text completes "<stream:" or "</stream:". The
   // text before it was renamed already, so only a match whose ":" is new counts.
+  // The scan goes from ":" to ":", which stanzas hold few of, and looks back for the rest.
   constexpr std::string_view kPrefix = "stream:";
-  size_t pos = std::max(fStart, oldSize >= kPrefix.size() - 1 ? oldSize - (kPrefix.size() - 1) : 0);
-  while ((pos = findIn(fBuf, pos, kPrefix)) != npos) {
+  constexpr size_t kBack = kPrefix.size() - 1; // "stream" before the ":"
+  const size_t from = std::max(fStart, oldSize >= kBack ? oldSize - kBack : 0);
+  for (size_t colon = from + kBack; (colon = fBuf.find(':', colon)) != npos; ++colon) {
+    const size_t pos = colon - kBack;
+    if (std::string_view(fBuf).substr(pos, kBack) != kPrefix.substr(0, kBack))
+      continue;
     const bool open = pos >= fStart + 1 && fBuf[pos - 1] == '<';
     const bool close = pos >= fStart + 2 && fBuf[pos - 1] == '/' && fBuf[pos - 2] == '<';
     if (open || close)
-      fBuf[pos + kPrefix.size() - 1] = '_';
-    ++pos;
+      fBuf[colon] = '_';
   }
   return true;
 }
