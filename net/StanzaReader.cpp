@@ -64,14 +64,18 @@ bool TStanzaReader::append(QByteArrayView text)
   fBuf.append(text.data(), size_t(text.size()));
   // Rename the stream prefix where the new text completes "<stream:" or "</stream:". The
   // text before it was renamed already, so only a match whose ":" is new counts.
+  // The scan goes from ":" to ":", which stanzas hold few of, and looks back for the rest.
   constexpr std::string_view kPrefix = "stream:";
-  size_t pos = std::max(fStart, oldSize >= kPrefix.size() - 1 ? oldSize - (kPrefix.size() - 1) : 0);
-  while ((pos = findIn(fBuf, pos, kPrefix)) != npos) {
+  constexpr size_t kBack = kPrefix.size() - 1; // "stream" before the ":"
+  const size_t from = std::max(fStart, oldSize >= kBack ? oldSize - kBack : 0);
+  for (size_t colon = from + kBack; (colon = fBuf.find(':', colon)) != npos; ++colon) {
+    const size_t pos = colon - kBack;
+    if (std::string_view(fBuf).substr(pos, kBack) != kPrefix.substr(0, kBack))
+      continue;
     const bool open = pos >= fStart + 1 && fBuf[pos - 1] == '<';
     const bool close = pos >= fStart + 2 && fBuf[pos - 1] == '/' && fBuf[pos - 2] == '<';
     if (open || close)
-      fBuf[pos + kPrefix.size() - 1] = '_';
-    ++pos;
+      fBuf[colon] = '_';
   }
   return true;
 }
@@ -195,9 +199,16 @@ TStanzaReader::TCut TStanzaReader::split()
     s.closeOpenFrom = s.openFrom = s.closeFrom = fStart;
     s.closeOpen = s.open = s.lastClose = npos;
   }
+  if (!fPatterns.built || fPatterns.name != fRoot) {
+    fPatterns.built = true;
+    fPatterns.name = fRoot;
+    fPatterns.closeOpen = "</" + fRoot + "><" + fRoot;
+    fPatterns.open = "<" + fRoot;
+    fPatterns.close = "</" + fRoot + ">";
+  }
   const std::string& n = fRoot;
   // 5. "</N><N": the piece runs from the buffer's start through that "</N>".
-  const std::string closeOpen = "</" + n + "><" + n;
+  const std::string& closeOpen = fPatterns.closeOpen;
   s.closeOpen = findIn(fBuf, s.closeOpenFrom, closeOpen);
   if (s.closeOpen != npos) {
     cut(fStart, s.closeOpen + n.size() + 3);
@@ -205,14 +216,14 @@ TStanzaReader::TCut TStanzaReader::split()
   }
   s.closeOpenFrom = resumeAt(fBuf, s.closeOpenFrom, closeOpen.size());
   // 6. The last "</N>" after the first "<N".
-  const std::string open = "<" + n;
+  const std::string& open = fPatterns.open;
   if (s.open == npos) {
     s.open = findIn(fBuf, s.openFrom, open);
     s.openFrom = resumeAt(fBuf, s.openFrom, open.size());
     if (s.open == npos)
       return TCut::None;
   }
-  const std::string close = "</" + n + ">";
+  const std::string& close = fPatterns.close;
   size_t from = s.closeFrom;
   for (size_t q; (q = findIn(fBuf, from, close)) != npos; from = q + 1)
     s.lastClose = q;

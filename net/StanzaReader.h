@@ -67,6 +67,15 @@ private:
   std::string fRoot;                    // name of the element being assembled
   size_t fPieceFrom = 0, fPieceEnd = 0; // the piece last cut, still in fBuf
   std::string fHeader;                  // the stream header piece made an empty element
+  // The patterns the cutting rules look for, kept while the element name stays the same:
+  // consecutive stanzas mostly share theirs, and the texts need not be built for each.
+  struct TPatterns {
+    bool built = false; // the texts below are those of `name` (which may be empty)
+    std::string name;
+    std::string closeOpen; // "</N><N"
+    std::string open;      // "<N"
+    std::string close;     // "</N>"
+  } fPatterns;
 
   // Scans of the unprocessed text, all in absolute positions of fBuf. Each `...From` is
   // where the scan continues; npos means "not found so far".

@@ -6,28 +6,39 @@
 
 namespace {
 
+bool isBlank(char c)
+{
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
 // The name without blanks (and control characters) at either end.
 std::string_view trimmedName(const char* name)
 {
   std::string_view text(name);
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+  while (!text.empty() && isBlank(text.front()))
     text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+  while (!text.empty() && isBlank(text.back()))
     text.remove_suffix(1);
   return text;
 }
 
-// Equal without regard to ASCII case.
-bool sameName(std::string_view a, std::string_view b)
+char lowerAscii(char c)
 {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? char(a[i] - 'A' + 'a') : a[i];
-    const char y = (b[i] >= 'A' && b[i] <= 'Z') ? char(b[i] - 'A' + 'a') : b[i];
-    if (x != y)
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// Whether `name`, trimmed like trimmedName, equals `wanted` (trimmed, without NUL) without
+// regard to ASCII case. Reads `name` only as far as needed: most names differ early.
+bool nameMatches(const char* name, std::string_view wanted)
+{
+  while (*name != 0 && isBlank(*name))
+    ++name;
+  for (const char w : wanted)
+    if (lowerAscii(*name++) != lowerAscii(w)) // a shorter name stops at its NUL
       return false;
-  }
+  for (; *name != 0; ++name)
+    if (!isBlank(*name))
+      return false;
   return true;
 }
 
@@ -37,7 +48,7 @@ pugi::xml_node findChild(const pugi::xml_node& node, const char* name)
 {
   const std::string_view wanted = trimmedName(name);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element && sameName(trimmedName(child.name()), wanted))
+    if (child.type() == pugi::node_element && nameMatches(child.name(), wanted))
       return child;
   return {};
 }
@@ -49,6 +60,12 @@ QString nodeAttr(const pugi::xml_node& node, const char* name)
 
 QString nodeText(const pugi::xml_node& node)
 {
+  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+    return QString::fromUtf8(node.value());
+  // The common case, one text child, without a copy or a walk.
+  const pugi::xml_node only = node.first_child();
+  if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+    return QString::fromUtf8(only.value());
   struct TCollector : pugi::xml_tree_walker {
     std::string text;
     bool for_each(pugi::xml_node& n) override
@@ -58,12 +75,6 @@ QString nodeText(const pugi::xml_node& node)
       return true;
     }
   } collector;
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-    return QString::fromUtf8(node.value());
-  // The common case, one text child, without a copy.
-  const pugi::xml_node only = node.first_child();
-  if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
-    return QString::fromUtf8(only.value());
   pugi::xml_node copy = node;
   copy.traverse(collector);
   return QString::fromUtf8(collector.text);

@@ -53,14 +53,14 @@ void TXmpp::StartDiscovery()
 
 bool TXmpp::isOwnAccountSender(const QString& from) const
 {
-  return from.isEmpty() || from.compare(JabberID, Qt::CaseInsensitive) == 0;
+  return from.isEmpty() || equalIgnoringCase(from, JabberID);
 }
 
 bool TXmpp::isServiceDomain(const QString& bareJid) const
 {
   const qsizetype at = bareJid.indexOf(u'@');
-  const QString domain = at >= 0 ? bareJid.mid(at + 1) : bareJid;
-  return !domain.isEmpty() && domain.compare(fOptions.domain, Qt::CaseInsensitive) == 0;
+  const QStringView domain = at >= 0 ? QStringView(bareJid).sliced(at + 1) : QStringView(bareJid);
+  return !domain.isEmpty() && equalIgnoringCase(domain, fOptions.domain);
 }
 
 void TXmpp::ProcessQuery(const pugi::xml_node& node, const pugi::xml_node& query)
@@ -119,7 +119,7 @@ void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
   for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
     if (item.type() != pugi::node_element)
       continue;
-    const QString jid = nodeAttr(item, "jid").toLower();
+    const QString jid = lowerCased(nodeAttr(item, "jid"));
     const QString subscription = nodeAttr(item, "subscription");
     if (subscription == u"remove")
       fRosterList.Delete(jid);
@@ -133,16 +133,17 @@ void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
 void TXmpp::ProcessPresence(const pugi::xml_node& node)
 {
   // 1. Sender, resource and type.
-  QString from = nodeAttr(node, "from").toLower();
+  QString from = lowerCased(nodeAttr(node, "from"));
   QString resource;
   if (const qsizetype slash = from.indexOf(u'/'); slash >= 0) {
     resource = from.mid(slash + 1).trimmed();
-    from = from.left(slash).trimmed();
+    from.truncate(slash);
+    from = std::move(from).trimmed();
   }
   const TXMPPPresenceType type = presenceTypeFromText(nodeAttr(node, "type"));
 
   // 2. The own account: only the program's own session going away matters.
-  if (from.compare(JabberID.trimmed(), Qt::CaseInsensitive) == 0) {
+  if (equalIgnoringCase(from, JabberID.trimmed())) {
     if (resource == QStringView(kOwnResource)
         && (type == TXMPPPresenceType::ptUnavailable || type == TXMPPPresenceType::ptError) && Connected()) {
       FAuthd = false;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +47,52 @@ template <class E, size_t N> QString toText(const TWireText<E> (&table)[N], E va
   return QStringLiteral("none");
 }
 
+bool isUpperAscii(char16_t c)
+{
+  return char16_t(c - u'A') < 26;
+}
+
+char16_t lowerAscii(char16_t c)
+{
+  return isUpperAscii(c) ? char16_t(c - u'A' + u'a') : c;
+}
+
+// What a text holds.
+struct TCaseScan {
+  bool ascii = true;
+  bool upper = false;
+};
+
+// One pass over the text, four UTF-16 units at a time. In a word of four units, unit x sets
+// bit 7 of its lane in (x + 0x80 - 'A') & ~(x + 0x80 - 'Z' - 1) exactly when 'A' <= x <= 'Z',
+// as long as x < 0x80 (no carry leaves the lane); for other text only `ascii` counts.
+TCaseScan scanCase(QStringView text)
+{
+  constexpr quint64 kLanes = 0x0001000100010001;
+  const char16_t* p = text.utf16();
+  const size_t n = size_t(text.size());
+  quint64 bits = 0, upper = 0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    quint64 word;
+    std::memcpy(&word, p + i, sizeof word);
+    bits |= word;
+    upper |= (word + kLanes * (0x80 - u'A')) & ~(word + kLanes * (0x80 - u'Z' - 1));
+  }
+  for (; i < n; ++i) {
+    bits |= p[i];
+    upper |= quint64(isUpperAscii(p[i])) << 7;
+  }
+  return {(bits & kLanes * 0xFF80) == 0, (upper & kLanes * 0x80) != 0};
+}
+
+// `part` of `text` as a string of its own; `text` itself (shared, not copied) when the part
+// is all of it.
+QString partOf(const QString& text, QStringView part)
+{
+  return part.size() == text.size() ? text : part.toString();
+}
+
 // Entry keys are unique in the process, so a snapshot never names another entry's mirror.
 std::atomic<quint64> gNextKey{1};
 
@@ -75,29 +123,54 @@ QString showText(TXMPPPresence presence)
   return toText(kShowTexts, presence);
 }
 
+QString lowerCased(QString text)
+{
+  const TCaseScan scan = scanCase(text);
+  if (!scan.ascii)
+    return std::move(text).toLower();
+  if (!scan.upper)
+    return text;
+  for (QChar& c : text) // detaches a shared text once
+    c = QChar(lowerAscii(c.unicode()));
+  return text;
+}
+
+bool equalIgnoringCase(QStringView a, QStringView b)
+{
+  if (!scanCase(a).ascii || !scanCase(b).ascii)
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+  if (a.size() != b.size())
+    return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i].unicode()) != lowerAscii(b[i].unicode()))
+      return false;
+  return true;
+}
+
 TJidParts splitRosterJid(const QString& jid)
 {
   TJidParts parts;
-  QString rest = jid.trimmed().toLower();
+  const QString text = lowerCased(jid.trimmed());
+  QStringView rest = text;
   const qsizetype slash = rest.indexOf(u'/');
   if (slash >= 0) {
-    parts.resource = rest.mid(slash + 1).trimmed();
+    parts.resource = rest.sliced(slash + 1).trimmed().toString();
     parts.hasResource = true;
     rest.truncate(slash);
   }
   const qsizetype at = rest.indexOf(u'@');
   if (at >= 0) {
-    parts.host = rest.mid(at + 1).trimmed();
+    parts.host = rest.sliced(at + 1).trimmed().toString();
     rest.truncate(at);
   }
-  parts.local = rest.trimmed();
+  parts.local = partOf(text, rest.trimmed());
   return parts;
 }
 
 QString rosterKey(const QString& jid)
 {
   const qsizetype at = jid.indexOf(u'@');
-  return (at >= 0 ? jid.left(at) : jid).trimmed().toLower();
+  return lowerCased(partOf(jid, QStringView(jid).left(at >= 0 ? at : jid.size()).trimmed()));
 }
 
 QString rosterLookupKey(const QString& jid)

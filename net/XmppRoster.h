@@ -41,6 +41,14 @@ QString presenceTypeText(TXMPPPresenceType type);
 TXMPPPresence presenceFromShow(QStringView text);
 QString showText(TXMPPPresence presence);
 
+// `text` lower-cased exactly as QString::toLower does it. Text without upper-case ASCII and
+// without anything beyond ASCII (nearly every JID) comes back as it is, and ASCII text is
+// lowered in place; only other text takes Qt's per-character case tables.
+QString lowerCased(QString text);
+// Whether the texts are equal as QString::compare(a, b, Qt::CaseInsensitive) judges them,
+// with the same shortcut for ASCII text.
+bool equalIgnoringCase(QStringView a, QStringView b);
+
 // The parts of a JID as the roster keeps them: the text is trimmed and lower-cased; the
 // resource is what follows the first "/", the host what follows the first "@" before it, and
 // the local part what precedes that "@"; each trimmed.

@@ -161,6 +161,54 @@ const TKeyRow kKeyRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, RosterKeys, testing::ValuesIn(kKeyRows), test_rows::TNameFrom<&TKeyRow::name>());
 
+// lowerCased and equalIgnoringCase agree with Qt's toLower and case-insensitive compare;
+// the rows put upper-case letters, the ASCII neighbours of 'A'..'Z' and text beyond ASCII at
+// each place of a four-unit word and in the tail after the last whole word.
+struct TCaseRow {
+  const char* name;
+  QString a, b;
+};
+
+void PrintTo(const TCaseRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class JidCase : public testing::TestWithParam<TCaseRow> {};
+
+TEST_P(JidCase, AgreesWithQt)
+{
+  const TCaseRow& row = GetParam();
+  const QString sharedA = row.a; // lowering a shared text leaves the other holder alone
+  EXPECT_EQ(lowerCased(sharedA), row.a.toLower());
+  EXPECT_EQ(sharedA, row.a);
+  EXPECT_EQ(lowerCased(row.b), row.b.toLower());
+  EXPECT_EQ(equalIgnoringCase(row.a, row.b), row.a.compare(row.b, Qt::CaseInsensitive) == 0);
+  EXPECT_EQ(equalIgnoringCase(row.b, row.a), row.b.compare(row.a, Qt::CaseInsensitive) == 0);
+}
+
+const TCaseRow kCaseRows[] = {
+    {"already lower", u"bob@vynd.test"_qs, u"bob@vynd.test"_qs},
+    {"upper in the first word", u"Bob@vynd.test"_qs, u"bob@vynd.test"_qs},
+    {"upper at each lane", u"aBcdAbcDabCd"_qs, u"ABCDABCDABCD"_qs},
+    {"only the last letter upper", u"abZd"_qs, u"abzd"_qs},
+    {"only the first letter upper", u"xyzA"_qs, u"xyza"_qs},
+    {"upper only in the tail", u"abcdefgH"_qs, u"abcdefgh"_qs},
+    {"upper in a short tail", u"abcdeZ"_qs, u"ABCDEz"_qs},
+    {"neighbours of the letters", u"@[`{@[`{"_qs, u"@[`{@[`{"_qs},
+    {"bracket is no letter", u"a[b"_qs, u"a{b"_qs},
+    {"at sign is no letter", u"@"_qs, u"`"_qs},
+    {"different lengths", u"bob"_qs, u"bobby"_qs},
+    {"same length, one letter apart", u"79000000001@vynd.net"_qs, u"79000000002@VYND.NET"_qs},
+    {"beyond ASCII in a word", u"\u00C9mile@vynd.test"_qs, u"\u00E9MILE@vynd.test"_qs},
+    {"beyond ASCII in the tail", u"abcd\u0416"_qs, u"ABCD\u0436"_qs},
+    {"Cyrillic", u"\u0416\u0415\u041D\u042F"_qs, u"\u0436\u0435\u043D\u044F"_qs},
+    {"dotted capital I", u"\u0130stanbul"_qs, u"istanbul"_qs},
+    {"high unit that wraps a lane", u"a\uFFFFZz"_qs, u"A\uFFFFzZ"_qs},
+    {"empty and null", u""_qs, QString()},
+};
+INSTANTIATE_TEST_SUITE_P(Table, JidCase, testing::ValuesIn(kCaseRows), test_rows::TNameFrom<&TCaseRow::name>());
+
 TEST(XmppEnumTexts, ReadAndWrittenForms)
 {
   const struct {
