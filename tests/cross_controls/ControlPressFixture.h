@@ -308,6 +308,11 @@ inline std::vector<TPressRow> pressRows()
          d.NativeClick();
        },
        "0 click"},
+      // A button's native click comes before the mouse-up, which then has nothing to decide.
+      {"PushButtonWithTimerClicksOnceByTheMouse",
+       {.Handlers = kLong, .Kind = TNativeKind::Button},
+       [](TPressDriver& d) { d.ClickByUser(); },
+       "0 click"},
       // A check box without the focus leaves its click to the mouse-up.
       {"CheckBoxWithTimerClicksOnceAtTheMouseUp",
        {.Handlers = kLong, .Kind = TNativeKind::CheckBox},
