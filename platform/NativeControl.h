@@ -11,7 +11,7 @@
 // check box) raise their native click as a Windows button does, which the controls' press
 // machine is built on: between mouse-down and mouse-up, after the key-up of a Space whose
 // key-down was not consumed, and (a push button) after each key-down of Enter that was not
-// consumed. A check box's click toggles it first. A handler that sets the key or the character to 0 consumes it: the control does
+// consumed, which then types nothing. A check box's click toggles it first. A handler that sets the key or the character to 0 consumes it: the control does
 // not act on it. Auto-repeat sends key-down (and key-press) again, never key-up.
 //
 // Main thread only.

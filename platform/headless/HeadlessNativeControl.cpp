@@ -125,8 +125,10 @@ quint16 THeadlessNativeControl::keyDown(quint16 key, TShiftState shift)
     events().onKeyDown(key, shift);
   if (key != 0 && pressed == kVkSpace && clicksByItself(fKind))
     fSpaceDown = true;
-  if (key != 0 && pressed == kVkReturn && fKind == TNativeKind::Button)
+  if (key != 0 && pressed == kVkReturn && fKind == TNativeKind::Button) {
     nativeClick();
+    return 0; // the button took the key: it types nothing
+  }
   return key;
 }
 
@@ -168,12 +170,15 @@ void THeadlessNativeControl::mouseUp(TMouseButton button, TShiftState shift, int
     events().onMouseUp(button, shift, x, y);
 }
 
-void THeadlessNativeControl::clickByUser(TMouseButton button)
+void THeadlessNativeControl::clickByUser(TMouseButton button, int x, int y)
 {
-  mouseDown(button);
+  const TShiftState held = button == TMouseButton::Left    ? kShiftLeft
+                           : button == TMouseButton::Right ? kShiftRight
+                                                           : kShiftMiddle;
+  mouseDown(button, held, x, y);
   if (button == TMouseButton::Left)
     nativeClick();
-  mouseUp(button);
+  mouseUp(button, 0, x, y);
 }
 
 void THeadlessNativeControl::nativeClick()
