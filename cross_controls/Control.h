@@ -5,7 +5,7 @@
 // control tree, forwards announcements to its screen, and offers the hooks the concrete
 // controls fill in (focus, colours, caption and description, popup menu, layout).
 //
-// Press machine (ControlPress.cpp), with two mended faults:
+// Press machine (ControlPress.cpp), with two guards against lost presses:
 // - while a long click runs (count kLongClickCount) a key-down does not restart the click
 //   timer, so a key that auto-repeats more slowly than the timer never fires onClick in the
 //   middle of a held long click;

@@ -7,9 +7,10 @@
 // control does not click after one. Click keys are Enter and Space; Shift, Ctrl and Alt are
 // neutral keys, which change nothing.
 //
-// Deviations from the machine as first designed (both mended faults, see Control.h):
-// - KeyDown step 3.5 leaves the timer alone while a long click runs;
-// - KeyUp without a timer ends a press at count 2 or 3 (count 0, no event).
+// Deviations, each so that no press is lost or doubled (see Control.h):
+// - KeyDown's last step leaves the timer alone while a long click runs;
+// - KeyUp without a timer ends a press at count 2 or 3 (count 0, no event);
+// - after running an event handler, a step goes on only while the control lives.
 #include "cross_controls/Control.h"
 
 #include "cross_controls/ControlPopupMenu.h"
@@ -150,7 +151,7 @@ void TControl::KeyDown(quint16& Key, TShiftState)
     // 3.1. The native control does not see a key that may become a long or double click.
     if (onDoubleClick.Assigned() || onStartLongClick.Assigned())
       Key = 0;
-    // 3.2.
+    // 3.2. A click key is held and takes back what a foreign key spoiled.
     fForeignKey = false;
     fKeyHeld = true;
     fSwallowClick = false;
@@ -166,11 +167,11 @@ void TControl::KeyDown(quint16& Key, TShiftState)
       timerStart();
       Key = 0;
     }
-    // 3.5.
+    // 3.5. The interval begins anew at every key-down, auto-repeated ones too.
     timerRestart();
     return;
   }
-  // 4.
+  // 4. Any other key but a neutral one is foreign.
   if (!isNeutralKey(Key)) {
     fForeignKey = true;
     fKeyHeld = false;
@@ -288,7 +289,7 @@ void TControl::ObjMouseUp(TMouseButton aButton, TShiftState, int, int)
 void TControl::ObjClick()
 {
   assertControlThread();
-  // 1.
+  // 1. A click the machine decided already.
   if (fSwallowClick) {
     fSwallowClick = false;
     return;
@@ -316,7 +317,7 @@ void TControl::ObjClick()
   }
   if (!lives(this, serial))
     return;
-  // 4.
+  // 4. The press is decided.
   fPressCount = 0;
   timerStop();
 }
