@@ -1,6 +1,6 @@
-// What a control needs of the container that owns it: leaving its children, moving into
-// another container, coming to the front, and whether it has children at all. The container
-// control implements it.
+// What a control needs of the container that owns it: its children in order (the focus
+// search walks them), leaving them, moving into another container and coming to the front.
+// The container control implements it.
 //
 // Main thread only.
 #pragma once
@@ -11,6 +11,9 @@ class IControlContainer {
 public:
   virtual ~IControlContainer() = default;
   virtual bool HasChildren() const = 0;
+  virtual int ChildCount() const = 0;
+  // The child at aIndex, 0 <= aIndex < ChildCount().
+  virtual TCustomControl* Child(int aIndex) const = 0;
   // The child leaves the children and its node leaves the container's node (the control keeps
   // its node, see TCustomControl::TakeNodeBack); the child itself is not freed. Nothing when
   // there are no children.

@@ -1,12 +1,13 @@
-// What a control needs of the screen it belongs to: the screen's window, its focus control and
-// whether it is being torn down. The screen base implements it beside ICoreScreen; the two
-// share Destroyed.
+// What a control needs of the screen it belongs to: the screen's window, its focus control,
+// its announcements and whether it is being torn down. The screen base implements it beside
+// ICoreScreen; the two share Destroyed.
 //
 // Main thread only.
 #pragma once
 
 class TCustomControl;
 class TNativeControl;
+class QString;
 
 class IControlScreen {
 public:
@@ -21,4 +22,8 @@ public:
   virtual TCustomControl* GetFocusControl() const = 0;
   // Makes aControl the focus control without moving the keyboard focus.
   virtual void setSoftFocusControl(TCustomControl* aControl) = 0;
+  // The window's active control becomes none (the keyboard focus rests on the window).
+  virtual void ClearActiveControl() = 0;
+  // Speaks or shows aText for aLifetime ms; aInterupt cuts off what is being said.
+  virtual void Announcement(const QString& aText, int aLifetime, bool aInterupt) = 0;
 };

@@ -1,7 +1,7 @@
 // The controls library's script groups, in the order they register: see ControlScripts.h.
 #include "cross_controls/ControlScripts.h"
 
-#include "cross_controls/CustomControl.h"
+#include "cross_controls/Control.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterControlScripts(THtScriptParser* global)
@@ -14,6 +14,7 @@ void RegisterControlScripts(THtScriptParser* global)
   // grep tag: ORDER CONTROL GROUPS. Each group of the library registers here, once; a class
   // registers after its parent.
   global->RegisterClass(TCustomControl::ScriptClassInfo());
+  global->RegisterClass(TControl::ScriptClassInfo());
 }
 
 void RegisterGlobalControlScripts()

@@ -6,8 +6,10 @@
 #include "appcore/MainThreadCall.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/Control.h"
 #include "cross_controls/ControlContainer.h"
 #include "cross_controls/ControlScreen.h"
+#include "cross_controls/ControlThread_p.h"
 #include "platform/GuiPlatform.h"
 #include "scripter/ClassBuilder.h"
 
@@ -24,17 +26,6 @@ namespace {
 // toolkit takes: a truncated script number never overflows an int, nor does a position plus
 // a size.
 constexpr int kNativeCoordinateLimit = (1 << 24) - 1;
-
-bool isOnMainThread()
-{
-  TGuiPlatform* platform = TGuiPlatform::installed();
-  return !platform || platform->mainLoop().isMainThread();
-}
-
-void assertMainThread()
-{
-  Q_ASSERT_X(isOnMainThread(), "TCustomControl", "controls are main thread only");
-}
 
 // A number truncated toward zero into the native coordinate range (NaN gives 0).
 int truncatedCoordinate(float value)
@@ -54,7 +45,7 @@ TCustomControl* controlOf(TObject* object)
 
 TCustomControl::TCustomControl(TObject* aOwner) : fOwnNode(std::make_unique<TFlexBox>())
 {
-  assertMainThread();
+  assertControlThread();
   fFlexBox = fOwnNode.get();
   if (TCustomControl* owner = controlOf(aOwner)) {
     fOwner.reset(owner);
@@ -64,14 +55,14 @@ TCustomControl::TCustomControl(TObject* aOwner) : fOwnNode(std::make_unique<TFle
 
 void TCustomControl::SetOwnScreen(IControlScreen* aSelf)
 {
-  assertMainThread();
+  assertControlThread();
   if (!Owner())
     SetInterf(aSelf);
 }
 
 TCustomControl::~TCustomControl()
 {
-  assertMainThread();
+  assertControlThread();
   // 1. The owner container lets the control go; the node is freed with the control.
   if (auto* container = fOwner.as<IControlContainer>())
     container->DeleteChild(*this);
@@ -99,7 +90,7 @@ TCustomControl* TCustomControl::createForScript(TObject* aOwner)
 
 void TCustomControl::SetObj(std::unique_ptr<TNativeControl> aObj)
 {
-  assertMainThread();
+  assertControlThread();
   fObj = std::move(aObj);
 }
 
@@ -112,7 +103,7 @@ TCustomControl* TCustomControl::Owner() const
 
 void TCustomControl::setOwner(TCustomControl* aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fOwner.reset(aValue);
 }
 
@@ -123,7 +114,7 @@ IControlScreen* TCustomControl::Interf() const
 
 void TCustomControl::SetInterf(IControlScreen* aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fInterf.reset(dynamic_cast<TObject*>(aValue));
 }
 
@@ -139,7 +130,7 @@ TNativeControl* TCustomControl::Obj() const
 
 void TCustomControl::SetParent(TNativeControl* p)
 {
-  assertMainThread();
+  assertControlThread();
   if (fInitialized && p)
     return;
   if (fObj)
@@ -149,7 +140,7 @@ void TCustomControl::SetParent(TNativeControl* p)
 
 void TCustomControl::SetParent(TCustomControl* p)
 {
-  assertMainThread();
+  assertControlThread();
   auto* target = dynamic_cast<IControlContainer*>(p);
   auto* owner = fOwner.as<IControlContainer>();
   if (!target || !owner || !owner->HasChildren())
@@ -177,7 +168,7 @@ TCustomControl* TCustomControl::getSelf()
 
 void TCustomControl::bringToFront()
 {
-  assertMainThread();
+  assertControlThread();
   if (auto* container = fOwner.as<IControlContainer>())
     container->BringChildToFront(*this);
 }
@@ -191,7 +182,7 @@ TFlexBox* TCustomControl::FlexBox() const
 
 void TCustomControl::PlaceNode(TFlexBox& aParent, int aIndex)
 {
-  assertMainThread();
+  assertControlThread();
   // Insert refuses a node that has a parent already and then changes nothing, so the node
   // stays the control's own.
   aParent.Insert(aIndex, fFlexBox);
@@ -200,7 +191,7 @@ void TCustomControl::PlaceNode(TFlexBox& aParent, int aIndex)
 
 void TCustomControl::TakeNodeBack()
 {
-  assertMainThread();
+  assertControlThread();
   if (fOwnNode || !fFlexBox)
     return;
   TFlexBox* parent = fFlexBox->Parent();
@@ -242,9 +233,17 @@ float TCustomControl::GetHeight() const
 
 void TCustomControl::setNativeBounds(const QRect& bounds)
 {
-  assertMainThread();
+  assertControlThread();
   if (fObj)
     fObj->setBounds(bounds);
+}
+
+void TCustomControl::SetNativeBounds(float aLeft, float aTop, float aWidth, float aHeight)
+{
+  setNativeBounds(QRect(truncatedCoordinate(aLeft),
+                        truncatedCoordinate(aTop),
+                        truncatedCoordinate(aWidth),
+                        truncatedCoordinate(aHeight)));
 }
 
 void TCustomControl::SetWidth(float aValue)
@@ -288,7 +287,7 @@ TPositionType TCustomControl::PositionType() const
 
 void TCustomControl::SetPositionType(TPositionType aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fFlexBox->SetPositionType(aValue);
 }
 
@@ -299,7 +298,7 @@ float TCustomControl::FlexGrow() const
 
 void TCustomControl::SetFlexGrow(float aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fFlexBox->SetFlexGrow(aValue);
   if (aValue > 0)
     SetAutosize(false);
@@ -312,7 +311,7 @@ float TCustomControl::FlexShrink() const
 
 void TCustomControl::SetFlexShrink(float aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fFlexBox->SetFlexShrink(aValue);
 }
 
@@ -323,7 +322,7 @@ float TCustomControl::FlexBasis() const
 
 void TCustomControl::SetFlexBasis(float aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fFlexBox->SetFlexBasis(TValue(aValue));
 }
 
@@ -340,7 +339,7 @@ float TCustomControl::SizeLimit(TSizeLimit aLimit) const
 
 void TCustomControl::SetSizeLimit(TSizeLimit aLimit, float aValue)
 {
-  assertMainThread();
+  assertControlThread();
   const TValue value = aValue > 0 ? TValue(aValue) : TValue::Undefined();
   switch (aLimit) {
   case TSizeLimit::MinWidth: fFlexBox->SetMinWidth(value); return;
@@ -365,7 +364,7 @@ float TCustomControl::Margin(TEdge aEdge) const
 
 void TCustomControl::SetMargin(TEdge aEdge, float aValue)
 {
-  assertMainThread();
+  assertControlThread();
   const TValue value = aValue >= 0 ? TValue(aValue) : TValue::Undefined();
   switch (aEdge) {
   case TEdge::Left: fFlexBox->SetMarginLeft(value); return;
@@ -385,7 +384,7 @@ TAlign TCustomControl::AlignSelf() const
 
 void TCustomControl::SetAlignSelf(TAlign aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fFlexBox->SetAlignSelf(aValue);
 }
 
@@ -396,7 +395,7 @@ TDirection TCustomControl::Direction() const
 
 void TCustomControl::SetDirection(TDirection aValue)
 {
-  assertMainThread();
+  assertControlThread();
   fFlexBox->SetDirection(aValue);
 }
 
@@ -409,7 +408,7 @@ bool TCustomControl::Enabled() const
 
 void TCustomControl::setEnabled(bool aValue)
 {
-  assertMainThread();
+  assertControlThread();
   if (fObj && fObj->isEnabled() != aValue)
     fObj->setEnabled(aValue);
 }
@@ -421,7 +420,7 @@ bool TCustomControl::Visible() const
 
 void TCustomControl::setVisible(bool aValue)
 {
-  assertMainThread();
+  assertControlThread();
   if (fObj && fObj->isVisible() != aValue)
     fObj->setVisible(aValue);
   fFlexBox->SetDisplay(aValue ? TDisplay::Flex : TDisplay::None);
@@ -453,7 +452,7 @@ namespace {
 
 using C = TCustomControl;
 
-// The members the handler answers, by lower-cased name.
+// The members the handler answers, by lower-cased name. ORDER MATTERS: needsNamedControl.
 enum class TControlMember : quint8 { Enabled, Visible, Focusable, Autosize, Focused, FlexOrder, FlexPriority };
 
 const QHash<QString, TControlMember>& controlMembers()
@@ -470,11 +469,20 @@ const QHash<QString, TControlMember>& controlMembers()
   return members;
 }
 
+// The members up to Focused are those of a named control (TControl); other controls leave them
+// to the registered properties.
+bool needsNamedControl(TControlMember member)
+{
+  return member <= TControlMember::Focused;
+}
+
 // Reads or writes one member on the main thread; false for a name it does not answer.
 bool answerControlMember(C& control, TMemberCall& call)
 {
   const auto found = controlMembers().constFind(call.Name.toLower());
   if (found == controlMembers().cend())
+    return false;
+  if (needsNamedControl(*found) && !dynamic_cast<TControl*>(&control))
     return false;
   TVariant& value = call.Result;
   if (!call.IsSetter) {

@@ -136,6 +136,8 @@ protected:
   void SetOwnScreen(IControlScreen* aSelf);
   // The concrete class's native control; the control owns and frees it.
   void SetObj(std::unique_ptr<TNativeControl> aObj);
+  // The native bounds at once, each value truncated toward zero.
+  void SetNativeBounds(float aLeft, float aTop, float aWidth, float aHeight);
 
 private:
   // The script constructor: a control of this base class gets a generic native control (a

@@ -6,9 +6,12 @@
 //
 // Notification order (what the controls' press machine and edits rely on; both backends keep
 // it): key-down, then key-press for each character the key types (before an edit inserts it),
-// then key-up; for the mouse: mouse-down, mouse-up, then the native click of a control that
-// clicks (buttons, check boxes); the change notification after the control's content changed
-// by the user. A handler that sets the key or the character to 0 consumes it: the control does
+// then key-up; for the mouse: mouse-down, mouse-up; the change notification after the
+// control's content changed by the user. The kinds that click by themselves (push button,
+// check box) raise their native click as a Windows button does, which the controls' press
+// machine is built on: between mouse-down and mouse-up, after the key-up of a Space whose
+// key-down was not consumed, and (a push button) after each key-down of Enter that was not
+// consumed, which then types nothing. A check box's click toggles it first. A handler that sets the key or the character to 0 consumes it: the control does
 // not act on it. Auto-repeat sends key-down (and key-press) again, never key-up.
 //
 // Main thread only.
@@ -29,6 +32,10 @@ enum class TNativeKind {
   Panel,
   // A text that never takes the focus (live regions, captions).
   StaticText,
+  // A push button: it clicks by itself (see the notification order above).
+  Button,
+  // A check box with its checked state as text "1" or "0"; it clicks by itself.
+  CheckBox,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

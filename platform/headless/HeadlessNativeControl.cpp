@@ -1,14 +1,19 @@
 // Native controls for tests: see HeadlessNativeControl.h.
 #include "platform/headless/HeadlessNativeControl.h"
 
+#include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 THeadlessNativeControl::THeadlessNativeControl(THeadlessGuiPlatform& platform, TNativeKind kind)
-    : fPlatform(platform), fKind(kind), fVisible(kind != TNativeKind::Form), fTabStop(kind != TNativeKind::StaticText)
+    : fPlatform(platform), fKind(kind), fText(kind == TNativeKind::CheckBox ? u"0"_s : QString()),
+      fVisible(kind != TNativeKind::Form), fTabStop(kind != TNativeKind::StaticText)
 {}
 
 THeadlessNativeControl::~THeadlessNativeControl()
@@ -104,17 +109,37 @@ QSize THeadlessNativeControl::textExtent(const QString& text) const
   return {int(longest) * headlessCharWidth(fFontSize), int(lines.size()) * headlessLineHeight(fFontSize)};
 }
 
+namespace {
+
+bool clicksByItself(TNativeKind kind)
+{
+  return kind == TNativeKind::Button || kind == TNativeKind::CheckBox;
+}
+
+} // namespace
+
 quint16 THeadlessNativeControl::keyDown(quint16 key, TShiftState shift)
 {
+  const quint16 pressed = key;
   if (events().onKeyDown)
     events().onKeyDown(key, shift);
+  if (key != 0 && pressed == kVkSpace && clicksByItself(fKind))
+    fSpaceDown = true;
+  if (key != 0 && pressed == kVkReturn && fKind == TNativeKind::Button) {
+    nativeClick();
+    return 0; // the button took the key: it types nothing
+  }
   return key;
 }
 
 quint16 THeadlessNativeControl::keyUp(quint16 key, TShiftState shift)
 {
+  // Read before the handler, which may free the control when it consumes the key.
+  const bool spaceWasDown = key == kVkSpace && std::exchange(fSpaceDown, false);
   if (events().onKeyUp)
     events().onKeyUp(key, shift);
+  if (spaceWasDown && key != 0)
+    nativeClick();
   return key;
 }
 
@@ -145,11 +170,25 @@ void THeadlessNativeControl::mouseUp(TMouseButton button, TShiftState shift, int
     events().onMouseUp(button, shift, x, y);
 }
 
-void THeadlessNativeControl::clickByUser(TMouseButton button)
+void THeadlessNativeControl::clickByUser(TMouseButton button, int x, int y)
 {
-  mouseDown(button);
-  mouseUp(button);
-  // None of the kinds so far clicks by itself; buttons and check boxes will.
+  const TShiftState held = button == TMouseButton::Left    ? kShiftLeft
+                           : button == TMouseButton::Right ? kShiftRight
+                                                           : kShiftMiddle;
+  mouseDown(button, held, x, y);
+  if (button == TMouseButton::Left)
+    nativeClick();
+  mouseUp(button, 0, x, y);
+}
+
+void THeadlessNativeControl::nativeClick()
+{
+  if (!clicksByItself(fKind))
+    return;
+  if (fKind == TNativeKind::CheckBox)
+    fText = fText == u"1" ? u"0"_s : u"1"_s;
+  if (events().onClick)
+    events().onClick();
 }
 
 void THeadlessNativeControl::changeByUser()

@@ -67,8 +67,12 @@ public:
   void pressKey(quint16 key, TShiftState shift = 0, QChar typed = QChar(), int repeats = 0);
   void mouseDown(TMouseButton button = TMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
   void mouseUp(TMouseButton button = TMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
-  // Mouse down and up; then the native click when the kind clicks by itself.
-  void clickByUser(TMouseButton button = TMouseButton::Left);
+  // Mouse down (with the button held in its shift state) and up at (x, y); a kind that clicks
+  // by itself clicks between them (left button).
+  void clickByUser(TMouseButton button = TMouseButton::Left, int x = 1, int y = 1);
+  // The native click alone, as the program or a screen reader's action raises it (a check box
+  // toggles first); nothing for a kind that does not click.
+  void nativeClick();
   // The user changed the content (an edit typed into, a check box toggled).
   void changeByUser();
 
@@ -90,4 +94,6 @@ private:
   bool fEnabled = true;
   bool fVisible;
   bool fTabStop = true;
+  // A Space went down on a clicking kind and was not consumed: its key-up clicks.
+  bool fSpaceDown = false;
 };

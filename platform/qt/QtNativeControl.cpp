@@ -6,11 +6,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QThread>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -67,10 +72,22 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
 {
   switch (kind) {
   case TNativeKind::StaticText: return std::make_unique<TQtControlWidget<TStaticText>>();
+  case TNativeKind::Button: {
+    auto button = std::make_unique<TQtControlWidget<QPushButton>>();
+    // Enter clicks through the control (keyEvent), never as a dialog's default button.
+    button->setAutoDefault(false);
+    return button;
+  }
+  case TNativeKind::CheckBox: return std::make_unique<TQtControlWidget<QCheckBox>>();
   case TNativeKind::Form:
   case TNativeKind::Panel: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
+}
+
+bool clicksByItself(TNativeKind kind)
+{
+  return kind == TNativeKind::Button || kind == TNativeKind::CheckBox;
 }
 
 } // namespace
@@ -88,6 +105,11 @@ TQtNativeControl::TQtNativeControl(TNativeKind kind, std::unique_ptr<QWidget> wi
   fWidget->hide();
   fWidget->setGeometry(0, 0, 0, 0);
   fWidget->setFocusPolicy(focusableKind() ? Qt::StrongFocus : Qt::NoFocus);
+  if (auto* button = qobject_cast<QAbstractButton*>(fWidget.get()))
+    QObject::connect(button, &QAbstractButton::clicked, button, [this] {
+      if (events().onClick)
+        events().onClick();
+    });
 }
 
 TQtNativeControl::~TQtNativeControl()
@@ -232,6 +254,8 @@ QString TQtNativeControl::text() const
   switch (fKind) {
   case TNativeKind::Form: return fWidget->windowTitle();
   case TNativeKind::StaticText: return static_cast<const TStaticText*>(fWidget.get())->text();
+  case TNativeKind::CheckBox: return static_cast<const QCheckBox*>(fWidget.get())->isChecked() ? u"1"_s : u"0"_s;
+  case TNativeKind::Button: return static_cast<const QPushButton*>(fWidget.get())->text();
   case TNativeKind::Panel: break;
   }
   return fText;
@@ -243,6 +267,8 @@ void TQtNativeControl::setText(const QString& text)
   switch (fKind) {
   case TNativeKind::Form: fWidget->setWindowTitle(text); return;
   case TNativeKind::StaticText: static_cast<TStaticText*>(fWidget.get())->setText(text); return;
+  case TNativeKind::CheckBox: static_cast<QCheckBox*>(fWidget.get())->setChecked(text == u"1"); return;
+  case TNativeKind::Button: static_cast<QPushButton*>(fWidget.get())->setText(text); return;
   case TNativeKind::Panel: break;
   }
   fText = text;
@@ -269,9 +295,20 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
   switch (event->type()) {
   case QEvent::KeyPress:
   case QEvent::KeyRelease: return keyEvent(event, base);
+  case QEvent::MouseButtonRelease:
+    if (clicksByItself(fKind)) {
+      // The native click (emitted by the release) comes before mouse-up, as NativeControl.h
+      // defines; its handler may free the control.
+      const QPointer<QWidget> alive(fWidget.get());
+      base(event);
+      if (alive)
+        mouseEvent(event);
+      event->accept();
+      return true;
+    }
+    [[fallthrough]];
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick:
-  case QEvent::MouseButtonRelease:
     mouseEvent(event);
     base(event);
     event->accept(); // the native parent never sees it
@@ -311,6 +348,11 @@ bool TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)
     events().onKeyDown(code, shift);
     if (code == 0)
       return true;
+  }
+  // A push button clicks at each Enter that reaches it, auto-repeated ones too.
+  if (fKind == TNativeKind::Button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    static_cast<QPushButton*>(fWidget.get())->click();
+    return true;
   }
   // 2. Each character, which may be dropped or replaced before the widget types it.
   const QString typed = key->text();

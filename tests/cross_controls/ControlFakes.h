@@ -60,6 +60,8 @@ public:
   const std::vector<TCustomControl*>& Children() const { return fChildren; }
 
   bool HasChildren() const override { return !fChildren.empty(); }
+  int ChildCount() const override { return int(fChildren.size()); }
+  TCustomControl* Child(int aIndex) const override { return fChildren.at(size_t(aIndex)); }
   void DeleteChild(TCustomControl& aChild) override
   {
     const auto it = std::find(fChildren.begin(), fChildren.end(), &aChild);
@@ -97,6 +99,15 @@ public:
   TNativeControl* Form() const override { return Obj(); }
   TCustomControl* GetFocusControl() const override { return fFocusControl; }
   void setSoftFocusControl(TCustomControl* aControl) override { fFocusControl = aControl; }
+  void ClearActiveControl() override { ++ActiveControlClears; }
+  void Announcement(const QString& aText, int aLifetime, bool aInterupt) override
+  {
+    Announcements.push_back(aText + u'|' + QString::number(aLifetime) + u'|' + (aInterupt ? u"interrupt" : u"queue"));
+  }
+
+  // What the screen was asked, in order.
+  int ActiveControlClears = 0;
+  std::vector<QString> Announcements;
 
 private:
   TCustomControl* fFocusControl = nullptr;

@@ -2,6 +2,8 @@
 // tree (z-order, detaching on free), the fake font and the recorded accessibility events.
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
+#include "tests/TestRowName.h"
+#include "tests/platform/ClickingKindRows.h"
 #include "tests/platform/NotificationLog.h"
 
 #include <gtest/gtest.h>
@@ -110,5 +112,35 @@ TEST_F(HeadlessNativeControl, AccessibilityEventsOnlyWhenAskedAndValuesAlways)
   EXPECT_EQ(region->accRecord().Description, QStringLiteral("quiet"));
   EXPECT_EQ(region->accRecord().Role, kAccRoleGrouping);
 }
+
+class HeadlessClickingKinds : public testing::TestWithParam<clicking_rows::TClickingRow> {};
+
+TEST_P(HeadlessClickingKinds, ClickWhereAWindowsButtonClicks)
+{
+  const clicking_rows::TClickingRow& row = GetParam();
+  THeadlessGuiPlatform platform;
+  TNotificationLog log;
+  std::unique_ptr<TNativeControl> made = platform.createNativeControl(row.Kind);
+  auto& control = static_cast<THeadlessNativeControl&>(*made);
+  control.setComponentName(QStringLiteral("b"));
+  log.watch(control);
+  for (const quint16 key : row.ConsumedDown)
+    log.ConsumedDown.insert(key);
+  for (const clicking_rows::TAction action : row.Actions) {
+    switch (action) {
+    case clicking_rows::TAction::MouseClick: control.clickByUser(TMouseButton::Left, 8, 15); break;
+    case clicking_rows::TAction::SpaceTap: control.pressKey(kVkSpace, 0, QChar(u' ')); break;
+    case clicking_rows::TAction::EnterTap: control.pressKey(kVkReturn, 0, QChar(u'\r')); break;
+    case clicking_rows::TAction::EnterHeldWithOneRepeat: control.pressKey(kVkReturn, 0, QChar(u'\r'), 1); break;
+    }
+  }
+  EXPECT_EQ(log.text().toStdString(), row.Log);
+  EXPECT_EQ(control.text().toStdString(), row.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         HeadlessClickingKinds,
+                         testing::ValuesIn(clicking_rows::clickingRows()),
+                         test_rows::TNameFrom<&clicking_rows::TClickingRow::Name>());
 
 } // namespace

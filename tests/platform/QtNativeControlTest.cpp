@@ -6,6 +6,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "tests/TestRowName.h"
+#include "tests/platform/ClickingKindRows.h"
 #include "tests/platform/NotificationLog.h"
 
 #include <QApplication>
@@ -228,5 +229,54 @@ TEST(QtNativeControl, GeometryTreeAndLookLandOnTheWidgets)
   form->widget()->close();
   EXPECT_FALSE(form->isVisible());
 }
+
+class QtClickingKinds : public testing::TestWithParam<clicking_rows::TClickingRow> {};
+
+// The same rows as the headless backend's, as Qt events to a push button and a check box.
+TEST_P(QtClickingKinds, ClickWhereAWindowsButtonClicks)
+{
+  const clicking_rows::TClickingRow& row = GetParam();
+  QtNativeControlFixture f;
+  auto control = f.make(row.Kind, QStringLiteral("b"));
+  control->setBounds(QRect(0, 0, 100, 30));
+  for (const quint16 key : row.ConsumedDown)
+    f.log.ConsumedDown.insert(key);
+  const auto send = [&](QEvent::Type type, int key, quint32 scanCode, const QString& text, bool repeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, text, repeat);
+    QApplication::sendEvent(control->widget(), &event);
+  };
+  const QPointF at(8, 15);
+  for (const clicking_rows::TAction action : row.Actions) {
+    switch (action) {
+    case clicking_rows::TAction::MouseClick: {
+      QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(control->widget(), &down);
+      QApplication::sendEvent(control->widget(), &up);
+      break;
+    }
+    case clicking_rows::TAction::SpaceTap:
+      send(QEvent::KeyPress, Qt::Key_Space, 65, QStringLiteral(" "));
+      send(QEvent::KeyRelease, Qt::Key_Space, 65, QStringLiteral(" "));
+      break;
+    case clicking_rows::TAction::EnterTap:
+      send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"));
+      send(QEvent::KeyRelease, Qt::Key_Return, 36, QStringLiteral("\r"));
+      break;
+    case clicking_rows::TAction::EnterHeldWithOneRepeat:
+      send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"));
+      send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"), true);
+      send(QEvent::KeyRelease, Qt::Key_Return, 36, QStringLiteral("\r"));
+      break;
+    }
+  }
+  EXPECT_EQ(f.log.text().toStdString(), row.Log);
+  EXPECT_EQ(control->text().toStdString(), row.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         QtClickingKinds,
+                         testing::ValuesIn(clicking_rows::clickingRows()),
+                         test_rows::TNameFrom<&clicking_rows::TClickingRow::Name>());
 
 } // namespace

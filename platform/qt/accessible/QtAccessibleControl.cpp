@@ -12,6 +12,8 @@ QAccessible::Role kindRole(TNativeKind kind)
   switch (kind) {
   case TNativeKind::Form: return QAccessible::Window;
   case TNativeKind::StaticText: return QAccessible::StaticText;
+  case TNativeKind::Button: return QAccessible::PushButton;
+  case TNativeKind::CheckBox: return QAccessible::CheckBox;
   case TNativeKind::Panel: break;
   }
   return QAccessible::Client;

@@ -1,6 +1,7 @@
 // The member handler answers enabled, visible, focusable, autosize, focused, flexorder and
-// flexpriority in any letter case; focused may be assigned and changes nothing.
-c := TCustomControl.Create(nil);
+// flexpriority of a named control in any letter case; focused may be assigned and changes
+// nothing.
+c := TControl.Create(nil, 'c');
 print(c.enabled, c.Visible, c.FOCUSABLE, c.autosize, c.focused, c.flexorder, c.flexpriority);
 c.enabled := false;
 c.VISIBLE := false;

@@ -1,0 +1,122 @@
+// The press table (ControlPressFixture.h) played as real Qt key and mouse events on Qt's native
+// controls under the offscreen platform: every row gives the same event list as on the
+// headless backend. The click timer runs on the virtual clock, as on the headless backend.
+#include "ControlPressFixture.h"
+
+#include "platform/qt/QtNativeControl.h"
+#include "tests/TestRowName.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace press_fixture;
+
+namespace {
+
+// The headless platform (its virtual clock and speech recorder) with Qt's native controls.
+class TQtControlsPlatform : public THeadlessGuiPlatform {
+public:
+  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
+  {
+    return createQtNativeControl(kind, speechOutput());
+  }
+};
+
+// A key as the keyboard sends it: Qt's key, the X11 keycode and the text it types.
+struct TQtKey {
+  int Key;
+  quint32 ScanCode;
+  const char16_t* Text;
+};
+
+TQtKey qtKeyOf(quint16 key)
+{
+  switch (key) {
+  case kEnter: return {Qt::Key_Return, 36, u"\r"};
+  case kSpace: return {Qt::Key_Space, 65, u" "};
+  case kArrowDown: return {Qt::Key_Down, 116, u""};
+  }
+  ADD_FAILURE() << "no Qt key for " << key;
+  return {Qt::Key_unknown, 0, u""};
+}
+
+// Plays the user's actions as Qt events sent to the control's widget.
+class TQtPressDriver : public TPressDriver {
+public:
+  TQtPressDriver(TQtNativeControl& control, TVirtualMainLoop& loop) : fWidget(*control.widget()), fLoop(loop) {}
+
+  void KeyDown(quint16 key) override
+  {
+    const bool repeated = !fDown.insert(key).second;
+    sendKey(QEvent::KeyPress, key, repeated);
+  }
+  void KeyUp(quint16 key) override
+  {
+    fDown.erase(key);
+    sendKey(QEvent::KeyRelease, key, false);
+  }
+  void MouseDown() override { sendMouse(QEvent::MouseButtonPress, Qt::LeftButton); }
+  void MouseUp() override { sendMouse(QEvent::MouseButtonRelease, Qt::NoButton); }
+  void ClickByUser() override
+  {
+    MouseDown();
+    MouseUp();
+  }
+  void NativeClick() override
+  {
+    if (auto* button = qobject_cast<QAbstractButton*>(&fWidget))
+      button->click();
+  }
+  void Advance(qint64 ms) override { fLoop.advance(ms); }
+
+private:
+  void sendKey(QEvent::Type type, quint16 key, bool repeated)
+  {
+    const TQtKey qt = qtKeyOf(key);
+    QKeyEvent event(type, qt.Key, Qt::NoModifier, qt.ScanCode, 0, 0, QString::fromUtf16(qt.Text), repeated);
+    QApplication::sendEvent(&fWidget, &event);
+  }
+  void sendMouse(QEvent::Type type, Qt::MouseButtons held)
+  {
+    // Inside every kind's hit area (a check box's is its box at the left, halfway down).
+    const QPointF at(8, fWidget.height() / 2);
+    QMouseEvent event(type, at, fWidget.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&fWidget, &event);
+  }
+
+  QWidget& fWidget;
+  TVirtualMainLoop& fLoop;
+  std::set<quint16> fDown;
+};
+
+class QtPressTable : public testing::TestWithParam<TPressRow> {
+protected:
+  int fArgc = 1;
+  char fProgram[5] = "test";
+  char* fArgv[2] = {fProgram, nullptr};
+  QApplication fApp{fArgc, fArgv};
+  TQtControlsPlatform fPlatform;
+};
+
+TEST_P(QtPressTable, RunsTheSameEventsAsTheHeadlessBackend)
+{
+  const TPressRow& row = GetParam();
+  TPressBench bench(row.Setup, fPlatform, fPlatform.mainLoop());
+  TQtPressDriver driver(static_cast<TQtNativeControl&>(*bench.Control().Obj()), fPlatform.mainLoop());
+  row.Input(driver);
+  driver.Advance(kSettleMs);
+  EXPECT_EQ(bench.Events().toStdString(), row.Events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offscreen,
+                         QtPressTable,
+                         testing::ValuesIn(pressRows()),
+                         test_rows::TNameFrom<&TPressRow::Name>());
+
+} // namespace
