@@ -1,9 +1,11 @@
-// What a control needs of the screen it belongs to: the screen's window, its focus control and
-// whether it is being torn down. The screen base implements it beside ICoreScreen; the two
-// share Destroyed.
+// What a control needs of the screen it belongs to: the screen's window, its focus control,
+// its language and whether it is being torn down. The screen base implements it beside
+// ICoreScreen; the two share Destroyed.
 //
 // Main thread only.
 #pragma once
+
+#include <QString>
 
 class TCustomControl;
 class TNativeControl;
@@ -21,4 +23,7 @@ public:
   virtual TCustomControl* GetFocusControl() const = 0;
   // Makes aControl the focus control without moving the keyboard focus.
   virtual void setSoftFocusControl(TCustomControl* aControl) = 0;
+  // The text of a language key in the screen's language (its language object's lookup with
+  // gender 0); the key itself, unchanged, when the language has no text for it.
+  virtual QString LangGet(const QString& key) const { return key; }
 };

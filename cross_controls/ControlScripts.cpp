@@ -2,6 +2,12 @@
 #include "cross_controls/ControlScripts.h"
 
 #include "cross_controls/CustomControl.h"
+#include "cross_controls/CustomMenu.h"
+#include "cross_controls/CustomMenuItem.h"
+#include "cross_controls/MainMenu.h"
+#include "cross_controls/MenuItem.h"
+#include "cross_controls/MenuItemList.h"
+#include "cross_controls/PopupMenu.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterControlScripts(THtScriptParser* global)
@@ -14,6 +20,13 @@ void RegisterControlScripts(THtScriptParser* global)
   // grep tag: ORDER CONTROL GROUPS. Each group of the library registers here, once; a class
   // registers after its parent.
   global->RegisterClass(TCustomControl::ScriptClassInfo());
+  // The script menus: entries, then menus.
+  global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
+  global->RegisterClass(TMenuItem::ScriptClassInfo());
+  global->RegisterClass(TMenuItemList::ScriptClassInfo());
+  global->RegisterClass(TCustomMenu::ScriptClassInfo());
+  global->RegisterClass(TMainMenu::ScriptClassInfo());
+  global->RegisterClass(TPopupMenu::ScriptClassInfo());
 }
 
 void RegisterGlobalControlScripts()
