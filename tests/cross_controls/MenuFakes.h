@@ -1,7 +1,7 @@
-// Stand-ins for the menu tests: a screen with a language table, a main menu over the headless
-// menu bar of its window and a control with a popup menu, whose global hot keys reach the main
-// menu as the tray window's offer brings them (queued on the main loop, then the screen's
-// ApplyHotKey).
+// Stand-ins for the menu tests: a screen with a language table and a main menu over the menu
+// bar of its window, and a control with a popup menu. The screen offers global hot keys to its
+// main menu as the screen base does; on its own it also receives them as the tray window's
+// offer brings them (queued on the main loop, then the screen's ApplyHotKey).
 #pragma once
 
 #include "appcore/CoreScreen.h"
@@ -16,20 +16,25 @@ namespace menu_fakes {
 
 class TMenuScreen : public control_fakes::TFakeScreen, public ICoreScreen {
 public:
-  explicit TMenuScreen(THeadlessGuiPlatform& platform) : fPlatform(platform)
+  // offerHotKeys: the screen takes the desktop's hot keys itself (no tray window runs).
+  explicit TMenuScreen(TGuiPlatform& platform, bool offerHotKeys = true)
+      : fPlatform(platform), fOfferHotKeys(offerHotKeys)
   {
     fMainMenu = std::make_unique<TMainMenu>(this, platform.createNativeMenu(TNativeMenuKind::MenuBar, *Obj()));
-    fPlatform.globalHotKeys().setHandler(
-        [this](quint16 atom) { fPlatform.mainLoop().post(this, [this, atom] { ApplyHotKey(atom); }); });
+    if (fOfferHotKeys)
+      fPlatform.globalHotKeys().setHandler(
+          [this](quint16 atom) { fPlatform.mainLoop().post(this, [this, atom] { ApplyHotKey(atom); }); });
   }
   ~TMenuScreen() override
   {
-    fPlatform.globalHotKeys().setHandler({});
+    if (fOfferHotKeys)
+      fPlatform.globalHotKeys().setHandler({});
     fPlatform.mainLoop().removePosted(this);
     fMainMenu.reset();
   }
 
   TMainMenu& MainMenu() const { return *fMainMenu; }
+  // The headless menu bar (on the headless desktop only).
   THeadlessNativeMenu& MenuBar() const { return static_cast<THeadlessNativeMenu&>(*fMainMenu->NativeMenu()); }
   void SetLang(const QString& key, const QString& text) { fLang.insert(key, text); }
 
@@ -42,7 +47,8 @@ public:
   void Free() override {}
 
 private:
-  THeadlessGuiPlatform& fPlatform;
+  TGuiPlatform& fPlatform;
+  bool fOfferHotKeys;
   QHash<QString, QString> fLang;
   std::unique_ptr<TMainMenu> fMainMenu;
 };
