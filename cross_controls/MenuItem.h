@@ -2,7 +2,9 @@
 // item, or by an action of the window with AddAct), its check mark and its global hot key.
 //
 // Every click, whatever its road (native click, action, hot key, the script's click()), is
-// queued on the main loop and runs onClick there only when the item still exists then.
+// queued on the main loop and runs onClick there only when the item still exists then. A
+// disabled item takes no click from its native item, its action or click(); its global hot
+// key still clicks it (TMenuQuirk::DisabledItemHotKeyRuns).
 //
 // Global hot keys take the safe form: a key is registered only when its shortcut holds Ctrl
 // or Alt, or its key is F1 to F24 (a plain key would be taken from every other program, and
