@@ -40,6 +40,10 @@ public:
   {
     return fInner->createNativeControl(kind);
   }
+  std::unique_ptr<TNativeMenu> createNativeMenu(TNativeMenuKind kind, TNativeControl& window) override
+  {
+    return fInner->createNativeMenu(kind, window);
+  }
   TSpeechOutput& speechOutput() override { return fInner->speechOutput(); }
   TAudioLibrary& audio() override { return fInner->audio(); }
 

@@ -1,9 +1,11 @@
 // What a control needs of the screen it belongs to: the screen's window, its focus control,
-// its announcements and whether it is being torn down. The screen base implements it beside
-// ICoreScreen; the two share Destroyed.
+// its announcements, its language and whether it is being torn down. The screen base
+// implements it beside ICoreScreen; the two share Destroyed.
 //
 // Main thread only.
 #pragma once
+
+#include <QString>
 
 class TCustomControl;
 class TNativeControl;
@@ -26,4 +28,7 @@ public:
   virtual void ClearActiveControl() = 0;
   // Speaks or shows aText for aLifetime ms; aInterupt cuts off what is being said.
   virtual void Announcement(const QString& aText, int aLifetime, bool aInterupt) = 0;
+  // The text of a language key in the screen's language (its language object's lookup with
+  // gender 0); the key itself, unchanged, when the language has no text for it.
+  virtual QString LangGet(const QString& key) const { return key; }
 };

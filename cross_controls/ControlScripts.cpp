@@ -2,6 +2,13 @@
 #include "cross_controls/ControlScripts.h"
 
 #include "cross_controls/Control.h"
+#include "cross_controls/CustomControl.h"
+#include "cross_controls/CustomMenu.h"
+#include "cross_controls/CustomMenuItem.h"
+#include "cross_controls/MainMenu.h"
+#include "cross_controls/MenuItem.h"
+#include "cross_controls/MenuItemList.h"
+#include "cross_controls/PopupMenu.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterControlScripts(THtScriptParser* global)
@@ -15,6 +22,13 @@ void RegisterControlScripts(THtScriptParser* global)
   // registers after its parent.
   global->RegisterClass(TCustomControl::ScriptClassInfo());
   global->RegisterClass(TControl::ScriptClassInfo());
+  // The script menus: entries, then menus.
+  global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
+  global->RegisterClass(TMenuItem::ScriptClassInfo());
+  global->RegisterClass(TMenuItemList::ScriptClassInfo());
+  global->RegisterClass(TCustomMenu::ScriptClassInfo());
+  global->RegisterClass(TMainMenu::ScriptClassInfo());
+  global->RegisterClass(TPopupMenu::ScriptClassInfo());
 }
 
 void RegisterGlobalControlScripts()

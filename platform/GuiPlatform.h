@@ -7,9 +7,11 @@
 #include "platform/AudioLibrary.h"
 #include "platform/DesktopDialogs.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/HotKeyAtoms.h"
 #include "platform/IdleInhibitor.h"
 #include "platform/MainWindowView.h"
 #include "platform/NativeControl.h"
+#include "platform/NativeMenu.h"
 #include "platform/SpeechOutput.h"
 #include "platform/TrayIconView.h"
 
@@ -39,6 +41,8 @@ public:
   // The notification-area icon with an empty menu, hidden until shown.
   virtual std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) = 0;
   virtual TGlobalHotKeys& globalHotKeys() = 0;
+  // The identifiers global hot keys are registered under, by name (one table per platform).
+  THotKeyAtoms& hotKeyAtoms() { return fHotKeyAtoms; }
   virtual TIdleInhibitor& idleInhibitor() = 0;
   // Runs on the main thread with true when the application becomes active (one of its
   // windows takes the focus) and false when it loses it; an empty handler stops the calls.
@@ -48,7 +52,13 @@ public:
   // A native control of that kind: enabled, visible (a form hidden until shown), at 0,0 with
   // no size, without native parent, not focused, no annotation.
   virtual std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) = 0;
+  // A menu bar for the form `window` (shown along its top), or a popup menu whose actions
+  // belong to `window`; empty, with no actions.
+  virtual std::unique_ptr<TNativeMenu> createNativeMenu(TNativeMenuKind kind, TNativeControl& window) = 0;
   virtual TSpeechOutput& speechOutput() = 0;
   // The audio library; its devices stay closed until the sound layer opens them.
   virtual TAudioLibrary& audio() = 0;
+
+private:
+  THotKeyAtoms fHotKeyAtoms;
 };

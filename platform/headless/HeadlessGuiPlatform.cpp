@@ -69,6 +69,45 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   return control;
 }
 
+std::unique_ptr<TNativeMenu> THeadlessGuiPlatform::createNativeMenu(TNativeMenuKind kind, TNativeControl& window)
+{
+  return std::make_unique<THeadlessNativeMenu>(*this, kind, window);
+}
+
+namespace {
+
+// The first shown and enabled item below `node` that answers the shortcut by itself.
+const THeadlessNativeMenuItem* itemWithShortCut(const THeadlessMenuNode& node, quint16 shortCut)
+{
+  for (const THeadlessNativeMenuItem* item : node.items()) {
+    if (!item->isVisible() || !item->isEnabled())
+      continue;
+    if (item->items().empty() && !item->action() && item->shortCut() == shortCut)
+      return item;
+    if (const THeadlessNativeMenuItem* found = itemWithShortCut(*item, shortCut))
+      return found;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+bool THeadlessGuiPlatform::pressShortCut(const TNativeControl& window, quint16 shortCut) const
+{
+  if (shortCut == 0)
+    return false;
+  for (const THeadlessNativeMenu* menu : fMenus)
+    if (menu->kind() == TNativeMenuKind::MenuBar && &menu->window() == &window)
+      if (const THeadlessNativeMenuItem* item = itemWithShortCut(*menu, shortCut))
+        return item->clickByUser();
+  for (const THeadlessNativeAction* action : fActions)
+    if (&action->window() == &window && action->shortCut() == shortCut) {
+      action->triggerByUser();
+      return true;
+    }
+  return false;
+}
+
 void THeadlessGuiPlatform::forgetControl(THeadlessNativeControl* control)
 {
   std::erase(fControls, control);

@@ -7,6 +7,7 @@
 #include "platform/headless/HeadlessIdleInhibitor.h"
 #include "platform/headless/HeadlessMainWindow.h"
 #include "platform/headless/HeadlessNativeControl.h"
+#include "platform/headless/HeadlessNativeMenu.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/headless/HeadlessTrayIcon.h"
 #include "platform/headless/VirtualMainLoop.h"
@@ -84,6 +85,7 @@ public:
   void setActivationHandler(std::function<void(bool)> handler) override { fActivation = std::move(handler); }
 
   std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override;
+  std::unique_ptr<TNativeMenu> createNativeMenu(TNativeMenuKind kind, TNativeControl& window) override;
   THeadlessSpeechOutput& speechOutput() override { return fSpeech; }
   // The recorder, unless a test put another library in its place.
   TAudioLibrary& audio() override { return fAudioInUse ? *fAudioInUse : fAudio; }
@@ -108,6 +110,15 @@ public:
   // Native controls that exist, in creation order.
   const std::vector<THeadlessNativeControl*>& nativeControls() const { return fControls; }
 
+  // Menus and actions that exist, in creation order.
+  const std::vector<THeadlessNativeMenu*>& menus() const { return fMenus; }
+  const std::vector<THeadlessNativeAction*>& actions() const { return fActions; }
+  // The user presses a shortcut while `window` has the focus: the first shown and enabled item
+  // with that shortcut in the window's menu bar that is not bound to an action is chosen, or
+  // else the first of the window's actions with that shortcut executes. False when neither
+  // exists.
+  bool pressShortCut(const TNativeControl& window, quint16 shortCut) const;
+
   // The last main window and tray icon created (nullptr before; they must still exist).
   THeadlessMainWindow* mainWindow() const { return fMainWindow; }
   THeadlessTrayIcon* trayIcon() const { return fTrayIcon; }
@@ -123,6 +134,8 @@ public:
 private:
   friend class THeadlessWindowHandle;
   friend class THeadlessNativeControl;
+  friend class THeadlessNativeMenu;
+  friend class THeadlessNativeAction;
   void forget(THeadlessAppWindow* window);
   void forgetControl(THeadlessNativeControl* control);
   void recordAccEvent(const THeadlessNativeControl& control, TAccEvent event);
@@ -145,6 +158,8 @@ private:
   THeadlessAudio fAudio;
   TAudioLibrary* fAudioInUse = nullptr;
   std::vector<THeadlessNativeControl*> fControls;
+  std::vector<THeadlessNativeMenu*> fMenus;
+  std::vector<THeadlessNativeAction*> fActions;
   std::vector<TAccEventEntry> fAccEvents;
   std::vector<std::pair<QString, int>> fMeasured;
   THeadlessNativeControl* fFocused = nullptr;

@@ -10,6 +10,8 @@ class THeadlessHotKeys : public TGlobalHotKeys {
 public:
   bool registerHotKey(quint16 id, quint32 modifiers, quint32 virtualKey) override
   {
+    if (fRefusing)
+      return false;
     fKeys[id] = {modifiers, virtualKey};
     return true;
   }
@@ -23,8 +25,12 @@ public:
       fHandler(id);
   }
   const std::map<quint16, std::pair<quint32, quint32>>& keys() const { return fKeys; }
+  // A desktop that refuses every registration from now on (another program holds the keys,
+  // or the desktop offers no global keys).
+  void refuseRegistrations(bool refuse) { fRefusing = refuse; }
 
 private:
   std::map<quint16, std::pair<quint32, quint32>> fKeys;
   std::function<void(quint16)> fHandler;
+  bool fRefusing = false;
 };

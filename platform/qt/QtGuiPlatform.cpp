@@ -7,6 +7,7 @@
 #include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/QtNativeMenu.h"
 #include "platform/qt/QtTrayIcon.h"
 #include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
@@ -109,6 +110,10 @@ public:
   std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
   {
     return createQtNativeControl(kind, speechOutput());
+  }
+  std::unique_ptr<TNativeMenu> createNativeMenu(TNativeMenuKind kind, TNativeControl& window) override
+  {
+    return createQtNativeMenu(kind, window);
   }
   // Made at the first use, so a program that never speaks never asks the bus.
   TSpeechOutput& speechOutput() override

@@ -156,3 +156,21 @@ quint32 keysymForVirtualKey(quint32 virtualKey)
       return row.Keysym;
   return 0;
 }
+
+QKeyCombination qtKeyCombinationOf(quint16 shortCut)
+{
+  const quint16 virtualKey = shortCut & kShortCutKeyMask;
+  for (const TKeyRow& row : kRows) {
+    if (row.VirtualKey != virtualKey || row.QtKey == 0)
+      continue;
+    Qt::KeyboardModifiers modifiers = row.Keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    if (shortCut & kShortCutShift)
+      modifiers |= Qt::ShiftModifier;
+    if (shortCut & kShortCutCtrl)
+      modifiers |= Qt::ControlModifier;
+    if (shortCut & kShortCutAlt)
+      modifiers |= Qt::AltModifier;
+    return QKeyCombination(modifiers, Qt::Key(row.QtKey));
+  }
+  return QKeyCombination();
+}

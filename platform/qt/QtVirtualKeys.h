@@ -11,6 +11,7 @@
 
 #include "platform/NativeControl.h"
 
+#include <QKeyCombination>
 #include <Qt>
 
 class QKeyEvent;
@@ -22,6 +23,10 @@ quint16 virtualKeyOf(const QKeyEvent& event);
 
 // The shift state of held keys and mouse buttons.
 TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
+
+// The Qt key combination of a shortcut word (VirtualKeys.h); an empty one when its key has no
+// Qt key.
+QKeyCombination qtKeyCombinationOf(quint16 shortCut);
 
 // The X11 keysym a US keyboard types with the key of a virtual-key code (letters unshifted,
 // keypad keys with Num Lock on); 0 when the key has no mapping.

@@ -1,0 +1,213 @@
+// Native menus over Qt Widgets: see QtNativeMenu.h.
+#include "platform/qt/QtNativeMenu.h"
+
+#include "platform/ShortCutText.h"
+#include "platform/qt/QtNativeControl.h"
+#include "platform/qt/QtVirtualKeys.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget* widgetOf(const TNativeControl& control)
+{
+  return static_cast<const TQtNativeControl&>(control).widget();
+}
+
+QKeySequence keySequenceOf(quint16 shortCut)
+{
+  const QKeyCombination key = qtKeyCombinationOf(shortCut);
+  return key.key() == Qt::Key(0) ? QKeySequence() : QKeySequence(key);
+}
+
+class TQtNativeAction : public TNativeAction {
+public:
+  explicit TQtNativeAction(QWidget* window) : fAction(std::make_unique<QAction>())
+  {
+    fAction->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(fAction.get(), &QAction::triggered, fAction.get(), [this] { execute(); });
+    if (window)
+      window->addAction(fAction.get());
+  }
+
+  QString caption() const override { return fAction->text(); }
+  void setCaption(const QString& caption) override { fAction->setText(caption); }
+  quint16 shortCut() const override { return fShortCut; }
+  void setShortCut(quint16 shortCut) override
+  {
+    fShortCut = shortCut;
+    fAction->setShortcut(keySequenceOf(shortCut));
+  }
+  QAction* action() const { return fAction.get(); }
+
+private:
+  // Freeing it takes it out of the window's actions.
+  std::unique_ptr<QAction> fAction;
+  quint16 fShortCut = 0;
+};
+
+class TQtNativeMenuItem : public TNativeMenuItem {
+public:
+  // A new entry in `container` (a QMenu or a QMenuBar) before `before` (nullptr: at the end).
+  TQtNativeMenuItem(QWidget* container, QAction* before) : fEntry(std::make_unique<QAction>())
+  {
+    fEntry->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(fEntry.get(), &QAction::triggered, fEntry.get(), [this] { chosen(); });
+    container->insertAction(before, fEntry.get());
+  }
+  ~TQtNativeMenuItem() override
+  {
+    if (fSubmenu)
+      fEntry->setMenu(static_cast<QMenu*>(nullptr));
+    fSubmenu.reset();
+    // Freeing the entry takes it out of its menu.
+    fEntry.reset();
+  }
+
+  void setCaption(const QString& caption) override
+  {
+    fCaption = caption;
+    showText();
+  }
+  void setShortCut(quint16 shortCut) override
+  {
+    fShortCut = shortCut;
+    showText();
+  }
+  void setChecked(bool checked) override
+  {
+    fEntry->setCheckable(true);
+    fEntry->setChecked(checked);
+  }
+  void setVisible(bool visible) override { fEntry->setVisible(visible); }
+  void setEnabled(bool enabled) override { fEntry->setEnabled(enabled); }
+  std::unique_ptr<TNativeMenuItem> addChild() override
+  {
+    if (!fSubmenu) {
+      fSubmenu = std::make_unique<QMenu>();
+      fEntry->setMenu(fSubmenu.get());
+    }
+    return std::make_unique<TQtNativeMenuItem>(fSubmenu.get(), nullptr);
+  }
+  void bindAction(TNativeAction& action) override
+  {
+    if (fBound)
+      QObject::disconnect(fBound, nullptr, fEntry.get(), nullptr);
+    fBound = static_cast<TQtNativeAction&>(action).action();
+    QObject::connect(fBound, &QAction::changed, fEntry.get(), [this] { showText(); });
+    showText();
+  }
+
+private:
+  // The caption and shortcut shown, and the key the entry itself answers.
+  void showText()
+  {
+    if (!fBound) {
+      fEntry->setText(fCaption);
+      fEntry->setShortcut(keySequenceOf(fShortCut));
+      return;
+    }
+    // A menu shows what follows a tab as the shortcut column.
+    QString text = fBound->text();
+    if (fShortCut != 0 && !text.contains(u'\t'))
+      text += u'\t' + shortCutToText(fShortCut);
+    fEntry->setText(text);
+    fEntry->setShortcut(QKeySequence());
+  }
+  void chosen()
+  {
+    if (fEntry->isCheckable())
+      fEntry->setChecked(!fEntry->isChecked());
+    if (fBound)
+      fBound->trigger();
+    else
+      click();
+  }
+
+  std::unique_ptr<QAction> fEntry;
+  std::unique_ptr<QMenu> fSubmenu;
+  QPointer<QAction> fBound;
+  QString fCaption;
+  quint16 fShortCut = 0;
+};
+
+// Keeps a menu bar along the top of its form, as wide as the form.
+class TMenuBarPlacer : public QObject {
+public:
+  explicit TMenuBarPlacer(QMenuBar* bar) : QObject(bar), fBar(bar) { place(); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Resize)
+      place();
+    return false;
+  }
+
+private:
+  void place()
+  {
+    if (QWidget* form = fBar->parentWidget())
+      fBar->setGeometry(0, 0, form->width(), fBar->sizeHint().height());
+    fBar->raise();
+  }
+  QMenuBar* fBar;
+};
+
+class TQtNativeMenu : public TNativeMenu {
+public:
+  TQtNativeMenu(TNativeMenuKind kind, TNativeControl& window) : fKind(kind), fWindow(widgetOf(window))
+  {
+    if (kind == TNativeMenuKind::MenuBar) {
+      auto* bar = new QMenuBar(fWindow);
+      fWindow->installEventFilter(new TMenuBarPlacer(bar));
+      bar->show();
+      fContainer = bar;
+    } else {
+      fContainer = new QMenu();
+    }
+  }
+  ~TQtNativeMenu() override
+  {
+    // A menu bar goes with its form when the form went first.
+    delete fContainer.data();
+  }
+
+  TNativeMenuKind kind() const override { return fKind; }
+  std::unique_ptr<TNativeMenuItem> addItem() override
+  {
+    return std::make_unique<TQtNativeMenuItem>(fContainer.data(), nullptr);
+  }
+  std::unique_ptr<TNativeMenuItem> insertItem(int index) override
+  {
+    const QList<QAction*> entries = fContainer->actions();
+    return std::make_unique<TQtNativeMenuItem>(fContainer.data(), index >= 0 ? entries.value(index) : entries.value(0));
+  }
+  int itemCount() const override { return fContainer ? int(fContainer->actions().size()) : 0; }
+  std::unique_ptr<TNativeAction> createAction() override { return std::make_unique<TQtNativeAction>(fWindow.data()); }
+  void popup(const TNativeControl* relativeTo, const QPoint& point) override
+  {
+    auto* menu = qobject_cast<QMenu*>(fContainer.data());
+    if (!menu)
+      return;
+    menu->popup(relativeTo ? widgetOf(*relativeTo)->mapToGlobal(point) : point);
+  }
+
+private:
+  TNativeMenuKind fKind;
+  QPointer<QWidget> fWindow;
+  QPointer<QWidget> fContainer;
+};
+
+} // namespace
+
+std::unique_ptr<TNativeMenu> createQtNativeMenu(TNativeMenuKind kind, TNativeControl& window)
+{
+  return std::make_unique<TQtNativeMenu>(kind, window);
+}
