@@ -89,7 +89,8 @@ TEST_F(RunWithoutDesktopTest, RunsOnAPrivateDisplayReadOverAtSpiAndStopsEverythi
   ASSERT_TRUE(launcher.waitForFinished(kAnswerTimeoutMs));
   EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(launcher.exitCode(), 0);
-  EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + display)) << "the X display still runs";
+  // The private display's own Xvfb is among the processes below (its socket name is no proof:
+  // another test's server may take the freed display number at once).
   EXPECT_FALSE(QFile::exists(runtimeFolder));
   const QByteArray home = fTemp.path().toLocal8Bit();
   EXPECT_TRUE(runUntil([&] { return processesWith(home).isEmpty(); }))
