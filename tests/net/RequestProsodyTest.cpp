@@ -32,13 +32,15 @@ protected:
   }
 
   // Sends a custom request to the module and waits for its reply: everything the module sent
-  // before the reply has been handled by then.
-  static void request(TThreadHarness& h, const QString& text, const QString& reply)
+  // before the reply has been handled by then. The bound only ends a hung exchange; a long
+  // queue ahead of the request (thousands of stanzas under a sanitizer on a busy machine) gets
+  // a longer one.
+  static void request(TThreadHarness& h, const QString& text, const QString& reply, int timeoutMs = kExchangeTimeoutMs)
   {
     const qsizetype before = h.queue.replies(reply);
     h.queue.queue(text);
     h.thread->wake();
-    ASSERT_TRUE(h.until([&] { return h.queue.replies(reply) > before; })) << text.toStdString();
+    ASSERT_TRUE(h.until([&] { return h.queue.replies(reply) > before; }, timeoutMs)) << text.toStdString();
   }
 };
 
@@ -188,7 +190,9 @@ TEST_F(RequestProsody, TenThousandCommandsWhileRosterPushesArrive)
     case 3: h.thread->UnblockUser(u"spam%1@vynd.test"_qs.arg(i % 8)); break;
     }
   }
-  request(h, u"hello"_qs, u"world"_qs);
+  // Prosody answers after the thousands of stanzas the commands sent.
+  constexpr int kQueueAheadTimeoutMs = 8 * kExchangeTimeoutMs;
+  request(h, u"hello"_qs, u"world"_qs, kQueueAheadTimeoutMs);
   EXPECT_EQ(h.thread->GetReadyState(), TXMPPReadyState::rsOnline);
   EXPECT_NE(h.thread->Roster().byJid(u"stranger"_qs), nullptr);
 }
