@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,19 @@ inline QString readerPython()
 }
 
 // Runs the event loop until the condition holds; false when it does not within the time-out.
+// The loop waits for events (a reader's line, a D-Bus signal) and looks at the condition after
+// each; a timer also wakes it every kLookAgainMs for conditions no event announces (a process
+// that ended, a file that appeared).
 inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = kAnswerTimeoutMs)
 {
   QElapsedTimer clock;
   clock.start();
+  QTimer lookAgain;
+  lookAgain.start(kLookAgainMs);
   while (!condition()) {
     if (clock.elapsed() > timeoutMs)
       return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kLookAgainMs);
-    QThread::msleep(kLookAgainMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
