@@ -49,11 +49,14 @@ TEST_F(RunWithoutDesktopTest, RunsOnAPrivateDisplayReadOverAtSpiAndStopsEverythi
   QString said;
   const QRegularExpression where(
       QStringLiteral("DISPLAY=:(\\d+) DBUS_SESSION_BUS_ADDRESS=(unix:path=(\\S+)/[^/,]+\\S*)"));
+  // Its announcement ends with the line on how to stop it: read up to there (the lines may
+  // arrive in several pieces).
+  const QRegularExpression lastLine(QStringLiteral("kill \\d+\n"));
   QRegularExpressionMatch match;
   ASSERT_TRUE(runUntil([&] {
     said += QString::fromUtf8(launcher.readAllStandardOutput());
     match = where.match(said);
-    return match.hasMatch();
+    return match.hasMatch() && said.contains(lastLine);
   })) << said.toStdString();
   EXPECT_TRUE(said.contains(QStringLiteral("kill "))) << "how to stop it";
   const QString display = match.captured(1);
