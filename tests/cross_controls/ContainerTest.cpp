@@ -5,6 +5,7 @@
 
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
+#include "cross_controls/ContainerAnimation.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/headless/HeadlessNativeControl.h"
 #include "tests/TestRowName.h"
@@ -207,6 +208,53 @@ TEST_F(ContainerTest, AMovedControlLeavesBothContainersConsistent)
     to.reset();
   }
   EXPECT_EQ(TObject::liveObjectCount(), liveBefore);
+}
+
+// --- Animation manager ---
+
+// A manager as the animation library makes one: it notes what the container asks of it.
+class TFakeAnimationManager : public IAnimationManager {
+public:
+  void Stop() override { Log.append(u"stop"_s); }
+  void RemoveControl(TCustomControl& aControl) override
+  {
+    Log.append(u"remove " + static_cast<TControl&>(aControl).Name);
+  }
+  QStringList Log;
+};
+
+TFakeAnimationManager* gMadeManager = nullptr;
+IAnimationManager* makeFakeManager(TContainer&)
+{
+  return gMadeManager;
+}
+
+TEST_F(ContainerTest, TheAnimationManagerIsMadeOnceStoppedWithTheContainerAndSeesChildrenLeave)
+{
+  EXPECT_EQ(TBox(nullptr).GetAnimationManager(), nullptr) << "no animation library, no manager";
+  TFakeAnimationManager manager;
+  gMadeManager = &manager;
+  ControlClasses::SetAnimationManagerMaker(&makeFakeManager);
+  {
+    TBox box(nullptr);
+    TLeaf& a = add<TLeaf>(box, u"a"_s);
+    add<TLeaf>(box, u"b"_s);
+    EXPECT_EQ(box.GetAnimationManager(), &manager);
+    EXPECT_EQ(box.GetAnimationManager(), &manager);
+    box.Delete(&a).reset();
+    box.StopAnimation();
+  }
+  EXPECT_EQ(manager.Log.join(u',').toStdString(), "remove a,stop,stop,remove b");
+  manager.Log.clear();
+  {
+    TBox box(nullptr);
+    add<TLeaf>(box, u"c"_s);
+    box.GetAnimationManager();
+    box.ClearAnimationManager();
+  }
+  EXPECT_TRUE(manager.Log.isEmpty());
+  ControlClasses::SetAnimationManagerMaker(nullptr);
+  gMadeManager = nullptr;
 }
 
 // --- The layout pass ---
