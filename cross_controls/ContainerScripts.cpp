@@ -6,6 +6,7 @@
 #include "appcore/ConfigScripts.h"
 #include "appcore/MainThreadCall.h"
 #include "core/ObjectValue.h"
+#include "cross_controls/ControlProperties_p.h"
 #include "cross_controls/ControlThread_p.h"
 #include "platform/GuiPlatform.h"
 #include "scripter/ClassBuilder.h"
@@ -266,16 +267,6 @@ TVariant readCount(TObject* object)
 {
   return TVariant(qint32(self(object)->Count()));
 }
-template <typename E, E (C::*Get)() const> TVariant readEnum(TObject* object)
-{
-  return TVariant(qint32((self(object)->*Get)()));
-}
-template <typename E, void (C::*Set)(E), E kLast> void writeEnum(TObject* object, const TVariant& value)
-{
-  const qint32 ordinal = varToInteger(value);
-  if (ordinal >= 0 && ordinal <= qint32(kLast))
-    (self(object)->*Set)(E(ordinal));
-}
 template <TEdge Edge> TVariant readPadding(TObject* object)
 {
   return TVariant::single(self(object)->Padding(Edge));
@@ -322,16 +313,16 @@ const TClassInfo& TContainer::ScriptClassInfo()
       .Method<onMainThread<&childrensMethod>>(u"childrens(aIndex: integer): TCustomControl"_s)
       // The published properties.
       .Property(u"Count"_s, u"Integer"_s, onMainThread<&readCount>, nullptr)
-      .Property(u"FlexDirection"_s, u"Integer"_s, onMainThread<&readEnum<TFlexDirection, &C::FlexDirection>>,
-                onMainThread<&writeEnum<TFlexDirection, &C::SetFlexDirection, TFlexDirection::RowReverse>>)
-      .Property(u"FlexWrap"_s, u"Integer"_s, onMainThread<&readEnum<TWrap, &C::FlexWrap>>,
-                onMainThread<&writeEnum<TWrap, &C::SetFlexWrap, TWrap::WrapReverse>>)
-      .Property(u"JustifyContent"_s, u"Integer"_s, onMainThread<&readEnum<TJustify, &C::JustifyContent>>,
-                onMainThread<&writeEnum<TJustify, &C::SetJustifyContent, TJustify::SpaceEvenly>>)
-      .Property(u"AlignItems"_s, u"Integer"_s, onMainThread<&readEnum<TAlign, &C::AlignItems>>,
-                onMainThread<&writeEnum<TAlign, &C::SetAlignItems, TAlign::SpaceAround>>)
-      .Property(u"AlignContent"_s, u"Integer"_s, onMainThread<&readEnum<TAlign, &C::AlignContent>>,
-                onMainThread<&writeEnum<TAlign, &C::SetAlignContent, TAlign::SpaceAround>>)
+      .Property(u"FlexDirection"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TFlexDirection, &C::FlexDirection>>,
+                onMainThread<&writeEnumProperty<C, TFlexDirection, &C::SetFlexDirection, TFlexDirection::RowReverse>>)
+      .Property(u"FlexWrap"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TWrap, &C::FlexWrap>>,
+                onMainThread<&writeEnumProperty<C, TWrap, &C::SetFlexWrap, TWrap::WrapReverse>>)
+      .Property(u"JustifyContent"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TJustify, &C::JustifyContent>>,
+                onMainThread<&writeEnumProperty<C, TJustify, &C::SetJustifyContent, TJustify::SpaceEvenly>>)
+      .Property(u"AlignItems"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TAlign, &C::AlignItems>>,
+                onMainThread<&writeEnumProperty<C, TAlign, &C::SetAlignItems, TAlign::SpaceAround>>)
+      .Property(u"AlignContent"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TAlign, &C::AlignContent>>,
+                onMainThread<&writeEnumProperty<C, TAlign, &C::SetAlignContent, TAlign::SpaceAround>>)
       .Property(u"PaddingLeft"_s, u"Single"_s, onMainThread<&readPadding<TEdge::Left>>, onMainThread<&writePadding<TEdge::Left>>)
       .Property(u"PaddingRight"_s, u"Single"_s, onMainThread<&readPadding<TEdge::Right>>, onMainThread<&writePadding<TEdge::Right>>)
       .Property(u"PaddingTop"_s, u"Single"_s, onMainThread<&readPadding<TEdge::Top>>, onMainThread<&writePadding<TEdge::Top>>)
