@@ -8,6 +8,7 @@
 #include "core/VariantConvert.h"
 #include "cross_controls/Control.h"
 #include "cross_controls/ControlContainer.h"
+#include "cross_controls/ControlProperties_p.h"
 #include "cross_controls/ControlScreen.h"
 #include "cross_controls/ControlThread_p.h"
 #include "platform/GuiPlatform.h"
@@ -543,17 +544,6 @@ template <TEdge Edge> void writeMargin(TObject* object, const TVariant& value)
 {
   self(object)->SetMargin(Edge, FlexToSingle(varToDouble(value)));
 }
-// An enumeration property, as the ordinal of its value.
-template <typename E, E (C::*Get)() const> TVariant readEnum(TObject* object)
-{
-  return TVariant(qint32((self(object)->*Get)()));
-}
-template <typename E, void (C::*Set)(E), E kLast> void writeEnum(TObject* object, const TVariant& value)
-{
-  const qint32 ordinal = varToInteger(value);
-  if (ordinal >= 0 && ordinal <= qint32(kLast))
-    (self(object)->*Set)(E(ordinal));
-}
 template <bool (C::*Get)() const> TVariant readBoolean(TObject* object)
 {
   return TVariant((self(object)->*Get)());
@@ -633,8 +623,8 @@ const TClassInfo& TCustomControl::ScriptClassInfo()
       .Property(u"Height"_s, u"Single"_s, onMainThread<&readSingle<&C::GetHeight>>, onMainThread<&writeSingle<&C::SetHeight>>)
       .Property(u"Left"_s, u"Single"_s, onMainThread<&readSingle<&C::Left>>, onMainThread<&writeSingle<&C::SetLeft>>)
       .Property(u"Top"_s, u"Single"_s, onMainThread<&readSingle<&C::Top>>, onMainThread<&writeSingle<&C::SetTop>>)
-      .Property(u"PositionType"_s, u"Integer"_s, onMainThread<&readEnum<TPositionType, &C::PositionType>>,
-                onMainThread<&writeEnum<TPositionType, &C::SetPositionType, TPositionType::Absolute>>)
+      .Property(u"PositionType"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TPositionType, &C::PositionType>>,
+                onMainThread<&writeEnumProperty<C, TPositionType, &C::SetPositionType, TPositionType::Absolute>>)
       .Property(u"FlexGrow"_s, u"Single"_s, onMainThread<&readSingle<&C::FlexGrow>>, onMainThread<&writeSingle<&C::SetFlexGrow>>)
       .Property(u"FlexShrink"_s, u"Single"_s, onMainThread<&readSingle<&C::FlexShrink>>, onMainThread<&writeSingle<&C::SetFlexShrink>>)
       .Property(u"FlexBasis"_s, u"Single"_s, onMainThread<&readSingle<&C::FlexBasis>>, onMainThread<&writeSingle<&C::SetFlexBasis>>)
@@ -642,10 +632,10 @@ const TClassInfo& TCustomControl::ScriptClassInfo()
       .Property(u"MinWidth"_s, u"Single"_s, onMainThread<&readLimit<TSizeLimit::MinWidth>>, onMainThread<&writeLimit<TSizeLimit::MinWidth>>)
       .Property(u"MaxHeight"_s, u"Single"_s, onMainThread<&readLimit<TSizeLimit::MaxHeight>>, onMainThread<&writeLimit<TSizeLimit::MaxHeight>>)
       .Property(u"MinHeight"_s, u"Single"_s, onMainThread<&readLimit<TSizeLimit::MinHeight>>, onMainThread<&writeLimit<TSizeLimit::MinHeight>>)
-      .Property(u"AlignSelf"_s, u"Integer"_s, onMainThread<&readEnum<TAlign, &C::AlignSelf>>,
-                onMainThread<&writeEnum<TAlign, &C::SetAlignSelf, TAlign::SpaceAround>>)
-      .Property(u"Direction"_s, u"Integer"_s, onMainThread<&readEnum<TDirection, &C::Direction>>,
-                onMainThread<&writeEnum<TDirection, &C::SetDirection, TDirection::RTL>>)
+      .Property(u"AlignSelf"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TAlign, &C::AlignSelf>>,
+                onMainThread<&writeEnumProperty<C, TAlign, &C::SetAlignSelf, TAlign::SpaceAround>>)
+      .Property(u"Direction"_s, u"Integer"_s, onMainThread<&readEnumProperty<C, TDirection, &C::Direction>>,
+                onMainThread<&writeEnumProperty<C, TDirection, &C::SetDirection, TDirection::RTL>>)
       .Property(u"MarginLeft"_s, u"Single"_s, onMainThread<&readMargin<TEdge::Left>>, onMainThread<&writeMargin<TEdge::Left>>)
       .Property(u"MarginRight"_s, u"Single"_s, onMainThread<&readMargin<TEdge::Right>>, onMainThread<&writeMargin<TEdge::Right>>)
       .Property(u"MarginTop"_s, u"Single"_s, onMainThread<&readMargin<TEdge::Top>>, onMainThread<&writeMargin<TEdge::Top>>)

@@ -134,6 +134,9 @@ public:
   virtual void setComponentName(const QString& name) = 0;
   // The size the text takes in the control's font, in pixels.
   virtual QSize textExtent(const QString& text) const = 0;
+  // The inner margin a host window of panels keeps on each side, in pixels; 0 for every other
+  // kind. A container laid out in a host window is that much smaller on each side.
+  virtual int inset() const { return 0; }
 
   // The annotation record and its events. Writes that take `notify` raise their event only
   // when it is true; a value change always raises one; role and live setting raise none.
