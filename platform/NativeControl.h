@@ -36,6 +36,11 @@ enum class TNativeKind {
   Button,
   // A check box with its checked state as text "1" or "0"; it clicks by itself.
   CheckBox,
+  // The program's own host window of panels (NativeHostWindow.h): it paints its own colour or
+  // shows its parent's background, runs a paint hook and has an inset. Tab stop off at first.
+  Layout,
+  // A box that scrolls its native children (NativeScrollBox.h). Tab stop off at first.
+  ScrollBox,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.
@@ -134,6 +139,9 @@ public:
   virtual void setComponentName(const QString& name) = 0;
   // The size the text takes in the control's font, in pixels.
   virtual QSize textExtent(const QString& text) const = 0;
+  // The inner margin a host window of panels keeps on each side, in pixels; 0 for every other
+  // kind. A container laid out in a host window is that much smaller on each side.
+  virtual int inset() const { return 0; }
 
   // The annotation record and its events. Writes that take `notify` raise their event only
   // when it is true; a value change always raises one; role and live setting raise none.
