@@ -31,4 +31,10 @@ public:
   // The text of a language key in the screen's language (its language object's lookup with
   // gender 0); the key itself, unchanged, when the language has no text for it.
   virtual QString LangGet(const QString& key) const { return key; }
+  // The form's Container window, which hosts the screen's containers that have no owner;
+  // nullptr when the form has none.
+  virtual TNativeControl* ContainerWindow() const { return nullptr; }
+  // Keeps a control that a script took out of its container without freeing it: the screen
+  // frees it when the screen is destroyed, unless it was freed before.
+  virtual void KeepDetached(TCustomControl& aControl) = 0;
 };

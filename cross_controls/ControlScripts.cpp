@@ -1,6 +1,7 @@
 // The controls library's script groups, in the order they register: see ControlScripts.h.
 #include "cross_controls/ControlScripts.h"
 
+#include "cross_controls/Container.h"
 #include "cross_controls/Control.h"
 #include "cross_controls/CustomControl.h"
 #include "cross_controls/CustomMenu.h"
@@ -22,6 +23,8 @@ void RegisterControlScripts(THtScriptParser* global)
   // registers after its parent.
   global->RegisterClass(TCustomControl::ScriptClassInfo());
   global->RegisterClass(TControl::ScriptClassInfo());
+  // The container with the layout enumerations.
+  global->RegisterClass(TContainer::ScriptClassInfo());
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

@@ -9,3 +9,16 @@ class IGameControl {
 public:
   virtual ~IGameControl() = default;
 };
+
+// A game panel: containers refresh every game panel of their subtree (UpdateExPanels).
+class IGamePanel : public IGameControl {
+public:
+  // Refreshes the panel from its game data; containers pass false.
+  virtual void Update(bool aFlag) = 0;
+};
+
+// A game item: the card items are those a container widens (WidenCardItems).
+class IGameItem : public IGameControl {
+public:
+  virtual bool IsCardItem() const = 0;
+};

@@ -3,6 +3,7 @@
 // the installed (headless) platform's native controls.
 #pragma once
 
+#include "config/LiveRef.h"
 #include "cross_controls/ControlContainer.h"
 #include "cross_controls/ControlScreen.h"
 #include "cross_controls/CustomControl.h"
@@ -95,8 +96,16 @@ private:
 class TFakeScreen : public IControlScreen, public TFakeContainer {
 public:
   explicit TFakeScreen(TObject* aOwner = nullptr) : TFakeContainer(aOwner) { SetOwnScreen(this); }
+  // The detached controls that still live go with the screen.
+  ~TFakeScreen() override
+  {
+    for (const TLiveRef<TCustomControl>& detached : fDetached)
+      delete detached.get();
+  }
   bool Destroyed() const override { return false; }
   TNativeControl* Form() const override { return Obj(); }
+  TNativeControl* ContainerWindow() const override { return FormContainer; }
+  void KeepDetached(TCustomControl& aControl) override { fDetached.emplace_back(&aControl); }
   TCustomControl* GetFocusControl() const override { return fFocusControl; }
   void setSoftFocusControl(TCustomControl* aControl) override { fFocusControl = aControl; }
   void ClearActiveControl() override { ++ActiveControlClears; }
@@ -105,12 +114,15 @@ public:
     Announcements.push_back(aText + u'|' + QString::number(aLifetime) + u'|' + (aInterupt ? u"interrupt" : u"queue"));
   }
 
+  // The form's Container window; none unless a test gives one.
+  TNativeControl* FormContainer = nullptr;
   // What the screen was asked, in order.
   int ActiveControlClears = 0;
   std::vector<QString> Announcements;
 
 private:
   TCustomControl* fFocusControl = nullptr;
+  std::vector<TLiveRef<TCustomControl>> fDetached;
 };
 
 } // namespace control_fakes
