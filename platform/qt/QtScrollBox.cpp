@@ -4,6 +4,7 @@
 #include "core/NamedColors.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -65,20 +66,20 @@ private:
 class TScrollBar : public QScrollBar {
 public:
   TScrollBar() : QScrollBar(Qt::Vertical) {}
-  int width() const { return fWidth; }
-  void setWidth(int width)
+  int widthHint() const { return fWidthHint; }
+  void setWidthHint(int width)
   {
-    fWidth = width;
+    fWidthHint = width;
     updateGeometry();
   }
   QSize sizeHint() const override
   {
     const QSize hint = QScrollBar::sizeHint();
-    return fWidth > 0 ? QSize(fWidth, hint.height()) : hint;
+    return fWidthHint > 0 ? QSize(fWidthHint, hint.height()) : hint;
   }
 
 private:
-  int fWidth = 0;
+  int fWidthHint = 0;
 };
 
 QColor qtColorOf(quint32 native)
@@ -160,14 +161,17 @@ void TQtScrollBox::setVertScrollBarVisible(bool visible)
 
 int TQtScrollBox::vertScrollBarSize() const
 {
-  return static_cast<const TScrollBar*>(fVertBar)->width();
+  return static_cast<const TScrollBar*>(fVertBar)->widthHint();
 }
 
 void TQtScrollBox::setVertScrollBarSize(int size)
 {
-  static_cast<TScrollBar*>(fVertBar)->setWidth(size);
-  // Setting the policy again lays the bars out anew with the new size hint.
-  area().setVerticalScrollBarPolicy(area().verticalScrollBarPolicy());
+  static_cast<TScrollBar*>(fVertBar)->setWidthHint(size);
+  // The layouts the new size hint invalidated (the bar's container, the area) run now, not
+  // at the next turn of the event loop, so the bar has its width when the placement ends.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QEvent relayout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(&area(), &relayout);
 }
 
 void TQtScrollBox::scrollInView(TNativeControl& child)

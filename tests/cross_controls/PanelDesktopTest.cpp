@@ -1,17 +1,22 @@
 // Panels on Qt's native controls on a real X server (Xvfb), with a D-Bus session and an
 // AT-SPI session the suite starts itself: a caption read by a screen reader (pyatspi) as a
 // grouping with its name and no event, and a screenshot of nested transparent panels, saved
-// in the build folder, where the parent's colour shows through both.
+// in the build folder, where the parent's colour shows through both; and a scroll box whose
+// placement shows its real bar.
 #include "core/NamedColors.h"
 #include "cross_controls/Panel.h"
+#include "cross_controls/ScrollBox.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/QtScrollBox.h"
 #include "tests/platform/AtSpiDesktop.h"
 #include "tests/platform/AtSpiReader.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,30 @@ TEST_F(PanelDesktop, NestedTransparentPanelsShowTheirParentsColourOnTheScreensho
   };
   EXPECT_EQ(shot.pixel(30, 30), rgb(ColorFromName(u"red"_s))) << "through both transparent panels";
   EXPECT_EQ(shot.pixel(95, 45), rgb(ColorFromName(u"navy"_s))) << "the opaque panel inside them";
+}
+
+TEST_F(PanelDesktop, ScrollBoxKeepsItsChildrenInItsContentAndShowsASixteenPixelBar)
+{
+  auto& box = *static_cast<TScrollBox*>(root->AddControl(std::make_unique<TScrollBox>(root.get(), u"box"_s)));
+  box.setSize(100, 60);
+  box.SetFlexDirection(TFlexDirection::Column);
+  TPanel* last = nullptr;
+  for (const QString& name : {u"a"_s, u"b"_s, u"c"_s}) {
+    last = &addPanel(box, name, {});
+    last->setSize(50, 30); // the third reaches below the box
+  }
+  ASSERT_TRUE(showActive());
+  root->Realign();
+  auto& native = static_cast<TQtScrollBox&>(*box.Obj());
+  QScrollBar* bar = native.area().verticalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->width(), TScrollBox::kVertScrollBarSize);
+  EXPECT_EQ(box.Padding(TEdge::Right), 17);
+  auto* lastWidget = static_cast<TQtNativeControl&>(*last->Obj()).widget();
+  EXPECT_EQ(lastWidget->parentWidget(), native.childArea());
+  EXPECT_EQ(lastWidget->geometry(), QRect(1, 61, 50, 30));
+  box.ScrollInView(last);
+  EXPECT_GT(bar->value(), 0);
 }
 
 } // namespace

@@ -124,9 +124,10 @@ TEST_F(QtHostWindow, ScrollBoxKeepsChildrenInItsContentShowsASetBarAndScrollsInV
   EXPECT_EQ(far->nativeParent(), box.get());
   EXPECT_EQ(far->widget()->parentWidget(), box->childArea());
   EXPECT_EQ(far->bounds(), QRect(1, 300, 50, 20));
+  form->setVisible(true);
+  // Shown first, then sized, as the scroll box's placement does on a shown screen.
   box->setVertScrollBarVisible(true);
   box->setVertScrollBarSize(16);
-  form->setVisible(true);
   QScrollBar* bar = box->area().verticalScrollBar();
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->width(), 16);
