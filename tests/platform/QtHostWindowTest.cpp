@@ -11,6 +11,7 @@
 #include "tests/platform/NotificationLog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -94,7 +95,7 @@ TEST_F(QtHostWindow, InsetBecomesContentsMarginsAndTabStopDecidesTheFocus)
   EXPECT_TRUE(window->canFocus());
 }
 
-TEST_F(QtHostWindow, ReportsTheMouseThroughTheSeam)
+TEST_F(QtHostWindow, ReportsKeysAndTheMouseThroughTheSeam)
 {
   auto window = make<TQtHostWindow>(TNativeKind::Layout);
   window->setComponentName(QStringLiteral("board"));
@@ -102,7 +103,11 @@ TEST_F(QtHostWindow, ReportsTheMouseThroughTheSeam)
   log.watch(*window);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 4), QPointF(3, 4), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(window->widget(), &press);
-  EXPECT_EQ(log.text().toStdString(), "board mouse-down left 3,4 left");
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 65, 0, 0, QStringLiteral(" "));
+  QApplication::sendEvent(window->widget(), &down);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 65, 0, 0, QStringLiteral(" "));
+  QApplication::sendEvent(window->widget(), &up);
+  EXPECT_EQ(log.text().toStdString(), "board mouse-down left 3,4 left\nboard down 20\nboard press  \nboard up 20");
 }
 
 TEST_F(QtHostWindow, BufferedChildrensOffReachesEveryDescendantThatTakesIt)
