@@ -37,6 +37,8 @@ protected:
     QWidget::childEvent(event);
     if (event->added() && event->child()->isWidgetType())
       event->child()->installEventFilter(this);
+    if (event->removed())
+      event->child()->removeEventFilter(this);
     if (event->added() || event->removed())
       refit();
   }
