@@ -157,4 +157,16 @@ TEST_F(QtHostWindow, ScrollBoxDefaultColourPaintsNothingOfItsOwn)
   EXPECT_TRUE(box->area().viewport()->autoFillBackground());
 }
 
+TEST_F(QtHostWindow, ScrollBoxWithoutAutomaticScrollingKeepsItsContentAtTheViewportsSize)
+{
+  auto box = make<TQtScrollBox>(TNativeKind::ScrollBox);
+  box->setBounds(QRect(0, 0, 100, 100));
+  auto far = make<TQtNativeControl>(TNativeKind::Button, box.get());
+  far->setBounds(QRect(1, 300, 50, 20));
+  box->widget()->grab(); // lays the area out
+  EXPECT_EQ(box->childArea()->size(), QSize(100, 320));
+  box->setAutoScroll(false);
+  EXPECT_EQ(box->childArea()->size(), QSize(100, 100));
+}
+
 } // namespace
