@@ -25,7 +25,7 @@ TContainer::~TContainer()
 
 // --- Children ---
 
-std::vector<std::unique_ptr<TCustomControl>>::iterator TContainer::find(const TCustomControl* aControl)
+std::vector<TContainer::TChild>::iterator TContainer::find(const TCustomControl* aControl)
 {
   return std::find_if(fChildren.begin(), fChildren.end(), [aControl](const auto& c) { return c.get() == aControl; });
 }
@@ -46,9 +46,9 @@ int TContainer::IndexOf(const TCustomControl* aControl) const
 TControl* TContainer::Find(const QString& aName) const
 {
   const QString name = aName.trimmed().toLower();
-  for (const auto& child : fChildren)
-    if (auto* control = dynamic_cast<TControl*>(child.get()); control && control->Name == name)
-      return control;
+  for (const TChild& child : fChildren)
+    if (child.AsControl && child.AsControl->Name == name)
+      return child.AsControl;
   return nullptr;
 }
 
@@ -65,8 +65,16 @@ TCustomControl* TContainer::InsertControl(int aIndex, std::unique_ptr<TCustomCon
   // The node first: a node that cannot join (it has a parent) leaves the list unchanged.
   aControl->PlaceNode(*FlexBox(), index);
   TCustomControl* control = aControl.get();
-  fChildren.insert(fChildren.begin() + index, std::move(aControl));
+  TChild child{std::move(aControl), dynamic_cast<TContainer*>(control), dynamic_cast<TControl*>(control)};
+  fChildren.insert(fChildren.begin() + index, std::move(child));
   return control;
+}
+
+void TContainer::append(std::unique_ptr<TCustomControl> aControl)
+{
+  aControl->PlaceNode(*FlexBox(), Count());
+  TCustomControl* control = aControl.get();
+  fChildren.push_back({std::move(aControl), dynamic_cast<TContainer*>(control), dynamic_cast<TControl*>(control)});
 }
 
 TCustomControl* TContainer::AddKind(const QString& aClassName, const TControlArgs& aArgs)
@@ -87,7 +95,7 @@ std::unique_ptr<TCustomControl> TContainer::Delete(TCustomControl* aControl)
   const auto it = find(aControl);
   if (it == fChildren.end())
     return nullptr;
-  std::unique_ptr<TCustomControl> child = std::move(*it);
+  std::unique_ptr<TCustomControl> child = std::move(it->Control);
   fChildren.erase(it);
   child->TakeNodeBack();
   if (fAnimationManager)
@@ -115,7 +123,7 @@ void TContainer::Clear()
   assertControlThread();
   while (!fChildren.empty()) {
     TCustomControl* last = fChildren.back().get();
-    if (auto* container = dynamic_cast<TContainer*>(last))
+    if (TContainer* container = fChildren.back().AsContainer)
       container->TContainer::Clear();
     // A handler run while the child's children went may have freed the child already; the
     // child leaves the list before it is freed, so nothing it runs as it goes finds it listed.
@@ -151,10 +159,7 @@ void TContainer::MoveChildTo(TCustomControl& aChild, IControlContainer& aTarget)
   Q_ASSERT_X(target, "TContainer", "children move only between containers");
   if (!target || find(&aChild) == fChildren.end())
     return;
-  std::unique_ptr<TCustomControl> child = Delete(&aChild);
-  TCustomControl* moved = child.get();
-  moved->PlaceNode(*target->FlexBox(), target->Count());
-  target->fChildren.push_back(std::move(child));
+  target->append(Delete(&aChild));
 }
 
 // --- Ordering by key ---
@@ -181,9 +186,9 @@ void TContainer::SetChildrenFlexOrder(const QList<TVariant>& aItems)
 {
   assertControlThread();
   const std::vector<TCustomControl*> keyed = keyedChildren(aItems);
-  for (const auto& child : fChildren) {
+  for (const TChild& child : fChildren) {
     const auto at = std::find(keyed.begin(), keyed.end(), child.get());
-    child->SetflexOrder(at == keyed.end() ? -1 : int(at - keyed.begin()));
+    child.get()->SetflexOrder(at == keyed.end() ? -1 : int(at - keyed.begin()));
   }
 }
 
@@ -191,9 +196,9 @@ void TContainer::SetChildrenFlexPriority(const QList<TVariant>& aItems)
 {
   assertControlThread();
   const std::vector<TCustomControl*> keyed = keyedChildren(aItems);
-  for (const auto& child : fChildren) {
+  for (const TChild& child : fChildren) {
     const auto at = std::find(keyed.begin(), keyed.end(), child.get());
-    child->SetflexPriority(at == keyed.end() ? -1 : int(at - keyed.begin()));
+    child.get()->SetflexPriority(at == keyed.end() ? -1 : int(at - keyed.begin()));
   }
 }
 
@@ -202,16 +207,22 @@ void TContainer::SortByFlexOrder()
   assertControlThread();
   if (fChildren.empty())
     return;
-  for (const auto& child : fChildren)
-    if (auto* container = dynamic_cast<TContainer*>(child.get()))
-      container->SortByFlexOrder();
+  for (const TChild& child : fChildren)
+    if (child.AsContainer)
+      child.AsContainer->SortByFlexOrder();
+  const auto byKey = [](const TCustomControl* a, const TCustomControl* b) {
+    return FlexOrderKey(a->flexOrder()) < FlexOrderKey(b->flexOrder());
+  };
+  // Children already in order (all keys unset, most often) stay as they are.
+  const bool inOrder = std::is_sorted(
+      fChildren.begin(), fChildren.end(), [&](const TChild& a, const TChild& b) { return byKey(a.get(), b.get()); });
+  if (inOrder)
+    return;
   std::vector<TCustomControl*> sorted;
   sorted.reserve(fChildren.size());
-  for (const auto& child : fChildren)
+  for (const TChild& child : fChildren)
     sorted.push_back(child.get());
-  std::stable_sort(sorted.begin(), sorted.end(), [](const TCustomControl* a, const TCustomControl* b) {
-    return FlexOrderKey(a->flexOrder()) < FlexOrderKey(b->flexOrder());
-  });
+  std::stable_sort(sorted.begin(), sorted.end(), byKey);
   // The children already in place stay; from the first one out of place on, each goes to the
   // end in sorted order (natively too).
   bool moving = false;

@@ -130,13 +130,26 @@ protected:
   virtual bool BoundedByHost() const { return true; }
 
 private:
+  // A child, with what else it is found once when it joins (the layout pass walks every child
+  // of the screen on each pass).
+  struct TChild {
+    std::unique_ptr<TCustomControl> Control;
+    TContainer* AsContainer = nullptr;
+    TControl* AsControl = nullptr;
+    TCustomControl* get() const { return Control.get(); }
+  };
+
   static TContainer* createForScript(TObject* aOwner);
   // The position of aControl among the children; end() when absent.
-  std::vector<std::unique_ptr<TCustomControl>>::iterator find(const TCustomControl* aControl);
+  std::vector<TChild>::iterator find(const TCustomControl* aControl);
+  // Appends aControl and its node to the children, whatever its owner (a move's target).
+  void append(std::unique_ptr<TCustomControl> aControl);
+  // PlaceControls of a control given as what it is (no casts on the way down).
+  static bool placeChild(TContainer* aAsContainer, TControl* aAsControl);
   // The children that the items are or name, in the items' order (duplicates kept).
   std::vector<TCustomControl*> keyedChildren(const QList<TVariant>& aItems) const;
 
-  std::vector<std::unique_ptr<TCustomControl>> fChildren;
+  std::vector<TChild> fChildren;
   // Made on first use; it frees itself and then clears this link.
   IAnimationManager* fAnimationManager = nullptr;
 };

@@ -78,17 +78,23 @@ void TContainer::Realign()
 bool TContainer::PlaceControls(TCustomControl* aControl)
 {
   assertControlThread();
-  if (TContainer* container = containerOf(aControl)) {
+  return placeChild(containerOf(aControl), dynamic_cast<TControl*>(aControl));
+}
+
+bool TContainer::placeChild(TContainer* aAsContainer, TControl* aAsControl)
+{
+  if (aAsContainer) {
     // The children in order; the first not in place stops the rest until the next pass.
-    for (int i = 0; i < container->Count(); ++i) {
-      TCustomControl* child = container->Child(i);
-      child->SetParent(container->Obj());
-      if (!PlaceControls(child))
+    for (size_t i = 0; i < aAsContainer->fChildren.size(); ++i) {
+      const TChild& child = aAsContainer->fChildren[i];
+      TContainer* childContainer = child.AsContainer;
+      TControl* childControl = child.AsControl;
+      child.get()->SetParent(aAsContainer->Obj());
+      if (!placeChild(childContainer, childControl))
         return false;
     }
   }
-  auto* control = dynamic_cast<TControl*>(aControl);
-  return !control || control->ApplyLayout();
+  return !aAsControl || aAsControl->ApplyLayout();
 }
 
 void TContainer::UpdateSize()
