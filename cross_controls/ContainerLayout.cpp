@@ -17,7 +17,7 @@ namespace {
 // panels), so that a container takes its size from it.
 bool sizesContainers(const TNativeControl& host)
 {
-  return host.kind() == TNativeKind::Panel;
+  return host.kind() == TNativeKind::Panel || host.kind() == TNativeKind::Layout;
 }
 
 TContainer* containerOf(TCustomControl* control)

@@ -9,7 +9,9 @@
 #include "cross_controls/MainMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
+#include "cross_controls/Panel.h"
 #include "cross_controls/PopupMenu.h"
+#include "cross_controls/ScrollBox.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterControlScripts(THtScriptParser* global)
@@ -25,6 +27,11 @@ void RegisterControlScripts(THtScriptParser* global)
   global->RegisterClass(TControl::ScriptClassInfo());
   // The container with the layout enumerations.
   global->RegisterClass(TContainer::ScriptClassInfo());
+  // The panel and the scroll box, also made by the containers' factories.
+  global->RegisterClass(TPanel::ScriptClassInfo());
+  global->RegisterClass(TScrollBox::ScriptClassInfo());
+  TPanel::RegisterControlClass();
+  TScrollBox::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

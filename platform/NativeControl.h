@@ -36,6 +36,11 @@ enum class TNativeKind {
   Button,
   // A check box with its checked state as text "1" or "0"; it clicks by itself.
   CheckBox,
+  // The program's own host window of panels (NativeHostWindow.h): it paints its own colour or
+  // shows its parent's background, runs a paint hook and has an inset. Tab stop off at first.
+  Layout,
+  // A box that scrolls its native children (NativeScrollBox.h). Tab stop off at first.
+  ScrollBox,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

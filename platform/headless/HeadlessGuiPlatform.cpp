@@ -1,6 +1,8 @@
 // The headless desktop: see HeadlessGuiPlatform.h.
 #include "platform/headless/HeadlessGuiPlatform.h"
 
+#include "platform/headless/HeadlessHostWindow.h"
+
 #include <algorithm>
 
 // A recorded window that removes itself from its platform's list when it is freed.
@@ -64,7 +66,12 @@ std::unique_ptr<TTrayIconView> THeadlessGuiPlatform::createTrayIcon(TTrayIconVie
 
 std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativeKind kind)
 {
-  auto control = std::make_unique<THeadlessNativeControl>(*this, kind);
+  std::unique_ptr<THeadlessNativeControl> control;
+  switch (kind) {
+  case TNativeKind::Layout: control = std::make_unique<THeadlessHostWindow>(*this); break;
+  case TNativeKind::ScrollBox: control = std::make_unique<THeadlessScrollBox>(*this); break;
+  default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
+  }
   fControls.push_back(control.get());
   return control;
 }

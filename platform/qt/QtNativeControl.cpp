@@ -1,6 +1,8 @@
 // Native controls over Qt Widgets: see QtNativeControl.h.
 #include "platform/qt/QtNativeControl.h"
 
+#include "platform/qt/QtHostWindow.h"
+#include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
@@ -80,7 +82,9 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   }
   case TNativeKind::CheckBox: return std::make_unique<TQtControlWidget<QCheckBox>>();
   case TNativeKind::Form:
-  case TNativeKind::Panel: break;
+  case TNativeKind::Panel:
+  case TNativeKind::Layout:
+  case TNativeKind::ScrollBox: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -168,13 +172,18 @@ void TQtNativeControl::setBounds(const QRect& bounds)
 
 TNativeControl* TQtNativeControl::nativeParent() const
 {
-  return of(fWidget->parentWidget());
+  // The nearest native control above the widget: a scroll box's children sit in its content
+  // area, inside Qt's own widgets of the box.
+  for (const QWidget* above = fWidget->parentWidget(); above; above = above->parentWidget())
+    if (TQtNativeControl* control = of(above))
+      return control;
+  return nullptr;
 }
 
 void TQtNativeControl::setNativeParent(TNativeControl* parent)
 {
   assertMainThread();
-  QWidget* target = parent ? static_cast<TQtNativeControl*>(parent)->widget() : nullptr;
+  QWidget* target = parent ? static_cast<TQtNativeControl*>(parent)->childArea() : nullptr;
   if (fKind == TNativeKind::Form || target == fWidget->parentWidget())
     return;
   const QRect kept = fWidget->geometry();
@@ -256,7 +265,9 @@ QString TQtNativeControl::text() const
   case TNativeKind::StaticText: return static_cast<const TStaticText*>(fWidget.get())->text();
   case TNativeKind::CheckBox: return static_cast<const QCheckBox*>(fWidget.get())->isChecked() ? u"1"_s : u"0"_s;
   case TNativeKind::Button: return static_cast<const QPushButton*>(fWidget.get())->text();
-  case TNativeKind::Panel: break;
+  case TNativeKind::Panel:
+  case TNativeKind::Layout:
+  case TNativeKind::ScrollBox: break;
   }
   return fText;
 }
@@ -269,7 +280,9 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::StaticText: static_cast<TStaticText*>(fWidget.get())->setText(text); return;
   case TNativeKind::CheckBox: static_cast<QCheckBox*>(fWidget.get())->setChecked(text == u"1"); return;
   case TNativeKind::Button: static_cast<QPushButton*>(fWidget.get())->setText(text); return;
-  case TNativeKind::Panel: break;
+  case TNativeKind::Panel:
+  case TNativeKind::Layout:
+  case TNativeKind::ScrollBox: break;
   }
   fText = text;
 }
@@ -478,5 +491,9 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
 {
   // Before the widget exists, so that no interface of Qt's own is ever cached for it.
   installQtAccessibleFactory();
+  if (kind == TNativeKind::Layout)
+    return std::make_unique<TQtHostWindow>(speech);
+  if (kind == TNativeKind::ScrollBox)
+    return std::make_unique<TQtScrollBox>(speech);
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);
 }

@@ -65,6 +65,9 @@ public:
   // The control behind a widget; nullptr for any other object.
   static TQtNativeControl* of(const QObject* object);
   QWidget* widget() const { return fWidget.get(); }
+  // The widget that holds the control's native children: its own widget, or the content area
+  // of a kind that keeps them inside (a scroll box).
+  virtual QWidget* childArea() const { return fWidget.get(); }
   // The accessible interface screen readers see for the widget (the accessible factory asks
   // for it); kinds with interfaces of their own override it.
   virtual QAccessibleInterface* createAccessible();

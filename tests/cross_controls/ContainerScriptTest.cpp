@@ -116,8 +116,6 @@ const TUnregisteredRow kUnregisteredRows[] = {
     {"addLabel()", "TLabel"},
     {"addChatPanel('chat')", "TChatPanel"},
     {"addDateEdit('d', 1, 0, 2)", "TDateEdit"},
-    {"addPanel('p', True)", "TPanel"},
-    {"addScrollBox()", "TScrollBox"},
     {"addTrackBar('t', 5)", "TTrackBar"},
     {"addImage('i')", "TImage"},
     {"addPaintBox('pb', False, 1, 2, 3, 4)", "TPaintBox"},

@@ -14,9 +14,17 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::StaticText: return QAccessible::StaticText;
   case TNativeKind::Button: return QAccessible::PushButton;
   case TNativeKind::CheckBox: return QAccessible::CheckBox;
-  case TNativeKind::Panel: break;
+  case TNativeKind::Panel:
+  case TNativeKind::Layout:
+  case TNativeKind::ScrollBox: break;
   }
   return QAccessible::Client;
+}
+
+// The kinds that hold other controls and show no text of their own.
+bool holdsControls(TNativeKind kind)
+{
+  return kind == TNativeKind::Panel || kind == TNativeKind::Layout || kind == TNativeKind::ScrollBox;
 }
 
 QAccessibleInterface* createAccessible(const QString&, QObject* object)
@@ -43,7 +51,7 @@ QString TQtAccessibleControl::text(QAccessible::Text t) const
   case QAccessible::Name: {
     // Never written: what the window shows names it, as a window that has no annotation.
     const QString& name = native->accRecord().Name;
-    if (name.isNull() && native->kind() != TNativeKind::Panel)
+    if (name.isNull() && !holdsControls(native->kind()))
       return native->text();
     return name;
   }

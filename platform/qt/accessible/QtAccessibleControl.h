@@ -3,11 +3,12 @@
 // widget (states, geometry, children). Installed for every native control through an
 // accessible factory, so that screen readers see the record, not the widget's own texts.
 // A name never written (a null text) leaves the window's own name, as a window without an
-// annotation has: a form's title, a static text's text (a panel has none); a name written,
-// even empty, is the name.
+// annotation has: a form's title, a static text's text (the kinds that hold controls have
+// none); a name written, even empty, is the name.
 //
 // Roles: the record's 20 is a grouping and 34 a list item; any other number leaves the kind's
-// own role (a form is a window, a panel a client area, a static text a static text).
+// own role (a form is a window, a panel, host window or scroll box a client area, a static
+// text a static text).
 // The value is offered through Qt's value interface while the record has one, so that value
 // changes reach AT-SPI (Qt sends them only for objects with a value interface); AT-SPI reads
 // it as a number.
