@@ -10,7 +10,9 @@
 //   timer, so a key that auto-repeats more slowly than the timer never fires onClick in the
 //   middle of a held long click;
 // - without a click timer, a click key's release at count 2 or 3 ends the press (count 0, no
-//   event), so the next presses after a key that auto-repeated once or twice are not lost.
+//   event), so the next presses after a key that auto-repeated once or twice are not lost;
+// - a check box's mouse-up clicks only when its native click of the same press did not (a
+//   focused check box clicks at its native click), so a mouse press clicks it once.
 // An event handler may free the control: the machine touches nothing of it afterwards.
 //
 // Main thread only: the public entry points assert it.
@@ -167,6 +169,8 @@ protected:
   // Presses counted since the last decision, 0 to kMaxPressCount; kLongClickCount while a
   // long click runs.
   quint8 fPressCount = 0;
+  // The check box's native click ran Click since the last mouse-down: its mouse-up adds none.
+  bool fNativeClickClicked = false;
 
 private:
   static TControl* createForScript(TObject* aOwner, const QString& aName);

@@ -39,6 +39,8 @@ struct TPressSetup {
   TNativeKind Kind = TNativeKind::Panel;
   int MenuItems = kNoMenu;
   bool ClickAfterForeignKey = true;
+  // The control sits in a shown form and has the keyboard focus before the row's input.
+  bool Focused = false;
 };
 
 // The user, through one backend's native control.
@@ -55,6 +57,8 @@ public:
   // The native click alone (the program's or a screen reader's).
   virtual void NativeClick() = 0;
   virtual void Advance(qint64 ms) = 0;
+  // The control takes the keyboard focus (its window active).
+  virtual void Focus() = 0;
   void PressKey(quint16 key)
   {
     KeyDown(key);
@@ -95,6 +99,11 @@ public:
   {
     SetObj(platform.createNativeControl(setup.Kind));
     Obj()->setBounds(QRect(3, 4, 100, 30));
+    if (setup.Focused) {
+      fForm = platform.createNativeControl(TNativeKind::Form);
+      fForm->setVisible(true);
+      Obj()->setNativeParent(fForm.get());
+    }
     fClickAfterForeignKey = setup.ClickAfterForeignKey;
     if (setup.MenuItems != kNoMenu) {
       SetPopupMenu(std::make_unique<TFakePopupMenu>(setup.MenuItems, log));
@@ -108,6 +117,9 @@ public:
     events.onMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) { ObjMouseUp(b, s, x, y); };
     events.onClick = [this] { ObjClick(); };
   }
+
+private:
+  std::unique_ptr<TNativeControl> fForm;
 };
 
 // The routines the handlers run: each notes its event.
@@ -172,6 +184,15 @@ struct TPressRow {
 inline void PrintTo(const TPressRow& row, std::ostream* os)
 {
   *os << row.Name;
+}
+
+// Plays a row's input, then lets the clock run past every decision.
+inline void play(const TPressRow& row, TPressDriver& d)
+{
+  if (row.Setup.Focused)
+    d.Focus();
+  row.Input(d);
+  d.Advance(kSettleMs);
 }
 
 // Well within the click interval; well past it; an auto-repeat slower than it.
@@ -318,6 +339,11 @@ inline std::vector<TPressRow> pressRows()
        {.Handlers = kLong, .Kind = TNativeKind::CheckBox},
        [](TPressDriver& d) { d.ClickByUser(); },
        "0 click"},
+      // A focused one clicks at its native click, and its mouse-up then adds none.
+      {"FocusedCheckBoxWithTimerClicksOnceByTheMouse",
+       {.Handlers = kLong, .Kind = TNativeKind::CheckBox, .Focused = true},
+       [](TPressDriver& d) { d.ClickByUser(); },
+       "0 click"},
       {"CheckBoxWithDoubleClickHandlerLeavesTheClickToTheTimer",
        {.Handlers = kClick | kDouble, .Kind = TNativeKind::CheckBox},
        [](TPressDriver& d) { d.ClickByUser(); },
@@ -336,6 +362,7 @@ public:
   void ClickByUser() override { fControl.clickByUser(); }
   void NativeClick() override { fControl.nativeClick(); }
   void Advance(qint64 ms) override { fLoop.advance(ms); }
+  void Focus() override { fControl.setFocus(); }
 
 private:
   THeadlessNativeControl& fControl;

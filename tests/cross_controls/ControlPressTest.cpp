@@ -35,8 +35,7 @@ TEST_P(PressTable, RunsTheEventsAtTheirTimes)
 {
   const TPressRow& row = GetParam();
   THeadlessBench bench(row.Setup);
-  row.Input(bench.Driver);
-  bench.Driver.Advance(kSettleMs);
+  play(row, bench.Driver);
   EXPECT_EQ(bench.Bench.Events().toStdString(), row.Events);
   EXPECT_EQ(int(bench.Bench.Control().PressCount()), 0) << "every press ends decided";
 }
