@@ -108,6 +108,8 @@ public:
   virtual void ObjClick();
   // A secondary press (the context-menu key, a right click): StartLongClick.
   virtual void SecondaryClick();
+  // The event writers. A class that publishes an event registers it with its writer
+  // (TClassBuilder::Event's Writer), so that a script's write keeps the click timer in step.
   virtual void SetonClick(TScriptFunc* aHandler);
   virtual void SetonStartLongClick(TScriptFunc* aHandler);
   virtual void SetonDoubleClick(TScriptFunc* aHandler);

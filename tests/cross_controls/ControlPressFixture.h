@@ -92,6 +92,17 @@ private:
   TEventLog& fLog;
 };
 
+// The native notifications go to the press machine, as a concrete class binds them.
+inline void bindPressHandlers(TControl& control)
+{
+  TNativeControl::TEvents& events = control.Obj()->events();
+  events.onKeyDown = [&control](quint16& key, TShiftState shift) { control.KeyDown(key, shift); };
+  events.onKeyUp = [&control](quint16& key, TShiftState shift) { control.KeyUp(key, shift); };
+  events.onMouseDown = [&control](TMouseButton b, TShiftState s, int x, int y) { control.ObjMouseDown(b, s, x, y); };
+  events.onMouseUp = [&control](TMouseButton b, TShiftState s, int x, int y) { control.ObjMouseUp(b, s, x, y); };
+  events.onClick = [&control] { control.ObjClick(); };
+}
+
 // A control of the row's native kind, with the row's list-box flag and popup menu.
 class TPressControl : public TControl {
 public:
@@ -109,13 +120,7 @@ public:
       SetPopupMenu(std::make_unique<TFakePopupMenu>(setup.MenuItems, log));
       Menu();
     }
-    // The native notifications, as a concrete class binds them.
-    TNativeControl::TEvents& events = Obj()->events();
-    events.onKeyDown = [this](quint16& key, TShiftState shift) { KeyDown(key, shift); };
-    events.onKeyUp = [this](quint16& key, TShiftState shift) { KeyUp(key, shift); };
-    events.onMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { ObjMouseDown(b, s, x, y); };
-    events.onMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) { ObjMouseUp(b, s, x, y); };
-    events.onClick = [this] { ObjClick(); };
+    bindPressHandlers(*this);
   }
 
 private:
