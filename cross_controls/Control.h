@@ -115,8 +115,8 @@ public:
   virtual void SetonDoubleClick(TScriptFunc* aHandler);
 
   // The native mouse notifications (not virtual).
-  void ObjMouseDown(TMouseButton aButton, TShiftState aShift, int aX, int aY);
-  void ObjMouseUp(TMouseButton aButton, TShiftState aShift, int aX, int aY);
+  void ObjMouseDown(TNativeMouseButton aButton, TShiftState aShift, int aX, int aY);
+  void ObjMouseUp(TNativeMouseButton aButton, TShiftState aShift, int aX, int aY);
   // The click timer's tick.
   void ClickTimerTick();
   // Makes the click timer (stopped) when needed and absent; stops and frees it when not

@@ -236,12 +236,12 @@ void TControl::KeyUp(quint16& Key, TShiftState)
 
 // --- The mouse ---
 
-void TControl::ObjMouseDown(TMouseButton aButton, TShiftState, int, int)
+void TControl::ObjMouseDown(TNativeMouseButton aButton, TShiftState, int, int)
 {
   assertControlThread();
   fForeignKey = false;
   fKeyHeld = false;
-  if (aButton != TMouseButton::Left)
+  if (aButton != TNativeMouseButton::Left)
     return;
   fNativeClickClicked = false;
   if (fPressCount < kMaxPressCount)
@@ -249,11 +249,11 @@ void TControl::ObjMouseDown(TMouseButton aButton, TShiftState, int, int)
   timerRestart();
 }
 
-void TControl::ObjMouseUp(TMouseButton aButton, TShiftState, int, int)
+void TControl::ObjMouseUp(TNativeMouseButton aButton, TShiftState, int, int)
 {
   assertControlThread();
   fForeignKey = false;
-  if (aButton != TMouseButton::Left)
+  if (aButton != TNativeMouseButton::Left)
     return;
   const quint64 serial = objectSerial();
   const bool nativeClickClicked = std::exchange(fNativeClickClicked, false);

@@ -410,11 +410,11 @@ void TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)
 bool TQtNativeControl::mouseEvent(QEvent* event)
 {
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  TMouseButton button;
+  TNativeMouseButton button;
   switch (mouse->button()) {
-  case Qt::LeftButton: button = TMouseButton::Left; break;
-  case Qt::RightButton: button = TMouseButton::Right; break;
-  case Qt::MiddleButton: button = TMouseButton::Middle; break;
+  case Qt::LeftButton: button = TNativeMouseButton::Left; break;
+  case Qt::RightButton: button = TNativeMouseButton::Right; break;
+  case Qt::MiddleButton: button = TNativeMouseButton::Middle; break;
   default: return true;
   }
   const QPoint at = mouse->position().toPoint();

@@ -98,8 +98,10 @@ inline void bindPressHandlers(TControl& control)
   TNativeControl::TEvents& events = control.Obj()->events();
   events.onKeyDown = [&control](quint16& key, TShiftState shift) { control.KeyDown(key, shift); };
   events.onKeyUp = [&control](quint16& key, TShiftState shift) { control.KeyUp(key, shift); };
-  events.onMouseDown = [&control](TMouseButton b, TShiftState s, int x, int y) { control.ObjMouseDown(b, s, x, y); };
-  events.onMouseUp = [&control](TMouseButton b, TShiftState s, int x, int y) { control.ObjMouseUp(b, s, x, y); };
+  events.onMouseDown = [&control](TNativeMouseButton b, TShiftState s, int x, int y) {
+    control.ObjMouseDown(b, s, x, y);
+  };
+  events.onMouseUp = [&control](TNativeMouseButton b, TShiftState s, int x, int y) { control.ObjMouseUp(b, s, x, y); };
   events.onClick = [&control] { control.ObjClick(); };
 }
 

@@ -339,11 +339,13 @@ const TFreeingRow kFreeingRows[] = {
     {"MouseDownOfAPanel",
      TNativeKind::Panel,
      TAction::MouseClick,
-     [](TControlHolder& c) { c->events().onMouseDown = [&c](TMouseButton, TShiftState, int, int) { c.reset(); }; }},
+     [](TControlHolder& c) {
+       c->events().onMouseDown = [&c](TNativeMouseButton, TShiftState, int, int) { c.reset(); };
+     }},
     {"MouseUpOfAPanel",
      TNativeKind::Panel,
      TAction::MouseClick,
-     [](TControlHolder& c) { c->events().onMouseUp = [&c](TMouseButton, TShiftState, int, int) { c.reset(); }; }},
+     [](TControlHolder& c) { c->events().onMouseUp = [&c](TNativeMouseButton, TShiftState, int, int) { c.reset(); }; }},
     {"ClickOfACheckBoxByTheMouse",
      TNativeKind::CheckBox,
      TAction::MouseClick,
