@@ -21,7 +21,7 @@
 #include "config/LiveRef.h"
 #include "core/NamedColors.h"
 #include "cross_controls/CustomControl.h"
-#include "scripter/ScriptEventSlot.h"
+#include "scripter/EventAdapters.h"
 
 #include <QString>
 
