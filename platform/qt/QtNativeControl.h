@@ -124,8 +124,8 @@ protected:
   void raiseAccEvent(TAccEvent event) override;
 
 private:
-  // Runs a notification's handler, when one is bound (a copy, which the handler may not
-  // outlive by freeing the control); whether the control outlived it.
+  // Runs a notification's handler, when one is bound, from a copy (a handler that frees the
+  // control is not freed while it runs); whether the control outlived it.
   template <class... A, class... B> bool notify(const std::function<void(A...)>& handler, B&&... args);
   void keyEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
   // Whether the control outlived the handler.
