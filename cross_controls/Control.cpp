@@ -249,6 +249,11 @@ void writeDescription(TObject* object, const TVariant& value)
 {
   self(object)->SetDescription(varToStr(value));
 }
+// A script's write of onClick goes through the writer, which concrete classes extend.
+void writeOnClick(C* control, TScriptFunc* handler)
+{
+  control->SetonClick(handler);
+}
 // A control in its destruction (onDestroy runs) is not the script's to free.
 bool mayFreeControl(const TObject* object)
 {
@@ -268,7 +273,7 @@ const TClassInfo& TControl::ScriptClassInfo()
       // The published members.
       .Property(u"Name"_s, u"string"_s, onMainThread<&readName>, nullptr)
       .Property(u"Description"_s, u"string"_s, onMainThread<&readDescription>, onMainThread<&writeDescription>)
-      .Event<&C::onClick>(u"onClick"_s, u"TNotifyEvent"_s)
+      .Event<&C::onClick, onMainThread<&writeOnClick>>(u"onClick"_s, u"TNotifyEvent"_s)
       .Event<&C::onDestroy>(u"onDestroy"_s, u"TNotifyEvent"_s)
       .Build());
   // clang-format on

@@ -10,7 +10,9 @@
 //   timer, so a key that auto-repeats more slowly than the timer never fires onClick in the
 //   middle of a held long click;
 // - without a click timer, a click key's release at count 2 or 3 ends the press (count 0, no
-//   event), so the next presses after a key that auto-repeated once or twice are not lost.
+//   event), so the next presses after a key that auto-repeated once or twice are not lost;
+// - a check box's mouse-up clicks only when its native click of the same press did not (a
+//   focused check box clicks at its native click), so a mouse press clicks it once.
 // An event handler may free the control: the machine touches nothing of it afterwards.
 //
 // Main thread only: the public entry points assert it.
@@ -19,7 +21,7 @@
 #include "config/LiveRef.h"
 #include "core/NamedColors.h"
 #include "cross_controls/CustomControl.h"
-#include "scripter/ScriptEventSlot.h"
+#include "scripter/EventAdapters.h"
 
 #include <QString>
 
@@ -106,13 +108,15 @@ public:
   virtual void ObjClick();
   // A secondary press (the context-menu key, a right click): StartLongClick.
   virtual void SecondaryClick();
+  // The event writers. A class that publishes an event registers it with its writer
+  // (TClassBuilder::Event's Writer), so that a script's write keeps the click timer in step.
   virtual void SetonClick(TScriptFunc* aHandler);
   virtual void SetonStartLongClick(TScriptFunc* aHandler);
   virtual void SetonDoubleClick(TScriptFunc* aHandler);
 
   // The native mouse notifications (not virtual).
-  void ObjMouseDown(TMouseButton aButton, TShiftState aShift, int aX, int aY);
-  void ObjMouseUp(TMouseButton aButton, TShiftState aShift, int aX, int aY);
+  void ObjMouseDown(TNativeMouseButton aButton, TShiftState aShift, int aX, int aY);
+  void ObjMouseUp(TNativeMouseButton aButton, TShiftState aShift, int aX, int aY);
   // The click timer's tick.
   void ClickTimerTick();
   // Makes the click timer (stopped) when needed and absent; stops and frees it when not
@@ -167,6 +171,8 @@ protected:
   // Presses counted since the last decision, 0 to kMaxPressCount; kLongClickCount while a
   // long click runs.
   quint8 fPressCount = 0;
+  // The check box's native click ran Click since the last mouse-down: its mouse-up adds none.
+  bool fNativeClickClicked = false;
 
 private:
   static TControl* createForScript(TObject* aOwner, const QString& aName);

@@ -10,6 +10,7 @@
 // Deviations, each so that no press is lost or doubled (see Control.h):
 // - KeyDown's last step leaves the timer alone while a long click runs;
 // - KeyUp without a timer ends a press at count 2 or 3 (count 0, no event);
+// - a check box's mouse-up does not click again after its native click clicked;
 // - after running an event handler, a step goes on only while the control lives.
 #include "cross_controls/Control.h"
 
@@ -17,6 +18,8 @@
 #include "cross_controls/ControlThread_p.h"
 #include "cross_controls/ControlTimer.h"
 #include "platform/VirtualKeys.h"
+
+#include <utility>
 
 namespace {
 
@@ -233,25 +236,27 @@ void TControl::KeyUp(quint16& Key, TShiftState)
 
 // --- The mouse ---
 
-void TControl::ObjMouseDown(TMouseButton aButton, TShiftState, int, int)
+void TControl::ObjMouseDown(TNativeMouseButton aButton, TShiftState, int, int)
 {
   assertControlThread();
   fForeignKey = false;
   fKeyHeld = false;
-  if (aButton != TMouseButton::Left)
+  if (aButton != TNativeMouseButton::Left)
     return;
+  fNativeClickClicked = false;
   if (fPressCount < kMaxPressCount)
     ++fPressCount;
   timerRestart();
 }
 
-void TControl::ObjMouseUp(TMouseButton aButton, TShiftState, int, int)
+void TControl::ObjMouseUp(TNativeMouseButton aButton, TShiftState, int, int)
 {
   assertControlThread();
   fForeignKey = false;
-  if (aButton != TMouseButton::Left)
+  if (aButton != TNativeMouseButton::Left)
     return;
   const quint64 serial = objectSerial();
+  const bool nativeClickClicked = std::exchange(fNativeClickClicked, false);
   if (fPressCount == 1 && timerRunning()) {
     // 1. A single press, or the first of a double click.
     timerStop();
@@ -273,8 +278,10 @@ void TControl::ObjMouseUp(TMouseButton aButton, TShiftState, int, int)
     fPressCount = 0;
     fSwallowClick = fKeyHeld;
     timerStop();
-  } else if (!fKeyHeld && fPressCount == 0 && nativeIsCheckBox() && !onDoubleClick.Assigned() && fClickTimer) {
-    // 3. A check box whose press was decided before its release clicks at the release.
+  } else if (!fKeyHeld && fPressCount == 0 && nativeIsCheckBox() && !onDoubleClick.Assigned() && fClickTimer
+             && !nativeClickClicked) {
+    // 3. A check box whose press was decided before its release, by a native click that ran
+    // no Click (the check box lacked the focus), clicks at the release.
     timerStop();
     Click();
     if (!lives(this, serial))
@@ -310,6 +317,7 @@ void TControl::ObjClick()
     DoubleClick();
   } else {
     const bool clicks = nativeIsCheckBox() ? Obj()->hasFocus() && !fKeyHeld : fKeyHeld || !onDoubleClick.Assigned();
+    fNativeClickClicked = clicks && nativeIsCheckBox();
     if (clicks)
       Click();
     if (lives(this, serial))

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "cross_controls/CustomMenuItem.h"
-#include "scripter/ScriptEventSlot.h"
+#include "scripter/EventAdapters.h"
 
 class TMenuItem : public TCustomMenuItem {
 public:

@@ -53,7 +53,8 @@ constexpr TShiftState kShiftRight = 0x10;
 constexpr TShiftState kShiftMiddle = 0x20;
 constexpr TShiftState kShiftDouble = 0x40;
 
-enum class TMouseButton { Left, Right, Middle };
+// The button of a mouse notification (scripts see their own TMouseButton, by ordinal).
+enum class TNativeMouseButton { Left, Right, Middle };
 
 // Accessible roles the program sets by number (the Windows role numbers scripts and controls
 // use); any other number leaves the kind's own role.
@@ -83,8 +84,8 @@ public:
     std::function<void(quint16& key, TShiftState shift)> onKeyDown;
     std::function<void(quint16& key, TShiftState shift)> onKeyUp;
     std::function<void(QChar& ch)> onKeyPress;
-    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> onMouseDown;
-    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> onMouseUp;
+    std::function<void(TNativeMouseButton button, TShiftState shift, int x, int y)> onMouseDown;
+    std::function<void(TNativeMouseButton button, TShiftState shift, int x, int y)> onMouseUp;
     std::function<void()> onClick;
     std::function<void()> onChange;
     // The control took or lost the keyboard focus.

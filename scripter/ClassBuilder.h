@@ -308,10 +308,16 @@ public:
     fInfo.IndexedProperties.push_back({name, typeName, indexType, getter, setter, isDefault});
     return *this;
   }
-  template <auto Slot> TClassBuilder& Event(const QString& name, const QString& typeName)
+  // An event property over the slot member Slot of C. Writer, when given, is the class's own
+  // writer that a script's write goes through (a function taking a C* first and the routine,
+  // nullptr to clear), for classes that act when the event changes.
+  template <auto Slot, auto Writer = nullptr> TClassBuilder& Event(const QString& name, const QString& typeName)
   {
+    TEventWriter writer = nullptr;
+    if constexpr (Writer != nullptr)
+      writer = [](TObject* self, TScriptFunc* func) { Writer(static_cast<C*>(self), func); };
     fInfo.Events.push_back(
-        {name, typeName, [](TObject* self) -> TScriptEventSlot* { return &(static_cast<C*>(self)->*Slot); }});
+        {name, typeName, [](TObject* self) -> TScriptEventSlot* { return &(static_cast<C*>(self)->*Slot); }, writer});
     return *this;
   }
   // A data member of C read and written as a field.

@@ -11,9 +11,40 @@
 
 using namespace Qt::StringLiterals;
 
+void TScriptEventSlot::Bind(TScriptFunc* func)
+{
+  fFunc = func;
+  fSerial = func ? func->objectSerial() : 0;
+}
+
+void TScriptEventSlot::Clear() noexcept
+{
+  fFunc = nullptr;
+  fSerial = 0;
+}
+
+THtScriptParser* TScriptEventSlot::Engine() const noexcept
+{
+  TScriptFunc* func = runnable();
+  return func ? func->Owner : nullptr;
+}
+
+TScriptFunc* TScriptEventSlot::runnable() const
+{
+  if (!fFunc || !TObject::liveObject(quintptr(fFunc), fSerial))
+    return nullptr;
+  return fFunc->Owner ? fFunc : nullptr;
+}
+
 // The native code that fires an event cannot take a script's error: each adapter runs its
 // routine as a handler (RunScriptHandler, ScriptErrorReport.h), so an error is reported as the engine's
 // script error, and a var parameter's value is taken only from a routine that completed.
+
+void TNotifyEvent::operator()(TObject* Sender) const
+{
+  if (TScriptFunc* func = runnable())
+    RunScriptHandler(*func->Owner, [&] { func->Owner->RunFunction(func, {VarFromObject(Sender)}); });
+}
 
 void TCloseQueryEvent::operator()(TObject* Sender, bool& CanClose) const
 {

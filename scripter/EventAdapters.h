@@ -1,11 +1,48 @@
-// The adapters that run the routine bound to an event slot (ScriptEventSlot.h) when the
-// object fires the event: a close query, a mouse press, a mouse move and a mouse wheel, beside
-// the notification of ScriptEventSlot.h.
+// Event slots of native objects that scripts bind their routines to, and the adapters that
+// run the bound routine when the object fires the event: a notification with the sender, a
+// close query, a mouse press, a mouse move and a mouse wheel.
 #pragma once
 
-#include "scripter/ScriptEventSlot.h"
+#include "core/Object.h"
 
 #include <QString>
+
+class THtScriptParser;
+class TScriptFunc;
+
+// One event property's binding: the script routine it runs (nullptr: none). A slot is
+// cleared by its engine when the engine goes, so it never runs a routine that is gone.
+class TScriptEventSlot {
+public:
+  TScriptEventSlot() = default;
+  TScriptEventSlot(const TScriptEventSlot&) = delete;
+  TScriptEventSlot& operator=(const TScriptEventSlot&) = delete;
+
+  void Bind(TScriptFunc* func);
+  void Clear() noexcept;
+  // The bound routine while it lives; nullptr when none is bound or it is gone.
+  TScriptFunc* Func() const noexcept
+  {
+    return fFunc && TObject::liveObject(quintptr(fFunc), fSerial) ? fFunc : nullptr;
+  }
+  bool Assigned() const noexcept { return fFunc != nullptr; }
+  // The engine that owns the bound routine; nullptr when none.
+  THtScriptParser* Engine() const noexcept;
+
+protected:
+  // The bound routine when it is still alive and has an engine; else nullptr (the event then
+  // does nothing).
+  TScriptFunc* runnable() const;
+
+private:
+  TScriptFunc* fFunc = nullptr;
+  quint64 fSerial = 0;
+};
+
+class TNotifyEvent : public TScriptEventSlot {
+public:
+  void operator()(TObject* Sender) const;
+};
 
 // The mouse button of a mouse event, by ordinal.
 enum class TMouseButton : quint8 { mbLeft, mbRight, mbMiddle };

@@ -477,18 +477,19 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
   }
   case TFuncType::ftPropertyInfo:
     if (prop->Event) {
-      TScriptEventSlot* slot = prop->Event->Slot(object);
+      const TEventInfo& event = *prop->Event;
+      TScriptEventSlot* slot = event.Slot(object);
       if (value.isNull() || (value.isInteger() && value.rawInt() == 0)) {
-        slot->Clear();
+        event.Writer ? event.Writer(object, nullptr) : slot->Clear();
         return;
       }
       TObject* routine = VarAsObject(value);
       auto* func = dynamic_cast<TScriptFunc*>(routine);
       if (!func)
         return; // another object changes nothing
-      if (!IsScriptableEventType(prop->Event->TypeName))
-        runtimeError(u"Event type %1 is not supported"_s.arg(prop->Event->TypeName));
-      slot->Bind(func);
+      if (!IsScriptableEventType(event.TypeName))
+        runtimeError(u"Event type %1 is not supported"_s.arg(event.TypeName));
+      event.Writer ? event.Writer(object, func) : slot->Bind(func);
       engine->NoteEventBinding(object, slot);
       return;
     }

@@ -34,6 +34,9 @@ using TIndexedGetter = TVariant (*)(TObject* self, const TVariant& index);
 using TIndexedSetter = void (*)(TObject* self, const TVariant& index, const TVariant& value);
 // The event slot of an event property on an object.
 using TEventSlotOf = TScriptEventSlot* (*)(TObject* self);
+// The class's own writer of an event property: binds the routine to the slot (nullptr clears
+// it) and does what the class does when the event changes.
+using TEventWriter = void (*)(TObject* self, TScriptFunc* func);
 
 struct TMethodInfo {
   QString Declaration; // "Add(a, b: integer): integer", without the leading keyword
@@ -62,6 +65,7 @@ struct TEventInfo {
   QString Name;
   QString TypeName; // "TNotifyEvent", "TCloseQueryEvent", "TMouseEvent", "TMouseMoveEvent", ...
   TEventSlotOf Slot = nullptr;
+  TEventWriter Writer = nullptr; // nullptr: a script's write binds or clears the slot itself
 };
 
 struct TFieldInfo {

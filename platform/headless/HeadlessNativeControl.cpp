@@ -158,25 +158,25 @@ void THeadlessNativeControl::pressKey(quint16 key, TShiftState shift, QChar type
   keyUp(key, shift);
 }
 
-void THeadlessNativeControl::mouseDown(TMouseButton button, TShiftState shift, int x, int y)
+void THeadlessNativeControl::mouseDown(TNativeMouseButton button, TShiftState shift, int x, int y)
 {
   if (events().onMouseDown)
     events().onMouseDown(button, shift, x, y);
 }
 
-void THeadlessNativeControl::mouseUp(TMouseButton button, TShiftState shift, int x, int y)
+void THeadlessNativeControl::mouseUp(TNativeMouseButton button, TShiftState shift, int x, int y)
 {
   if (events().onMouseUp)
     events().onMouseUp(button, shift, x, y);
 }
 
-void THeadlessNativeControl::clickByUser(TMouseButton button, int x, int y)
+void THeadlessNativeControl::clickByUser(TNativeMouseButton button, int x, int y)
 {
-  const TShiftState held = button == TMouseButton::Left    ? kShiftLeft
-                           : button == TMouseButton::Right ? kShiftRight
-                                                           : kShiftMiddle;
+  const TShiftState held = button == TNativeMouseButton::Left    ? kShiftLeft
+                           : button == TNativeMouseButton::Right ? kShiftRight
+                                                                 : kShiftMiddle;
   mouseDown(button, held, x, y);
-  if (button == TMouseButton::Left)
+  if (button == TNativeMouseButton::Left)
     nativeClick();
   mouseUp(button, 0, x, y);
 }

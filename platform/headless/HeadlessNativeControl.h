@@ -65,11 +65,11 @@ public:
   quint16 keyUp(quint16 key, TShiftState shift = 0);
   QChar keyPress(QChar typed);
   void pressKey(quint16 key, TShiftState shift = 0, QChar typed = QChar(), int repeats = 0);
-  void mouseDown(TMouseButton button = TMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
-  void mouseUp(TMouseButton button = TMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
+  void mouseDown(TNativeMouseButton button = TNativeMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
+  void mouseUp(TNativeMouseButton button = TNativeMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
   // Mouse down (with the button held in its shift state) and up at (x, y); a kind that clicks
   // by itself clicks between them (left button).
-  void clickByUser(TMouseButton button = TMouseButton::Left, int x = 1, int y = 1);
+  void clickByUser(TNativeMouseButton button = TNativeMouseButton::Left, int x = 1, int y = 1);
   // The native click alone, as the program or a screen reader's action raises it (a check box
   // toggles first); nothing for a kind that does not click.
   void nativeClick();

@@ -94,38 +94,65 @@ bool clicksByItself(TNativeKind kind)
   return kind == TNativeKind::Button || kind == TNativeKind::CheckBox;
 }
 
+TQtWidgetLink& linkOf(QWidget& widget)
+{
+  auto* link = dynamic_cast<TQtWidgetLink*>(&widget);
+  Q_ASSERT_X(link, "TQtNativeControl", "the widget of a native control is a TQtControlWidget");
+  return *link;
+}
+
 } // namespace
 
 TQtNativeControl::TQtNativeControl(TNativeKind kind, std::unique_ptr<QWidget> widget, TSpeechOutput& speech)
-    : fKind(kind), fWidget(std::move(widget)), fSpeech(speech), fVisible(kind != TNativeKind::Form),
-      fTabStop(focusableKind())
+    : fKind(kind), fWidget(std::move(widget)), fLink(linkOf(*fWidget)), fSpeech(speech),
+      fVisible(kind != TNativeKind::Form), fTabStop(focusableKind())
 {
   assertMainThread();
   installQtAccessibleFactory();
-  auto* link = dynamic_cast<TQtWidgetLink*>(fWidget.get());
-  Q_ASSERT_X(link, "TQtNativeControl", "the widget of a native control is a TQtControlWidget");
-  link->fControl = this;
+  fLink.fControl = this;
   // Nothing shows before a native parent takes it (a form: before it is shown).
   fWidget->hide();
   fWidget->setGeometry(0, 0, 0, 0);
   fWidget->setFocusPolicy(focusableKind() ? Qt::StrongFocus : Qt::NoFocus);
+  // The widget may outlive the control (see the destructor): the click finds the control
+  // through the widget.
   if (auto* button = qobject_cast<QAbstractButton*>(fWidget.get()))
-    QObject::connect(button, &QAbstractButton::clicked, button, [this] {
-      if (events().onClick)
-        events().onClick();
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
+      if (TQtNativeControl* control = of(button))
+        control->notify(control->events().onClick);
     });
 }
 
 TQtNativeControl::~TQtNativeControl()
 {
   // 1. Unlinked first: what the widget goes through from here on raises no notification.
-  dynamic_cast<TQtWidgetLink*>(fWidget.get())->fControl = nullptr;
+  fLink.fControl = nullptr;
   // 2. Native children leave first (Qt would free them with their parent).
   for (QObject* child : QObjectList(fWidget->children()))
     if (TQtNativeControl* control = of(child))
       control->setNativeParent(nullptr);
-  // 3. Freeing the widget takes it out of its native parent.
+  // 3. A handler freed the control inside one of its widget's own events, which Qt goes on
+  // running on the widget: it leaves its native parent now and is deleted once back in the
+  // event loop.
+  if (fLink.dispatching()) {
+    QWidget* widget = fWidget.release();
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+    return;
+  }
+  // 4. Freeing the widget takes it out of its native parent.
   fWidget.reset();
+}
+
+template <class... A, class... B> bool TQtNativeControl::notify(const std::function<void(A...)>& handler, B&&... args)
+{
+  if (!handler)
+    return true;
+  const TQtWidgetLink& link = fLink;
+  const std::function<void(A...)> run = handler;
+  run(std::forward<B>(args)...);
+  return link.control() != nullptr;
 }
 
 TQtNativeControl* TQtNativeControl::of(const QObject* object)
@@ -303,18 +330,20 @@ QSize TQtNativeControl::textExtent(const QString& text) const
   return QFontMetrics(fWidget->font()).size(0, text);
 }
 
+// After each handler the steps go on only while the control lives (see notify): the control's
+// members and the base handling are not reached once a handler freed it.
 bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEvent*)>& base)
 {
+  const TQtWidgetLink& link = fLink;
   switch (event->type()) {
   case QEvent::KeyPress:
-  case QEvent::KeyRelease: return keyEvent(event, base);
+  case QEvent::KeyRelease: keyEvent(event, base); return true;
   case QEvent::MouseButtonRelease:
     if (clicksByItself(fKind)) {
       // The native click (emitted by the release) comes before mouse-up, as NativeControl.h
-      // defines; its handler may free the control.
-      const QPointer<QWidget> alive(fWidget.get());
+      // defines.
       base(event);
-      if (alive)
+      if (link.control())
         mouseEvent(event);
       event->accept();
       return true;
@@ -322,57 +351,54 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
     [[fallthrough]];
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick:
-    mouseEvent(event);
-    base(event);
+    if (mouseEvent(event))
+      base(event);
     event->accept(); // the native parent never sees it
     return true;
   case QEvent::FocusIn: {
     const bool handled = base(event);
-    focusIn();
+    if (link.control())
+      focusIn();
     return handled;
   }
   case QEvent::FocusOut: {
     const bool handled = base(event);
-    focusOut(static_cast<QFocusEvent*>(event)->reason());
+    if (link.control())
+      focusOut(static_cast<QFocusEvent*>(event)->reason());
     return handled;
   }
   default: return base(event);
   }
 }
 
-bool TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)>& base)
+void TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)>& base)
 {
   auto* key = static_cast<QKeyEvent*>(event);
   const TShiftState shift = shiftStateOf(key->modifiers());
   quint16 code = virtualKeyOf(*key);
   event->accept(); // the native parent never sees it
   if (event->type() == QEvent::KeyRelease) {
-    if (!key->isAutoRepeat() && code != 0 && events().onKeyUp) {
-      events().onKeyUp(code, shift);
-      if (code == 0)
-        return true;
-    }
+    // Up, unless the handler consumed it or freed the control.
+    if (!key->isAutoRepeat() && code != 0 && (!notify(events().onKeyUp, code, shift) || code == 0))
+      return;
     base(event);
     event->accept();
-    return true;
+    return;
   }
   // 1. Key-down, which may consume the key.
-  if (code != 0 && events().onKeyDown) {
-    events().onKeyDown(code, shift);
-    if (code == 0)
-      return true;
-  }
+  if (code != 0 && (!notify(events().onKeyDown, code, shift) || code == 0))
+    return;
   // A push button clicks at each Enter that reaches it, auto-repeated ones too.
   if (fKind == TNativeKind::Button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     static_cast<QPushButton*>(fWidget.get())->click();
-    return true;
+    return;
   }
   // 2. Each character, which may be dropped or replaced before the widget types it.
   const QString typed = key->text();
   QString kept;
   for (QChar ch : typed) {
-    if (events().onKeyPress)
-      events().onKeyPress(ch);
+    if (!notify(events().onKeyPress, ch))
+      return;
     if (!ch.isNull())
       kept += ch;
   }
@@ -392,49 +418,48 @@ bool TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)
     base(&replaced);
   }
   event->accept();
-  return true;
 }
 
-void TQtNativeControl::mouseEvent(QEvent* event)
+bool TQtNativeControl::mouseEvent(QEvent* event)
 {
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  TMouseButton button;
+  TNativeMouseButton button;
   switch (mouse->button()) {
-  case Qt::LeftButton: button = TMouseButton::Left; break;
-  case Qt::RightButton: button = TMouseButton::Right; break;
-  case Qt::MiddleButton: button = TMouseButton::Middle; break;
-  default: return;
+  case Qt::LeftButton: button = TNativeMouseButton::Left; break;
+  case Qt::RightButton: button = TNativeMouseButton::Right; break;
+  case Qt::MiddleButton: button = TNativeMouseButton::Middle; break;
+  default: return true;
   }
   const QPoint at = mouse->position().toPoint();
   TShiftState shift = shiftStateOf(mouse->modifiers(), mouse->buttons());
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (events().onMouseUp)
-      events().onMouseUp(button, shift, at.x(), at.y());
-    return;
-  }
+  if (event->type() == QEvent::MouseButtonRelease)
+    return notify(events().onMouseUp, button, shift, at.x(), at.y());
   if (event->type() == QEvent::MouseButtonDblClick)
     shift |= kShiftDouble;
-  if (events().onMouseDown)
-    events().onMouseDown(button, shift, at.x(), at.y());
+  return notify(events().onMouseDown, button, shift, at.x(), at.y());
 }
 
 void TQtNativeControl::focusIn()
 {
   if (fEntered)
     return; // its window came back: the control was never left
-  // A control entered while the window was inactive and left without a focus-out event.
+  // A control entered while the window was inactive and left without a focus-out event. Their
+  // handlers may free any of them.
   QWidget* window = fWidget->window();
-  QList<QWidget*> others = window->findChildren<QWidget*>();
-  others.prepend(window);
-  for (QWidget* other : others)
+  QList<QPointer<QWidget>> others;
+  others.append(window);
+  for (QWidget* child : window->findChildren<QWidget*>())
+    others.append(child);
+  for (const QPointer<QWidget>& other : others)
     if (TQtNativeControl* control = of(other); control && control != this && control->fEntered) {
+      const TQtWidgetLink& link = fLink;
       control->fEntered = false;
-      if (control->events().onExit)
-        control->events().onExit();
+      control->notify(control->events().onExit);
+      if (!link.control())
+        return;
     }
   fEntered = true;
-  if (events().onEnter)
-    events().onEnter();
+  notify(events().onEnter);
 }
 
 void TQtNativeControl::focusOut(Qt::FocusReason reason)
@@ -443,8 +468,7 @@ void TQtNativeControl::focusOut(Qt::FocusReason reason)
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !fEntered)
     return;
   fEntered = false;
-  if (events().onExit)
-    events().onExit();
+  notify(events().onExit);
 }
 
 void TQtNativeControl::raiseAccEvent(TAccEvent event)

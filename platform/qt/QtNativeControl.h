@@ -12,6 +12,10 @@
 //   its window is inactive is entered when the window becomes active.
 // Key and mouse events stop at the control that received them; its native parents never see
 // them, as native windows never see their children's input.
+// A handler may free its control: the rest of the event then reaches neither the control nor
+// the handlers; a control freed inside one of its widget's own events hides its widget, takes
+// it out of its native parent at once and leaves it to be deleted once the event is over
+// (Qt still runs the widget's own code on it).
 // The accessibility annotations are reported by the interface of accessible/ and its events
 // go through QAccessible::updateAccessibility. A live-region change of a window whose live
 // setting is polite or assertive also speaks the window's text through the speech output
@@ -41,10 +45,25 @@ public:
   virtual ~TQtWidgetLink() = default;
   // nullptr once the control is being freed.
   TQtNativeControl* control() const { return fControl; }
+  // Whether the widget is inside one of its own events.
+  bool dispatching() const { return fDispatchDepth > 0; }
 
 protected:
   friend class TQtNativeControl;
+  // One of the widget's own events in progress (nested ones count too).
+  class TDispatch {
+  public:
+    explicit TDispatch(TQtWidgetLink& link) : fLink(link) { ++fLink.fDispatchDepth; }
+    ~TDispatch() { --fLink.fDispatchDepth; }
+    TDispatch(const TDispatch&) = delete;
+    TDispatch& operator=(const TDispatch&) = delete;
+
+  private:
+    TQtWidgetLink& fLink;
+  };
+
   TQtNativeControl* fControl = nullptr;
+  int fDispatchDepth = 0;
 };
 
 // The widget of a native control: a Qt widget class whose events go to the control first.
@@ -108,8 +127,12 @@ protected:
   void raiseAccEvent(TAccEvent event) override;
 
 private:
-  bool keyEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
-  void mouseEvent(QEvent* event);
+  // Runs a notification's handler, when one is bound, from a copy (a handler that frees the
+  // control is not freed while it runs); whether the control outlived it.
+  template <class... A, class... B> bool notify(const std::function<void(A...)>& handler, B&&... args);
+  void keyEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
+  // Whether the control outlived the handler.
+  bool mouseEvent(QEvent* event);
   void focusIn();
   void focusOut(Qt::FocusReason reason);
   void speakLiveRegion();
@@ -117,6 +140,7 @@ private:
 
   TNativeKind fKind;
   std::unique_ptr<QWidget> fWidget;
+  TQtWidgetLink& fLink; // the widget's
   TSpeechOutput& fSpeech;
   QString fText; // a panel's text, which nothing shows
   int fFontSize = 0;
@@ -131,6 +155,7 @@ template <class TBase> bool TQtControlWidget<TBase>::event(QEvent* event)
 {
   if (!fControl)
     return TBase::event(event);
+  const TDispatch dispatch(*this);
   return fControl->widgetEvent(event, [this](QEvent* e) { return TBase::event(e); });
 }
 

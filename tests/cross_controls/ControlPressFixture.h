@@ -39,6 +39,8 @@ struct TPressSetup {
   TNativeKind Kind = TNativeKind::Panel;
   int MenuItems = kNoMenu;
   bool ClickAfterForeignKey = true;
+  // The control sits in a shown form and has the keyboard focus before the row's input.
+  bool Focused = false;
 };
 
 // The user, through one backend's native control.
@@ -55,6 +57,8 @@ public:
   // The native click alone (the program's or a screen reader's).
   virtual void NativeClick() = 0;
   virtual void Advance(qint64 ms) = 0;
+  // The control takes the keyboard focus (its window active).
+  virtual void Focus() = 0;
   void PressKey(quint16 key)
   {
     KeyDown(key);
@@ -88,6 +92,19 @@ private:
   TEventLog& fLog;
 };
 
+// The native notifications go to the press machine, as a concrete class binds them.
+inline void bindPressHandlers(TControl& control)
+{
+  TNativeControl::TEvents& events = control.Obj()->events();
+  events.onKeyDown = [&control](quint16& key, TShiftState shift) { control.KeyDown(key, shift); };
+  events.onKeyUp = [&control](quint16& key, TShiftState shift) { control.KeyUp(key, shift); };
+  events.onMouseDown = [&control](TNativeMouseButton b, TShiftState s, int x, int y) {
+    control.ObjMouseDown(b, s, x, y);
+  };
+  events.onMouseUp = [&control](TNativeMouseButton b, TShiftState s, int x, int y) { control.ObjMouseUp(b, s, x, y); };
+  events.onClick = [&control] { control.ObjClick(); };
+}
+
 // A control of the row's native kind, with the row's list-box flag and popup menu.
 class TPressControl : public TControl {
 public:
@@ -95,19 +112,21 @@ public:
   {
     SetObj(platform.createNativeControl(setup.Kind));
     Obj()->setBounds(QRect(3, 4, 100, 30));
+    if (setup.Focused) {
+      fForm = platform.createNativeControl(TNativeKind::Form);
+      fForm->setVisible(true);
+      Obj()->setNativeParent(fForm.get());
+    }
     fClickAfterForeignKey = setup.ClickAfterForeignKey;
     if (setup.MenuItems != kNoMenu) {
       SetPopupMenu(std::make_unique<TFakePopupMenu>(setup.MenuItems, log));
       Menu();
     }
-    // The native notifications, as a concrete class binds them.
-    TNativeControl::TEvents& events = Obj()->events();
-    events.onKeyDown = [this](quint16& key, TShiftState shift) { KeyDown(key, shift); };
-    events.onKeyUp = [this](quint16& key, TShiftState shift) { KeyUp(key, shift); };
-    events.onMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { ObjMouseDown(b, s, x, y); };
-    events.onMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) { ObjMouseUp(b, s, x, y); };
-    events.onClick = [this] { ObjClick(); };
+    bindPressHandlers(*this);
   }
+
+private:
+  std::unique_ptr<TNativeControl> fForm;
 };
 
 // The routines the handlers run: each notes its event.
@@ -172,6 +191,15 @@ struct TPressRow {
 inline void PrintTo(const TPressRow& row, std::ostream* os)
 {
   *os << row.Name;
+}
+
+// Plays a row's input, then lets the clock run past every decision.
+inline void play(const TPressRow& row, TPressDriver& d)
+{
+  if (row.Setup.Focused)
+    d.Focus();
+  row.Input(d);
+  d.Advance(kSettleMs);
 }
 
 // Well within the click interval; well past it; an auto-repeat slower than it.
@@ -318,6 +346,11 @@ inline std::vector<TPressRow> pressRows()
        {.Handlers = kLong, .Kind = TNativeKind::CheckBox},
        [](TPressDriver& d) { d.ClickByUser(); },
        "0 click"},
+      // A focused one clicks at its native click, and its mouse-up then adds none.
+      {"FocusedCheckBoxWithTimerClicksOnceByTheMouse",
+       {.Handlers = kLong, .Kind = TNativeKind::CheckBox, .Focused = true},
+       [](TPressDriver& d) { d.ClickByUser(); },
+       "0 click"},
       {"CheckBoxWithDoubleClickHandlerLeavesTheClickToTheTimer",
        {.Handlers = kClick | kDouble, .Kind = TNativeKind::CheckBox},
        [](TPressDriver& d) { d.ClickByUser(); },
@@ -336,6 +369,7 @@ public:
   void ClickByUser() override { fControl.clickByUser(); }
   void NativeClick() override { fControl.nativeClick(); }
   void Advance(qint64 ms) override { fLoop.advance(ms); }
+  void Focus() override { fControl.setFocus(); }
 
 private:
   THeadlessNativeControl& fControl;

@@ -74,6 +74,11 @@ public:
       button->click();
   }
   void Advance(qint64 ms) override { fLoop.advance(ms); }
+  void Focus() override
+  {
+    QApplication::setActiveWindow(fWidget.window());
+    fWidget.setFocus(Qt::OtherFocusReason);
+  }
 
 private:
   void sendKey(QEvent::Type type, quint16 key, bool repeated)
@@ -109,8 +114,7 @@ TEST_P(QtPressTable, RunsTheSameEventsAsTheHeadlessBackend)
   const TPressRow& row = GetParam();
   TPressBench bench(row.Setup, fPlatform, fPlatform.mainLoop());
   TQtPressDriver driver(static_cast<TQtNativeControl&>(*bench.Control().Obj()), fPlatform.mainLoop());
-  row.Input(driver);
-  driver.Advance(kSettleMs);
+  play(row, driver);
   EXPECT_EQ(bench.Events().toStdString(), row.Events);
 }
 

@@ -6,7 +6,9 @@
 
 #include "core/ObjectValue.h"
 #include "cross_controls/ControlScripts.h"
+#include "scripter/ClassBuilder.h"
 #include "tests/TestRowName.h"
+#include "tests/cross_controls/ControlScriptRun.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +37,7 @@ TEST_P(PressTable, RunsTheEventsAtTheirTimes)
 {
   const TPressRow& row = GetParam();
   THeadlessBench bench(row.Setup);
-  row.Input(bench.Driver);
-  bench.Driver.Advance(kSettleMs);
+  play(row, bench.Driver);
   EXPECT_EQ(bench.Bench.Events().toStdString(), row.Events);
   EXPECT_EQ(int(bench.Bench.Control().PressCount()), 0) << "every press ends decided";
 }
@@ -116,11 +117,7 @@ begin c := TControl.Create(nil, 'doomed'); end
   auto* control = dynamic_cast<TControl*>(VarToObject(engine.GetVar(u"c"_s)));
   ASSERT_NE(control, nullptr);
   const quint64 serial = control->objectSerial();
-  TNativeControl::TEvents& events = control->Obj()->events();
-  events.onKeyDown = [control](quint16& key, TShiftState shift) { control->KeyDown(key, shift); };
-  events.onKeyUp = [control](quint16& key, TShiftState shift) { control->KeyUp(key, shift); };
-  events.onMouseDown = [control](TMouseButton b, TShiftState s, int x, int y) { control->ObjMouseDown(b, s, x, y); };
-  events.onMouseUp = [control](TMouseButton b, TShiftState s, int x, int y) { control->ObjMouseUp(b, s, x, y); };
+  bindPressHandlers(*control);
   const auto handler = [&](unsigned event) {
     return engine.FindFunction(row.Freeing == event ? u"FreeIt"_s : u"Nothing"_s);
   };
@@ -172,5 +169,95 @@ INSTANTIATE_TEST_SUITE_P(Events,
                          HandlerFreesTheControl,
                          testing::ValuesIn(kFreeingRows),
                          test_rows::TNameFrom<&TFreeingRow::Name>());
+
+// Scripts that bind the press events themselves: every data/press/<case>.pas runs as one
+// test on the headless backend (see tests/ScriptCase.h for its expect lines). The script sees
+// `TPressableControl`, a control class that publishes the press events as the concrete classes
+// do, and these routines that act as the user and read the virtual clock:
+//   holdKey(control, key, ms)  the key goes down on the control, stays down ms, goes up
+//   clock()                    the virtual clock's time in ms
+class TPressableControl : public TControl {
+public:
+  TPressableControl(TObject* aOwner, const QString& aName) : TControl(aOwner, aName)
+  {
+    SetObj(TGuiPlatform::installed()->createNativeControl(TNativeKind::Panel));
+    bindPressHandlers(*this);
+  }
+  static const TClassInfo& ScriptClassInfo();
+};
+
+TPressableControl* createPressable(TObject* aOwner, const QString& aName)
+{
+  return new TPressableControl(aOwner, aName);
+}
+void writeOnStartLongClick(TPressableControl* control, TScriptFunc* handler)
+{
+  control->SetonStartLongClick(handler);
+}
+void writeOnDoubleClick(TPressableControl* control, TScriptFunc* handler)
+{
+  control->SetonDoubleClick(handler);
+}
+
+const TClassInfo& TPressableControl::ScriptClassInfo()
+{
+  using C = TPressableControl;
+  static const TFiledClass filed(
+      TClassBuilder<C>(u"TPressableControl"_s, u"tests"_s, &TControl::ScriptClassInfo())
+          .Factory<&createPressable>(u"Create(aOwner: TObject; aName: string)"_s)
+          .Event<&C::onStartLongClick, &writeOnStartLongClick>(u"onStartLongClick"_s, u"TNotifyEvent"_s)
+          .Event<&C::onDoubleClick, &writeOnDoubleClick>(u"onDoubleClick"_s, u"TNotifyEvent"_s)
+          .Event<&C::onStopLongClick>(u"onStopLongClick"_s, u"TNotifyEvent"_s)
+          .Build());
+  return filed.Info;
+}
+
+THeadlessGuiPlatform* gPressPlatform = nullptr;
+
+void magicHoldKey(THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  const TScriptArgs args(params, top, count);
+  auto* control = dynamic_cast<TControl*>(VarToObject(args.Value(0)));
+  if (!control)
+    return;
+  auto& native = static_cast<THeadlessNativeControl&>(*control->Obj());
+  const auto key = quint16(varToInteger(args.Value(1)));
+  native.keyDown(key);
+  gPressPlatform->mainLoop().advance(varToInteger(args.Value(2)));
+  native.keyUp(key);
+}
+
+void magicClock(THtScriptParser*, TScriptStack&, qint32, qint32, TVariant& result)
+{
+  result = TVariant(qint32(gPressPlatform->mainLoop().now()));
+}
+
+std::shared_ptr<void> preparePress(THeadlessGuiPlatform& platform, TScriptEngine& engine)
+{
+  gPressPlatform = &platform;
+  THtScriptParser& parser = engine.Engine();
+  parser.RegisterClass(TPressableControl::ScriptClassInfo());
+  parser.RegisterMagicFunc(u"holdKey"_s, magicHoldKey, 3, u"procedure holdKey(control: TObject; key, ms: integer)"_s);
+  parser.RegisterMagicFunc(u"clock"_s, magicClock, 0, u"function clock: integer"_s);
+  return nullptr;
+}
+
+QString pressCasesDir()
+{
+  return QStringLiteral(VYND_TEST_DATA "/press");
+}
+
+class PressScriptTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(PressScriptTest, RunsAsExpected)
+{
+  control_script::expectCase(pressCasesDir(), GetParam(), &preparePress);
+  gPressPlatform = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Press,
+                         PressScriptTest,
+                         testing::ValuesIn(script_case::casesIn(pressCasesDir())),
+                         script_case::caseName);
 
 } // namespace

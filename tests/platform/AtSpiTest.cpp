@@ -8,6 +8,7 @@
 #include "tests/platform/AtSpiDesktop.h"
 #include "tests/platform/AtSpiReader.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 
@@ -111,6 +112,41 @@ TEST_F(AtSpi, GenericControlsShowTheirRecordAndRaiseOnlyTheEventsAskedFor)
             "event value label '3.0'\n"
             "event focused filler 'Plain' 0\n"
             "event focused panel 'Told name' 1");
+}
+
+// A check box shows whether it is checked and tells of each change with its new state, by the
+// user's click or the program's write; a write that changes nothing tells nothing.
+TEST_F(AtSpi, CheckBoxTellsItsCheckedState)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Options"), false);
+  auto box = make(TNativeKind::CheckBox, QStringLiteral("box"), form.get());
+  box->setAccName(QStringLiteral("Sound"), false);
+  box->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  static_cast<QAbstractButton*>(box->widget())->click();
+  box->setText(QStringLiteral("0"));
+  box->setText(QStringLiteral("0"));
+  box->setText(QStringLiteral("1"));
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event checked check-box 'Sound' 1\n"
+            "event checked check-box 'Sound' 0\n"
+            "event checked check-box 'Sound' 1");
+  reader.send("dump");
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("tree")));
+  const auto tree = reader.waitFor(QStringLiteral("end"));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->join(u'\n').toStdString(),
+            "frame name='Done' description='' [enabled focusable showing visible]\n"
+            "  check-box name='Sound' description='' [checked enabled focusable focused showing visible]");
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)

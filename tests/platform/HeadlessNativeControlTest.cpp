@@ -128,7 +128,7 @@ TEST_P(HeadlessClickingKinds, ClickWhereAWindowsButtonClicks)
     log.ConsumedDown.insert(key);
   for (const clicking_rows::TAction action : row.Actions) {
     switch (action) {
-    case clicking_rows::TAction::MouseClick: control.clickByUser(TMouseButton::Left, 8, 15); break;
+    case clicking_rows::TAction::MouseClick: control.clickByUser(TNativeMouseButton::Left, 8, 15); break;
     case clicking_rows::TAction::SpaceTap: control.pressKey(kVkSpace, 0, QChar(u' ')); break;
     case clicking_rows::TAction::EnterTap: control.pressKey(kVkReturn, 0, QChar(u'\r')); break;
     case clicking_rows::TAction::EnterHeldWithOneRepeat: control.pressKey(kVkReturn, 0, QChar(u'\r'), 1); break;

@@ -36,10 +36,10 @@ public:
       if (const auto it = ReplacedChars.constFind(ch); it != ReplacedChars.cend())
         ch = *it;
     };
-    events.onMouseDown = [this, name](TMouseButton button, TShiftState shift, int x, int y) {
+    events.onMouseDown = [this, name](TNativeMouseButton button, TShiftState shift, int x, int y) {
       add(name, QStringLiteral("mouse-down %1 %2,%3%4").arg(buttonText(button)).arg(x).arg(y).arg(shiftText(shift)));
     };
-    events.onMouseUp = [this, name](TMouseButton button, TShiftState shift, int x, int y) {
+    events.onMouseUp = [this, name](TNativeMouseButton button, TShiftState shift, int x, int y) {
       add(name, QStringLiteral("mouse-up %1 %2,%3%4").arg(buttonText(button)).arg(x).arg(y).arg(shiftText(shift)));
     };
     events.onClick = [this, name] { add(name, QStringLiteral("click")); };
@@ -69,12 +69,12 @@ private:
         text += u' ' + QString::fromUtf16(word);
     return text;
   }
-  static QString buttonText(TMouseButton button)
+  static QString buttonText(TNativeMouseButton button)
   {
     switch (button) {
-    case TMouseButton::Left: return QStringLiteral("left");
-    case TMouseButton::Right: return QStringLiteral("right");
-    case TMouseButton::Middle: return QStringLiteral("middle");
+    case TNativeMouseButton::Left: return QStringLiteral("left");
+    case TNativeMouseButton::Right: return QStringLiteral("right");
+    case TNativeMouseButton::Middle: return QStringLiteral("middle");
     }
     return {};
   }

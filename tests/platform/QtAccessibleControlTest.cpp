@@ -6,6 +6,7 @@
 #include "platform/qt/QtNativeControl.h"
 #include "tests/TestRowName.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 
@@ -137,5 +138,25 @@ const TLiveRow kLiveRows[] = {
     {"EmptiedPoliteSaysNothing", TLiveSetting::Polite, true, u"", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Regions, QtLiveRegions, testing::ValuesIn(kLiveRows), test_rows::TNameFrom<&TLiveRow::name>());
+
+// A check box reports that it is checkable and whether it is checked, after the user's click
+// and the program's writes alike (AtSpiTest.cpp reads the events of its changes).
+TEST(QtAccessibleControl, CheckBoxReportsItsCheckedState)
+{
+  TApp a;
+  const auto box = createQtNativeControl(TNativeKind::CheckBox, a.speech);
+  auto* widget = static_cast<TQtNativeControl*>(box.get())->widget();
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_TRUE(accessible->state().checkable);
+  EXPECT_FALSE(accessible->state().checked);
+  static_cast<QAbstractButton*>(widget)->click();
+  EXPECT_TRUE(accessible->state().checked) << "the user's toggle";
+  box->setText(QStringLiteral("0"));
+  EXPECT_FALSE(accessible->state().checked) << "the program's";
+  const auto panel = createQtNativeControl(TNativeKind::Panel, a.speech);
+  EXPECT_FALSE(
+      QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(panel.get())->widget())->state().checkable);
+}
 
 } // namespace

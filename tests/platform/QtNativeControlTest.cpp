@@ -13,8 +13,11 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -230,6 +233,38 @@ TEST(QtNativeControl, GeometryTreeAndLookLandOnTheWidgets)
   EXPECT_FALSE(form->isVisible());
 }
 
+// Plays one of the user's actions as Qt events sent to the widget.
+void play(QWidget& widget, clicking_rows::TAction action)
+{
+  const auto send = [&](QEvent::Type type, int key, quint32 scanCode, const QString& text, bool repeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, text, repeat);
+    QApplication::sendEvent(&widget, &event);
+  };
+  const QPointF at(8, 15);
+  switch (action) {
+  case clicking_rows::TAction::MouseClick: {
+    QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &down);
+    QApplication::sendEvent(&widget, &up);
+    return;
+  }
+  case clicking_rows::TAction::SpaceTap:
+    send(QEvent::KeyPress, Qt::Key_Space, 65, QStringLiteral(" "));
+    send(QEvent::KeyRelease, Qt::Key_Space, 65, QStringLiteral(" "));
+    return;
+  case clicking_rows::TAction::EnterTap:
+    send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"));
+    send(QEvent::KeyRelease, Qt::Key_Return, 36, QStringLiteral("\r"));
+    return;
+  case clicking_rows::TAction::EnterHeldWithOneRepeat:
+    send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"));
+    send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"), true);
+    send(QEvent::KeyRelease, Qt::Key_Return, 36, QStringLiteral("\r"));
+    return;
+  }
+}
+
 class QtClickingKinds : public testing::TestWithParam<clicking_rows::TClickingRow> {};
 
 // The same rows as the headless backend's, as Qt events to a push button and a check box.
@@ -241,35 +276,8 @@ TEST_P(QtClickingKinds, ClickWhereAWindowsButtonClicks)
   control->setBounds(QRect(0, 0, 100, 30));
   for (const quint16 key : row.ConsumedDown)
     f.log.ConsumedDown.insert(key);
-  const auto send = [&](QEvent::Type type, int key, quint32 scanCode, const QString& text, bool repeat = false) {
-    QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, text, repeat);
-    QApplication::sendEvent(control->widget(), &event);
-  };
-  const QPointF at(8, 15);
-  for (const clicking_rows::TAction action : row.Actions) {
-    switch (action) {
-    case clicking_rows::TAction::MouseClick: {
-      QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-      QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(control->widget(), &down);
-      QApplication::sendEvent(control->widget(), &up);
-      break;
-    }
-    case clicking_rows::TAction::SpaceTap:
-      send(QEvent::KeyPress, Qt::Key_Space, 65, QStringLiteral(" "));
-      send(QEvent::KeyRelease, Qt::Key_Space, 65, QStringLiteral(" "));
-      break;
-    case clicking_rows::TAction::EnterTap:
-      send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"));
-      send(QEvent::KeyRelease, Qt::Key_Return, 36, QStringLiteral("\r"));
-      break;
-    case clicking_rows::TAction::EnterHeldWithOneRepeat:
-      send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"));
-      send(QEvent::KeyPress, Qt::Key_Return, 36, QStringLiteral("\r"), true);
-      send(QEvent::KeyRelease, Qt::Key_Return, 36, QStringLiteral("\r"));
-      break;
-    }
-  }
+  for (const clicking_rows::TAction action : row.Actions)
+    play(*control->widget(), action);
   EXPECT_EQ(f.log.text().toStdString(), row.Log);
   EXPECT_EQ(control->text().toStdString(), row.Text);
 }
@@ -278,5 +286,78 @@ INSTANTIATE_TEST_SUITE_P(Kinds,
                          QtClickingKinds,
                          testing::ValuesIn(clicking_rows::clickingRows()),
                          test_rows::TNameFrom<&clicking_rows::TClickingRow::Name>());
+
+// A handler that frees its control inside one of the control's own events, without consuming
+// what it was told: the rest of the event reaches neither the control nor its widget (the
+// address sanitizer checks it), the widget leaves its native parent at once and goes once the
+// event is over.
+using TControlHolder = std::unique_ptr<TQtNativeControl>;
+struct TFreeingRow {
+  const char* name;
+  TNativeKind kind;
+  clicking_rows::TAction action;
+  // Makes one notification's handler free the control.
+  void (*arm)(TControlHolder& control);
+};
+void PrintTo(const TFreeingRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class QtHandlerFreesTheControl : public testing::TestWithParam<TFreeingRow> {};
+
+TEST_P(QtHandlerFreesTheControl, AndTheRestOfTheEventLeavesItAlone)
+{
+  const TFreeingRow& row = GetParam();
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  TControlHolder control = f.make(row.kind, QStringLiteral("doomed"), form.get());
+  control->setBounds(QRect(0, 0, 100, 30));
+  const QPointer<QWidget> widget = control->widget();
+  row.arm(control);
+  play(*widget, row.action);
+  EXPECT_EQ(control, nullptr) << "the handler ran";
+  EXPECT_TRUE(form->widget()->findChildren<QWidget*>().isEmpty()) << "it left its native parent";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(widget.isNull());
+}
+
+using clicking_rows::TAction;
+const TFreeingRow kFreeingRows[] = {
+    {"KeyDownOfAPanel",
+     TNativeKind::Panel,
+     TAction::SpaceTap,
+     [](TControlHolder& c) { c->events().onKeyDown = [&c](quint16&, TShiftState) { c.reset(); }; }},
+    {"KeyPressOfAPanel",
+     TNativeKind::Panel,
+     TAction::SpaceTap,
+     [](TControlHolder& c) { c->events().onKeyPress = [&c](QChar&) { c.reset(); }; }},
+    {"KeyUpOfACheckBox",
+     TNativeKind::CheckBox,
+     TAction::SpaceTap,
+     [](TControlHolder& c) { c->events().onKeyUp = [&c](quint16&, TShiftState) { c.reset(); }; }},
+    {"MouseDownOfAPanel",
+     TNativeKind::Panel,
+     TAction::MouseClick,
+     [](TControlHolder& c) {
+       c->events().onMouseDown = [&c](TNativeMouseButton, TShiftState, int, int) { c.reset(); };
+     }},
+    {"MouseUpOfAPanel",
+     TNativeKind::Panel,
+     TAction::MouseClick,
+     [](TControlHolder& c) { c->events().onMouseUp = [&c](TNativeMouseButton, TShiftState, int, int) { c.reset(); }; }},
+    {"ClickOfACheckBoxByTheMouse",
+     TNativeKind::CheckBox,
+     TAction::MouseClick,
+     [](TControlHolder& c) { c->events().onClick = [&c] { c.reset(); }; }},
+    {"ClickOfAButtonByEnter",
+     TNativeKind::Button,
+     TAction::EnterTap,
+     [](TControlHolder& c) { c->events().onClick = [&c] { c.reset(); }; }},
+};
+INSTANTIATE_TEST_SUITE_P(Notifications,
+                         QtHandlerFreesTheControl,
+                         testing::ValuesIn(kFreeingRows),
+                         test_rows::TNameFrom<&TFreeingRow::name>());
 
 } // namespace

@@ -16,6 +16,7 @@ after it: a test that needs a clean start raises a marker event and waits for it
   event description <role> '<description now>'
   event value <role> '<value as AT-SPI reads it now>'
   event focused <role> '<name now>' <0|1>
+  event checked <role> '<name now>' <0|1>
 Everything else (other applications, other events) is ignored. Each line is flushed at once.
 """
 import sys
@@ -24,13 +25,14 @@ import pyatspi
 from gi.repository import GLib
 
 # The only states a transcript shows: the ones screen readers act on.
-SHOWN_STATES = ("enabled", "focusable", "focused", "showing", "visible")
+SHOWN_STATES = ("checked", "enabled", "focusable", "focused", "showing", "visible")
 
 EVENTS = {
     "object:property-change:accessible-name": "name",
     "object:property-change:accessible-description": "description",
     "object:property-change:accessible-value": "value",
     "object:state-changed:focused": "focused",
+    "object:state-changed:checked": "checked",
 }
 
 
@@ -80,8 +82,8 @@ def main():
             if source is None or source.getApplication().name != app_name:
                 return
             kind = EVENTS.get(event.type)
-            if kind == "focused":
-                say("event focused %s %s %d" % (role_of(source), quoted(source.name), event.detail1))
+            if kind in ("focused", "checked"):
+                say("event %s %s %s %d" % (kind, role_of(source), quoted(source.name), event.detail1))
             elif kind == "value":
                 say("event value %s %s" % (role_of(source), quoted(str(source.queryValue().currentValue))))
             elif kind == "name":

@@ -73,6 +73,17 @@ QAccessible::Role TQtAccessibleControl::role() const
   }
 }
 
+QAccessible::State TQtAccessibleControl::state() const
+{
+  QAccessible::State state = QAccessibleWidget::state();
+  const TQtNativeControl* native = control();
+  if (native && native->kind() == TNativeKind::CheckBox) {
+    state.checkable = true;
+    state.checked = native->text() == u"1";
+  }
+  return state;
+}
+
 void* TQtAccessibleControl::interface_cast(QAccessible::InterfaceType type)
 {
   if (type == QAccessible::ValueInterface) {

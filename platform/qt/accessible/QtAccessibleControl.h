@@ -9,6 +9,8 @@
 // Roles: the record's 20 is a grouping and 34 a list item; any other number leaves the kind's
 // own role (a form is a window, a panel, host window or scroll box a client area, a static
 // text a static text).
+// A check box is checkable and reports whether it is checked, which the state-change event
+// Qt's check box raises at each change then carries to screen readers.
 // The value is offered through Qt's value interface while the record has one, so that value
 // changes reach AT-SPI (Qt sends them only for objects with a value interface); AT-SPI reads
 // it as a number.
@@ -26,6 +28,7 @@ public:
 
   QString text(QAccessible::Text t) const override;
   QAccessible::Role role() const override;
+  QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
   QVariant currentValue() const override;
