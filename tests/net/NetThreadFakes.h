@@ -179,7 +179,11 @@ private:
 // One network thread with fakes, on the test's virtual main loop.
 class TThreadHarness {
 public:
-  TThreadHarness(quint16 port, const QString& caFile, const QString& sharedLogin = QString())
+  // With `requestQueue` the thread serves that queue instead of the fake one.
+  TThreadHarness(quint16 port,
+                 const QString& caFile,
+                 const QString& sharedLogin = QString(),
+                 std::shared_ptr<TRequestQueue> requestQueue = nullptr)
       : fScreen(trace), fSignIn(trace), fFriends(trace)
   {
     TRequest::TSetup setup;
@@ -200,6 +204,7 @@ public:
     setup.lastAuth = u"79001234567"_qs;
     setup.sharedLogin = sharedLogin;
     setup.onTerminate = [this](TRequest&) { fEnded = true; };
+    setup.requestQueue = std::move(requestQueue);
     fPort = port;
     TRequest::ForgetLastReadyState();
     thread = TRequest::Create(std::move(setup));
