@@ -144,6 +144,13 @@ void TRequest::Execute()
   // Nothing of this thread stays queued on the main thread; the terminate handler (which runs
   // even though the thread is terminated) is the last use of the main loop.
   fLoop.removePosted(this);
+  // A queue that outlives the thread no longer reaches it.
+  if (fSetup.requestQueue) {
+    try {
+      fLoop.callSync([this] { fSetup.requestQueue->attach({}); });
+    } catch (const EMainLoopClosed&) {
+    }
+  }
   if (fSetup.onTerminate) {
     try {
       fLoop.callSync([this] { fSetup.onTerminate(*this); });

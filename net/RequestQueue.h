@@ -96,6 +96,8 @@ public:
   TRequestQueue(const TRequestQueue&) = delete;
   TRequestQueue& operator=(const TRequestQueue&) = delete;
 
+  // Main thread, while the network thread does not use the queue (before it starts, after it
+  // ended): the hooks of the thread that serves the queue; empty hooks detach it.
   void attach(TThreadHooks hooks);
 
   // Main thread. False (nothing queued) while init.offline is set.
