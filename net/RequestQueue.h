@@ -113,7 +113,8 @@ public:
   // cancels every request (only those of key 0 get their callback).
   void CancelRequests(quint32 aOwnerKey);
   // Main thread: a screen's key is live from its registration to its release; callbacks of
-  // a released key never run. Key 0 is always live.
+  // a released key never run. Key 0 is always live. A closing screen cancels its requests
+  // first (their callbacks get rsFail), then releases its key.
   void RegisterOwnerKey(quint32 key);
   void ReleaseOwnerKey(quint32 key);
 
