@@ -8,9 +8,11 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "config/SettingsFile.h"
+#include "core/Dirs.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "core/ServiceConfig.h"
+#include "core/VariantUtils.h"
 #include "media/AudioManager.h"
 #include "media/SoundLibrary.h"
 #include "media/Speech.h"
@@ -60,6 +62,23 @@ void signInCompleted()
   }
 }
 
+// The thread's request queue: the version line from the shipped platform texts, the content
+// folder of the screens' packages, and the general settings' offline switch.
+std::shared_ptr<TRequestQueue> createRequestQueue(MainLoop& loop, const QByteArray& shipped)
+{
+  TRequestQueue::TSetup setup;
+  setup.loop = &loop;
+  setup.versionLine = AppVersion + u'.' + serviceIniValue(shipped, u"service", u"platform_text")
+                      + serviceIniValue(shipped, u"service", u"build_letter");
+  setup.contentFolder = Dirs.Data.isEmpty() ? QString() : Dirs.Data + u"/content";
+  setup.offline = [] {
+    TConfigParam* offline = Conf ? Conf->get(u"init")->find(u"offline") : nullptr;
+    return offline && varIsTrue(offline->GetValue());
+  };
+  setup.languageCode = [] { return CurrentLangID; };
+  return std::make_shared<TRequestQueue>(std::move(setup));
+}
+
 } // namespace
 
 TProgramSubsystems::~TProgramSubsystems()
@@ -86,6 +105,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     const QByteArray shipped = serviceIniText();
     setup.sharedLogin = serviceIniValue(shipped, u"service", u"shared_login");
     setup.errorHost = serviceIniValue(shipped, u"service", u"error_host");
+    setup.requestQueue = createRequestQueue(fLoop, shipped);
   } catch (const Exception& e) {
     writeLog(QStringLiteral("No network thread: ") + e.message());
     return nullptr;

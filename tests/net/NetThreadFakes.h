@@ -63,8 +63,10 @@ public:
     fTrace.add(u"SetAccount %1 %2 %3"_qs.arg(login).arg(key).arg(resource));
   }
   quint32 ReadLoginToken(TRequest&) override { return 0; }
+  void SaveLoginToken(TRequest&, const QString&) override { ++tokensSaved; }
   void RequestMainPackage(TRequest&) override { fTrace.add(u"RequestMainPackage"_qs); }
   int passwords = 0;
+  int tokensSaved = 0;
   bool wrongPassword = false;
 
 private:
@@ -83,6 +85,7 @@ public:
     if (thread.GetReadyState() == TXMPPReadyState::rsOnline)
       thread.SendPresence(TXMPPPresence::psChat, u"#"_qs, u"Me"_qs);
   }
+  void ForgetSentPresence(TRequest&) override { fTrace.add(u"ForgetSentPresence"_qs); }
   void AnnounceStatus(TRequest&, const QString& text) override { fTrace.add(u"announce "_qs + text); }
   void RosterLoaded(TRequest&) override { fTrace.add(u"RosterLoaded"_qs); }
   void RosterInsert(TRequest&, TRoster& e) override
@@ -129,6 +132,8 @@ public:
     fReplies += msg;
   }
   void failAll(bool) override {}
+  void newConnection() override {}
+  void sessionEstablished() override {}
   // How many replies carried `text` (counted under the lock: no list is shared between the
   // threads).
   qsizetype replies(const QString& text) const
@@ -174,7 +179,11 @@ private:
 // One network thread with fakes, on the test's virtual main loop.
 class TThreadHarness {
 public:
-  TThreadHarness(quint16 port, const QString& caFile, const QString& sharedLogin = QString())
+  // With `requestQueue` the thread serves that queue instead of the fake one.
+  TThreadHarness(quint16 port,
+                 const QString& caFile,
+                 const QString& sharedLogin = QString(),
+                 std::shared_ptr<TRequestQueue> requestQueue = nullptr)
       : fScreen(trace), fSignIn(trace), fFriends(trace)
   {
     TRequest::TSetup setup;
@@ -195,6 +204,7 @@ public:
     setup.lastAuth = u"79001234567"_qs;
     setup.sharedLogin = sharedLogin;
     setup.onTerminate = [this](TRequest&) { fEnded = true; };
+    setup.requestQueue = std::move(requestQueue);
     fPort = port;
     TRequest::ForgetLastReadyState();
     thread = TRequest::Create(std::move(setup));
