@@ -1,124 +1,15 @@
 // TXmpp against the scripted server over real sockets and TLS: the exact client transcript
-// with the server's data split at every byte, a queued request's exact text, and the server
-// misbehaviours the client must survive without sending a credential.
+// with the server's data split at every byte, and the server misbehaviours the client must
+// survive without sending a credential.
 #include "core/Hashes.h"
-#include "core/VariantUtils.h"
-#include "net/RequestQueue.h"
-#include "platform/headless/VirtualMainLoop.h"
-#include "tests/net/TestPeers.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "tests/net/XmppScriptedServerFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace testpeers;
-
-const QString kLogin = QStringLiteral("79001234567");
-const QString kJid = kLogin + QStringLiteral("@vynd.test");
-const QByteArray kHeader = "<stream:stream to=\"vynd.test\"  xmlns=\"jabber:client\" "
-                           "xmlns:stream=\"http://etherx.jabber.org/streams\"  version=\"1.0\">";
-const QByteArray kStartTls = "<starttls xmlns=\"urn:ietf:params:xml:ns:xmpp-tls\"/>";
-// The service discovery an established session starts with.
-const QByteArray kDiscovery = "<iq type=\"get\" id=\"00000003\" to=\"vynd.test\"><query "
-                              "xmlns=\"http://jabber.org/protocol/disco#items\"/></iq><iq type=\"get\" id=\"00000004\" "
-                              "to=\"vynd.test\"><query xmlns=\"http://jabber.org/protocol/disco#info\"/></iq>";
-
-QString serverHeader(const QString& id)
-{
-  return QStringLiteral("<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
-                        "id='%1' from='vynd.test' version='1.0'>")
-      .arg(id);
-}
-const QString kFeaturesTls = QStringLiteral(
-    "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/></starttls></stream:features>");
-const QString kFeaturesPlain = QStringLiteral("<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
-                                              "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
-
-QJsonObject expect(const QString& text)
-{
-  return {{u"expect"_qs, text}};
-}
-QJsonObject send(const QString& text, bool split = false)
-{
-  return {{u"send"_qs, text}, {u"split"_qs, split}};
-}
-QJsonObject step(const char* name, const QJsonValue& value = true)
-{
-  return {{QString::fromLatin1(name), value}};
-}
-// The steps of `head` followed by those of `tail` (QJsonArray's + would nest `tail`).
-QJsonArray concat(QJsonArray head, const QJsonArray& tail)
-{
-  for (const QJsonValue& v : tail)
-    head.append(v);
-  return head;
-}
-
-class XmppScriptedServer : public ::testing::Test {
-protected:
-  static void SetUpTestSuite()
-  {
-    sDir = new QTemporaryDir;
-    ASSERT_TRUE(makeCertificates(sDir->path(), QStringList{u"vynd.test"_qs}));
-  }
-  static void TearDownTestSuite()
-  {
-    delete sDir;
-    sDir = nullptr;
-  }
-
-  // Starts the server on `steps` with the given certificate; the port it listens on.
-  quint16 startServer(const QJsonArray& steps, const QString& cert = u"server"_qs)
-  {
-    const QString dir = fRunDir.path();
-    QFile script(dir + u"/script.json");
-    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QJsonDocument(steps).toJson());
-    script.close();
-    fPortFile = dir + u"/port";
-    fTranscript = dir + u"/transcript";
-    QFile::remove(fPortFile);
-    QFile::remove(fTranscript);
-    fServer = std::make_unique<TChildProcess>(python(),
-                                              QStringList{peersDir() + u"/scripted_xmpp_server.py"_qs,
-                                                          u"--script"_qs,
-                                                          script.fileName(),
-                                                          u"--port-file"_qs,
-                                                          fPortFile,
-                                                          u"--transcript"_qs,
-                                                          fTranscript,
-                                                          u"--cert"_qs,
-                                                          sDir->path() + u'/' + cert + u".pem",
-                                                          u"--key"_qs,
-                                                          sDir->path() + u'/' + cert + u".key"},
-                                              environment());
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(fPortFile); }, kStartTimeoutMs)) << "the server did not start";
-    QFile port(fPortFile);
-    port.open(QIODevice::ReadOnly);
-    return quint16(port.readAll().toUInt());
-  }
-
-  // Waits for the server to end; the client's bytes as it received them.
-  QByteArray finishServer()
-  {
-    EXPECT_TRUE(fServer->finished(kExchangeTimeoutMs)) << "the server did not end";
-    EXPECT_EQ(fServer->exitCode(), 0);
-    QFile transcript(fTranscript);
-    transcript.open(QIODevice::ReadOnly);
-    return transcript.readAll();
-  }
-
-  static QTemporaryDir* sDir;
-  QTemporaryDir fRunDir;
-  QString fPortFile, fTranscript;
-  std::unique_ptr<TChildProcess> fServer;
-};
-
-QTemporaryDir* XmppScriptedServer::sDir = nullptr;
+using namespace scriptedserver;
 
 TEST_F(XmppScriptedServer, ExactTranscriptWithEveryByteSplit)
 {
@@ -193,83 +84,6 @@ TEST_F(XmppScriptedServer, ExactTranscriptWithEveryByteSplit)
         "<iq from=\"79001234567@vynd.test/app\" to=\"vynd.test\" id=\"srv1\" type=\"result\"/>"
         "<presence type=\"unavailable\"/></stream:stream>";
   EXPECT_EQ(finishServer().toStdString(), expected.toStdString());
-}
-
-// The server's part of a sign-in through the session's answer, in whole writes.
-QJsonArray signInSteps()
-{
-  return QJsonArray{
-      expect(u"version=\"1.0\">"_qs),
-      send(u"<?xml version='1.0'?>"_qs + serverHeader(u"plain-1"_qs) + kFeaturesTls),
-      expect(QString::fromUtf8(kStartTls)),
-      send(u"<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"_qs),
-      step("tls"),
-      expect(u"version=\"1.0\">"_qs),
-      send(serverHeader(u"tls-1"_qs) + kFeaturesPlain),
-      expect(u"</auth>"_qs),
-      send(u"<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>"_qs),
-      expect(u"version=\"1.0\">"_qs),
-      send(serverHeader(u"bound-1"_qs)
-           + u"<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"_qs),
-      expect(u"</bind></iq>"_qs),
-      send(u"<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>"_qs + kJid
-           + u"/app</jid></bind></iq>"_qs),
-      expect(u"xmpp-session\"/></iq>"_qs),
-      send(u"<iq type='result' id='00000002'/>"_qs),
-  };
-}
-
-// A screen's request through the queue: the text arrives byte for byte, U+0000 standing for
-// each empty value and the final trim dropping the last one; its reply reaches the callback.
-TEST_F(XmppScriptedServer, AQueuedRequestArrivesByteForByte)
-{
-  const QString text = u"en\rinterf\rdlgs/t\r1.0.9.7.win64R\rsay\ra\r"_qs + QChar(0) + u"\rb"_qs;
-  const QString stanza = u"<iq to=\"vynd.test\" type=\"get\" id=\"00000005\"><reqts xmlns=\"urn:xmpp:reqts\">"_qs + text
-                         + u"</reqts></iq>"_qs;
-  const quint16 port = startServer(concat(
-      signInSteps(),
-      QJsonArray{
-          expect(stanza),
-          send(u"<iq type='result' id='00000005' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>ok</reqts></iq>"_qs),
-          expect(u"</stream:stream>"_qs),
-          send(u"</stream:stream>"_qs),
-          step("close"),
-      }));
-  TClient client(sDir->path() + u"/ca.pem", QStringList{u"vynd.test"_qs}, port);
-  client.xmpp->JabberID = kJid;
-  client.xmpp->Password = u"secret"_qs;
-  client.xmpp->Login();
-  ASSERT_TRUE(client.runUntil([&] { return client.xmpp->sessionEstablished(); }));
-
-  TVirtualMainLoop loop;
-  TRequestQueue::TSetup setup;
-  setup.loop = &loop;
-  setup.versionLine = u"1.0.9.7.win64R"_qs;
-  TRequestQueue queue(std::move(setup));
-  client.xmpp->OnReqOn = [&](TXmpp&, const QString& id, const QString&, const QString& msg, const QString&, TDateTime) {
-    queue.matchReply(id, msg);
-  };
-  QStringList calls;
-  TVariantDynArray params;
-  for (const QString& value : {u"a"_qs, QString(), u"b"_qs, QString()})
-    params += TVariant(varToStrEscaped(TVariant(value), true));
-  queue.QueueRequest(
-      nullptr,
-      0,
-      [&](TRequestStatus rs, const QString& id, const QString& reply) {
-        calls += u"%1 %2 %3"_qs.arg(int(rs)).arg(id, reply);
-      },
-      u"dlgs/t"_qs,
-      u"say"_qs,
-      QString(),
-      params,
-      nullptr);
-  ASSERT_TRUE(queue.sendNext(*client.xmpp, true));
-  ASSERT_TRUE(client.runUntil([&] { return calls.size() == 2; }));
-  EXPECT_EQ(calls, (QStringList{u"0 dlgs/t/say interf"_qs, u"1 dlgs/t/say ok"_qs}));
-  client.xmpp->Logout(false);
-  ASSERT_TRUE(client.runUntil([&] { return client.xmpp->ReadyState() == TXMPPReadyState::rsOffline; }));
-  EXPECT_TRUE(finishServer().contains(stanza.toUtf8()));
 }
 
 TEST_F(XmppScriptedServer, RosterPresenceBlockingAndPingAreExact)
