@@ -41,6 +41,10 @@ public:
   }
   TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
   bool showsFriendList() override { return false; }
+  QString CacheHash(const QString&) override { return QStringLiteral("*"); }
+  void GetInterface(QString&) override {}
+  void RequestCompleted(TRequestStatus, const QString&, const QString&) override {}
+  void onOnline() override {}
 };
 
 TMainScreenLink gMainScreenLink;

@@ -31,6 +31,7 @@ public:
   QString BuildPassword(const TNetAccount&) override { return QString(); }
   void SetAccount(TRequest&, const QString&, quint32, const QString&) override {}
   quint32 ReadLoginToken(TRequest&) override { return 0; }
+  void SaveLoginToken(TRequest&, const QString&) override {}
   void RequestMainPackage(TRequest&) override {}
 };
 
@@ -48,6 +49,10 @@ public:
 class TNoLocalUser : public INetLocalUser {
 public:
   void SetRole(int) override {}
+  QString Name() override { return QString(); }
+  quint32 Version() override { return 0; }
+  int Role() override { return 0; }
+  quint32 ID() override { return 0; }
 };
 
 TNoQueue gNoQueue;

@@ -44,7 +44,15 @@ public:
   void playSound(const QString& fileName) override { fTrace.add(u"sound "_qs + fileName); }
   TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
   bool showsFriendList() override { return friendListShown; }
+  QString CacheHash(const QString&) override { return cacheHash; }
+  void GetInterface(QString& data) override { fTrace.add(u"package "_qs + data); }
+  void RequestCompleted(TRequestStatus, const QString& id, const QString& reply) override
+  {
+    fTrace.add(u"completed %1 %2"_qs.arg(id, reply));
+  }
+  void onOnline() override { fTrace.add(u"onOnline"_qs); }
   bool friendListShown = true;
+  QString cacheHash = u"*"_qs;
 
 private:
   TTrace& fTrace;
@@ -63,8 +71,10 @@ public:
     fTrace.add(u"SetAccount %1 %2 %3"_qs.arg(login).arg(key).arg(resource));
   }
   quint32 ReadLoginToken(TRequest&) override { return 0; }
+  void SaveLoginToken(TRequest&, const QString&) override { ++savedTokens; }
   void RequestMainPackage(TRequest&) override { fTrace.add(u"RequestMainPackage"_qs); }
   int passwords = 0;
+  int savedTokens = 0;
   bool wrongPassword = false;
 
 private:
@@ -103,7 +113,15 @@ private:
 
 class TFakeLocalUser : public INetLocalUser {
 public:
-  void SetRole(int) override {}
+  void SetRole(int value) override { role = value; }
+  QString Name() override { return name; }
+  quint32 Version() override { return version; }
+  int Role() override { return role; }
+  quint32 ID() override { return id; }
+  QString name;
+  quint32 version = 0;
+  int role = 0;
+  quint32 id = 0;
 };
 
 // Sends the texts queued by the test as custom requests; records the replies.
