@@ -8,6 +8,8 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "config/SettingsFile.h"
+#include "core/DeviceIdentity.h"
+#include "core/Dirs.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "core/ServiceConfig.h"
@@ -17,6 +19,7 @@
 #include "media/UrlStream.h"
 #include "net/NetServiceSettings.h"
 #include "net/Request.h"
+#include "net/SignIn.h"
 
 namespace {
 
@@ -66,6 +69,8 @@ void signInCompleted()
 
 } // namespace
 
+TProgramSubsystems::TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
+
 TProgramSubsystems::~TProgramSubsystems()
 {
   fLoop.waitServing([] { return TRequest::liveThreads() == 0; });
@@ -97,6 +102,26 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
   setup.language = std::make_shared<TGlobalLanguage>(fLoop);
   setup.loop = &fLoop;
   setup.links.mainScreen = []() -> INetMainScreen* { return MainInterf ? &gMainScreenLink : nullptr; };
+  if (!fSignIn) {
+    TSignIn::TSetup signIn;
+    signIn.loop = &fLoop;
+    signIn.service.domain = setup.options.domain;
+    signIn.service.port = setup.options.port;
+    signIn.service.sharedLogin = setup.sharedLogin;
+    signIn.service.platformWord = setup.options.platformWord;
+    signIn.service.platformText = setup.options.platformText;
+    signIn.service.salt = setup.options.salt;
+    signIn.service.tokenKey = setup.options.tokenKey.toUtf8();
+    signIn.authFolder = Dirs.Auth;
+    signIn.machineId = machineId;
+    signIn.deviceKey = deviceKey;
+    signIn.hardwareId = getHardwareId();
+    signIn.mainScreen = setup.links.mainScreen;
+    // No local user yet (the user model gives its own): the sign-in knows nobody.
+    // The main package waits for the request queue.
+    fSignIn = std::make_unique<TSignIn>(std::move(signIn));
+  }
+  setup.links.signIn = fSignIn.get();
   setup.links.loginDone = signInCompleted;
   setup.links.shuttingDown = [] { return Closing; };
   setup.links.clearSignedIn = [] { SignedIn = false; };

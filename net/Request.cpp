@@ -114,6 +114,7 @@ void TRequest::Execute()
       fClient->Terminate();
   }
   fHasClient.store(true);
+  fLoop.wakeWaiters(); // a SetAccount waiting for the client
   fLastPing = std::chrono::steady_clock::now();
   while (!fTerminated.load()) {
     try {
@@ -194,6 +195,19 @@ QString TRequest::Login() const
 {
   const std::lock_guard lock(fMutex);
   return fLogin;
+}
+
+TNetAccount TRequest::account() const
+{
+  const std::lock_guard lock(fMutex);
+  return fAccount;
+}
+
+void TRequest::setLogin(const QString& login)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  const std::lock_guard lock(fMutex);
+  fLogin = login;
 }
 
 void TRequest::Stop()

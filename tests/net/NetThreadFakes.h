@@ -154,6 +154,12 @@ public:
     const std::lock_guard lock(fMutex);
     return fReplies.count(text);
   }
+  // The replies so far, in order.
+  QStringList allReplies() const
+  {
+    const std::lock_guard lock(fMutex);
+    return fReplies;
+  }
 
 private:
   mutable std::mutex fMutex;
@@ -192,7 +198,12 @@ private:
 // One network thread with fakes, on the test's virtual main loop.
 class TThreadHarness {
 public:
-  TThreadHarness(quint16 port, const QString& caFile, const QString& sharedLogin = QString())
+  // What `makeSignIn` makes of the harness replaces the fake sign-in.
+  using TMakeSignIn = std::function<std::unique_ptr<INetSignIn>(TThreadHarness&)>;
+  TThreadHarness(quint16 port,
+                 const QString& caFile,
+                 const QString& sharedLogin = QString(),
+                 const TMakeSignIn& makeSignIn = {})
       : fScreen(trace), fSignIn(trace), fFriends(trace)
   {
     TRequest::TSetup setup;
@@ -205,7 +216,9 @@ public:
     setup.loop = &loop;
     setup.links.mainScreen = [this] { return &fScreen; };
     setup.links.queue = &queue;
-    setup.links.signIn = &fSignIn;
+    if (makeSignIn)
+      fOwnSignIn = makeSignIn(*this);
+    setup.links.signIn = fOwnSignIn ? fOwnSignIn.get() : &fSignIn;
     setup.links.friendList = &fFriends;
     setup.links.localUser = &fUser;
     setup.links.pacer = &pacer;
@@ -264,12 +277,17 @@ private:
   TFakeSignIn fSignIn;
   TFakeFriendList fFriends;
   TFakeLocalUser fUser;
+  std::unique_ptr<INetSignIn> fOwnSignIn;
   quint16 fPort = 0;
   std::atomic<bool> fEnded{false};
 
 public:
   TFakeMainScreen& screen() { return fScreen; }
   TFakeSignIn& signInFake() { return fSignIn; }
+  TFakeFriendList& friendList() { return fFriends; }
+  TFakeLocalUser& localUser() { return fUser; }
+  // The sign-in the thread uses.
+  INetSignIn& signInLink() { return fOwnSignIn ? *fOwnSignIn : fSignIn; }
 };
 
 } // namespace netthread

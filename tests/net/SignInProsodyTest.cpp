@@ -1,0 +1,194 @@
+// The sign-in against prosody on loopback playing the service: the passwords the module
+// takes, the shared account confirming a login until the service issues its token, that
+// token saved and signing the own account in, the main package request and its reply, and
+// a log that holds no secret of any of it.
+#include "appcore/CoreGlobals.h"
+#include "config/ConnectionSettings.h"
+#include "core/Log.h"
+#include "core/VariantList.h"
+#include "net/SignIn.h"
+#include "tests/net/NetThreadFakes.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace netthread;
+
+const QString kHardwareId = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+
+QString dump(const TTrace& trace)
+{
+  return trace.lines.join(u'\n');
+}
+
+class SignInProsody : public TProsodySuite {
+protected:
+  static QString caFile() { return sCerts->path() + u"/ca.pem"_qs; }
+};
+
+// The credentials the module takes, and the resource it binds them to.
+TEST_F(SignInProsody, TheModuleTakesAnAccountOnlyWithItsKey)
+{
+  const struct {
+    const char* name;
+    QString login, key, resource;
+    bool accepted;
+  } rows[] = {
+      {"own account with its key", kProsodyLogin, u"314159265"_qs, u"app"_qs, true},
+      {"own account with another key", kProsodyLogin, u"314159266"_qs, u"app"_qs, false},
+      {"own account without a key", kProsodyLogin, u"0"_qs, u"app"_qs, false},
+      {"shared account with its key", kProsodySharedLogin, u"271828182"_qs, u"app"_qs, true},
+      {"shared account confirming a login", kProsodySharedLogin, kProsodyLogin, kProsodyLogin, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TClient c(caFile(), QStringList{u"vynd.test"_qs}, sProsody->port());
+    c.xmpp->JabberID = row.login + u"@vynd.test"_qs;
+    c.xmpp->Resource = row.resource;
+    c.xmpp->Password = servicePassword(row.login, row.key);
+    c.xmpp->Login();
+    if (row.accepted) {
+      ASSERT_TRUE(c.runUntil([&] { return c.xmpp->sessionEstablished(); })) << c.events.join(u'\n').toStdString();
+      EXPECT_EQ(c.xmpp->boundJid(), row.login + u"@vynd.test/"_qs + row.resource);
+    } else {
+      ASSERT_TRUE(c.runUntil([&] { return !c.events.filter(u"not-authorized"_qs).isEmpty(); }))
+          << c.events.join(u'\n').toStdString();
+    }
+  }
+}
+
+// One network thread with the real sign-in, which asks a fake queue for the main package.
+struct TSignedThread {
+  TSignedThread(const QString& authFolder, quint16 port, const QString& caFile)
+      : harness(port, caFile, kProsodySharedLogin, [&](TThreadHarness& h) { return makeSignIn(h, authFolder, port); }),
+        signIn(static_cast<TSignIn&>(harness.signInLink()))
+  {}
+
+  std::unique_ptr<INetSignIn> makeSignIn(TThreadHarness& h, const QString& authFolder, quint16 port)
+  {
+    TSignIn::TSetup setup;
+    setup.loop = &h.loop;
+    setup.service.domain = u"vynd.test"_qs;
+    setup.service.port = port;
+    setup.service.sharedLogin = kProsodySharedLogin;
+    setup.service.platformWord = u"wind"_qs;
+    setup.service.platformText = u"win64"_qs;
+    setup.service.salt = kProsodySalt;
+    setup.service.tokenKey = kProsodyTokenKey;
+    setup.authFolder = authFolder;
+    setup.machineId = kProsodyMachineId;
+    setup.deviceKey = QByteArrayLiteral("fedcba9876543210");
+    setup.hardwareId = kHardwareId;
+    setup.mainScreen = [&h] { return &h.screen(); };
+    setup.localUser = &h.localUser();
+    setup.friendList = &h.friendList();
+    setup.queueRequest = [this](TObject*,
+                                quint32,
+                                TRequestEvent event,
+                                const QString& path,
+                                const QString& method,
+                                const QString&,
+                                const TVariantDynArray& params,
+                                TGetInterfaceEvent) {
+      requests += path + u' ' + method + u' ' + varArrayToStr(params);
+      events.push_back(std::move(event));
+      return true;
+    };
+    return std::make_unique<TSignIn>(std::move(setup));
+  }
+
+  bool signedIn()
+  {
+    return harness.until([&] { return harness.trace.has(u"LoginDone"_qs); });
+  }
+
+  QStringList requests;
+  std::vector<TRequestEvent> events;
+  TThreadHarness harness;
+  TSignIn& signIn;
+};
+
+TEST_F(SignInProsody, AnIssuedTokenIsSavedAndSignsTheOwnAccountIn)
+{
+  QTemporaryDir data;
+  const QString auth = data.path() + u"/auth"_qs;
+  setLogFolder(data.path());
+  TConnectionSettings::publish(TConnectionSettings{true, u"127.0.0.1"_qs});
+  QString token;
+
+  // 1. No saved sign-in: the shared account confirms the typed login.
+  {
+    TSignedThread t(auth, sProsody->port(), caFile());
+    TRequest& thread = *t.harness.thread;
+    t.signIn.SetAccount(thread, u"+7 900 123-45-67"_qs, 0, QString());
+    EXPECT_EQ(thread.account().login, kProsodySharedLogin);
+    EXPECT_EQ(thread.account().resource, kProsodyLogin);
+    ASSERT_TRUE(t.signedIn()) << dump(t.harness.trace).toStdString();
+    EXPECT_FALSE(thread.IsSignedIn());
+
+    // The service issues the token; saved, it reads back as its key.
+    t.harness.queue.queue(u"token"_qs);
+    thread.wake();
+    ASSERT_TRUE(t.harness.until([&] { return !t.harness.queue.allReplies().filter(u"$sc$="_qs).isEmpty(); }));
+    token = t.harness.queue.allReplies().filter(u"$sc$="_qs).first().mid(5);
+    t.signIn.SaveLoginToken(thread, token);
+    EXPECT_EQ(thread.Login(), kProsodyLogin);
+    EXPECT_EQ(t.signIn.ReadLoginToken(thread), kProsodyKey);
+  }
+
+  // 2. The next sign-in of that login takes its own account with the key.
+  {
+    TSignedThread t(auth, sProsody->port(), caFile());
+    TRequest& thread = *t.harness.thread;
+    t.harness.localUser().name = u"Ann"_qs;
+    t.harness.localUser().version = 42;
+    t.signIn.SetAccount(thread, kProsodyLogin, 0, QString());
+    EXPECT_EQ(thread.account().login, kProsodyLogin);
+    EXPECT_EQ(thread.account().keyNumber, kProsodyKey);
+    ASSERT_TRUE(t.signedIn()) << dump(t.harness.trace).toStdString();
+    EXPECT_TRUE(thread.IsSignedIn());
+
+    // The main package request, asked for once the presence went out.
+    const int bias = QDateTime::currentDateTime().offsetFromUtc() / 3600;
+    ASSERT_EQ(t.requests.size(), 1);
+    EXPECT_EQ(t.requests.first(),
+              u"mwnd/vynd get "_qs
+                  + varArrayToStr({TVariant(kHardwareId),
+                                   TVariant(u"win64"_qs),
+                                   TVariant(u"1.0.9.7"_qs),
+                                   TVariant(u"wind/3735928559/%1"_qs.arg(bias))}));
+    SignedIn = false;
+    t.events.front()(TRequestStatus::rsSuccess, u"mwnd/vynd/get"_qs, QString());
+    EXPECT_TRUE(SignedIn);
+    EXPECT_TRUE(thread.signedIn());
+  }
+  SignedIn = false;
+  LastAuth.clear();
+  TConnectionSettings::publish(TConnectionSettings());
+  setLogFolder(QString());
+
+  // 3. The log names who signed in, and holds no password, token or key number.
+  QFile file(data.path() + u"/vynd.log"_qs);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString log = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(log.contains(u"Authorization by Ann appVer#42"_qs)) << log.toStdString();
+  const QString secrets[] = {
+      servicePassword(kProsodyLogin).section(u'/', -1),
+      servicePassword(kProsodySharedLogin, kProsodyLogin).section(u'/', -1),
+      token,
+      token.section(u'.', 1),
+      QString::number(kProsodyKey),
+      QString::number(kProsodySharedKey),
+      kProsodySalt,
+  };
+  for (const QString& secret : secrets) {
+    ASSERT_FALSE(secret.isEmpty());
+    EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+  }
+}
+
+} // namespace
