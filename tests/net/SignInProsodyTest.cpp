@@ -191,4 +191,21 @@ TEST_F(SignInProsody, AnIssuedTokenIsSavedAndSignsTheOwnAccountIn)
   }
 }
 
+// A key the service refuses sends the login to the shared account, which confirms it.
+TEST_F(SignInProsody, ARefusedKeyMovesTheLoginToTheSharedAccount)
+{
+  QTemporaryDir data;
+  TConnectionSettings::publish(TConnectionSettings{true, u"127.0.0.1"_qs});
+  {
+    TSignedThread t(data.path() + u"/auth"_qs, sProsody->port(), caFile());
+    TRequest& thread = *t.harness.thread;
+    t.signIn.SetAccount(thread, kProsodyLogin, kProsodyKey + 1, QString());
+    ASSERT_TRUE(t.signedIn()) << dump(t.harness.trace).toStdString();
+    EXPECT_EQ(thread.account().login, kProsodySharedLogin);
+    EXPECT_EQ(thread.account().resource, kProsodyLogin);
+  }
+  LastAuth.clear();
+  TConnectionSettings::publish(TConnectionSettings());
+}
+
 } // namespace
