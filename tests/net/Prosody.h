@@ -83,6 +83,12 @@ public:
     QFile file(fDir.path() + u"/auth.log"_qs);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
+  // The main package requests the module saw, their lines joined by "|", one a line.
+  QString requestLog() const
+  {
+    QFile file(fDir.path() + u"/requests.log"_qs);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
   QString log() const
   {
     QFile file(fDir.path() + u"/prosody.log"_qs);

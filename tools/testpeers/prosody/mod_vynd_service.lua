@@ -13,7 +13,8 @@
 -- and resource "app", or with a user's login in place of the key and as its resource. Such a
 -- session's request "token" is answered with the "$sc$" line of that login's token:
 -- "<k>.<t>", t the hexadecimal HMAC-SHA256 over "<k>/<login>/<m>" keyed with `vynd_token_key`,
--- m the machine identifier of the password.
+-- m the machine identifier of the password. The main package request is recorded and
+-- answered with a fixture package.
 --
 -- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
 -- put in place when prosody loads the roster. Pings the client sends to its own account are
@@ -88,12 +89,27 @@ local function account_allows(login, k)
 	return k == key, nil;
 end
 
--- The reply of a sign-in request, or nothing for other texts.
+local main_package = module:get_option_string("vynd_main_package", "");
+local request_log = module:get_option_string("vynd_request_log");
+
+-- The reply of a sign-in request, or nothing for other texts. The main package request
+-- (path line "mwnd/vynd") is recorded in `vynd_request_log`, its lines joined by "|", and
+-- answered with the package `vynd_main_package`.
 local function signin_reply(session, text)
 	local login = session.vynd_confirms;
 	if text == "token" and login and keys[login] then
 		local k = tostring(keys[login]);
 		return "$sc$=" .. k .. "." .. hashes.hmac_sha256(token_key, k .. "/" .. login .. "/" .. session.vynd_machine, true);
+	end
+	local lines = {};
+	for line in text:gmatch("[^\r\n]+") do lines[#lines + 1] = line; end
+	if lines[3] == "mwnd/vynd" then
+		local file = request_log and io.open(request_log, "a");
+		if file then
+			file:write(table.concat(lines, "|"), "\n");
+			file:close();
+		end
+		return main_package;
 	end
 end
 
