@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "cross_controls/ControlScripts.h"
 #include "media/MediaScripts.h"
+#include "net/NetScripts.h"
 #include "platform/QuitSignals.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
@@ -104,6 +105,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   RegisterGlobalAppCoreScripts();
   RegisterGlobalMediaScripts();
   RegisterGlobalControlScripts();
+  RegisterGlobalNetScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both

@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/MainInterf.h"
 #include "core/ServiceConfig.h"
+#include "core/VariantUtils.h"
 #include "media/AudioManager.h"
 #include "media/SoundLibrary.h"
 #include "media/Speech.h"
@@ -67,6 +68,23 @@ void signInCompleted()
   }
 }
 
+// The thread's request queue: the version line from the shipped platform texts, the content
+// folder of the screens' packages, and the general settings' offline switch.
+std::shared_ptr<TRequestQueue> createRequestQueue(MainLoop& loop, const QByteArray& shipped)
+{
+  TRequestQueue::TSetup setup;
+  setup.loop = &loop;
+  setup.versionLine = AppVersion + u'.' + serviceIniValue(shipped, u"service", u"platform_text")
+                      + serviceIniValue(shipped, u"service", u"build_letter");
+  setup.contentFolder = Dirs.Data.isEmpty() ? QString() : Dirs.Data + u"/content";
+  setup.offline = [] {
+    TConfigParam* offline = Conf ? Conf->get(u"init")->find(u"offline") : nullptr;
+    return offline && varIsTrue(offline->GetValue());
+  };
+  setup.languageCode = [] { return CurrentLangID; };
+  return std::make_shared<TRequestQueue>(std::move(setup));
+}
+
 } // namespace
 
 TProgramSubsystems::TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
@@ -95,6 +113,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     const QByteArray shipped = serviceIniText();
     setup.sharedLogin = serviceIniValue(shipped, u"service", u"shared_login");
     setup.errorHost = serviceIniValue(shipped, u"service", u"error_host");
+    setup.requestQueue = createRequestQueue(fLoop, shipped);
   } catch (const Exception& e) {
     writeLog(QStringLiteral("No network thread: ") + e.message());
     return nullptr;
@@ -118,7 +137,6 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     signIn.hardwareId = getHardwareId();
     signIn.mainScreen = setup.links.mainScreen;
     // No local user yet (the user model gives its own): the sign-in knows nobody.
-    // The main package waits for the request queue.
     fSignIn = std::make_unique<TSignIn>(std::move(signIn));
   }
   setup.links.signIn = fSignIn.get();

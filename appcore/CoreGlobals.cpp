@@ -5,6 +5,8 @@ bool CoreStarted = false;
 bool Closing = false;
 bool Quitting = false;
 bool SignedIn = false;
+TUpdater Updater;
+TMainScreenValues MainScreenValues;
 QString CurrentLangID = QStringLiteral("en");
 
 const QString AppVersion = QStringLiteral("1.0.9.7");

@@ -2,6 +2,7 @@
 // in its fixed order and the shut-down clears them; all of them belong to the main thread.
 #pragma once
 
+#include "appcore/ServiceValues.h"
 #include "appcore/SharedObjects.h" // GlobalLang, LastAuth, InterfaceList
 
 #include <QString>
@@ -29,6 +30,10 @@ extern QString CurrentLangID;
 // Set when a sign-in to the service has completed; cleared by the network thread when a
 // new one starts and whenever its session ends.
 extern bool SignedIn;
+
+// Set from the meta lines of the service's replies.
+extern TUpdater Updater;
+extern TMainScreenValues MainScreenValues;
 
 // The program's version, four dotted numbers; versionToNumber gives its 32-bit number.
 extern const QString AppVersion;

@@ -27,6 +27,12 @@ public:
   virtual void SetID(quint32 aValue) = 0;
   virtual void SetVersion(quint32 aValue) = 0;
   virtual void SetLang(const QString& aValue) = 0;
+  virtual QString Name() const = 0;
+  // The gender code (its low byte counts).
+  virtual void SetGender(quint8 aValue) = 0;
+  // Reads the user record in its Base64 text form; a record that ends early leaves the
+  // fields it does not reach unchanged.
+  virtual void Unserialize(const QString& aValue) = 0;
 };
 
 class TCoreSpeech : public TObject {

@@ -72,6 +72,12 @@ public:
   // The thread ends: every queued and awaiting request leaves, with callbacks unless
   // `terminated`.
   virtual void failAll(bool terminated) = 0;
+  // A new connection starts: identifiers restart, so replies on it match only requests sent
+  // on it.
+  virtual void newConnection() = 0;
+  // The new connection's session is established: requests still awaiting a reply on an
+  // earlier connection fail.
+  virtual void sessionEstablished() = 0;
 };
 
 // The sign-in. Main thread.
@@ -97,6 +103,8 @@ public:
   // Computes the presence the rooms call for, then sends it when it changed.
   virtual void ComputePresence(TRequest& thread) = 0;
   virtual void SetPresence(TRequest& thread) = 0;
+  // Forgets the presence last sent, so that the next SetPresence sends it again.
+  virtual void ForgetSentPresence(TRequest& thread) = 0;
   // Announces a status text (a language key or a contact's line).
   virtual void AnnounceStatus(TRequest& thread, const QString& text) = 0;
   virtual void RosterLoaded(TRequest& thread) = 0;

@@ -24,6 +24,8 @@ public:
   bool checkTimeouts() override { return false; }
   void matchReply(const QString&, const QString&) override {}
   void failAll(bool) override {}
+  void newConnection() override {}
+  void sessionEstablished() override {}
 };
 
 class TNoSignIn : public INetSignIn {
@@ -39,6 +41,7 @@ class TNoFriendList : public INetFriendList {
 public:
   void ComputePresence(TRequest&) override {}
   void SetPresence(TRequest&) override {}
+  void ForgetSentPresence(TRequest&) override {}
   void AnnounceStatus(TRequest&, const QString&) override {}
   void RosterLoaded(TRequest&) override {}
   void RosterInsert(TRequest&, TRoster&) override {}
@@ -94,6 +97,10 @@ TRequest::TRequest(TSetup setup)
     links.localUser = &gNoLocalUser;
   if (!fSetup.network)
     fSetup.network = fOwnNetwork.get();
+  if (fSetup.requestQueue) {
+    links.queue = fSetup.requestQueue.get();
+    attachQueue(*fSetup.requestQueue);
+  }
   fLogin = fSetup.lastAuth;
   if (links.clearSignedIn)
     links.clearSignedIn();
@@ -121,6 +128,7 @@ void TRequest::Execute()
       Pass();
       // States the client enters without an event (rsAuthorization) are seen here.
       fReadyState.store(fXmpp->ReadyState());
+      fOwnPresence.store(fXmpp->Presence());
       fAuthenticated.store(fXmpp->authenticated());
     } catch (const Exception& e) {
       runGuarded(e.message());
@@ -141,6 +149,13 @@ void TRequest::Execute()
   // Nothing of this thread stays queued on the main thread; the terminate handler (which runs
   // even though the thread is terminated) is the last use of the main loop.
   fLoop.removePosted(this);
+  // A queue that outlives the thread no longer reaches it.
+  if (fSetup.requestQueue) {
+    try {
+      fLoop.callSync([this] { fSetup.requestQueue->attach({}); });
+    } catch (const EMainLoopClosed&) {
+    }
+  }
   if (fSetup.onTerminate) {
     try {
       fLoop.callSync([this] { fSetup.onTerminate(*this); });
@@ -361,6 +376,7 @@ void TRequest::wireClient(TXmpp& client)
     XmppReadyState(rs);
   };
   client.OnReadyAuthd = [this](TXmpp&) {
+    fSetup.links.queue->sessionEstablished();
     sync([this] {
       INetFriendList& friends = *fSetup.links.friendList;
       friends.ComputePresence(*this);
@@ -447,6 +463,7 @@ void TRequest::signInAttempt(TXmpp& client)
   client.Port = account.port;
   client.IP = account.ip;
   client.Password = password;
+  fSetup.links.queue->newConnection();
   client.Login();
   fLastPing = std::chrono::steady_clock::now();
 }
@@ -507,4 +524,51 @@ void TRequest::Pass()
 
   // Nothing to do in this pass (the client is connecting, or the counter is even).
   fPacer.idle(kPassIdle, -1);
+}
+
+void TRequest::attachQueue(TRequestQueue& queue)
+{
+  TRequestQueue::TThreadHooks hooks;
+  hooks.mainThread = [this](const std::function<void()>& task) { return sync(task); };
+  hooks.queued = [this] {
+    {
+      // No keep-alive ping goes out while a request waits to be sent.
+      const std::lock_guard lock(fMutex);
+      if (fClient)
+        fClient->setWaitResponde(true);
+    }
+    fPacer.wake();
+  };
+  hooks.online = [this] { return !fTerminated.load() && fXmpp && fXmpp->ReadyState() == TXMPPReadyState::rsOnline; };
+  hooks.readMeta = [this](QString& text) { StripReplyMeta(text, true); };
+  queue.attach(std::move(hooks));
+}
+
+void TRequest::StripReplyMeta(QString& text, bool saveToken)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  ::StripReplyMeta(text, saveToken, this);
+}
+
+void TRequest::SaveLoginToken(const QString& token)
+{
+  fSetup.links.signIn->SaveLoginToken(*this, token);
+}
+
+bool TRequest::clientOnline() const
+{
+  return GetReadyState() == TXMPPReadyState::rsOnline;
+}
+
+bool TRequest::ownPresenceOffline() const
+{
+  return fOwnPresence.load() == TXMPPPresence::psOffline;
+}
+
+void TRequest::ResendPresence()
+{
+  INetFriendList& friends = *fSetup.links.friendList;
+  friends.ForgetSentPresence(*this);
+  friends.ComputePresence(*this);
+  friends.SetPresence(*this);
 }

@@ -24,6 +24,8 @@
 #include "core/MainLoop.h"
 #include "net/NetSettings.h"
 #include "net/NetThreadLinks.h"
+#include "net/ReplyMeta.h"
+#include "net/RequestQueue.h"
 #include "net/RosterMirror.h"
 #include "net/Xmpp.h"
 
@@ -36,7 +38,7 @@
 #include <memory>
 #include <mutex>
 
-class TRequest : public TCoreNetworkThread {
+class TRequest : public TCoreNetworkThread, private IReplyMetaHost {
 public:
   // How long a pass idles when the thread has no account, and when it has nothing else to do.
   static constexpr std::chrono::milliseconds kNoAccountIdle{510};
@@ -59,6 +61,8 @@ public:
     std::shared_ptr<const TNetLanguage> language; // may be null (keys are used)
     MainLoop* loop = nullptr;                     // required
     TNetThreadLinks links;
+    // The request queue the thread owns and serves; when set, it is the links' queue.
+    std::shared_ptr<TRequestQueue> requestQueue;
     QString lastAuth;    // the last sign-in login
     QString sharedLogin; // the shared account's login; '' for none
     QString errorHost;   // the error text that stands for an unreachable service; '' for none
@@ -105,6 +109,12 @@ public:
   // Any thread: ends the thread's idle wait (a request was queued).
   void wake() { fPacer.wake(); }
 
+  // Main thread: the queue of the thread's requests; nullptr when the setup gave none.
+  TRequestQueue* requestQueue() const { return fSetup.requestQueue.get(); }
+  // Main thread: reads the meta lines of a reply or package block, applies them and leaves
+  // the rest in `text`; with `saveToken` a "$sc$" token is saved.
+  void StripReplyMeta(QString& text, bool saveToken);
+
   // Main thread: the roster as scripts and rows see it.
   TRosterMirror& Roster() { return fMirror; }
   // The state the friend list and the sign-in read.
@@ -149,6 +159,13 @@ private:
   void HandleError();
   void errorFollowUps(TXmpp& client);
 
+  // IReplyMetaHost. Main thread.
+  void SaveLoginToken(const QString& token) override;
+  bool clientOnline() const override;
+  bool ownPresenceOffline() const override;
+  void ResendPresence() override;
+  void attachQueue(TRequestQueue& queue);
+
   // Main thread.
   void ResetSignedIn();
   void ConnectionFailed();
@@ -169,6 +186,7 @@ private:
   std::atomic<bool> fAuthenticated{false}; // the client's credential was accepted
   std::atomic<quint32> fPassCounter{0};
   std::atomic<TXMPPReadyState> fReadyState{TXMPPReadyState::rsOffline};
+  std::atomic<TXMPPPresence> fOwnPresence{TXMPPPresence::psOffline};
   std::atomic<bool> fHasClient{false};
   mutable std::mutex fMutex; // guards fCommands, fAccount, fLogin and fClient's lifetime for Stop
   std::deque<std::function<void(TXmpp&)>> fCommands;

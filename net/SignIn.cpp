@@ -150,11 +150,11 @@ void TSignIn::RequestMainPackage(TRequest& thread)
   INetMainScreen* screen = mainScreen();
   INetLocalUser* user = fSetup.localUser;
   const bool signedInUser = user && user->Role() != 0 && user->ID() != 0;
-  if (!screen || signedInUser || !fSetup.queueRequest)
+  TRequestQueue* queue = thread.requestQueue();
+  if (!screen || signedInUser || (!fSetup.queueRequest && !queue))
     return;
   // 1. The rooms to open come with the package's reply.
-  if (fSetup.clearPendingRooms)
-    fSetup.clearPendingRooms();
+  MainScreenValues.pendingRooms.clear();
   // 2. The hash of the cached package, and the computer's and program's texts.
   const QString hash = screen->CacheHash(kMainScript);
   const TVariantDynArray params = {
@@ -166,20 +166,19 @@ void TSignIn::RequestMainPackage(TRequest& thread)
   };
   // 3. A request of no screen: it goes as soon as the client is online.
   TRequest* sender = &thread;
-  fSetup.queueRequest(
-      nullptr,
-      0,
-      [this, sender](TRequestStatus rs, const QString& id, const QString& reply) {
-        MainPackageReply(*sender, rs, id, reply);
-      },
-      QString::fromUtf16(kMainPackagePath),
-      QString::fromUtf16(kMainPackageMethod),
-      hash,
-      params,
-      [this](QString& data) {
-        if (INetMainScreen* current = mainScreen())
-          current->GetInterface(data);
-      });
+  const TRequestEvent reply = [this, sender](TRequestStatus rs, const QString& id, const QString& text) {
+    MainPackageReply(*sender, rs, id, text);
+  };
+  const TGetInterfaceEvent package = [this](QString& data) {
+    if (INetMainScreen* current = mainScreen())
+      current->GetInterface(data);
+  };
+  const QString path = QString::fromUtf16(kMainPackagePath);
+  const QString method = QString::fromUtf16(kMainPackageMethod);
+  if (fSetup.queueRequest)
+    fSetup.queueRequest(nullptr, 0, reply, path, method, hash, params, package);
+  else
+    queue->QueueRequest(nullptr, 0, reply, path, method, hash, params, package);
 }
 
 void TSignIn::MainPackageReply(TRequest& thread, TRequestStatus rs, const QString& id, const QString& reply)

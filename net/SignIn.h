@@ -60,10 +60,9 @@ public:
     std::function<INetMainScreen*()> mainScreen; // nullptr while there is none
     INetLocalUser* localUser = nullptr;          // nullptr: nobody (no name, role or ID)
     INetFriendList* friendList = nullptr;        // nullptr: no friend list to rebuild
-    // Empty: the main package is not requested (no queue).
+    // Where the main package is queued; empty: the queue of the thread that asks for it
+    // (none: it is not requested).
     TQueueRequest queueRequest;
-    // The pending room list of the reply meta lines, cleared before the main package.
-    std::function<void()> clearPendingRooms;
   };
 
   // The main package's path and method.

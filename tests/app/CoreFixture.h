@@ -68,6 +68,9 @@ public:
   void SetID(quint32 v) override { fTrace << u"me id "_qs + QString::number(v); }
   void SetVersion(quint32 v) override { fTrace << u"me version "_qs + QString::number(v); }
   void SetLang(const QString& v) override { fTrace << u"me lang "_qs + v; }
+  QString Name() const override { return QString(); }
+  void SetGender(quint8) override {}
+  void Unserialize(const QString&) override {}
   TTrace& fTrace;
 };
 

@@ -71,10 +71,10 @@ public:
     fTrace.add(u"SetAccount %1 %2 %3"_qs.arg(login).arg(key).arg(resource));
   }
   quint32 ReadLoginToken(TRequest&) override { return 0; }
-  void SaveLoginToken(TRequest&, const QString&) override { ++savedTokens; }
+  void SaveLoginToken(TRequest&, const QString&) override { ++tokensSaved; }
   void RequestMainPackage(TRequest&) override { fTrace.add(u"RequestMainPackage"_qs); }
   int passwords = 0;
-  int savedTokens = 0;
+  int tokensSaved = 0;
   bool wrongPassword = false;
 
 private:
@@ -93,6 +93,7 @@ public:
     if (thread.GetReadyState() == TXMPPReadyState::rsOnline)
       thread.SendPresence(TXMPPPresence::psChat, u"#"_qs, u"Me"_qs);
   }
+  void ForgetSentPresence(TRequest&) override { fTrace.add(u"ForgetSentPresence"_qs); }
   void AnnounceStatus(TRequest&, const QString& text) override { fTrace.add(u"announce "_qs + text); }
   void RosterLoaded(TRequest&) override { fTrace.add(u"RosterLoaded"_qs); }
   void RosterInsert(TRequest&, TRoster& e) override
@@ -147,6 +148,8 @@ public:
     fReplies += msg;
   }
   void failAll(bool) override {}
+  void newConnection() override {}
+  void sessionEstablished() override {}
   // How many replies carried `text` (counted under the lock: no list is shared between the
   // threads).
   qsizetype replies(const QString& text) const
@@ -198,11 +201,13 @@ private:
 // One network thread with fakes, on the test's virtual main loop.
 class TThreadHarness {
 public:
-  // What `makeSignIn` makes of the harness replaces the fake sign-in.
+  // With `requestQueue` the thread serves that queue instead of the fake one; what
+  // `makeSignIn` makes of the harness replaces the fake sign-in.
   using TMakeSignIn = std::function<std::unique_ptr<INetSignIn>(TThreadHarness&)>;
   TThreadHarness(quint16 port,
                  const QString& caFile,
                  const QString& sharedLogin = QString(),
+                 std::shared_ptr<TRequestQueue> requestQueue = nullptr,
                  const TMakeSignIn& makeSignIn = {})
       : fScreen(trace), fSignIn(trace), fFriends(trace)
   {
@@ -226,6 +231,7 @@ public:
     setup.lastAuth = u"79001234567"_qs;
     setup.sharedLogin = sharedLogin;
     setup.onTerminate = [this](TRequest&) { fEnded = true; };
+    setup.requestQueue = std::move(requestQueue);
     fPort = port;
     TRequest::ForgetLastReadyState();
     thread = TRequest::Create(std::move(setup));

@@ -64,7 +64,11 @@ TEST_F(SignInProsody, TheModuleTakesAnAccountOnlyWithItsKey)
 // One network thread with the real sign-in, which asks a fake queue for the main package.
 struct TSignedThread {
   TSignedThread(const QString& authFolder, quint16 port, const QString& caFile)
-      : harness(port, caFile, kProsodySharedLogin, [&](TThreadHarness& h) { return makeSignIn(h, authFolder, port); }),
+      : harness(port,
+                caFile,
+                kProsodySharedLogin,
+                nullptr,
+                [&](TThreadHarness& h) { return makeSignIn(h, authFolder, port); }),
         signIn(static_cast<TSignIn&>(harness.signInLink()))
   {}
 

@@ -63,4 +63,26 @@ inline void expectListedTextsRegistered(const QString& folderPath)
   }
 }
 
+// Every <class>.txt of the folder lists that class's property declarations, in order.
+inline void expectListedPropertiesInOrder(const QString& folderPath)
+{
+  const QDir folder(folderPath);
+  const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty()) << "no property lists in " << folder.path().toStdString();
+  for (const QString& name : files) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QStringList listed;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+      if (!line.isEmpty() && !line.startsWith(u'#'))
+        listed.append(line);
+    const TScriptClass* cls = GetScriptGlobal()->FindClass(name.chopped(4));
+    ASSERT_NE(cls, nullptr) << name.toStdString();
+    QStringList registered;
+    for (const auto& property : cls->Properties)
+      registered.append(property->Declaration);
+    EXPECT_EQ(registered.join(u'\n').toStdString(), listed.join(u'\n').toStdString()) << name.toStdString();
+  }
+}
+
 } // namespace declaration_check

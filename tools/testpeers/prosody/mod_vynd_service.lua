@@ -172,9 +172,52 @@ local function push(session, from, text)
 		:tag("reqts", { xmlns = xmlns_reqts }):text(text));
 end
 
+-- Fixture replies of the request queue's tests, chosen by the method line of the queue's
+-- request text (language, kind, path, version line, method, parameters; one per line):
+--   meta    a reply with meta lines before its text
+--   err     the reply "err"
+--   echo    the reply "echo"
+--   late    its reply half a second later
+--   silent  no reply; its identifier is remembered
+--   reuse   first a reply carrying the identifier of the last silent request (which a request
+--           of a later connection may have again), then its own reply
+--   kick    no reply; the session is closed with "system-shutdown"
+-- Returns true when the text was a queue request it answered (or chose not to).
+local last_silent_id;
+local function queue_fixture(session, stanza, text)
+	local lines = {};
+	-- The parser hands line breaks over as LF.
+	for line in (text .. "\n"):gmatch("([^\r\n]*)[\r\n]") do lines[#lines + 1] = line; end
+	if lines[2] ~= "interf" then return false; end
+	local method = lines[5];
+	local function reply(id, body)
+		local answer = st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(body);
+		answer.attr.id = id;
+		session.send(answer);
+	end
+	if method == "meta" then
+		reply(stanza.attr.id, "$ip$=10.1.2.3\r\n$fr$=1\r\nmeta body");
+	elseif method == "err" or method == "echo" then
+		reply(stanza.attr.id, method);
+	elseif method == "late" then
+		module:add_timer(0.5, function() reply(stanza.attr.id, "late"); end);
+	elseif method == "silent" then
+		last_silent_id = stanza.attr.id;
+	elseif method == "reuse" then
+		if last_silent_id then reply(last_silent_id, "reused"); end
+		reply(stanza.attr.id, "own");
+	elseif method == "kick" then
+		session:close({ condition = "system-shutdown" });
+	else
+		return false;
+	end
+	return true;
+end
+
 module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
 	local session, stanza = event.origin, event.stanza;
 	local text = stanza.tags[1]:get_text() or "";
+	if queue_fixture(session, stanza, text) then return true; end
 	if text == "trigger:push" then
 		push(session, "mallory@" .. module.host .. "/app", "forged");
 		push(session, module.host, "push");
