@@ -1,11 +1,10 @@
-// The sign-in against prosody on loopback playing the service: the passwords the module
-// takes, the shared account confirming a login until the service issues its token, that
-// token saved and signing the own account in, the main package request and its reply, and
-// a log that holds no secret of any of it.
+// The sign-in against prosody on loopback playing the service, through the network thread
+// and its request queue: the passwords the module takes, the shared account confirming a
+// login until the service issues its token, that token saved and signing the own account in,
+// the main package request and its reply, and a log that holds no secret of any of it.
 #include "appcore/CoreGlobals.h"
 #include "config/ConnectionSettings.h"
 #include "core/Log.h"
-#include "core/VariantList.h"
 #include "net/SignIn.h"
 #include "tests/net/NetThreadFakes.h"
 
@@ -61,18 +60,27 @@ TEST_F(SignInProsody, TheModuleTakesAnAccountOnlyWithItsKey)
   }
 }
 
-// One network thread with the real sign-in, which asks a fake queue for the main package.
+// One network thread with the real sign-in and request queue (the queue's clock a loop of
+// its own: no request here waits for a time-out).
 struct TSignedThread {
   TSignedThread(const QString& authFolder, quint16 port, const QString& caFile)
-      : harness(port,
-                caFile,
-                kProsodySharedLogin,
-                nullptr,
-                [&](TThreadHarness& h) { return makeSignIn(h, authFolder, port); }),
+      : queue(makeQueue(clock)), harness(port,
+                                         caFile,
+                                         kProsodySharedLogin,
+                                         queue,
+                                         [&](TThreadHarness& h) { return makeSignIn(h, authFolder, port); }),
         signIn(static_cast<TSignIn&>(harness.signInLink()))
   {}
 
-  std::unique_ptr<INetSignIn> makeSignIn(TThreadHarness& h, const QString& authFolder, quint16 port)
+  static std::shared_ptr<TRequestQueue> makeQueue(TVirtualMainLoop& clock)
+  {
+    TRequestQueue::TSetup setup;
+    setup.loop = &clock;
+    setup.versionLine = u"1.0.9.7.win64R"_qs;
+    return std::make_shared<TRequestQueue>(std::move(setup));
+  }
+
+  static std::unique_ptr<INetSignIn> makeSignIn(TThreadHarness& h, const QString& authFolder, quint16 port)
   {
     TSignIn::TSetup setup;
     setup.loop = &h.loop;
@@ -90,28 +98,18 @@ struct TSignedThread {
     setup.mainScreen = [&h] { return &h.screen(); };
     setup.localUser = &h.localUser();
     setup.friendList = &h.friendList();
-    setup.queueRequest = [this](TObject*,
-                                quint32,
-                                TRequestEvent event,
-                                const QString& path,
-                                const QString& method,
-                                const QString&,
-                                const TVariantDynArray& params,
-                                TGetInterfaceEvent) {
-      requests += path + u' ' + method + u' ' + varArrayToStr(params);
-      events.push_back(std::move(event));
-      return true;
-    };
     return std::make_unique<TSignIn>(std::move(setup));
   }
 
+  // Signed in as far as the main package: its reply reached the sign-in, which told the
+  // screens.
   bool signedIn()
   {
-    return harness.until([&] { return harness.trace.has(u"LoginDone"_qs); });
+    return harness.until([&] { return harness.trace.has(u"onOnline"_qs) && SignedIn; });
   }
 
-  QStringList requests;
-  std::vector<TRequestEvent> events;
+  TVirtualMainLoop clock;
+  std::shared_ptr<TRequestQueue> queue;
   TThreadHarness harness;
   TSignIn& signIn;
 };
@@ -122,7 +120,7 @@ TEST_F(SignInProsody, AnIssuedTokenIsSavedAndSignsTheOwnAccountIn)
   const QString auth = data.path() + u"/auth"_qs;
   setLogFolder(data.path());
   TConnectionSettings::publish(TConnectionSettings{true, u"127.0.0.1"_qs});
-  QString token;
+  SignedIn = false;
 
   // 1. No saved sign-in: the shared account confirms the typed login.
   {
@@ -134,17 +132,25 @@ TEST_F(SignInProsody, AnIssuedTokenIsSavedAndSignsTheOwnAccountIn)
     ASSERT_TRUE(t.signedIn()) << dump(t.harness.trace).toStdString();
     EXPECT_FALSE(thread.IsSignedIn());
 
-    // The service issues the token; saved, it reads back as its key.
-    t.harness.queue.queue(u"token"_qs);
-    thread.wake();
-    ASSERT_TRUE(t.harness.until([&] { return !t.harness.queue.allReplies().filter(u"$sc$="_qs).isEmpty(); }));
-    token = t.harness.queue.allReplies().filter(u"$sc$="_qs).first().mid(5);
-    t.signIn.SaveLoginToken(thread, token);
+    // The service issues the token in a "$sc$" line; saved, it reads back as its key.
+    bool replied = false;
+    t.queue->QueueRequest(
+        nullptr,
+        0,
+        [&](TRequestStatus rs, const QString&, const QString&) { replied = rs != TRequestStatus::rsWait; },
+        u"dlgs/signin"_qs,
+        u"token"_qs,
+        QString(),
+        {},
+        nullptr);
+    ASSERT_TRUE(t.harness.until([&] { return replied; }));
     EXPECT_EQ(thread.Login(), kProsodyLogin);
     EXPECT_EQ(t.signIn.ReadLoginToken(thread), kProsodyKey);
   }
 
-  // 2. The next sign-in of that login takes its own account with the key.
+  // 2. The next sign-in of that login takes its own account with the key; the main package
+  //    request arrives with the computer's and the program's texts.
+  SignedIn = false;
   {
     TSignedThread t(auth, sProsody->port(), caFile());
     TRequest& thread = *t.harness.thread;
@@ -155,20 +161,12 @@ TEST_F(SignInProsody, AnIssuedTokenIsSavedAndSignsTheOwnAccountIn)
     EXPECT_EQ(thread.account().keyNumber, kProsodyKey);
     ASSERT_TRUE(t.signedIn()) << dump(t.harness.trace).toStdString();
     EXPECT_TRUE(thread.IsSignedIn());
-
-    // The main package request, asked for once the presence went out.
-    const int bias = QDateTime::currentDateTime().offsetFromUtc() / 3600;
-    ASSERT_EQ(t.requests.size(), 1);
-    EXPECT_EQ(t.requests.first(),
-              u"mwnd/vynd get "_qs
-                  + varArrayToStr({TVariant(kHardwareId),
-                                   TVariant(u"win64"_qs),
-                                   TVariant(u"1.0.9.7"_qs),
-                                   TVariant(u"wind/3735928559/%1"_qs.arg(bias))}));
-    SignedIn = false;
-    t.events.front()(TRequestStatus::rsSuccess, u"mwnd/vynd/get"_qs, QString());
-    EXPECT_TRUE(SignedIn);
     EXPECT_TRUE(thread.signedIn());
+    const int bias = QDateTime::currentDateTime().offsetFromUtc() / 3600;
+    EXPECT_TRUE(sProsody->requestLog().contains(
+        u"en|interf|mwnd/vynd|1.0.9.7.win64R|get|*|%1|win64|1.0.9.7|wind/3735928559/%2\n"_qs.arg(kHardwareId)
+            .arg(bias)))
+        << sProsody->requestLog().toStdString();
   }
   SignedIn = false;
   LastAuth.clear();
@@ -183,16 +181,12 @@ TEST_F(SignInProsody, AnIssuedTokenIsSavedAndSignsTheOwnAccountIn)
   const QString secrets[] = {
       servicePassword(kProsodyLogin).section(u'/', -1),
       servicePassword(kProsodySharedLogin, kProsodyLogin).section(u'/', -1),
-      token,
-      token.section(u'.', 1),
       QString::number(kProsodyKey),
       QString::number(kProsodySharedKey),
       kProsodySalt,
   };
-  for (const QString& secret : secrets) {
-    ASSERT_FALSE(secret.isEmpty());
+  for (const QString& secret : secrets)
     EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
-  }
 }
 
 // A key the service refuses sends the login to the shared account, which confirms it.

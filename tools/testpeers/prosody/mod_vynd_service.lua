@@ -11,7 +11,8 @@
 -- Accounts (the sign-in block below): `vynd_keys` maps a login to its key number. An own
 -- account signs in only with its key; the shared account `vynd_shared_login` with its own key
 -- and resource "app", or with a user's login in place of the key and as its resource. Such a
--- session's request "token" is answered with the "$sc$" line of that login's token:
+-- session's request "token" (the text, or the method of a queue's request) is answered with
+-- the "$sc$" line of that login's token:
 -- "<k>.<t>", t the hexadecimal HMAC-SHA256 over "<k>/<login>/<m>" keyed with `vynd_token_key`,
 -- m the machine identifier of the password. The main package request is recorded and
 -- answered with a fixture package.
@@ -96,13 +97,13 @@ local request_log = module:get_option_string("vynd_request_log");
 -- (path line "mwnd/vynd") is recorded in `vynd_request_log`, its lines joined by "|", and
 -- answered with the package `vynd_main_package`.
 local function signin_reply(session, text)
+	local lines = {};
+	for line in text:gmatch("[^\r\n]+") do lines[#lines + 1] = line; end
 	local login = session.vynd_confirms;
-	if text == "token" and login and keys[login] then
+	if (text == "token" or lines[5] == "token") and login and keys[login] then
 		local k = tostring(keys[login]);
 		return "$sc$=" .. k .. "." .. hashes.hmac_sha256(token_key, k .. "/" .. login .. "/" .. session.vynd_machine, true);
 	end
-	local lines = {};
-	for line in text:gmatch("[^\r\n]+") do lines[#lines + 1] = line; end
 	if lines[3] == "mwnd/vynd" then
 		local file = request_log and io.open(request_log, "a");
 		if file then
