@@ -149,7 +149,9 @@ TEST_F(SignInProsody, AnIssuedTokenIsSavedAndSignsTheOwnAccountIn)
   }
 
   // 2. The next sign-in of that login takes its own account with the key; the main package
-  //    request arrives with the computer's and the program's texts.
+  //    request arrives with the computer's and the program's texts. (The first thread has
+  //    freed itself: the texts it shared with the main thread are the main thread's alone.)
+  ASSERT_TRUE(waitFor([] { return TRequest::liveThreads() == 0; }, kExchangeTimeoutMs));
   SignedIn = false;
   {
     TSignedThread t(auth, sProsody->port(), caFile());
