@@ -49,7 +49,7 @@ struct TReqPacked {
   quint32 ownerKey = 0;            // the owner screen's number; 0 for requests of no screen
   bool hasOwner = false;           // queued by a screen (waits for the sign-in); never dereferenced
   QString path, method;            // the id the callbacks get is path + "/" + method
-  QString payload;                 // the request text after the language code and kind
+  QString payload;                 // language, kind, path, version line, method, hash line, parameters
   TRequestEvent event;             // may be empty
   TGetInterfaceEvent getInterface; // may be empty
   bool busy = false;               // one of its callbacks runs (guarded by the list lock)
@@ -126,14 +126,14 @@ public:
   void newConnection() override;
   void sessionEstablished() override;
 
-  // The text SendQueued sends for a record: language code, kind and payload, normalised.
-  static QString wireText(const QString& payload);
   // Any thread: how many records each list holds.
   qsizetype pendingCount() const;
   qsizetype awaitingCount() const;
 
 private:
   using TRecord = std::unique_ptr<TReqPacked>;
+  // The text SendQueued sends for a record's payload: normalised.
+  static QString wireText(const QString& payload);
   QString hashLine(const QString& path, const QString& hash) const;
   // Sends a record taken from fPending (it already sits in fAwaiting).
   void SendQueued(TReqPacked& r, TXmpp& client);
