@@ -8,6 +8,7 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "config/SettingsFile.h"
+#include "core/DeviceIdentity.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "core/MainInterf.h"
@@ -19,6 +20,7 @@
 #include "media/UrlStream.h"
 #include "net/NetServiceSettings.h"
 #include "net/Request.h"
+#include "net/SignIn.h"
 
 namespace {
 
@@ -43,6 +45,10 @@ public:
   }
   TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
   bool showsFriendList() override { return false; }
+  QString CacheHash(const QString&) override { return QStringLiteral("*"); }
+  void GetInterface(QString&) override {}
+  void RequestCompleted(TRequestStatus, const QString&, const QString&) override {}
+  void onOnline() override {}
 };
 
 TMainScreenLink gMainScreenLink;
@@ -81,6 +87,8 @@ std::shared_ptr<TRequestQueue> createRequestQueue(MainLoop& loop, const QByteArr
 
 } // namespace
 
+TProgramSubsystems::TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
+
 TProgramSubsystems::~TProgramSubsystems()
 {
   fLoop.waitServing([] { return TRequest::liveThreads() == 0; });
@@ -113,6 +121,25 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
   setup.language = std::make_shared<TGlobalLanguage>(fLoop);
   setup.loop = &fLoop;
   setup.links.mainScreen = []() -> INetMainScreen* { return MainInterf ? &gMainScreenLink : nullptr; };
+  if (!fSignIn) {
+    TSignIn::TSetup signIn;
+    signIn.loop = &fLoop;
+    signIn.service.domain = setup.options.domain;
+    signIn.service.port = setup.options.port;
+    signIn.service.sharedLogin = setup.sharedLogin;
+    signIn.service.platformWord = setup.options.platformWord;
+    signIn.service.platformText = setup.options.platformText;
+    signIn.service.salt = setup.options.salt;
+    signIn.service.tokenKey = setup.options.tokenKey.toUtf8();
+    signIn.authFolder = Dirs.Auth;
+    signIn.machineId = machineId;
+    signIn.deviceKey = deviceKey;
+    signIn.hardwareId = getHardwareId();
+    signIn.mainScreen = setup.links.mainScreen;
+    // No local user yet (the user model gives its own): the sign-in knows nobody.
+    fSignIn = std::make_unique<TSignIn>(std::move(signIn));
+  }
+  setup.links.signIn = fSignIn.get();
   setup.links.loginDone = signInCompleted;
   setup.links.shuttingDown = [] { return Closing; };
   setup.links.clearSignedIn = [] { SignedIn = false; };

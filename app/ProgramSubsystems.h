@@ -5,11 +5,14 @@
 
 #include "app/CoreSubsystems.h"
 
+#include <memory>
+
 class MainLoop;
+class TSignIn;
 
 class TProgramSubsystems : public ICoreSubsystems {
 public:
-  explicit TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
+  explicit TProgramSubsystems(MainLoop& loop);
   // Waits, serving their synchronous calls, until the network threads told to stop have
   // ended: they use the main loop to the last.
   ~TProgramSubsystems() override;
@@ -30,4 +33,6 @@ public:
 
 private:
   MainLoop& fLoop;
+  // The sign-in every network thread uses; made with the first thread.
+  std::unique_ptr<TSignIn> fSignIn;
 };

@@ -19,6 +19,7 @@
 class TRequest;
 class TRosterMirror;
 class TXmpp;
+enum class TRequestStatus : quint8; // net/RequestQueue.h
 
 // The account the thread signs in with; the sign-in sets it (TRequest::applyAccount).
 struct TNetAccount {
@@ -48,6 +49,13 @@ public:
   virtual TXMPPPresence PresenceFromRooms() = 0;
   // Whether its window shows the friend list (the screen has shown its content).
   virtual bool showsFriendList() = 0;
+  // What the sign-in's main package needs of the screen: the hash of its cached script of
+  // that name ("*" when there is no usable cache), its package handler, its handler of a
+  // completed package request, and the onOnline event of every open screen but itself.
+  virtual QString CacheHash(const QString& name) = 0;
+  virtual void GetInterface(QString& data) = 0;
+  virtual void RequestCompleted(TRequestStatus rs, const QString& id, const QString& reply) = 0;
+  virtual void onOnline() = 0;
 };
 
 // The request queue and reply matching. Network thread.
@@ -110,6 +118,11 @@ class INetLocalUser {
 public:
   virtual ~INetLocalUser() = default;
   virtual void SetRole(int role) = 0;
+  // What the sign-in reads: the user's name, version, role and identifier.
+  virtual QString Name() = 0;
+  virtual quint32 Version() = 0;
+  virtual int Role() = 0;
+  virtual quint32 ID() = 0;
 };
 
 // How the thread waits. The real one sleeps; tests record the waits and return at once.

@@ -52,6 +52,10 @@ public:
 class TNoLocalUser : public INetLocalUser {
 public:
   void SetRole(int) override {}
+  QString Name() override { return QString(); }
+  quint32 Version() override { return 0; }
+  int Role() override { return 0; }
+  quint32 ID() override { return 0; }
 };
 
 TNoQueue gNoQueue;
@@ -117,6 +121,7 @@ void TRequest::Execute()
       fClient->Terminate();
   }
   fHasClient.store(true);
+  fLoop.wakeWaiters(); // a SetAccount waiting for the client
   fLastPing = std::chrono::steady_clock::now();
   while (!fTerminated.load()) {
     try {
@@ -205,6 +210,19 @@ QString TRequest::Login() const
 {
   const std::lock_guard lock(fMutex);
   return fLogin;
+}
+
+TNetAccount TRequest::account() const
+{
+  const std::lock_guard lock(fMutex);
+  return fAccount;
+}
+
+void TRequest::setLogin(const QString& login)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  const std::lock_guard lock(fMutex);
+  fLogin = login;
 }
 
 void TRequest::Stop()

@@ -124,8 +124,14 @@ public:
   bool signedIn() const { return fSignedIn.load(); }
   void setSignedIn(bool value) { fSignedIn.store(value); }
   quint32 passCounter() const { return fPassCounter.load(); }
-  // Main thread: the login of the current account.
+  // Main thread: the login of the current account; the sign-in sets it to the login a saved
+  // token was issued for.
   QString Login() const;
+  void setLogin(const QString& login);
+  // Main thread: the account the thread signs in with.
+  TNetAccount account() const;
+  // Whether the thread has created its client (and not yet freed it). Any thread.
+  bool hasClient() const { return fHasClient.load(); }
 
 private:
   explicit TRequest(TSetup setup);

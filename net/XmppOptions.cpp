@@ -53,6 +53,9 @@ TXmppOptions xmppOptionsFromIni(const QByteArray& iniText, const TNetSettings* s
   o.caFile = valueOf(iniText, settings, QStringLiteral("ca_file"));
   o.platformText = valueOf(iniText, settings, QStringLiteral("platform_text"));
   o.platformWord = valueOf(iniText, settings, QStringLiteral("platform_word"));
+  o.salt = valueOf(iniText, settings, QStringLiteral("salt"));
+  o.tokenKey = valueOf(iniText, settings, QStringLiteral("token_key"));
+  o.buildLetter = valueOf(iniText, settings, QStringLiteral("build_letter"));
   return o;
 }
 

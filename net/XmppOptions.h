@@ -25,6 +25,11 @@ struct TXmppOptions {
   // The platform texts the sign-in sends: the platform text and the platform word.
   QString platformText;
   QString platformWord;
+  // The sign-in's secrets, never logged: the password's salt and the key of the saved
+  // sign-in tokens' tag; and the build letter of the version line requests carry.
+  QString salt;
+  QString tokenKey;
+  QString buildLetter;
 };
 
 // The options from the shipped service values, with the user's overrides where `settings`

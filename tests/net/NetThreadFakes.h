@@ -44,7 +44,15 @@ public:
   void playSound(const QString& fileName) override { fTrace.add(u"sound "_qs + fileName); }
   TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
   bool showsFriendList() override { return friendListShown; }
+  QString CacheHash(const QString&) override { return cacheHash; }
+  void GetInterface(QString& data) override { fTrace.add(u"package "_qs + data); }
+  void RequestCompleted(TRequestStatus, const QString& id, const QString& reply) override
+  {
+    fTrace.add(u"completed %1 %2"_qs.arg(id, reply));
+  }
+  void onOnline() override { fTrace.add(u"onOnline"_qs); }
   bool friendListShown = true;
+  QString cacheHash = u"*"_qs;
 
 private:
   TTrace& fTrace;
@@ -106,7 +114,15 @@ private:
 
 class TFakeLocalUser : public INetLocalUser {
 public:
-  void SetRole(int) override {}
+  void SetRole(int value) override { role = value; }
+  QString Name() override { return name; }
+  quint32 Version() override { return version; }
+  int Role() override { return role; }
+  quint32 ID() override { return id; }
+  QString name;
+  quint32 version = 0;
+  int role = 0;
+  quint32 id = 0;
 };
 
 // Sends the texts queued by the test as custom requests; records the replies.
@@ -140,6 +156,12 @@ public:
   {
     const std::lock_guard lock(fMutex);
     return fReplies.count(text);
+  }
+  // The replies so far, in order.
+  QStringList allReplies() const
+  {
+    const std::lock_guard lock(fMutex);
+    return fReplies;
   }
 
 private:
@@ -179,11 +201,14 @@ private:
 // One network thread with fakes, on the test's virtual main loop.
 class TThreadHarness {
 public:
-  // With `requestQueue` the thread serves that queue instead of the fake one.
+  // With `requestQueue` the thread serves that queue instead of the fake one; what
+  // `makeSignIn` makes of the harness replaces the fake sign-in.
+  using TMakeSignIn = std::function<std::unique_ptr<INetSignIn>(TThreadHarness&)>;
   TThreadHarness(quint16 port,
                  const QString& caFile,
                  const QString& sharedLogin = QString(),
-                 std::shared_ptr<TRequestQueue> requestQueue = nullptr)
+                 std::shared_ptr<TRequestQueue> requestQueue = nullptr,
+                 const TMakeSignIn& makeSignIn = {})
       : fScreen(trace), fSignIn(trace), fFriends(trace)
   {
     TRequest::TSetup setup;
@@ -196,7 +221,9 @@ public:
     setup.loop = &loop;
     setup.links.mainScreen = [this] { return &fScreen; };
     setup.links.queue = &queue;
-    setup.links.signIn = &fSignIn;
+    if (makeSignIn)
+      fOwnSignIn = makeSignIn(*this);
+    setup.links.signIn = fOwnSignIn ? fOwnSignIn.get() : &fSignIn;
     setup.links.friendList = &fFriends;
     setup.links.localUser = &fUser;
     setup.links.pacer = &pacer;
@@ -256,12 +283,17 @@ private:
   TFakeSignIn fSignIn;
   TFakeFriendList fFriends;
   TFakeLocalUser fUser;
+  std::unique_ptr<INetSignIn> fOwnSignIn;
   quint16 fPort = 0;
   std::atomic<bool> fEnded{false};
 
 public:
   TFakeMainScreen& screen() { return fScreen; }
   TFakeSignIn& signInFake() { return fSignIn; }
+  TFakeFriendList& friendList() { return fFriends; }
+  TFakeLocalUser& localUser() { return fUser; }
+  // The sign-in the thread uses.
+  INetSignIn& signInLink() { return fOwnSignIn ? *fOwnSignIn : fSignIn; }
 };
 
 } // namespace netthread

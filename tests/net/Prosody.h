@@ -12,12 +12,22 @@ namespace testpeers {
 // "temporary-auth-failure".
 inline const QString kProsodyLogin = QStringLiteral("79001234567");
 inline const QString kProsodyTemporaryFailureLogin = QStringLiteral("79001234568");
+// The key numbers of the module's accounts (nine digits, so that a log scan finds them), the
+// shared account, and the module's salt and token key.
+inline constexpr quint32 kProsodyKey = 314159265;
+inline const QString kProsodySharedLogin = QStringLiteral("70000000000");
+inline constexpr quint32 kProsodySharedKey = 271828182;
+inline const QString kProsodySalt = QStringLiteral("test-salt");
+inline const QByteArray kProsodyTokenKey = QByteArrayLiteral("test-token-key");
+// The machine identifier of the tests' passwords: its top bit set.
+inline constexpr quint32 kProsodyMachineId = 3735928559u;
 
-// The service password of a login with the module's test salt.
-inline QString servicePassword(const QString& login = kProsodyLogin)
+// The service password of a login with its key (or, for the shared account, the login it
+// confirms) and the module's test salt.
+inline QString servicePassword(const QString& login = kProsodyLogin, const QString& key = QString::number(kProsodyKey))
 {
-  const QString prefix = QStringLiteral("wind/3735928559/0/");
-  return prefix + sha1(prefix + login + QStringLiteral("test-salt"));
+  const QString prefix = QStringLiteral("wind/%1/%2/").arg(kProsodyMachineId).arg(key);
+  return prefix + sha1(prefix + login + kProsodySalt);
 }
 
 class TProsody {
@@ -72,6 +82,12 @@ public:
   {
     QFile file(fDir.path() + u"/auth.log"_qs);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // The main package requests the module saw, their lines joined by "|", one a line.
+  QString requestLog() const
+  {
+    QFile file(fDir.path() + u"/requests.log"_qs);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
   QString log() const
   {

@@ -29,6 +29,9 @@ TEST(XmppOptions, ShippedValuesDefaultToTheDomain)
   EXPECT_TRUE(o.caFile.isEmpty());
   EXPECT_EQ(o.platformText, u"win64");
   EXPECT_EQ(o.platformWord, u"wind");
+  EXPECT_EQ(o.buildLetter, u"R");
+  EXPECT_TRUE(o.salt.isEmpty());
+  EXPECT_TRUE(o.tokenKey.isEmpty());
 }
 
 TEST(XmppOptions, SettingsOverrideAndListsSplit)
@@ -37,13 +40,17 @@ TEST(XmppOptions, SettingsOverrideAndListsSplit)
   settings.values = {{u"service.domain"_qs, u"vynd.test"_qs},
                      {u"service.xmpp_port"_qs, u"5999"_qs},
                      {u"service.tls_names"_qs, u" a.vynd.test , vynd.test,"_qs},
-                     {u"service.ca_file"_qs, u"/tmp/ca.pem"_qs}};
+                     {u"service.ca_file"_qs, u"/tmp/ca.pem"_qs},
+                     {u"service.salt"_qs, u"pepper"_qs},
+                     {u"service.token_key"_qs, u"tag-key"_qs}};
   const TXmppOptions o = loadXmppOptions(&settings);
   EXPECT_EQ(o.domain, u"vynd.test");
   EXPECT_EQ(o.port, 5999);
   EXPECT_EQ(o.tlsNames, (QStringList{u"a.vynd.test"_qs, u"vynd.test"_qs}));
   EXPECT_EQ(o.trustedSenders, QStringList{u"vynd.test"_qs});
   EXPECT_EQ(o.caFile, u"/tmp/ca.pem");
+  EXPECT_EQ(o.salt, u"pepper");
+  EXPECT_EQ(o.tokenKey, u"tag-key");
 }
 
 TEST(XmppOptions, BadPortsAreRefused)

@@ -8,6 +8,15 @@
 --
 -- Logins listed in `vynd_temporary_failures` are refused with "temporary-auth-failure".
 --
+-- Accounts (the sign-in block below): `vynd_keys` maps a login to its key number. An own
+-- account signs in only with its key; the shared account `vynd_shared_login` with its own key
+-- and resource "app", or with a user's login in place of the key and as its resource. Such a
+-- session's request "token" (the text, or the method of a queue's request) is answered with
+-- the "$sc$" line of that login's token:
+-- "<k>.<t>", t the hexadecimal HMAC-SHA256 over "<k>/<login>/<m>" keyed with `vynd_token_key`,
+-- m the machine identifier of the password. The main package request is recorded and
+-- answered with a fixture package.
+--
 -- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
 -- put in place when prosody loads the roster. Pings the client sends to its own account are
 -- answered here (prosody answers only those to the host), unless the session asked to have
@@ -56,14 +65,63 @@ local function sasl_failure(condition)
 	return st.stanza("failure", { xmlns = xmlns_sasl }):tag(condition);
 end
 
--- Whether `password` is the service password of `login` followed by "/" and `streamid`.
-local function password_ok(login, password, streamid)
+-- When `password` is the service password of `login` followed by "/" and `streamid`: its
+-- machine identifier and key part (a key number or a login); nothing otherwise.
+local function password_parts(login, password, streamid)
 	local suffix = "/" .. streamid;
-	if #password <= #suffix or password:sub(-#suffix) ~= suffix then return false; end
+	if #password <= #suffix or password:sub(-#suffix) ~= suffix then return nil; end
 	local prefix, digest = password:sub(1, -#suffix - 1):match("^(.*/)(%x+)$");
-	if not prefix then return false; end
-	return digest == hashes.sha1(prefix .. login .. salt, true):upper();
+	if not prefix or digest ~= hashes.sha1(prefix .. login .. salt, true):upper() then return nil; end
+	return prefix:match("^[^/]*/(%d+)/(%d+)/$");
 end
+
+-- ---- Sign-in: key numbers, the shared account and its tokens ----
+local keys = module:get_option("vynd_keys", {});
+local shared_login = module:get_option_string("vynd_shared_login", "");
+local token_key = module:get_option_string("vynd_token_key", "");
+
+-- Whether `login` signs in with key part `k`, and the resource it must then bind (nil: any).
+local function account_allows(login, k)
+	local key = keys[login] and tostring(keys[login]);
+	if login == shared_login then
+		if k == key then return true, "app"; end
+		return k ~= "0", k;
+	end
+	return k == key, nil;
+end
+
+local main_package = module:get_option_string("vynd_main_package", "");
+local request_log = module:get_option_string("vynd_request_log");
+
+-- The reply of a sign-in request, or nothing for other texts. The main package request
+-- (path line "mwnd/vynd") is recorded in `vynd_request_log`, its lines joined by "|", and
+-- answered with the package `vynd_main_package`.
+local function signin_reply(session, text)
+	local lines = {};
+	for line in text:gmatch("[^\r\n]+") do lines[#lines + 1] = line; end
+	local login = session.vynd_confirms;
+	if (text == "token" or lines[5] == "token") and login and keys[login] then
+		local k = tostring(keys[login]);
+		return "$sc$=" .. k .. "." .. hashes.hmac_sha256(token_key, k .. "/" .. login .. "/" .. session.vynd_machine, true);
+	end
+	if lines[3] == "mwnd/vynd" then
+		local file = request_log and io.open(request_log, "a");
+		if file then
+			file:write(table.concat(lines, "|"), "\n");
+			file:close();
+		end
+		return main_package;
+	end
+end
+
+module:hook("pre-resource-bind", function(event)
+	local wanted = event.session.vynd_resource;
+	if wanted and event.resource ~= wanted then
+		event.error = { type = "cancel", condition = "not-allowed", text = "this account binds " .. wanted };
+		return false;
+	end
+end);
+-- ---- end of the sign-in block ----
 
 -- The three parts of a PLAIN message: authorisation identity, identity, password.
 local function split_plain(message)
@@ -93,10 +151,16 @@ module:hook("stanza/" .. xmlns_sasl .. ":auth", function(event)
 		session.send(sasl_failure("temporary-auth-failure"));
 		return true;
 	end
-	if not (node and host == module.host and password_ok(node, password, session.streamid)) then
+	local machine, k;
+	if node and host == module.host then machine, k = password_parts(node, password, session.streamid); end
+	local allowed, resource = false, nil;
+	if k then allowed, resource = account_allows(node, k); end
+	if not allowed then
 		session.send(sasl_failure("not-authorized"));
 		return true;
 	end
+	session.vynd_resource, session.vynd_machine = resource, machine;
+	if node == shared_login and resource ~= "app" then session.vynd_confirms = resource; end
 	make_authenticated(session, node);
 	session.sasl_handler = nil;
 	session.send(st.stanza("success", { xmlns = xmlns_sasl }));
@@ -186,7 +250,8 @@ module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
 	elseif text == "trigger:swallow-pings" then
 		session.vynd_swallow_pings = true;
 	end
-	session.send(st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(fixtures[text] or ("no fixture: " .. text)));
+	local reply = signin_reply(session, text) or fixtures[text] or ("no fixture: " .. text);
+	session.send(st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(reply));
 	return true;
 end);
 
