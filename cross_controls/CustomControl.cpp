@@ -253,7 +253,9 @@ float TCustomControl::GetHeight() const
 void TCustomControl::setNativeBounds(const QRect& bounds)
 {
   assertControlThread();
-  if (fObj)
+  // A rectangle the native control has already is not set again: the layout pass places every
+  // control on each pass, and most keep their place when one control changes.
+  if (fObj && fObj->bounds() != bounds)
     fObj->setBounds(bounds);
 }
 
