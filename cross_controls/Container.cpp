@@ -10,6 +10,7 @@
 #include "cross_controls/ControlThread_p.h"
 
 #include <algorithm>
+#include <utility>
 
 TContainer::TContainer(TObject* aOwner, const QString& aName) : TControl(aOwner, aName)
 {
@@ -121,6 +122,8 @@ void TContainer::Detach(TCustomControl* aControl)
 void TContainer::Clear()
 {
   assertControlThread();
+  // Restored, not cleared: a handler may run Clear again inside this one.
+  const bool wasClearing = std::exchange(fClearing, true);
   while (!fChildren.empty()) {
     TCustomControl* last = fChildren.back().get();
     if (TContainer* container = fChildren.back().AsContainer)
@@ -130,6 +133,17 @@ void TContainer::Clear()
     std::unique_ptr<TCustomControl> child = Delete(last);
     child.reset();
   }
+  fClearing = wasClearing;
+}
+
+bool TContainer::ChildrenGoing() const
+{
+  if (fClearing)
+    return true;
+  for (const TChild& child : fChildren)
+    if ((child.AsControl && child.AsControl->Destroying()) || (child.AsContainer && child.AsContainer->ChildrenGoing()))
+      return true;
+  return false;
 }
 
 void TContainer::bringChildToFront(TCustomControl* aControl)

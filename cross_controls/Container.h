@@ -64,6 +64,10 @@ public:
   // From the last child to the first: a container child is cleared first, the child leaves
   // the animations and is freed.
   virtual void Clear();
+  // While the container or a container below it clears its children, or a control listed in
+  // the subtree is in its destruction: the container is then not a script's to free (a handler
+  // run on the way would free the list being walked).
+  bool ChildrenGoing() const;
   // A child that is not last moves to the end of the children, its node to the end of the
   // node's children, its native control in front of its native siblings.
   void bringChildToFront(TCustomControl* aControl);
@@ -150,6 +154,8 @@ private:
   std::vector<TCustomControl*> keyedChildren(const QList<TVariant>& aItems) const;
 
   std::vector<TChild> fChildren;
+  // Set while Clear runs (also in the destructor).
+  bool fClearing = false;
   // Made on first use; it frees itself and then clears this link.
   IAnimationManager* fAnimationManager = nullptr;
 };

@@ -267,6 +267,11 @@ TVariant readCount(TObject* object)
 {
   return TVariant(qint32(self(object)->Count()));
 }
+// A container whose children are going (ChildrenGoing) is not the script's to free.
+bool mayFreeContainer(const TObject* object)
+{
+  return !static_cast<const C*>(object)->ChildrenGoing();
+}
 template <TEdge Edge> TVariant readPadding(TObject* object)
 {
   return TVariant::single(self(object)->Padding(Edge));
@@ -283,6 +288,7 @@ const TClassInfo& TContainer::ScriptClassInfo()
   // clang-format off
   static const TFiledClass filed(TClassBuilder<C>(u"TContainer"_s, u"cross_controls"_s, &TControl::ScriptClassInfo())
       .Factory<onMainThread<&C::createForScript>>(u"Create(aOwner: TObject)"_s)
+      .MayFree(&mayFreeContainer)
       .Handler(&mainThreadHandler<C, &answerContainerMember>)
       .Enum(u"TFlexDirection"_s, kFlexDirectionNames)
       .Enum(u"TAlign"_s, kAlignNames)

@@ -42,6 +42,14 @@ TCustomControl* controlOf(TObject* object)
   return dynamic_cast<TCustomControl*>(object);
 }
 
+bool lists(const IControlContainer& container, const TCustomControl& control)
+{
+  for (int i = 0; i < container.ChildCount(); ++i)
+    if (container.Child(i) == &control)
+      return true;
+  return false;
+}
+
 } // namespace
 
 TCustomControl::TCustomControl(TObject* aOwner) : fOwnNode(std::make_unique<TFlexBox>())
@@ -105,6 +113,16 @@ TCustomControl* TCustomControl::Owner() const
 void TCustomControl::setOwner(TCustomControl* aValue)
 {
   assertControlThread();
+  if (aValue == Owner())
+    return;
+  // A container that lists the control lets it go first, as a script's Delete does, so that no
+  // list keeps a control it no longer owns; the screen then keeps it, as it keeps detached
+  // controls (without a screen it is the script's to free).
+  if (auto* container = fOwner.as<IControlContainer>(); container && lists(*container, *this)) {
+    container->DeleteChild(*this);
+    if (IControlScreen* screen = Interf())
+      screen->KeepDetached(*this);
+  }
   fOwner.reset(aValue);
 }
 
@@ -235,7 +253,9 @@ float TCustomControl::GetHeight() const
 void TCustomControl::setNativeBounds(const QRect& bounds)
 {
   assertControlThread();
-  if (fObj)
+  // A rectangle the native control has already is not set again: the layout pass places every
+  // control on each pass, and most keep their place when one control changes.
+  if (fObj && fObj->bounds() != bounds)
     fObj->setBounds(bounds);
 }
 

@@ -44,6 +44,8 @@ public:
 
   // --- Place in the tree ---
   TCustomControl* Owner() const;
+  // A new owner: a container that lists the control lets it go first (its node comes back to
+  // the control) and the screen keeps it until the screen is destroyed, unless freed before.
   void setOwner(TCustomControl* aValue);
   IControlScreen* Interf() const;
   // aValue is a screen, which is a control: an interface of no object holds nothing.

@@ -21,16 +21,19 @@ bool SameRequest(const TFlexCachedMeasurement& AEntry,
 }
 
 // One axis of CanReuseMeasurement: same request, or a request the remembered size answers.
+// ARoundedSize is the request's size on the pixel grid, taken once per lookup; the entry's
+// size is rounded only when the modes match, the one case that compares it, and not at all
+// when it is the request's own number.
 bool SizeCompatible(TMeasureMode AMode,
                     float ASize,
                     float ARoundedSize,
                     TMeasureMode AEntryMode,
                     float AEntrySize,
-                    float ARoundedEntrySize,
                     float AComputed,
                     float AMargin)
 {
-  if (AEntryMode == AMode && FlexFloatsEqual(ARoundedEntrySize, ARoundedSize))
+  if (AEntryMode == AMode
+      && (AEntrySize == ASize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), ARoundedSize)))
     return true;
   const float inner = ASize - AMargin;
   if (AMode == TMeasureMode::Exactly && FlexFloatsEqual(inner, AComputed))
@@ -43,6 +46,53 @@ bool SizeCompatible(TMeasureMode AMode,
          && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
 }
 
+// A measuring request as the entries of a leaf's cache are compared with it.
+struct TReuseRequest {
+  TMeasureMode WidthMode;
+  float Width;
+  float RoundedWidth;
+  TMeasureMode HeightMode;
+  float Height;
+  float RoundedHeight;
+  float MarginRow;
+  float MarginColumn;
+
+  TReuseRequest(TMeasureMode AWidthMode,
+                float AWidth,
+                TMeasureMode AHeightMode,
+                float AHeight,
+                float AMarginRow,
+                float AMarginColumn)
+      : WidthMode(AWidthMode), Width(AWidth), RoundedWidth(TFlexAlgorithm::RoundToGrid(AWidth, false, false)),
+        HeightMode(AHeightMode), Height(AHeight), RoundedHeight(TFlexAlgorithm::RoundToGrid(AHeight, false, false)),
+        MarginRow(AMarginRow), MarginColumn(AMarginColumn)
+  {}
+
+  // CanReuseMeasurement of this request.
+  bool Reuses(const TFlexCachedMeasurement& AEntry) const
+  {
+    // 1. Empty entries (computed size -1) are never reused.
+    if ((!FlexIsUndefined(AEntry.ComputedHeight) && AEntry.ComputedHeight < 0)
+        || (!FlexIsUndefined(AEntry.ComputedWidth) && AEntry.ComputedWidth < 0))
+      return false;
+    // 2-5.
+    return SizeCompatible(WidthMode,
+                          Width,
+                          RoundedWidth,
+                          AEntry.WidthMeasureMode,
+                          AEntry.AvailableWidth,
+                          AEntry.ComputedWidth,
+                          MarginRow)
+           && SizeCompatible(HeightMode,
+                             Height,
+                             RoundedHeight,
+                             AEntry.HeightMeasureMode,
+                             AEntry.AvailableHeight,
+                             AEntry.ComputedHeight,
+                             MarginColumn);
+  }
+};
+
 } // namespace
 
 bool TFlexAlgorithm::CanReuseMeasurement(TMeasureMode AWidthMode,
@@ -53,27 +103,7 @@ bool TFlexAlgorithm::CanReuseMeasurement(TMeasureMode AWidthMode,
                                          float AMarginRow,
                                          float AMarginColumn)
 {
-  // 1. Empty entries (computed size -1) are never reused.
-  if ((!FlexIsUndefined(AEntry.ComputedHeight) && AEntry.ComputedHeight < 0)
-      || (!FlexIsUndefined(AEntry.ComputedWidth) && AEntry.ComputedWidth < 0))
-    return false;
-  // 2-5.
-  return SizeCompatible(AWidthMode,
-                        AWidth,
-                        RoundToGrid(AWidth, false, false),
-                        AEntry.WidthMeasureMode,
-                        AEntry.AvailableWidth,
-                        RoundToGrid(AEntry.AvailableWidth, false, false),
-                        AEntry.ComputedWidth,
-                        AMarginRow)
-         && SizeCompatible(AHeightMode,
-                           AHeight,
-                           RoundToGrid(AHeight, false, false),
-                           AEntry.HeightMeasureMode,
-                           AEntry.AvailableHeight,
-                           RoundToGrid(AEntry.AvailableHeight, false, false),
-                           AEntry.ComputedHeight,
-                           AMarginColumn);
+  return TReuseRequest(AWidthMode, AWidth, AHeightMode, AHeight, AMarginRow, AMarginColumn).Reuses(AEntry);
 }
 
 bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
@@ -99,25 +129,17 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
   const TFlexCachedMeasurement* found = nullptr;
   if (!mustCompute) {
     if (ANode->FOnMeasure) {
-      const float marginRow = MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap();
-      const float marginColumn = MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap();
-      if (CanReuseMeasurement(AWidthMeasureMode,
-                              AAvailableWidth,
-                              AHeightMeasureMode,
-                              AAvailableHeight,
-                              layout.CachedLayout,
-                              marginRow,
-                              marginColumn)) {
-        found = &layout.CachedLayout;
-      } else {
-        for (int i = 0; i < layout.NextCachedMeasurementsIndex && !found; ++i)
-          if (CanReuseMeasurement(AWidthMeasureMode,
+      const TReuseRequest request(AWidthMeasureMode,
                                   AAvailableWidth,
                                   AHeightMeasureMode,
                                   AAvailableHeight,
-                                  layout.CachedMeasurements[i],
-                                  marginRow,
-                                  marginColumn))
+                                  MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap(),
+                                  MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap());
+      if (request.Reuses(layout.CachedLayout)) {
+        found = &layout.CachedLayout;
+      } else {
+        for (int i = 0; i < layout.NextCachedMeasurementsIndex && !found; ++i)
+          if (request.Reuses(layout.CachedMeasurements[i]))
             found = &layout.CachedMeasurements[i];
       }
     } else if (APerformLayout) {

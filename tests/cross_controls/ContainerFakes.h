@@ -8,6 +8,7 @@
 #include "cross_controls/Container.h"
 #include "cross_controls/GameControl.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/ScriptParser.h"
 
 #include <QStringList>
 
@@ -69,13 +70,18 @@ private:
   bool fCardItem;
 };
 
-// The leaves and boxes reach scripts as named controls and containers.
-inline void fileStandInClasses()
+// The leaves and boxes reach scripts as named controls and containers; an engine given knows
+// them as classes of its own (their properties and events, as the program's kinds have).
+inline void fileStandInClasses(THtScriptParser* engine = nullptr)
 {
   static const TFiledClass leaf(
       TClassBuilder<TLeaf>(QStringLiteral("TLeaf"), QStringLiteral("tests"), &TControl::ScriptClassInfo()).Build());
   static const TFiledClass box(
       TClassBuilder<TBox>(QStringLiteral("TBox"), QStringLiteral("tests"), &TContainer::ScriptClassInfo()).Build());
+  if (engine) {
+    engine->RegisterClass(leaf.Info);
+    engine->RegisterClass(box.Info);
+  }
 }
 
 // Makes a T owned by the container with the further arguments and appends it.

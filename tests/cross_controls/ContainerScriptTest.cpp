@@ -57,9 +57,9 @@ TControlClass printingLeaf(const QString& className)
 }
 
 // The stand-in kinds of the cases, registered while a case runs.
-std::shared_ptr<void> standIns(THeadlessGuiPlatform&, TScriptEngine&)
+std::shared_ptr<void> standIns(THeadlessGuiPlatform&, TScriptEngine& engine)
 {
-  fileStandInClasses();
+  fileStandInClasses(&engine.Engine());
   auto scopes = std::make_shared<std::vector<std::unique_ptr<TControlClassScope>>>();
   scopes->push_back(std::make_unique<TControlClassScope>(u"TButton"_s, namedLeaf()));
   scopes->push_back(std::make_unique<TControlClassScope>(

@@ -155,6 +155,27 @@ TEST_F(ContainerTest, ADetachedChildIsHiddenUnattachedAndFreedWithTheScreen)
   EXPECT_EQ(TObject::liveObjectCount(), liveBefore);
 }
 
+// A child given another owner leaves the list as by Delete, keeps its node, and the screen
+// frees it.
+TEST_F(ContainerTest, AChildGivenAnotherOwnerLeavesTheListAndIsFreedWithTheScreen)
+{
+  const qsizetype liveBefore = TObject::liveObjectCount();
+  {
+    TFakeScreen screen;
+    TBox box(&screen);
+    TBox other(&screen);
+    TLeaf& a = add<TLeaf>(box, u"a"_s);
+    add<TLeaf>(box, u"b"_s);
+    a.setOwner(&other);
+    EXPECT_EQ(childNames(box).toStdString(), "b");
+    EXPECT_TRUE(childrenMatchNodes(box));
+    EXPECT_EQ(other.Count(), 0);
+    EXPECT_EQ(a.Owner(), &other);
+    EXPECT_EQ(a.FlexBox()->Parent(), nullptr);
+  }
+  EXPECT_EQ(TObject::liveObjectCount(), liveBefore);
+}
+
 // Destruction frees the children, last first, and the grandchildren before their parent.
 TEST_F(ContainerTest, DestroyingAContainerFreesItsChildrenLastFirst)
 {
