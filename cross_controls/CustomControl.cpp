@@ -115,6 +115,12 @@ void TCustomControl::setOwner(TCustomControl* aValue)
   assertControlThread();
   if (aValue == Owner())
     return;
+  // A control never becomes its own owner or the owner of a control above it, as it never
+  // moves below itself: the walks up the owners (SetParent, the screen's search) would never
+  // end.
+  for (const TCustomControl* above = aValue; above; above = above->Owner())
+    if (above == this)
+      return;
   // A container that lists the control lets it go first, as a script's Delete does, so that no
   // list keeps a control it no longer owns; the screen then keeps it, as it keeps detached
   // controls (without a screen it is the script's to free).
