@@ -203,6 +203,11 @@ struct TViaIpRow {
   int result;
 };
 
+void PrintTo(const TViaIpRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
 class DownloadViaIp : public testing::TestWithParam<TViaIpRow> {};
 
 TEST_P(DownloadViaIp, CertificateOfTheServiceHostRequired)
