@@ -186,6 +186,35 @@ INSTANTIATE_TEST_SUITE_P(Rows,
                          testing::ValuesIn(kDownloadRows),
                          test_rows::TNameFrom<&TDownloadRow::name>());
 
+// A dialog going away mid-transfer stops its thread, which then sets no result and shows no
+// more progress; the target keeps what it held.
+TEST_F(Downloader, StoppedThreadLeavesTheDialogAlone)
+{
+  QTemporaryDir dir;
+  const QString target = dir.filePath(u"target.bin"_s);
+  QFile old(target);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write(kOldText);
+  old.close();
+  TVirtualMainLoop loop;
+  auto flags = std::make_shared<TDownloadFlags>();
+  TRecordingView view;
+  THSH hsh;
+  hsh.url = address(u"$HTTPS/throttled/large?bps=262144"_s);
+  TDownloaderThread::start(loop, view, flags, hsh, target);
+  loop.waitServing([&] { return !view.Positions.empty() || flags->Finished.load(); });
+  flags->Stop = true;
+  const size_t shown = view.Positions.size();
+  loop.waitServing([] { return TDownloaderThread::running() == 0; });
+  EXPECT_EQ(view.Positions.size(), shown);
+  EXPECT_TRUE(view.Results.empty());
+  EXPECT_TRUE(flags->Finished);
+  QFile after(target);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), kOldText);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"target.bin"_s});
+}
+
 // A first attempt to close the dialog only requests the cancel; the second may close it.
 TEST(DownloadFlags, FirstCloseAttemptOnlyCancels)
 {
