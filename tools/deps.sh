@@ -24,6 +24,8 @@ packages=(
   # (tests and tools/run-vynd.sh)
   at-spi2-core python3-pyatspi libglib2.0-bin xdotool x11-xkb-utils
   python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
+  # the command-line HTTP client, anchor of the download benchmark
+  curl
   # runs the JavaScript translation of scripts in the interpreter tests
   nodejs
 )

@@ -2,7 +2,8 @@
 """A small HTTP and HTTPS server on loopback for the tests of the scripts' HTTP client.
 
 Writes "<http port> <https port>" into --port-file once both listen (the https port is 0
-without --cert). Routes:
+without --cert; the https server listens on --https-host, 127.0.0.1 unless given, so that a
+test can reach it only by another loopback address). Routes:
   GET  /text            200, a UTF-8 text
   GET  /latin1          200, a text in ISO-8859-1, named so in the content type
   GET  /bytes           200, the bytes 0..255
@@ -12,7 +13,7 @@ without --cert). Routes:
                         when the client gives up first; HOLD_LIMIT_S only bounds a failure
   GET  /release         lets one held (or the next) /slow answer
   GET  /redirect?to=U   302 to U
-  GET  /big?mib=N       N MiB of "x"
+  GET  /big?mib=N       N MiB of "x", generated on the fly (downloads and their benchmark)
   POST|DELETE /echo     the body back, with the request's method and content type
   GET  /seen            the paths of every request so far, one a line
 With --files DIR, files of that folder (sound streams):
@@ -230,6 +231,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         readable, _, _ = select.select([self.connection], [], [], 0)
         if not readable:
             return False
+        if isinstance(self.connection, ssl.SSLSocket):
+            # TLS cannot peek; mid-answer a client sends nothing but its close.
+            return True
         try:
             return self.connection.recv(1, socket.MSG_PEEK) == b""
         except OSError:
@@ -257,6 +261,7 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--files")
+    parser.add_argument("--https-host", default="127.0.0.1")
     args = parser.parse_args()
     global files_dir
     files_dir = args.files
@@ -265,7 +270,7 @@ def main():
     servers = [plain]
     tls_port = 0
     if args.cert:
-        secure = Server(("127.0.0.1", 0), Handler)
+        secure = Server((args.https_host, 0), Handler)
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
         secure.socket = context.wrap_socket(secure.socket, server_side=True)
