@@ -154,6 +154,24 @@ TEST_F(XmppScriptedServer, AReconnectionStartsTheMessagesAndTheRoomAgain)
                 .toStdString());
 }
 
+TEST_F(XmppScriptedServer, WithoutAConferenceServiceNoRoomIsJoined)
+{
+  const quint16 port = startServer(concat(signInSteps(), signOffSteps()));
+  TClient client(sDir->path() + u"/ca.pem"_qs, QStringList{u"vynd.test"_qs}, port);
+  TXmpp& x = *client.xmpp;
+  x.JabberID = kJid;
+  x.Password = u"secret"_qs;
+  x.Login();
+  ASSERT_TRUE(client.runUntil([&] { return x.sessionEstablished(); }));
+  x.JoinRoom(u"Lobby"_qs);
+  x.GetRoomList();
+  EXPECT_TRUE(x.roomName().isEmpty());
+  signOff(client);
+  const QByteArray transcript = finishServer();
+  EXPECT_TRUE(transcript.endsWith(QByteArray(kDiscovery + "<presence type=\"unavailable\"/></stream:stream>")))
+      << transcript.toStdString();
+}
+
 // --- Incoming stanzas --------------------------------------------------------------------
 //
 // The client has joined "Lobby" when the rows arrive, in this order (a row may depend on the
