@@ -362,6 +362,72 @@ bool TRequest::RenameFriend(const QString& jid, const QString& name)
   return true;
 }
 
+void TRequest::SendMessage(const QString& toJid,
+                           const QString& subject,
+                           const QString& msgText,
+                           TXMPPMessageType msgType)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  post([=](TXmpp& client) { client.SendMessage(toJid, subject, msgText, msgType); });
+}
+
+void TRequest::SendPersonalMessage(const QString& toJid, const QString& msgText)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  post([=](TXmpp& client) { client.SendPersonalMessage(toJid, msgText); });
+}
+
+void TRequest::SendRoomMessage(const QString& msgText)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  post([=](TXmpp& client) { client.SendRoomMessage(msgText); });
+}
+
+void TRequest::JoinRoom(const QString& roomName)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  post([=](TXmpp& client) { client.JoinRoom(roomName); });
+}
+
+void TRequest::LeaveRoom()
+{
+  Q_ASSERT(fLoop.isMainThread());
+  post([](TXmpp& client) { client.LeaveRoom(); });
+}
+
+void TRequest::GetRoomList()
+{
+  Q_ASSERT(fLoop.isMainThread());
+  post([](TXmpp& client) { client.GetRoomList(); });
+}
+
+bool TRequest::SendSubscribe(const QString& jid, const QString& status, TXMPPPresenceType pt)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  if (!isSubscriptionType(pt) || !fAuthenticated.load())
+    return false;
+  post([=](TXmpp& client) { client.SendSubscribe(jid, status, pt); });
+  return true;
+}
+
+bool TRequest::RosterAdd(const QString& jid, const QString& nickname, const QString& group)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  if (!fAuthenticated.load())
+    return false;
+  post([=](TXmpp& client) { client.RosterAdd(jid, nickname, group); });
+  return true;
+}
+
+bool TRequest::RosterRemove(const QString& jid)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  if (!fAuthenticated.load())
+    return false;
+  post([=](TXmpp& client) { client.RosterRemove(jid); });
+  return true;
+}
+
 void TRequest::wireClient(TXmpp& client)
 {
   client.OnError = [this](TXmpp&, int code, const QString& text) { XmppError(code, text); };

@@ -4,7 +4,7 @@
 // synchronous calls of the main loop (skipped once the thread is told to stop).
 //
 // The main thread talks to it through commands (presence, block, unblock, probe, reload,
-// rename, remove, the account, stop) that the thread runs at the start of its next pass, and
+// rename, remove, messages, the room, subscriptions, roster edits, the account, stop) that the thread runs at the start of its next pass, and
 // reads the roster from the main-thread mirror (Roster()), which the roster events update
 // from immutable snapshots. The flags both threads touch are atomics.
 //
@@ -105,6 +105,19 @@ public:
   // False when the client is not signed in (nothing is asked).
   bool ReloadRoster();
   bool RenameFriend(const QString& jid, const QString& name);
+  // Messages, the room and subscriptions (see TXmpp), sent on the thread's next pass. The
+  // client's events for them stay unassigned.
+  void SendMessage(const QString& toJid, const QString& subject, const QString& msgText, TXMPPMessageType msgType);
+  void SendPersonalMessage(const QString& toJid, const QString& msgText);
+  void SendRoomMessage(const QString& msgText);
+  void JoinRoom(const QString& roomName);
+  void LeaveRoom();
+  void GetRoomList();
+  // Each false (nothing asked) when the client is not signed in, and SendSubscribe also for a
+  // type that is no subscription.
+  bool SendSubscribe(const QString& jid, const QString& status, TXMPPPresenceType pt);
+  bool RosterAdd(const QString& jid, const QString& nickname, const QString& group);
+  bool RosterRemove(const QString& jid);
 
   // Any thread: ends the thread's idle wait (a request was queued).
   void wake() { fPacer.wake(); }

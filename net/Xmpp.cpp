@@ -117,6 +117,7 @@ void TXmpp::ResetSession()
   FSessID.clear();
   FJID.clear();
   FMYID = 0;
+  FMSGID = 0;
   fLastPing.clear();
   FPresenceSet = false;
   FConference.clear();
@@ -212,6 +213,10 @@ void TXmpp::Login()
 void TXmpp::StreamConnected()
 {
   fRosterRequested = false;
+  // The room of an earlier connection was left with it: the server drops the occupant of
+  // a session that ends, and never tells the new session so.
+  FRoomName.clear();
+  FRoomRoster.clear();
   setReadyState(TXMPPReadyState::rsAuthorization, false);
   ResetSession();
   Send("<?xml version=\"1.0\"?>");
@@ -401,6 +406,8 @@ void TXmpp::ProcessStanza(const pugi::xml_node& node)
     ProcessIq(node);
   } else if (name == "presence") {
     ProcessPresence(node);
+  } else if (name == "message") {
+    ProcessMessage(node);
   }
   // `challenge` is answered only by mechanisms this client never starts; other elements
   // are not for this layer.

@@ -21,7 +21,8 @@
 //    dropped and logged.
 //  - Every text put into a stanza is escaped (see XmlEscape.h).
 //  - Roster, block-list and presence stanzas are taken only from the senders XmppPresence.cpp
-//    lists; the others are dropped and logged.
+//    lists; the others are dropped and logged. Messages and room presence likewise
+//    (XmppMessages.cpp).
 //  - The SASL response is one Base64 line.
 //  - A connection closed or failed under the reader is handled like a refused link (above)
 //    instead of raising from CheckReply; the reading pass takes in what the socket holds
@@ -41,6 +42,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -53,6 +55,14 @@ namespace pugi {
 class xml_node;
 }
 class TNetLanguage;
+
+// A delayed message's time stamp ("2024-05-01T10:00:00+02:00", "...Z"; fractions are not
+// read), as UTC: the stamp's date and time less its offset. A known quirk kept as it is:
+// the result is not turned into local time, unlike the receipt time of undelayed messages.
+// None for text that is not such a stamp or names a date that does not exist.
+std::optional<TDateTime> stampDateTime(const QString& text);
+// The same, with the local time now for what stampDateTime refuses (an empty text too).
+TDateTime ParseStamp(const QString& text);
 
 enum class TXMPPReadyState { rsOffline, rsConnecting, rsAuthorization, rsOnline, rsUnauthorization, rsDisconnecting };
 
@@ -81,6 +91,14 @@ public:
                                          const QString& msg,
                                          const QString& rType,
                                          TDateTime timeStamp)>;
+  using TChatMessageEvent = std::function<void(TXmpp& sender,
+                                               const QString& from,
+                                               const QString& subject,
+                                               const QString& msgText,
+                                               TDateTime timeStamp,
+                                               TXMPPMessageType msgType)>;
+  using TRoomPresenceEvent = std::function<void(TXmpp& sender, const QString& jid)>;
+  using TRoomListEvent = std::function<void(TXmpp& sender, const QString& roomName)>;
 
   // Longest wait for the TCP connection, and for the knock at the probe port.
   static constexpr std::chrono::milliseconds kConnectTimeout{30000};
@@ -133,6 +151,33 @@ public:
   bool FriendPresenceProbe(const QString& jid);
   TRosterList& RosterList() { return fRosterList; }
 
+  // Messages and one multi-user chat room at a time (the texts are escaped on the way out).
+  // Messages and JoinRoom go out only once the session is established.
+  // A message with the next message identifier; the subject and the text are trimmed and
+  // an empty subject is left out.
+  void SendMessage(const QString& toJid, const QString& subject, const QString& msgText, TXMPPMessageType msgType);
+  void SendPersonalMessage(const QString& toJid, const QString& msgText);
+  // A group-chat message to the joined room; nothing when none is joined.
+  void SendRoomMessage(const QString& msgText);
+  // Joins the room of that name (its text before "@") on the conference service; nothing
+  // while a room is joined, for an empty name, or while no conference service is known.
+  void JoinRoom(const QString& roomName);
+  // Asks to leave the joined room; the room stays joined until the server reports the own
+  // departure.
+  void LeaveRoom();
+  // Asks the conference service for its rooms (OnRoomList); nothing while none is known.
+  void GetRoomList();
+  // A subscription presence (ptSubscribe, ptSubscribed, ptUnsubscribe, ptUnsubscribed);
+  // false (nothing sent) for another type or when not authenticated.
+  bool SendSubscribe(const QString& jid, const QString& status, TXMPPPresenceType pt);
+  // Adds or removes a roster item (the JID lower-cased); false (nothing sent) when not
+  // authenticated.
+  bool RosterAdd(const QString& jid, const QString& nickname, const QString& group);
+  bool RosterRemove(const QString& jid);
+  // The joined room's JID ('' when none) and its occupants' JIDs.
+  const QString& roomName() const { return FRoomName; }
+  const QStringList& roomRoster() const { return FRoomRoster; }
+
   // Account.
   QString Host, Port, JabberID, Password, Resource = QStringLiteral("app"), IP;
 
@@ -164,6 +209,9 @@ public:
   TLogoutEvent OnLogout;
   TReadyStateEvent OnReadyState;
   TReqOnEvent OnReqOn;
+  TChatMessageEvent OnMessage;
+  TRoomPresenceEvent OnUserJoinedRoom, OnUserLeftRoom;
+  TRoomListEvent OnRoomList;
 
 private:
   void setReadyState(TXMPPReadyState state, bool raiseEvent);
@@ -198,6 +246,16 @@ private:
   void ProcessBlocking(const pugi::xml_node& node, const pugi::xml_node& list, int blocked);
   void ProcessRosterItems(const pugi::xml_node& element, int blocked);
   void ProcessPresence(const pugi::xml_node& node);
+  void ProcessRoomPresence(const pugi::xml_node& node, TXMPPPresenceType type);
+  void ProcessRoomList(const pugi::xml_node& query);
+  void ProcessMessage(const pugi::xml_node& node);
+  // A message comes from the account itself, the service's domain or the joined room.
+  bool isMessageSender(const QString& bareJid) const;
+  bool isJoinedRoom(const QString& bareJid) const;
+  // Messages and room entry wait for the session.
+  bool sessionOpen() const;
+  QByteArray NextMessageId();
+  void sendChat(const QString& toJid, const QString& subject, const QString& msgText, TXMPPMessageType msgType);
   // Roster and block-list stanzas are the account's own: without `from`, or from its bare JID.
   bool isOwnAccountSender(const QString& from) const;
   // A contact's presence comes from the service's domain.
@@ -232,6 +290,9 @@ private:
   QString FSessID;               // `id` of the latest stream header
   QString FJID;                  // full JID from resource binding
   quint32 FMYID = 0;             // stanza identifier counter
+  quint32 FMSGID = 0;            // message identifier counter
+  QString FRoomName;             // JID of the joined room; '' when none
+  QStringList FRoomRoster;       // the joined room's occupants' JIDs
   TXMPPReadyState fReadyState = TXMPPReadyState::rsOffline;
   TXMPPPresence fPresence = TXMPPPresence::psOffline;
   TStanzaReader fReader; // received text not yet cut into pieces

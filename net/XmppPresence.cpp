@@ -68,11 +68,16 @@ void TXmpp::ProcessQuery(const pugi::xml_node& node, const pugi::xml_node& query
   const QString from = nodeAttr(node, "from");
   const QString ns = nodeAttr(query, "xmlns");
   if (ns == QLatin1String(kDiscoItemsNamespace)) {
-    for (pugi::xml_node item = query.first_child(); item; item = item.next_sibling()) {
-      const QString jid = nodeAttr(item, "jid");
-      if (std::string_view(item.name()) == "item" && !jid.isEmpty() && from == FCurServer)
-        Send("<iq type=\"get\" id=\"" + NextId() + "\" to=\"" + attr(jid) + "\"><query xmlns=\"" + kDiscoInfoNamespace
-             + "\"/></iq>");
+    // The server's own items come first: its services, each asked what it is.
+    if (from == FCurServer) {
+      for (pugi::xml_node item = query.first_child(); item; item = item.next_sibling()) {
+        const QString jid = nodeAttr(item, "jid");
+        if (std::string_view(item.name()) == "item" && !jid.isEmpty())
+          Send("<iq type=\"get\" id=\"" + NextId() + "\" to=\"" + attr(jid) + "\"><query xmlns=\"" + kDiscoInfoNamespace
+               + "\"/></iq>");
+      }
+    } else if (!FConference.isEmpty() && from == FConference) {
+      ProcessRoomList(query);
     }
   } else if (ns == QLatin1String(kDiscoInfoNamespace)) {
     for (pugi::xml_node child = query.first_child(); child; child = child.next_sibling()) {
@@ -149,6 +154,10 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
       FAuthd = false;
       Logout(true);
     }
+    return;
+  }
+  if (isJoinedRoom(from)) {
+    ProcessRoomPresence(node, type);
     return;
   }
   if (!isServiceDomain(from)) {

@@ -31,6 +31,13 @@ constexpr TWireText<TXMPPPresence> kShowTexts[] = {{TXMPPPresence::psAway, u"awa
                                                    {TXMPPPresence::psDnd, u"dnd"},
                                                    {TXMPPPresence::psXa, u"xa"}};
 
+constexpr TWireText<TXMPPMessageType> kMessageTypeTexts[] = {{TXMPPMessageType::mtNone, u"none"},
+                                                             {TXMPPMessageType::mtNormal, u"normal"},
+                                                             {TXMPPMessageType::mtChat, u"chat"},
+                                                             {TXMPPMessageType::mtGroupChat, u"groupchat"},
+                                                             {TXMPPMessageType::mtHeadline, u"headline"},
+                                                             {TXMPPMessageType::mtError, u"error"}};
+
 template <class E, size_t N> E fromText(const TWireText<E> (&table)[N], QStringView text, E fallback)
 {
   for (const auto& row : table)
@@ -111,6 +118,22 @@ TXMPPPresenceType presenceTypeFromText(QStringView text)
 QString presenceTypeText(TXMPPPresenceType type)
 {
   return type == TXMPPPresenceType::ptUnavailable ? QStringLiteral("none") : toText(kPresenceTypeTexts, type);
+}
+
+TXMPPMessageType messageTypeFromText(QStringView text)
+{
+  return fromText(kMessageTypeTexts, text, TXMPPMessageType::mtError);
+}
+
+QString messageTypeText(TXMPPMessageType type)
+{
+  return toText(kMessageTypeTexts, type);
+}
+
+bool isSubscriptionType(TXMPPPresenceType type)
+{
+  return type == TXMPPPresenceType::ptSubscribe || type == TXMPPPresenceType::ptSubscribed
+         || type == TXMPPPresenceType::ptUnsubscribe || type == TXMPPPresenceType::ptUnsubscribed;
 }
 
 TXMPPPresence presenceFromShow(QStringView text)

@@ -29,6 +29,7 @@ enum class TXMPPPresenceType {
   ptError
 };
 enum class TXMPPRosterChangeType { rctNone, rctSubscribe, rctPresence };
+enum class TXMPPMessageType { mtNone, mtNormal, mtChat, mtGroupChat, mtHeadline, mtError };
 
 // Wire texts. Reading: "to", "from", "both", "remove"; anything else is csNone.
 TXMPPSubscribe subscribeFromText(QStringView text);
@@ -36,10 +37,17 @@ TXMPPSubscribe subscribeFromText(QStringView text);
 // "error"; anything else is ptNone. Writing: the same texts, "none" for ptNone and ptUnavailable.
 TXMPPPresenceType presenceTypeFromText(QStringView text);
 QString presenceTypeText(TXMPPPresenceType type);
+// ptSubscribe, ptSubscribed, ptUnsubscribe and ptUnsubscribed: the types a subscription
+// request may have.
+bool isSubscriptionType(TXMPPPresenceType type);
 // The `show` text. Reading: "away", "chat", "dnd", "xa"; anything else is psOffline. Writing:
 // the same, "none" for psOffline and psSite.
 TXMPPPresence presenceFromShow(QStringView text);
 QString showText(TXMPPPresence presence);
+// A message's `type`: "none", "normal", "chat", "groupchat", "headline", "error"; reading,
+// any other text (an absent type too) is mtError.
+TXMPPMessageType messageTypeFromText(QStringView text);
+QString messageTypeText(TXMPPMessageType type);
 
 // `text` lower-cased exactly as QString::toLower does it. Text without upper-case ASCII and
 // without anything beyond ASCII (nearly every JID) comes back as it is, and ASCII text is

@@ -12,6 +12,9 @@ listens), takes one client connection and plays a JSON script, a list of steps:
   {"sleep": ms}              wait
   {"expect_close": true}     read until the client closes the connection
   {"close": true}            close the connection
+  {"accept": true}           close the connection and take the client's next one (a
+                             reconnection); none within the time-out ends the run with
+                             exit code 3
 
 Every byte the client sent goes to --transcript, with "[TLS]" where TLS started.
 """
@@ -131,6 +134,18 @@ def main():
                 break
             elif "close" in step:
                 break
+            elif "accept" in step:
+                run.conn.close()
+                transcript.write(b"[ACCEPT]")
+                try:
+                    conn, _ = listener.accept()
+                except OSError:
+                    transcript.write(b"[NO CONNECTION]")
+                    code = 3
+                    break
+                conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                run.conn = conn
+                run.pending = b""
         run.conn.close()
     listener.close()
     return code
