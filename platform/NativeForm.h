@@ -37,7 +37,8 @@ public:
     // The user (or close()) asked to close; `canClose` starts true, false keeps it open.
     std::function<void(bool& canClose)> onCloseQuery;
     // The close went ahead. The window stays as it is: its owner frees it (a window's close
-    // action is always to free), and no onHide follows.
+    // action is always to free), and no onHide follows. Without this handler the window
+    // hides instead.
     std::function<void()> onClose;
     // The window was hidden (by the program or the desktop).
     std::function<void()> onHide;

@@ -54,6 +54,8 @@ void THeadlessForm::close()
     return;
   if (formEvents().onClose)
     formEvents().onClose();
+  else
+    setVisible(false);
 }
 
 TNativeControl* THeadlessForm::focusedControl() const
