@@ -330,3 +330,57 @@ TEST_F(MirvoForm, ActivationSetsAndDestructionClearsTheLiveRegions)
 }
 
 } // namespace
+
+namespace {
+
+// A key on the first of three controls (focused control, a button, a check box) of a window
+// whose second control is the default button and third the cancel button.
+struct TDialogKeyRow {
+  const char* Name;
+  TNativeKind Focused;
+  quint16 Key;
+  TShiftState Shift;
+  int FocusAfter; // 0, 1 or 2: the control focused afterwards
+  int DefaultClicks, CancelClicks;
+};
+
+const TDialogKeyRow kDialogKeyRows[] = {
+    {"EnterOnAPanelClicksTheDefault", TNativeKind::Panel, kVkReturn, 0, 0, 1, 0},
+    {"EscapeClicksTheCancel", TNativeKind::Panel, kVkEscape, 0, 0, 0, 1},
+    {"RightOnAButtonMovesOn", TNativeKind::Button, kVkRight, 0, 1, 0, 0},
+    {"LeftOnAButtonMovesBack", TNativeKind::Button, kVkLeft, 0, 2, 0, 0},
+    {"DownOnACheckBoxStays", TNativeKind::CheckBox, kVkDown, 0, 0, 0, 0},
+    {"DownOnAPanelMovesOn", TNativeKind::Panel, kVkDown, 0, 1, 0, 0},
+    {"ShiftTabMovesBack", TNativeKind::Button, kVkTab, kShiftShift, 2, 0, 0},
+};
+
+class DialogKeyTable : public MirvoForm, public testing::WithParamInterface<TDialogKeyRow> {};
+
+TEST_P(DialogKeyTable, MovesOrClicks)
+{
+  const TDialogKeyRow& row = GetParam();
+  TMirvoForm form;
+  form.Show();
+  std::unique_ptr<TNativeControl> controls[] = {fPlatform.createNativeControl(row.Focused),
+                                                fPlatform.createNativeControl(TNativeKind::Button),
+                                                fPlatform.createNativeControl(TNativeKind::Button)};
+  for (auto& control : controls)
+    control->setNativeParent(&form.NativeWindow());
+  int defaultClicks = 0, cancelClicks = 0;
+  controls[1]->events().onClick = [&] { ++defaultClicks; };
+  controls[2]->events().onClick = [&] { ++cancelClicks; };
+  form.NativeForm().setDefaultButton(controls[1].get());
+  form.NativeForm().setCancelButton(controls[2].get());
+  controls[0]->setFocus();
+  static_cast<THeadlessNativeControl&>(*controls[0]).pressKey(row.Key, row.Shift);
+  EXPECT_TRUE(controls[size_t(row.FocusAfter)]->hasFocus());
+  EXPECT_EQ(defaultClicks, row.DefaultClicks);
+  EXPECT_EQ(cancelClicks, row.CancelClicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys,
+                         DialogKeyTable,
+                         testing::ValuesIn(kDialogKeyRows),
+                         test_rows::TNameFrom<&TDialogKeyRow::Name>());
+
+} // namespace
