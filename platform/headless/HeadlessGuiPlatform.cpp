@@ -1,6 +1,7 @@
 // The headless desktop: see HeadlessGuiPlatform.h.
 #include "platform/headless/HeadlessGuiPlatform.h"
 
+#include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessHostWindow.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   switch (kind) {
   case TNativeKind::Layout: control = std::make_unique<THeadlessHostWindow>(*this); break;
   case TNativeKind::ScrollBox: control = std::make_unique<THeadlessScrollBox>(*this); break;
+  case TNativeKind::Form: control = std::make_unique<THeadlessForm>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

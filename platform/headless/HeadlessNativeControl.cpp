@@ -1,6 +1,7 @@
 // Native controls for tests: see HeadlessNativeControl.h.
 #include "platform/headless/HeadlessNativeControl.h"
 
+#include "platform/NativeForm.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 
@@ -120,6 +121,15 @@ bool clicksByItself(TNativeKind kind)
 
 quint16 THeadlessNativeControl::keyDown(quint16 key, TShiftState shift)
 {
+  if (TNativeForm* form = fKind == TNativeKind::Form ? nullptr : formAbove(this)) {
+    if (form->dialogKey(*this, key, shift))
+      return 0;
+    if (const auto preview = form->formEvents().onKeyDown) {
+      preview(key, shift);
+      if (key == 0)
+        return 0;
+    }
+  }
   const quint16 pressed = key;
   if (events().onKeyDown)
     events().onKeyDown(key, shift);
@@ -136,6 +146,12 @@ quint16 THeadlessNativeControl::keyUp(quint16 key, TShiftState shift)
 {
   // Read before the handler, which may free the control when it consumes the key.
   const bool spaceWasDown = key == kVkSpace && std::exchange(fSpaceDown, false);
+  if (TNativeForm* form = fKind == TNativeKind::Form ? nullptr : formAbove(this))
+    if (const auto preview = form->formEvents().onKeyUp) {
+      preview(key, shift);
+      if (key == 0)
+        return 0;
+    }
   if (events().onKeyUp)
     events().onKeyUp(key, shift);
   if (spaceWasDown && key != 0)

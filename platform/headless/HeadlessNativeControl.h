@@ -59,7 +59,8 @@ public:
   bool isShowing() const;
 
   // What the user does. A key press is key-down, key-press with `typed` (when not 0 and the
-  // key-down was not consumed), key-up; `repeats` adds auto-repeated key-downs (and
+  // key-down was not consumed), key-up; a control on a form sees its key-down after the form's
+  // dialog keys and key preview, and its key-up after the key preview (NativeForm.h); `repeats` adds auto-repeated key-downs (and
   // characters) before the key-up. Each returns what the handlers left of the key.
   quint16 keyDown(quint16 key, TShiftState shift = 0);
   quint16 keyUp(quint16 key, TShiftState shift = 0);
@@ -78,6 +79,7 @@ public:
 
 protected:
   void raiseAccEvent(TAccEvent event) override;
+  THeadlessGuiPlatform& platform() const { return fPlatform; }
 
 private:
   friend class THeadlessGuiPlatform;

@@ -1,6 +1,7 @@
 // Native controls over Qt Widgets: see QtNativeControl.h.
 #include "platform/qt/QtNativeControl.h"
 
+#include "platform/qt/QtForm.h"
 #include "platform/qt/QtHostWindow.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
@@ -519,5 +520,7 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
     return std::make_unique<TQtHostWindow>(speech);
   if (kind == TNativeKind::ScrollBox)
     return std::make_unique<TQtScrollBox>(speech);
+  if (kind == TNativeKind::Form)
+    return std::make_unique<TQtForm>(speech);
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);
 }

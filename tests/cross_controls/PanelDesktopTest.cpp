@@ -107,6 +107,8 @@ TEST_F(PanelDesktop, CaptionIsReadAsANamedGroupingWithoutAnEvent)
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->join(u'\n').toStdString(),
             "frame name='Done' description='' [enabled focusable focused showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
             "  filler name='' description='' [enabled showing visible]\n"
             "    panel name='Players' description='' [enabled showing visible]");
 }

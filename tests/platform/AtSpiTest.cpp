@@ -88,6 +88,8 @@ TEST_F(AtSpi, GenericControlsShowTheirRecordAndRaiseOnlyTheEventsAskedFor)
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->join(u'\n').toStdString(),
             "frame name='Test window' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
             "  panel name='Players' description='Who plays' [enabled focusable showing visible]\n"
             "    list-item name='Anna' description='' [enabled showing visible]\n"
             "  filler name='Plain' description='' [enabled focusable focused showing visible]");
@@ -146,6 +148,8 @@ TEST_F(AtSpi, CheckBoxTellsItsCheckedState)
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->join(u'\n').toStdString(),
             "frame name='Done' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
             "  check-box name='Sound' description='' [checked enabled focusable focused showing visible]");
 }
 

@@ -73,7 +73,7 @@ TEST_F(HeadlessNativeControl, FreedParentDetachesItsChildrenAndFrontIsLast)
   panel.reset();
   EXPECT_EQ(a->nativeParent(), nullptr);
   EXPECT_EQ(b->nativeParent(), nullptr);
-  EXPECT_TRUE(form->children().empty());
+  EXPECT_EQ(form->children().size(), 2u) << "only the form's two live-region texts are left";
   EXPECT_EQ(log.text().toStdString(), "a enter\na exit") << "a detached control cannot keep the focus";
 }
 

@@ -317,7 +317,7 @@ TEST_P(QtHandlerFreesTheControl, AndTheRestOfTheEventLeavesItAlone)
   row.arm(control);
   play(*widget, row.action);
   EXPECT_EQ(control, nullptr) << "the handler ran";
-  EXPECT_TRUE(form->widget()->findChildren<QWidget*>().isEmpty()) << "it left its native parent";
+  EXPECT_FALSE(form->widget()->findChildren<QWidget*>().contains(widget.data())) << "it left its native parent";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(widget.isNull());
 }

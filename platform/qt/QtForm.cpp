@@ -1,0 +1,224 @@
+// The top-level window of a screen over Qt: see QtForm.h.
+#include "platform/qt/QtForm.h"
+
+#include "platform/qt/QtVirtualKeys.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TQtForm* formOf(const QObject* widget)
+{
+  return dynamic_cast<TQtForm*>(TQtNativeControl::of(widget));
+}
+
+// The form's widget: the window system's notifications go to the form.
+class TFormWidget : public QWidget {
+protected:
+  void closeEvent(QCloseEvent* event) override
+  {
+    event->ignore(); // the owner frees the window
+    if (TQtForm* form = formOf(this))
+      form->close();
+  }
+  void changeEvent(QEvent* event) override
+  {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+      if (TQtForm* form = formOf(this))
+        form->activationChanged();
+  }
+  void hideEvent(QHideEvent* event) override
+  {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) // a minimised window is not hidden
+      if (TQtForm* form = formOf(this))
+        form->hiddenByProgram();
+  }
+  void resizeEvent(QResizeEvent* event) override
+  {
+    QWidget::resizeEvent(event);
+    if (TQtForm* form = formOf(this))
+      form->resized();
+  }
+};
+
+// Key preview: the key events of the window's controls reach the form first.
+class TKeyPreviewFilter : public QObject {
+public:
+  explicit TKeyPreviewFilter(TQtForm& form) : fForm(form) {}
+
+protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override
+  {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+      return false;
+    return fForm.previewKey(receiver, event);
+  }
+
+private:
+  TQtForm& fForm;
+};
+
+std::unique_ptr<QWidget> createFormWidget()
+{
+  auto widget = std::make_unique<TQtControlWidget<TFormWidget>>();
+  widget->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  QFont font(QString::fromLatin1(TQtForm::kFontFamily));
+  font.setPixelSize(TQtForm::kFontPixelHeight);
+  widget->setFont(font);
+  return widget;
+}
+
+std::unique_ptr<TNativeControl> liveRegion(TSpeechOutput& speech, TNativeControl& form, const QString& name, int at)
+{
+  auto region = createQtNativeControl(TNativeKind::StaticText, speech);
+  region->setComponentName(name);
+  region->setBounds({at, at, 1, 1});
+  region->setVisible(false);
+  region->setNativeParent(&form);
+  return region;
+}
+
+// The native control a widget belongs to: its own, or the nearest above it.
+TQtNativeControl* controlAbove(QWidget* widget)
+{
+  for (; widget; widget = widget->parentWidget())
+    if (TQtNativeControl* control = TQtNativeControl::of(widget))
+      return control;
+  return nullptr;
+}
+
+} // namespace
+
+TQtForm::TQtForm(TSpeechOutput& speech)
+    : TQtNativeControl(TNativeKind::Form, createFormWidget(), speech),
+      fPolite(liveRegion(speech, *this, u"accessibilityPolite"_s, 0)),
+      fAssertive(liveRegion(speech, *this, u"accessibilityAssertive"_s, 1)),
+      fKeyFilter(std::make_unique<TKeyPreviewFilter>(*this))
+{
+  fReportedSize = widget()->size();
+  qApp->installEventFilter(fKeyFilter.get());
+}
+
+TQtForm::~TQtForm()
+{
+  qApp->removeEventFilter(fKeyFilter.get());
+  formEvents() = {};
+}
+
+QSize TQtForm::clientSize() const
+{
+  return widget()->size();
+}
+
+void TQtForm::setClientSize(const QSize& size)
+{
+  // The program alone sizes the window.
+  widget()->setFixedSize(size);
+  resized();
+}
+
+void TQtForm::close()
+{
+  bool canClose = true;
+  if (formEvents().onCloseQuery)
+    formEvents().onCloseQuery(canClose);
+  if (!canClose)
+    return;
+  if (formEvents().onClose)
+    formEvents().onClose();
+  else
+    setVisible(false);
+}
+
+bool TQtForm::isActive() const
+{
+  return widget()->isActiveWindow();
+}
+
+bool TQtForm::rightToLeft() const
+{
+  return widget()->layoutDirection() == Qt::RightToLeft;
+}
+
+void TQtForm::setRightToLeft(bool rightToLeft)
+{
+  widget()->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+TNativeControl* TQtForm::focusedControl() const
+{
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->window() != widget())
+    return nullptr;
+  return controlAbove(focused);
+}
+
+void TQtForm::activationChanged()
+{
+  const bool active = widget()->isActiveWindow();
+  if (active == fActive)
+    return;
+  fActive = active;
+  const auto& handler = active ? formEvents().onActivate : formEvents().onDeactivate;
+  if (const auto run = handler)
+    run();
+}
+
+void TQtForm::hiddenByProgram()
+{
+  if (const auto run = formEvents().onHide)
+    run();
+}
+
+void TQtForm::resized()
+{
+  if (widget()->size() == fReportedSize)
+    return;
+  fReportedSize = widget()->size();
+  if (const auto run = formEvents().onResize)
+    run();
+}
+
+bool TQtForm::previewKey(QObject* receiver, QEvent* event)
+{
+  // Only the focused widget's own event: the copies Qt passes on to its parents are not new keys.
+  auto* target = qobject_cast<QWidget*>(receiver);
+  if (!target || target != QApplication::focusWidget() || target->window() != widget())
+    return false;
+  TQtNativeControl* active = controlAbove(target);
+  if (!active || active == this)
+    return false;
+  const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
+  quint16 key = virtualKeyOf(keyEvent);
+  const TShiftState shift = shiftStateOf(keyEvent.modifiers());
+  if (key == 0)
+    return false;
+  if (event->type() == QEvent::KeyPress) {
+    if (dialogKey(*active, key, shift))
+      return true;
+    if (const auto preview = formEvents().onKeyDown)
+      preview(key, shift);
+    return key == 0;
+  }
+  if (keyEvent.isAutoRepeat())
+    return false;
+  if (const auto preview = formEvents().onKeyUp)
+    preview(key, shift);
+  return key == 0;
+}
+
+std::vector<TNativeControl*> TQtForm::childrenOf(const TNativeControl& control) const
+{
+  std::vector<TNativeControl*> children;
+  const auto& qtControl = static_cast<const TQtNativeControl&>(control);
+  for (QObject* child : qtControl.childArea()->children())
+    if (TQtNativeControl* native = TQtNativeControl::of(child); native && native->nativeParent() == &control)
+      children.push_back(native);
+  return children;
+}

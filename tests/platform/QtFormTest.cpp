@@ -1,0 +1,111 @@
+// The screen's top-level window over Qt widgets on the offscreen platform: real key events go
+// through its dialog keys and key preview, its close button asks before anything closes, and
+// it holds its two hidden live regions.
+#include "platform/qt/QtForm.h"
+#include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessSpeechOutput.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QtForm : public testing::Test {
+protected:
+  QtForm()
+  {
+    form->setVisible(true);
+    for (auto* button : {&first, &second})
+      (*button)->setNativeParent(form.get());
+    QApplication::setActiveWindow(form->widget());
+  }
+  ~QtForm() override { QApplication::setActiveWindow(nullptr); }
+
+  // A key pressed and released on the focused widget.
+  void press(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+  {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent down(QEvent::KeyPress, qtKey, modifiers);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, modifiers);
+    QApplication::sendEvent(target, &up);
+  }
+
+  int argc = 1;
+  char program[5] = "test";
+  char* argv[2] = {program, nullptr};
+  QApplication app{argc, argv};
+  THeadlessSpeechOutput speech;
+  std::unique_ptr<TQtForm> form = std::make_unique<TQtForm>(speech);
+  std::unique_ptr<TNativeControl> first = createQtNativeControl(TNativeKind::Button, speech);
+  std::unique_ptr<TNativeControl> second = createQtNativeControl(TNativeKind::Button, speech);
+};
+
+TEST_F(QtForm, TabMovesTheFocusAndOtherKeysReachKeyPreview)
+{
+  std::vector<std::pair<quint16, TShiftState>> previewed;
+  form->formEvents().onKeyDown = [&](quint16& key, TShiftState shift) { previewed.emplace_back(key, shift); };
+  first->setFocus();
+  ASSERT_TRUE(first->hasFocus());
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(second->hasFocus());
+  press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(previewed, (std::vector<std::pair<quint16, TShiftState>>{{quint16('S'), kShiftCtrl}}));
+}
+
+TEST_F(QtForm, EnterClicksTheFocusedButtonOnceAndKeyPreviewConsumes)
+{
+  int clicks = 0, controlKeys = 0;
+  first->events().onClick = [&] { ++clicks; };
+  first->events().onKeyDown = [&](quint16&, TShiftState) { ++controlKeys; };
+  form->setDefaultButton(second.get());
+  first->setFocus();
+  press(Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  form->formEvents().onKeyDown = [](quint16& key, TShiftState) { key = 0; };
+  const int before = controlKeys;
+  press(Qt::Key_A);
+  EXPECT_EQ(controlKeys, before) << "a key the preview consumed never reaches the control";
+}
+
+TEST_F(QtForm, CloseButtonAsksFirstAndNeverClosesTheWidget)
+{
+  std::vector<QString> calls;
+  bool allow = false;
+  form->formEvents().onCloseQuery = [&](bool& canClose) {
+    calls.push_back(u"query"_s);
+    canClose = allow;
+  };
+  form->formEvents().onClose = [&] { calls.push_back(u"close"_s); };
+  form->widget()->close();
+  allow = true;
+  form->widget()->close();
+  EXPECT_EQ(calls, (std::vector<QString>{u"query"_s, u"query"_s, u"close"_s}));
+  EXPECT_TRUE(form->isVisible()) << "the window's owner frees it";
+}
+
+TEST_F(QtForm, HoldsTwoHiddenLiveRegionsAndReportsSizeChanges)
+{
+  for (TNativeControl* region : {&form->politeRegion(), &form->assertiveRegion()}) {
+    EXPECT_EQ(region->nativeParent(), form.get());
+    EXPECT_FALSE(region->isVisible());
+    EXPECT_EQ(region->bounds().size(), QSize(1, 1));
+  }
+  EXPECT_EQ(form->politeRegion().componentName(), u"accessibilityPolite"_s);
+  EXPECT_EQ(form->assertiveRegion().componentName(), u"accessibilityAssertive"_s);
+  int resizes = 0;
+  form->formEvents().onResize = [&] { ++resizes; };
+  form->setClientSize({308, 237});
+  form->setClientSize({308, 237});
+  EXPECT_EQ(resizes, 1);
+  EXPECT_EQ(form->clientSize(), QSize(308, 237));
+}
+
+} // namespace
