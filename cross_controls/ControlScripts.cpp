@@ -1,17 +1,21 @@
 // The controls library's script groups, in the order they register: see ControlScripts.h.
 #include "cross_controls/ControlScripts.h"
 
+#include "cross_controls/Button.h"
+#include "cross_controls/CheckBox.h"
 #include "cross_controls/Container.h"
 #include "cross_controls/Control.h"
 #include "cross_controls/CustomControl.h"
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/CustomMenuItem.h"
+#include "cross_controls/DateEdit.h"
 #include "cross_controls/MainMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
 #include "cross_controls/Panel.h"
 #include "cross_controls/PopupMenu.h"
 #include "cross_controls/ScrollBox.h"
+#include "cross_controls/TrackBar.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterControlScripts(THtScriptParser* global)
@@ -32,6 +36,15 @@ void RegisterControlScripts(THtScriptParser* global)
   global->RegisterClass(TScrollBox::ScriptClassInfo());
   TPanel::RegisterControlClass();
   TScrollBox::RegisterControlClass();
+  // The leaf controls, also made by the containers' factories.
+  global->RegisterClass(TCheckBox::ScriptClassInfo());
+  global->RegisterClass(TButton::ScriptClassInfo());
+  global->RegisterClass(TTrackBar::ScriptClassInfo());
+  global->RegisterClass(TDateEdit::ScriptClassInfo());
+  TCheckBox::RegisterControlClass();
+  TButton::RegisterControlClass();
+  TTrackBar::RegisterControlClass();
+  TDateEdit::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

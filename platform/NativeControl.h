@@ -41,6 +41,10 @@ enum class TNativeKind {
   Layout,
   // A box that scrolls its native children (NativeScrollBox.h). Tab stop off at first.
   ScrollBox,
+  // A slider with a position in a range (NativeLeafControls.h); text is the position.
+  TrackBar,
+  // A date picker with a drop-down calendar (NativeLeafControls.h); text is the shown date.
+  DateEdit,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

@@ -3,6 +3,7 @@
 
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessHostWindow.h"
+#include "platform/headless/HeadlessLeafControls.h"
 
 #include <algorithm>
 
@@ -72,6 +73,10 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::Layout: control = std::make_unique<THeadlessHostWindow>(*this); break;
   case TNativeKind::ScrollBox: control = std::make_unique<THeadlessScrollBox>(*this); break;
   case TNativeKind::Form: control = std::make_unique<THeadlessForm>(*this); break;
+  case TNativeKind::CheckBox: control = std::make_unique<THeadlessCheckBox>(*this); break;
+  case TNativeKind::Button: control = std::make_unique<THeadlessButton>(*this); break;
+  case TNativeKind::TrackBar: control = std::make_unique<THeadlessTrackBar>(*this); break;
+  case TNativeKind::DateEdit: control = std::make_unique<THeadlessDateEdit>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

@@ -3,6 +3,7 @@
 
 #include "platform/qt/QtForm.h"
 #include "platform/qt/QtHostWindow.h"
+#include "platform/qt/QtLeafControls.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
@@ -75,17 +76,15 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
 {
   switch (kind) {
   case TNativeKind::StaticText: return std::make_unique<TQtControlWidget<TStaticText>>();
-  case TNativeKind::Button: {
-    auto button = std::make_unique<TQtControlWidget<QPushButton>>();
-    // Enter clicks through the control (keyEvent), never as a dialog's default button.
-    button->setAutoDefault(false);
-    return button;
-  }
-  case TNativeKind::CheckBox: return std::make_unique<TQtControlWidget<QCheckBox>>();
+  // The leaf kinds make their own widgets (QtLeafControls.h).
+  case TNativeKind::Button:
+  case TNativeKind::CheckBox:
   case TNativeKind::Form:
   case TNativeKind::Panel:
   case TNativeKind::Layout:
-  case TNativeKind::ScrollBox: break;
+  case TNativeKind::ScrollBox:
+  case TNativeKind::TrackBar:
+  case TNativeKind::DateEdit: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -295,7 +294,9 @@ QString TQtNativeControl::text() const
   case TNativeKind::Button: return static_cast<const QPushButton*>(fWidget.get())->text();
   case TNativeKind::Panel:
   case TNativeKind::Layout:
-  case TNativeKind::ScrollBox: break;
+  case TNativeKind::ScrollBox:
+  case TNativeKind::TrackBar:
+  case TNativeKind::DateEdit: break;
   }
   return fText;
 }
@@ -310,7 +311,9 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::Button: static_cast<QPushButton*>(fWidget.get())->setText(text); return;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
-  case TNativeKind::ScrollBox: break;
+  case TNativeKind::ScrollBox:
+  case TNativeKind::TrackBar:
+  case TNativeKind::DateEdit: break;
   }
   fText = text;
 }
@@ -522,5 +525,12 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
     return std::make_unique<TQtScrollBox>(speech);
   if (kind == TNativeKind::Form)
     return std::make_unique<TQtForm>(speech);
+  switch (kind) {
+  case TNativeKind::CheckBox: return std::make_unique<TQtCheckBox>(speech);
+  case TNativeKind::Button: return std::make_unique<TQtButton>(speech);
+  case TNativeKind::TrackBar: return std::make_unique<TQtTrackBar>(speech);
+  case TNativeKind::DateEdit: return std::make_unique<TQtDateEdit>(speech);
+  default: break;
+  }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);
 }

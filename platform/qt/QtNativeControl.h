@@ -116,6 +116,9 @@ public:
   void setBackgroundColor(quint32 color) override;
   QString text() const override;
   void setText(const QString& text) override;
+  // What the control shows, which names it for screen readers until a name is written (a
+  // check box's caption, not its state).
+  virtual QString shownText() const { return text(); }
   QString componentName() const override;
   void setComponentName(const QString& name) override;
   QSize textExtent(const QString& text) const override;

@@ -110,13 +110,34 @@ TEST_P(UnregisteredKind, RaisesControlClassIsNotRegistered)
   EXPECT_EQ(run.Output.join(u'\n').toStdString(), "0");
 }
 
-const TUnregisteredRow kUnregisteredRows[] = {
+// The leaf kinds the library registers: each factory appends its control.
+class RegisteredLeafKind : public testing::TestWithParam<TUnregisteredRow> {};
+
+TEST_P(RegisteredLeafKind, AppendsItsControl)
+{
+  const TUnregisteredRow& row = GetParam();
+  const QString text = u"c := TContainer.Create(nil);\ntry\n  print(c."_s + QString::fromUtf8(row.Call)
+                       + u".ClassName);\nfinally\n  print(c.Count);\n  c.free;\nend;\n"_s;
+  const control_script::TRun run = control_script::run(text, {});
+  EXPECT_EQ(run.Error.toStdString(), "");
+  EXPECT_EQ(run.Output.join(u'\n').toStdString(), std::string(row.ClassName) + "\n1");
+}
+
+const TUnregisteredRow kLeafRows[] = {
     {"addButton('b')", "TButton"},
     {"addCheckBox('c', True)", "TCheckBox"},
-    {"addLabel()", "TLabel"},
-    {"addChatPanel('chat')", "TChatPanel"},
     {"addDateEdit('d', 1, 0, 2)", "TDateEdit"},
     {"addTrackBar('t', 5)", "TTrackBar"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Factories,
+                         RegisteredLeafKind,
+                         testing::ValuesIn(kLeafRows),
+                         test_rows::TNameFrom<&TUnregisteredRow::Call>());
+
+const TUnregisteredRow kUnregisteredRows[] = {
+    {"addLabel()", "TLabel"},
+    {"addChatPanel('chat')", "TChatPanel"},
     {"addImage('i')", "TImage"},
     {"addPaintBox('pb', False, 1, 2, 3, 4)", "TPaintBox"},
     {"addWebBrowser('w', 'text')", "TWebBrowser"},

@@ -2,7 +2,9 @@
 // controls under the offscreen platform: every row gives the same event list as on the
 // headless backend. The click timer runs on the virtual clock, as on the headless backend.
 #include "ControlPressFixture.h"
+#include "LeafControlFixture.h"
 
+#include "platform/NativeLeafControls.h"
 #include "platform/qt/QtNativeControl.h"
 #include "tests/TestRowName.h"
 
@@ -100,7 +102,8 @@ private:
   std::set<quint16> fDown;
 };
 
-class QtPressTable : public testing::TestWithParam<TPressRow> {
+// Qt's application with the headless platform over Qt's native controls.
+class TQtControlsApp {
 protected:
   int fArgc = 1;
   char fProgram[5] = "test";
@@ -108,6 +111,8 @@ protected:
   QApplication fApp{fArgc, fArgv};
   TQtControlsPlatform fPlatform;
 };
+
+class QtPressTable : public TQtControlsApp, public testing::TestWithParam<TPressRow> {};
 
 TEST_P(QtPressTable, RunsTheSameEventsAsTheHeadlessBackend)
 {
@@ -122,5 +127,65 @@ INSTANTIATE_TEST_SUITE_P(Offscreen,
                          QtPressTable,
                          testing::ValuesIn(pressRows()),
                          test_rows::TNameFrom<&TPressRow::Name>());
+
+// The check box table and Space on a button as real Qt events on the leaf controls' own
+// native controls: the same states and events as on the headless backend.
+class QtLeafTable : public TQtControlsApp, public testing::TestWithParam<leaf_fixture::TCheckBoxRow> {};
+
+TEST_P(QtLeafTable, CheckBoxEndsInTheSameStateWithTheSameEvents)
+{
+  const leaf_fixture::TCheckBoxRow& row = GetParam();
+  leaf_fixture::TLeafBench bench(fPlatform);
+  TCheckBox& box = bench.AddCheckBox(u"agree"_s);
+  if (row.WithOnClick)
+    box.SetonClick(bench.Handler(u"Clicked"_s));
+  TQtPressDriver driver(static_cast<TQtNativeControl&>(*box.Obj()), fPlatform.mainLoop());
+  if (row.Focused)
+    driver.Focus();
+  row.Action(box, driver);
+  driver.Advance(kSettleMs);
+  EXPECT_EQ(box.GetChecked(), row.CheckedAfter);
+  EXPECT_EQ(bench.Events().toStdString(), row.Events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offscreen,
+                         QtLeafTable,
+                         testing::ValuesIn(leaf_fixture::checkBoxRows()),
+                         test_rows::TNameFrom<&leaf_fixture::TCheckBoxRow::Name>());
+
+using QtLeaf = QtLeafTable;
+
+TEST_F(QtLeaf, SpaceOnAFocusedButtonClicksOnceAtTheRelease)
+{
+  leaf_fixture::TLeafBench bench(fPlatform);
+  TButton& button = bench.AddButton(u"ok"_s);
+  button.SetonClick(bench.Handler(u"Clicked"_s));
+  TQtPressDriver driver(static_cast<TQtNativeControl&>(*button.Obj()), fPlatform.mainLoop());
+  driver.Focus();
+  driver.KeyDown(kSpace);
+  driver.Advance(kQuick);
+  driver.KeyUp(kSpace);
+  driver.Advance(kSettleMs);
+  EXPECT_EQ(bench.Events().toStdString(), "100 click");
+}
+
+TEST_F(QtLeaf, SliderAndPickerRaiseAChangeForEveryChangeOfTheirValue)
+{
+  leaf_fixture::TLeafBench bench(fPlatform);
+  TTrackBar& bar = bench.AddTrackBar(u"volume"_s);
+  bar.onChanged.Bind(bench.Handler(u"Changed"_s));
+  QWidget& slider = *static_cast<TQtNativeControl&>(*bar.Obj()).widget();
+  QApplication::setActiveWindow(slider.window());
+  slider.setFocus(Qt::OtherFocusReason);
+  QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier, 112, 0, 0, QString());
+  QApplication::sendEvent(&slider, &pageUp);
+  EXPECT_EQ(bar.NativeTrackBar().position(), 60) << "Page Up moves by the page step";
+  bar.NativeTrackBar().setPosition(60);
+  TDateEdit& edit = bench.AddDateEdit(u"day"_s);
+  edit.onChanged.Bind(bench.Handler(u"Changed"_s));
+  edit.SetUnix(0);
+  EXPECT_EQ(edit.GetUnix(), 0);
+  EXPECT_EQ(bench.Events().toStdString(), "0 changed, 0 changed");
+}
 
 } // namespace

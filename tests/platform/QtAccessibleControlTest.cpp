@@ -2,6 +2,7 @@
 // exactly the annotation record, and a live-region change speaks through the speech output as
 // a screen reader would. (The offscreen platform has no accessibility bridge, so the events
 // are read over AT-SPI, in AtSpiTest.cpp.)
+#include "platform/NativeLeafControls.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
 #include "tests/TestRowName.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -158,5 +161,66 @@ TEST(QtAccessibleControl, CheckBoxReportsItsCheckedState)
   EXPECT_FALSE(
       QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(panel.get())->widget())->state().checkable);
 }
+
+// The leaf kinds report their own role, what they show as their name, and their value.
+struct TLeafRow {
+  const char* Name;
+  TNativeKind Kind;
+  std::function<void(TNativeControl&)> Setup;
+  QAccessible::Role Role;
+  const char* AccName;
+  const char* Value;
+};
+void PrintTo(const TLeafRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class QtAccessibleLeaf : public testing::TestWithParam<TLeafRow> {};
+
+TEST_P(QtAccessibleLeaf, ReportsRoleNameAndValue)
+{
+  const TLeafRow& row = GetParam();
+  TApp a;
+  const auto control = createQtNativeControl(row.Kind, a.speech);
+  row.Setup(*control);
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(control.get())->widget());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), row.Role);
+  EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), row.AccName);
+  EXPECT_EQ(accessible->text(QAccessible::Value).toStdString(), row.Value);
+}
+
+const TLeafRow kLeafRows[] = {
+    {"CheckBoxIsNamedByItsCaptionNotItsState",
+     TNativeKind::CheckBox,
+     [](TNativeControl& c) {
+       checkBoxOf(&c)->setCaption(QStringLiteral("Agree"));
+       c.setText(QStringLiteral("1"));
+     },
+     QAccessible::CheckBox,
+     "Agree",
+     ""},
+    {"SliderReportsItsPosition",
+     TNativeKind::TrackBar,
+     [](TNativeControl& c) { trackBarOf(&c)->setPosition(42); },
+     QAccessible::Slider,
+     "",
+     "42"},
+    {"PickerReportsItsDate",
+     TNativeKind::DateEdit,
+     [](TNativeControl& c) {
+       dateEditOf(&c)->setDate(INativeDateEdit::kInitialDate);
+       c.setAccName(QStringLiteral("Birthday"), false);
+     },
+     QAccessible::SpinBox,
+     "Birthday",
+     "01.01.2000"},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         QtAccessibleLeaf,
+                         testing::ValuesIn(kLeafRows),
+                         test_rows::TNameFrom<&TLeafRow::Name>());
 
 } // namespace

@@ -1,6 +1,7 @@
 // The accessible interface of native controls: see QtAccessibleControl.h.
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
+#include "platform/NativeLeafControls.h"
 #include "platform/qt/QtNativeControl.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::StaticText: return QAccessible::StaticText;
   case TNativeKind::Button: return QAccessible::PushButton;
   case TNativeKind::CheckBox: return QAccessible::CheckBox;
+  case TNativeKind::TrackBar: return QAccessible::Slider;
+  case TNativeKind::DateEdit: return QAccessible::SpinBox;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox: break;
@@ -25,6 +28,19 @@ QAccessible::Role kindRole(TNativeKind kind)
 bool holdsControls(TNativeKind kind)
 {
   return kind == TNativeKind::Panel || kind == TNativeKind::Layout || kind == TNativeKind::ScrollBox;
+}
+
+// The kinds whose value is their own (a slider's position, a picker's date).
+bool showsValue(TNativeKind kind)
+{
+  return kind == TNativeKind::TrackBar || kind == TNativeKind::DateEdit;
+}
+
+// The record's value when the program wrote one, else the value the control shows.
+QString valueText(const TQtNativeControl& native)
+{
+  const QString& value = native.accRecord().Value;
+  return value.isEmpty() && showsValue(native.kind()) ? native.text() : value;
 }
 
 QAccessibleInterface* createAccessible(const QString&, QObject* object)
@@ -52,11 +68,11 @@ QString TQtAccessibleControl::text(QAccessible::Text t) const
     // Never written: what the window shows names it, as a window that has no annotation.
     const QString& name = native->accRecord().Name;
     if (name.isNull() && !holdsControls(native->kind()))
-      return native->text();
+      return native->shownText();
     return name;
   }
   case QAccessible::Description: return native->accRecord().Description;
-  case QAccessible::Value: return native->accRecord().Value;
+  case QAccessible::Value: return valueText(*native);
   default: return QAccessibleWidget::text(t);
   }
 }
@@ -88,7 +104,7 @@ void* TQtAccessibleControl::interface_cast(QAccessible::InterfaceType type)
 {
   if (type == QAccessible::ValueInterface) {
     const TQtNativeControl* native = control();
-    return native && !native->accRecord().Value.isEmpty() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+    return native && !valueText(*native).isEmpty() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
   }
   return QAccessibleWidget::interface_cast(type);
 }
@@ -96,7 +112,32 @@ void* TQtAccessibleControl::interface_cast(QAccessible::InterfaceType type)
 QVariant TQtAccessibleControl::currentValue() const
 {
   const TQtNativeControl* native = control();
-  return native ? QVariant(native->accRecord().Value) : QVariant();
+  if (!native)
+    return {};
+  // A slider reports its position as a number in its range.
+  if (const INativeTrackBar* bar = trackBarOf(native); bar && native->accRecord().Value.isEmpty())
+    return bar->position();
+  return valueText(*native);
+}
+
+QVariant TQtAccessibleControl::maximumValue() const
+{
+  const TQtNativeControl* native = control();
+  const INativeTrackBar* bar = native ? trackBarOf(native) : nullptr;
+  return bar ? QVariant(bar->maximum()) : QVariant();
+}
+
+QVariant TQtAccessibleControl::minimumValue() const
+{
+  const TQtNativeControl* native = control();
+  const INativeTrackBar* bar = native ? trackBarOf(native) : nullptr;
+  return bar ? QVariant(bar->minimum()) : QVariant();
+}
+
+QVariant TQtAccessibleControl::minimumStepSize() const
+{
+  const TQtNativeControl* native = control();
+  return native && native->kind() == TNativeKind::TrackBar ? QVariant(INativeTrackBar::kLineStep) : QVariant();
 }
 
 void installQtAccessibleFactory()

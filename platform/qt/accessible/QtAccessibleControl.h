@@ -10,7 +10,9 @@
 // own role (a form is a window, a panel, host window or scroll box a client area, a static
 // text a static text).
 // A check box is checkable and reports whether it is checked, which the state-change event
-// Qt's check box raises at each change then carries to screen readers.
+// Qt's check box raises at each change then carries to screen readers. A slider and a date
+// picker report what they show as their value (a slider its position in its range) unless the
+// program wrote one.
 // The value is offered through Qt's value interface while the record has one, so that value
 // changes reach AT-SPI (Qt sends them only for objects with a value interface); AT-SPI reads
 // it as a number.
@@ -33,9 +35,10 @@ public:
 
   QVariant currentValue() const override;
   void setCurrentValue(const QVariant&) override {}
-  QVariant maximumValue() const override { return {}; }
-  QVariant minimumValue() const override { return {}; }
-  QVariant minimumStepSize() const override { return {}; }
+  // A slider's range and line step; nothing for the other kinds.
+  QVariant maximumValue() const override;
+  QVariant minimumValue() const override;
+  QVariant minimumStepSize() const override;
 
 protected:
   // nullptr while the control is being freed.
