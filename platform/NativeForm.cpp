@@ -107,3 +107,16 @@ TNativeForm* formAbove(TNativeControl* control)
       return form;
   return nullptr;
 }
+
+void TNativeForm::close()
+{
+  bool canClose = true;
+  if (fFormEvents.onCloseQuery)
+    fFormEvents.onCloseQuery(canClose);
+  if (!canClose)
+    return;
+  if (fFormEvents.onClose)
+    fFormEvents.onClose();
+  else
+    formControl().setVisible(false);
+}

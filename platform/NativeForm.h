@@ -66,8 +66,8 @@ public:
   // Sizes the client area; onResize follows when it changed.
   virtual void setClientSize(const QSize& size) = 0;
   // Asks to close as the user's close button does: the close query, then (when it allows)
-  // onClose.
-  virtual void close() = 0;
+  // onClose, or a hide when there is no close handler. Both backends close this way.
+  void close();
   // Whether the window is the active window of the desktop.
   virtual bool isActive() const = 0;
   // The reading direction: right-to-left mirrors the window's layout.

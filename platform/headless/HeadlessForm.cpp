@@ -45,19 +45,6 @@ void THeadlessForm::setClientSize(const QSize& size)
     formEvents().onResize();
 }
 
-void THeadlessForm::close()
-{
-  bool canClose = true;
-  if (formEvents().onCloseQuery)
-    formEvents().onCloseQuery(canClose);
-  if (!canClose)
-    return;
-  if (formEvents().onClose)
-    formEvents().onClose();
-  else
-    setVisible(false);
-}
-
 TNativeControl* THeadlessForm::focusedControl() const
 {
   TNativeControl* focused = platform().focusedControl();

@@ -21,7 +21,6 @@ public:
   TNativeControl& assertiveRegion() override { return *fAssertive; }
   QSize clientSize() const override { return bounds().size(); }
   void setClientSize(const QSize& size) override;
-  void close() override;
   bool isActive() const override { return fActive; }
   bool rightToLeft() const override { return fRightToLeft; }
   void setRightToLeft(bool rightToLeft) override { fRightToLeft = rightToLeft; }

@@ -123,19 +123,6 @@ void TQtForm::setClientSize(const QSize& size)
   resized();
 }
 
-void TQtForm::close()
-{
-  bool canClose = true;
-  if (formEvents().onCloseQuery)
-    formEvents().onCloseQuery(canClose);
-  if (!canClose)
-    return;
-  if (formEvents().onClose)
-    formEvents().onClose();
-  else
-    setVisible(false);
-}
-
 bool TQtForm::isActive() const
 {
   return widget()->isActiveWindow();

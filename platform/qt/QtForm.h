@@ -29,7 +29,6 @@ public:
   TNativeControl& assertiveRegion() override { return *fAssertive; }
   QSize clientSize() const override;
   void setClientSize(const QSize& size) override;
-  void close() override;
   bool isActive() const override;
   bool rightToLeft() const override;
   void setRightToLeft(bool rightToLeft) override;
