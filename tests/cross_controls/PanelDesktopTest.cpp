@@ -9,8 +9,8 @@
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtScrollBox.h"
-#include "tests/platform/AtSpiDesktop.h"
 #include "tests/platform/AtSpiReader.h"
+#include "tests/platform/AtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -33,24 +33,16 @@ public:
   }
 };
 
-class PanelDesktop : public testing::Test {
+class PanelDesktop : public TAtSpiSuite {
 protected:
   static inline const QString kAppName = u"vynd-panel-desktop-test"_s;
 
-  static void SetUpTestSuite()
-  {
-    gDesktop = std::make_unique<TAtSpiDesktop>(kAppName);
-    if (gDesktop->started())
-      gApp = std::make_unique<QApplication>(gDesktop->argc(), gDesktop->argv());
-  }
-  static void TearDownTestSuite()
-  {
-    gApp.reset();
-    gDesktop.reset();
-  }
+  static void SetUpTestSuite() { startDesktop(kAppName); }
   void SetUp() override
   {
-    ASSERT_TRUE(gApp) << "Xvfb, dbus-daemon or the AT-SPI bus did not start";
+    TAtSpiSuite::SetUp();
+    if (HasFatalFailure())
+      return;
     platform = std::make_unique<TQtControlsPlatform>();
     form = platform->createNativeControl(TNativeKind::Form);
     form->setText(u"Test window"_s);
@@ -78,8 +70,6 @@ protected:
     return runUntil([&] { return QApplication::activeWindow() == window; });
   }
 
-  static inline std::unique_ptr<TAtSpiDesktop> gDesktop;
-  static inline std::unique_ptr<QApplication> gApp;
   std::unique_ptr<TQtControlsPlatform> platform;
   std::unique_ptr<TNativeControl> form;
   std::unique_ptr<TPanel> root;

@@ -5,8 +5,8 @@
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
-#include "tests/platform/AtSpiDesktop.h"
 #include "tests/platform/AtSpiReader.h"
+#include "tests/platform/AtSpiSuite.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,22 +16,11 @@
 
 namespace {
 
-class AtSpi : public testing::Test {
+class AtSpi : public TAtSpiSuite {
 protected:
   static inline const QString kAppName = QStringLiteral("vynd-atspi-test");
 
-  static void SetUpTestSuite()
-  {
-    gDesktop = std::make_unique<TAtSpiDesktop>(kAppName);
-    if (gDesktop->started())
-      gApp = std::make_unique<QApplication>(gDesktop->argc(), gDesktop->argv());
-  }
-  static void TearDownTestSuite()
-  {
-    gApp.reset();
-    gDesktop.reset();
-  }
-  void SetUp() override { ASSERT_TRUE(gApp) << "Xvfb, dbus-daemon or the AT-SPI bus did not start"; }
+  static void SetUpTestSuite() { startDesktop(kAppName); }
 
   std::unique_ptr<TQtNativeControl> make(TNativeKind kind, const QString& name, TNativeControl* parent = nullptr)
   {
@@ -50,8 +39,6 @@ protected:
     return runUntil([&] { return QApplication::activeWindow() == form.widget(); });
   }
 
-  static inline std::unique_ptr<TAtSpiDesktop> gDesktop;
-  static inline std::unique_ptr<QApplication> gApp;
   THeadlessSpeechOutput speech;
 };
 
