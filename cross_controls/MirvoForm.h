@@ -55,10 +55,11 @@ public:
   // Lays out the window's own parts; empty in the base.
   virtual void Realign() {}
 
-  // The event handlers, bound to the native form's notifications.
-  void FormClose();
+  // The event handlers, bound to the native form's notifications. The main window closes and
+  // hides in its own way.
+  virtual void FormClose();
   void FormCloseQuery(bool& aCanClose);
-  void FormHide();
+  virtual void FormHide();
   void FormKeyDown(quint16& aKey, quint16 aShift);
   void FormKeyUp(quint16& /*aKey*/, quint16 /*aShift*/) {}
   void FormResize();
@@ -87,6 +88,8 @@ protected:
   enum class TLiveRegionSetup { AtConstruction, Later };
   // The main window: no live settings until it gives them itself (InitLiveRegions).
   explicit TMirvoForm(TLiveRegionSetup aSetup);
+  // A window whose native form (kind Form) the platform made apart (the main window's).
+  TMirvoForm(std::unique_ptr<TNativeControl> aNative, TLiveRegionSetup aSetup);
   // Gives the live-region texts their live settings: polite and assertive.
   void InitLiveRegions();
   bool IsMainForm() const { return fMainForm; }
