@@ -7,7 +7,8 @@
 //
 // The window is freed after it closes (its close action is always to free): Release posts the
 // deletion to the main loop, so the window must have been created with new and be owned by
-// nobody else once it may close.
+// nobody else once it may close. The main window, which the tray window owns, closes in its
+// own way (FormClose is virtual).
 //
 // Main thread only.
 #pragma once

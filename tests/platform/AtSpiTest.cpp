@@ -148,23 +148,18 @@ TEST_F(AtSpi, MainWindowShowsItsStatusBarAndItsLiveRegions)
 {
   TReader reader(kAppName);
   ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
-  auto window =
-      std::unique_ptr<TQtNativeControl>(static_cast<TQtNativeControl*>(createQtMainWindow({}, speech).release()));
+  const std::unique_ptr<TNativeControl> window = createQtMainWindow({}, speech);
   TMainWindowView& view = *mainWindowViewOf(window.get());
   window->setText(QStringLiteral("Vynd"));
   view.mainPanel().setBounds(QRect(0, 0, 400, 277));
   view.setStatusBarGeometry(QRect(0, 277, 400, 23));
   view.setStatusText(0, QStringLiteral("Online"));
   view.setStatusText(1, QStringLiteral("3 friends"));
-  ASSERT_TRUE(showActive(*window));
+  ASSERT_TRUE(showActive(static_cast<TQtNativeControl&>(*window)));
   view.mainPanel().setFocus();
   ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
   ASSERT_TRUE(runUntil([&] { return view.mainPanel().hasFocus(); }));
-  reader.send("dump");
-  ASSERT_TRUE(reader.waitFor(QStringLiteral("tree")));
-  const auto tree = reader.waitFor(QStringLiteral("end"));
-  ASSERT_TRUE(tree);
-  EXPECT_EQ(tree->join(u'\n').toStdString(),
+  EXPECT_EQ(reader.dumpTree(),
             "frame name='Vynd' description='' [enabled focusable showing visible]\n"
             "  label name='' description='' [enabled]\n"
             "  label name='' description='' [enabled]\n"
