@@ -1,8 +1,7 @@
 // The main window: see MainForm.h. The settings handlers are in MainFormSettings.cpp.
 //
-// Deviations kept on purpose:
-// - No browser emulation value is written: it has no meaning outside the system it was for.
-// - Live regions are the speech layer's to set up once it exists.
+// Deviation kept on purpose: no browser emulation value is written; it has no meaning outside
+// the system it was for.
 #include "app/MainForm.h"
 
 #include "app/CoreStart.h"
@@ -13,26 +12,28 @@
 #include "appcore/CoreScreen.h"
 #include "appcore/OpenScreenList.h"
 #include "core/MainInterf.h"
+#include "cross_controls/FormScreen.h"
 #include "lang/CustomLang.h"
 #include "platform/GuiPlatform.h"
+#include "platform/NativeForm.h"
 #include "scripter/ScriptStrings.h"
 
 TMainForm::TMainForm(TGuiPlatform& platform, ICoreSubsystems& subsystems, TTrayForm& tray, TSingleInstance* instance)
-    : fPlatform(platform), fSubsystems(subsystems), fTray(tray), fInstance(instance)
+    : TMirvoForm(createWindow(platform, this), TLiveRegionSetup::Later), fPlatform(platform), fSubsystems(subsystems),
+      fTray(tray), fInstance(instance), fView(*mainWindowViewOf(&NativeWindow()))
+{
+  NativeWindow().setComponentName(QStringLiteral("MainForm"));
+  NativeForm().setClientSize(kMainClientSize);
+}
+
+std::unique_ptr<TNativeControl> TMainForm::createWindow(TGuiPlatform& platform, TMainForm* form)
 {
   TMainWindowView::TEvents events;
-  events.onShown = [this] { FormShow(); };
-  events.onHidden = [this] { FormHide(); };
-  // The user's close of the main window quits, as the tray menu's Quit does.
-  events.onCloseQuery = [this] {
-    if (MainInterf)
-      MainInterf->Close(false);
-    else
-      Close();
-  };
-  events.onStatusBarClick = [this](int x) { statusBarClick(x); };
-  events.onResized = [this] { Realign(); };
-  fView = fPlatform.createMainWindow(std::move(events));
+  events.onShown = [form] { form->FormShow(); };
+  events.onStatusBarClick = [form](int x) { form->statusBarClick(x); };
+  auto window = platform.createMainWindow(std::move(events));
+  Q_ASSERT_X(mainWindowViewOf(window.get()), "TMainForm", "the platform's main window is a main window view");
+  return window;
 }
 
 TMainForm::~TMainForm()
@@ -42,10 +43,11 @@ TMainForm::~TMainForm()
 
 void TMainForm::FormCreate()
 {
-  fView->setStatusBarFontSize(kStatusBarFontPoints);
+  fView.setStatusBarFontSize(kStatusBarFontPoints);
   Realign();
   startCore(*this, fSubsystems);
   Localize();
+  InitLiveRegions();
   if (fInstance)
     fEventThread = std::make_unique<TEventWaitThread>(fPlatform.mainLoop(), *fInstance, [] {
       if (MainInterf)
@@ -59,17 +61,11 @@ void TMainForm::FormCreate()
   });
 }
 
-void TMainForm::Close()
+void TMainForm::FormClose()
 {
   if (fClosed)
     return;
   fClosed = true;
-  FormClose();
-  fView->close();
-}
-
-void TMainForm::FormClose()
-{
   // 1. The event-wait thread first: from here on a later start is refused at once (and
   // starts anew once the lock is free) instead of handing its message to nobody.
   if (fEventThread) {
@@ -78,10 +74,17 @@ void TMainForm::FormClose()
     fEventThread->WaitFor();
     fEventThread.reset();
   }
-  // 2. The core, then the activation handlers, then the tray window, which ends the loop.
+  // 2. The screen forgets the window.
+  if (IFormScreen* screen = Interf()) {
+    screen->ClearScreenForm();
+    setInterf(nullptr);
+  }
+  // 3. The core, then the activation handlers, then the tray window, which ends the loop;
+  // the window goes last (its owner, the tray window, frees it).
   stopCore(fSubsystems);
   fPlatform.setActivationHandler({});
   fTray.Close();
+  fView.closeForGood();
 }
 
 void TMainForm::FormShow()
@@ -94,43 +97,52 @@ void TMainForm::FormHide()
 {
   fShowing = false;
   fTray.FormUpdate();
+  TMirvoForm::FormHide();
 }
 
 void TMainForm::showWindow()
 {
-  fView->bringToFront();
+  fView.bringWindowToFront();
 }
 
 void TMainForm::hideWindow()
 {
   if (fTray.trayAvailable())
-    fView->hide();
+    Hide();
   else
-    fView->minimize();
+    fView.minimize();
 }
 
 void TMainForm::Localize()
 {
   if (GlobalLang)
-    fView->setTitle(GlobalLang->get(QStringLiteral("_app_title"), 0, false));
+    NativeWindow().setText(GlobalLang->get(QStringLiteral("_app_title"), 0, false));
   fTray.Localize();
+}
+
+TNativeControl* TMainForm::Container() const
+{
+  return &fView.mainPanel();
 }
 
 void TMainForm::Realign()
 {
-  const QSize size = fView->clientSize();
-  fView->setMainPanelGeometry(QRect(0, 0, size.width(), size.height() - kStatusBarHeight));
-  fView->setStatusBarGeometry(QRect(0, size.height() - kStatusBarHeight, size.width(), kStatusBarHeight));
+  TMirvoForm::Realign();
+  const QSize size = NativeForm().clientSize();
+  fView.mainPanel().setBounds(QRect(0, 0, size.width(), size.height() - kStatusBarHeight));
+  fView.setStatusBarGeometry(QRect(0, size.height() - kStatusBarHeight, size.width(), kStatusBarHeight));
 }
 
 void TMainForm::BeginFormUpdate()
 {
-  fView->setMainPanelVisible(false);
+  TMirvoForm::BeginFormUpdate();
+  fView.mainPanel().setVisible(false);
 }
 
 void TMainForm::EndFormUpdate()
 {
-  fView->setMainPanelVisible(true);
+  fView.mainPanel().setVisible(true);
+  TMirvoForm::EndFormUpdate();
 }
 
 int TMainForm::panelAt(const std::vector<int>& widths, int x)
@@ -150,7 +162,7 @@ void TMainForm::statusBarClick(int x)
     return;
   std::vector<int> widths;
   for (int i = 0; i < TMainWindowView::kStatusPanelCount; ++i)
-    widths.push_back(fView->statusPanelWidth(i));
+    widths.push_back(fView.statusPanelWidth(i));
   fStatusBarHandler(qint32(panelAt(widths, x)));
 }
 

@@ -1,12 +1,15 @@
-// TMainForm: the window of the main screen. Its main panel hosts the main screen's controls
-// and its status bar the main screen's status texts. Creating it runs the core start-up and
-// starts the event-wait thread; closing it stops both and closes the tray window, which ends
-// the program. It carries the handlers of the general settings and forwards the
-// application's activation to the open screens. Main thread only.
+// TMainForm: the window of the main screen, a base window (MirvoForm.h) whose native form is
+// the platform's main window (MainWindowView.h). Its main panel hosts the main screen's
+// controls and its status bar the main screen's status texts. Creating it runs the core
+// start-up and starts the event-wait thread; closing it stops both and closes the tray window,
+// which ends the program. The user's close goes through the base window's close query, which
+// hands it to the main screen. It carries the handlers of the general settings and forwards
+// the application's activation to the open screens. Main thread only.
 #pragma once
 
 #include "config/ConfigTypes.h"
 #include "config/GeneralSettings.h"
+#include "cross_controls/MirvoForm.h"
 #include "platform/MainWindowView.h"
 
 #include <functional>
@@ -19,29 +22,32 @@ class TGuiPlatform;
 class TSingleInstance;
 class TTrayForm;
 
-class TMainForm {
+class TMainForm : public TMirvoForm {
 public:
   // Height of the status bar, in pixels.
   static constexpr int kStatusBarHeight = 23;
   // Font size of the status bar, in points.
   static constexpr int kStatusBarFontPoints = 4;
+  // The client size the main window opens with: the shell's own, not the base window's.
+  static constexpr QSize kMainClientSize{640, 480};
 
   // `instance` is the single-instance channel the event-wait thread listens on (nullptr: no
   // thread, as in tests that need none).
   TMainForm(TGuiPlatform& platform, ICoreSubsystems& subsystems, TTrayForm& tray, TSingleInstance* instance);
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
-  ~TMainForm();
+  ~TMainForm() override;
 
-  // Creation: the core start-up, the texts, the event-wait thread and the activation handlers.
+  // Creation: the core start-up, the texts, the live regions' settings, the event-wait thread
+  // and the activation handlers.
   void FormCreate();
-  // Closes the window for good: the event-wait thread and the core stop, then the tray window
-  // closes. Runs once; later calls do nothing.
-  void Close();
+  // Closes the window for good, without a close query: the event-wait thread and the core
+  // stop, then the tray window closes. Runs once; later calls do nothing.
+  void Close() { FormClose(); }
   bool closed() const { return fClosed; }
 
   bool Showing() const { return fShowing; }
-  TMainWindowView& view() { return *fView; }
+  TMainWindowView& view() { return fView; }
   // Shows the window, or brings it forward when it is shown already.
   void showWindow();
   // Hides the window; on a desktop without a notification area, where a hidden window could
@@ -49,10 +55,15 @@ public:
   void hideWindow();
 
   void Localize();
-  void Realign();
+  // The main panel.
+  TNativeControl* Container() const override;
+  void Realign() override;
   // Hides and shows the main panel around a batch of changes.
-  void BeginFormUpdate();
-  void EndFormUpdate();
+  void BeginFormUpdate() override;
+  void EndFormUpdate() override;
+  // The close of the window (see Close) and its hide.
+  void FormClose() override;
+  void FormHide() override;
 
   // The main screen's handler of status-bar clicks (its script's statusBarOnClick); empty when
   // it has none.
@@ -81,16 +92,17 @@ public:
   void doDevelopmentPathChanged(TObject* sender);
 
 private:
+  // The platform's main window, reporting to `form` (not yet constructed: nothing is reported
+  // before the window is shown).
+  static std::unique_ptr<TNativeControl> createWindow(TGuiPlatform& platform, TMainForm* form);
   void FormShow();
-  void FormHide();
-  void FormClose();
   void statusBarClick(int x);
 
   TGuiPlatform& fPlatform;
   ICoreSubsystems& fSubsystems;
   TTrayForm& fTray;
   TSingleInstance* fInstance;
-  std::unique_ptr<TMainWindowView> fView;
+  TMainWindowView& fView; // the native window's
   std::unique_ptr<TEventWaitThread> fEventThread;
   std::function<void(qint32)> fStatusBarHandler;
   bool fShowing = false;

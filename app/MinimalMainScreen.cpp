@@ -11,6 +11,7 @@
 TMinimalMainScreen::TMinimalMainScreen(TMainForm& form, MainLoop& loop) : fForm(form), fLoop(loop)
 {
   addOpenScreen(QLatin1String(kFullId), this);
+  fForm.setInterf(this);
   Show();
 }
 
@@ -21,8 +22,20 @@ TMinimalMainScreen::~TMinimalMainScreen()
   removeOpenScreen(this);
   if (MainInterf == this)
     MainInterf = nullptr;
+  if (fFormLinked && fForm.Interf() == this)
+    fForm.setInterf(nullptr);
   if (!Closing)
     fForm.Close();
+}
+
+void TMinimalMainScreen::Realign()
+{
+  fForm.Realign();
+}
+
+TMirvoForm* TMinimalMainScreen::ScreenForm() const
+{
+  return fFormLinked ? &fForm : nullptr;
 }
 
 void TMinimalMainScreen::Show()

@@ -131,7 +131,7 @@ void TTrayForm::TrayIconClick()
 {
   if (!fMainForm || fMainForm->closed())
     return;
-  if (fMainForm->view().isVisible())
+  if (fMainForm->Visible())
     fMainForm->hideWindow();
   else
     fMainForm->showWindow();

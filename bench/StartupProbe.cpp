@@ -16,7 +16,7 @@ public:
   }
   int exec() override { return fInner->exec(); }
   void quit() override { fInner->quit(); }
-  std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) override
+  std::unique_ptr<TNativeControl> createMainWindow(TMainWindowView::TEvents events) override
   {
     events.onShown = [this, shown = std::move(events.onShown)] {
       if (shown)

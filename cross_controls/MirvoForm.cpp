@@ -79,9 +79,11 @@ bool closeOnBack()
 
 TMirvoForm::TMirvoForm() : TMirvoForm(TLiveRegionSetup::AtConstruction) {}
 
-TMirvoForm::TMirvoForm(TLiveRegionSetup aSetup)
-    : fNative(platform().createNativeControl(TNativeKind::Form)), fForm(nativeFormOf(fNative.get())),
-      fMainForm(aSetup == TLiveRegionSetup::Later)
+TMirvoForm::TMirvoForm(TLiveRegionSetup aSetup) : TMirvoForm(platform().createNativeControl(TNativeKind::Form), aSetup)
+{}
+
+TMirvoForm::TMirvoForm(std::unique_ptr<TNativeControl> aNative, TLiveRegionSetup aSetup)
+    : fNative(std::move(aNative)), fForm(nativeFormOf(fNative.get())), fMainForm(aSetup == TLiveRegionSetup::Later)
 {
   assertMainThread();
   Q_ASSERT_X(fForm, "TMirvoForm", "the platform's form is a native form");

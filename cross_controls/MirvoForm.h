@@ -7,7 +7,8 @@
 //
 // The window is freed after it closes (its close action is always to free): Release posts the
 // deletion to the main loop, so the window must have been created with new and be owned by
-// nobody else once it may close.
+// nobody else once it may close. The main window, which the tray window owns, closes in its
+// own way (FormClose is virtual).
 //
 // Main thread only.
 #pragma once
@@ -55,10 +56,11 @@ public:
   // Lays out the window's own parts; empty in the base.
   virtual void Realign() {}
 
-  // The event handlers, bound to the native form's notifications.
-  void FormClose();
+  // The event handlers, bound to the native form's notifications. The main window closes and
+  // hides in its own way.
+  virtual void FormClose();
   void FormCloseQuery(bool& aCanClose);
-  void FormHide();
+  virtual void FormHide();
   void FormKeyDown(quint16& aKey, quint16 aShift);
   void FormKeyUp(quint16& /*aKey*/, quint16 /*aShift*/) {}
   void FormResize();
@@ -87,6 +89,8 @@ protected:
   enum class TLiveRegionSetup { AtConstruction, Later };
   // The main window: no live settings until it gives them itself (InitLiveRegions).
   explicit TMirvoForm(TLiveRegionSetup aSetup);
+  // A window whose native form (kind Form) the platform made apart (the main window's).
+  TMirvoForm(std::unique_ptr<TNativeControl> aNative, TLiveRegionSetup aSetup);
   // Gives the live-region texts their live settings: polite and assertive.
   void InitLiveRegions();
   bool IsMainForm() const { return fMainForm; }

@@ -4,6 +4,11 @@
 
 TAppWindow::~TAppWindow() = default;
 TMainWindowView::~TMainWindowView() = default;
+
+TMainWindowView* mainWindowViewOf(TNativeControl* control)
+{
+  return dynamic_cast<TMainWindowView*>(control);
+}
 TTrayIconView::~TTrayIconView() = default;
 TGlobalHotKeys::~TGlobalHotKeys() = default;
 TIdleInhibitor::~TIdleInhibitor() = default;

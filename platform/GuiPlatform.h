@@ -36,8 +36,9 @@ public:
   // Any thread: ends exec().
   virtual void quit() = 0;
 
-  // The main window with its main panel and status bar, hidden until shown.
-  virtual std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) = 0;
+  // The main window: a native form (kind Form, hidden until shown) that is also a
+  // TMainWindowView (mainWindowViewOf) with its main panel and status bar.
+  virtual std::unique_ptr<TNativeControl> createMainWindow(TMainWindowView::TEvents events) = 0;
   // The notification-area icon with an empty menu, hidden until shown.
   virtual std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) = 0;
   virtual TGlobalHotKeys& globalHotKeys() = 0;

@@ -52,9 +52,9 @@ void THeadlessGuiPlatform::quit()
   fLoop.wakeWaiters();
 }
 
-std::unique_ptr<TMainWindowView> THeadlessGuiPlatform::createMainWindow(TMainWindowView::TEvents events)
+std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createMainWindow(TMainWindowView::TEvents events)
 {
-  auto window = std::make_unique<THeadlessMainWindow>(std::move(events));
+  auto window = std::make_unique<THeadlessMainWindow>(*this, std::move(events));
   fMainWindow = window.get();
   return window;
 }

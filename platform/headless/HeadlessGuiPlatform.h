@@ -78,7 +78,7 @@ public:
   // The windows created so far that still exist (in creation order).
   const std::vector<THeadlessAppWindow*>& windows() const { return fWindows; }
 
-  std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) override;
+  std::unique_ptr<TNativeControl> createMainWindow(TMainWindowView::TEvents events) override;
   std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) override;
   THeadlessHotKeys& globalHotKeys() override { return fHotKeys; }
   THeadlessIdleInhibitor& idleInhibitor() override { return fInhibitor; }

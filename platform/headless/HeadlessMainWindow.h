@@ -1,40 +1,25 @@
-// The main window for tests: keeps its state in memory and raises the shell's events in the
-// order the Qt window does (shown after show(), hidden after hide() or close()).
+// The main window for tests: a headless form (HeadlessForm.h) with a main panel and the status
+// bar's state in memory. It raises onShown when the program shows it, as the Qt window does;
+// once closed for good it never shows again.
 #pragma once
 
 #include "platform/MainWindowView.h"
+#include "platform/headless/HeadlessForm.h"
 
 #include <array>
+#include <memory>
 
-class THeadlessMainWindow : public TMainWindowView {
+class THeadlessMainWindow : public THeadlessForm, public TMainWindowView {
 public:
-  // The client size a new window has.
-  static constexpr QSize kDefaultSize{640, 480};
+  THeadlessMainWindow(THeadlessGuiPlatform& platform, TMainWindowView::TEvents events);
+  ~THeadlessMainWindow() override;
 
-  explicit THeadlessMainWindow(TEvents events) : fEvents(std::move(events)) { fPanelWidths.fill(kStatusPanelWidth); }
+  void setVisible(bool visible) override;
 
-  void show() override { setVisible(true); }
-  void hide() override { setVisible(false); }
   void minimize() override { fMinimized = true; }
-  void bringToFront() override
-  {
-    fMinimized = false;
-    ++fBroughtToFront;
-    setVisible(true);
-  }
-  bool isVisible() const override { return fVisible; }
-  void close() override
-  {
-    fClosed = true;
-    setVisible(false);
-  }
-
-  void setTitle(const QString& title) override { fTitle = title; }
-  QString title() const override { return fTitle; }
-  QSize clientSize() const override { return fSize; }
-
-  void setMainPanelGeometry(const QRect& rect) override { fMainPanel = rect; }
-  void setMainPanelVisible(bool visible) override { fMainPanelVisible = visible; }
+  void bringWindowToFront() override;
+  void closeForGood() override;
+  TNativeControl& mainPanel() override { return *fMainPanel; }
   void setStatusBarGeometry(const QRect& rect) override { fStatusBar = rect; }
   void setStatusBarFontSize(int points) override { fStatusFontSize = points; }
   int statusPanelWidth(int index) const override { return fPanelWidths[size_t(index)]; }
@@ -42,53 +27,25 @@ public:
   void setStatusText(int index, const QString& text) override { fTexts[size_t(index)] = text; }
   QString statusText(int index) const override { return fTexts[size_t(index)]; }
 
-  // What the user does.
-  void clickStatusBar(int x) const
-  {
-    if (fEvents.onStatusBarClick)
-      fEvents.onStatusBarClick(x);
-  }
-  void closeByUser() const
-  {
-    if (fEvents.onCloseQuery)
-      fEvents.onCloseQuery();
-  }
-  void resizeByUser(QSize size)
-  {
-    fSize = size;
-    if (fEvents.onResized)
-      fEvents.onResized();
-  }
+  // What the user does (closeByUser and resizeByUser are the form's).
+  void clickStatusBar(int x) const;
 
+  QString title() const { return text(); }
   bool minimized() const { return fMinimized; }
   bool closed() const { return fClosed; }
   int broughtToFront() const { return fBroughtToFront; }
-  QRect mainPanelGeometry() const { return fMainPanel; }
-  bool mainPanelVisible() const { return fMainPanelVisible; }
+  QRect mainPanelGeometry() const { return fMainPanel->bounds(); }
+  bool mainPanelVisible() const { return fMainPanel->isVisible(); }
   QRect statusBarGeometry() const { return fStatusBar; }
   int statusBarFontSize() const { return fStatusFontSize; }
 
 private:
-  void setVisible(bool visible)
-  {
-    if (visible == fVisible || (visible && fClosed))
-      return;
-    fVisible = visible;
-    const auto& event = visible ? fEvents.onShown : fEvents.onHidden;
-    if (event)
-      event();
-  }
-
-  TEvents fEvents;
-  QString fTitle;
-  QSize fSize = kDefaultSize;
-  QRect fMainPanel, fStatusBar;
+  std::unique_ptr<THeadlessNativeControl> fMainPanel;
+  QRect fStatusBar;
   std::array<int, kStatusPanelCount> fPanelWidths{};
   std::array<QString, kStatusPanelCount> fTexts;
   int fStatusFontSize = 0;
   int fBroughtToFront = 0;
-  bool fVisible = false;
   bool fMinimized = false;
   bool fClosed = false;
-  bool fMainPanelVisible = true;
 };

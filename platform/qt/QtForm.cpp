@@ -32,6 +32,13 @@ protected:
       if (TQtForm* form = formOf(this))
         form->activationChanged();
   }
+  void showEvent(QShowEvent* event) override
+  {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) // a restore from minimised is no show
+      if (TQtForm* form = formOf(this))
+        form->shownByProgram();
+  }
   void hideEvent(QHideEvent* event) override
   {
     QWidget::hideEvent(event);

@@ -37,6 +37,8 @@ public:
   // From the form's widget and the application's event filter.
   void activationChanged();
   void hiddenByProgram();
+  // The program showed the window; nothing in the base (the main window reports it).
+  virtual void shownByProgram() {}
   void resized();
   // A key event of a widget in this window, before the widget sees it; true when the form
   // took it.

@@ -76,9 +76,9 @@ public:
   void quit() override { QMetaObject::invokeMethod(&fApp, &QCoreApplication::quit, Qt::QueuedConnection); }
   TDesktopDialogs& desktopDialogs() override { return fDialogs; }
 
-  std::unique_ptr<TMainWindowView> createMainWindow(TMainWindowView::TEvents events) override
+  std::unique_ptr<TNativeControl> createMainWindow(TMainWindowView::TEvents events) override
   {
-    return createQtMainWindow(std::move(events));
+    return createQtMainWindow(std::move(events), speechOutput());
   }
   std::unique_ptr<TTrayIconView> createTrayIcon(TTrayIconView::TEvents events) override
   {

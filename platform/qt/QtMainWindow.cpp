@@ -1,7 +1,10 @@
 // The main window over Qt Widgets: see QtMainWindow.h.
 #include "platform/qt/QtMainWindow.h"
 
-#include <QCloseEvent>
+#include "platform/qt/QtForm.h"
+#include "platform/qt/accessible/QtAccessibleControl.h"
+
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -10,16 +13,15 @@
 
 #include <array>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-// The size the window opens with.
-constexpr QSize kInitialSize{640, 480};
+namespace {
 
 class TStatusBarWidget : public QWidget {
 public:
   TStatusBarWidget(QWidget* parent, std::function<void(int)> onClick) : QWidget(parent), fOnClick(std::move(onClick))
   {
-    setObjectName(QStringLiteral("statusBar"));
+    setObjectName(u"statusBar"_s);
     int left = 0;
     for (QLabel*& panel : fPanels) {
       panel = new QLabel(this);
@@ -60,91 +62,51 @@ private:
   std::function<void(int)> fOnClick;
 };
 
-class TMainWidget : public QWidget {
+// Screen readers find the status bar by its role.
+QAccessibleInterface* statusBarAccessible(const QString&, QObject* object)
+{
+  auto* bar = dynamic_cast<TStatusBarWidget*>(object);
+  return bar ? new QAccessibleWidget(bar, QAccessible::StatusBar) : nullptr;
+}
+
+class TQtMainWindow : public TQtForm, public TMainWindowView {
 public:
-  explicit TMainWidget(TMainWindowView::TEvents events) : fEvents(std::move(events))
+  TQtMainWindow(TMainWindowView::TEvents events, TSpeechOutput& speech)
+      : TQtForm(speech), TMainWindowView(std::move(events))
   {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowIcon(QIcon(QStringLiteral(":/content/MAINICON.png")));
-    fMainPanel = new QWidget(this);
-    fMainPanel->setObjectName(QStringLiteral("MainPanel"));
-    fStatusBar = new TStatusBarWidget(this, fEvents.onStatusBarClick);
-    resize(kInitialSize);
+    widget()->setWindowIcon(QIcon(u":/content/MAINICON.png"_s));
+    fMainPanel = createQtNativeControl(TNativeKind::Panel, speech);
+    fMainPanel->setComponentName(u"MainPanel"_s);
+    fMainPanel->setNativeParent(this);
+    fStatusBar = new TStatusBarWidget(widget(), mainEvents().onStatusBarClick);
   }
 
-  QWidget* mainPanel() const { return fMainPanel; }
-  TStatusBarWidget* statusBar() const { return fStatusBar; }
-  void closeForGood()
+  void shownByProgram() override
   {
-    fClosingForGood = true;
-    close();
+    if (mainEvents().onShown)
+      mainEvents().onShown();
   }
 
-protected:
-  void showEvent(QShowEvent* event) override
-  {
-    if (!event->spontaneous() && fEvents.onShown)
-      fEvents.onShown();
-  }
-  void hideEvent(QHideEvent* event) override
-  {
-    if (!event->spontaneous() && fEvents.onHidden)
-      fEvents.onHidden();
-  }
-  void closeEvent(QCloseEvent* event) override
-  {
-    if (fClosingForGood) {
-      event->accept();
-      return;
-    }
-    event->ignore();
-    if (fEvents.onCloseQuery)
-      fEvents.onCloseQuery();
-  }
-  void resizeEvent(QResizeEvent*) override
-  {
-    if (fEvents.onResized)
-      fEvents.onResized();
-  }
+  void minimize() override { widget()->showMinimized(); }
+  void bringWindowToFront() override { bringWidgetToFront(widget()); }
+  void closeForGood() override { widget()->hide(); }
 
-private:
-  TMainWindowView::TEvents fEvents;
-  QWidget* fMainPanel;
-  TStatusBarWidget* fStatusBar;
-  bool fClosingForGood = false;
-};
-
-class TQtMainWindow : public TMainWindowView {
-public:
-  explicit TQtMainWindow(TEvents events) : fWidget(std::make_unique<TMainWidget>(std::move(events))) {}
-
-  void show() override { fWidget->show(); }
-  void hide() override { fWidget->hide(); }
-  void minimize() override { fWidget->showMinimized(); }
-  void bringToFront() override { bringWidgetToFront(fWidget.get()); }
-  bool isVisible() const override { return fWidget->isVisible(); }
-  void close() override { fWidget->closeForGood(); }
-
-  void setTitle(const QString& title) override { fWidget->setWindowTitle(title); }
-  QString title() const override { return fWidget->windowTitle(); }
-  QSize clientSize() const override { return fWidget->size(); }
-
-  void setMainPanelGeometry(const QRect& rect) override { fWidget->mainPanel()->setGeometry(rect); }
-  void setMainPanelVisible(bool visible) override { fWidget->mainPanel()->setVisible(visible); }
-  void setStatusBarGeometry(const QRect& rect) override { fWidget->statusBar()->setGeometry(rect); }
+  TNativeControl& mainPanel() override { return *fMainPanel; }
+  void setStatusBarGeometry(const QRect& rect) override { fStatusBar->setGeometry(rect); }
   void setStatusBarFontSize(int points) override
   {
-    QFont font = fWidget->statusBar()->font();
+    QFont font = fStatusBar->font();
     font.setPointSize(points);
-    fWidget->statusBar()->setFont(font);
+    fStatusBar->setFont(font);
   }
-  int statusPanelWidth(int index) const override { return fWidget->statusBar()->panel(index)->width(); }
-  void setStatusPanelWidth(int index, int width) override { fWidget->statusBar()->setPanelWidth(index, width); }
-  void setStatusText(int index, const QString& text) override { fWidget->statusBar()->panel(index)->setText(text); }
-  QString statusText(int index) const override { return fWidget->statusBar()->panel(index)->text(); }
+  int statusPanelWidth(int index) const override { return fStatusBar->panel(index)->width(); }
+  void setStatusPanelWidth(int index, int width) override { fStatusBar->setPanelWidth(index, width); }
+  void setStatusText(int index, const QString& text) override { fStatusBar->panel(index)->setText(text); }
+  QString statusText(int index) const override { return fStatusBar->panel(index)->text(); }
 
 private:
-  std::unique_ptr<TMainWidget> fWidget;
+  std::unique_ptr<TNativeControl> fMainPanel;
+  TStatusBarWidget* fStatusBar; // the form widget's child
 };
 
 } // namespace
@@ -159,7 +121,10 @@ void bringWidgetToFront(QWidget* widget)
   widget->activateWindow();
 }
 
-std::unique_ptr<TMainWindowView> createQtMainWindow(TMainWindowView::TEvents events)
+std::unique_ptr<TNativeControl> createQtMainWindow(TMainWindowView::TEvents events, TSpeechOutput& speech)
 {
-  return std::make_unique<TQtMainWindow>(std::move(events));
+  // Before the widgets exist, so that no interface of Qt's own is ever cached for them.
+  installQtAccessibleFactory();
+  installQtAccessibleFactoryOnce("vyndStatusBarAccessible", statusBarAccessible);
+  return std::make_unique<TQtMainWindow>(std::move(events), speech);
 }

@@ -169,6 +169,8 @@ public:
   IMainInterf* createMainScreen(TMainForm& form) override
   {
     fTrace << u"create main screen"_qs;
+    if (fOnMainScreen)
+      fOnMainScreen(form);
     return new TMinimalMainScreen(form, fLoop);
   }
   void connectPushes(IMainInterf&, TCoreNetworkThread& thread) override { thread.setPushHandler({}); }
@@ -179,6 +181,8 @@ public:
   MainLoop& fLoop;
   TFakeNetworkThread fNetwork{fTrace};
   std::function<void()> fOnRecorder;
+  // Runs as the core start-up makes the main screen.
+  std::function<void(TMainForm&)> fOnMainScreen;
 
 private:
   template <class T> std::unique_ptr<T> make(const QString& name)

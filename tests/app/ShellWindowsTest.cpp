@@ -1,5 +1,6 @@
 // The tray and main windows on the headless desktop: the tray menu, status-bar clicks, the
-// hot-key offer, the idle inhibition and activation.
+// main window as a screen window (close query, live regions, dialog keys), the hot-key offer,
+// the idle inhibition and activation.
 #include "CoreFixture.h"
 
 #include "config/ConfigManager.h"
@@ -7,7 +8,9 @@
 #include "config/ConfigSection.h"
 #include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
+#include "platform/VirtualKeys.h"
 #include "scripter/ScriptParser.h"
+#include "tests/TestRowName.h"
 
 namespace {
 
@@ -105,6 +108,87 @@ TEST_F(ShellWindowsTest, UserClosingTheMainWindowQuitsInOrder)
   EXPECT_FALSE(CoreStarted);
   EXPECT_FALSE(trayIcon().shown());
   EXPECT_EQ(fTrace.last(), u"quit"_qs) << "the tray window ends the loop last";
+}
+
+// The user's close of the shown main window, as the base window's close query decides it.
+struct TMainCloseRow {
+  const char* Name;
+  bool SignedIn, CloseOnBack;
+  bool Quits; // else the window only goes to the notification area
+};
+
+const TMainCloseRow kMainCloseRows[] = {
+    {"SignedInGoesToTheTray", true, false, false},
+    {"SignedInQuitsWhenTheUserChoseSo", true, true, true},
+    {"NotSignedInQuits", false, false, true},
+};
+
+class MainWindowClose : public CoreFixture, public testing::WithParamInterface<TMainCloseRow> {
+protected:
+  void TearDown() override
+  {
+    SignedIn = false;
+    CoreFixture::TearDown();
+  }
+};
+
+TEST_P(MainWindowClose, HidesOrQuits)
+{
+  const TMainCloseRow& row = GetParam();
+  startProgram();
+  Conf->get(u"init")->find(u"close_on_back")->SetValue(TVariant(row.CloseOnBack));
+  SignedIn = row.SignedIn;
+  mainWindow().closeByUser();
+  fPlatform.mainLoop().drain();
+  EXPECT_FALSE(mainWindow().isVisible());
+  EXPECT_EQ(Quitting, row.Quits);
+  EXPECT_EQ(CoreStarted, !row.Quits);
+  EXPECT_EQ(mainWindow().closed(), row.Quits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Close,
+                         MainWindowClose,
+                         testing::ValuesIn(kMainCloseRows),
+                         test_rows::TNameFrom<&TMainCloseRow::Name>());
+
+TEST_F(ShellWindowsTest, MainWindowGetsItsLiveSettingsOnlyAfterTheCoreStarted)
+{
+  std::vector<TLiveSetting> whileStarting;
+  fSubsystems.fOnMainScreen = [&](TMainForm& form) {
+    whileStarting = {form.AccessibilityPolite().accRecord().LiveSetting,
+                     form.AccessibilityAssertive().accRecord().LiveSetting};
+  };
+  startProgram();
+  EXPECT_EQ(whileStarting, (std::vector<TLiveSetting>{TLiveSetting::Off, TLiveSetting::Off}));
+  const TMainForm& form = *fTray->mainForm();
+  EXPECT_EQ(form.AccessibilityPolite().accRecord().LiveSetting, TLiveSetting::Polite);
+  EXPECT_EQ(form.AccessibilityAssertive().accRecord().LiveSetting, TLiveSetting::Assertive);
+}
+
+// Activation, the dialog keys in the main panel and the release of the live regions, as every
+// screen window has them.
+TEST_F(ShellWindowsTest, MainWindowIsAScreenWindow)
+{
+  startProgram();
+  TMainForm& form = *fTray->mainForm();
+  const int shown = mainWindow().broughtToFront();
+  mainWindow().activateByUser();
+  EXPECT_EQ(gPoliteRegion, &form.AccessibilityPolite());
+  EXPECT_EQ(gAssertiveRegion, &form.AccessibilityAssertive());
+  EXPECT_EQ(mainWindow().broughtToFront(), shown + 1) << "activation shows the main screen";
+
+  ASSERT_EQ(form.Container(), &mainWindow().mainPanel());
+  std::unique_ptr<TNativeControl> buttons[] = {fPlatform.createNativeControl(TNativeKind::Button),
+                                               fPlatform.createNativeControl(TNativeKind::Button)};
+  for (auto& button : buttons)
+    button->setNativeParent(form.Container());
+  buttons[0]->setFocus();
+  static_cast<THeadlessNativeControl&>(*buttons[0]).pressKey(kVkTab);
+  EXPECT_TRUE(buttons[1]->hasFocus());
+
+  fTray.reset();
+  EXPECT_EQ(gPoliteRegion, nullptr);
+  EXPECT_EQ(gAssertiveRegion, nullptr);
 }
 
 TEST_F(ShellWindowsTest, HotKeyOfferStopsAtTheFirstTakerAndTheNewerKeyWins)

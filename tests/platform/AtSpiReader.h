@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 // How long a server, the reader or the desktop may take to answer before the test fails.
@@ -90,6 +91,15 @@ public:
     return found;
   }
   void send(const char* command) { fProcess.write(QByteArray(command) + '\n'); }
+  // The tree "dump" prints, its lines joined; nothing when the reader did not answer.
+  std::optional<std::string> dumpTree()
+  {
+    send("dump");
+    if (!waitFor(QStringLiteral("tree")))
+      return std::nullopt;
+    const auto tree = waitFor(QStringLiteral("end"));
+    return tree ? std::optional(tree->join(u'\n').toStdString()) : std::nullopt;
+  }
 
 private:
   QProcess fProcess;

@@ -2,8 +2,10 @@
 // session and an AT-SPI session the suite starts itself, and a pyatspi reader
 // (tools/testpeers/atspi_reader.py) that prints the tree and the events it receives. The
 // keyboard arrives from xdotool on the same server, in a Russian layout.
+#include "platform/MainWindowView.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
+#include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtNativeControl.h"
 #include "tests/platform/AtSpiReader.h"
 #include "tests/platform/AtSpiSuite.h"
@@ -138,6 +140,37 @@ TEST_F(AtSpi, CheckBoxTellsItsCheckedState)
             "  label name='' description='' [enabled]\n"
             "  label name='' description='' [enabled]\n"
             "  check-box name='Sound' description='' [checked enabled focusable focused showing visible]");
+}
+
+// The main window: its two live regions, its main panel and a status bar whose panels read
+// their texts.
+TEST_F(AtSpi, MainWindowShowsItsStatusBarAndItsLiveRegions)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  const std::unique_ptr<TNativeControl> window = createQtMainWindow({}, speech);
+  TMainWindowView& view = *mainWindowViewOf(window.get());
+  window->setText(QStringLiteral("Vynd"));
+  view.mainPanel().setBounds(QRect(0, 0, 400, 277));
+  view.setStatusBarGeometry(QRect(0, 277, 400, 23));
+  view.setStatusText(0, QStringLiteral("Online"));
+  view.setStatusText(1, QStringLiteral("3 friends"));
+  ASSERT_TRUE(showActive(static_cast<TQtNativeControl&>(*window)));
+  view.mainPanel().setFocus();
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  ASSERT_TRUE(runUntil([&] { return view.mainPanel().hasFocus(); }));
+  EXPECT_EQ(reader.dumpTree(),
+            "frame name='Vynd' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
+            "  filler name='' description='' [enabled focusable focused showing visible]\n"
+            "  status-bar name='' description='' [enabled showing visible]\n"
+            "    label name='Online' description='' [enabled showing visible]\n"
+            "    label name='3 friends' description='' [enabled showing visible]\n"
+            "    label name='' description='' [enabled showing visible]");
+  // A marker: the reader has read every event before it and waits on nothing of ours.
+  window->setAccName(QStringLiteral("Done"), true);
+  EXPECT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Done'")));
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)

@@ -142,13 +142,17 @@ QVariant TQtAccessibleControl::minimumStepSize() const
 
 void installQtAccessibleFactory()
 {
+  installQtAccessibleFactoryOnce("vyndAccessibleFactory", createAccessible);
+}
+
+void installQtAccessibleFactoryOnce(const char* marker, QAccessible::InterfaceFactory factory)
+{
   // Qt drops its factories when its application object ends, so each application installs it
   // anew (exactly once: the marker lives and dies with the application).
-  static constexpr char kInstalledMarker[] = "vyndAccessibleFactory";
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || app->property(kInstalledMarker).toBool())
+  if (!app || app->property(marker).toBool())
     return;
-  QAccessible::removeFactory(createAccessible);
-  QAccessible::installFactory(createAccessible);
-  app->setProperty(kInstalledMarker, true);
+  QAccessible::removeFactory(factory);
+  QAccessible::installFactory(factory);
+  app->setProperty(marker, true);
 }

@@ -47,3 +47,6 @@ protected:
 
 // Installs the accessible factory of native controls (once per application object).
 void installQtAccessibleFactory();
+// Installs an accessible factory once per application object; `marker` names it among the
+// application's properties.
+void installQtAccessibleFactoryOnce(const char* marker, QAccessible::InterfaceFactory factory);
