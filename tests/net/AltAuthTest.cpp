@@ -5,8 +5,10 @@
 #include "appcore/CoreGlobals.h"
 #include "core/Hashes.h"
 #include "net/HttpsClient.h"
+#include "net/NetScripts.h"
 #include "net/Request.h"
 #include "platform/headless/VirtualMainLoop.h"
+#include "scripter/ScriptParser.h"
 #include "tests/HttpPeer.h"
 #include "tests/TestRowName.h"
 #include "tests/net/FakeWire.h" // PrintTo of QString
@@ -290,6 +292,21 @@ TEST_F(AltAuth, WrongCertificateRunsTheErrorCallback)
   EXPECT_TRUE(trace[0].startsWith(u"error SSL certificate problem"_s)) << trace[0].toStdString();
   EXPECT_EQ(trace[1], u"clear"_s);
   EXPECT_TRUE(calls().isEmpty());
+}
+
+// A script's TAltAuth never starts and is the script's to free; a started one frees itself.
+TEST_F(AltAuth, ScriptsFreeOnlySignInsTheyMade)
+{
+  RegisterNetScripts(GetScriptGlobal());
+  THtScriptParser script(u"var a: TAltAuth; begin a := TAltAuth.Create(nil); m := amVKId; "
+                         u"r := a.Reply + '|' + a.Error; FreeAndNil(a); end"_s);
+  script.Run();
+  EXPECT_EQ(varToStr(script.GetVar(u"r"_s)), u"|"_s);
+  EXPECT_EQ(varToStr(script.GetVar(u"m"_s)), u"0"_s);
+  EXPECT_EQ(TAltAuth::running(), 0);
+  start(u"waits=0"_s);
+  EXPECT_FALSE(ScriptMayFreeObject(screen.auth));
+  run();
 }
 
 // What the main screen's going (its owner detached, then a stop request) or a stop request
