@@ -4,6 +4,7 @@
 #include "net/DownloaderForm.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
+#include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/net/DownloadPeer.h"
 
@@ -169,6 +170,20 @@ TEST_F(DownloaderForm, ResultBeforeShowModalEndsItAtOnce)
   platform.downloadDialog()->whileModal = [](THeadlessDownloadDialog& d) { d.clickCloseBox(); };
   EXPECT_EQ(form.ShowModal(), mrOk);
   EXPECT_EQ(targetBytes(), served(kSmallBytes));
+}
+
+// A script that waits in ShowModal lets its engine's lock go meanwhile and holds it again after.
+TEST_F(DownloaderForm, ScriptWaitsWithItsEnginesLockLetGo)
+{
+  THtScriptParser engine;
+  const std::lock_guard held(engine.Lock());
+  TDownloaderForm form(owner, record(u"/file/small"_s), target(), QString());
+  std::vector<int> holds;
+  platform.downloadDialog()->whileModal = [&](THeadlessDownloadDialog&) { holds.push_back(engine.Lock().HeldByMe()); };
+  EXPECT_EQ(form.ShowModal(&engine), mrOk);
+  ASSERT_FALSE(holds.empty());
+  EXPECT_EQ(holds.front(), 0);
+  EXPECT_EQ(engine.Lock().HeldByMe(), 1);
 }
 
 // Freeing the window during a transfer stops the download, which keeps the old file.
