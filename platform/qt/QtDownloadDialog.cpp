@@ -1,7 +1,8 @@
 // The download dialog over Qt: see QtDownloadDialog.h.
 //
-// Escape presses Cancel (a QDialog would reject, that is close, instead), and the close box
-// asks the close query before the dialog ends with the close result.
+// Escape (with any shift keys) presses Cancel, as a form's cancel button is pressed (a QDialog
+// would reject, that is close, instead); the close box, and any other rejection, asks the
+// close query before the dialog ends with the close result.
 #include "platform/qt/QtDownloadDialog.h"
 
 #include "platform/qt/QtNativeControl.h"
@@ -43,13 +44,15 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* event) override
   {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Escape) {
       if (fCancel->isVisible() && fCancel->isEnabled())
         fCancel->click();
       return;
     }
     QDialog::keyPressEvent(event);
   }
+  // Qt's own ways to reject a dialog close it as the close box does.
+  void reject() override { close(); }
   void closeEvent(QCloseEvent* event) override
   {
     bool canClose = true;

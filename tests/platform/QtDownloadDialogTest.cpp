@@ -95,7 +95,8 @@ TEST_F(QtDownloadDialog, LayoutAndAccessibleBarAndButton)
   EXPECT_EQ(result, 1);
 }
 
-// Escape presses Cancel, which only tells the form: the dialog stays open.
+// Escape, with or without shift keys, presses Cancel, which only tells the form: the dialog
+// stays open.
 TEST_F(QtDownloadDialog, EscapePressesCancelWithoutClosing)
 {
   const int result = whileModal([&](QDialog& dialog) {
@@ -104,21 +105,25 @@ TEST_F(QtDownloadDialog, EscapePressesCancelWithoutClosing)
     QApplication::sendEvent(focused ? focused : &dialog, &escape);
     EXPECT_EQ(cancels, 1);
     EXPECT_TRUE(dialog.isVisible());
-    dialog.findChild<QPushButton*>()->click();
+    QKeyEvent shiftEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+    QApplication::sendEvent(focused ? focused : &dialog, &shiftEscape);
     EXPECT_EQ(cancels, 2);
+    dialog.findChild<QPushButton*>()->click();
+    EXPECT_EQ(cancels, 3);
+    EXPECT_TRUE(dialog.isVisible());
     view->endModal(2);
   });
   EXPECT_EQ(result, 2);
   EXPECT_EQ(queries, 0);
 }
 
-// The close box asks the close query: refused, the dialog stays; allowed, it ends with the
-// close result.
+// The close box, and Qt's rejection of a dialog, ask the close query: refused, the dialog
+// stays; allowed, it ends with the close result.
 TEST_F(QtDownloadDialog, CloseBoxAsksFirst)
 {
   allowClose = false;
   const int result = whileModal([&](QDialog& dialog) {
-    dialog.close();
+    dialog.reject();
     EXPECT_EQ(queries, 1);
     EXPECT_TRUE(dialog.isVisible());
     allowClose = true;
