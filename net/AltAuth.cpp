@@ -245,8 +245,9 @@ TAltAuth::Create(TSetup setup, IAltAuthScreen* owner, TAltAuthMode mode, TCallba
   std::thread([run = std::move(run), &loop]() mutable {
     run->run();
     run.reset();
-    --gRunning;
+    // The loop is woken before the count drops: once it is 0 the loop may go.
     loop.wakeWaiters();
+    --gRunning;
   }).detach();
   return auth;
 }
