@@ -46,6 +46,11 @@ public:
   }
   TSpeechOutput& speechOutput() override { return fInner->speechOutput(); }
   TAudioLibrary& audio() override { return fInner->audio(); }
+  std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
+                                                            TDownloadDialogView::TEvents events) override
+  {
+    return fInner->createDownloadDialog(owner, std::move(events));
+  }
 
 private:
   std::unique_ptr<TGuiPlatform> fInner;

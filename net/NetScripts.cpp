@@ -1,6 +1,7 @@
 // The net library's script groups, in the order they register: see NetScripts.h.
 #include "net/NetScripts.h"
 
+#include "net/AltAuth.h"
 #include "net/RequestReply.h"
 #include "scripter/ScriptParser.h"
 
@@ -13,6 +14,7 @@ void RegisterNetScripts(THtScriptParser* global)
   registered = true;
   // grep tag: ORDER NET GROUPS. Each group of the library registers here, once.
   RegisterRequestReplyScripts(global);
+  RegisterAltAuthScripts(global);
 }
 
 void RegisterGlobalNetScripts()

@@ -28,7 +28,14 @@ const QString kMainScript = QStringLiteral("main");
 const QString kBlockedReply = QStringLiteral("block");
 constexpr int kSecondsPerHour = 3600;
 
-// The last sign-in login: the program's value and the setting init.lastauth that keeps it.
+// The current UTC offset of the local time zone in whole hours.
+int utcOffsetHours()
+{
+  return QDateTime::currentDateTime().offsetFromUtc() / kSecondsPerHour;
+}
+
+} // namespace
+
 void storeLastAuth(const QString& login)
 {
   LastAuth = login;
@@ -37,14 +44,6 @@ void storeLastAuth(const QString& login)
   if (TConfigParam* param = Conf->get(u"init")->find(u"lastauth"))
     param->SetValue(TVariant(login));
 }
-
-// The current UTC offset of the local time zone in whole hours.
-int utcOffsetHours()
-{
-  return QDateTime::currentDateTime().offsetFromUtc() / kSecondsPerHour;
-}
-
-} // namespace
 
 TSignIn::TSignIn(TSetup setup) : fSetup(std::move(setup)), fLoop(*fSetup.loop) {}
 

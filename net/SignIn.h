@@ -103,3 +103,7 @@ private:
   TSetup fSetup;
   MainLoop& fLoop;
 };
+
+// The last sign-in login: the program's value (LastAuth) and the setting init.lastauth that
+// keeps it. Main thread.
+void storeLastAuth(const QString& login);

@@ -6,6 +6,7 @@
 #include "platform/AppWindow.h"
 #include "platform/AudioLibrary.h"
 #include "platform/DesktopDialogs.h"
+#include "platform/DownloadDialogView.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/HotKeyAtoms.h"
 #include "platform/IdleInhibitor.h"
@@ -59,6 +60,10 @@ public:
   virtual TSpeechOutput& speechOutput() = 0;
   // The audio library; its devices stay closed until the sound layer opens them.
   virtual TAudioLibrary& audio() = 0;
+  // The download dialog, modal to the form `owner` (nullptr: to the whole application),
+  // hidden until its modal wait.
+  virtual std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
+                                                                    TDownloadDialogView::TEvents events) = 0;
 
 private:
   THotKeyAtoms fHotKeyAtoms;

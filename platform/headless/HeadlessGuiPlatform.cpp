@@ -83,6 +83,14 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   return control;
 }
 
+std::unique_ptr<TDownloadDialogView> THeadlessGuiPlatform::createDownloadDialog(TNativeControl* owner,
+                                                                                TDownloadDialogView::TEvents events)
+{
+  auto dialog = std::make_unique<THeadlessDownloadDialog>(fLoop, owner, std::move(events));
+  fDownloadDialog = dialog.get();
+  return dialog;
+}
+
 std::unique_ptr<TNativeMenu> THeadlessGuiPlatform::createNativeMenu(TNativeMenuKind kind, TNativeControl& window)
 {
   return std::make_unique<THeadlessNativeMenu>(*this, kind, window);

@@ -3,6 +3,7 @@
 
 #include "platform/GuiPlatform.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessDownloadDialog.h"
 #include "platform/headless/HeadlessHotKeys.h"
 #include "platform/headless/HeadlessIdleInhibitor.h"
 #include "platform/headless/HeadlessMainWindow.h"
@@ -90,6 +91,10 @@ public:
   // The recorder, unless a test put another library in its place.
   TAudioLibrary& audio() override { return fAudioInUse ? *fAudioInUse : fAudio; }
   THeadlessAudio& audioRecorder() { return fAudio; }
+  std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
+                                                            TDownloadDialogView::TEvents events) override;
+  // The last download dialog created (nullptr before; it must still exist).
+  THeadlessDownloadDialog* downloadDialog() const { return fDownloadDialog; }
   // The library audio() gives from now on (a loopback device in the sound tests; it must
   // outlive its use); nullptr goes back to the recorder.
   void useAudio(TAudioLibrary* library) { fAudioInUse = library; }
@@ -157,6 +162,7 @@ private:
   THeadlessSpeechOutput fSpeech;
   THeadlessAudio fAudio;
   TAudioLibrary* fAudioInUse = nullptr;
+  THeadlessDownloadDialog* fDownloadDialog = nullptr;
   std::vector<THeadlessNativeControl*> fControls;
   std::vector<THeadlessNativeMenu*> fMenus;
   std::vector<THeadlessNativeAction*> fActions;

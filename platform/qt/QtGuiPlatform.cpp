@@ -4,6 +4,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/qt/DBusIdleInhibitor.h"
 #include "platform/qt/QtDesktopDialogs.h"
+#include "platform/qt/QtDownloadDialog.h"
 #include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtNativeControl.h"
@@ -121,6 +122,11 @@ public:
     if (!fSpeech)
       fSpeech = createSpeechDispatcherOutput();
     return *fSpeech;
+  }
+  std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
+                                                            TDownloadDialogView::TEvents events) override
+  {
+    return createQtDownloadDialog(owner, std::move(events));
   }
   TAudioLibrary& audio() override
   {

@@ -7,6 +7,7 @@
 #include "platform/headless/VirtualMainLoop.h"
 #include "tests/HttpPeer.h"
 #include "tests/TestRowName.h"
+#include "tests/net/DownloadPeer.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,17 +20,7 @@ namespace {
 
 // Bounds only a failure: a download that never ends fails the test instead of hanging it.
 constexpr int kDownloadBoundMs = 20000;
-constexpr qint64 kSmallBytes = 50000;   // below one progress step
-constexpr qint64 kLargeBytes = 1 << 20; // about ten progress steps
-const QByteArray kOldText = "the file as it was";
-
-QByteArray served(qint64 size)
-{
-  QByteArray bytes(size, '\0');
-  for (qint64 i = 0; i < size; ++i)
-    bytes[i] = char('a' + i % 26);
-  return bytes;
-}
+using namespace download_peer;
 
 // Records what the thread shows.
 class TRecordingView : public IDownloadView {
@@ -82,37 +73,20 @@ TDownloadResult download(const QString& url, quint32 size = 0, int cancelAfterSt
 
 class Downloader : public testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    sFiles = new QTemporaryDir();
-    for (const auto& [name, size] : {std::pair{"small", kSmallBytes}, std::pair{"large", kLargeBytes}}) {
-      QFile out(sFiles->filePath(QString::fromLatin1(name)));
-      if (out.open(QIODevice::WriteOnly))
-        out.write(served(size));
-    }
-    sPeer = new THttpPeer(sFiles->path());
-    THttpsClient::setDefaultCaFile(sPeer->caFile());
-  }
-  static void TearDownTestSuite()
-  {
-    THttpsClient::setDefaultCaFile(QString());
-    delete sPeer;
-    delete sFiles;
-  }
-  void SetUp() override { ASSERT_TRUE(sPeer->started()); }
+  static void SetUpTestSuite() { sPeer = new TDownloadPeer(); }
+  static void TearDownTestSuite() { delete sPeer; }
+  void SetUp() override { ASSERT_TRUE(sPeer->peer().started()); }
   void TearDown() override { TDownloaderThread::setLowSpeedTimeS(TDownloaderThread::kLowSpeedTimeS); }
 
   static QString address(QString text)
   {
-    return text.replace(u"$HTTPS"_s, sPeer->https()).replace(u"$HTTP"_s, sPeer->http());
+    return text.replace(u"$HTTPS"_s, sPeer->peer().https()).replace(u"$HTTP"_s, sPeer->peer().http());
   }
 
-  static QTemporaryDir* sFiles;
-  static THttpPeer* sPeer;
+  static TDownloadPeer* sPeer;
 };
 
-QTemporaryDir* Downloader::sFiles = nullptr;
-THttpPeer* Downloader::sPeer = nullptr;
+TDownloadPeer* Downloader::sPeer = nullptr;
 
 struct TDownloadRow {
   std::string name;

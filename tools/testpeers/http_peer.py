@@ -15,6 +15,7 @@ test can reach it only by another loopback address). Routes:
   GET  /redirect?to=U   302 to U
   GET  /big?mib=N       N MiB of "x", generated on the fly (downloads and their benchmark)
   POST|DELETE /echo     the body back, with the request's method and content type
+  POST /aa?PLAN         the web sign-in (below)
   GET  /seen            the paths of every request so far, one a line
 With --files DIR, files of that folder (sound streams):
   GET  /file/<name>               200 with a Content-Length
@@ -27,11 +28,21 @@ With --files DIR, files of that folder (sound streams):
                                   with ICY metadata "StreamTitle='T';" every N bytes of audio
                                   when the client asks for it (Icy-MetaData: 1)
   GET  /empty                     200 with no body
+
+The web sign-in, POST /aa with a URL-encoded form: the peer checks the content type, the user
+agent (byte for byte), the fields and their order, and answers any fault with "bad form: ...".
+The start call (altauth=<digits>&state=W<40 upper-case hex digits>) gets the plan's `start`
+text, "$STATE" in it standing for the posted state (default: a provider's address with
+"&state=$STATE_<number>&" in it, `number` 42 unless given); the polls
+(checkvkid=<digits>&mid=<digits>&os=<word>) get "wait" `waits` times (default 0), then `final`
+(default "success/79990000001/t0ken"). Polls are counted per plan (the query text), so each
+test names its own. Every call that passed the checks is listed in /seen as "aa <form>".
 """
 import argparse
 import http.server
 import math
 import os
+import re
 import struct
 import select
 import socket
@@ -53,6 +64,15 @@ HOLD_POLL_S = 0.05
 # Served files (--files) and how much of them a throttled or streamed answer sends at a time.
 files_dir = None
 PIECE_BYTES = 1024
+# What the web sign-in's calls must carry.
+FORM_TYPE = "application/x-www-form-urlencoded"
+USER_AGENT = "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0"
+START_FIELDS = ["altauth", "state"]
+POLL_FIELDS = ["checkvkid", "mid", "os"]
+DEFAULT_START = "https://provider.test/authorize?client_id=1&state=$STATE_%s&display=page"
+DEFAULT_FINAL = "success/79990000001/t0ken"
+# Polls answered so far, per plan.
+polls = {}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -246,8 +266,50 @@ class Handler(http.server.BaseHTTPRequestHandler):
         text = b"%s|%s|" % (self.command.encode(), self.headers.get("Content-Type", "").encode()) + body
         self.answer(200, text, "text/plain; charset=utf-8")
 
-    do_POST = echo
+    def do_POST(self):
+        if urllib.parse.urlparse(self.path).path == "/aa":
+            return self.alt_auth()
+        return self.echo()
+
     do_DELETE = echo
+
+    def alt_auth(self):
+        """The web sign-in's start call or poll (see the top of this file)."""
+        self.note()
+        url = urllib.parse.urlparse(self.path)
+        plan = urllib.parse.parse_qs(url.query)
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode() if length else ""
+        fields = [pair.partition("=") for pair in body.split("&")]
+        names = [name for name, _, _ in fields]
+        values = {name: urllib.parse.unquote_plus(value) for name, _, value in fields}
+        fault = None
+        if self.headers.get("Content-Type") != FORM_TYPE:
+            fault = "content type %s" % self.headers.get("Content-Type")
+        elif self.headers.get("User-Agent") != USER_AGENT:
+            fault = "user agent %s" % self.headers.get("User-Agent")
+        elif names == START_FIELDS:
+            if not values["altauth"].isdigit() or not re.fullmatch("W[0-9A-F]{40}", values["state"]):
+                fault = "start values %s" % body
+        elif names == POLL_FIELDS:
+            if not values["checkvkid"].isdigit() or not values["mid"].isdigit() or not values["os"]:
+                fault = "poll values %s" % body
+        else:
+            fault = "fields %s" % ",".join(names)
+        if fault:
+            return self.answer(200, ("bad form: " + fault).encode())
+        if names == START_FIELDS:
+            start = plan.get("start", [DEFAULT_START % plan.get("number", ["42"])[0]])[0]
+            text = start.replace("$STATE", values["state"])
+        else:
+            with seen_lock:
+                done = polls.get(url.query, 0)
+                polls[url.query] = done + 1
+            waits = int(plan.get("waits", ["0"])[0])
+            text = "wait" if done < waits else plan.get("final", [DEFAULT_FINAL])[0]
+        with seen_lock:
+            seen.append("aa " + body)
+        self.answer(200, text.encode())
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
