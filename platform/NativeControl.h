@@ -45,6 +45,10 @@ enum class TNativeKind {
   TrackBar,
   // A date picker with a drop-down calendar (NativeLeafControls.h); text is the shown date.
   DateEdit,
+  // A one-line text edit (NativeEdits.h); text is its text.
+  Edit,
+  // A drop-down list of texts, not editable (NativeEdits.h); text is the chosen item's.
+  ComboBox,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

@@ -64,7 +64,9 @@ public:
   // characters) before the key-up. Each returns what the handlers left of the key.
   quint16 keyDown(quint16 key, TShiftState shift = 0);
   quint16 keyUp(quint16 key, TShiftState shift = 0);
-  QChar keyPress(QChar typed);
+  // The handlers see the character first; a kind that takes characters (an edit) then takes
+  // what they left of it.
+  virtual QChar keyPress(QChar typed);
   void pressKey(quint16 key, TShiftState shift = 0, QChar typed = QChar(), int repeats = 0);
   void mouseDown(TNativeMouseButton button = TNativeMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
   void mouseUp(TNativeMouseButton button = TNativeMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);

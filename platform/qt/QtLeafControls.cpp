@@ -1,9 +1,6 @@
 // The leaf kinds over Qt Widgets: see QtLeafControls.h.
 #include "platform/qt/QtLeafControls.h"
 
-#include "platform/qt/accessible/QtAccessibleControl.h"
-
-#include <QAccessible>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -131,12 +128,7 @@ void TQtTrackBar::setMaximum(int maximum)
 
 TQtDateEdit::TQtDateEdit(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::DateEdit, createPicker(), speech)
 {
-  // Qt's picker asks for its accessible interface while it is built, before the widget knows
-  // its control: the interface of Qt's own made then goes, so that screen readers see the
-  // control's.
-  if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(widget());
-      early && !dynamic_cast<TQtAccessibleControl*>(early))
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+  dropEarlyAccessible();
   QDateEdit* edit = &picker();
   QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit] {
     if (TQtNativeControl* control = of(edit); control && control->events().onChange)

@@ -128,6 +128,10 @@ public:
 
 protected:
   void raiseAccEvent(TAccEvent event) override;
+  // Some of Qt's widgets ask for their accessible interface while they are built, before the
+  // widget knows its control: their kinds call this at the end of their constructor, and an
+  // interface of Qt's own made then goes, so that screen readers see the control's.
+  void dropEarlyAccessible();
 
 private:
   // Runs a notification's handler, when one is bound, from a copy (a handler that frees the
