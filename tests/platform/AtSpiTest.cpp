@@ -2,6 +2,7 @@
 // session and an AT-SPI session the suite starts itself, and a pyatspi reader
 // (tools/testpeers/atspi_reader.py) that prints the tree and the events it receives. The
 // keyboard arrives from xdotool on the same server, in a Russian layout.
+#include "platform/NativeEdits.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
@@ -138,6 +139,46 @@ TEST_F(AtSpi, CheckBoxTellsItsCheckedState)
             "  label name='' description='' [enabled]\n"
             "  label name='' description='' [enabled]\n"
             "  check-box name='Sound' description='' [checked enabled focusable focused showing visible]");
+}
+
+// An edit is named by its caption and shows its text, a password edit only its stars, and a
+// combo box its chosen item.
+TEST_F(AtSpi, EditsAndComboBoxShowTheirRolesAndNoPasswordText)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto login = make(TNativeKind::Edit, QStringLiteral("login"), form.get());
+  login->setAccName(QStringLiteral("Login"), false);
+  login->setText(QStringLiteral("anna"));
+  auto password = make(TNativeKind::Edit, QStringLiteral("password"), form.get());
+  password->setAccName(QStringLiteral("Password"), false);
+  editOf(password.get())->setPassword(true);
+  password->setText(QStringLiteral("secret"));
+  auto level = make(TNativeKind::ComboBox, QStringLiteral("level"), form.get());
+  level->setAccName(QStringLiteral("Level"), false);
+  comboBoxOf(level.get())->addItem(QStringLiteral("easy"));
+  comboBoxOf(level.get())->addItem(QStringLiteral("hard"));
+  comboBoxOf(level.get())->setItemIndex(1);
+  login->setBounds(QRect(0, 0, 100, 20));
+  password->setBounds(QRect(0, 20, 100, 20));
+  level->setBounds(QRect(0, 40, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  login->setFocus();
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  ASSERT_TRUE(runUntil([&] { return login->hasFocus(); }));
+  reader.send("dump");
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("tree")));
+  const auto tree = reader.waitFor(QStringLiteral("end"));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->join(u'\n').toStdString(),
+            "frame name='Sign in' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
+            "  text name='Login' description='' [enabled focusable focused showing visible] text='anna'\n"
+            "  password-text name='Password' description='' [enabled focusable showing visible] text='******'\n"
+            "  combo-box name='Level' description='' [enabled focusable showing visible]");
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)
