@@ -3,6 +3,7 @@
 
 #include "platform/qt/accessible/QtAccessibleEdits.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -223,7 +224,11 @@ TQtComboBox::TQtComboBox(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::
 {
   dropEarlyAccessible();
   QComboBox* box = &comboBox();
-  QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [box](int index) {
+    // The drop-down list marks the chosen item at once, not when it drops down, so that screen
+    // readers find it there.
+    box->view()->selectionModel()->select(box->model()->index(index, box->modelColumn()),
+                                          QItemSelectionModel::ClearAndSelect);
     auto* control = static_cast<TQtComboBox*>(of(box));
     if (control && !control->programWriting() && control->events().onChange)
       std::function<void()>(control->events().onChange)();

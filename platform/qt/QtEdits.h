@@ -7,7 +7,8 @@
 //   keyboard or the program, and its absence keeps the selection Qt would replace.
 // - The combo box raises its change notification from Qt's change of the current index only
 //   when the user made it; the program's writes are fenced off, and the first item added to
-//   an empty list is not chosen (Qt chooses it by itself). Updates suspend the widget's
+//   an empty list is not chosen (Qt chooses it by itself). Its drop-down list marks the chosen
+//   item selected at every change, for screen readers. Updates suspend the widget's
 //   repainting.
 //
 // Main thread only.

@@ -142,7 +142,7 @@ TEST_F(AtSpi, CheckBoxTellsItsCheckedState)
 }
 
 // An edit is named by its caption and shows its text, a password edit only its stars, and a
-// combo box its chosen item.
+// combo box its items with the chosen one selected.
 TEST_F(AtSpi, EditsAndComboBoxShowTheirRolesAndNoPasswordText)
 {
   TReader reader(kAppName);
@@ -178,7 +178,10 @@ TEST_F(AtSpi, EditsAndComboBoxShowTheirRolesAndNoPasswordText)
             "  label name='' description='' [enabled]\n"
             "  text name='Login' description='' [enabled focusable focused showing visible] text='anna'\n"
             "  password-text name='Password' description='' [enabled focusable showing visible] text='******'\n"
-            "  combo-box name='Level' description='' [enabled focusable showing visible]");
+            "  combo-box name='Level' description='' [enabled focusable showing visible]\n"
+            "    list name='' description='' [enabled focusable]\n"
+            "      list-item name='easy' description='' [enabled focusable showing visible]\n"
+            "      list-item name='hard' description='' [enabled focusable selected showing visible]");
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)

@@ -27,7 +27,7 @@ import pyatspi
 from gi.repository import GLib
 
 # The only states a transcript shows: the ones screen readers act on.
-SHOWN_STATES = ("checked", "enabled", "focusable", "focused", "showing", "visible")
+SHOWN_STATES = ("checked", "enabled", "focusable", "focused", "selected", "showing", "visible")
 
 EVENTS = {
     "object:property-change:accessible-name": "name",

@@ -3,6 +3,7 @@
 
 #include "platform/qt/QtNativeControl.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -121,7 +122,7 @@ QString TQtAccessibleComboBox::text(QAccessible::Text t) const
 {
   // The record's value when the program wrote one.
   if (t == QAccessible::Value && control() && control()->accRecord().Value.isEmpty())
-    return static_cast<const QComboBox*>(widget())->currentText();
+    return comboBox().currentText();
   return TQtAccessibleControl::text(t);
 }
 
@@ -130,4 +131,24 @@ void* TQtAccessibleComboBox::interface_cast(QAccessible::InterfaceType type)
   if (type == QAccessible::ValueInterface)
     return nullptr;
   return TQtAccessibleControl::interface_cast(type);
+}
+
+QComboBox& TQtAccessibleComboBox::comboBox() const
+{
+  return *static_cast<QComboBox*>(widget());
+}
+
+int TQtAccessibleComboBox::childCount() const
+{
+  return 1;
+}
+
+QAccessibleInterface* TQtAccessibleComboBox::child(int index) const
+{
+  return index == 0 ? QAccessible::queryAccessibleInterface(comboBox().view()) : nullptr;
+}
+
+int TQtAccessibleComboBox::indexOfChild(const QAccessibleInterface* child) const
+{
+  return child && child->object() == comboBox().view() ? 0 : -1;
 }

@@ -3,13 +3,16 @@
 // - An edit is editable text (read-only when it is) whose value and text interface carry what
 //   it shows, so a password edit reports its "*" and never its text; it offers no value
 //   interface (its text is no number).
-// - A combo box reports its chosen item as its value and offers no value interface either.
+// - A combo box reports its chosen item as its value and offers no value interface either;
+//   its one child is its drop-down list (with Qt's own interface), as Qt's combo box has, so
+//   that screen readers find the chosen item among the list's.
 //
 // Main thread only.
 #pragma once
 
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
+class QComboBox;
 class QLineEdit;
 
 class TQtAccessibleEdit : public TQtAccessibleControl, public QAccessibleTextInterface {
@@ -46,4 +49,10 @@ public:
 
   QString text(QAccessible::Text t) const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
+  int childCount() const override;
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+  QComboBox& comboBox() const;
 };
