@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QValidator>
 
@@ -102,12 +103,7 @@ TQtEdit::TQtEdit(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::Edit, cr
   QLineEdit* edit = &lineEdit();
   fLimit = new TQtLengthValidator(edit);
   edit->setValidator(fLimit);
-  // The widget may outlive the control (a control freed in one of its events): the change
-  // finds the control through the widget.
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
-    if (TQtNativeControl* control = of(edit); control && control->events().onChange)
-      std::function<void()>(control->events().onChange)();
-  });
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { raiseChange(edit); });
 }
 
 QLineEdit& TQtEdit::lineEdit() const
@@ -127,10 +123,13 @@ QString TQtEdit::text() const
 
 void TQtEdit::setText(const QString& text)
 {
-  if (text == lineEdit().text())
+  // The change handler may free the control: the widget then outlives it for a while.
+  const QPointer<QLineEdit> edit = &lineEdit();
+  if (text == edit->text())
     return;
-  lineEdit().setText(text);
-  lineEdit().setCursorPosition(0);
+  edit->setText(text);
+  if (edit)
+    edit->setCursorPosition(0);
 }
 
 bool TQtEdit::isPassword() const
@@ -229,9 +228,8 @@ TQtComboBox::TQtComboBox(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::
     // readers find it there.
     box->view()->selectionModel()->select(box->model()->index(index, box->modelColumn()),
                                           QItemSelectionModel::ClearAndSelect);
-    auto* control = static_cast<TQtComboBox*>(of(box));
-    if (control && !control->programWriting() && control->events().onChange)
-      std::function<void()>(control->events().onChange)();
+    if (const auto* control = static_cast<TQtComboBox*>(of(box)); control && !control->programWriting())
+      raiseChange(box);
   });
 }
 

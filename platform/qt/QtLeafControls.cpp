@@ -85,10 +85,7 @@ TQtTrackBar::TQtTrackBar(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::
   // The widget may outlive the control (a control freed in one of its events): the change
   // finds the control through the widget.
   QSlider* bar = &slider();
-  QObject::connect(bar, &QSlider::valueChanged, bar, [bar] {
-    if (TQtNativeControl* control = of(bar); control && control->events().onChange)
-      std::function<void()>(control->events().onChange)();
-  });
+  QObject::connect(bar, &QSlider::valueChanged, bar, [bar] { raiseChange(bar); });
 }
 
 QSlider& TQtTrackBar::slider() const
@@ -130,10 +127,7 @@ TQtDateEdit::TQtDateEdit(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::
 {
   dropEarlyAccessible();
   QDateEdit* edit = &picker();
-  QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit] {
-    if (TQtNativeControl* control = of(edit); control && control->events().onChange)
-      std::function<void()>(control->events().onChange)();
-  });
+  QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit] { raiseChange(edit); });
 }
 
 QDateEdit& TQtDateEdit::picker() const

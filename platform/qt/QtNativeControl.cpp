@@ -158,6 +158,15 @@ template <class... A, class... B> bool TQtNativeControl::notify(const std::funct
   return link.control() != nullptr;
 }
 
+void TQtNativeControl::raiseChange(QWidget* widget)
+{
+  TQtNativeControl* control = of(widget);
+  if (!control || !control->events().onChange)
+    return;
+  const TQtWidgetLink::TDispatch dispatch(control->fLink);
+  control->notify(control->events().onChange);
+}
+
 void TQtNativeControl::dropEarlyAccessible()
 {
   if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(fWidget.get());

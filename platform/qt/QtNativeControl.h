@@ -123,6 +123,10 @@ public:
   void setComponentName(const QString& name) override;
   QSize textExtent(const QString& text) const override;
 
+  // Runs the change notification of the control behind a widget (nothing without one) as one
+  // of the widget's own events: a handler that frees the control leaves the widget to be
+  // deleted once back in the event loop, since Qt's code that raised the change goes on with it.
+  static void raiseChange(QWidget* widget);
   // The widget's event, before its own class handles it (`base`); whether it was handled.
   bool widgetEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
 

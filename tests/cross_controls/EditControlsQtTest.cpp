@@ -9,6 +9,7 @@
 #include "tests/TestRowName.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -166,5 +167,47 @@ TEST_F(QtEdit, EditAndComboBoxReportRoleNameAndValue)
   EXPECT_EQ(boxAccessible->text(QAccessible::Value).toStdString(), "hard");
   EXPECT_EQ(boxAccessible->valueInterface(), nullptr);
 }
+
+// A change handler that frees its control, after a program's write or a change Qt makes
+// outside the widget's own events (a choice in the drop-down list): the rest of the change
+// leaves the control and its widget alone.
+struct TFreedByChangeRow {
+  const char* Name;
+  TNativeKind Kind;
+  std::function<void(TNativeControl&)> Change;
+};
+void PrintTo(const TFreedByChangeRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class QtFreedByChange : public TQtControlsApp, public testing::TestWithParam<TFreedByChangeRow> {};
+
+TEST_P(QtFreedByChange, LeavesTheControlAlone)
+{
+  const TFreedByChangeRow& row = GetParam();
+  std::unique_ptr<TNativeControl> control = fPlatform.createNativeControl(row.Kind);
+  if (INativeComboBox* box = comboBoxOf(control.get()))
+    for (const QString& item : {u"a"_s, u"b"_s})
+      box->addItem(item);
+  control->events().onChange = [&control] { control.reset(); };
+  row.Change(*control);
+  EXPECT_EQ(control, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const TFreedByChangeRow kFreedByChangeRows[] = {
+    {"EditByAProgramWrite", TNativeKind::Edit, [](TNativeControl& c) { c.setText(u"x"_s); }},
+    {"ComboBoxByAChoiceInItsList",
+     TNativeKind::ComboBox,
+     [](TNativeControl& c) {
+       static_cast<QComboBox*>(static_cast<TQtNativeControl&>(c).widget())->setCurrentIndex(1);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Offscreen,
+                         QtFreedByChange,
+                         testing::ValuesIn(kFreedByChangeRows),
+                         test_rows::TNameFrom<&TFreedByChangeRow::Name>());
 
 } // namespace
