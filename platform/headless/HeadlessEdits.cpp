@@ -22,11 +22,13 @@ void THeadlessEdit::setText(const QString& text)
   changeByUser();
 }
 
+// Selected before the focus moves, as a Windows edit selects before its enter event, whose
+// handler may free the edit.
 void THeadlessEdit::setFocus()
 {
-  THeadlessNativeControl::setFocus();
-  if (fAutoSelect && hasFocus())
+  if (fAutoSelect && canFocus() && !hasFocus())
     selectAll();
+  THeadlessNativeControl::setFocus();
 }
 
 QChar THeadlessEdit::keyPress(QChar typed)

@@ -15,7 +15,7 @@ public:
   // A write of another text replaces the text (the caret at its start) and raises the change
   // notification.
   void setText(const QString& text) override;
-  // Taking the focus selects the whole text when auto-select is on.
+  // Taking the focus selects the whole text first when auto-select is on.
   void setFocus() override;
   // After the handlers: a printable character replaces the selection (unless read-only or
   // past the length limit), with the change notification; others insert nothing.
