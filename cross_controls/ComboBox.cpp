@@ -33,6 +33,7 @@ TComboBox::TComboBox(TObject* aOwner, const QString& aName)
   fNoPressHandling = true;
   Obj()->events().onChange = [this] { Changed(); };
   FinishConstruction();
+  // A combo box binds no native click (FinishConstruction binds one for every leaf).
   Obj()->events().onClick = nullptr;
 }
 
@@ -136,7 +137,8 @@ void TComboBox::UpdateSize()
   for (int k = 0; k < list.count(); ++k)
     if (const QString item = list.item(k); item.size() > longest.size())
       longest = item;
-  MeasureText(longest + kButtonText, kWidthExtra, longest, kHeightExtra);
+  // TComboBoxQuirk::MeasuresInTheDefaultFont.
+  MeasureText(longest + kButtonText, kWidthExtra, longest, kHeightExtra, TMeasureFont::Default);
 }
 
 TObject* TComboBox::Menu()

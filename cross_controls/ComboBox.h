@@ -8,6 +8,7 @@
 // Main thread only: the public entry points assert it.
 #pragma once
 
+#include "cross_controls/ComboBoxQuirks.h"
 #include "cross_controls/LeafControl.h"
 
 #include <QStringList>
@@ -46,7 +47,8 @@ public:
   void SetItemIndex(qint32 aIndex);
 
   // When Autosize: MinWidth := TW(s + "123456") + 10, MinHeight := TH(s) + 8, s being the
-  // first of the longest items. No maximum height.
+  // first of the longest items, in the desktop's default font
+  // (TComboBoxQuirk::MeasuresInTheDefaultFont). No maximum height.
   void UpdateSize() override;
   // The popup menu, then the key notifications bound to the press machine when a long or
   // double click or the menu is there (unbound otherwise); the base's item list.

@@ -51,7 +51,8 @@ public:
   void setText(const QString& text) override { fText = text; }
   QString componentName() const override { return fComponentName; }
   void setComponentName(const QString& name) override { fComponentName = name; }
-  QSize textExtent(const QString& text) const override;
+  QSize textExtent(const QString& text) const override { return extentAt(text, fFontSize); }
+  QSize defaultTextExtent(const QString& text) const override { return extentAt(text, 0); }
 
   // Native children, back to front.
   const std::vector<THeadlessNativeControl*>& children() const { return fChildren; }
@@ -86,6 +87,8 @@ protected:
 private:
   friend class THeadlessGuiPlatform;
   void detachFromParent();
+  // The text's extent in the fake font at that size (recorded).
+  QSize extentAt(const QString& text, int points) const;
 
   THeadlessGuiPlatform& fPlatform;
   TNativeKind fKind;

@@ -357,6 +357,11 @@ QSize TQtNativeControl::textExtent(const QString& text) const
   return QFontMetrics(fWidget->font()).size(0, text);
 }
 
+QSize TQtNativeControl::defaultTextExtent(const QString& text) const
+{
+  return QFontMetrics(QApplication::font(fWidget.get())).size(0, text);
+}
+
 // After each handler the steps go on only while the control lives (see notify): the control's
 // members and the base handling are not reached once a handler freed it.
 bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEvent*)>& base)

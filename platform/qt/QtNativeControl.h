@@ -122,6 +122,7 @@ public:
   QString componentName() const override;
   void setComponentName(const QString& name) override;
   QSize textExtent(const QString& text) const override;
+  QSize defaultTextExtent(const QString& text) const override;
 
   // Runs the change notification of the control behind a widget (nothing without one) as one
   // of the widget's own events: a handler that frees the control leaves the widget to be

@@ -168,6 +168,15 @@ TEST_F(Combo, MeasuresTheFirstOfItsLongestItems)
   EXPECT_EQ(platform.measuredTexts().front().first.toStdString(), "abc123456");
 }
 
+TEST_F(Combo, QuirkMeasuresInTheDefaultFont)
+{
+  TComboBox& box = AddComboBox(bench, u"c"_s, {u"abc"_s});
+  box.SetfontSize(12);
+  box.UpdateSize();
+  EXPECT_EQ(platform.measuredTexts().front().second, 0) << "TComboBoxQuirk::MeasuresInTheDefaultFont";
+  EXPECT_EQ(box.SizeLimit(TSizeLimit::MinWidth), 9 * headlessCharWidth(0) + 10);
+}
+
 TEST_F(Combo, FactoryChoosesTheFirstItemForANegativeIndex)
 {
   EXPECT_EQ(AddComboBox(bench, u"kind"_s, {u"a"_s, u"b"_s}, -5).GetItemIndex(), 0);
