@@ -3,6 +3,7 @@
 
 #include "cross_controls/Button.h"
 #include "cross_controls/CheckBox.h"
+#include "cross_controls/ComboBox.h"
 #include "cross_controls/Container.h"
 #include "cross_controls/Control.h"
 #include "cross_controls/CustomControl.h"
@@ -15,6 +16,8 @@
 #include "cross_controls/Panel.h"
 #include "cross_controls/PopupMenu.h"
 #include "cross_controls/ScrollBox.h"
+#include "cross_controls/ShortCutEdit.h"
+#include "cross_controls/TextEdit.h"
 #include "cross_controls/TrackBar.h"
 #include "scripter/ScriptParser.h"
 
@@ -45,6 +48,13 @@ void RegisterControlScripts(THtScriptParser* global)
   TButton::RegisterControlClass();
   TTrackBar::RegisterControlClass();
   TDateEdit::RegisterControlClass();
+  // The edits and the combo box, also made by the containers' factories.
+  global->RegisterClass(TTextEdit::ScriptClassInfo());
+  global->RegisterClass(TShortCutEdit::ScriptClassInfo());
+  global->RegisterClass(TComboBox::ScriptClassInfo());
+  TTextEdit::RegisterControlClass();
+  TShortCutEdit::RegisterControlClass();
+  TComboBox::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

@@ -35,12 +35,16 @@ QString TLeafControl::LangCaption(const QString& aName) const
   return screen ? screen->LangGet(aName) : aName;
 }
 
-void TLeafControl::MeasureText(const QString& aWidthText, int aWidthExtra, const QString& aHeightText, int aHeightExtra)
+void TLeafControl::MeasureText(
+    const QString& aWidthText, int aWidthExtra, const QString& aHeightText, int aHeightExtra, TMeasureFont aFont)
 {
   if (!fAutosize)
     return;
-  SetSizeLimit(TSizeLimit::MinWidth, float(Obj()->textExtent(aWidthText).width() + aWidthExtra));
-  SetSizeLimit(TSizeLimit::MinHeight, float(Obj()->textExtent(aHeightText).height() + aHeightExtra));
+  const auto extent = [this, aFont](const QString& text) {
+    return aFont == TMeasureFont::Own ? Obj()->textExtent(text) : Obj()->defaultTextExtent(text);
+  };
+  SetSizeLimit(TSizeLimit::MinWidth, float(extent(aWidthText).width() + aWidthExtra));
+  SetSizeLimit(TSizeLimit::MinHeight, float(extent(aHeightText).height() + aHeightExtra));
 }
 
 void TLeafControl::PinHeight()

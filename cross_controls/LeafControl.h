@@ -44,9 +44,15 @@ protected:
   void FinishConstruction();
   // The caption from the screen's language: get(aName) when aName is given.
   QString LangCaption(const QString& aName) const;
+  // The font MeasureText measures in: the native control's, or the desktop's default one.
+  enum class TMeasureFont : quint8 { Own, Default };
   // When Autosize: MinWidth := TW(aWidthText) + aWidthExtra, MinHeight := TH(aHeightText) +
-  // aHeightExtra, measured in the native control's font.
-  void MeasureText(const QString& aWidthText, int aWidthExtra, const QString& aHeightText, int aHeightExtra);
+  // aHeightExtra, measured in aFont.
+  void MeasureText(const QString& aWidthText,
+                   int aWidthExtra,
+                   const QString& aHeightText,
+                   int aHeightExtra,
+                   TMeasureFont aFont = TMeasureFont::Own);
   // MaxHeight := MinHeight (one-line controls keep their height), when MinHeight is set.
   void PinHeight();
   // Binds the native key and mouse notifications to the press machine while any of onClick,

@@ -45,6 +45,10 @@ enum class TNativeKind {
   TrackBar,
   // A date picker with a drop-down calendar (NativeLeafControls.h); text is the shown date.
   DateEdit,
+  // A one-line text edit (NativeEdits.h); text is its text.
+  Edit,
+  // A drop-down list of texts, not editable (NativeEdits.h); text is the chosen item's.
+  ComboBox,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.
@@ -144,6 +148,8 @@ public:
   virtual void setComponentName(const QString& name) = 0;
   // The size the text takes in the control's font, in pixels.
   virtual QSize textExtent(const QString& text) const = 0;
+  // The same in the desktop's default font, whatever font the control has.
+  virtual QSize defaultTextExtent(const QString& text) const = 0;
   // The inner margin a host window of panels keeps on each side, in pixels; 0 for every other
   // kind. A container laid out in a host window is that much smaller on each side.
   virtual int inset() const { return 0; }

@@ -1,6 +1,7 @@
 // The headless desktop: see HeadlessGuiPlatform.h.
 #include "platform/headless/HeadlessGuiPlatform.h"
 
+#include "platform/headless/HeadlessEdits.h"
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessHostWindow.h"
 #include "platform/headless/HeadlessLeafControls.h"
@@ -77,6 +78,8 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::Button: control = std::make_unique<THeadlessButton>(*this); break;
   case TNativeKind::TrackBar: control = std::make_unique<THeadlessTrackBar>(*this); break;
   case TNativeKind::DateEdit: control = std::make_unique<THeadlessDateEdit>(*this); break;
+  case TNativeKind::Edit: control = std::make_unique<THeadlessEdit>(*this); break;
+  case TNativeKind::ComboBox: control = std::make_unique<THeadlessComboBox>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

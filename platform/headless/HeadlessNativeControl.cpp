@@ -100,14 +100,14 @@ bool THeadlessNativeControl::hasFocus() const
   return fPlatform.focusedControl() == this;
 }
 
-QSize THeadlessNativeControl::textExtent(const QString& text) const
+QSize THeadlessNativeControl::extentAt(const QString& text, int points) const
 {
-  fPlatform.recordMeasure(text, fFontSize);
+  fPlatform.recordMeasure(text, points);
   const QStringList lines = text.split(u'\n');
   qsizetype longest = 0;
   for (const auto& line : lines)
     longest = std::max(longest, line.size());
-  return {int(longest) * headlessCharWidth(fFontSize), int(lines.size()) * headlessLineHeight(fFontSize)};
+  return {int(longest) * headlessCharWidth(points), int(lines.size()) * headlessLineHeight(points)};
 }
 
 namespace {

@@ -51,7 +51,8 @@ public:
   void setText(const QString& text) override { fText = text; }
   QString componentName() const override { return fComponentName; }
   void setComponentName(const QString& name) override { fComponentName = name; }
-  QSize textExtent(const QString& text) const override;
+  QSize textExtent(const QString& text) const override { return extentAt(text, fFontSize); }
+  QSize defaultTextExtent(const QString& text) const override { return extentAt(text, 0); }
 
   // Native children, back to front.
   const std::vector<THeadlessNativeControl*>& children() const { return fChildren; }
@@ -64,7 +65,9 @@ public:
   // characters) before the key-up. Each returns what the handlers left of the key.
   quint16 keyDown(quint16 key, TShiftState shift = 0);
   quint16 keyUp(quint16 key, TShiftState shift = 0);
-  QChar keyPress(QChar typed);
+  // The handlers see the character first; a kind that takes characters (an edit) then takes
+  // what they left of it.
+  virtual QChar keyPress(QChar typed);
   void pressKey(quint16 key, TShiftState shift = 0, QChar typed = QChar(), int repeats = 0);
   void mouseDown(TNativeMouseButton button = TNativeMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
   void mouseUp(TNativeMouseButton button = TNativeMouseButton::Left, TShiftState shift = 0, int x = 1, int y = 1);
@@ -84,6 +87,8 @@ protected:
 private:
   friend class THeadlessGuiPlatform;
   void detachFromParent();
+  // The text's extent in the fake font at that size (recorded).
+  QSize extentAt(const QString& text, int points) const;
 
   THeadlessGuiPlatform& fPlatform;
   TNativeKind fKind;

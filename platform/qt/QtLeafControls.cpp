@@ -1,9 +1,6 @@
 // The leaf kinds over Qt Widgets: see QtLeafControls.h.
 #include "platform/qt/QtLeafControls.h"
 
-#include "platform/qt/accessible/QtAccessibleControl.h"
-
-#include <QAccessible>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -88,10 +85,7 @@ TQtTrackBar::TQtTrackBar(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::
   // The widget may outlive the control (a control freed in one of its events): the change
   // finds the control through the widget.
   QSlider* bar = &slider();
-  QObject::connect(bar, &QSlider::valueChanged, bar, [bar] {
-    if (TQtNativeControl* control = of(bar); control && control->events().onChange)
-      std::function<void()>(control->events().onChange)();
-  });
+  QObject::connect(bar, &QSlider::valueChanged, bar, [bar] { raiseChange(bar); });
 }
 
 QSlider& TQtTrackBar::slider() const
@@ -131,17 +125,9 @@ void TQtTrackBar::setMaximum(int maximum)
 
 TQtDateEdit::TQtDateEdit(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::DateEdit, createPicker(), speech)
 {
-  // Qt's picker asks for its accessible interface while it is built, before the widget knows
-  // its control: the interface of Qt's own made then goes, so that screen readers see the
-  // control's.
-  if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(widget());
-      early && !dynamic_cast<TQtAccessibleControl*>(early))
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+  dropEarlyAccessible();
   QDateEdit* edit = &picker();
-  QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit] {
-    if (TQtNativeControl* control = of(edit); control && control->events().onChange)
-      std::function<void()>(control->events().onChange)();
-  });
+  QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit] { raiseChange(edit); });
 }
 
 QDateEdit& TQtDateEdit::picker() const

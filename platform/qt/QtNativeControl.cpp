@@ -1,6 +1,7 @@
 // Native controls over Qt Widgets: see QtNativeControl.h.
 #include "platform/qt/QtNativeControl.h"
 
+#include "platform/qt/QtEdits.h"
 #include "platform/qt/QtForm.h"
 #include "platform/qt/QtHostWindow.h"
 #include "platform/qt/QtLeafControls.h"
@@ -84,7 +85,9 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
   case TNativeKind::TrackBar:
-  case TNativeKind::DateEdit: break;
+  case TNativeKind::DateEdit:
+  case TNativeKind::Edit:
+  case TNativeKind::ComboBox: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -153,6 +156,22 @@ template <class... A, class... B> bool TQtNativeControl::notify(const std::funct
   const std::function<void(A...)> run = handler;
   run(std::forward<B>(args)...);
   return link.control() != nullptr;
+}
+
+void TQtNativeControl::raiseChange(QWidget* widget)
+{
+  TQtNativeControl* control = of(widget);
+  if (!control || !control->events().onChange)
+    return;
+  const TQtWidgetLink::TDispatch dispatch(control->fLink);
+  control->notify(control->events().onChange);
+}
+
+void TQtNativeControl::dropEarlyAccessible()
+{
+  if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(fWidget.get());
+      early && !dynamic_cast<TQtAccessibleControl*>(early))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
 }
 
 TQtNativeControl* TQtNativeControl::of(const QObject* object)
@@ -296,7 +315,9 @@ QString TQtNativeControl::text() const
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
   case TNativeKind::TrackBar:
-  case TNativeKind::DateEdit: break;
+  case TNativeKind::DateEdit:
+  case TNativeKind::Edit:
+  case TNativeKind::ComboBox: break;
   }
   return fText;
 }
@@ -313,7 +334,9 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
   case TNativeKind::TrackBar:
-  case TNativeKind::DateEdit: break;
+  case TNativeKind::DateEdit:
+  case TNativeKind::Edit:
+  case TNativeKind::ComboBox: break;
   }
   fText = text;
 }
@@ -332,6 +355,11 @@ void TQtNativeControl::setComponentName(const QString& name)
 QSize TQtNativeControl::textExtent(const QString& text) const
 {
   return QFontMetrics(fWidget->font()).size(0, text);
+}
+
+QSize TQtNativeControl::defaultTextExtent(const QString& text) const
+{
+  return QFontMetrics(QApplication::font(fWidget.get())).size(0, text);
 }
 
 // After each handler the steps go on only while the control lives (see notify): the control's
@@ -530,6 +558,8 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
   case TNativeKind::Button: return std::make_unique<TQtButton>(speech);
   case TNativeKind::TrackBar: return std::make_unique<TQtTrackBar>(speech);
   case TNativeKind::DateEdit: return std::make_unique<TQtDateEdit>(speech);
+  case TNativeKind::Edit: return std::make_unique<TQtEdit>(speech);
+  case TNativeKind::ComboBox: return std::make_unique<TQtComboBox>(speech);
   default: break;
   }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);

@@ -122,12 +122,21 @@ public:
   QString componentName() const override;
   void setComponentName(const QString& name) override;
   QSize textExtent(const QString& text) const override;
+  QSize defaultTextExtent(const QString& text) const override;
 
+  // Runs the change notification of the control behind a widget (nothing without one) as one
+  // of the widget's own events: a handler that frees the control leaves the widget to be
+  // deleted once back in the event loop, since Qt's code that raised the change goes on with it.
+  static void raiseChange(QWidget* widget);
   // The widget's event, before its own class handles it (`base`); whether it was handled.
   bool widgetEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
 
 protected:
   void raiseAccEvent(TAccEvent event) override;
+  // Some of Qt's widgets ask for their accessible interface while they are built, before the
+  // widget knows its control: their kinds call this at the end of their constructor, and an
+  // interface of Qt's own made then goes, so that screen readers see the control's.
+  void dropEarlyAccessible();
 
 private:
   // Runs a notification's handler, when one is bound, from a copy (a handler that frees the

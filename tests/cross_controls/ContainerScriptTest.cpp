@@ -128,6 +128,9 @@ const TUnregisteredRow kLeafRows[] = {
     {"addCheckBox('c', True)", "TCheckBox"},
     {"addDateEdit('d', 1, 0, 2)", "TDateEdit"},
     {"addTrackBar('t', 5)", "TTrackBar"},
+    {"addtextedit('t')", "TTextEdit"},
+    {"addshortcutedit('s', 16449)", "TShortCutEdit"},
+    {"addcombobox()", "TComboBox"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Factories,
@@ -145,9 +148,6 @@ const TUnregisteredRow kUnregisteredRows[] = {
     {"addCardsExPanel(nil, 'x', 1)", "TCardsExPanel"},
     {"addBoardExPanel(nil, 'x', 1, 90)", "TBoardExPanel"},
     {"addDiceExPanel(nil)", "TDiceExPanel"},
-    {"addtextedit('t')", "TTextEdit"},
-    {"addshortcutedit('s', 16449)", "TShortCutEdit"},
-    {"addcombobox()", "TComboBox"},
     {"addlistbox('l')", "TListBox"},
     {"addlistview('v', ['a'])", "TListView"},
 };

@@ -3,6 +3,7 @@
 // headless backend. The click timer runs on the virtual clock, as on the headless backend.
 #include "ControlPressFixture.h"
 #include "LeafControlFixture.h"
+#include "QtControlsApp.h"
 
 #include "platform/NativeLeafControls.h"
 #include "platform/qt/QtNativeControl.h"
@@ -20,15 +21,6 @@
 using namespace press_fixture;
 
 namespace {
-
-// The headless platform (its virtual clock and speech recorder) with Qt's native controls.
-class TQtControlsPlatform : public THeadlessGuiPlatform {
-public:
-  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
-  {
-    return createQtNativeControl(kind, speechOutput());
-  }
-};
 
 // A key as the keyboard sends it: Qt's key, the X11 keycode and the text it types.
 struct TQtKey {
@@ -100,16 +92,6 @@ private:
   QWidget& fWidget;
   TVirtualMainLoop& fLoop;
   std::set<quint16> fDown;
-};
-
-// Qt's application with the headless platform over Qt's native controls.
-class TQtControlsApp {
-protected:
-  int fArgc = 1;
-  char fProgram[5] = "test";
-  char* fArgv[2] = {fProgram, nullptr};
-  QApplication fApp{fArgc, fArgv};
-  TQtControlsPlatform fPlatform;
 };
 
 class QtPressTable : public TQtControlsApp, public testing::TestWithParam<TPressRow> {};

@@ -24,6 +24,7 @@ using press_fixture::TEventLog;
 inline const char16_t* kLeafScript = uR"(
 procedure Clicked(Sender: TObject); begin note('click'); end;
 procedure Changed(Sender: TObject); begin note('changed'); end;
+procedure Returned(Sender: TObject); begin note('return'); end;
 begin end
 )";
 

@@ -1,7 +1,9 @@
 // The check box, button, track bar and date edit on the headless backend: the check box's
 // states under the user's and the program's hands, the arrow navigation of a button, the
-// measurement formulas with the fake font, the track bar's defaults and change events, the
-// date edit's Unix view, and the owner each needs.
+// measurement formulas with the fake font and the owner each leaf control needs (the edits'
+// and the combo box's too), the track bar's defaults and change events, the date edit's Unix
+// view.
+#include "EditControlsFixture.h"
 #include "LeafControlFixture.h"
 
 #include "core/DateTime.h"
@@ -175,6 +177,36 @@ const TMeasureRow kMeasureRows[] = {
      25,
      400, // the root panel's width
      25},
+    {"EditWithoutLimitMeasures32Letters",
+     [](TLeafBench& b) -> TLeafControl& { return edit_fixture::AddTextEdit(b, u"e"_s); },
+     32 * kChar + 16,
+     kLine + 10,
+     kUnset,
+     kUnset},
+    {"EditWithLimit3Measures8Letters",
+     [](TLeafBench& b) -> TLeafControl& {
+       TTextEdit& edit = edit_fixture::AddTextEdit(b, u"e"_s);
+       edit.NativeEdit().setMaxLength(3);
+       return edit;
+     },
+     8 * kChar + 16,
+     kLine + 10,
+     kUnset,
+     kUnset},
+    {"ComboBoxMeasuresItsLongestItemAndTheButton",
+     [](TLeafBench& b) -> TLeafControl& {
+       return edit_fixture::AddComboBox(b, u"c"_s, {u"ab"_s, u"abc"_s, u"xyz"_s});
+     },
+     9 * kChar + 10, // "abc" + "123456"
+     kLine + 8,
+     kUnset,
+     kUnset},
+    {"ComboBoxWithoutItemsMeasuresTheButton",
+     [](TLeafBench& b) -> TLeafControl& { return edit_fixture::AddComboBox(b, u"c"_s); },
+     6 * kChar + 10,
+     kLine + 8,
+     kUnset,
+     kUnset},
 };
 
 INSTANTIATE_TEST_SUITE_P(Headless,
@@ -252,6 +284,11 @@ const TOwnerRow kOwnerRows[] = {
     {"Button", [] { TButton(nullptr, u"a"_s); }, "Invalid aOwner parameter for TButton constructor!"},
     {"TrackBar", [] { TTrackBar(nullptr, u"a"_s); }, "Invalid aOwner parameter for TTrackBar constructor!"},
     {"DateEdit", [] { TDateEdit(nullptr, u"a"_s); }, "Invalid aOwner parameter for TDateEdit constructor!"},
+    {"TextEdit", [] { TTextEdit(nullptr, u"a"_s); }, "Invalid aOwner parameter for TTextEdit constructor!"},
+    {"ShortCutEditReportsTheTextEdits",
+     [] { TShortCutEdit(nullptr, u"a"_s, 0); },
+     "Invalid aOwner parameter for TTextEdit constructor!"},
+    {"ComboBox", [] { TComboBox(nullptr, u"a"_s); }, "Invalid aOwner parameter for TComboBox constructor!"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Headless, OwnerCheck, testing::ValuesIn(kOwnerRows), test_rows::TNameFrom<&TOwnerRow::Name>());

@@ -3,6 +3,7 @@
 // (tools/testpeers/atspi_reader.py) that prints the tree and the events it receives. The
 // keyboard arrives from xdotool on the same server, in a Russian layout.
 #include "platform/MainWindowView.h"
+#include "platform/NativeEdits.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtMainWindow.h"
@@ -170,6 +171,48 @@ TEST_F(AtSpi, MainWindowShowsItsStatusBarAndItsLiveRegions)
             "    label name='' description='' [enabled showing visible]");
   // A marker: the reader has read every event before it and waits on nothing of ours.
   window->setAccName(QStringLiteral("Done"), true);
+  EXPECT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Done'")));
+}
+
+// An edit is named by its caption and shows its text, a password edit only its stars, and a
+// combo box its items with the chosen one selected.
+TEST_F(AtSpi, EditsAndComboBoxShowTheirRolesAndNoPasswordText)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto login = make(TNativeKind::Edit, QStringLiteral("login"), form.get());
+  login->setAccName(QStringLiteral("Login"), false);
+  login->setText(QStringLiteral("anna"));
+  auto password = make(TNativeKind::Edit, QStringLiteral("password"), form.get());
+  password->setAccName(QStringLiteral("Password"), false);
+  editOf(password.get())->setPassword(true);
+  password->setText(QStringLiteral("secret"));
+  auto level = make(TNativeKind::ComboBox, QStringLiteral("level"), form.get());
+  level->setAccName(QStringLiteral("Level"), false);
+  comboBoxOf(level.get())->addItem(QStringLiteral("easy"));
+  comboBoxOf(level.get())->addItem(QStringLiteral("hard"));
+  comboBoxOf(level.get())->setItemIndex(1);
+  login->setBounds(QRect(0, 0, 100, 20));
+  password->setBounds(QRect(0, 20, 100, 20));
+  level->setBounds(QRect(0, 40, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  login->setFocus();
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  ASSERT_TRUE(runUntil([&] { return login->hasFocus(); }));
+  EXPECT_EQ(reader.dumpTree(),
+            "frame name='Sign in' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
+            "  text name='Login' description='' [enabled focusable focused showing visible] text='anna'\n"
+            "  password-text name='Password' description='' [enabled focusable showing visible] text='******'\n"
+            "  combo-box name='Level' description='' [enabled focusable showing visible]\n"
+            "    list name='' description='' [enabled focusable]\n"
+            "      list-item name='easy' description='' [enabled focusable showing visible]\n"
+            "      list-item name='hard' description='' [enabled focusable selected showing visible]");
+  // A marker: the reader has read every event before it and waits on nothing of ours.
+  form->setAccName(QStringLiteral("Done"), true);
   EXPECT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Done'")));
 }
 

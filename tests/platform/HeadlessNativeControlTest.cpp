@@ -40,6 +40,19 @@ TEST_F(HeadlessNativeControl, KeyDownPressUpWithRepeatsAndConsumedKeys)
             "form press a");
 }
 
+// An edit selects its text as it takes the focus, before its enter handler, which may free it.
+TEST_F(HeadlessNativeControl, EditFreedByItsEnterHandlerIsLeftAlone)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setVisible(true);
+  std::unique_ptr<TNativeControl> edit = platform.createNativeControl(TNativeKind::Edit);
+  edit->setNativeParent(form.get());
+  edit->setText(QStringLiteral("abc"));
+  edit->events().onEnter = [&edit] { edit.reset(); };
+  edit->setFocus();
+  EXPECT_EQ(edit, nullptr);
+}
+
 TEST_F(HeadlessNativeControl, FocusEntersAndExitsOnlyShownEnabledFocusableControls)
 {
   auto form = make(TNativeKind::Form, QStringLiteral("form"));

@@ -6,6 +6,8 @@ Usage: atspi_reader.py APP_NAME
 It registers for the events below, then prints "listening". Commands, one a line on stdin:
   dump      "tree", then the tree of APP_NAME's windows, one line an object:
               <indent><role> name='...' description='...' [states]
+            with " text='...'" after the states of the kinds that hold text to edit (texts,
+            entries, password texts), as their text interface gives it.
             then "end" ("missing" instead when no such application runs).
             Once "end" is printed the application has answered the reader's calls, so it has
             also seen the event registration that came before them.
@@ -25,7 +27,7 @@ import pyatspi
 from gi.repository import GLib
 
 # The only states a transcript shows: the ones screen readers act on.
-SHOWN_STATES = ("checked", "enabled", "focusable", "focused", "showing", "visible")
+SHOWN_STATES = ("checked", "enabled", "focusable", "focused", "selected", "showing", "visible")
 
 EVENTS = {
     "object:property-change:accessible-name": "name",
@@ -63,10 +65,21 @@ def find_app(name):
     return None
 
 
+# The roles whose text a transcript shows.
+TEXT_ROLES = ("text", "entry", "password-text")
+
+
+def text_of(accessible):
+    if role_of(accessible) not in TEXT_ROLES:
+        return ""
+    text = accessible.queryText()
+    return " text=" + quoted(text.getText(0, text.characterCount))
+
+
 def dump(accessible, depth):
-    say("%s%s name=%s description=%s [%s]" % (
+    say("%s%s name=%s description=%s [%s]%s" % (
         "  " * depth, role_of(accessible), quoted(accessible.name), quoted(accessible.description),
-        " ".join(states_of(accessible))))
+        " ".join(states_of(accessible)), text_of(accessible)))
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)
         if child is not None:

@@ -17,6 +17,8 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::CheckBox: return QAccessible::CheckBox;
   case TNativeKind::TrackBar: return QAccessible::Slider;
   case TNativeKind::DateEdit: return QAccessible::SpinBox;
+  case TNativeKind::Edit: return QAccessible::EditableText;
+  case TNativeKind::ComboBox: return QAccessible::ComboBox;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox: break;
