@@ -9,6 +9,7 @@
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/CustomMenuItem.h"
 #include "cross_controls/DateEdit.h"
+#include "cross_controls/Label.h"
 #include "cross_controls/MainMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
@@ -41,10 +42,12 @@ void RegisterControlScripts(THtScriptParser* global)
   global->RegisterClass(TButton::ScriptClassInfo());
   global->RegisterClass(TTrackBar::ScriptClassInfo());
   global->RegisterClass(TDateEdit::ScriptClassInfo());
+  global->RegisterClass(TLabel::ScriptClassInfo());
   TCheckBox::RegisterControlClass();
   TButton::RegisterControlClass();
   TTrackBar::RegisterControlClass();
   TDateEdit::RegisterControlClass();
+  TLabel::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

@@ -3,6 +3,7 @@
 
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessHostWindow.h"
+#include "platform/headless/HeadlessLabel.h"
 #include "platform/headless/HeadlessLeafControls.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::Button: control = std::make_unique<THeadlessButton>(*this); break;
   case TNativeKind::TrackBar: control = std::make_unique<THeadlessTrackBar>(*this); break;
   case TNativeKind::DateEdit: control = std::make_unique<THeadlessDateEdit>(*this); break;
+  case TNativeKind::Label: control = std::make_unique<THeadlessLabel>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

@@ -128,6 +128,7 @@ const TUnregisteredRow kLeafRows[] = {
     {"addCheckBox('c', True)", "TCheckBox"},
     {"addDateEdit('d', 1, 0, 2)", "TDateEdit"},
     {"addTrackBar('t', 5)", "TTrackBar"},
+    {"addLabel()", "TLabel"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Factories,
@@ -136,7 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Factories,
                          test_rows::TNameFrom<&TUnregisteredRow::Call>());
 
 const TUnregisteredRow kUnregisteredRows[] = {
-    {"addLabel()", "TLabel"},
     {"addChatPanel('chat')", "TChatPanel"},
     {"addImage('i')", "TImage"},
     {"addPaintBox('pb', False, 1, 2, 3, 4)", "TPaintBox"},

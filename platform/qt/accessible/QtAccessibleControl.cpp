@@ -12,14 +12,18 @@ QAccessible::Role kindRole(TNativeKind kind)
 {
   switch (kind) {
   case TNativeKind::Form: return QAccessible::Window;
-  case TNativeKind::StaticText: return QAccessible::StaticText;
+  case TNativeKind::StaticText:
+  case TNativeKind::Label: return QAccessible::StaticText;
   case TNativeKind::Button: return QAccessible::PushButton;
   case TNativeKind::CheckBox: return QAccessible::CheckBox;
   case TNativeKind::TrackBar: return QAccessible::Slider;
   case TNativeKind::DateEdit: return QAccessible::SpinBox;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
-  case TNativeKind::ScrollBox: break;
+  case TNativeKind::ScrollBox:
+  case TNativeKind::Edit:
+  case TNativeKind::ComboBox:
+  case TNativeKind::ListView: break;
   }
   return QAccessible::Client;
 }
