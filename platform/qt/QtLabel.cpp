@@ -9,19 +9,16 @@ namespace {
 // name; the name it gets is never reported (the accessible interface reports the record).
 const QString kQuietName = QStringLiteral("label");
 
-std::unique_ptr<QWidget> createLabel()
-{
-  auto label = std::make_unique<TQtControlWidget<QLabel>>();
-  label->setAccessibleName(kQuietName);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  return label;
-}
-
 } // namespace
 
-TQtLabel::TQtLabel(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::Label, createLabel(), speech)
+// The widget is set up once it belongs to the control: an accessibility event raised before
+// that would leave Qt's own interface of a label cached for it.
+TQtLabel::TQtLabel(TSpeechOutput& speech)
+    : TQtNativeControl(TNativeKind::Label, std::make_unique<TQtControlWidget<QLabel>>(), speech)
 {
+  label().setAccessibleName(kQuietName);
+  label().setWordWrap(true);
+  label().setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setTabStop(false);
 }
 
