@@ -62,12 +62,13 @@ public:
   // and the label counts as measured. A label that does not wrap keeps MaxHeight :=
   // MinHeight.
   void UpdateSize() override;
-  // See Label.cpp.
+  // Speaks or shows the text and replaces the caption for a lifetime (Label.cpp lists the
+  // steps).
   void Announcement(const QString& aText, int aLifetime, bool aInterupt) override;
   // The live setting off, the saved caption back, then the base's end.
   void AnnouncementExpired() override;
-  // With a focus control and no onClick the focus control takes the focus; otherwise the
-  // press machine's native click.
+  // With a focus control (as focusControl reads it) and no onClick the focus control takes
+  // the focus; otherwise the press machine's native click.
   void ObjClick() override;
 
 private:
