@@ -28,6 +28,9 @@ public:
   virtual void ClearActiveControl() = 0;
   // Speaks or shows aText for aLifetime ms; aInterupt cuts off what is being said.
   virtual void Announcement(const QString& aText, int aLifetime, bool aInterupt) = 0;
+  // Set while the screen's window is deactivated (from its deactivation until its next
+  // activation): its labels' announcements speak nothing.
+  virtual bool Deactivated() const { return false; }
   // The text of a language key in the screen's language (its language object's lookup with
   // gender 0); the key itself, unchanged, when the language has no text for it.
   virtual QString LangGet(const QString& key) const { return key; }

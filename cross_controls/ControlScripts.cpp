@@ -10,6 +10,7 @@
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/CustomMenuItem.h"
 #include "cross_controls/DateEdit.h"
+#include "cross_controls/Label.h"
 #include "cross_controls/MainMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
@@ -44,10 +45,12 @@ void RegisterControlScripts(THtScriptParser* global)
   global->RegisterClass(TButton::ScriptClassInfo());
   global->RegisterClass(TTrackBar::ScriptClassInfo());
   global->RegisterClass(TDateEdit::ScriptClassInfo());
+  global->RegisterClass(TLabel::ScriptClassInfo());
   TCheckBox::RegisterControlClass();
   TButton::RegisterControlClass();
   TTrackBar::RegisterControlClass();
   TDateEdit::RegisterControlClass();
+  TLabel::RegisterControlClass();
   // The edits and the combo box, also made by the containers' factories.
   global->RegisterClass(TTextEdit::ScriptClassInfo());
   global->RegisterClass(TShortCutEdit::ScriptClassInfo());

@@ -11,8 +11,9 @@
 // check box) raise their native click as a Windows button does, which the controls' press
 // machine is built on: between mouse-down and mouse-up, after the key-up of a Space whose
 // key-down was not consumed, and (a push button) after each key-down of Enter that was not
-// consumed, which then types nothing. A check box's click toggles it first. A handler that sets the key or the character to 0 consumes it: the control does
-// not act on it. Auto-repeat sends key-down (and key-press) again, never key-up.
+// consumed, which then types nothing. A check box's click toggles it first. A label clicks
+// between mouse-down and mouse-up of the left button only, never on a key. A handler that sets
+// the key or the character to 0 consumes it: the control does not act on it. Auto-repeat sends key-down (and key-press) again, never key-up.
 //
 // Main thread only.
 #pragma once
@@ -45,10 +46,16 @@ enum class TNativeKind {
   TrackBar,
   // A date picker with a drop-down calendar (NativeLeafControls.h); text is the shown date.
   DateEdit,
+  // A static text that names another control, its focus control (NativeLabel.h); text is the
+  // caption. It clicks by itself on a left mouse click only; tab stop off at first.
+  Label,
   // A one-line text edit (NativeEdits.h); text is its text.
   Edit,
   // A drop-down list of texts, not editable (NativeEdits.h); text is the chosen item's.
   ComboBox,
+  // A list of rows, the kind a label hands its caption to (NativeLabel.h) before its own view:
+  // until then both backends make a plain control of it.
+  ListView,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

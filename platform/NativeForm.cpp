@@ -22,6 +22,7 @@ bool arrowMovesFocus(const TNativeControl& active, quint16 key)
 {
   switch (active.kind()) {
   case TNativeKind::StaticText:
+  case TNativeKind::Label:
   case TNativeKind::Panel:
   case TNativeKind::Layout: return true; // a host window with a key handler kept it before
   case TNativeKind::Button:

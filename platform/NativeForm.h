@@ -11,7 +11,7 @@
 // Dialog keys (dialogKey), decided by the kind of the focused control:
 // - Tab, the arrows, Home and End stay with a focused host window (Layout) that has a key-down
 //   handler. Otherwise Tab and Shift+Tab move the focus through the form's tab order. The
-//   arrows on a control that does not use them itself (a static text, a plain panel, a host
+//   arrows on a control that does not use them itself (a static text or label, a plain panel, a host
 //   window without key handler; Left and Right on a button or check box) move the focus to the
 //   next or previous focusable control within its native parent; Up and Down on a button or a
 //   check box, Home and End, and every arrow on any other kind go on to the control.

@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessEdits.h"
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessHostWindow.h"
+#include "platform/headless/HeadlessLabel.h"
 #include "platform/headless/HeadlessLeafControls.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::DateEdit: control = std::make_unique<THeadlessDateEdit>(*this); break;
   case TNativeKind::Edit: control = std::make_unique<THeadlessEdit>(*this); break;
   case TNativeKind::ComboBox: control = std::make_unique<THeadlessComboBox>(*this); break;
+  case TNativeKind::Label: control = std::make_unique<THeadlessLabel>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

@@ -112,7 +112,13 @@ QSize THeadlessNativeControl::extentAt(const QString& text, int points) const
 
 namespace {
 
+// The kinds that click at a left mouse click; a label clicks at nothing else.
 bool clicksByItself(TNativeKind kind)
+{
+  return kind == TNativeKind::Button || kind == TNativeKind::CheckBox || kind == TNativeKind::Label;
+}
+
+bool clicksOnKeys(TNativeKind kind)
 {
   return kind == TNativeKind::Button || kind == TNativeKind::CheckBox;
 }
@@ -133,7 +139,7 @@ quint16 THeadlessNativeControl::keyDown(quint16 key, TShiftState shift)
   const quint16 pressed = key;
   if (events().onKeyDown)
     events().onKeyDown(key, shift);
-  if (key != 0 && pressed == kVkSpace && clicksByItself(fKind))
+  if (key != 0 && pressed == kVkSpace && clicksOnKeys(fKind))
     fSpaceDown = true;
   if (key != 0 && pressed == kVkReturn && fKind == TNativeKind::Button) {
     nativeClick();

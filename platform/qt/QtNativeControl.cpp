@@ -4,6 +4,7 @@
 #include "platform/qt/QtEdits.h"
 #include "platform/qt/QtForm.h"
 #include "platform/qt/QtHostWindow.h"
+#include "platform/qt/QtLabel.h"
 #include "platform/qt/QtLeafControls.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -86,8 +88,10 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::ScrollBox:
   case TNativeKind::TrackBar:
   case TNativeKind::DateEdit:
+  case TNativeKind::Label:
   case TNativeKind::Edit:
-  case TNativeKind::ComboBox: break;
+  case TNativeKind::ComboBox:
+  case TNativeKind::ListView: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -95,6 +99,12 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
 bool clicksByItself(TNativeKind kind)
 {
   return kind == TNativeKind::Button || kind == TNativeKind::CheckBox;
+}
+
+// A left button released inside the widget.
+bool clickedIn(const QWidget& widget, const QMouseEvent& release)
+{
+  return release.button() == Qt::LeftButton && widget.rect().contains(release.position().toPoint());
 }
 
 TQtWidgetLink& linkOf(QWidget& widget)
@@ -311,13 +321,15 @@ QString TQtNativeControl::text() const
   case TNativeKind::StaticText: return static_cast<const TStaticText*>(fWidget.get())->text();
   case TNativeKind::CheckBox: return static_cast<const QCheckBox*>(fWidget.get())->isChecked() ? u"1"_s : u"0"_s;
   case TNativeKind::Button: return static_cast<const QPushButton*>(fWidget.get())->text();
+  case TNativeKind::Label: return static_cast<const QLabel*>(fWidget.get())->text();
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
   case TNativeKind::TrackBar:
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
-  case TNativeKind::ComboBox: break;
+  case TNativeKind::ComboBox:
+  case TNativeKind::ListView: break;
   }
   return fText;
 }
@@ -330,13 +342,15 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::StaticText: static_cast<TStaticText*>(fWidget.get())->setText(text); return;
   case TNativeKind::CheckBox: static_cast<QCheckBox*>(fWidget.get())->setChecked(text == u"1"); return;
   case TNativeKind::Button: static_cast<QPushButton*>(fWidget.get())->setText(text); return;
+  case TNativeKind::Label: static_cast<QLabel*>(fWidget.get())->setText(text); return;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
   case TNativeKind::TrackBar:
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
-  case TNativeKind::ComboBox: break;
+  case TNativeKind::ComboBox:
+  case TNativeKind::ListView: break;
   }
   fText = text;
 }
@@ -380,6 +394,10 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
       event->accept();
       return true;
     }
+    // A label's native click comes at the release of a left click inside it, before mouse-up.
+    if (fKind == TNativeKind::Label && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event))
+        && !notify(events().onClick))
+      return true;
     [[fallthrough]];
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick:
@@ -560,6 +578,7 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
   case TNativeKind::DateEdit: return std::make_unique<TQtDateEdit>(speech);
   case TNativeKind::Edit: return std::make_unique<TQtEdit>(speech);
   case TNativeKind::ComboBox: return std::make_unique<TQtComboBox>(speech);
+  case TNativeKind::Label: return std::make_unique<TQtLabel>(speech);
   default: break;
   }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);

@@ -131,6 +131,7 @@ const TUnregisteredRow kLeafRows[] = {
     {"addtextedit('t')", "TTextEdit"},
     {"addshortcutedit('s', 16449)", "TShortCutEdit"},
     {"addcombobox()", "TComboBox"},
+    {"addLabel()", "TLabel"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Factories,
@@ -139,7 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Factories,
                          test_rows::TNameFrom<&TUnregisteredRow::Call>());
 
 const TUnregisteredRow kUnregisteredRows[] = {
-    {"addLabel()", "TLabel"},
     {"addChatPanel('chat')", "TChatPanel"},
     {"addImage('i')", "TImage"},
     {"addPaintBox('pb', False, 1, 2, 3, 4)", "TPaintBox"},

@@ -11,6 +11,7 @@
 #include "cross_controls/CheckBox.h"
 #include "cross_controls/ControlScreen.h"
 #include "cross_controls/DateEdit.h"
+#include "cross_controls/Label.h"
 #include "cross_controls/TrackBar.h"
 
 #include <QHash>
@@ -34,6 +35,7 @@ class TLeafScreen : public TObject, public IControlScreen {
 public:
   TNativeControl* Window = nullptr;
   QHash<QString, QString> Texts;
+  bool IsDeactivated = false;
 
   bool Destroyed() const override { return false; }
   TNativeControl* Form() const override { return Window; }
@@ -42,6 +44,7 @@ public:
   void ClearActiveControl() override {}
   void Announcement(const QString&, int, bool) override {}
   QString LangGet(const QString& key) const override { return Texts.value(key, key); }
+  bool Deactivated() const override { return IsDeactivated; }
   void KeepDetached(TCustomControl&) override {}
 };
 
@@ -93,6 +96,11 @@ public:
   {
     return *static_cast<TDateEdit*>(fRoot->AddKind(
         u"TDateEdit"_s, {TVariant(name), TVariant::date(date), TVariant::date(min), TVariant::date(max)}));
+  }
+
+  TLabel& AddLabel(const QString& name, bool wordWrap = false)
+  {
+    return *static_cast<TLabel*>(fRoot->AddKind(u"TLabel"_s, {TVariant(name), TVariant(wordWrap)}));
   }
 
 private:

@@ -171,6 +171,28 @@ const TMeasureRow kMeasureRows[] = {
      kLine + 8,
      kUnset,
      kUnset},
+    {"LabelMeasuresItsCaptionPlus16And2AndKeepsItsHeight",
+     [](TLeafBench& b) -> TLeafControl& { return b.AddLabel(u"abc"_s); },
+     3 * kChar + 16,
+     kLine + 2,
+     kUnset,
+     kLine + 2},
+    {"LabelAtAFontSizeMeasuresInIt",
+     [](TLeafBench& b) -> TLeafControl& {
+       TLabel& label = b.AddLabel(u"abc"_s);
+       label.SetfontSize(12);
+       return label;
+     },
+     3 * headlessCharWidth(12) + 16,
+     headlessLineHeight(12) + 2,
+     kUnset,
+     headlessLineHeight(12) + 2},
+    {"WordWrappingLabelIsNeverMeasured",
+     [](TLeafBench& b) -> TLeafControl& { return b.AddLabel(u"abc"_s, true); },
+     kUnset,
+     kUnset,
+     kUnset,
+     kUnset},
     {"TrackBarIsAtLeast100WideAnd25High",
      [](TLeafBench& b) -> TLeafControl& { return b.AddTrackBar(u"volume"_s); },
      100,
@@ -289,6 +311,7 @@ const TOwnerRow kOwnerRows[] = {
      [] { TShortCutEdit(nullptr, u"a"_s, 0); },
      "Invalid aOwner parameter for TTextEdit constructor!"},
     {"ComboBox", [] { TComboBox(nullptr, u"a"_s); }, "Invalid aOwner parameter for TComboBox constructor!"},
+    {"Label", [] { TLabel(nullptr, u"a"_s); }, "Invalid aOwner parameter for TLabel constructor!"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Headless, OwnerCheck, testing::ValuesIn(kOwnerRows), test_rows::TNameFrom<&TOwnerRow::Name>());

@@ -351,6 +351,7 @@ const TDialogKeyRow kDialogKeyRows[] = {
     {"LeftOnAButtonMovesBack", TNativeKind::Button, kVkLeft, 0, 2, 0, 0},
     {"DownOnACheckBoxStays", TNativeKind::CheckBox, kVkDown, 0, 0, 0, 0},
     {"DownOnAPanelMovesOn", TNativeKind::Panel, kVkDown, 0, 1, 0, 0},
+    {"DownOnALabelMovesOn", TNativeKind::Label, kVkDown, 0, 1, 0, 0},
     {"ShiftTabMovesBack", TNativeKind::Button, kVkTab, kShiftShift, 2, 0, 0},
 };
 

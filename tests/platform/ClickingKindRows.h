@@ -1,7 +1,7 @@
-// The native click of the kinds that click by themselves (push button, check box), as both
-// backends must raise it: between mouse-down and mouse-up, after a Space's key-up when its
-// key-down was not consumed, at each Enter key-down of a push button that was not consumed; a
-// check box toggles first. Each backend plays a row's actions its own way and compares the
+// The native click of the kinds that click by themselves (push button, check box, label), as
+// both backends must raise it: between mouse-down and mouse-up, after a Space's key-up when its
+// key-down was not consumed (not a label), at each Enter key-down of a push button that was not
+// consumed; a check box toggles first. Each backend plays a row's actions its own way and compares the
 // notification log and the control's text afterwards.
 #pragma once
 
@@ -67,6 +67,18 @@ inline const std::vector<TClickingRow>& clickingRows()
        "b down 20\nb press  \nb up 20\nb click\nb down 20\nb press  \nb up 20\nb click",
        "0"},
       {"CheckBoxEnterDoesNotClick", TNativeKind::CheckBox, {A::EnterTap}, {}, "b down d\nb press #13\nb up d", "0"},
+      {"LabelMouseClicksBetweenDownAndUp",
+       TNativeKind::Label,
+       {A::MouseClick},
+       {},
+       "b mouse-down left 8,15 left\nb click\nb mouse-up left 8,15",
+       ""},
+      {"LabelKeysDoNotClick",
+       TNativeKind::Label,
+       {A::SpaceTap, A::EnterTap},
+       {},
+       "b down 20\nb press  \nb up 20\nb down d\nb press #13\nb up d",
+       ""},
   };
   return rows;
 }

@@ -53,6 +53,7 @@ const TRoleRow kRoleRows[] = {
     {"FormIsAWindow", TNativeKind::Form, kAccRoleNone, QAccessible::Window},
     {"PanelIsAClientArea", TNativeKind::Panel, kAccRoleNone, QAccessible::Client},
     {"StaticTextIsAStaticText", TNativeKind::StaticText, kAccRoleNone, QAccessible::StaticText},
+    {"LabelIsAStaticText", TNativeKind::Label, kAccRoleNone, QAccessible::StaticText},
     {"Grouping", TNativeKind::Panel, kAccRoleGrouping, QAccessible::Grouping},
     {"ListItem", TNativeKind::StaticText, kAccRoleListItem, QAccessible::ListItem},
     {"OtherNumberKeepsTheKinds", TNativeKind::Panel, 9, QAccessible::Client},

@@ -3,6 +3,7 @@
 // before its widget types them, mouse and focus notifications come in the order the headless
 // backend keeps, and geometry, the native tree, font, colours and texts land on the widgets.
 #include "platform/qt/QtNativeControl.h"
+#include "platform/NativeLabel.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "tests/TestRowName.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -231,6 +233,33 @@ TEST(QtNativeControl, GeometryTreeAndLookLandOnTheWidgets)
   EXPECT_TRUE(form->isVisible());
   form->widget()->close();
   EXPECT_FALSE(form->isVisible());
+}
+
+// A label is a QLabel whose buddy is its focus control's widget, until that control goes; it
+// aligns at the top and takes the focus by Tab only while it has a tab stop.
+TEST(QtNativeControl, LabelIsAQLabelWhoseBuddyIsItsFocusControl)
+{
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  auto made = f.make(TNativeKind::Label, QStringLiteral("label"), form.get());
+  auto slider = f.make(TNativeKind::TrackBar, QStringLiteral("slider"), form.get());
+  auto* qlabel = qobject_cast<QLabel*>(made->widget());
+  ASSERT_NE(qlabel, nullptr);
+  INativeLabel* label = labelOf(made.get());
+  ASSERT_NE(label, nullptr);
+  made->setText(QStringLiteral("Volume"));
+  EXPECT_EQ(qlabel->text(), QStringLiteral("Volume"));
+  EXPECT_EQ(made->widget()->focusPolicy(), Qt::NoFocus);
+  made->setTabStop(true);
+  EXPECT_EQ(made->widget()->focusPolicy(), Qt::TabFocus);
+  label->setAlignment(TNativeTextAlign::Right);
+  EXPECT_EQ(qlabel->alignment(), Qt::AlignRight | Qt::AlignTop);
+  EXPECT_EQ(label->alignment(), TNativeTextAlign::Right);
+  label->setFocusControl(slider.get());
+  EXPECT_EQ(qlabel->buddy(), slider->widget());
+  EXPECT_EQ(label->focusControl(), slider.get());
+  slider.reset();
+  EXPECT_EQ(label->focusControl(), nullptr);
 }
 
 // Plays one of the user's actions as Qt events sent to the widget.

@@ -12,7 +12,8 @@ QAccessible::Role kindRole(TNativeKind kind)
 {
   switch (kind) {
   case TNativeKind::Form: return QAccessible::Window;
-  case TNativeKind::StaticText: return QAccessible::StaticText;
+  case TNativeKind::StaticText:
+  case TNativeKind::Label: return QAccessible::StaticText;
   case TNativeKind::Button: return QAccessible::PushButton;
   case TNativeKind::CheckBox: return QAccessible::CheckBox;
   case TNativeKind::TrackBar: return QAccessible::Slider;
@@ -21,7 +22,10 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::ComboBox: return QAccessible::ComboBox;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
-  case TNativeKind::ScrollBox: break;
+  case TNativeKind::ScrollBox:
+  case TNativeKind::Edit:
+  case TNativeKind::ComboBox:
+  case TNativeKind::ListView: break;
   }
   return QAccessible::Client;
 }

@@ -1,0 +1,7 @@
+// The label kind's view: see NativeLabel.h.
+#include "platform/NativeLabel.h"
+
+INativeLabel* labelOf(TNativeControl* control)
+{
+  return dynamic_cast<INativeLabel*>(control);
+}
