@@ -18,6 +18,8 @@
 #include "media/SoundLibrary.h"
 #include "media/Speech.h"
 #include "media/UrlStream.h"
+#include "net/AltAuth.h"
+#include "net/DownloaderThread.h"
 #include "net/NetServiceSettings.h"
 #include "net/Request.h"
 #include "net/SignIn.h"
@@ -91,7 +93,11 @@ TProgramSubsystems::TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
 
 TProgramSubsystems::~TProgramSubsystems()
 {
-  fLoop.waitServing([] { return TRequest::liveThreads() == 0; });
+  // Threads that post their results to the loop end before it goes: the network thread, web
+  // sign-ins and downloads (their owners stopped them when they closed).
+  fLoop.waitServing([] {
+    return TRequest::liveThreads() == 0 && TAltAuth::running() == 0 && TDownloaderThread::running() == 0;
+  });
 }
 
 std::unique_ptr<TObject> TProgramSubsystems::createPlatform()

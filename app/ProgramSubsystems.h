@@ -13,8 +13,8 @@ class TSignIn;
 class TProgramSubsystems : public ICoreSubsystems {
 public:
   explicit TProgramSubsystems(MainLoop& loop);
-  // Waits, serving their synchronous calls, until the network threads told to stop have
-  // ended: they use the main loop to the last.
+  // Waits, serving their synchronous calls, until the network threads, web sign-ins and
+  // downloads told to stop have ended: they use the main loop to the last.
   ~TProgramSubsystems() override;
   std::unique_ptr<TObject> createPlatform() override;
   // The global speech queue, on the program's main loop; its destruction at the shut-down

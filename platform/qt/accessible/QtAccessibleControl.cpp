@@ -23,8 +23,6 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
-  case TNativeKind::Edit:
-  case TNativeKind::ComboBox:
   case TNativeKind::ListView: break;
   }
   return QAccessible::Client;
