@@ -95,9 +95,8 @@ TProgramSubsystems::~TProgramSubsystems()
 {
   // Threads that post their results to the loop end before it goes: the network thread, web
   // sign-ins and downloads (their owners stopped them when they closed).
-  fLoop.waitServing([] {
-    return TRequest::liveThreads() == 0 && TAltAuth::running() == 0 && TDownloaderThread::running() == 0;
-  });
+  fLoop.waitServing(
+      [] { return TRequest::liveThreads() == 0 && TAltAuth::running() == 0 && TDownloaderThread::running() == 0; });
 }
 
 std::unique_ptr<TObject> TProgramSubsystems::createPlatform()
