@@ -10,8 +10,10 @@
 
 class TDownloadDialogView {
 public:
-  // The client area, and where its two controls lie in it (a progress bar above a button).
-  static constexpr QSize kClientSize{144, 41};
+  // The client area, and where its two controls lie in it (a progress bar above a button). The
+  // area is tall enough for the whole button with the bar's 4-pixel margin below it: a height
+  // of 41 cut the button's lower 9 pixels off.
+  static constexpr QSize kClientSize{144, 54};
   static constexpr int kProgressLeft = 25, kProgressTop = 4, kProgressWidth = 110, kProgressHeight = 17;
   static constexpr int kCancelLeft = 50, kCancelTop = 25, kCancelWidth = 60, kCancelHeight = 25;
   // The progress bar's range is 0 to this.

@@ -74,13 +74,14 @@ TEST_F(QtDownloadDialog, LayoutAndAccessibleBarAndButton)
   const int result = whileModal([&](QDialog& dialog) {
     EXPECT_EQ(dialog.parentWidget(), form->widget());
     EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
-    EXPECT_EQ(dialog.size(), QSize(144, 41));
+    EXPECT_EQ(dialog.size(), QSize(144, 54));
     EXPECT_EQ(dialog.windowTitle(), u"Synchronizing"_s);
     auto* bar = dialog.findChild<QProgressBar*>();
     auto* cancel = dialog.findChild<QPushButton*>();
     ASSERT_TRUE(bar && cancel);
     EXPECT_EQ(bar->geometry(), QRect(25, 4, 110, 17));
     EXPECT_EQ(cancel->geometry(), QRect(50, 25, 60, 25));
+    EXPECT_TRUE(dialog.rect().contains(cancel->geometry())) << "the button lies whole inside the dialog";
     QAccessibleInterface* barAcc = QAccessible::queryAccessibleInterface(bar);
     ASSERT_TRUE(barAcc && barAcc->valueInterface());
     EXPECT_EQ(barAcc->role(), QAccessible::ProgressBar);
