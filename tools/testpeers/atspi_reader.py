@@ -7,7 +7,8 @@ It registers for the events below, then prints "listening". Commands, one a line
   dump      "tree", then the tree of APP_NAME's windows, one line an object:
               <indent><role> name='...' description='...' [states]
             with " text='...'" after the states of the kinds that hold text to edit (texts,
-            entries, password texts), as their text interface gives it.
+            entries, password texts), as their text interface gives it, and " value='...'"
+            after those of sliders, as their value interface gives it.
             then "end" ("missing" instead when no such application runs).
             Once "end" is printed the application has answered the reader's calls, so it has
             also seen the event registration that came before them.
@@ -76,10 +77,20 @@ def text_of(accessible):
     return " text=" + quoted(text.getText(0, text.characterCount))
 
 
+# The roles whose value a transcript shows.
+VALUE_ROLES = ("slider",)
+
+
+def value_of(accessible):
+    if role_of(accessible) not in VALUE_ROLES:
+        return ""
+    return " value=" + quoted(str(accessible.queryValue().currentValue))
+
+
 def dump(accessible, depth):
-    say("%s%s name=%s description=%s [%s]%s" % (
+    say("%s%s name=%s description=%s [%s]%s%s" % (
         "  " * depth, role_of(accessible), quoted(accessible.name), quoted(accessible.description),
-        " ".join(states_of(accessible)), text_of(accessible)))
+        " ".join(states_of(accessible)), text_of(accessible), value_of(accessible)))
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)
         if child is not None:
