@@ -32,7 +32,8 @@ QString translation(const TCustomControl& aControl, const QString& aKey)
   return screen ? screen->LangGet(aKey) : aKey;
 }
 
-// The row of a parameter: a panel named after it that sizes itself to its label and control.
+// The row of a parameter: a panel named after it that sizes itself to its label and control,
+// with the label first.
 TPanel& addRow(TContainer& aParent, const TConfigParam& aParam)
 {
   const TVariant none(qint32(-1));
@@ -40,16 +41,11 @@ TPanel& addRow(TContainer& aParent, const TConfigParam& aParam)
       aParent.AddKind(u"TPanel"_s, {TVariant(aParam.Name()), TVariant(false), TVariant(true), none, none, none, none}));
   row.SetAutosize(true);
   row.SetAlignItems(TAlign::FlexStart);
-  return row;
-}
-
-// The row's label, captioned with the parameter's translated name.
-TLabel& addLabel(TPanel& aRow, const TConfigParam& aParam)
-{
-  auto& label = *static_cast<TLabel*>(aRow.AddKind(u"TLabel"_s, {TVariant(u"label"_s), TVariant(false)}));
+  // The label, captioned with the parameter's translated name.
+  auto& label = *static_cast<TLabel*>(row.AddKind(u"TLabel"_s, {TVariant(u"label"_s), TVariant(false)}));
   label.SetfontSize(TConfigPanelBuilder::kFontSize);
-  label.SetCaption(translation(aRow, aParam.Name()));
-  return label;
+  label.SetCaption(translation(row, aParam.Name()));
+  return row;
 }
 
 bool isNumberKind(T aKind)
@@ -134,16 +130,17 @@ TObject* TConfigPanelBuilder::Visualization(TConfigParam& aParam, TObject* aPare
     return nullptr;
   const TVariant& value = aParam.GetValue();
   const T kind = aParam.ParamType();
+  TPanel* row = nullptr; // with its label first; the check box has none
   TControl* control = nullptr;
-  TControl* sender = nullptr; // what OnVisualization gets: the row, or the check box
+  void (*event)(TObject*) = nullptr;
   switch (kind) {
   case T::cpBool: {
     auto* box = static_cast<TCheckBox*>(
         parent->AddKind(u"TCheckBox"_s, {TVariant(aParam.Name()), TVariant(varToBoolean(value))}));
     box->SetAlignSelf(TAlign::FlexStart);
     box->SetfontSize(kFontSize);
-    bind(aParam, *box, &checkboxClickEvent);
-    control = sender = box;
+    control = box;
+    event = &checkboxClickEvent;
     break;
   }
   case T::cpInt:
@@ -152,50 +149,43 @@ TObject* TConfigPanelBuilder::Visualization(TConfigParam& aParam, TObject* aPare
   case T::cpUInt64:
   case T::cpStr:
   case T::cpUStr: {
-    TPanel& row = addRow(*parent, aParam);
-    TLabel& label = addLabel(row, aParam);
+    row = &addRow(*parent, aParam);
     const TKeyboardType keyboard = isNumberKind(kind) ? TKeyboardType::NumberPad : TKeyboardType::Default;
-    auto* edit = static_cast<TTextEdit*>(row.AddKind(
+    control = static_cast<TControl*>(row->AddKind(
         u"TTextEdit"_s,
         {TVariant(u"edit"_s), TVariant(varToStr(value)), TVariant(qint32(keyboard)), TVariant(-1), TVariant(-1)}));
-    edit->SetSizeLimit(TSizeLimit::MinWidth, kEditMinWidth);
-    label.SetfocusControl(edit);
-    bind(aParam, *edit, &textEditChangedEvent);
-    control = edit;
-    sender = &row;
+    control->SetSizeLimit(TSizeLimit::MinWidth, kEditMinWidth);
+    event = &textEditChangedEvent;
     break;
   }
   case T::cpFloat: {
-    TPanel& row = addRow(*parent, aParam);
-    TLabel& label = addLabel(row, aParam);
+    row = &addRow(*parent, aParam);
     const auto position = qint32(std::lround(varToDouble(value) * kTrackBarScale));
-    auto* bar = static_cast<TTrackBar*>(row.AddKind(
+    control = static_cast<TControl*>(row->AddKind(
         u"TTrackBar"_s, {TVariant(u"trackbar"_s), TVariant(position), TVariant(qint32(0)), TVariant(kTrackBarMax)}));
-    bar->SetSizeLimit(TSizeLimit::MinWidth, kTrackBarMinWidth);
-    label.SetfocusControl(bar);
-    bind(aParam, *bar, &TrackBarChangedEvent);
-    control = bar;
-    sender = &row;
+    control->SetSizeLimit(TSizeLimit::MinWidth, kTrackBarMinWidth);
+    event = &TrackBarChangedEvent;
     break;
   }
   case T::cpEnum: {
-    TPanel& row = addRow(*parent, aParam);
-    TLabel& label = addLabel(row, aParam);
+    row = &addRow(*parent, aParam);
     auto* box = static_cast<TComboBox*>(
-        row.AddKind(u"TComboBox"_s, {TVariant(u"combobox"_s), TVariant(), TVariant(qint32(-1))}));
+        row->AddKind(u"TComboBox"_s, {TVariant(u"combobox"_s), TVariant(), TVariant(qint32(-1))}));
     box->SetfontSize(kFontSize);
     box->AddItems(aParam.Enums());
     // A value outside the names chooses none (the index writer would raise).
     const qint64 index = varToInt64(value);
     box->SetItemIndex(index >= 0 && index < box->Count() ? qint32(index) : -1);
-    label.SetfocusControl(box);
-    bind(aParam, *box, &ComboBoxChangedEvent);
     control = box;
-    sender = &row;
+    event = &ComboBoxChangedEvent;
     break;
   }
   default: return nullptr;
   }
+  if (row)
+    static_cast<TLabel*>(row->Children(0))->SetfocusControl(control);
+  bind(aParam, *control, event);
+  TControl* sender = row ? static_cast<TControl*>(row) : control; // what OnVisualization gets
   // The handler may free what was made: the control is answered only while it lives.
   const TLiveRef<TControl> made(control);
   if (aParam.OnVisualization) {

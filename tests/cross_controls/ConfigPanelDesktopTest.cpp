@@ -2,39 +2,24 @@
 // on a real X server (Xvfb), with a D-Bus session and an AT-SPI session the suite starts
 // itself: a screen reader (pyatspi) finds each control named by its label.
 #include "LeafControlFixture.h"
+#include "QtControlsApp.h"
 
 #include "config/ConfigManager.h"
 #include "config/GeneralSettings.h"
 #include "cross_controls/ControlScripts.h"
 #include "cross_controls/Panel.h"
-#include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
-#include "platform/qt/SpeechDispatcherOutput.h"
 #include "tests/platform/AtSpiReader.h"
 #include "tests/platform/AtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDBusConnection>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The headless platform (its virtual clock and recorders) with Qt's native controls.
-class TQtPanelPlatform : public THeadlessGuiPlatform {
-public:
-  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
-  {
-    return createQtNativeControl(kind, *fSpeech);
-  }
-
-private:
-  std::unique_ptr<TSpeechOutput> fSpeech =
-      createSpeechDispatcherOutput(QDBusConnection::sessionBus(), [] { return false; });
-};
 
 class ConfigPanelDesktop : public TAtSpiSuite {
 protected:
@@ -50,7 +35,7 @@ protected:
     TAtSpiSuite::SetUp();
     if (HasFatalFailure())
       return;
-    platform = std::make_unique<TQtPanelPlatform>();
+    platform = std::make_unique<TQtControlsPlatform>();
     form = platform->createNativeControl(TNativeKind::Form);
     form->setText(u"Settings"_s);
     form->setAccName(u"Settings"_s, false);
@@ -84,7 +69,7 @@ protected:
 
   leaf_fixture::TLeafScreen screen; // with the texts of the section's names
   TConfigManager settings{u"app"_s};
-  std::unique_ptr<TQtPanelPlatform> platform;
+  std::unique_ptr<TQtControlsPlatform> platform;
   std::unique_ptr<TNativeControl> form;
   std::unique_ptr<TPanel> root;
 };
