@@ -79,7 +79,9 @@ public:
   TGeneralSettingsHandlers settingsHandlers();
   TConfigNotifyEvent languageHandler();
 
-  // Settings handlers (MainFormSettings.cpp); the sender is the parameter.
+  // Settings handlers (MainFormSettings.cpp); the sender is the parameter, for the
+  // visualisation handlers what the settings panel built for it (the check box, or the row
+  // of a combo box).
   void doOfflineChanged(TObject* sender);
   void doLanguageChanged(TObject* sender);
   void doAudioDeviceOutChanged(TObject* sender);
@@ -90,6 +92,10 @@ public:
   void doConnectViaIPChanged(TObject* sender);
   void doSpeechModeChanged(TObject* sender);
   void doDevelopmentPathChanged(TObject* sender);
+  void doBlindModeChanged(TObject* sender);
+  void doSpeechModeVisualization(TObject* sender);
+  void doJfwHwndVisualization(TObject* sender);
+  void doGamesBetAllowedVisualization(TObject* sender);
 
 private:
   // The platform's main window, reporting to `form` (not yet constructed: nothing is reported

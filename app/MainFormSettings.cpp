@@ -2,8 +2,10 @@
 // core is still being built, so handlers that need a core object test CoreStarted first;
 // those that need none (the scripts' host, the development folder) act at once.
 //
-// Left to the subsystems that own them: the enabling and disabling of settings-panel controls
-// and the refilling of a shown input-channel combo box (the controls are theirs).
+// While a settings panel shows the general settings, the handlers keep its controls in step:
+// the speech mode's combo box and the screen-reader check box follow blind mode and the speech
+// mode, the development folder's edit shows the folder, and a shown input-channel combo box is
+// filled again after a switch of the recording device.
 #include "app/MainForm.h"
 
 #include "appcore/AppCoreScripts.h"
@@ -18,6 +20,11 @@
 #include "core/MainInterf.h"
 #include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/CheckBox.h"
+#include "cross_controls/ComboBox.h"
+#include "cross_controls/ConfigPanelBuilder.h"
+#include "cross_controls/Container.h"
+#include "cross_controls/TextEdit.h"
 #include "lang/CustomLang.h"
 #include "media/SoundLibrary.h"
 #include "scripter/PathGate.h"
@@ -27,6 +34,52 @@ namespace {
 const TVariant& valueOf(TObject* sender)
 {
   return static_cast<TConfigParam*>(sender)->GetValue();
+}
+
+// The speech mode in which the screen reader's own window takes the speech (live regions).
+constexpr qint32 kSpeechModeLiveRegions = 0;
+
+// The accessibility section's parameter of that name; nullptr when absent.
+TConfigParam* accessibilityParam(QStringView name)
+{
+  TConfigSection* section = Conf ? Conf->findSection(u"accessibility") : nullptr;
+  return section ? section->find(name) : nullptr;
+}
+
+bool flagOf(const TConfigParam* param)
+{
+  return param && varToBoolean(param->GetValue());
+}
+
+// The control a settings panel shows for the parameter; nullptr while none shows it.
+TControl* shownControl(const TConfigParam* param)
+{
+  return param ? dynamic_cast<TControl*>(param->getControl()) : nullptr;
+}
+
+// The screen-reader check box is for the live-region mode, and only in blind mode.
+bool jfwHwndEnabled(bool blindMode)
+{
+  const TConfigParam* speechMode = accessibilityParam(u"speech_mode");
+  return blindMode && speechMode && varToInteger(speechMode->GetValue()) == kSpeechModeLiveRegions;
+}
+
+// Fills a shown combo box of the parameter with its names again (as the names are, no
+// translation) and chooses the first, without a second change of the parameter.
+void refillShownComboBox(TConfigParam& param)
+{
+  auto* box = dynamic_cast<TComboBox*>(param.getControl());
+  if (!box)
+    return;
+  box->Clear();
+  for (const QString& name : param.Enums())
+    box->Add(name);
+  param.SetValue(TVariant(qint32(0)));
+  if (box->Count() == 0 || param.getControl() != box)
+    return;
+  box->SetParamEvent(TConfigNotifyEvent());
+  box->SetItemIndex(0);
+  box->SetParamEvent(TConfigNotifyEvent(&config_panel_events::ComboBoxChangedEvent));
 }
 
 } // namespace
@@ -46,6 +99,10 @@ TGeneralSettingsHandlers TMainForm::settingsHandlers()
   h.doConnectViaIPChanged = bind(&TMainForm::doConnectViaIPChanged);
   h.doDevelopmentPathChanged = bind(&TMainForm::doDevelopmentPathChanged);
   h.doSpeechModeChanged = bind(&TMainForm::doSpeechModeChanged);
+  h.doBlindModeChanged = bind(&TMainForm::doBlindModeChanged);
+  h.doSpeechModeVisualization = bind(&TMainForm::doSpeechModeVisualization);
+  h.doJfwHwndVisualization = bind(&TMainForm::doJfwHwndVisualization);
+  h.doGamesBetAllowedVisualization = bind(&TMainForm::doGamesBetAllowedVisualization);
   return h;
 }
 
@@ -113,6 +170,7 @@ void TMainForm::doAudioDeviceInChanged(TObject* sender)
     if (TConfigParam* channels = init->find(u"audiochannel_in")) {
       channels->clearEnums();
       fillInputChannels(*channels, &audioDeviceList());
+      refillShownComboBox(*channels);
     }
 }
 
@@ -141,9 +199,11 @@ void TMainForm::doConnectViaIPChanged(TObject* sender)
 // Speech restarts in the chosen mode: 1 libtolk, 2 oldapi, live regions for any other value.
 void TMainForm::doSpeechModeChanged(TObject* sender)
 {
+  const qint32 value = varToInteger(valueOf(sender));
+  if (TControl* jfwHwnd = shownControl(accessibilityParam(u"jfw_hwnd")))
+    jfwHwnd->setEnabled(value == kSpeechModeLiveRegions && flagOf(accessibilityParam(u"blind_mode")));
   if (!CoreStarted || !GlobalSpeech)
     return;
-  const qint32 value = varToInteger(valueOf(sender));
   GlobalSpeech->ReinitSpeech(value == 1 || value == 2 ? value : 3);
 }
 
@@ -154,6 +214,8 @@ void TMainForm::doDevelopmentPathChanged(TObject* sender)
   const QString path = varToString(valueOf(sender));
   if (path.isEmpty())
     return;
+  if (auto* edit = dynamic_cast<TTextEdit*>(static_cast<TConfigParam*>(sender)->getControl()))
+    edit->SetText(path);
   const QString refusal = developmentRootRefusal(path, scriptPathRootsOf(Dirs));
   if (!refusal.isEmpty()) {
     writeLog(QStringLiteral("The development folder %1 is ignored: %2").arg(path, refusal));
@@ -161,4 +223,41 @@ void TMainForm::doDevelopmentPathChanged(TObject* sender)
   }
   Dirs.Dev = path;
   setScriptPathRoots(scriptPathRootsOf(Dirs));
+}
+
+void TMainForm::doBlindModeChanged(TObject* sender)
+{
+  const bool blindMode = varToBoolean(valueOf(sender));
+  if (TControl* speechMode = shownControl(accessibilityParam(u"speech_mode")))
+    speechMode->setEnabled(blindMode);
+  if (TControl* jfwHwnd = shownControl(accessibilityParam(u"jfw_hwnd")))
+    jfwHwnd->setEnabled(jfwHwndEnabled(blindMode));
+}
+
+// The sender is the row of the speech mode's combo box.
+void TMainForm::doSpeechModeVisualization(TObject* sender)
+{
+  const auto* row = dynamic_cast<TContainer*>(sender);
+  if (TControl* box = row ? row->Find(QStringLiteral("combobox")) : nullptr)
+    box->setEnabled(flagOf(accessibilityParam(u"blind_mode")));
+}
+
+// The sender is the check box.
+void TMainForm::doJfwHwndVisualization(TObject* sender)
+{
+  if (auto* box = dynamic_cast<TControl*>(sender))
+    box->setEnabled(jfwHwndEnabled(flagOf(accessibilityParam(u"blind_mode"))));
+}
+
+// The sender is the check box; disabled, it shows no allowance either (its parameter keeps
+// its value: the program's write of a check box runs no event).
+void TMainForm::doGamesBetAllowedVisualization(TObject* sender)
+{
+  auto* box = dynamic_cast<TCheckBox*>(sender);
+  if (!box)
+    return;
+  const bool allowed = MainInterf && MainInterf->betAllowed();
+  box->setEnabled(allowed);
+  if (!allowed)
+    box->SetChecked(false);
 }

@@ -32,6 +32,9 @@ public:
   void Close(bool aBeSureToClose) override;
   void Start(const QString& aName) override;
   void ReinitAudio() override {}
+  // No service has allowed bets, and no dialog is cached for a screen that runs no script.
+  bool betAllowed() const override { return false; }
+  bool cacheDialogExists(const QString&, bool, const QStringList&, int) const override { return false; }
 
   // ICoreScreen and IFormScreen
   bool Destroyed() const override { return fDestroyed; }

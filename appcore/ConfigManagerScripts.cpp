@@ -18,10 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The settings panel of a section; none until the controls exist.
-TObject* showPanel(TConfigManager*, TObject*, const QString&)
+// The panel of a section (TConfigManager::Show): nil for a parent that is no container.
+TObject* showPanel(TConfigManager* set, TObject* aParent, const QString& aSection)
 {
-  return nullptr;
+  return set->Show(aParent, aSection);
 }
 
 // Answers one member on the main thread; false when the handler does not answer it.

@@ -197,6 +197,14 @@ void paramResetChangeFlag(TConfigParam* self)
 {
   self->resetChangeFlag();
 }
+TObject* paramVisualization(TConfigParam* self, TObject* aParent)
+{
+  return self->Visualization(aParent);
+}
+void paramResetVisualization(TConfigParam* self)
+{
+  self->resetVisualization();
+}
 void paramPrepare(TConfigParam* self)
 {
   self->Prepare();
@@ -321,6 +329,8 @@ TClassInfo describeParam()
           .Method<onMainThread<&paramSetValue>>(u"SetValue(v: Variant)"_s)
           .Method<onMainThread<&paramInc>>(u"Inc(aNum: Integer): Variant"_s)
           .Method<onMainThread<&paramDec>>(u"Dec(aNum: Integer): Variant"_s)
+          .Method<onMainThread<&paramVisualization>>(u"Visualization(aParent: TObject): TObject"_s)
+          .Method<onMainThread<&paramResetVisualization>>(u"resetVisualization()"_s)
           .Method<onMainThread<&paramResetChangeFlag>>(u"resetChangeFlag()"_s)
           .Method<onMainThread<&paramPrepare>>(u"Prepare()"_s)
           .Method<onMainThread<&paramDone>>(u"Done()"_s)

@@ -223,6 +223,14 @@ void sectionStepSynchReset(TConfigSection* self)
 {
   self->stepSynchReset();
 }
+TObject* sectionVisualization(TConfigSection* self, TObject* aParent)
+{
+  return self->Visualization(aParent);
+}
+void sectionResetVisualization(TConfigSection* self)
+{
+  self->resetVisualization();
+}
 void sectionClearChangeEvent(TConfigSection* self)
 {
   self->ClearChangeEvent();
@@ -305,6 +313,8 @@ const TClassInfo& ConfigSectionClassInfo()
           .Method<onMainThread<&sectionPrepare>>(u"Prepare()"_s)
           .Method<onMainThread<&sectionDone>>(u"Done()"_s)
           .Method<onMainThread<&sectionStepSynchReset>>(u"stepSynchReset()"_s)
+          .Method<onMainThread<&sectionVisualization>>(u"Visualization(aParent: TObject): TObject"_s)
+          .Method<onMainThread<&sectionResetVisualization>>(u"resetVisualization()"_s)
           .Method<onMainThread<&sectionClearChangeEvent>>(u"ClearChangeEvent()"_s)
           .Method<onMainThread<&sectionParamExists>>(u"paramExists(aName: String): Boolean"_s)
           .Method<onMainThread<&sectionIsContained>>(u"isContained(aParam: TConfigParam): Boolean"_s)

@@ -3,10 +3,15 @@
 // holds them without owning them and checks that they are still alive before each use.
 #pragma once
 
+#include "config/ConfigTypes.h"
+
+#include <QString>
 #include <QtGlobal>
 
+class TConfigManager;
 class TConfigParam;
 class TConfigSection;
+class TObject;
 
 // A user bound to a section (its private or public parameters).
 class IConfigUser {
@@ -55,6 +60,35 @@ public:
   // Whether the control shows game data and repaints after every change of its parameter.
   virtual bool isGameDataControl() const { return false; }
   virtual void Update() {}
+};
+
+// The settings panels' builder: the controls of the parameters of a set, made in a container
+// of a screen through the containers' factories and bound to their parameters. The controls'
+// library implements it and installs it once, before any script runs; without one nothing is
+// made. Main thread only.
+class IConfigPanelBuilder {
+public:
+  virtual ~IConfigPanelBuilder() = default;
+  // Makes the parameter's control in aParent (a container), binds the two and runs the
+  // parameter's OnVisualization; the control, or nullptr for a kind without one or a parent
+  // that is not a container.
+  virtual TObject* Visualization(TConfigParam& aParam, TObject* aParent) = 0;
+  // Copies the state of the bound control back into the parameter.
+  virtual void resetVisualization(TConfigParam& aParam) = 0;
+  // The room settings panel of aSet in aContainer; its first control, nullptr when
+  // aContainer is not a container.
+  virtual TObject* ShowPanel(TConfigManager& aSet,
+                             TObject* aContainer,
+                             const TConfigNotifyEvent& aOnDone,
+                             const TConfigNotifyEvent& aOnClose,
+                             bool aHideChecked) = 0;
+  // The panel of one section of aSet in aParent; its first control, nullptr when aParent is
+  // not a container or the set has no such section.
+  virtual TObject* Show(TConfigManager& aSet, TObject* aParent, const QString& aSection) = 0;
+
+  // The builder in use (nullptr: none); installed by the controls' library.
+  static IConfigPanelBuilder* installed() noexcept;
+  static void install(IConfigPanelBuilder* aBuilder) noexcept;
 };
 
 // What the script layer keeps for one parameter (the routines scripts bound to its events,

@@ -2,6 +2,7 @@
 // text of the set is in ConfigManagerTerm.cpp.
 #include "config/ConfigManager.h"
 
+#include "config/ConfigLinks.h"
 #include "core/Log.h"
 #include "core/VariantUtils.h"
 
@@ -286,4 +287,19 @@ void TConfigManager::CheckInvariants() const
   for (const TConfigParam* param : fChangedParams)
     Q_ASSERT(param->fQueuedEvent && param->manager() == this);
 #endif
+}
+
+TObject* TConfigManager::ShowPanel(TObject* aContainer,
+                                   const TConfigNotifyEvent& aOnDone,
+                                   const TConfigNotifyEvent& aOnClose,
+                                   bool aHideChecked)
+{
+  IConfigPanelBuilder* builder = IConfigPanelBuilder::installed();
+  return builder ? builder->ShowPanel(*this, aContainer, aOnDone, aOnClose, aHideChecked) : nullptr;
+}
+
+TObject* TConfigManager::Show(TObject* aParent, const QString& aSection)
+{
+  IConfigPanelBuilder* builder = IConfigPanelBuilder::installed();
+  return builder ? builder->Show(*this, aParent, aSection) : nullptr;
 }

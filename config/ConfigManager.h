@@ -70,6 +70,18 @@ public:
   void Done();
   void stepSynchReset();
 
+  // --- Settings panels (through the installed IConfigPanelBuilder; nullptr without one) ---
+  // The room settings panel in aContainer: every section's controls, the "hide" check box,
+  // the "done" button (its click aOnDone) and the menu items "close" (aOnClose) and "rules";
+  // the first control made, nullptr when aContainer is not a container.
+  TObject* ShowPanel(TObject* aContainer,
+                     const TConfigNotifyEvent& aOnDone,
+                     const TConfigNotifyEvent& aOnClose,
+                     bool aHideChecked);
+  // The panel of one section in aParent; the first control made, nullptr when aParent is not
+  // a container or the set has no such section.
+  TObject* Show(TObject* aParent, const QString& aSection);
+
   // --- Lock and events ---
   bool Locked() const noexcept { return fLocked; }
   // Unlocking applies the parked changes (sections and parameters from last to first), fires

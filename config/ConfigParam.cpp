@@ -16,6 +16,9 @@
 #include "core/VariantOps.h"
 #include "core/VariantUtils.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -24,6 +27,38 @@ using namespace Qt::StringLiterals;
 namespace {
 
 std::atomic<TConfigParam::TScriptFormatter> gScriptFormatter{nullptr};
+std::atomic<IConfigPanelBuilder*> gPanelBuilder{nullptr};
+
+// A settings panel's number text: an optional sign and decimal digits, blanks around it
+// allowed.
+const QRegularExpression kDecimalText(u"^[+-]?[0-9]+$"_s);
+
+// The decimal number of a text that kDecimalText accepts, saturated to the 64-bit range of
+// its sign (the unsigned one for a number above the signed range).
+TVariant saturatedNumber(const QString& text)
+{
+  bool ok = false;
+  const qint64 value = text.toLongLong(&ok);
+  if (ok)
+    return TVariant(value);
+  if (text.startsWith(u'-'))
+    return TVariant(std::numeric_limits<qint64>::min());
+  const quint64 large = text.startsWith(u'+') ? text.mid(1).toULongLong(&ok) : text.toULongLong(&ok);
+  return TVariant(ok ? large : std::numeric_limits<quint64>::max());
+}
+
+// n clamped to the range of T.
+template <class T> T clampedTo(const TVariant& n)
+{
+  using L = std::numeric_limits<T>;
+  if (n.type() == varUInt64)
+    return n.rawUInt() > quint64(L::max()) ? L::max() : T(n.rawUInt());
+  const qint64 v = n.rawInt();
+  if constexpr (std::is_signed_v<T>)
+    return T(std::clamp<qint64>(v, L::min(), L::max()));
+  else
+    return v < 0 ? T(0) : (quint64(v) > quint64(L::max()) ? L::max() : T(v));
+}
 
 // Parameters of players whose events fire before the game has really started.
 const QStringList kPlayerEventsBeforeStart = {u"id"_s, u"index"_s, u"name"_s, u"gender"_s};
@@ -394,6 +429,70 @@ void TConfigParam::ResetToDefaultValue()
   fNewVal = fDefVal;
   fChanged = false;
   stepSynchReset();
+}
+
+// --- Settings panels ---
+
+IConfigPanelBuilder* IConfigPanelBuilder::installed() noexcept
+{
+  return gPanelBuilder.load();
+}
+
+void IConfigPanelBuilder::install(IConfigPanelBuilder* aBuilder) noexcept
+{
+  gPanelBuilder.store(aBuilder);
+}
+
+TObject* TConfigParam::Visualization(TObject* aParent)
+{
+  IConfigPanelBuilder* builder = IConfigPanelBuilder::installed();
+  return builder ? builder->Visualization(*this, aParent) : nullptr;
+}
+
+void TConfigParam::resetVisualization()
+{
+  if (IConfigPanelBuilder* builder = IConfigPanelBuilder::installed())
+    builder->resetVisualization(*this);
+}
+
+TVariant TConfigParam::editTextValue(const QString& aText) const
+{
+  switch (fType) {
+  case TConfigParamType::cpInt:
+  case TConfigParamType::cpUint:
+  case TConfigParamType::cpInt64:
+  case TConfigParamType::cpUInt64: break;
+  default: return TVariant(aText);
+  }
+  const QString text = aText.trimmed();
+  if (!kDecimalText.match(text).hasMatch())
+    return fDefVal;
+  const TVariant number = saturatedNumber(text);
+  switch (fType) {
+  case TConfigParamType::cpInt: return TVariant(clampedTo<qint32>(number));
+  case TConfigParamType::cpUint: return TVariant(clampedTo<quint32>(number));
+  case TConfigParamType::cpInt64: return TVariant(clampedTo<qint64>(number));
+  default: return TVariant(clampedTo<quint64>(number));
+  }
+}
+
+void TConfigParam::SetEnumChoice(qint32 aIndex)
+{
+  if (!fLocal) {
+    SetValue(TVariant(aIndex));
+    return;
+  }
+  const TVariant before = fValue;
+  fValue = TVariant(qint32(aIndex + 1));
+  const quint64 serial = objectSerial();
+  try {
+    SetValue(TVariant(aIndex));
+  } catch (...) {
+    // The refusal came before the change: the value goes back to what it was.
+    if (isAlive(this, serial) && fValue == TVariant(qint32(aIndex + 1)))
+      fValue = before;
+    throw;
+  }
 }
 
 void TConfigParam::addEnums(const TVariantDynArray& enums)

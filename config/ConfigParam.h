@@ -170,6 +170,21 @@ public:
   TObject* User() const;
   TObject* Player() const;
 
+  // --- Settings panels (through the installed IConfigPanelBuilder; nothing without one) ---
+  // Makes the parameter's control in aParent (a container) and binds the two; the control,
+  // nullptr for a kind without one. A second call makes a second control and rebinds.
+  TObject* Visualization(TObject* aParent);
+  // Copies the state of the bound control back into the parameter.
+  void resetVisualization();
+  // The value an edit's text stands for: for the four integer kinds the decimal number
+  // (optional sign) clamped to the kind's range, the default when the text is no number;
+  // for every other kind the text.
+  TVariant editTextValue(const QString& aText) const;
+  // The choice of item aIndex in an enumeration's combo box. A local parameter first holds
+  // aIndex + 1, so that the change that follows always runs (with aIndex + 1 as its old
+  // value); then SetValue(aIndex). A refused change leaves the value as it was.
+  void SetEnumChoice(qint32 aIndex);
+
   // --- Display ---
   // The display text: the script formatter's when onFormatValue is set and a formatter is
   // installed; else empty for aMode >= 0; else the enum name, the set names, a game room's

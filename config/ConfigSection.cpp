@@ -317,6 +317,32 @@ void TConfigSection::applyParkedChanges()
   }
 }
 
+TObject* TConfigSection::Visualization(TObject* aParent)
+{
+  if (!isEditable())
+    return nullptr;
+  TObject* first = nullptr;
+  // A control's OnVisualization may change the list: walk it by index, each time anew.
+  for (qsizetype k = 0; k < Count(); ++k) {
+    TConfigParam* param = paramAt(k);
+    if (!param->Visible())
+      continue;
+    TObject* made = param->Visualization(aParent);
+    if (!first)
+      first = made;
+  }
+  return first;
+}
+
+void TConfigSection::resetVisualization()
+{
+  if (!isEditable())
+    return;
+  for (qsizetype k = 0; k < Count(); ++k)
+    if (TConfigParam* param = paramAt(k); param->Visible())
+      param->resetVisualization();
+}
+
 bool TConfigSection::isEditable() const
 {
   bool editableByRoom = true;

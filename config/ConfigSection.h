@@ -111,6 +111,11 @@ public:
   TObject* getPlayer() const { return fPlayer.object(); }
   // Editable unless bound to another user, or (unbound) the room is done (i__.done).
   bool isEditable() const;
+  // Settings panels: nothing unless editable; else every visible parameter in order makes its
+  // control in aParent (TConfigParam::Visualization); the first control made.
+  TObject* Visualization(TObject* aParent);
+  // Unless not editable: every visible parameter reads its control back.
+  void resetVisualization();
 
   // --- Term text (ConfigSectionTerm.cpp) ---
   // The term "{name,[params]}" of the written parameters, or empty when none is written.

@@ -1,8 +1,9 @@
-// What the program's entry, its event-wait thread, the tray menu and the settings handlers
-// need of the main screen; the main screen implements it.
+// What the program's entry, its event-wait thread, the tray menu, the settings handlers and
+// the settings panels need of the main screen; the main screen implements it.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class IMainInterf {
 public:
@@ -18,4 +19,10 @@ public:
   virtual void Start(const QString& aName) = 0;
   // Restarts the audio library with the stored devices (nothing before the core started).
   virtual void ReinitAudio() = 0;
+  // Whether bets are allowed (the flag the service sends in the meta lines of its replies).
+  virtual bool betAllowed() const = 0;
+  // Whether the cached script of the dialog dlgs_<aName> (with aWithData also its data file)
+  // lies in the cache folder, for the parameters aParams (aCount of them, -1: all).
+  virtual bool
+  cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const = 0;
 };

@@ -90,7 +90,10 @@ void TCheckBox::Click()
   if (fToggling)
     return;
   SetNativeState(!GetChecked());
-  TLeafControl::Click();
+  if (onClick.Assigned())
+    TLeafControl::Click();
+  else if (Enabled())
+    RunParamEvent();
 }
 
 // The native click comes after the box toggled itself: with press handling that toggle is
@@ -98,8 +101,12 @@ void TCheckBox::Click()
 void TCheckBox::ObjClick()
 {
   assertControlThread();
-  if (!HasPressHandling())
+  if (!HasPressHandling()) {
+    // The toggle stands; a settings panel's handler reads the new state.
+    if (!fToggling)
+      RunParamEvent();
     return;
+  }
   if (!fToggling)
     SetNativeState(!GetChecked());
   TLeafControl::ObjClick();

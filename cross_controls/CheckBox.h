@@ -1,7 +1,8 @@
 // TCheckBox, the check box: its value is the native check state. A user's toggle goes through
 // the press machine when a handler or the menu is there (the native toggle is undone and Click
-// toggles again with onClick), and stands by itself when none is; a state written by the
-// program stays and runs no event.
+// toggles again with onClick), and stands by itself when none is (a settings panel's handler,
+// when the control has one, then reads the new state); a state written by the program stays
+// and runs no event.
 //
 // Main thread only: the public entry points assert it.
 #pragma once
@@ -29,8 +30,8 @@ public:
   // MinWidth := TW(caption + "**") + 4, MinHeight := TH(caption) + 8 when Autosize; then
   // MaxHeight := MinHeight.
   void UpdateSize() override;
-  // Toggles the state, then the base Click (onClick); nothing while the control toggles
-  // itself.
+  // Toggles the state, then the base Click (onClick), or without onClick the settings
+  // panel's handler; nothing while the control toggles itself.
   void Click() override;
   // With a handler or the menu: the native toggle is undone and the press machine decides;
   // without, the toggle stands and nothing runs.

@@ -127,6 +127,8 @@ void TComboBox::Changed()
 {
   if (onChanged.Assigned())
     onChanged(this);
+  else
+    RunParamEvent();
 }
 
 void TComboBox::UpdateSize()

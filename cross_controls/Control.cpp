@@ -39,7 +39,7 @@ TControl::~TControl()
   fClickTimer.reset();
   StopAnnouncementTimer();
   // 2.
-  if (TConfigParam* param = fParam.get())
+  if (TConfigParam* param = fParam.get(); param && param->getControl() == this)
     param->setControl(nullptr);
   // 3. The handler may not free the control again (fDestroying refuses it).
   onDestroy(this);
@@ -216,6 +216,28 @@ void TControl::SetParam(TConfigParam* aParam)
 TConfigParam* TControl::Param() const
 {
   return fParam.get();
+}
+
+void TControl::SetParamEvent(TConfigNotifyEvent aEvent)
+{
+  assertControlThread();
+  fParamEvent = std::move(aEvent);
+}
+
+void TControl::paramReleased()
+{
+  fParam.reset();
+  fParamEvent = TConfigNotifyEvent();
+}
+
+bool TControl::RunParamEvent()
+{
+  if (!fParamEvent)
+    return true;
+  const quint64 serial = objectSerial();
+  const TConfigNotifyEvent handler = fParamEvent; // the handler may replace or free it
+  handler(this);
+  return lives(this, serial);
 }
 
 // --- Script class ---

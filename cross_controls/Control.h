@@ -18,6 +18,7 @@
 // Main thread only: the public entry points assert it.
 #pragma once
 
+#include "config/ConfigLinks.h"
 #include "config/LiveRef.h"
 #include "core/NamedColors.h"
 #include "cross_controls/CustomControl.h"
@@ -32,7 +33,7 @@ class TConfigParam;
 class TControlTimer;
 class TScriptFunc;
 
-class TControl : public TCustomControl {
+class TControl : public TCustomControl, public IConfigParamControl {
 public:
   // The click timer's interval: presses within it count together (a double click), a press
   // held past it is a long click.
@@ -46,7 +47,7 @@ public:
   // initial value (no timers: the event writers and Menu make the click timer when needed).
   TControl(TObject* aOwner, const QString& aName);
   // 1. The click timer stops and goes; the announcement timer too. 2. A settings parameter
-  // bound to the control forgets it. 3. onDestroy runs. 4. The popup menu goes. 5. The
+  // still bound to the control forgets it. 3. onDestroy runs. 4. The popup menu goes. 5. The
   // control base's destruction.
   ~TControl() override;
 
@@ -66,7 +67,8 @@ public:
   // --- Virtual operations, after the control base's, with the base behaviour ---
   // Forwards to the screen's Announcement unchanged (nothing without a screen).
   virtual void Announcement(const QString& aText, int aLifetime, bool aInterupt);
-  // onClick, when the native control is enabled and the press is not spoiled.
+  // onClick (without one, a push button's settings panel handler), when the native control
+  // is enabled and the press is not spoiled.
   virtual void Click();
   // The popup menu when it has items, else onStartLongClick (count := kLongClickCount).
   virtual void StartLongClick();
@@ -143,6 +145,12 @@ public:
   // --- State the concrete classes and the settings panels set ---
   void SetParam(TConfigParam* aParam);
   TConfigParam* Param() const;
+  // The settings panel's handler of the control's event (a check box's toggle, a button's
+  // click, the other kinds' onChanged): it runs where the event's script routine would, while
+  // none is bound, so a script that binds its own takes the event over.
+  void SetParamEvent(TConfigNotifyEvent aEvent);
+  // IConfigParamControl: the parameter lets the control go; its handler goes with it.
+  void paramReleased() override;
   quint8 PressCount() const { return fPressCount; }
   // Set while the destructor runs (onDestroy may not free the control again).
   bool Destroying() const { return fDestroying; }
@@ -156,6 +164,10 @@ protected:
   bool ClickTimerNeeded() const;
 
   QString fSavedCaption;
+  // Runs the settings panel's handler, when one is set; false when it freed the control.
+  bool RunParamEvent();
+  bool HasParamEvent() const { return bool(fParamEvent); }
+
   // Set by the combo box: no click timer is ever made.
   bool fNoPressHandling = false;
   // A key other than Enter, Space, Shift, Ctrl and Alt went down or up since the last press.
@@ -193,6 +205,7 @@ private:
   bool fDestroying = false;
   std::unique_ptr<IControlPopupMenu> fMenu;
   TLiveRef<TConfigParam> fParam;
+  TConfigNotifyEvent fParamEvent;
   std::unique_ptr<TControlTimer> fClickTimer;
   std::unique_ptr<TControlTimer> fAnnouncementTimer;
 };

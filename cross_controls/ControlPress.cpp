@@ -104,8 +104,12 @@ bool TControl::nativeIsCheckBox() const
 void TControl::Click()
 {
   assertControlThread();
-  if (Enabled() && !spoiled() && onClick.Assigned())
+  if (!Enabled() || spoiled())
+    return;
+  if (onClick.Assigned())
     run(onClick);
+  else if (nativeIsPushButton())
+    RunParamEvent();
 }
 
 void TControl::DoubleClick()

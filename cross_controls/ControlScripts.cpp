@@ -4,6 +4,7 @@
 #include "cross_controls/Button.h"
 #include "cross_controls/CheckBox.h"
 #include "cross_controls/ComboBox.h"
+#include "cross_controls/ConfigPanelBuilder.h"
 #include "cross_controls/Container.h"
 #include "cross_controls/Control.h"
 #include "cross_controls/CustomControl.h"
@@ -65,6 +66,8 @@ void RegisterControlScripts(THtScriptParser* global)
   global->RegisterClass(TCustomMenu::ScriptClassInfo());
   global->RegisterClass(TMainMenu::ScriptClassInfo());
   global->RegisterClass(TPopupMenu::ScriptClassInfo());
+  // The settings panels, which the parameter model builds through the containers' factories.
+  TConfigPanelBuilder::InstallBuilder();
 }
 
 void RegisterGlobalControlScripts()

@@ -87,7 +87,10 @@ void TMenuItem::QueueClick()
 
 void TMenuItem::runClick()
 {
-  onClick(this);
+  if (onClick.Assigned())
+    onClick(this);
+  else if (ProgramClick)
+    ProgramClick(this);
 }
 
 void TMenuItem::nativeFree()

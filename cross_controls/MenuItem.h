@@ -15,6 +15,7 @@
 // Main thread only.
 #pragma once
 
+#include "config/ConfigTypes.h"
 #include "cross_controls/CustomMenuItem.h"
 #include "scripter/EventAdapters.h"
 
@@ -59,6 +60,9 @@ public:
   void SetCaption(const QString& aValue) override;
 
   TNotifyEvent onClick;
+  // The program's own handler (a settings panel's item): it runs in onClick's place while no
+  // script routine is bound there.
+  TConfigNotifyEvent ProgramClick;
 
 private:
   // Step 4 of nativeCreate: the global hot key, registered again when the item has an atom.

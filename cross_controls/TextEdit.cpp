@@ -120,6 +120,8 @@ void TTextEdit::Changed()
 {
   if (onChanged.Assigned())
     onChanged(this);
+  else
+    RunParamEvent();
 }
 
 // --- Factories and script class ---

@@ -31,6 +31,8 @@ void TTrackBar::Changed()
 {
   if (onChanged.Assigned())
     onChanged(this);
+  else
+    RunParamEvent();
 }
 
 void TTrackBar::UpdateSize()

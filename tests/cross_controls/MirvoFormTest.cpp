@@ -48,6 +48,8 @@ public:
   void Close(bool) override {}
   void Start(const QString&) override {}
   void ReinitAudio() override {}
+  bool betAllowed() const override { return false; }
+  bool cacheDialogExists(const QString&, bool, const QStringList&, int) const override { return false; }
   bool Destroyed() const override { return false; }
   bool ApplyHotKey(quint16) override { return false; }
   bool keepScreenOn() const override { return false; }
