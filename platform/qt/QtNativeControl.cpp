@@ -91,7 +91,8 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::Label:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::ListBox: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -329,7 +330,8 @@ QString TQtNativeControl::text() const
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::ListBox: break;
   }
   return fText;
 }
@@ -350,7 +352,8 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::ListBox: break;
   }
   fText = text;
 }
