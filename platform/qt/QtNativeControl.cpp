@@ -6,6 +6,7 @@
 #include "platform/qt/QtHostWindow.h"
 #include "platform/qt/QtLabel.h"
 #include "platform/qt/QtLeafControls.h"
+#include "platform/qt/QtLists.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
@@ -176,6 +177,24 @@ void TQtNativeControl::raiseChange(QWidget* widget)
     return;
   const TQtWidgetLink::TDispatch dispatch(control->fLink);
   control->notify(control->events().onChange);
+}
+
+bool TQtNativeControl::raise(const std::function<void()>& handler)
+{
+  const TQtWidgetLink::TDispatch dispatch(fLink);
+  return notify(handler);
+}
+
+bool TQtNativeControl::raise(const std::function<void(int)>& handler, int row)
+{
+  const TQtWidgetLink::TDispatch dispatch(fLink);
+  return notify(handler, row);
+}
+
+bool TQtNativeControl::raise(const std::function<void(int, bool)>& handler, int row, bool on)
+{
+  const TQtWidgetLink::TDispatch dispatch(fLink);
+  return notify(handler, row, on);
 }
 
 void TQtNativeControl::dropEarlyAccessible()
@@ -397,6 +416,17 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
       event->accept();
       return true;
     }
+    // A list view's native click comes at the release of a left click inside it, after the
+    // view's own handling (which toggles a check box clicked on) and before mouse-up.
+    if (fKind == TNativeKind::ListView) {
+      base(event);
+      if (link.control() && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event)) && !notify(events().onClick))
+        return true;
+      if (link.control())
+        mouseEvent(event);
+      event->accept();
+      return true;
+    }
     // A label's native click comes at the release of a left click inside it, before mouse-up.
     if (fKind == TNativeKind::Label && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event))
         && !notify(events().onClick))
@@ -582,6 +612,8 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
   case TNativeKind::Edit: return std::make_unique<TQtEdit>(speech);
   case TNativeKind::ComboBox: return std::make_unique<TQtComboBox>(speech);
   case TNativeKind::Label: return std::make_unique<TQtLabel>(speech);
+  case TNativeKind::ListView: return std::make_unique<TQtListView>(speech);
+  case TNativeKind::ListBox: return std::make_unique<TQtListBox>(speech);
   default: break;
   }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);
