@@ -14,8 +14,8 @@
 
 namespace {
 
-// What a list view's row keeps beside its texts: how many cells it has (Qt's items only
-// grow), and the check state last reported.
+// What a list view's row keeps beside its texts: how many cells it has once a rewrite left it
+// fewer than its item's columns (Qt's items only grow), and the check state last reported.
 constexpr int kCellsRole = Qt::UserRole;
 constexpr int kCheckedRole = Qt::UserRole + 1;
 
@@ -233,7 +233,8 @@ QStringList TQtListView::cells(int index) const
 {
   const QTreeWidgetItem* item = row(index);
   QStringList texts;
-  const int count = item->data(0, kCellsRole).toInt();
+  const QVariant cut = item->data(0, kCellsRole);
+  const int count = cut.isValid() ? cut.toInt() : item->columnCount();
   for (int k = 0; k < count; ++k)
     texts.append(item->text(k));
   return texts;
@@ -242,12 +243,10 @@ QStringList TQtListView::cells(int index) const
 void TQtListView::insertRow(int index, const QStringList& texts)
 {
   fenced([&] {
-    auto* item = new QTreeWidgetItem;
+    auto* item = new QTreeWidgetItem(texts);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    for (int k = 0; k < texts.size(); ++k)
-      item->setText(k, texts[k]);
-    item->setData(0, kCellsRole, int(texts.size()));
-    setItemCheckable(*item, fCheckBoxes);
+    if (fCheckBoxes)
+      setItemCheckable(*item, true);
     tree().insertTopLevelItem(index, item);
   });
 }
@@ -256,10 +255,10 @@ void TQtListView::setCells(int index, const QStringList& texts)
 {
   fenced([&] {
     QTreeWidgetItem* item = row(index);
-    const int old = item->data(0, kCellsRole).toInt();
-    for (int k = 0; k < std::max(old, int(texts.size())); ++k)
+    const int columns = item->columnCount();
+    for (int k = 0; k < std::max(columns, int(texts.size())); ++k)
       item->setText(k, texts.value(k));
-    item->setData(0, kCellsRole, int(texts.size()));
+    item->setData(0, kCellsRole, texts.size() < columns ? QVariant(int(texts.size())) : QVariant());
   });
 }
 
