@@ -13,6 +13,7 @@
 #include "appcore/OpenScreenList.h"
 #include "core/MainInterf.h"
 #include "cross_controls/FormScreen.h"
+#include "cross_controls/ListView.h"
 #include "lang/CustomLang.h"
 #include "platform/GuiPlatform.h"
 #include "platform/NativeForm.h"
@@ -59,6 +60,46 @@ void TMainForm::FormCreate()
     else
       ApplicationDeActivate();
   });
+}
+
+TListView* TMainForm::FriendList() const
+{
+  return fFriendList.get();
+}
+
+void TMainForm::SetFriendList(TListView* aList)
+{
+  fFriendList.reset(aList);
+}
+
+TListView* TMainForm::DialogList() const
+{
+  return fDialogList.get();
+}
+
+void TMainForm::SetDialogList(TListView* aList)
+{
+  fDialogList.reset(aList);
+}
+
+TListView* TMainForm::NotificationList() const
+{
+  return fNotificationList.get();
+}
+
+void TMainForm::SetNotificationList(TListView* aList)
+{
+  fNotificationList.reset(aList);
+}
+
+TListView* TMainForm::GameList() const
+{
+  return fGameList.get();
+}
+
+void TMainForm::SetGameList(TListView* aList)
+{
+  fGameList.reset(aList);
 }
 
 void TMainForm::FormClose()

@@ -9,6 +9,7 @@
 
 #include "config/ConfigTypes.h"
 #include "config/GeneralSettings.h"
+#include "config/LiveRef.h"
 #include "cross_controls/MirvoForm.h"
 #include "platform/MainWindowView.h"
 
@@ -19,6 +20,7 @@
 class ICoreSubsystems;
 class TEventWaitThread;
 class TGuiPlatform;
+class TListView;
 class TSingleInstance;
 class TTrayForm;
 
@@ -75,6 +77,17 @@ public:
   void ApplicationActivate();
   void ApplicationDeActivate();
 
+  // The main screen's four lists, which it stores here (not owned); nil from creation until
+  // it does, and again once the list view is freed.
+  TListView* FriendList() const;
+  void SetFriendList(TListView* aList);
+  TListView* DialogList() const;
+  void SetDialogList(TListView* aList);
+  TListView* NotificationList() const;
+  void SetNotificationList(TListView* aList);
+  TListView* GameList() const;
+  void SetGameList(TListView* aList);
+
   // The handlers this window installs on the general settings.
   TGeneralSettingsHandlers settingsHandlers();
   TConfigNotifyEvent languageHandler();
@@ -111,6 +124,10 @@ private:
   TMainWindowView& fView; // the native window's
   std::unique_ptr<TEventWaitThread> fEventThread;
   std::function<void(qint32)> fStatusBarHandler;
+  TLiveRef<TListView> fFriendList;
+  TLiveRef<TListView> fDialogList;
+  TLiveRef<TListView> fNotificationList;
+  TLiveRef<TListView> fGameList;
   bool fShowing = false;
   bool fClosed = false;
 };

@@ -9,6 +9,7 @@
 #include "cross_controls/ControlClasses.h"
 #include "cross_controls/ControlThread_p.h"
 #include "cross_controls/LeafScripts_p.h"
+#include "cross_controls/ListScripts_p.h"
 #include "platform/NativeEdits.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ListError.h"
@@ -190,91 +191,11 @@ namespace {
 
 using C = TComboBox;
 using namespace leaf_scripts;
-
-QStringList linesOf(const TStrings& strings)
-{
-  QStringList lines;
-  for (qint32 k = 0; k < strings.Count(); ++k)
-    lines.append(strings.Get(k));
-  return lines;
-}
-
-QStringList textsOf(const QList<TVariant>& values)
-{
-  QStringList texts;
-  for (const TVariant& value : values)
-    texts.append(varToStr(value));
-  return texts;
-}
-
-// Only "addItems" with arguments, by its last one: an array of values, or a string list. Any
-// other name or argument goes on to the class's members.
-bool answerComboBoxMember(C& box, TMemberCall& call)
-{
-  if (call.IsSetter || call.Args.Count() < 1 || call.Name.trimmed().compare(u"additems"_s, Qt::CaseInsensitive) != 0)
-    return false;
-  const TVariant last = call.Args.Value(call.Args.Count() - 1);
-  if (last.isArray()) {
-    box.AddItems(textsOf(last.items()));
-  } else if (const auto* strings = last.isObject() ? dynamic_cast<const TStrings*>(VarToObject(last)) : nullptr) {
-    box.AddItems(linesOf(*strings));
-  } else {
-    return false;
-  }
-  call.Result = VarFromObject(&box);
-  return true;
-}
+using namespace list_scripts;
 
 qint32 addMethod(C* box, const QString& s)
 {
   return box->Add(s);
-}
-C* addItemsMethod(C* box, const QStringList& items)
-{
-  box->AddItems(items);
-  return box;
-}
-C* addStringsMethod(C* box, TStrings* strings)
-{
-  if (strings)
-    box->AddItems(linesOf(*strings));
-  return box;
-}
-void deleteMethod(C* box, qint32 index)
-{
-  box->Delete(index);
-}
-void clearMethod(C* box)
-{
-  box->Clear();
-}
-void beginUpdateMethod(C* box)
-{
-  box->BeginUpdate();
-}
-void endUpdateMethod(C* box)
-{
-  box->EndUpdate();
-}
-TVariant readItemIndex(TObject* object)
-{
-  return TVariant(static_cast<C*>(object)->GetItemIndex());
-}
-void writeItemIndex(TObject* object, const TVariant& value)
-{
-  static_cast<C*>(object)->SetItemIndex(varToInteger(value));
-}
-TVariant readCount(TObject* object)
-{
-  return TVariant(static_cast<C*>(object)->Count());
-}
-TVariant readItem(TObject* object, const TVariant& index)
-{
-  return TVariant(static_cast<C*>(object)->GetItem(varToInteger(index)));
-}
-void writeItem(TObject* object, const TVariant& index, const TVariant& value)
-{
-  static_cast<C*>(object)->SetItem(varToInteger(index), varToStr(value));
 }
 
 } // namespace
@@ -284,21 +205,21 @@ const TClassInfo& TComboBox::ScriptClassInfo()
   // clang-format off
   static const TFiledClass filed(TClassBuilder<C>(u"TComboBox"_s, u"cross_controls"_s, &TControl::ScriptClassInfo())
       .Factory<onMainThread<&C::createForScript>>(u"Create(aOwner: TObject; aName: string)"_s)
-      .Handler(&mainThreadHandler<C, &answerComboBoxMember>)
+      .Handler(&mainThreadHandler<C, &answerAddItems<C>>)
       .Method<onMainThread<&setFocusMethod>>(u"setFocus()"_s)
       .Method<onMainThread<&addMethod>>(u"add(s: string): Integer"_s)
-      .Method<onMainThread<&addItemsMethod>>(u"addItems(aItems: array of string): TComboBox"_s)
-      .Method<onMainThread<&addStringsMethod>>(u"addItems(aItems: TStrings): TComboBox"_s)
-      .Method<onMainThread<&deleteMethod>>(u"delete(aIndex: Integer)"_s)
-      .Method<onMainThread<&clearMethod>>(u"Clear()"_s)
-      .Method<onMainThread<&beginUpdateMethod>>(u"beginUpdate()"_s)
-      .Method<onMainThread<&endUpdateMethod>>(u"endUpdate()"_s)
-      .Indexed(u"items"_s, u"string"_s, u"integer"_s, onMainThread<&readItem>, onMainThread<&writeItem>, true)
+      .Method<onMainThread<&addItemsMethod<C>>>(u"addItems(aItems: array of string): TComboBox"_s)
+      .Method<onMainThread<&addStringsMethod<C>>>(u"addItems(aItems: TStrings): TComboBox"_s)
+      .Method<onMainThread<&deleteMethod<C>>>(u"delete(aIndex: Integer)"_s)
+      .Method<onMainThread<&clearMethod<C>>>(u"Clear()"_s)
+      .Method<onMainThread<&beginUpdateMethod<C>>>(u"beginUpdate()"_s)
+      .Method<onMainThread<&endUpdateMethod<C>>>(u"endUpdate()"_s)
+      .Indexed(u"items"_s, u"string"_s, u"integer"_s, onMainThread<&readItem<C>>, onMainThread<&writeItem<C>>, true)
       // The published members.
       .Property(u"backgroundColor"_s, u"Integer"_s, onMainThread<&readBackgroundColor>, onMainThread<&writeBackgroundColor>)
       .Property(u"fontSize"_s, u"Integer"_s, onMainThread<&readFontSize>, onMainThread<&writeFontSize>)
-      .Property(u"ItemIndex"_s, u"Integer"_s, onMainThread<&readItemIndex>, onMainThread<&writeItemIndex>)
-      .Property(u"Count"_s, u"Integer"_s, onMainThread<&readCount>, nullptr)
+      .Property(u"ItemIndex"_s, u"Integer"_s, onMainThread<&readItemIndex<C>>, onMainThread<&writeItemIndex<C>>)
+      .Property(u"Count"_s, u"Integer"_s, onMainThread<&readCount<C>>, nullptr)
       .Event<&C::onChanged>(u"onChanged"_s, u"TNotifyEvent"_s)
       .Build());
   // clang-format on

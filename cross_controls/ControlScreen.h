@@ -17,6 +17,9 @@ public:
   // Set once the screen has started to be torn down: its controls run no focus or selection
   // events from then on.
   virtual bool Destroyed() const = 0;
+  // Set once the screen's script has been initialised: lists run their selection events only
+  // from then on. A screen that runs no script is initialised from the start.
+  virtual bool InterfInitialized() const { return true; }
   // The screen's window; nullptr while it has none.
   virtual TNativeControl* Form() const = 0;
   // The control the screen's window gives the keyboard focus to (its first control); nullptr

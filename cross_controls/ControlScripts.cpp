@@ -12,6 +12,8 @@
 #include "cross_controls/CustomMenuItem.h"
 #include "cross_controls/DateEdit.h"
 #include "cross_controls/Label.h"
+#include "cross_controls/ListBox.h"
+#include "cross_controls/ListView.h"
 #include "cross_controls/MainMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
@@ -59,6 +61,11 @@ void RegisterControlScripts(THtScriptParser* global)
   TTextEdit::RegisterControlClass();
   TShortCutEdit::RegisterControlClass();
   TComboBox::RegisterControlClass();
+  // The list view and the list box, also made by the containers' factories.
+  global->RegisterClass(TListView::ScriptClassInfo());
+  global->RegisterClass(TListBox::ScriptClassInfo());
+  TListView::RegisterControlClass();
+  TListBox::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

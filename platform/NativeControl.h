@@ -53,9 +53,11 @@ enum class TNativeKind {
   Edit,
   // A drop-down list of texts, not editable (NativeEdits.h); text is the chosen item's.
   ComboBox,
-  // A list of rows, the kind a label hands its caption to (NativeLabel.h) before its own view:
-  // until then both backends make a plain control of it.
+  // A report-style list of rows of text cells under columns (NativeLists.h); a label hands it
+  // nothing of its caption (NativeLabel.h).
   ListView,
+  // A list of texts, one per item, with single, multiple or extended selection (NativeLists.h).
+  ListBox,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

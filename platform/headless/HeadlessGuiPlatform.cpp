@@ -6,6 +6,7 @@
 #include "platform/headless/HeadlessHostWindow.h"
 #include "platform/headless/HeadlessLabel.h"
 #include "platform/headless/HeadlessLeafControls.h"
+#include "platform/headless/HeadlessLists.h"
 
 #include <algorithm>
 
@@ -82,6 +83,8 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::Edit: control = std::make_unique<THeadlessEdit>(*this); break;
   case TNativeKind::ComboBox: control = std::make_unique<THeadlessComboBox>(*this); break;
   case TNativeKind::Label: control = std::make_unique<THeadlessLabel>(*this); break;
+  case TNativeKind::ListView: control = std::make_unique<THeadlessListView>(*this); break;
+  case TNativeKind::ListBox: control = std::make_unique<THeadlessListBox>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

@@ -6,6 +6,7 @@
 #include "platform/qt/QtHostWindow.h"
 #include "platform/qt/QtLabel.h"
 #include "platform/qt/QtLeafControls.h"
+#include "platform/qt/QtLists.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
@@ -91,7 +92,8 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::Label:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::ListBox: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -175,6 +177,24 @@ void TQtNativeControl::raiseChange(QWidget* widget)
     return;
   const TQtWidgetLink::TDispatch dispatch(control->fLink);
   control->notify(control->events().onChange);
+}
+
+bool TQtNativeControl::raise(const std::function<void()>& handler)
+{
+  const TQtWidgetLink::TDispatch dispatch(fLink);
+  return notify(handler);
+}
+
+bool TQtNativeControl::raise(const std::function<void(int)>& handler, int row)
+{
+  const TQtWidgetLink::TDispatch dispatch(fLink);
+  return notify(handler, row);
+}
+
+bool TQtNativeControl::raise(const std::function<void(int, bool)>& handler, int row, bool on)
+{
+  const TQtWidgetLink::TDispatch dispatch(fLink);
+  return notify(handler, row, on);
 }
 
 void TQtNativeControl::dropEarlyAccessible()
@@ -329,7 +349,8 @@ QString TQtNativeControl::text() const
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::ListBox: break;
   }
   return fText;
 }
@@ -350,7 +371,8 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::ListBox: break;
   }
   fText = text;
 }
@@ -389,6 +411,17 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
       // The native click (emitted by the release) comes before mouse-up, as NativeControl.h
       // defines.
       base(event);
+      if (link.control())
+        mouseEvent(event);
+      event->accept();
+      return true;
+    }
+    // A list view's native click comes at the release of a left click inside it, after the
+    // view's own handling (which toggles a check box clicked on) and before mouse-up.
+    if (fKind == TNativeKind::ListView) {
+      base(event);
+      if (link.control() && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event)) && !notify(events().onClick))
+        return true;
       if (link.control())
         mouseEvent(event);
       event->accept();
@@ -579,6 +612,8 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
   case TNativeKind::Edit: return std::make_unique<TQtEdit>(speech);
   case TNativeKind::ComboBox: return std::make_unique<TQtComboBox>(speech);
   case TNativeKind::Label: return std::make_unique<TQtLabel>(speech);
+  case TNativeKind::ListView: return std::make_unique<TQtListView>(speech);
+  case TNativeKind::ListBox: return std::make_unique<TQtListBox>(speech);
   default: break;
   }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);

@@ -133,6 +133,11 @@ public:
 
 protected:
   void raiseAccEvent(TAccEvent event) override;
+  // Run a notification's handler as one of the widget's own events (the item views raise
+  // theirs from Qt's signals); whether the control outlived it.
+  bool raise(const std::function<void()>& handler);
+  bool raise(const std::function<void(int)>& handler, int row);
+  bool raise(const std::function<void(int, bool)>& handler, int row, bool on);
   // Some of Qt's widgets ask for their accessible interface while they are built, before the
   // widget knows its control: their kinds call this at the end of their constructor, and an
   // interface of Qt's own made then goes, so that screen readers see the control's.

@@ -8,6 +8,8 @@
 #include "config/ConfigSection.h"
 #include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/ListView.h"
+#include "cross_controls/Panel.h"
 #include "platform/VirtualKeys.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
@@ -304,4 +306,29 @@ TEST_F(ShellWindowsTest, SettingsHandlersThatNeedNoCoreObjectAct)
     Conf->get(u"accessibility")->find(u"speech_mode")->SetValue(TVariant(c.value));
     EXPECT_EQ(fTrace.last(), u"speech mode "_qs + QString::number(c.mode));
   }
+}
+
+// The main screen's four lists: nil after creation, set by the main screen, and nil again in
+// all four once their list view is freed.
+TEST_F(ShellWindowsTest, MainWindowListsReadNilOnceTheirListViewIsFreed)
+{
+  startProgram();
+  TMainForm& form = *fTray->mainForm();
+  EXPECT_EQ(form.FriendList(), nullptr);
+  EXPECT_EQ(form.DialogList(), nullptr);
+  EXPECT_EQ(form.NotificationList(), nullptr);
+  EXPECT_EQ(form.GameList(), nullptr);
+  auto panel =
+      std::make_unique<TPanel>(*form.Container(), QStringLiteral("lists"), TPanelPlace{false, true, 0, 0, 100, 100});
+  auto list = std::make_unique<TListView>(panel.get(), QStringLiteral("friends"));
+  form.SetFriendList(list.get());
+  form.SetDialogList(list.get());
+  form.SetNotificationList(list.get());
+  form.SetGameList(list.get());
+  EXPECT_EQ(form.GameList(), list.get());
+  list.reset();
+  EXPECT_EQ(form.FriendList(), nullptr);
+  EXPECT_EQ(form.DialogList(), nullptr);
+  EXPECT_EQ(form.NotificationList(), nullptr);
+  EXPECT_EQ(form.GameList(), nullptr);
 }

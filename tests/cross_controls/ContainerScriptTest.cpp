@@ -148,8 +148,6 @@ const TUnregisteredRow kUnregisteredRows[] = {
     {"addCardsExPanel(nil, 'x', 1)", "TCardsExPanel"},
     {"addBoardExPanel(nil, 'x', 1, 90)", "TBoardExPanel"},
     {"addDiceExPanel(nil)", "TDiceExPanel"},
-    {"addlistbox('l')", "TListBox"},
-    {"addlistview('v', ['a'])", "TListView"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Factories,

@@ -19,25 +19,6 @@ namespace {
 
 using namespace edit_fixture;
 
-// A key as the keyboard sends it: Qt's key and the X11 keycode.
-struct TQtKey {
-  int Key;
-  quint32 ScanCode;
-};
-
-TQtKey qtKeyOf(quint16 key)
-{
-  switch (key) {
-  case kVkReturn: return {Qt::Key_Return, 36};
-  case kVkDown: return {Qt::Key_Down, 116};
-  case kVkA: return {Qt::Key_A, 38};
-  case kVkA + ('x' - 'a'): return {Qt::Key_X, 53};
-  case kVk0 + 1: return {Qt::Key_1, 10};
-  }
-  ADD_FAILURE() << "no Qt key for " << key;
-  return {Qt::Key_unknown, 0};
-}
-
 // Plays the user's keys as Qt events sent to the control's widget; notes the edit's own
 // handling of Enter.
 class TQtEditDriver : public TEditDriver {

@@ -36,8 +36,10 @@ public:
   TNativeControl* Window = nullptr;
   QHash<QString, QString> Texts;
   bool IsDeactivated = false;
+  bool IsInitialized = true;
 
   bool Destroyed() const override { return false; }
+  bool InterfInitialized() const override { return IsInitialized; }
   TNativeControl* Form() const override { return Window; }
   TCustomControl* GetFocusControl() const override { return nullptr; }
   void setSoftFocusControl(TCustomControl*) override {}
@@ -51,12 +53,17 @@ public:
 // A form with a root panel of the bench's screen on a platform, and the handlers' engine.
 class TLeafBench {
 public:
-  explicit TLeafBench(THeadlessGuiPlatform& platform)
-      : fLog(platform.mainLoop()), fEngine(std::make_unique<THtScriptParser>(QString::fromUtf16(kLeafScript)))
+  // `script` holds the handlers; `prepare` registers what else they call before it runs.
+  explicit TLeafBench(THeadlessGuiPlatform& platform,
+                      const char16_t* script = kLeafScript,
+                      const std::function<void(THtScriptParser&)>& prepare = {})
+      : fLog(platform.mainLoop()), fEngine(std::make_unique<THtScriptParser>(QString::fromUtf16(script)))
   {
     RegisterControlScripts(GetScriptGlobal());
     press_fixture::currentLog() = &fLog;
     fEngine->RegisterMagicFunc(u"note"_s, press_fixture::magicNote, 1, u"procedure note(text: string)"_s);
+    if (prepare)
+      prepare(*fEngine);
     fEngine->Run();
     fForm = platform.createNativeControl(TNativeKind::Form);
     fForm->setVisible(true);

@@ -23,7 +23,8 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::ListBox: break;
   }
   return QAccessible::Client;
 }

@@ -1,0 +1,217 @@
+// The accessible interfaces of the list kinds: see QtAccessibleLists.h.
+#include "platform/qt/accessible/QtAccessibleLists.h"
+
+#include "platform/NativeLists.h"
+#include "platform/qt/QtNativeControl.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What separates a row's cells in its name.
+const QString kCellSeparator = u", "_s;
+
+// One row of a list, as the list's interface reports it.
+class TQtAccessibleListRow : public QAccessibleInterface {
+public:
+  TQtAccessibleListRow(QWidget* list, int index) : fList(list), fIndex(index) {}
+
+  bool isValid() const override { return owner() && fIndex < owner()->rowCount(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return fList ? fList->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(fList.data()); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QString text(QAccessible::Text t) const override
+  {
+    return t == QAccessible::Name && isValid() ? owner()->rowName(fIndex) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override
+  {
+    if (!isValid())
+      return {};
+    const QRect local = owner()->rowRect(fIndex);
+    return QRect(fList->mapToGlobal(local.topLeft()), local.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override
+  {
+    QAccessible::State state;
+    if (!isValid()) {
+      state.invalid = true;
+      return state;
+    }
+    const TQtAccessibleItemList& list = *owner();
+    state.selectable = true;
+    state.selected = list.rowSelected(fIndex);
+    state.focusable = true;
+    state.focused = fList->hasFocus() && list.currentRow() == fIndex;
+    state.invisible = !fList->isVisible();
+    if (list.rowsCheckable()) {
+      state.checkable = true;
+      state.checked = list.rowChecked(fIndex);
+    }
+    return state;
+  }
+
+private:
+  TQtAccessibleItemList* owner() const
+  {
+    return fList ? dynamic_cast<TQtAccessibleItemList*>(QAccessible::queryAccessibleInterface(fList.data())) : nullptr;
+  }
+
+  QPointer<QWidget> fList;
+  int fIndex;
+};
+
+} // namespace
+
+TQtAccessibleItemList::TQtAccessibleItemList(QWidget* widget) : TQtAccessibleControl(widget) {}
+
+TQtAccessibleItemList::~TQtAccessibleItemList()
+{
+  for (const auto& [index, id] : fRows)
+    QAccessible::deleteAccessibleInterface(id);
+}
+
+QAccessible::Role TQtAccessibleItemList::role() const
+{
+  const QAccessible::Role own = TQtAccessibleControl::role();
+  return own == QAccessible::Client ? QAccessible::List : own;
+}
+
+int TQtAccessibleItemList::childCount() const
+{
+  return control() ? rowCount() : 0;
+}
+
+QAccessibleInterface* TQtAccessibleItemList::child(int index) const
+{
+  if (index < 0 || index >= childCount())
+    return nullptr;
+  if (const auto found = fRows.find(index); found != fRows.end())
+    if (QAccessibleInterface* made = QAccessible::accessibleInterface(found->second))
+      return made;
+  auto* row = new TQtAccessibleListRow(widget(), index);
+  fRows[index] = QAccessible::registerAccessibleInterface(row);
+  return row;
+}
+
+int TQtAccessibleItemList::indexOfChild(const QAccessibleInterface* child) const
+{
+  const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+  for (const auto& [index, rowId] : fRows)
+    if (rowId == id)
+      return index < childCount() ? index : -1;
+  return -1;
+}
+
+QAccessibleInterface* TQtAccessibleItemList::focusChild() const
+{
+  const int current = control() && widget()->hasFocus() ? currentRow() : -1;
+  return current >= 0 ? child(current) : nullptr;
+}
+
+// --- The list view ---
+
+namespace {
+
+const INativeListView* listViewOf(const QWidget* widget)
+{
+  return ::listViewOf(TQtNativeControl::of(widget));
+}
+
+const INativeListBox* listBoxOf(const QWidget* widget)
+{
+  return ::listBoxOf(TQtNativeControl::of(widget));
+}
+
+} // namespace
+
+int TQtAccessibleListView::rowCount() const
+{
+  const INativeListView* list = listViewOf(widget());
+  return list ? list->rowCount() : 0;
+}
+
+QString TQtAccessibleListView::rowName(int index) const
+{
+  const INativeListView* list = listViewOf(widget());
+  return list ? list->cells(index).mid(0, list->columnCount()).join(kCellSeparator) : QString();
+}
+
+int TQtAccessibleListView::currentRow() const
+{
+  const INativeListView* list = listViewOf(widget());
+  return list ? list->focusedRow() : -1;
+}
+
+bool TQtAccessibleListView::rowSelected(int index) const
+{
+  const INativeListView* list = listViewOf(widget());
+  return list && list->isSelected(index);
+}
+
+bool TQtAccessibleListView::rowsCheckable() const
+{
+  const INativeListView* list = listViewOf(widget());
+  return list && list->checkBoxes();
+}
+
+bool TQtAccessibleListView::rowChecked(int index) const
+{
+  const INativeListView* list = listViewOf(widget());
+  return list && list->isChecked(index);
+}
+
+QRect TQtAccessibleListView::rowRect(int index) const
+{
+  const auto* tree = qobject_cast<const QTreeWidget*>(widget());
+  if (!tree || index >= tree->topLevelItemCount())
+    return {};
+  const QRect inViewport = tree->visualItemRect(tree->topLevelItem(index));
+  return QRect(tree->viewport()->mapTo(tree, inViewport.topLeft()), inViewport.size());
+}
+
+// --- The list box ---
+
+int TQtAccessibleListBox::rowCount() const
+{
+  const INativeListBox* list = listBoxOf(widget());
+  return list ? list->count() : 0;
+}
+
+QString TQtAccessibleListBox::rowName(int index) const
+{
+  const INativeListBox* list = listBoxOf(widget());
+  return list ? list->item(index) : QString();
+}
+
+int TQtAccessibleListBox::currentRow() const
+{
+  const auto* view = qobject_cast<const QListWidget*>(widget());
+  return view ? view->currentRow() : -1;
+}
+
+bool TQtAccessibleListBox::rowSelected(int index) const
+{
+  const INativeListBox* list = listBoxOf(widget());
+  return list && list->isSelected(index);
+}
+
+QRect TQtAccessibleListBox::rowRect(int index) const
+{
+  const auto* view = qobject_cast<const QListWidget*>(widget());
+  if (!view || index >= view->count())
+    return {};
+  const QRect inViewport = view->visualItemRect(view->item(index));
+  return QRect(view->viewport()->mapTo(view, inViewport.topLeft()), inViewport.size());
+}

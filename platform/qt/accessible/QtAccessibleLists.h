@@ -1,0 +1,65 @@
+// The accessible interfaces of the list kinds, over the one of every native control (the
+// record's name, description and role as there): a list whose children are its rows, each a
+// list item.
+// - A list view's row is named by its cells under the columns, joined with ", " in column
+//   order; it is selected, focused (the current row while the list has the focus) and, with
+//   check boxes, checkable and checked as the row is.
+// - A list box's item is named by its text, selected and focused the same way.
+// Children are numbered by row from 0, as the lists number the rows in their focus events.
+// Each row's interface is made once and lives as long as the list's; one whose row went
+// reports itself invalid.
+//
+// Main thread only.
+#pragma once
+
+#include "platform/qt/accessible/QtAccessibleControl.h"
+
+#include <map>
+
+class TQtAccessibleItemList : public TQtAccessibleControl {
+public:
+  explicit TQtAccessibleItemList(QWidget* widget);
+  ~TQtAccessibleItemList() override;
+
+  QAccessible::Role role() const override;
+  int childCount() const override;
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* focusChild() const override;
+
+  // What a row's interface reports of row `index`.
+  virtual int rowCount() const = 0;
+  virtual QString rowName(int index) const = 0;
+  virtual int currentRow() const = 0;
+  virtual bool rowSelected(int index) const = 0;
+  // Whether rows have check boxes, and whether this one is checked.
+  virtual bool rowsCheckable() const { return false; }
+  virtual bool rowChecked(int) const { return false; }
+  // In the list's coordinates.
+  virtual QRect rowRect(int index) const = 0;
+
+private:
+  mutable std::map<int, QAccessible::Id> fRows;
+};
+
+class TQtAccessibleListView : public TQtAccessibleItemList {
+public:
+  using TQtAccessibleItemList::TQtAccessibleItemList;
+  int rowCount() const override;
+  QString rowName(int index) const override;
+  int currentRow() const override;
+  bool rowSelected(int index) const override;
+  bool rowsCheckable() const override;
+  bool rowChecked(int index) const override;
+  QRect rowRect(int index) const override;
+};
+
+class TQtAccessibleListBox : public TQtAccessibleItemList {
+public:
+  using TQtAccessibleItemList::TQtAccessibleItemList;
+  int rowCount() const override;
+  QString rowName(int index) const override;
+  int currentRow() const override;
+  bool rowSelected(int index) const override;
+  QRect rowRect(int index) const override;
+};

@@ -1,0 +1,156 @@
+// The list view and the list box on Qt's native controls on a real X server (Xvfb), with a
+// D-Bus session and an AT-SPI session the suite starts itself, as a screen reader (pyatspi)
+// reads them: the rows as list items named by their cells, with their selected and checked
+// states, and endUpdate's focus event on the current row.
+#include "QtControlsApp.h"
+
+#include "cross_controls/ListBox.h"
+#include "cross_controls/ListView.h"
+#include "cross_controls/Panel.h"
+#include "platform/headless/HeadlessGuiPlatform.h"
+#include "platform/qt/QtNativeControl.h"
+#include "tests/platform/AtSpiReader.h"
+#include "tests/platform/AtSpiSuite.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TVariant cells(const QString& first, const QString& second)
+{
+  return TVariant::array(varVariant, {TVariant(first), TVariant(second)});
+}
+
+class ListDesktop : public TAtSpiSuite {
+protected:
+  static inline const QString kAppName = u"vynd-list-desktop-test"_s;
+
+  static void SetUpTestSuite() { startDesktop(kAppName); }
+  void SetUp() override
+  {
+    TAtSpiSuite::SetUp();
+    if (HasFatalFailure())
+      return;
+    platform = std::make_unique<TQtControlsPlatform>();
+    form = platform->createNativeControl(TNativeKind::Form);
+    form->setText(u"Test window"_s);
+    form->setAccName(u"Test window"_s, false);
+    form->setBounds(QRect(0, 0, 300, 200));
+    root = std::make_unique<TPanel>(*form, u"root"_s, TPanelPlace{false, true, 0, 0, 300, 200});
+  }
+  void TearDown() override
+  {
+    root.reset();
+    form.reset();
+    platform.reset();
+  }
+
+  template <class T> T& add(const QString& name)
+  {
+    auto& control = *static_cast<T*>(root->AddControl(std::make_unique<T>(root.get(), name)));
+    control.SetSizeLimit(TSizeLimit::MinWidth, 200);
+    control.SetSizeLimit(TSizeLimit::MinHeight, 150);
+    return control;
+  }
+  // Shows the form, active (Xvfb runs no window manager), laid out, with Qt's bridge running.
+  bool showActive()
+  {
+    auto* window = static_cast<TQtNativeControl&>(*form).widget();
+    form->setVisible(true);
+    window->activateWindow();
+    root->Realign();
+    return runUntil([&] { return QApplication::activeWindow() == window; })
+           && runUntil([] { return QAccessible::isActive(); });
+  }
+  // A marker event the reader waits for: what it printed before is what came before it.
+  std::optional<QStringList> mark(TReader& reader, const QString& name)
+  {
+    form->setAccName(name, true);
+    return reader.waitFor(u"event name frame '%1'"_s.arg(name));
+  }
+
+  std::unique_ptr<TQtControlsPlatform> platform;
+  std::unique_ptr<TNativeControl> form;
+  std::unique_ptr<TPanel> root;
+};
+
+TEST_F(ListDesktop, RowsAreListItemsWithTheirCellsAndStates)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+  TListView& list = add<TListView>(u"friends"_s);
+  list.SetColumns({TVariant(QString()), TVariant(QString())});
+  list.SetCaption(u"Friends"_s);
+  list.SetselectMode(TListItemSelectMode::Extended);
+  list.Add(cells(u"Anna"_s, u"online"_s));
+  list.Add(cells(u"Ben"_s, u"away"_s));
+  list.SetSelected(1, true);
+  ASSERT_TRUE(showActive());
+  list.setFocus();
+  ASSERT_TRUE(mark(reader, u"Start"_s));
+  const auto tree = reader.dumpTree();
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(*tree,
+            "frame name='Start' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
+            "  filler name='' description='' [enabled showing visible]\n"
+            "    list name='Friends' description='' [enabled focusable focused showing visible]\n"
+            "      list-item name='Anna, online' description='' [enabled focusable showing visible]\n"
+            "      list-item name='Ben, away' description='' [checked enabled focusable focused selected showing "
+            "visible]");
+  EXPECT_TRUE(mark(reader, u"End"_s));
+}
+
+TEST_F(ListDesktop, EndUpdateRaisesTheFocusEventOnTheCurrentRow)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+  TListView& list = add<TListView>(u"friends"_s);
+  list.Add(TVariant(u"Anna"_s));
+  ASSERT_TRUE(showActive());
+  list.setFocus();
+  ASSERT_TRUE(mark(reader, u"Start"_s));
+  list.BeginUpdate();
+  for (const QString& name : {u"Ben"_s, u"Cleo"_s, u"Dora"_s})
+    list.Add(TVariant(name));
+  list.SetItemIndex(2);
+  ASSERT_TRUE(mark(reader, u"Added"_s));
+  list.EndUpdate();
+  const auto events = mark(reader, u"Done"_s);
+  ASSERT_TRUE(events);
+  // Qt's bridge takes the focus from the object that had it (the same row, current since
+  // ItemIndex was written) before it gives it again.
+  EXPECT_EQ(events->join(u'\n').toStdString(), "event focused list-item 'Cleo' 0\nevent focused list-item 'Cleo' 1");
+}
+
+TEST_F(ListDesktop, ListBoxItemsAreListItems)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+  TListBox& list = add<TListBox>(u"colours"_s);
+  list.Add(u"red"_s);
+  list.Add(u"green"_s);
+  list.SetItemIndex(1);
+  ASSERT_TRUE(showActive());
+  list.setFocus();
+  ASSERT_TRUE(mark(reader, u"Start"_s));
+  const auto tree = reader.dumpTree();
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(*tree,
+            "frame name='Start' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
+            "  filler name='' description='' [enabled showing visible]\n"
+            "    list name='' description='' [enabled focusable focused showing visible]\n"
+            "      list-item name='red' description='' [enabled focusable showing visible]\n"
+            "      list-item name='green' description='' [enabled focusable focused selected showing visible]");
+  EXPECT_TRUE(mark(reader, u"End"_s));
+}
+
+} // namespace
