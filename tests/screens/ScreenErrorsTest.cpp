@@ -150,4 +150,19 @@ TEST_F(ScreenReportTest, AReportWithoutAnEngineHoldsTheMessageAndTheIdentifier)
   EXPECT_EQ(trace(), QStringList{u"box lost\rrcus_poker_12"_s});
 }
 
+TEST_F(ScreenReportTest, ARestartWithoutAScriptClosesADialog)
+{
+  TTestScreen::SourcesDir() = QStringLiteral(VYND_TEST_DATA "/sources_raising_login");
+  TTestScreen& s = *screen();
+  const QString fullId = s.fullID();
+  s.Start(u"login"_s, TVariantDynArray());
+  drain();
+  ASSERT_NE(findInterface(fullId, false), nullptr);
+  ASSERT_EQ(s.Scripter(), nullptr);
+  s.Restart();
+  drain();
+  EXPECT_EQ(findInterface(fullId, false), nullptr);
+  EXPECT_EQ(trace().last(), u"free screen "_s + fullId);
+}
+
 } // namespace
