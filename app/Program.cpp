@@ -12,6 +12,7 @@
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
 #include "platform/QuitSignals.h"
+#include "screens/ScreenScripts.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
@@ -106,6 +107,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   RegisterGlobalMediaScripts();
   RegisterGlobalControlScripts();
   RegisterGlobalNetScripts();
+  RegisterGlobalScreenScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both

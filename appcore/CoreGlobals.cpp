@@ -4,6 +4,7 @@
 bool CoreStarted = false;
 bool Closing = false;
 bool Quitting = false;
+quint32 ScreenCounter = 0;
 bool SignedIn = false;
 TUpdater Updater;
 TMainScreenValues MainScreenValues;

@@ -24,6 +24,9 @@ extern bool CoreStarted;
 extern bool Closing;
 // Set by the main screen's Close: the program is quitting.
 extern bool Quitting;
+// The creation number the next screen takes: a program-wide counter from 0, up by one for each
+// screen made.
+extern quint32 ScreenCounter;
 // The application's current language code, set by every language load.
 extern QString CurrentLangID;
 

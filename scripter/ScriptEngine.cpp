@@ -1,8 +1,13 @@
 // The host's facade over one engine: see ScriptEngine.h.
 #include "scripter/ScriptEngine.h"
 
+#include "scripter/ScriptContext.h"
+#include "scripter/ScriptDebugger.h"
 #include "scripter/ScriptErrorReport.h"
+#include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
+
+#include <mutex>
 
 #include <utility>
 
@@ -39,6 +44,17 @@ void TScriptEngine::SetConsoleSink(TConsoleSink sink)
     console->Sink = std::move(sink);
 }
 
+void TScriptEngine::Compile()
+{
+  const std::lock_guard lock(fEngine->Lock());
+  if (fEngine->Tree)
+    return;
+  fEngine->Parse();
+  fEngine->Compile();
+  if (THtScriptDebugger* debugger = fEngine->Debugger())
+    debugger->OnCreate(fEngine);
+}
+
 void TScriptEngine::Run()
 {
   fEngine->Run();
@@ -57,6 +73,29 @@ TVariant TScriptEngine::Call(const QString& routine, const QList<TVariant>& args
 TVariant TScriptEngine::CallIfExists(const QString& routine, const QList<TVariant>& args)
 {
   return fEngine->RunFunctionIfExists(routine, args);
+}
+
+QString TScriptEngine::ExceptionLineText() const
+{
+  return fEngine->RunState.ExceptionLineText;
+}
+
+void TScriptEngine::SetUnitProvider(std::function<bool(const QString& unitName, QString& unitText)> provider)
+{
+  if (provider)
+    fEngine->OnGetUnit = [provider = std::move(provider)](THtScriptParser*, const QString& name, QString& text) {
+      return provider(name, text);
+    };
+  else
+    fEngine->OnGetUnit = nullptr;
+}
+
+bool TScriptEngine::RoutineOnThisThread() const
+{
+  for (const TScriptFrame* frame : evalContext().Frames)
+    if (frame->Func && frame->Func->Owner == fEngine)
+      return true;
+  return false;
 }
 
 TVariant TScriptEngine::Get(const QString& name) const

@@ -39,6 +39,9 @@ public:
   // Where the messages of the script's console go (none: they have no visible effect).
   void SetConsoleSink(TConsoleSink sink);
 
+  // Parses and binds the program when that has not happened yet, holding the engine's lock;
+  // an error in the text raises EHtScriptException. Run does it first when it was not done.
+  void Compile();
   // Parses the program when that has not happened yet, then runs its main block; a script
   // error raises EHtScriptException.
   void Run();
@@ -51,6 +54,14 @@ public:
   TVariant Call(const QString& routine, const QList<TVariant>& args = {});
   // Call, or Null when the program has no routine of that name.
   TVariant CallIfExists(const QString& routine, const QList<TVariant>& args = {});
+  // The text of the script line at which the last error arose (empty when none).
+  QString ExceptionLineText() const;
+  // Asked for every unit a "uses" clause names that is not loaded yet: true with the unit's
+  // text filled when the host has it (false lets the global engine's provider try).
+  void SetUnitProvider(std::function<bool(const QString& unitName, QString& unitText)> provider);
+  // Whether a routine of this engine runs on the calling thread (its frame is on the thread's
+  // call stack, whether or not the thread holds the lock at this moment).
+  bool RoutineOnThisThread() const;
   // The global variable's value (Null when there is none), and its new value.
   TVariant Get(const QString& name) const;
   void Set(const QString& name, const TVariant& value);

@@ -9,6 +9,7 @@
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
+#include "screens/CustomInterf.h"
 
 #include <QFile>
 
@@ -233,6 +234,29 @@ TEST_F(CoreStartTest, CloseInterfacesFreesFromTheLastToTheFirst)
   fTrace.clear();
   closeInterfaces(); // once per run
   EXPECT_TRUE(fTrace.isEmpty());
+}
+
+// A screen base that joins the open screens as the derived screens do, and says when it goes.
+class TListedScreen : public TCustomInterf {
+public:
+  TListedScreen(TNativeControl& host, const QString& id, TTrace& trace) : TCustomInterf(host, id), fTrace(trace)
+  {
+    addOpenScreen(fullID(), this);
+  }
+  ~TListedScreen() override { fTrace << u"free screen "_qs + Id(); }
+  TTrace& fTrace;
+};
+
+TEST_F(CoreStartTest, CloseInterfacesFreesOpenScreensFromTheLastToTheFirst)
+{
+  startProgram();
+  const std::unique_ptr<TNativeControl> host = fPlatform.createNativeControl(TNativeKind::Panel);
+  new TListedScreen(*host, u"dlgs_first"_qs, fTrace);
+  new TListedScreen(*host, u"dlgs_second"_qs, fTrace);
+  fTrace.clear();
+  closeInterfaces();
+  EXPECT_EQ(fTrace.filter(u"free screen"_qs), (TTrace{u"free screen dlgs_second"_qs, u"free screen dlgs_first"_qs}));
+  EXPECT_EQ(InterfaceList->Count(), 0);
 }
 
 TEST_F(CoreStartTest, FailedStartReleasesWhatItMadeAndCanStartAgain)

@@ -1,0 +1,24 @@
+// The screens library's script groups, in the order they register: see ScreenScripts.h.
+#include "screens/ScreenScripts.h"
+
+#include "screens/CustomInterf.h"
+#include "screens/StandardLibrary.h"
+#include "scripter/ScriptParser.h"
+
+void RegisterScreenScripts(THtScriptParser* global)
+{
+  // Each group registers at most once per process, like the interpreter's own built-ins.
+  static bool registered = false;
+  if (registered)
+    return;
+  registered = true;
+  // grep tag: ORDER SCREEN GROUPS. The standard library, then the screen classes, each after
+  // its parent.
+  RegisterStandardLibrary(global);
+  global->RegisterClass(TCustomInterf::ScriptClassInfo());
+}
+
+void RegisterGlobalScreenScripts()
+{
+  RegisterScreenScripts(GetScriptGlobal());
+}

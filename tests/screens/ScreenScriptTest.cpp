@@ -1,0 +1,55 @@
+// Screen scripts on the real interpreter: every data/scripts/<case>.pas is the script of a
+// screen started with the parameters ['a', true], with the fake game data makers, and states
+// what it expects (tests/ScriptCase.h):
+//   // expect: <text>        the next line the script prints
+//   // expect error: <text>  the message of the screen's error report, without " at line ..."
+#include "tests/ScriptCase.h"
+#include "tests/screens/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace screen_test;
+
+QString scriptsDir()
+{
+  return QStringLiteral(VYND_TEST_DATA "/scripts");
+}
+
+class ScreenScriptTest : public TScreenFixture, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ScreenScriptTest, RunsAsExpected)
+{
+  QString name = QString::fromStdString(GetParam());
+  name.chop(4); // ".pas"
+  QFile file(scriptsDir() + u'/' + name + u".pas"_s);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const script_case::TExpected expected = script_case::expectedOf(QString::fromUtf8(file.readAll()).remove(u'\r'));
+  TTestScreen::SourcesDir() = scriptsDir();
+  TTestScreen& s = *screen();
+  s.Start(name, TVariant::array(varVariant, {TVariant(u"a"_s), TVariant(true)}));
+  drain();
+  // What the harness records besides the script's lines: its loads, frees and hooks; the first error
+  // box holds the report (its second part is the message).
+  QStringList output;
+  QString error;
+  for (const QString& line : trace()) {
+    if (line.startsWith(u"box "_s)) {
+      if (error.isEmpty())
+        error = line.mid(4).section(u'\r', 1, 1).section(u" at line"_s, 0, 0);
+    } else if (!line.startsWith(u"load "_s) && !line.startsWith(u"free "_s) && line != u"initialized"_s
+               && line != u"show"_s) {
+      output << line;
+    }
+  }
+  EXPECT_EQ(output.join(u'\n').toStdString(), expected.Output.join(u'\n').toStdString()) << "output";
+  EXPECT_EQ(error.toStdString(), expected.Error.toStdString()) << "error";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts,
+                         ScreenScriptTest,
+                         testing::ValuesIn(script_case::casesIn(scriptsDir())),
+                         script_case::caseName);
+
+} // namespace

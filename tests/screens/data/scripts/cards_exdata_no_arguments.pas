@@ -1,0 +1,3 @@
+// Card data needs its name.
+addCardsExData();
+// expect error: Invalid count params: addCardsExData

@@ -1,0 +1,2 @@
+// A line the parser refuses.
+x := (1 + ;

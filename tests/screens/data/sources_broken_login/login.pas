@@ -1,0 +1,2 @@
+// A sign-in script that does not compile.
+x := (1 + ;

@@ -1,0 +1,2 @@
+// Card data of a kind nobody registered.
+addCardsExData('x', 5);

@@ -1,0 +1,2 @@
+// Custom data of a kind nobody registered.
+addCustomExData('x');
