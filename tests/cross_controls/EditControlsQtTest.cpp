@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ TQtKey qtKeyOf(quint16 key)
 {
   switch (key) {
   case kVkReturn: return {Qt::Key_Return, 36};
+  case kVkSpace: return {Qt::Key_Space, 65};
   case kVkDown: return {Qt::Key_Down, 116};
   case kVkA: return {Qt::Key_A, 38};
   case kVkA + ('x' - 'a'): return {Qt::Key_X, 53};
@@ -64,6 +66,15 @@ public:
     QKeyEvent up(QEvent::KeyRelease, qt.Key, modifiers, qt.ScanCode, 0, 0, text);
     QApplication::sendEvent(&fWidget, &up);
   }
+  void ClickLeft() override
+  {
+    const QPointF at(fWidget.width() / 2, fWidget.height() / 2);
+    for (const auto& [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+      QMouseEvent event(type, at, fWidget.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(&fWidget, &event);
+    }
+  }
   bool EnterReachedTheEdit() const override { return fEnterReached; }
   void ChooseNext() override { PressKey(kVkDown, 0, QChar()); }
 
@@ -90,6 +101,19 @@ INSTANTIATE_TEST_SUITE_P(Offscreen,
                          QtEditKeys,
                          testing::ValuesIn(editKeyRows()),
                          test_rows::TNameFrom<&TEditKeyRow::Name>());
+
+class QtEditPresses : public TQtControlsApp, public testing::TestWithParam<TEditPressRow> {};
+
+TEST_P(QtEditPresses, EndWithTheSameTextAndEvents)
+{
+  TLeafBench bench(fPlatform);
+  playEditPressRow(GetParam(), bench, &qtDriver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offscreen,
+                         QtEditPresses,
+                         testing::ValuesIn(editPressRows()),
+                         test_rows::TNameFrom<&TEditPressRow::Name>());
 
 class QtComboChoices : public TQtControlsApp, public testing::TestWithParam<TComboRow> {};
 

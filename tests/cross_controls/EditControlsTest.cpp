@@ -19,6 +19,7 @@ public:
   explicit THeadlessEditDriver(TNativeControl& control) : fControl(static_cast<THeadlessNativeControl&>(control)) {}
   void Focus() override { fControl.setFocus(); }
   void PressKey(quint16 key, TShiftState shift, QChar typed) override { fControl.pressKey(key, shift, typed); }
+  void ClickLeft() override { fControl.clickByUser(); }
   bool EnterReachedTheEdit() const override
   {
     return static_cast<const THeadlessEdit&>(fControl).received().contains(QChar(TTextEdit::kReturnChar));
@@ -55,6 +56,18 @@ INSTANTIATE_TEST_SUITE_P(Headless,
                          EditKeys,
                          testing::ValuesIn(editKeyRows()),
                          test_rows::TNameFrom<&TEditKeyRow::Name>());
+
+class EditPresses : public EditFixture, public testing::WithParamInterface<TEditPressRow> {};
+
+TEST_P(EditPresses, EndWithTheirTextAndEvents)
+{
+  playEditPressRow(GetParam(), bench, &headlessDriver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless,
+                         EditPresses,
+                         testing::ValuesIn(editPressRows()),
+                         test_rows::TNameFrom<&TEditPressRow::Name>());
 
 class ComboChoices : public EditFixture, public testing::WithParamInterface<TComboRow> {};
 
