@@ -143,6 +143,18 @@ TEST_F(Edit, TypedTextStopsAtTheLimitButTheProgramsIsNotCut)
   EXPECT_EQ(edit.GetText().toStdString(), "12345");
 }
 
+TEST_F(Edit, TypingOverASelectionAboveALoweredLimitReplacesIt)
+{
+  TTextEdit& edit = AddTextEdit(bench, u"pin"_s, u"1234"_s, 0, 3);
+  edit.NativeEdit().setMaxLength(2);
+  edit.NativeEdit().setSelectionLength(1);
+  auto& native = static_cast<THeadlessNativeControl&>(*edit.Obj());
+  native.pressKey(kVk0 + 5, 0, u'5');
+  EXPECT_EQ(edit.GetText().toStdString(), "1235") << "no longer than it was";
+  native.pressKey(kVk0 + 6, 0, u'6');
+  EXPECT_EQ(edit.GetText().toStdString(), "1235") << "longer than the limit and than it was";
+}
+
 TEST_F(Edit, ShortCutEditShowsTheFormattersTextReadOnly)
 {
   TShortCutEdit& none = AddShortCutEdit(bench, u"none"_s, 0);
