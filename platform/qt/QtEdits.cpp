@@ -108,6 +108,7 @@ std::unique_ptr<QWidget> createComboBox()
 TQtEdit::TQtEdit(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::Edit, createLineEdit(), speech)
 {
   dropEarlyAccessible();
+  maskPasswordTextEvents();
   QLineEdit* edit = &lineEdit();
   fLimit = new TQtLengthValidator(edit);
   edit->setValidator(fLimit);
