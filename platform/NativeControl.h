@@ -11,9 +11,13 @@
 // check box) raise their native click as a Windows button does, which the controls' press
 // machine is built on: between mouse-down and mouse-up, after the key-up of a Space whose
 // key-down was not consumed, and (a push button) after each key-down of Enter that was not
-// consumed, which then types nothing. A check box's click toggles it first. A label clicks
-// between mouse-down and mouse-up of the left button only, never on a key. A handler that sets
-// the key or the character to 0 consumes it: the control does not act on it. Auto-repeat sends key-down (and key-press) again, never key-up.
+// consumed, which then types nothing. A check box's click toggles it first. A label and an
+// edit click between mouse-down and mouse-up of the left button only, never on a key. A
+// handler that sets the key or the character to 0 consumes it: the control does not act on
+// it. The characters of a key whose key-down the control's own handler consumed still come
+// (a Windows message loop makes them before the control sees the key-down); the form's dialog
+// keys and key preview (NativeForm.h) take them with the key. Auto-repeat sends key-down (and
+// key-press) again, never key-up.
 //
 // Main thread only.
 #pragma once

@@ -43,8 +43,9 @@ public:
   virtual int selectionLength() const = 0;
   virtual void setSelectionLength(int length) = 0;
   virtual void selectAll() = 0;
-  // How many characters the user may type into it (0: no limit); the program's writes are
-  // never cut.
+  // How many characters the user may type into it (0: no limit): a typed change that makes
+  // the text longer than the limit and longer than it was is refused. Deleting always works;
+  // the program's writes and a limit set lower than the text never cut it.
   virtual int maxLength() const = 0;
   virtual void setMaxLength(int length) = 0;
 };

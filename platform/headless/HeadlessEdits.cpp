@@ -38,7 +38,8 @@ QChar THeadlessEdit::keyPress(QChar typed)
     return typed;
   fReceived += typed;
   QString shown = text();
-  const bool fits = fMaxLength <= 0 || shown.size() - fSelLength < fMaxLength;
+  const qsizetype after = shown.size() - fSelLength + 1;
+  const bool fits = fMaxLength <= 0 || after <= fMaxLength || after <= shown.size();
   if (typed.unicode() < kFirstPrintable || fReadOnly || !fits)
     return typed;
   shown.replace(fSelStart, fSelLength, typed);

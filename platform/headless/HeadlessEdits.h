@@ -18,7 +18,8 @@ public:
   // Taking the focus selects the whole text first when auto-select is on.
   void setFocus() override;
   // After the handlers: a printable character replaces the selection (unless read-only or
-  // past the length limit), with the change notification; others insert nothing.
+  // growing the text past the length limit), with the change notification; others insert
+  // nothing.
   QChar keyPress(QChar typed) override;
 
   bool isPassword() const override { return fPassword; }

@@ -112,10 +112,11 @@ QSize THeadlessNativeControl::extentAt(const QString& text, int points) const
 
 namespace {
 
-// The kinds that click at a left mouse click; a label clicks at nothing else.
+// The kinds that click at a left mouse click; a label and an edit click at nothing else.
 bool clicksByItself(TNativeKind kind)
 {
-  return kind == TNativeKind::Button || kind == TNativeKind::CheckBox || kind == TNativeKind::Label;
+  return kind == TNativeKind::Button || kind == TNativeKind::CheckBox || kind == TNativeKind::Label
+         || kind == TNativeKind::Edit;
 }
 
 bool clicksOnKeys(TNativeKind kind)
@@ -127,13 +128,21 @@ bool clicksOnKeys(TNativeKind kind)
 
 quint16 THeadlessNativeControl::keyDown(quint16 key, TShiftState shift)
 {
+  keyDownTyping(key, shift);
+  return key;
+}
+
+bool THeadlessNativeControl::keyDownTyping(quint16& key, TShiftState shift)
+{
   if (TNativeForm* form = fKind == TNativeKind::Form ? nullptr : formAbove(this)) {
-    if (form->dialogKey(*this, key, shift))
-      return 0;
+    if (form->dialogKey(*this, key, shift)) {
+      key = 0;
+      return false;
+    }
     if (const auto preview = form->formEvents().onKeyDown) {
       preview(key, shift);
       if (key == 0)
-        return 0;
+        return false;
     }
   }
   const quint16 pressed = key;
@@ -143,9 +152,10 @@ quint16 THeadlessNativeControl::keyDown(quint16 key, TShiftState shift)
     fSpaceDown = true;
   if (key != 0 && pressed == kVkReturn && fKind == TNativeKind::Button) {
     nativeClick();
-    return 0; // the button took the key: it types nothing
+    key = 0;
+    return false; // the button took the key: it types nothing
   }
-  return key;
+  return true;
 }
 
 quint16 THeadlessNativeControl::keyUp(quint16 key, TShiftState shift)
@@ -174,9 +184,11 @@ QChar THeadlessNativeControl::keyPress(QChar typed)
 
 void THeadlessNativeControl::pressKey(quint16 key, TShiftState shift, QChar typed, int repeats)
 {
-  for (int i = 0; i <= repeats; ++i)
-    if (keyDown(key, shift) != 0 && !typed.isNull())
+  for (int i = 0; i <= repeats; ++i) {
+    quint16 down = key;
+    if (keyDownTyping(down, shift) && !typed.isNull())
       keyPress(typed);
+  }
   keyUp(key, shift);
 }
 

@@ -59,10 +59,11 @@ public:
   // Shown on the desktop: its own flag and every native parent's (a form at the top).
   bool isShowing() const;
 
-  // What the user does. A key press is key-down, key-press with `typed` (when not 0 and the
-  // key-down was not consumed), key-up; a control on a form sees its key-down after the form's
-  // dialog keys and key preview, and its key-up after the key preview (NativeForm.h); `repeats` adds auto-repeated key-downs (and
-  // characters) before the key-up. Each returns what the handlers left of the key.
+  // What the user does. A key press is key-down, key-press with `typed` (when not 0 and neither
+  // the form nor a push button took the key, see NativeControl.h), key-up; a control on a form
+  // sees its key-down after the form's dialog keys and key preview, and its key-up after the
+  // key preview (NativeForm.h); `repeats` adds auto-repeated key-downs (and characters) before
+  // the key-up. Each returns what the handlers left of the key.
   quint16 keyDown(quint16 key, TShiftState shift = 0);
   quint16 keyUp(quint16 key, TShiftState shift = 0);
   // The handlers see the character first; a kind that takes characters (an edit) then takes
@@ -86,6 +87,8 @@ protected:
 
 private:
   friend class THeadlessGuiPlatform;
+  // Key-down, leaving what the handlers left of the key; whether its characters are typed.
+  bool keyDownTyping(quint16& key, TShiftState shift);
   void detachFromParent();
   // The text's extent in the fake font at that size (recorded).
   QSize extentAt(const QString& text, int points) const;

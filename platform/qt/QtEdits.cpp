@@ -15,20 +15,28 @@
 #include <algorithm>
 #include <limits>
 
-// Refuses a text the user makes longer than the limit (0: none). The program's writes are not
-// validated, so they stay whole.
+// Refuses a change of the user's that makes the text longer than the limit (0: none) and
+// longer than it was, so that deleting always works, even above a limit lowered under the
+// text. Every text the program writes passes: Qt then keeps taking the user's changes as
+// validated (it refuses a change only after a text that passed).
 class TQtLengthValidator : public QValidator {
 public:
   using QValidator::QValidator;
   int limit() const { return fLimit; }
   void setLimit(int limit) { fLimit = std::max(limit, 0); }
+  // The length of the text the edit holds, after each change.
+  void setHeld(qsizetype length) { fHeld = length; }
+  void setProgramWriting(bool writing) { fProgramWriting = writing; }
   State validate(QString& input, int&) const override
   {
-    return fLimit > 0 && input.size() > fLimit ? Invalid : Acceptable;
+    const bool grows = fLimit > 0 && input.size() > fLimit && input.size() > fHeld;
+    return grows && !fProgramWriting ? Invalid : Acceptable;
   }
 
 private:
   int fLimit = 0;
+  qsizetype fHeld = 0;
+  bool fProgramWriting = false;
 };
 
 namespace {
@@ -100,9 +108,13 @@ std::unique_ptr<QWidget> createComboBox()
 TQtEdit::TQtEdit(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::Edit, createLineEdit(), speech)
 {
   dropEarlyAccessible();
+  maskPasswordTextEvents();
   QLineEdit* edit = &lineEdit();
   fLimit = new TQtLengthValidator(edit);
   edit->setValidator(fLimit);
+  // Before the change notification, whose handler may write again.
+  QObject::connect(
+      edit, &QLineEdit::textChanged, fLimit, [limit = fLimit](const QString& text) { limit->setHeld(text.size()); });
   QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { raiseChange(edit); });
 }
 
@@ -127,9 +139,13 @@ void TQtEdit::setText(const QString& text)
   const QPointer<QLineEdit> edit = &lineEdit();
   if (text == edit->text())
     return;
+  TQtLengthValidator* limit = fLimit; // the widget's child
+  limit->setProgramWriting(true);
   edit->setText(text);
-  if (edit)
-    edit->setCursorPosition(0);
+  if (!edit)
+    return;
+  limit->setProgramWriting(false);
+  edit->setCursorPosition(0);
 }
 
 bool TQtEdit::isPassword() const

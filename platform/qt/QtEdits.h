@@ -1,7 +1,8 @@
 // The text kinds over Qt Widgets (NativeEdits.h): a QLineEdit and a QComboBox that is not
 // editable, each with an accessible interface of its own (accessible/QtAccessibleEdits.h).
 // - The edit's length limit lives in a validator, so that it refuses what the user types
-//   beyond it but never cuts the program's text (QLineEdit's own limit cuts both); its password
+//   beyond it but never cuts the program's text (QLineEdit's own limit cuts both) nor refuses
+//   a deletion above a limit set lower than the text; its password
 //   mode shows "*" through a proxy style. A write of the text puts the caret at its start, as a
 //   Windows edit does. Auto-select selects the whole text when the edit takes the focus by the
 //   keyboard or the program, and its absence keeps the selection Qt would replace.

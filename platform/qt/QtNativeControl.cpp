@@ -427,9 +427,10 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
       event->accept();
       return true;
     }
-    // A label's native click comes at the release of a left click inside it, before mouse-up.
-    if (fKind == TNativeKind::Label && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event))
-        && !notify(events().onClick))
+    // A label's or an edit's native click comes at the release of a left click inside it,
+    // before mouse-up.
+    if ((fKind == TNativeKind::Label || fKind == TNativeKind::Edit)
+        && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event)) && !notify(events().onClick))
       return true;
     [[fallthrough]];
   case QEvent::MouseButtonPress:
@@ -468,11 +469,13 @@ void TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)
     event->accept();
     return;
   }
-  // 1. Key-down, which may consume the key.
-  if (code != 0 && (!notify(events().onKeyDown, code, shift) || code == 0))
+  // 1. Key-down, which may consume the key (its characters come all the same).
+  const bool hasCode = code != 0;
+  if (hasCode && !notify(events().onKeyDown, code, shift))
     return;
+  const bool consumed = hasCode && code == 0;
   // A push button clicks at each Enter that reaches it, auto-repeated ones too.
-  if (fKind == TNativeKind::Button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+  if (!consumed && fKind == TNativeKind::Button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     static_cast<QPushButton*>(fWidget.get())->click();
     return;
   }
@@ -485,15 +488,16 @@ void TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)
     if (!ch.isNull())
       kept += ch;
   }
-  // 3. The widget's own handling, with what is left of the characters.
-  if (kept == typed) {
+  // 3. The widget's own handling, with what is left of the characters; of a consumed key the
+  //    characters alone, as an event of no key, which the widget can only type.
+  if (kept == typed && !consumed) {
     base(event);
   } else if (!kept.isEmpty()) {
     QKeyEvent replaced(key->type(),
-                       key->key(),
+                       consumed ? int(Qt::Key_unknown) : key->key(),
                        key->modifiers(),
-                       key->nativeScanCode(),
-                       key->nativeVirtualKey(),
+                       consumed ? 0 : key->nativeScanCode(),
+                       consumed ? 0 : key->nativeVirtualKey(),
                        key->nativeModifiers(),
                        kept,
                        key->isAutoRepeat(),

@@ -2,9 +2,10 @@
 // native parent. The widget's Qt events become the notifications in the order NativeControl.h
 // defines:
 // - a key press is key-down (its virtual-key code, QtVirtualKeys.h), then key-press for each
-//   character it types, before the widget (an edit) inserts them, unless key-down consumed the
-//   key; a character set to 0 is not typed, a changed one is typed instead; a release is
-//   key-up, except an auto-repeated release (Windows repeats key-downs only);
+//   character it types, before the widget (an edit) inserts them, even when key-down consumed
+//   the key (the widget then gets the characters alone, never the key); a character set to 0
+//   is not typed, a changed one is typed instead; a release is key-up, except an
+//   auto-repeated release (Windows repeats key-downs only);
 // - mouse-down (a double click's second press carries the double flag) and mouse-up;
 // - enter and exit when the focus moves to or from the control inside its window. A window
 //   losing or regaining activation raises neither: the control it comes back to is still the

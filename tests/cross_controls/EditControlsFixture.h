@@ -50,9 +50,10 @@ public:
   virtual ~TEditDriver() = default;
   // The control takes the keyboard focus (its window active).
   virtual void Focus() = 0;
-  // A key goes down, types its character (when not null and the key-down was not consumed)
-  // and comes up.
+  // A key goes down, types its character (when not null) and comes up.
   virtual void PressKey(quint16 key, TShiftState shift, QChar typed) = 0;
+  // A left click inside the control.
+  virtual void ClickLeft() = 0;
   // Whether an Enter reached the edit's own handling.
   virtual bool EnterReachedTheEdit() const = 0;
   // The user chooses the item after the chosen one in a combo box.
@@ -113,6 +114,78 @@ inline void playEditKeyRow(const TEditKeyRow& row, TLeafBench& bench, const TMak
   EXPECT_EQ(edit.NativeEdit().selectionStart(), row.SelStartAfter);
   EXPECT_EQ(edit.NativeEdit().selectionLength(), row.SelLengthAfter);
   EXPECT_EQ(driver->EnterReachedTheEdit(), row.EnterReached);
+  EXPECT_EQ(bench.Events().toStdString(), row.Events);
+}
+
+// One press at an edit showing "abc" with the caret at its end, whose press handling the
+// handlers (and a popup menu) may bind: the press, then the text and the events after. A bound
+// press handling may consume the key-down of Space and Enter; their characters still come.
+struct TEditPressRow {
+  enum class TPress : quint8 { LeftClick, Space, Enter };
+  const char* Name;
+  bool OnClick, OnStartLongClick, OnDoubleClick, WithMenu, OnReturn;
+  TPress Press;
+  const char* TextAfter;
+  const char* Events;
+};
+inline void PrintTo(const TEditPressRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+inline std::vector<TEditPressRow> editPressRows()
+{
+  using P = TEditPressRow::TPress;
+  return {
+      {"LeftClickWithOnlyOnClickRunsIt", true, false, false, false, false, P::LeftClick, "abc", "0 click"},
+      {"LeftClickWithAMenuRunsOnClickOnce", true, false, false, true, false, P::LeftClick, "abc", "0 click"},
+      {"SpaceWithOnStartLongClickTypesASpace", false, true, false, false, false, P::Space, "abc ", "0 changed"},
+      {"SpaceWithOnDoubleClickAndAMenuTypesASpace", false, false, true, true, false, P::Space, "abc ", "0 changed"},
+      {"SpaceWithOnClickAndAMenuTypesASpaceThenClicks",
+       true,
+       false,
+       false,
+       true,
+       false,
+       P::Space,
+       "abc ",
+       "0 changed, 0 click"},
+      {"EnterWithAMenuRunsOnReturnKeyPressedOnce", false, false, false, true, true, P::Enter, "abc", "0 return"},
+      {"EnterWithOnStartLongClickRunsOnReturnKeyPressedOnce",
+       false,
+       true,
+       false,
+       false,
+       true,
+       P::Enter,
+       "abc",
+       "0 return"},
+  };
+}
+
+inline void playEditPressRow(const TEditPressRow& row, TLeafBench& bench, const TMakeDriver& makeDriver)
+{
+  TTextEdit& edit = AddTextEdit(bench, u"login"_s, QString::fromUtf8(kEditText), 0, kEditCaret);
+  edit.onChanged.Bind(bench.Handler(u"Changed"_s));
+  if (row.OnClick)
+    edit.SetonClick(bench.Handler(u"Clicked"_s));
+  if (row.OnStartLongClick)
+    edit.SetonStartLongClick(bench.Handler(u"Held"_s));
+  if (row.OnDoubleClick)
+    edit.SetonDoubleClick(bench.Handler(u"Doubled"_s));
+  if (row.WithMenu)
+    edit.Menu();
+  if (row.OnReturn)
+    edit.OnReturnKeyPressed.Bind(bench.Handler(u"Returned"_s));
+  edit.Obj()->setBounds(QRect(0, 0, 100, 20)); // the bench lays nothing out: room for a click
+  auto driver = makeDriver(edit);
+  driver->Focus();
+  switch (row.Press) {
+  case TEditPressRow::TPress::LeftClick: driver->ClickLeft(); break;
+  case TEditPressRow::TPress::Space: driver->PressKey(kVkSpace, 0, QChar(u' ')); break;
+  case TEditPressRow::TPress::Enter: driver->PressKey(kVkReturn, 0, QChar(TTextEdit::kReturnChar)); break;
+  }
+  EXPECT_EQ(edit.GetText().toStdString(), row.TextAfter);
   EXPECT_EQ(bench.Events().toStdString(), row.Events);
 }
 

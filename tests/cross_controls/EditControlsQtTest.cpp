@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,15 @@ public:
     QKeyEvent up(QEvent::KeyRelease, qt.Key, modifiers, qt.ScanCode, 0, 0, text);
     QApplication::sendEvent(&fWidget, &up);
   }
+  void ClickLeft() override
+  {
+    const QPointF at(fWidget.width() / 2, fWidget.height() / 2);
+    for (const auto& [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+      QMouseEvent event(type, at, fWidget.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(&fWidget, &event);
+    }
+  }
   bool EnterReachedTheEdit() const override { return fEnterReached; }
   void ChooseNext() override { PressKey(kVkDown, 0, QChar()); }
 
@@ -71,6 +81,19 @@ INSTANTIATE_TEST_SUITE_P(Offscreen,
                          QtEditKeys,
                          testing::ValuesIn(editKeyRows()),
                          test_rows::TNameFrom<&TEditKeyRow::Name>());
+
+class QtEditPresses : public TQtControlsApp, public testing::TestWithParam<TEditPressRow> {};
+
+TEST_P(QtEditPresses, EndWithTheSameTextAndEvents)
+{
+  TLeafBench bench(fPlatform);
+  playEditPressRow(GetParam(), bench, &qtDriver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offscreen,
+                         QtEditPresses,
+                         testing::ValuesIn(editPressRows()),
+                         test_rows::TNameFrom<&TEditPressRow::Name>());
 
 class QtComboChoices : public TQtControlsApp, public testing::TestWithParam<TComboRow> {};
 
@@ -109,6 +132,57 @@ TEST_F(QtEdit, TypedTextStopsAtTheLimitButTheProgramsIsNotCut)
     driver.PressKey(kVk0 + 1, 0, u'1');
   EXPECT_EQ(edit.GetText().toStdString(), "11");
 }
+
+// The length limit against the user's keys: growth beyond it is refused, deletions always work,
+// whatever the program wrote or set before. Keys: '1' types a one, '\b' is Backspace.
+struct TLimitRow {
+  const char* Name;
+  const char* Text;
+  int Limit;
+  bool LimitBeforeText;
+  const char* Keys;
+  const char* TextAfter;
+};
+void PrintTo(const TLimitRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class QtEditLimit : public TQtControlsApp, public testing::TestWithParam<TLimitRow> {};
+
+TEST_P(QtEditLimit, RefusesOnlyTypedGrowthBeyondIt)
+{
+  const TLimitRow& row = GetParam();
+  TLeafBench bench(fPlatform);
+  TTextEdit& edit = AddTextEdit(bench, u"pin"_s, QString(), 0, 0);
+  if (row.LimitBeforeText)
+    edit.NativeEdit().setMaxLength(row.Limit);
+  edit.SetText(QString::fromUtf8(row.Text));
+  if (!row.LimitBeforeText)
+    edit.NativeEdit().setMaxLength(row.Limit);
+  EXPECT_EQ(edit.GetText().toStdString(), row.Text) << "the program's text is whole";
+  edit.NativeEdit().setSelectionStart(int(edit.GetText().size()));
+  TQtEditDriver driver(*edit.Obj());
+  driver.Focus();
+  for (const char* key = row.Keys; *key; ++key)
+    if (*key == '\b')
+      driver.PressKey(kVkBack, 0, QChar(u'\b'));
+    else
+      driver.PressKey(kVk0 + (*key - '0'), 0, QChar(*key));
+  EXPECT_EQ(edit.GetText().toStdString(), row.TextAfter);
+}
+
+const TLimitRow kLimitRows[] = {
+    {"TypingAfterTheProgramsLongerTextIsRefused", "12345", 2, true, "1", "12345"},
+    {"BackspaceAfterTheLimitWasLoweredDeletes", "1234", 2, false, "\b", "123"},
+    {"TypingAfterDeletingStillAboveTheLimitIsRefused", "1234", 2, false, "\b1", "123"},
+    {"DeletingBelowTheLimitLetsTypingUpToIt", "1234", 2, false, "\b\b\b11", "11"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Offscreen,
+                         QtEditLimit,
+                         testing::ValuesIn(kLimitRows),
+                         test_rows::TNameFrom<&TLimitRow::Name>());
 
 TEST_F(QtEdit, PasswordShowsStarsAndHidesTheTextFromScreenReaders)
 {

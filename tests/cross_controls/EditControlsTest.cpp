@@ -19,6 +19,7 @@ public:
   explicit THeadlessEditDriver(TNativeControl& control) : fControl(static_cast<THeadlessNativeControl&>(control)) {}
   void Focus() override { fControl.setFocus(); }
   void PressKey(quint16 key, TShiftState shift, QChar typed) override { fControl.pressKey(key, shift, typed); }
+  void ClickLeft() override { fControl.clickByUser(); }
   bool EnterReachedTheEdit() const override
   {
     return static_cast<const THeadlessEdit&>(fControl).received().contains(QChar(TTextEdit::kReturnChar));
@@ -55,6 +56,18 @@ INSTANTIATE_TEST_SUITE_P(Headless,
                          EditKeys,
                          testing::ValuesIn(editKeyRows()),
                          test_rows::TNameFrom<&TEditKeyRow::Name>());
+
+class EditPresses : public EditFixture, public testing::WithParamInterface<TEditPressRow> {};
+
+TEST_P(EditPresses, EndWithTheirTextAndEvents)
+{
+  playEditPressRow(GetParam(), bench, &headlessDriver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless,
+                         EditPresses,
+                         testing::ValuesIn(editPressRows()),
+                         test_rows::TNameFrom<&TEditPressRow::Name>());
 
 class ComboChoices : public EditFixture, public testing::WithParamInterface<TComboRow> {};
 
@@ -128,6 +141,18 @@ TEST_F(Edit, TypedTextStopsAtTheLimitButTheProgramsIsNotCut)
   EXPECT_EQ(edit.GetText().toStdString(), "12");
   edit.SetText(u"12345"_s);
   EXPECT_EQ(edit.GetText().toStdString(), "12345");
+}
+
+TEST_F(Edit, TypingOverASelectionAboveALoweredLimitReplacesIt)
+{
+  TTextEdit& edit = AddTextEdit(bench, u"pin"_s, u"1234"_s, 0, 3);
+  edit.NativeEdit().setMaxLength(2);
+  edit.NativeEdit().setSelectionLength(1);
+  auto& native = static_cast<THeadlessNativeControl&>(*edit.Obj());
+  native.pressKey(kVk0 + 5, 0, u'5');
+  EXPECT_EQ(edit.GetText().toStdString(), "1235") << "no longer than it was";
+  native.pressKey(kVk0 + 6, 0, u'6');
+  EXPECT_EQ(edit.GetText().toStdString(), "1235") << "longer than the limit and than it was";
 }
 
 TEST_F(Edit, ShortCutEditShowsTheFormattersTextReadOnly)

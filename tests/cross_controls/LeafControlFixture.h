@@ -26,6 +26,8 @@ inline const char16_t* kLeafScript = uR"(
 procedure Clicked(Sender: TObject); begin note('click'); end;
 procedure Changed(Sender: TObject); begin note('changed'); end;
 procedure Returned(Sender: TObject); begin note('return'); end;
+procedure Held(Sender: TObject); begin note('long'); end;
+procedure Doubled(Sender: TObject); begin note('double'); end;
 begin end
 )";
 

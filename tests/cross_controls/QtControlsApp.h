@@ -39,6 +39,7 @@ inline TQtKey qtKeyOf(quint16 key)
   switch (key) {
   case kVkReturn: return {Qt::Key_Return, 36};
   case kVkSpace: return {Qt::Key_Space, 65};
+  case kVkBack: return {Qt::Key_Backspace, 22};
   case kVkDown: return {Qt::Key_Down, 116};
   case kVkA: return {Qt::Key_A, 38};
   case kVkA + ('c' - 'a'): return {Qt::Key_C, 54};

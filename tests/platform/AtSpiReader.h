@@ -44,11 +44,15 @@ inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = kAn
   return true;
 }
 
+// What the reader prints beside the tree and the events it always prints.
+enum class TReaderEvents : quint8 { Usual, WithTextChanges };
+
 // The pyatspi reader, with the lines it printed so far.
 class TReader {
 public:
   explicit TReader(const QString& appName,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                   TReaderEvents events = TReaderEvents::Usual)
   {
     fProcess.setProcessEnvironment(environment);
     fProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -56,7 +60,10 @@ public:
       while (fProcess.canReadLine())
         fLines << QString::fromUtf8(fProcess.readLine()).chopped(1);
     });
-    fProcess.start(readerPython(), {QStringLiteral(VYND_SOURCE_DIR "/tools/testpeers/atspi_reader.py"), appName});
+    QStringList arguments{QStringLiteral(VYND_SOURCE_DIR "/tools/testpeers/atspi_reader.py"), appName};
+    if (events == TReaderEvents::WithTextChanges)
+      arguments << QStringLiteral("text");
+    fProcess.start(readerPython(), arguments);
   }
   ~TReader()
   {

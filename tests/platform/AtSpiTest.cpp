@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,43 @@ TEST_F(AtSpi, EditsAndComboBoxShowTheirRolesAndNoPasswordText)
   // A marker: the reader has read every event before it and waits on nothing of ours.
   form->setAccName(QStringLiteral("Done"), true);
   EXPECT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Done'")));
+}
+
+// A password edit tells a screen reader of each change of its text, written by the program or
+// typed by the user, with stars only.
+TEST_F(AtSpi, PasswordEditTellsItsChangesWithStarsOnly)
+{
+  TReader reader(kAppName, QProcessEnvironment::systemEnvironment(), TReaderEvents::WithTextChanges);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto password = make(TNativeKind::Edit, QStringLiteral("password"), form.get());
+  password->setAccName(QStringLiteral("Password"), false);
+  editOf(password.get())->setPassword(true);
+  password->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  password->setFocus();
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  ASSERT_TRUE(runUntil([&] { return password->hasFocus(); }));
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  password->setText(QStringLiteral("secret"));
+  password->setText(QStringLiteral("hidden"));
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(password->widget(), &typed);
+  QKeyEvent erased(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(password->widget(), &erased);
+  password->setText(QString());
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event text-insert password-text '******'\n" // secret
+            "event text-delete password-text '******'\n"
+            "event text-insert password-text '******'\n" // hidden
+            "event text-insert password-text '*'\n"      // x typed
+            "event text-delete password-text '*'\n"      // h deleted
+            "event text-delete password-text '******'"); // xidden cleared
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)

@@ -1,8 +1,9 @@
-// The native click of the kinds that click by themselves (push button, check box, label), as
-// both backends must raise it: between mouse-down and mouse-up, after a Space's key-up when its
-// key-down was not consumed (not a label), at each Enter key-down of a push button that was not
-// consumed; a check box toggles first. Each backend plays a row's actions its own way and compares the
-// notification log and the control's text afterwards.
+// The native click of the kinds that click by themselves (push button, check box, label,
+// edit), as both backends must raise it: between mouse-down and mouse-up, after a Space's key-up
+// when its key-down was not consumed (not a label nor an edit), at each Enter key-down of a push
+// button that was not consumed; a check box toggles first. A consumed key-down still types its
+// character. Each backend plays a row's actions its own way and compares the notification log
+// and the control's text afterwards.
 #pragma once
 
 #include "platform/NativeControl.h"
@@ -46,14 +47,24 @@ inline const std::vector<TClickingRow>& clickingRows()
        {},
        "b down 20\nb press  \nb up 20\nb click",
        ""},
-      {"ButtonSpaceConsumedDownDoesNotClick", TNativeKind::Button, {A::SpaceTap}, {kVkSpace}, "b down 20\nb up 20", ""},
+      {"ButtonSpaceConsumedDownDoesNotClick",
+       TNativeKind::Button,
+       {A::SpaceTap},
+       {kVkSpace},
+       "b down 20\nb press  \nb up 20",
+       ""},
       {"ButtonEnterClicksAtEachKeyDown",
        TNativeKind::Button,
        {A::EnterHeldWithOneRepeat},
        {},
        "b down d\nb click\nb down d\nb click\nb up d",
        ""},
-      {"ButtonEnterConsumedDoesNotClick", TNativeKind::Button, {A::EnterTap}, {kVkReturn}, "b down d\nb up d", ""},
+      {"ButtonEnterConsumedDoesNotClick",
+       TNativeKind::Button,
+       {A::EnterTap},
+       {kVkReturn},
+       "b down d\nb press #13\nb up d",
+       ""},
       {"CheckBoxMouseTogglesAndClicks",
        TNativeKind::CheckBox,
        {A::MouseClick},
@@ -79,6 +90,18 @@ inline const std::vector<TClickingRow>& clickingRows()
        {},
        "b down 20\nb press  \nb up 20\nb down d\nb press #13\nb up d",
        ""},
+      {"EditMouseClicksBetweenDownAndUp",
+       TNativeKind::Edit,
+       {A::MouseClick},
+       {},
+       "b mouse-down left 8,15 left\nb click\nb mouse-up left 8,15",
+       ""},
+      {"EditKeysDoNotClick",
+       TNativeKind::Edit,
+       {A::SpaceTap, A::EnterTap},
+       {},
+       "b down 20\nb press  \nb change\nb up 20\nb down d\nb press #13\nb up d",
+       " "},
   };
   return rows;
 }

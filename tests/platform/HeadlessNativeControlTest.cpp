@@ -36,7 +36,7 @@ TEST_F(HeadlessNativeControl, KeyDownPressUpWithRepeatsAndConsumedKeys)
             "form down 53 ctrl\nform press #19\n"
             "form down 53 ctrl\nform press #19\n"
             "form up 53 ctrl\n"
-            "form down d\nform up d\n"
+            "form down d\nform press #13\nform up d\n"
             "form press a");
 }
 

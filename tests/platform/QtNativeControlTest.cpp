@@ -109,9 +109,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, QtKeyEvents, testing::ValuesIn(kKeyRows), test_ro
 class TTypingWidget : public QWidget {
 public:
   QString typed;
+  QList<int> keys;
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    typed += event->text();
+    keys.append(event->key());
+  }
 };
 
 TEST(QtNativeControl, CharactersReachTheControlBeforeItsWidgetTypesThem)
@@ -127,8 +132,10 @@ TEST(QtNativeControl, CharactersReachTheControlBeforeItsWidgetTypesThem)
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf16(text));
     QApplication::sendEvent(widget, &event);
   }
-  EXPECT_EQ(f.log.text().toStdString(), "edit down 41\nedit press a\nedit down 58\nedit press x\nedit down d");
-  EXPECT_EQ(widget->typed, QStringLiteral("b")) << "x dropped, Enter consumed before its character";
+  EXPECT_EQ(f.log.text().toStdString(),
+            "edit down 41\nedit press a\nedit down 58\nedit press x\nedit down d\nedit press #13");
+  EXPECT_EQ(widget->typed, QStringLiteral("b\r")) << "x dropped; Enter's character comes after its consumed key";
+  EXPECT_EQ(widget->keys, QList<int>({Qt::Key_A, Qt::Key_unknown})) << "the consumed Enter reaches it as no key";
 }
 
 TEST(QtNativeControl, MouseAndKeysStopAtTheControlThatReceivedThem)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads one application over AT-SPI as a screen reader would, for end-to-end tests.
 
-Usage: atspi_reader.py APP_NAME
+Usage: atspi_reader.py APP_NAME [text]
 
 It registers for the events below, then prints "listening". Commands, one a line on stdin:
   dump      "tree", then the tree of APP_NAME's windows, one line an object:
@@ -20,6 +20,9 @@ after it: a test that needs a clean start raises a marker event and waits for it
   event value <role> '<value as AT-SPI reads it now>'
   event focused <role> '<name now>' <0|1>
   event checked <role> '<name now>' <0|1>
+With the argument "text", also the text changes an event carries, as a screen reader gets them:
+  event text-insert <role> '<text inserted>'
+  event text-delete <role> '<text removed>'
 Everything else (other applications, other events) is ignored. Each line is flushed at once.
 """
 import sys
@@ -36,6 +39,11 @@ EVENTS = {
     "object:property-change:accessible-value": "value",
     "object:state-changed:focused": "focused",
     "object:state-changed:checked": "checked",
+}
+
+TEXT_EVENTS = {
+    "object:text-changed:insert": "text-insert",
+    "object:text-changed:delete": "text-delete",
 }
 
 
@@ -99,14 +107,19 @@ def dump(accessible, depth):
 
 def main():
     app_name = sys.argv[1]
+    events = dict(EVENTS)
+    if sys.argv[2:] == ["text"]:
+        events.update(TEXT_EVENTS)
 
     def on_event(event):
         try:
             source = event.source
             if source is None or source.getApplication().name != app_name:
                 return
-            kind = EVENTS.get(event.type)
-            if kind in ("focused", "checked"):
+            kind = events.get(event.type)
+            if kind in ("text-insert", "text-delete"):
+                say("event %s %s %s" % (kind, role_of(source), quoted(str(event.any_data))))
+            elif kind in ("focused", "checked"):
                 say("event %s %s %s %d" % (kind, role_of(source), quoted(source.name), event.detail1))
             elif kind == "value":
                 say("event value %s %s" % (role_of(source), quoted(str(source.queryValue().currentValue))))
@@ -117,7 +130,7 @@ def main():
         except Exception as error:  # a vanished object: say so, never stop reading
             say("event error %s" % error)
 
-    pyatspi.Registry.registerEventListener(on_event, *EVENTS.keys())
+    pyatspi.Registry.registerEventListener(on_event, *events.keys())
 
     def on_command(channel, condition):
         line = sys.stdin.readline()

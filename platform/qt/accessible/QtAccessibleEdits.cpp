@@ -1,11 +1,85 @@
 // The accessible interfaces of the text kinds: see QtAccessibleEdits.h.
 #include "platform/qt/accessible/QtAccessibleEdits.h"
 
+#include "platform/NativeEdits.h"
 #include "platform/qt/QtNativeControl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+
+namespace {
+
+// Qt's only public road from an update handler to its desktop bridge is its default path, which
+// the handler's absence opens: the handler steps aside for the call. The earlier handler, when
+// there was one, gets the events instead.
+QAccessible::UpdateHandler gEarlierHandler = nullptr;
+void maskPasswordText(QAccessibleEvent* event);
+
+void passOn(QAccessibleEvent* event)
+{
+  if (gEarlierHandler) {
+    gEarlierHandler(event);
+    return;
+  }
+  // The path applied a table's model change before it called the handler; a second time would
+  // shift the table's cached rows again (the desktop bridge has no event for it).
+  if (event->type() == QAccessible::TableModelChanged)
+    return;
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&maskPasswordText);
+}
+
+QString stars(const QString& text)
+{
+  return QString(text.size(), QChar(INativeEdit::kPasswordChar));
+}
+
+void maskPasswordText(QAccessibleEvent* event)
+{
+  const auto* edit = qobject_cast<const QLineEdit*>(event->object());
+  if (!edit || edit->echoMode() == QLineEdit::Normal) {
+    passOn(event);
+    return;
+  }
+  switch (event->type()) {
+  case QAccessible::TextInserted: {
+    const auto& real = static_cast<const QAccessibleTextInsertEvent&>(*event);
+    QAccessibleTextInsertEvent masked(event->object(), real.changePosition(), stars(real.textInserted()));
+    masked.setCursorPosition(real.cursorPosition());
+    passOn(&masked);
+    return;
+  }
+  case QAccessible::TextRemoved: {
+    const auto& real = static_cast<const QAccessibleTextRemoveEvent&>(*event);
+    QAccessibleTextRemoveEvent masked(event->object(), real.changePosition(), stars(real.textRemoved()));
+    masked.setCursorPosition(real.cursorPosition());
+    passOn(&masked);
+    return;
+  }
+  case QAccessible::TextUpdated: {
+    const auto& real = static_cast<const QAccessibleTextUpdateEvent&>(*event);
+    QAccessibleTextUpdateEvent masked(
+        event->object(), real.changePosition(), stars(real.textRemoved()), stars(real.textInserted()));
+    masked.setCursorPosition(real.cursorPosition());
+    passOn(&masked);
+    return;
+  }
+  default: passOn(event); return;
+  }
+}
+
+} // namespace
+
+void maskPasswordTextEvents()
+{
+  static const bool installed = [] {
+    gEarlierHandler = QAccessible::installUpdateHandler(&maskPasswordText);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
 
 TQtAccessibleEdit::TQtAccessibleEdit(QWidget* widget) : TQtAccessibleControl(widget) {}
 
