@@ -10,10 +10,12 @@
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/CustomMenuItem.h"
 #include "cross_controls/DateEdit.h"
+#include "cross_controls/Image.h"
 #include "cross_controls/Label.h"
 #include "cross_controls/MainMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
+#include "cross_controls/PaintBox.h"
 #include "cross_controls/Panel.h"
 #include "cross_controls/PopupMenu.h"
 #include "cross_controls/ScrollBox.h"
@@ -58,6 +60,11 @@ void RegisterControlScripts(THtScriptParser* global)
   TTextEdit::RegisterControlClass();
   TShortCutEdit::RegisterControlClass();
   TComboBox::RegisterControlClass();
+  // The paint box and the image, also made by the containers' factories.
+  global->RegisterClass(TPaintBox::ScriptClassInfo());
+  global->RegisterClass(TImage::ScriptClassInfo());
+  TPaintBox::RegisterControlClass();
+  TImage::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

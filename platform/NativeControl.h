@@ -56,6 +56,11 @@ enum class TNativeKind {
   // A list of rows, the kind a label hands its caption to (NativeLabel.h) before its own view:
   // until then both backends make a plain control of it.
   ListView,
+  // An area that runs a paint hook with a canvas at every paint (NativePaintBox.h). It clicks
+  // by itself on a left mouse click only, as a label; tab stop off at first.
+  PaintBox,
+  // A picture shown at its own size (NativePaintBox.h); it clicks as a paint box.
+  Image,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

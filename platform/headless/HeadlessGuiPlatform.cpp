@@ -6,6 +6,7 @@
 #include "platform/headless/HeadlessHostWindow.h"
 #include "platform/headless/HeadlessLabel.h"
 #include "platform/headless/HeadlessLeafControls.h"
+#include "platform/headless/HeadlessPaintBox.h"
 
 #include <algorithm>
 
@@ -82,6 +83,8 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::Edit: control = std::make_unique<THeadlessEdit>(*this); break;
   case TNativeKind::ComboBox: control = std::make_unique<THeadlessComboBox>(*this); break;
   case TNativeKind::Label: control = std::make_unique<THeadlessLabel>(*this); break;
+  case TNativeKind::PaintBox: control = std::make_unique<THeadlessPaintBox>(*this); break;
+  case TNativeKind::Image: control = std::make_unique<THeadlessImage>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

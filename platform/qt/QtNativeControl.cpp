@@ -6,6 +6,7 @@
 #include "platform/qt/QtHostWindow.h"
 #include "platform/qt/QtLabel.h"
 #include "platform/qt/QtLeafControls.h"
+#include "platform/qt/QtPaintBox.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
@@ -91,7 +92,9 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::Label:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::PaintBox:
+  case TNativeKind::Image: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -99,6 +102,11 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
 bool clicksByItself(TNativeKind kind)
 {
   return kind == TNativeKind::Button || kind == TNativeKind::CheckBox;
+}
+
+bool clicksAtRelease(TNativeKind kind)
+{
+  return kind == TNativeKind::Label || kind == TNativeKind::PaintBox || kind == TNativeKind::Image;
 }
 
 // A left button released inside the widget.
@@ -329,7 +337,9 @@ QString TQtNativeControl::text() const
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::PaintBox:
+  case TNativeKind::Image: break;
   }
   return fText;
 }
@@ -350,7 +360,9 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::DateEdit:
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::ListView:
+  case TNativeKind::PaintBox:
+  case TNativeKind::Image: break;
   }
   fText = text;
 }
@@ -394,9 +406,9 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
       event->accept();
       return true;
     }
-    // A label's native click comes at the release of a left click inside it, before mouse-up.
-    if (fKind == TNativeKind::Label && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event))
-        && !notify(events().onClick))
+    // A label's, a paint box's and an image's native click comes at the release of a left
+    // click inside it, before mouse-up.
+    if (clicksAtRelease(fKind) && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event)) && !notify(events().onClick))
       return true;
     [[fallthrough]];
   case QEvent::MouseButtonPress:
@@ -579,6 +591,8 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
   case TNativeKind::Edit: return std::make_unique<TQtEdit>(speech);
   case TNativeKind::ComboBox: return std::make_unique<TQtComboBox>(speech);
   case TNativeKind::Label: return std::make_unique<TQtLabel>(speech);
+  case TNativeKind::PaintBox: return std::make_unique<TQtPaintBox>(speech);
+  case TNativeKind::Image: return std::make_unique<TQtImage>(speech);
   default: break;
   }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);

@@ -23,7 +23,9 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
-  case TNativeKind::ListView: break;
+  case TNativeKind::Image: return QAccessible::Graphic;
+  case TNativeKind::ListView:
+  case TNativeKind::PaintBox: break;
   }
   return QAccessible::Client;
 }
