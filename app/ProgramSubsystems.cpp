@@ -15,6 +15,7 @@
 #include "core/ServiceConfig.h"
 #include "core/VariantUtils.h"
 #include "media/AudioManager.h"
+#include "media/Painter.h"
 #include "media/SoundLibrary.h"
 #include "media/Speech.h"
 #include "media/UrlStream.h"
@@ -176,6 +177,12 @@ void TProgramSubsystems::AudioDone()
 const IAudioDeviceList* TProgramSubsystems::audioDevices()
 {
   return &audioDeviceList();
+}
+
+// The painter every picture modification shares (GlobalPainter).
+std::unique_ptr<TObject> TProgramSubsystems::createPainter()
+{
+  return std::make_unique<TPainter>();
 }
 
 std::unique_ptr<TCoreSoundStore> TProgramSubsystems::createAudioManager()

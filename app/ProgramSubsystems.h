@@ -24,6 +24,7 @@ public:
   void AudioInit(int aDevice, int aRecordDevice, int aRecordInput) override;
   void AudioDone() override;
   const IAudioDeviceList* audioDevices() override;
+  std::unique_ptr<TObject> createPainter() override;
   std::unique_ptr<TCoreSoundStore> createAudioManager() override;
   // Idle until the main screen gives it an account; pointed at the service by the shipped
   // values and the [service] section of app.ini. Nullptr (logged) when those are unusable.

@@ -11,12 +11,14 @@
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/CustomMenuItem.h"
 #include "cross_controls/DateEdit.h"
+#include "cross_controls/Image.h"
 #include "cross_controls/Label.h"
 #include "cross_controls/ListBox.h"
 #include "cross_controls/ListView.h"
 #include "cross_controls/MainMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
+#include "cross_controls/PaintBox.h"
 #include "cross_controls/Panel.h"
 #include "cross_controls/PopupMenu.h"
 #include "cross_controls/ScrollBox.h"
@@ -66,6 +68,11 @@ void RegisterControlScripts(THtScriptParser* global)
   global->RegisterClass(TListBox::ScriptClassInfo());
   TListView::RegisterControlClass();
   TListBox::RegisterControlClass();
+  // The paint box and the image, also made by the containers' factories.
+  global->RegisterClass(TPaintBox::ScriptClassInfo());
+  global->RegisterClass(TImage::ScriptClassInfo());
+  TPaintBox::RegisterControlClass();
+  TImage::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

@@ -2,6 +2,7 @@
 #include "media/MediaScripts.h"
 
 #include "media/AudioManager.h"
+#include "media/Painter.h"
 #include "media/Speech.h"
 #include "scripter/ScriptParser.h"
 
@@ -15,6 +16,7 @@ void RegisterMediaScripts(THtScriptParser* global)
   // grep tag: ORDER MEDIA GROUPS. Each group of the library registers here, once.
   RegisterSpeechScripts(global);
   RegisterSoundScripts(global);
+  RegisterPictureScripts(global);
 }
 
 void RegisterGlobalMediaScripts()

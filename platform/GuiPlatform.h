@@ -13,6 +13,7 @@
 #include "platform/MainWindowView.h"
 #include "platform/NativeControl.h"
 #include "platform/NativeMenu.h"
+#include "platform/NativePicture.h"
 #include "platform/SpeechOutput.h"
 #include "platform/TrayIconView.h"
 
@@ -60,6 +61,8 @@ public:
   virtual TSpeechOutput& speechOutput() = 0;
   // The audio library; its devices stay closed until the sound layer opens them.
   virtual TAudioLibrary& audio() = 0;
+  // Decoding and making pictures for the picture layer.
+  virtual TPictureLibrary& pictures() = 0;
   // The download dialog, modal to the form `owner` (nullptr: to the whole application),
   // hidden until its modal wait.
   virtual std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,

@@ -62,6 +62,11 @@ enum class TNativeKind {
   ListView,
   // A list of texts, one per item, with single, multiple or extended selection (NativeLists.h).
   ListBox,
+  // An area that runs a paint hook with a canvas at every paint (NativePaintBox.h). It clicks
+  // by itself on a left mouse click only, as a label; tab stop off at first.
+  PaintBox,
+  // A picture shown at its own size (NativePaintBox.h); it clicks as a paint box.
+  Image,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

@@ -13,7 +13,7 @@ packages=(
   # speech output (the speech-dispatcher client)
   libspeechd-dev
   # libraries
-  libssl-dev zlib1g-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libgumbo-dev
+  libssl-dev zlib1g-dev libpng-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libgumbo-dev
   # sound: OpenAL Soft, libsndfile and the stream decoders
   libopenal-dev libsndfile1-dev libvorbis-dev libflac-dev libmpg123-dev
   # tests, benchmarks, fuzzers

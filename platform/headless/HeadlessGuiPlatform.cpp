@@ -7,6 +7,7 @@
 #include "platform/headless/HeadlessLabel.h"
 #include "platform/headless/HeadlessLeafControls.h"
 #include "platform/headless/HeadlessLists.h"
+#include "platform/headless/HeadlessPaintBox.h"
 
 #include <algorithm>
 
@@ -85,6 +86,8 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::Label: control = std::make_unique<THeadlessLabel>(*this); break;
   case TNativeKind::ListView: control = std::make_unique<THeadlessListView>(*this); break;
   case TNativeKind::ListBox: control = std::make_unique<THeadlessListBox>(*this); break;
+  case TNativeKind::PaintBox: control = std::make_unique<THeadlessPaintBox>(*this); break;
+  case TNativeKind::Image: control = std::make_unique<THeadlessImage>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

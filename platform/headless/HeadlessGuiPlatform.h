@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessMainWindow.h"
 #include "platform/headless/HeadlessNativeControl.h"
 #include "platform/headless/HeadlessNativeMenu.h"
+#include "platform/headless/HeadlessPicture.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/headless/HeadlessTrayIcon.h"
 #include "platform/headless/VirtualMainLoop.h"
@@ -91,6 +92,7 @@ public:
   // The recorder, unless a test put another library in its place.
   TAudioLibrary& audio() override { return fAudioInUse ? *fAudioInUse : fAudio; }
   THeadlessAudio& audioRecorder() { return fAudio; }
+  THeadlessPictureLibrary& pictures() override { return fPictures; }
   std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
                                                             TDownloadDialogView::TEvents events) override;
   // The last download dialog created (nullptr before; it must still exist).
@@ -162,6 +164,7 @@ private:
   THeadlessSpeechOutput fSpeech;
   THeadlessAudio fAudio;
   TAudioLibrary* fAudioInUse = nullptr;
+  THeadlessPictureLibrary fPictures;
   THeadlessDownloadDialog* fDownloadDialog = nullptr;
   std::vector<THeadlessNativeControl*> fControls;
   std::vector<THeadlessNativeMenu*> fMenus;

@@ -112,11 +112,12 @@ QSize THeadlessNativeControl::extentAt(const QString& text, int points) const
 
 namespace {
 
-// The kinds that click at a left mouse click; a label and an edit click at nothing else.
+// The kinds that click at a left mouse click; a label, an edit, a paint box and an image click
+// at nothing else.
 bool clicksByItself(TNativeKind kind)
 {
   return kind == TNativeKind::Button || kind == TNativeKind::CheckBox || kind == TNativeKind::Label
-         || kind == TNativeKind::Edit;
+         || kind == TNativeKind::Edit || kind == TNativeKind::PaintBox || kind == TNativeKind::Image;
 }
 
 bool clicksOnKeys(TNativeKind kind)

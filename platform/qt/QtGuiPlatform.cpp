@@ -9,6 +9,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtNativeMenu.h"
+#include "platform/qt/QtPicture.h"
 #include "platform/qt/QtTrayIcon.h"
 #include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
@@ -134,6 +135,7 @@ public:
       fAudio = std::make_unique<TOpenALAudio>(createSystemAlDevices());
     return *fAudio;
   }
+  TPictureLibrary& pictures() override { return fPictures; }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -157,6 +159,7 @@ private:
   std::unique_ptr<TIdleInhibitor> fInhibitor;
   std::unique_ptr<TSpeechOutput> fSpeech;
   std::unique_ptr<TOpenALAudio> fAudio;
+  TQtPictureLibrary fPictures;
   QMetaObject::Connection fActivation;
 };
 

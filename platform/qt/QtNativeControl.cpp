@@ -7,6 +7,7 @@
 #include "platform/qt/QtLabel.h"
 #include "platform/qt/QtLeafControls.h"
 #include "platform/qt/QtLists.h"
+#include "platform/qt/QtPaintBox.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
@@ -94,6 +95,8 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::ComboBox:
   case TNativeKind::ListView:
   case TNativeKind::ListBox: break;
+  case TNativeKind::PaintBox:
+  case TNativeKind::Image: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -101,6 +104,12 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
 bool clicksByItself(TNativeKind kind)
 {
   return kind == TNativeKind::Button || kind == TNativeKind::CheckBox;
+}
+
+bool clicksAtRelease(TNativeKind kind)
+{
+  return kind == TNativeKind::Label || kind == TNativeKind::Edit || kind == TNativeKind::PaintBox
+         || kind == TNativeKind::Image;
 }
 
 // A left button released inside the widget.
@@ -351,6 +360,8 @@ QString TQtNativeControl::text() const
   case TNativeKind::ComboBox:
   case TNativeKind::ListView:
   case TNativeKind::ListBox: break;
+  case TNativeKind::PaintBox:
+  case TNativeKind::Image: break;
   }
   return fText;
 }
@@ -373,6 +384,8 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::ComboBox:
   case TNativeKind::ListView:
   case TNativeKind::ListBox: break;
+  case TNativeKind::PaintBox:
+  case TNativeKind::Image: break;
   }
   fText = text;
 }
@@ -427,10 +440,9 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
       event->accept();
       return true;
     }
-    // A label's or an edit's native click comes at the release of a left click inside it,
-    // before mouse-up.
-    if ((fKind == TNativeKind::Label || fKind == TNativeKind::Edit)
-        && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event)) && !notify(events().onClick))
+    // A label's, an edit's, a paint box's and an image's native click comes at the release of
+    // a left click inside it, before mouse-up.
+    if (clicksAtRelease(fKind) && clickedIn(*fWidget, *static_cast<QMouseEvent*>(event)) && !notify(events().onClick))
       return true;
     [[fallthrough]];
   case QEvent::MouseButtonPress:
@@ -618,6 +630,8 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
   case TNativeKind::Label: return std::make_unique<TQtLabel>(speech);
   case TNativeKind::ListView: return std::make_unique<TQtListView>(speech);
   case TNativeKind::ListBox: return std::make_unique<TQtListBox>(speech);
+  case TNativeKind::PaintBox: return std::make_unique<TQtPaintBox>(speech);
+  case TNativeKind::Image: return std::make_unique<TQtImage>(speech);
   default: break;
   }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);

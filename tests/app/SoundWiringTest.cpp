@@ -1,6 +1,7 @@
 // The sound layer in the core start-up with the program's subsystems: the audio library starts
 // first and stops last, the global store is the real one (and plays the friend sounds), the
-// settings list the library's devices, and the main window's recording switch runs on them.
+// settings list the library's devices, and the main window's recording switch runs on them;
+// the shared painter is the program's as well.
 #include "CoreFixture.h"
 
 #include "app/ProgramSubsystems.h"
@@ -9,10 +10,11 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "media/AudioManager.h"
+#include "media/Painter.h"
 
 namespace {
 
-// The fakes, except for the sound layer, which is the program's.
+// The fakes, except for the sound layer and the painter, which are the program's.
 class TRealAudioSubsystems : public TFakeSubsystems {
 public:
   using TFakeSubsystems::TFakeSubsystems;
@@ -28,6 +30,7 @@ public:
   }
   const IAudioDeviceList* audioDevices() override { return fReal.audioDevices(); }
   std::unique_ptr<TCoreSoundStore> createAudioManager() override { return fReal.createAudioManager(); }
+  std::unique_ptr<TObject> createPainter() override { return fReal.createPainter(); }
 
   TProgramSubsystems fReal{fLoop};
 };
@@ -66,6 +69,15 @@ TEST_F(SoundWiring, TheLibraryStartsFirstAndStopsLast)
   EXPECT_EQ(fTrace.mid(done), (TTrace{u"AudioDone started=0"_qs, u"quit"_qs}));
   EXPECT_EQ(GlobalSounds, nullptr);
   EXPECT_EQ(recorder().log().mid(recorder().log().size() - 2), (QStringList{u"close capture"_qs, u"close output"_qs}));
+}
+
+TEST_F(SoundWiring, TheSharedPainterLivesFromStartToStop)
+{
+  startWithRealAudio();
+  EXPECT_NE(dynamic_cast<TPainter*>(GlobalPainter), nullptr);
+  trayIcon().chooseMenuItem(TTrayForm::menuQuit);
+  fPlatform.mainLoop().drain();
+  EXPECT_EQ(GlobalPainter, nullptr);
 }
 
 TEST_F(SoundWiring, TheFriendSoundsPlayThroughTheGlobalStoreAtTheSettingsVolume)

@@ -132,6 +132,8 @@ const TUnregisteredRow kLeafRows[] = {
     {"addshortcutedit('s', 16449)", "TShortCutEdit"},
     {"addcombobox()", "TComboBox"},
     {"addLabel()", "TLabel"},
+    {"addImage('i')", "TImage"},
+    {"addPaintBox('pb', False, 1, 2, 3, 4)", "TPaintBox"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Factories,
@@ -141,8 +143,6 @@ INSTANTIATE_TEST_SUITE_P(Factories,
 
 const TUnregisteredRow kUnregisteredRows[] = {
     {"addChatPanel('chat')", "TChatPanel"},
-    {"addImage('i')", "TImage"},
-    {"addPaintBox('pb', False, 1, 2, 3, 4)", "TPaintBox"},
     {"addWebBrowser('w', 'text')", "TWebBrowser"},
     {"addCustomExPanel(nil, 'x')", "TCustomExPanel"},
     {"addCardsExPanel(nil, 'x', 1)", "TCardsExPanel"},

@@ -20,11 +20,13 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::DateEdit: return QAccessible::SpinBox;
   case TNativeKind::Edit: return QAccessible::EditableText;
   case TNativeKind::ComboBox: return QAccessible::ComboBox;
+  case TNativeKind::Image: return QAccessible::Graphic;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
   case TNativeKind::ListView:
   case TNativeKind::ListBox: break;
+  case TNativeKind::PaintBox: break;
   }
   return QAccessible::Client;
 }

@@ -1,0 +1,184 @@
+// Pictures over QImage and the canvas over QPainter: see QtPicture.h.
+#include "platform/qt/QtPicture.h"
+
+#include "platform/PngWriter.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor qtColor(TNativeColor color)
+{
+  return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QFont fontOf(const TNativeCanvasState& state)
+{
+  QFont font;
+  if (state.FontSize > 0)
+    font.setPointSize(state.FontSize);
+  return font;
+}
+
+} // namespace
+
+// ---- canvas
+
+template <typename F> void TQtPaintCanvas::paint(F&& draw)
+{
+  if (fPainter) {
+    fPainter->save();
+    draw(*fPainter);
+    fPainter->restore();
+    return;
+  }
+  QPainter painter(fImage);
+  draw(painter);
+}
+
+void TQtPaintCanvas::fillBlack(const QRect& rect)
+{
+  paint([&](QPainter& p) { p.fillRect(rect, Qt::black); });
+}
+
+void TQtPaintCanvas::drawText(QPoint topLeft, const QString& text)
+{
+  paint([&](QPainter& p) {
+    p.setFont(fontOf(state()));
+    p.setPen(qtColor(state().FontColor));
+    p.drawText(QRect(topLeft, textExtent(text)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  });
+}
+
+QSize TQtPaintCanvas::textExtent(const QString& text) const
+{
+  return QFontMetrics(fontOf(state())).size(Qt::TextSingleLine, text);
+}
+
+void TQtPaintCanvas::drawPicture(const TNativePicture& picture, QPoint topLeft)
+{
+  const QImage image = static_cast<const TQtPicture&>(picture).drawable();
+  paint([&](QPainter& p) { p.drawImage(topLeft, image); });
+}
+
+void TQtPaintCanvas::stretchPicture(const TNativePicture& picture, const QRect& target)
+{
+  const QImage image = static_cast<const TQtPicture&>(picture).drawable();
+  paint([&](QPainter& p) { p.drawImage(target, image); }); // nearest pixel: no smooth transform
+}
+
+void TQtPaintCanvas::setPixel(QPoint at, TNativeColor color)
+{
+  if (fImage) {
+    if (fImage->rect().contains(at))
+      fImage->setPixelColor(at, qtColor(color));
+    return;
+  }
+  paint([&](QPainter& p) { p.fillRect(QRect(at, QSize(1, 1)), qtColor(color)); });
+}
+
+void TQtPaintCanvas::rectangle(const QRect& rect)
+{
+  // The outline is a band of the pen's width inside the rectangle, as on the headless raster.
+  if (rect.width() <= 0 || rect.height() <= 0)
+    return;
+  const int pen = std::max(1, state().PenWidth);
+  const QColor penColor = qtColor(state().PenColor);
+  paint([&](QPainter& p) {
+    if (state().BrushSolid)
+      p.fillRect(rect, qtColor(state().BrushColor));
+    p.fillRect(QRect(rect.left(), rect.top(), rect.width(), pen), penColor);
+    p.fillRect(QRect(rect.left(), rect.bottom() - pen + 1, rect.width(), pen), penColor);
+    p.fillRect(QRect(rect.left(), rect.top(), pen, rect.height()), penColor);
+    p.fillRect(QRect(rect.right() - pen + 1, rect.top(), pen, rect.height()), penColor);
+  });
+}
+
+void TQtPaintCanvas::ellipse(const QRect& rect)
+{
+  if (rect.width() <= 0 || rect.height() <= 0)
+    return;
+  paint([&](QPainter& p) {
+    QPen pen(qtColor(state().PenColor), std::max(1, state().PenWidth));
+    p.setPen(pen);
+    p.setBrush(state().BrushSolid ? QBrush(qtColor(state().BrushColor)) : QBrush(Qt::NoBrush));
+    p.drawEllipse(rect.adjusted(0, 0, -1, -1));
+  });
+}
+
+void TQtPaintCanvas::line(QPoint from, QPoint to)
+{
+  if (from == to)
+    return;
+  paint([&](QPainter& p) {
+    // A flat cap leaves the end point out.
+    p.setPen(QPen(qtColor(state().PenColor), std::max(1, state().PenWidth), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(from, to);
+  });
+}
+
+// ---- picture
+
+TQtPicture::TQtPicture(QImage image, bool transparentBlack)
+    : fImage(std::move(image)), fTransparentBlack(transparentBlack)
+{}
+
+TNativeColor TQtPicture::pixel(QPoint at) const
+{
+  return SwapRedBlue(fImage.pixel(at));
+}
+
+QByteArray TQtPicture::savePng() const
+{
+  return writeRgb16Png(
+      fImage.size(), [this](int x, int y) { return pixel(QPoint(x, y)); }, fTransparentBlack);
+}
+
+QImage TQtPicture::drawable() const
+{
+  if (!fTransparentBlack)
+    return fImage;
+  QImage masked = fImage.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    for (int x = 0; x < masked.width(); ++x)
+      if ((line[x] & 0x00FFFFFF) == 0)
+        line[x] = 0;
+  }
+  return masked;
+}
+
+// ---- library
+
+std::unique_ptr<TNativePicture>
+TQtPictureLibrary::decode(const QByteArray& bytes, TPictureFormat format, int maxSide, QString& error)
+{
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format == TPictureFormat::Png ? "png" : "bmp");
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (size.width() > maxSide || size.height() > maxSide) {
+    error = u"Image is too large"_s;
+    return nullptr;
+  }
+  QImage image = reader.read();
+  if (image.isNull()) {
+    error = reader.errorString();
+    return nullptr;
+  }
+  return std::make_unique<TQtPicture>(std::move(image), false);
+}
+
+std::unique_ptr<TNativePicture> TQtPictureLibrary::blank(QSize size, bool transparentBlack)
+{
+  QImage image(size, QImage::Format_RGBX64);
+  image.fill(Qt::black);
+  return std::make_unique<TQtPicture>(std::move(image), transparentBlack);
+}
