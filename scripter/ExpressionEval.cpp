@@ -85,7 +85,7 @@ TVariant TScriptExpression::Evaluate(const QString& text)
   return CreateAndParse(text)->Calc();
 }
 
-// Forced inline into its two callers: the generic Calc and the assignment target.
+// Forced inline into its callers: the generic Calc, the assignment target and the append.
 [[gnu::always_inline]] inline void TScriptExpression::calcItems(qint32 count)
 {
   THtScriptParser* parser = fParser;
@@ -219,23 +219,28 @@ TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
     if (fMalformed)
       runtimeError(u"Error in expression"_s);
     calcItems(ItemsCount());
-    if (ctx.RunStackCount - base != 1)
-      runtimeError(u"Error in expression"_s);
-    TVariant result;
-    TExVariable* cell = ctx.RunStack[std::size_t(base)];
-    if (cell && !cell->IsTemp()) {
-      cell->GetValue(result);
-      if (result.isEmpty())
-        runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
-    } else if (cell) {
-      result = std::move(cell->FValue); // the temporary is filled afresh by its next use
-    }
-    resetRunStack(ctx, base);
-    return result;
+    return takeResult(ctx, base);
   } catch (...) {
     failed(base);
     throw;
   }
+}
+
+TVariant TScriptExpression::takeResult(TEvalContext& ctx, qint32 base)
+{
+  if (ctx.RunStackCount - base != 1)
+    runtimeError(u"Error in expression"_s);
+  TVariant result;
+  TExVariable* cell = ctx.RunStack[std::size_t(base)];
+  if (cell && !cell->IsTemp()) {
+    cell->GetValue(result);
+    if (result.isEmpty())
+      runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
+  } else if (cell) {
+    result = std::move(cell->FValue); // the temporary is filled afresh by its next use
+  }
+  resetRunStack(ctx, base);
+  return result;
 }
 
 void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
@@ -378,6 +383,70 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
     failed(ctx.RunStackCount);
     throw;
   }
+  return true;
+}
+
+// AppendFrom, step by step; each step leaves the engine as right's Calc and this Assign leave
+// it, so that only the text's copy is saved.
+bool TScriptExpression::appendFromShortcut(TScriptExpression& right)
+{
+  // 1. One engine, not halted, and a target cell whose text may grow in place.
+  THtScriptParser* parser = fParser;
+  if (!parser || right.fParser != parser || parser->Halted())
+    return false;
+  TEvalContext& ctx = evalContext();
+  TExVariable* cell = variableCell(ctx, fItems.front());
+  if (!cell || !cell->EditsTextInPlace())
+    return false;
+
+  // 2. Right's Calc up to its last item, the "+": the target's cell itself lies below the
+  //    piece, read by nobody yet (a halted run gets nothing written, as Assign leaves it).
+  parser->RunState.CurrentExpression = &right;
+  debugGate(parser, right.ScriptUnit);
+  if (parser->Halted()) {
+    Assign(TVariant(), eoNone);
+    return true;
+  }
+  parser->SetLastExecuted(right.ScriptPos);
+  const qint32 base = ctx.RunStackCount;
+  const qint32 last = right.ItemsCount() - 1;
+  TExVariable* piece = nullptr;
+  TVariant result;
+  try {
+    right.calcItems(last);
+    // 3. In place when the cell below is still the target's, the piece runs no read hook and
+    //    both are texts of one kind; the cap is checked as "+" checks it. Otherwise the
+    //    general "+".
+    piece = ctx.RunStackCount - base == 2 ? ctx.RunStack[std::size_t(base) + 1] : nullptr;
+    if (piece && ctx.RunStack[std::size_t(base)] == cell && !piece->HasReadHook() && !parser->Halted()
+        && appendsInPlace(*cell, piece->FValue)) {
+      requireAppendedSize(cell->FValue, piece->FValue);
+    } else {
+      piece = nullptr;
+      parser->RunState.CurrentExpression = &right;
+      (right.*right.fItems[std::size_t(last)].Proc)(eoPlus);
+      result = right.takeResult(ctx, base);
+    }
+  } catch (...) {
+    right.failed(base);
+    throw;
+  }
+  if (!piece) {
+    Assign(std::move(result), eoNone);
+    return true;
+  }
+  // 4. The write, as Assign makes it.
+  fIsAssign = true;
+  fAssignOperation = eoNone;
+  parser->RunState.CurrentExpression = this;
+  parser->SetLastExecuted(ScriptPos);
+  try {
+    appendInPlace(*cell, piece->FValue);
+  } catch (...) {
+    failed(base);
+    throw;
+  }
+  resetRunStack(ctx, base);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // TScriptExpression; nothing outside the expression uses it.
 #pragma once
 
+#include "core/ValueSize.h"
 #include "scripter/ExVariable.h"
 #include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptContext.h"
@@ -156,6 +157,51 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
       return;
     }
   temp->FValue = std::move(res);
+}
+
+// --- Appending to a variable's text in place ("s := s + piece", "s += piece") ---
+
+// Whether piece may be appended to the cell's own text in place with the outcome of "+" and
+// the write: the cell edits its text in place (TExVariable::EditsTextInPlace), "+"
+// concatenates the two, and the write leaves the result of the cell's own kind. That holds
+// for two texts of one kind; for a Unicode text and a wide-string piece (the result is
+// Unicode); and for a wide string and a Unicode piece in a cell declared a wide string (which
+// stores the Unicode result as one). A single-byte text takes only a single-byte piece: with
+// a Unicode piece "+" reads the whole text as UTF-8 first, which an invalid byte would change.
+inline bool appendsInPlace(const TExVariable& cell, const TVariant& piece)
+{
+  const TVarType kind = cell.FValue.type();
+  const TVarType pieceKind = piece.type();
+  if (pieceKind != kind && !(kind == varUString && pieceKind == varOleStr)
+      && !(kind == varOleStr && pieceKind == varUString && cell.DataType() == varOleStr))
+    return false;
+  return cell.EditsTextInPlace();
+}
+
+// The cap "+" checks before it concatenates ("Out of memory" past it).
+inline void requireAppendedSize(const TVariant& text, const TVariant& piece)
+{
+  if (text.type() == varString)
+    requireBytesLength(text.rawBytes().size() + piece.rawBytes().size());
+  else
+    requireTextLength(text.rawStr().size() + piece.rawStr().size());
+}
+
+// Appends piece (appendsInPlace holds) to the cell's text, copying it first only when it is
+// shared (the buffer grows geometrically, so n appends cost O(n) amortised), then runs the
+// cell's write hook as the write would.
+inline void appendInPlace(TExVariable& cell, const TVariant& piece)
+{
+  if (&piece == &cell.FValue) { // "s := s + s": the piece must outlive the append
+    const TVariant copy = piece;
+    appendInPlace(cell, copy);
+    return;
+  }
+  if (piece.type() == varString)
+    cell.FValue.mutableBytes().append(piece.rawBytes());
+  else
+    cell.FValue.mutableStr().append(piece.rawStr());
+  cell.NotifySet();
 }
 
 } // namespace exprstack
