@@ -585,15 +585,30 @@ void TScriptExpression::callByName(TExItem& item)
   runtimeError(u"Function %1 not found"_s.arg(item.MethodName));
 }
 
+// The frames a call-stack text keeps at each end of a deep stack: a runaway recursion's
+// 2,000 frames would make a message of about 40 KB that no one reads (and ExceptionMessage
+// gives it whole); the outermost frames tell how the run got there, the innermost where it
+// failed, and one line counts the calls left out between them.
+constexpr size_t kStackTextEndFrames = 20;
+
 void TScriptExpression::BuildExceptionStack(THtScriptParser* parser)
 {
   if (parser->RunState.ExceptionStack.isEmpty()) {
+    const auto& frames = parser->RunState.DebugStack;
+    const auto& lines = parser->RunState.DebugLineStack;
+    // Fewer than two calls left out are listed: a count line would say no less.
+    const size_t omitted = frames.size() > 2 * kStackTextEndFrames + 1 ? frames.size() - 2 * kStackTextEndFrames : 0;
     QString text;
-    for (size_t i = 0; i < parser->RunState.DebugStack.size(); ++i) {
-      const TScriptFunc* func = parser->RunState.DebugStack[i];
+    for (size_t i = 0; i < frames.size(); ++i) {
+      if (omitted != 0 && i == kStackTextEndFrames) {
+        text += u"... "_s + QString::number(omitted) + u" calls ...\r\n"_s;
+        i += omitted - 1;
+        continue;
+      }
+      const TScriptFunc* func = frames[i];
       if (func->ScriptUnit)
         text += func->ScriptUnit->ScriptUnitName() + u'.';
-      const qint32 line = i < parser->RunState.DebugLineStack.size() ? parser->RunState.DebugLineStack[i] : 0;
+      const qint32 line = i < lines.size() ? lines[i] : 0;
       text += func->Name() + u" ["_s + QString::number(line + 1) + u"]\r\n"_s;
     }
     parser->RunState.ExceptionStack = text;
