@@ -43,14 +43,25 @@ namespace {
   return true;
 }
 
+// Both operands of the binary shortcut as plain integers, and an operation on them the
+// shortcut gives as the operator does (see plainQuotient); false, nothing run, otherwise.
+[[gnu::always_inline]] inline bool
+fastOperands(const TEvalContext& ctx, const TExItem& a, const TExItem& b, TExOperation op, qint32& left, qint32& right)
+{
+  return fastOperand(ctx, a, left) && fastOperand(ctx, b, right)
+         && ((op != eoDivInt && op != eoMod) || plainQuotient(left, right));
+}
+
 // The binary shortcut's result: the integer operators' wrapping 32-bit results and the
-// comparisons of two integers, as the operators give them.
+// comparisons of two integers, as the operators give them (div and mod: plainQuotient holds).
 [[gnu::always_inline]] inline TVariant binaryResult(TExOperation op, qint32 left, qint32 right)
 {
   switch (op) {
   case eoPlus: return TVariant(qint32(quint32(left) + quint32(right)));
   case eoMinus: return TVariant(qint32(quint32(left) - quint32(right)));
   case eoMul: return TVariant(qint32(quint32(left) * quint32(right)));
+  case eoDivInt: return TVariant(left / right);
+  case eoMod: return TVariant(left % right);
   case eoEq: return TVariant(left == right);
   case eoNotEQ: return TVariant(left != right);
   case eoAbove: return TVariant(left > right);
@@ -96,9 +107,10 @@ TVariant TScriptExpression::Evaluate(const QString& text)
     if (item.FusedBinary && i + 2 < count) {
       qint32 left = 0;
       qint32 right = 0;
-      if (fastOperand(ctx, item, left) && fastOperand(ctx, fItems[std::size_t(i) + 1], right)) {
+      const TExOperation op = fItems[std::size_t(i) + 2].Operation;
+      if (fastOperands(ctx, item, fItems[std::size_t(i) + 1], op, left, right)) {
         // The operator's result in the slot's temporary, as the three items leave it.
-        pushTemp(ctx)->FValue = binaryResult(fItems[std::size_t(i) + 2].Operation, left, right);
+        pushTemp(ctx)->FValue = binaryResult(op, left, right);
         i += 2;
         continue;
       }
@@ -203,7 +215,7 @@ TVariant TScriptExpression::Calc()
   case TCalcShape::Binary: {
     qint32 left = 0;
     qint32 right = 0;
-    if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right))
+    if (fastOperands(ctx, fItems[0], fItems[1], fItems[2].Operation, left, right))
       return binaryResult(fItems[2].Operation, left, right);
     break;
   }
@@ -292,7 +304,7 @@ bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) cons
   case TCalcShape::Binary: {
     qint32 left = 0;
     qint32 right = 0;
-    if (!fastOperand(ctx, fItems[0], left) || !fastOperand(ctx, fItems[1], right))
+    if (!fastOperands(ctx, fItems[0], fItems[1], fItems[2].Operation, left, right))
       return false;
     value = binaryResult(fItems[2].Operation, left, right);
     return true;
@@ -308,7 +320,7 @@ bool TScriptExpression::CalcCondition()
   THtScriptParser* parser = fParser;
   if (fShape == TCalcShape::Binary && !fIsAssign && parser && !parser->Halted()) {
     const TExOperation op = fItems[2].Operation;
-    if (op != eoPlus && op != eoMinus && op != eoMul) {
+    if (op >= eoEq && op <= eoLessEq) { // ORDER: the comparisons lie together in TExOperation
       TEvalContext& ctx = evalContext();
       qint32 left = 0;
       qint32 right = 0;
@@ -353,10 +365,10 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   if (right.fShape == TCalcShape::Binary) {
     qint32 left = 0;
     qint32 other = 0;
-    if (!fastOperand(ctx, right.fItems[0], left) || !fastOperand(ctx, right.fItems[1], other))
-      return false;
     const TExOperation op = right.fItems[2].Operation;
-    isInteger = op == eoPlus || op == eoMinus || op == eoMul;
+    if (!fastOperands(ctx, right.fItems[0], right.fItems[1], op, left, other))
+      return false;
+    isInteger = op == eoPlus || op == eoMinus || op == eoMul || op == eoDivInt || op == eoMod;
     if (isInteger)
       integer = binaryResult(op, left, other).rawInt();
     else
@@ -458,6 +470,8 @@ static bool isFastOperator(const TExItem& item)
   case eoPlus: return item.Proc == &TScriptExpression::FastAdd;
   case eoMinus: return item.Proc == &TScriptExpression::FastSubtract;
   case eoMul: return item.Proc == &TScriptExpression::FastMultiply;
+  case eoDivInt:
+  case eoMod:
   case eoEq:
   case eoNotEQ:
   case eoAbove:

@@ -10,6 +10,7 @@
 #include "scripter/ScriptExpression.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace exprstack {
@@ -157,6 +158,13 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
       return;
     }
   temp->FValue = std::move(res);
+}
+
+// Whether div and mod of two 32-bit integers give a 32-bit integer: a zero divisor raises and
+// the lowest integer div -1 widens to 64 bits, both left to the general operation.
+VYND_EVAL_INLINE bool plainQuotient(qint32 left, qint32 right)
+{
+  return right != 0 && !(right == -1 && left == std::numeric_limits<qint32>::min());
 }
 
 // --- Appending to a variable's text in place ("s := s + piece", "s += piece") ---
