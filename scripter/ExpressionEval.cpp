@@ -181,9 +181,9 @@ TVariant TScriptExpression::Evaluate(const QString& text)
 //
 // The shapes classifyShape found are evaluated here without the run stack, with the results
 // the item loop gives them: the literal; the variable's value or "Variable %s is not
-// initialized"; two plain integers under an arithmetic or comparison operator. Anything
-// else (a read hook, an operand of another kind) goes to the item loop, nothing having been
-// read or run.
+// initialized"; two plain integers under an arithmetic or comparison operator, three under
+// two. Anything else (a read hook, an operand of another kind, a divisor plainQuotient does
+// not take) goes to the item loop, nothing having been read or run.
 TVariant TScriptExpression::Calc()
 {
   THtScriptParser* parser = Parser();
@@ -212,16 +212,42 @@ TVariant TScriptExpression::Calc()
       notInitialized(ctx, *cell);
     return cell->FValue;
   }
-  case TCalcShape::Binary: {
+  case TCalcShape::Binary:
+  case TCalcShape::Nested: {
+    TExOperation op = eoNone;
     qint32 left = 0;
     qint32 right = 0;
-    if (fastOperands(ctx, fItems[0], fItems[1], fItems[2].Operation, left, right))
-      return binaryResult(fItems[2].Operation, left, right);
+    if (fastOperation(ctx, op, left, right))
+      return binaryResult(op, left, right);
     break;
   }
   case TCalcShape::Generic: break;
   }
   return calcGeneric(ctx);
+}
+
+// Forced inline into its callers, the shortcuts of Calc, CalcCondition and the assignment.
+[[gnu::always_inline]] inline bool
+TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint32& left, qint32& right) const
+{
+  if (fShape == TCalcShape::Binary) {
+    op = fItems[2].Operation;
+    return fastOperands(ctx, fItems[0], fItems[1], op, left, right);
+  }
+  // Nested: "a b inner c op" is (a inner b) op c; "a b c inner op" is a op (b inner c).
+  op = fItems[4].Operation;
+  qint32 a = 0;
+  qint32 b = 0;
+  if (fItems[2].ItemType == TExItemType::xtOperation) {
+    if (!fastOperands(ctx, fItems[0], fItems[1], fItems[2].Operation, a, b) || !fastOperand(ctx, fItems[3], right))
+      return false;
+    left = qint32(binaryResult(fItems[2].Operation, a, b).rawInt());
+  } else {
+    if (!fastOperand(ctx, fItems[0], left) || !fastOperands(ctx, fItems[1], fItems[2], fItems[3].Operation, a, b))
+      return false;
+    right = qint32(binaryResult(fItems[3].Operation, a, b).rawInt());
+  }
+  return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
 }
 
 TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
@@ -288,7 +314,7 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
   calcAssignment();
 }
 
-// The value of a Constant or Binary shape, or of a Variable shape whose cell runs no hook and
+// The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
 // holds a value; false when the item loop must evaluate (nothing read or run then).
 bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) const
 {
@@ -301,12 +327,14 @@ bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) cons
     value = cell->FValue;
     return true;
   }
-  case TCalcShape::Binary: {
+  case TCalcShape::Binary:
+  case TCalcShape::Nested: {
+    TExOperation op = eoNone;
     qint32 left = 0;
     qint32 right = 0;
-    if (!fastOperands(ctx, fItems[0], fItems[1], fItems[2].Operation, left, right))
+    if (!fastOperation(ctx, op, left, right))
       return false;
-    value = binaryResult(fItems[2].Operation, left, right);
+    value = binaryResult(op, left, right);
     return true;
   }
   case TCalcShape::Generic: break;
@@ -318,13 +346,14 @@ bool TScriptExpression::CalcCondition()
 {
   // A comparison of two plain integers: Calc's engine state, then the comparison itself.
   THtScriptParser* parser = fParser;
-  if (fShape == TCalcShape::Binary && !fIsAssign && parser && !parser->Halted()) {
-    const TExOperation op = fItems[2].Operation;
+  if ((fShape == TCalcShape::Binary || fShape == TCalcShape::Nested) && !fIsAssign && parser && !parser->Halted()) {
+    const TExOperation op = fItems.back().Operation;
     if (op >= eoEq && op <= eoLessEq) { // ORDER: the comparisons lie together in TExOperation
       TEvalContext& ctx = evalContext();
+      TExOperation outer = eoNone;
       qint32 left = 0;
       qint32 right = 0;
-      if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right)) {
+      if (fastOperation(ctx, outer, left, right)) {
         parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
         if (parser->Halted())
@@ -362,11 +391,11 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   TVariant value;
   bool isInteger = false;
   qint32 integer = 0;
-  if (right.fShape == TCalcShape::Binary) {
+  if (right.fShape == TCalcShape::Binary || right.fShape == TCalcShape::Nested) {
+    TExOperation op = eoNone;
     qint32 left = 0;
     qint32 other = 0;
-    const TExOperation op = right.fItems[2].Operation;
-    if (!fastOperands(ctx, right.fItems[0], right.fItems[1], op, left, other))
+    if (!right.fastOperation(ctx, op, left, other))
       return false;
     isInteger = op == eoPlus || op == eoMinus || op == eoMul || op == eoDivInt || op == eoMod;
     if (isInteger)
@@ -505,6 +534,14 @@ void TScriptExpression::classifyShape()
   } else if (fItems.size() == 3 && isOperand(fItems[0]) && isOperand(fItems[1])
              && fItems[2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[2])) {
     fShape = TCalcShape::Binary;
+  } else if (fItems.size() == 5 && isOperand(fItems[0]) && isOperand(fItems[1])
+             && fItems[4].ItemType == TExItemType::xtOperation && isFastOperator(fItems[4])) {
+    // The inner operator gives an integer: arithmetic, no comparison.
+    const auto isInner = [](const TExItem& item) {
+      return item.ItemType == TExItemType::xtOperation && isFastOperator(item) && item.Operation < eoEq;
+    };
+    if ((isInner(fItems[2]) && isOperand(fItems[3])) || (isOperand(fItems[2]) && isInner(fItems[3])))
+      fShape = TCalcShape::Nested;
   }
 }
 

@@ -157,8 +157,10 @@ struct THtTypeStackItem {
 inline constexpr qint32 kClassRefType = 16384;
 
 class TScriptExpression : public TObject {
-  // Shapes Calc evaluates without the run stack (see classifyShape).
-  enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary };
+  // Shapes Calc evaluates without the run stack (see classifyShape). Nested: two operators
+  // of the shortcut over three plain operands, the inner one arithmetic ("s + i mod 7",
+  // "(i mod 3) = 0").
+  enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary, Nested };
 
 public:
   explicit TScriptExpression(THtScriptParser* parser = nullptr);
@@ -319,8 +321,8 @@ private:
   static void stackEffect(const TExItem& item, qint32& needs, qint32& gives);
 
   // --- evaluation (ExpressionEval.cpp) ---
-  // Shapes Calc evaluates without the run stack: one integer literal, one variable, and
-  // two such operands under one arithmetic or comparison operator. Set by Compile; the
+  // Shapes Calc evaluates without the run stack: one integer literal, one variable, two
+  // such operands under one arithmetic or comparison operator, and three under two. Set by Compile; the
   // shortcut falls back to the item loop whenever its operands are not plain integers.
   void classifyShape();
   TVariant calcGeneric(TEvalContext& ctx);
@@ -330,6 +332,10 @@ private:
   bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
   bool appendFromShortcut(TScriptExpression& right);
   bool fastValue(const TEvalContext& ctx, TVariant& value) const;
+  // The outer operator of a Binary or Nested shape and its two integer operands (a Nested
+  // shape's inner operation done); false when the item loop must evaluate (nothing read or
+  // run then).
+  bool fastOperation(const TEvalContext& ctx, TExOperation& op, qint32& left, qint32& right) const;
   [[noreturn]] void notInitialized(TEvalContext& ctx, const TExVariable& cell);
   [[noreturn]] static void noParser();
   void calcItems(qint32 count);
