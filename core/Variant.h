@@ -167,8 +167,6 @@ public:
 
   // The text of a code 8 or 258 value, for appending in place (detaches when shared).
   QString& mutableStr() noexcept { return fData.s; }
-  // The bytes of a code 256 value, for appending in place (detaches when shared).
-  QByteArray& mutableBytes() noexcept { return fData.a; }
 
   // --- Arrays (the caller has checked isArray) ---
   TVarType elementType() const noexcept { return TVarType(fType & ~varArray); }

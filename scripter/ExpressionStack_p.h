@@ -206,7 +206,7 @@ inline void appendInPlace(TExVariable& cell, const TVariant& piece)
     return;
   }
   if (piece.type() == varString)
-    cell.FValue.mutableBytes().append(piece.rawBytes());
+    cell.EditBytes([&piece](QByteArray& bytes) { bytes.append(piece.rawBytes()); });
   else
     cell.FValue.mutableStr().append(piece.rawStr());
   cell.NotifySet();

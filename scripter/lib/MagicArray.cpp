@@ -146,7 +146,7 @@ void MagicSetLength(THtScriptParser* Sender, TScriptStack& Params, qint32 StackT
   }
   if (!cell->HasReadHook() && cell->FValue.type() == varString) {
     requireBytesLength(length);
-    cell->FValue.mutableBytes().resize(length, '\0');
+    cell->EditBytes([length](QByteArray& bytes) { bytes.resize(length, '\0'); });
     return;
   }
   const TVariant value = cell->GetValue();

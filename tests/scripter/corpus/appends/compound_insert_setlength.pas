@@ -1,11 +1,12 @@
 // Every way of growing a variable's text at its end gives what one concatenation gives: "+="
 // of numbers' texts, Insert past the end, SetLength then a character write, single-byte
-// texts and wide strings, with pieces of their own kind and of the other kinds.
+// texts and wide strings, with pieces of their own kind and of the other kinds; a copy taken
+// before an append keeps its value.
 function Grown(n: integer): string;
 var
   i: integer;
   s, u, v: string;
-  b, p: AnsiString;
+  b, p, kept: AnsiString;
   w: WideString;
 begin
   s := '';
@@ -22,10 +23,12 @@ begin
     b := b + p;
     w := w + 'w';
   end;
+  kept := b;
+  b := b + p;
   b += 'z';
   result := s + ' ' + u + ' ' + v + ' ' + b + ' ' + IntToStr(Length(b)) + ' ' + w + ' ' + IntToStr(vartype(b))
-    + ' ' + IntToStr(vartype(w));
+    + ' ' + IntToStr(vartype(w)) + ' ' + IntToStr(Length(kept));
 end;
 
 print(Grown(12));
-// expect: 123456789101112 123456789101112 abcdefghijkl ééééééééééééz 25 wwwwwwwwwwww 256 8
+// expect: 123456789101112 123456789101112 abcdefghijkl éééééééééééééz 27 wwwwwwwwwwww 256 8 24
