@@ -1,8 +1,10 @@
 // The interpreter beside Lua 5.4 on the same programs: recursive fib(27), a loop of 10^7
-// integer additions, 10^5 string appends, and the parse of a generated 5,000-line script
-// (Lua: the same routines written in Lua, compiled without running). Each program is parsed
-// once outside the timing; an iteration is one call from the host. Goal: within 3x of Lua;
-// the whole parse under 20 ms.
+// integer additions, 10^5 string appends, 10^6 appends of one character (Lua: the same pieces
+// joined by table.concat, Lua's linear way), 10^6 mod operations, 10^6 reads of a text's
+// Length member, and the parse of a generated 5,000-line script (Lua: the same routines
+// written in Lua, compiled without running). Each program is parsed once outside the timing;
+// an iteration is one call from the host. Goals: fib, additions and mod within 1.5x of Lua,
+// the 10^6 appends within 0.5x, Length within 2x, the parse within 2.5x.
 //
 // The "debugger" pairs run fib and the additions on a second engine with a debugger
 // attached and a breakpoint on a line the programs never reach, so that every evaluation
@@ -57,6 +59,28 @@ begin
   result := n;
 end;
 
+function Mods(n: integer): integer;
+var
+  i, s: integer;
+begin
+  s := 0;
+  for i := 1 to n do
+    s := s + i mod 7;
+  result := s;
+end;
+
+function Lengths(n: integer): integer;
+var
+  i, s: integer;
+  t: string;
+begin
+  s := 0;
+  t := 'abc';
+  for i := 1 to n do
+    s := s + t.Length;
+  result := s;
+end;
+
 procedure Never;
 begin
   Adds(1);
@@ -64,7 +88,7 @@ end;
 )";
 
 // The line of Never's body (0-based in kOurPrograms), which holds code and never runs.
-constexpr qint32 kNeverLine = 32;
+constexpr qint32 kNeverLine = 54;
 
 const char kLuaPrograms[] = R"(
 function Fib(n)
@@ -87,11 +111,39 @@ function Appends(n)
   end
   return n
 end
+
+function Pieces(n)
+  local t = {}
+  for i = 1, n do
+    t[#t + 1] = 'x'
+  end
+  return #table.concat(t)
+end
+
+function Mods(n)
+  local s = 0
+  for i = 1, n do
+    s = s + i % 7
+  end
+  return s
+end
+
+function Lengths(n)
+  local s = 0
+  local t = 'abc'
+  for i = 1, n do
+    s = s + #t
+  end
+  return s
+end
 )";
 
 constexpr int kFibArgument = 27;
 constexpr int kAdditions = 10'000'000;
 constexpr int kAppends = 100'000;
+constexpr int kPieces = 1'000'000;
+constexpr int kMods = 1'000'000;
+constexpr int kLengths = 1'000'000;
 constexpr int kParseLines = 5000;
 
 // The smoke run under CTest (sanitizer builds included) only checks that every program
@@ -210,6 +262,18 @@ const TPair kPairs[] = {
     {"fib(27)", FibOurs, FibLua, "lua"},
     {"10^7 additions", AddsOurs, AddsLua, "lua"},
     {"10^5 appends", AppendsOurs, AppendsLua, "lua"},
+    {"10^6 appends",
+     [](benchmark::State& state) { runOurs(state, u"Appends", work(kPieces)); },
+     [](benchmark::State& state) { runLua(state, "Pieces", work(kPieces)); },
+     "lua"},
+    {"10^6 mod",
+     [](benchmark::State& state) { runOurs(state, u"Mods", work(kMods)); },
+     [](benchmark::State& state) { runLua(state, "Mods", work(kMods)); },
+     "lua"},
+    {"10^6 s.Length",
+     [](benchmark::State& state) { runOurs(state, u"Lengths", work(kLengths)); },
+     [](benchmark::State& state) { runLua(state, "Lengths", work(kLengths)); },
+     "lua"},
     {"fib(27) debugger", FibDebugged, FibLua, "lua"},
     {"10^7 additions debugger", AddsDebugged, AddsLua, "lua"},
     {"parse 5,000 lines", ParseOurs, ParseLua, "lua"},

@@ -58,6 +58,33 @@ public:
   // that a hook never runs more often than the plain path would run it.
   bool HasReadHook() const noexcept { return !fIsTemp && fEvents && fEvents->OnGetVar; }
 
+  // Whether the cell's text may be changed in place (FValue's text edited, then NotifySet)
+  // with the outcome of GetValue, the same edit on the copy and SetValue: no read hook, no
+  // record or meta object to release, and a text of a kind the declared type stores as it is.
+  bool EditsTextInPlace() const noexcept
+  {
+    const TVarType type = FValue.type();
+    return isStringVarType(type) && (type == fDataType || fDataType == 0 || fDataType == varVariant) && !HasReadHook()
+           && !IsRecord && !FMetaObject;
+  }
+
+  // Edits the bytes of a single-byte text the cell holds (code 256) in place: edit gets them
+  // unshared whenever the cell held the only reference, so that growing them reuses their
+  // room; they go back into the cell also when edit raises.
+  template <typename TEdit> void EditBytes(TEdit&& edit)
+  {
+    TVariant held = std::move(FValue);
+    QByteArray bytes = held.rawBytes();
+    held = TVariant(); // the cell's reference gone: bytes is the only one left when it was
+    try {
+      edit(bytes);
+    } catch (...) {
+      FValue = TVariant::ansiString(bytes);
+      throw;
+    }
+    FValue = TVariant::ansiString(bytes);
+  }
+
   // Releases a record the cell owned, converts value to the declared type (the conversion
   // error propagates and the old value stays) and stores it, then runs OnSetVar unless
   // temporary.

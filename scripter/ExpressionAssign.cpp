@@ -107,8 +107,13 @@ void TScriptExpression::storeAssignment(TExItem& item, const TVariant& value, TE
     if (operation == eoNone) {
       if (!storeRecordCopy(cell, value))
         cell->SetValue(value);
-    } else if (isCompound(operation))
+    } else if (operation == eoPlus && appendsInPlace(*cell, value)) {
+      // "s += piece" appends to the cell's own text, as "s := s + piece" does.
+      requireAppendedSize(cell->FValue, value);
+      appendInPlace(*cell, value);
+    } else if (isCompound(operation)) {
       cell->SetValue(varOp(cell->GetValue(), value, compoundOp(operation)));
+    }
     return;
   }
   if (item.ItemType != TExItemType::xtFunction || item.FuncType == TFuncType::ftFunction)

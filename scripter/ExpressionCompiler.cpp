@@ -112,27 +112,62 @@ bool TScriptExpression::hasSoundShape() const
   for (const TExItem& item : fItems) {
     qint32 needs = 0;
     qint32 gives = 0;
-    switch (item.ItemType) {
-    case TExItemType::xtOperation:
-      needs = (item.Operation == eoNot || item.Operation == eoUnarMinus || item.Operation == eoRef
-               || item.Operation == eoAddress)
-                  ? 1
-                  : 2;
-      gives = 1;
-      break;
-    case TExItemType::xtFunction:
-      needs = item.ParamCount + (item.FuncType != TFuncType::ftFunction && !item.ScriptClass ? 1 : 0);
-      gives = 1;
-      break;
-    case TExItemType::xtNone:
-    case TExItemType::xtBracket: break;
-    default: gives = 1; break;
-    }
+    stackEffect(item, needs, gives);
     if (depth < needs)
       return false;
     depth += gives - needs;
   }
   return true;
+}
+
+void TScriptExpression::stackEffect(const TExItem& item, qint32& needs, qint32& gives)
+{
+  needs = 0;
+  gives = 0;
+  switch (item.ItemType) {
+  case TExItemType::xtOperation:
+    needs = (item.Operation == eoNot || item.Operation == eoUnarMinus || item.Operation == eoRef
+             || item.Operation == eoAddress)
+                ? 1
+                : 2;
+    gives = 1;
+    break;
+  case TExItemType::xtFunction:
+    needs = item.ParamCount + (item.FuncType != TFuncType::ftFunction && !item.ScriptClass ? 1 : 0);
+    gives = 1;
+    break;
+  case TExItemType::xtNone:
+  case TExItemType::xtBracket: break;
+  default: gives = 1; break;
+  }
+}
+
+// The form is: the target's variable first, then items that leave exactly one value (the
+// piece) without ever taking the variable's slot, then the "+" the parser binds to FastAdd.
+void TScriptExpression::BindAppend(const TScriptExpression& right)
+{
+  fAppendSource = nullptr;
+  const std::vector<TExItem>& items = right.fItems;
+  if (fShape != TCalcShape::Variable || right.fMalformed || items.size() < 3)
+    return;
+  const TExItem& target = fItems.front();
+  const TExItem& first = items.front();
+  const TExItem& last = items.back();
+  if (first.ItemType != TExItemType::xtVar || first.Variable != target.Variable || first.LocalFunc != target.LocalFunc
+      || first.LocalIndex != target.LocalIndex || last.ItemType != TExItemType::xtOperation || last.Operation != eoPlus
+      || last.Proc != &TScriptExpression::FastAdd)
+    return;
+  qint32 depth = 0;
+  for (size_t i = 1; i + 1 < items.size(); ++i) {
+    qint32 needs = 0;
+    qint32 gives = 0;
+    stackEffect(items[i], needs, gives);
+    if (depth < needs)
+      return;
+    depth += gives - needs;
+  }
+  if (depth == 1)
+    fAppendSource = &right;
 }
 
 void TScriptExpression::compileExpression(THtTypeStackItem* resultType)

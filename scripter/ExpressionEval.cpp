@@ -43,14 +43,25 @@ namespace {
   return true;
 }
 
+// Both operands of the binary shortcut as plain integers, and an operation on them the
+// shortcut gives as the operator does (see plainQuotient); false, nothing run, otherwise.
+[[gnu::always_inline]] inline bool
+fastOperands(const TEvalContext& ctx, const TExItem& a, const TExItem& b, TExOperation op, qint32& left, qint32& right)
+{
+  return fastOperand(ctx, a, left) && fastOperand(ctx, b, right)
+         && ((op != eoDivInt && op != eoMod) || plainQuotient(left, right));
+}
+
 // The binary shortcut's result: the integer operators' wrapping 32-bit results and the
-// comparisons of two integers, as the operators give them.
+// comparisons of two integers, as the operators give them (div and mod: plainQuotient holds).
 [[gnu::always_inline]] inline TVariant binaryResult(TExOperation op, qint32 left, qint32 right)
 {
   switch (op) {
   case eoPlus: return TVariant(qint32(quint32(left) + quint32(right)));
   case eoMinus: return TVariant(qint32(quint32(left) - quint32(right)));
   case eoMul: return TVariant(qint32(quint32(left) * quint32(right)));
+  case eoDivInt: return TVariant(left / right);
+  case eoMod: return TVariant(left % right);
   case eoEq: return TVariant(left == right);
   case eoNotEQ: return TVariant(left != right);
   case eoAbove: return TVariant(left > right);
@@ -85,7 +96,7 @@ TVariant TScriptExpression::Evaluate(const QString& text)
   return CreateAndParse(text)->Calc();
 }
 
-// Forced inline into its two callers: the generic Calc and the assignment target.
+// Forced inline into its callers: the generic Calc, the assignment target and the append.
 [[gnu::always_inline]] inline void TScriptExpression::calcItems(qint32 count)
 {
   THtScriptParser* parser = fParser;
@@ -96,9 +107,10 @@ TVariant TScriptExpression::Evaluate(const QString& text)
     if (item.FusedBinary && i + 2 < count) {
       qint32 left = 0;
       qint32 right = 0;
-      if (fastOperand(ctx, item, left) && fastOperand(ctx, fItems[std::size_t(i) + 1], right)) {
+      const TExOperation op = fItems[std::size_t(i) + 2].Operation;
+      if (fastOperands(ctx, item, fItems[std::size_t(i) + 1], op, left, right)) {
         // The operator's result in the slot's temporary, as the three items leave it.
-        pushTemp(ctx)->FValue = binaryResult(fItems[std::size_t(i) + 2].Operation, left, right);
+        pushTemp(ctx)->FValue = binaryResult(op, left, right);
         i += 2;
         continue;
       }
@@ -169,9 +181,9 @@ TVariant TScriptExpression::Evaluate(const QString& text)
 //
 // The shapes classifyShape found are evaluated here without the run stack, with the results
 // the item loop gives them: the literal; the variable's value or "Variable %s is not
-// initialized"; two plain integers under an arithmetic or comparison operator. Anything
-// else (a read hook, an operand of another kind) goes to the item loop, nothing having been
-// read or run.
+// initialized"; two plain integers under an arithmetic or comparison operator, three under
+// two. Anything else (a read hook, an operand of another kind, a divisor plainQuotient does
+// not take) goes to the item loop, nothing having been read or run.
 TVariant TScriptExpression::Calc()
 {
   THtScriptParser* parser = Parser();
@@ -200,16 +212,42 @@ TVariant TScriptExpression::Calc()
       notInitialized(ctx, *cell);
     return cell->FValue;
   }
-  case TCalcShape::Binary: {
+  case TCalcShape::Binary:
+  case TCalcShape::Nested: {
+    TExOperation op = eoNone;
     qint32 left = 0;
     qint32 right = 0;
-    if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right))
-      return binaryResult(fItems[2].Operation, left, right);
+    if (fastOperation(ctx, op, left, right))
+      return binaryResult(op, left, right);
     break;
   }
   case TCalcShape::Generic: break;
   }
   return calcGeneric(ctx);
+}
+
+// Forced inline into its callers, the shortcuts of Calc, CalcCondition and the assignment.
+[[gnu::always_inline]] inline bool
+TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint32& left, qint32& right) const
+{
+  if (fShape == TCalcShape::Binary) {
+    op = fItems[2].Operation;
+    return fastOperands(ctx, fItems[0], fItems[1], op, left, right);
+  }
+  // Nested: "a b inner c op" is (a inner b) op c; "a b c inner op" is a op (b inner c).
+  op = fItems[4].Operation;
+  qint32 a = 0;
+  qint32 b = 0;
+  if (fItems[2].ItemType == TExItemType::xtOperation) {
+    if (!fastOperands(ctx, fItems[0], fItems[1], fItems[2].Operation, a, b) || !fastOperand(ctx, fItems[3], right))
+      return false;
+    left = qint32(binaryResult(fItems[2].Operation, a, b).rawInt());
+  } else {
+    if (!fastOperand(ctx, fItems[0], left) || !fastOperands(ctx, fItems[1], fItems[2], fItems[3].Operation, a, b))
+      return false;
+    right = qint32(binaryResult(fItems[3].Operation, a, b).rawInt());
+  }
+  return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
 }
 
 TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
@@ -219,23 +257,28 @@ TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
     if (fMalformed)
       runtimeError(u"Error in expression"_s);
     calcItems(ItemsCount());
-    if (ctx.RunStackCount - base != 1)
-      runtimeError(u"Error in expression"_s);
-    TVariant result;
-    TExVariable* cell = ctx.RunStack[std::size_t(base)];
-    if (cell && !cell->IsTemp()) {
-      cell->GetValue(result);
-      if (result.isEmpty())
-        runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
-    } else if (cell) {
-      result = std::move(cell->FValue); // the temporary is filled afresh by its next use
-    }
-    resetRunStack(ctx, base);
-    return result;
+    return takeResult(ctx, base);
   } catch (...) {
     failed(base);
     throw;
   }
+}
+
+TVariant TScriptExpression::takeResult(TEvalContext& ctx, qint32 base)
+{
+  if (ctx.RunStackCount - base != 1)
+    runtimeError(u"Error in expression"_s);
+  TVariant result;
+  TExVariable* cell = ctx.RunStack[std::size_t(base)];
+  if (cell && !cell->IsTemp()) {
+    cell->GetValue(result);
+    if (result.isEmpty())
+      runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
+  } else if (cell) {
+    result = std::move(cell->FValue); // the temporary is filled afresh by its next use
+  }
+  resetRunStack(ctx, base);
+  return result;
 }
 
 void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
@@ -271,7 +314,7 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
   calcAssignment();
 }
 
-// The value of a Constant or Binary shape, or of a Variable shape whose cell runs no hook and
+// The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
 // holds a value; false when the item loop must evaluate (nothing read or run then).
 bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) const
 {
@@ -284,12 +327,14 @@ bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) cons
     value = cell->FValue;
     return true;
   }
-  case TCalcShape::Binary: {
+  case TCalcShape::Binary:
+  case TCalcShape::Nested: {
+    TExOperation op = eoNone;
     qint32 left = 0;
     qint32 right = 0;
-    if (!fastOperand(ctx, fItems[0], left) || !fastOperand(ctx, fItems[1], right))
+    if (!fastOperation(ctx, op, left, right))
       return false;
-    value = binaryResult(fItems[2].Operation, left, right);
+    value = binaryResult(op, left, right);
     return true;
   }
   case TCalcShape::Generic: break;
@@ -301,13 +346,14 @@ bool TScriptExpression::CalcCondition()
 {
   // A comparison of two plain integers: Calc's engine state, then the comparison itself.
   THtScriptParser* parser = fParser;
-  if (fShape == TCalcShape::Binary && !fIsAssign && parser && !parser->Halted()) {
-    const TExOperation op = fItems[2].Operation;
-    if (op != eoPlus && op != eoMinus && op != eoMul) {
+  if ((fShape == TCalcShape::Binary || fShape == TCalcShape::Nested) && !fIsAssign && parser && !parser->Halted()) {
+    const TExOperation op = fItems.back().Operation;
+    if (op >= eoEq && op <= eoLessEq) { // ORDER: the comparisons lie together in TExOperation
       TEvalContext& ctx = evalContext();
+      TExOperation outer = eoNone;
       qint32 left = 0;
       qint32 right = 0;
-      if (fastOperand(ctx, fItems[0], left) && fastOperand(ctx, fItems[1], right)) {
+      if (fastOperation(ctx, outer, left, right)) {
         parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
         if (parser->Halted())
@@ -345,13 +391,13 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   TVariant value;
   bool isInteger = false;
   qint32 integer = 0;
-  if (right.fShape == TCalcShape::Binary) {
+  if (right.fShape == TCalcShape::Binary || right.fShape == TCalcShape::Nested) {
+    TExOperation op = eoNone;
     qint32 left = 0;
     qint32 other = 0;
-    if (!fastOperand(ctx, right.fItems[0], left) || !fastOperand(ctx, right.fItems[1], other))
+    if (!right.fastOperation(ctx, op, left, other))
       return false;
-    const TExOperation op = right.fItems[2].Operation;
-    isInteger = op == eoPlus || op == eoMinus || op == eoMul;
+    isInteger = op == eoPlus || op == eoMinus || op == eoMul || op == eoDivInt || op == eoMod;
     if (isInteger)
       integer = binaryResult(op, left, other).rawInt();
     else
@@ -381,6 +427,70 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   return true;
 }
 
+// AppendFrom, step by step; each step leaves the engine as right's Calc and this Assign leave
+// it, so that only the text's copy is saved.
+bool TScriptExpression::appendFromShortcut(TScriptExpression& right)
+{
+  // 1. One engine, not halted, and a target cell whose text may grow in place.
+  THtScriptParser* parser = fParser;
+  if (!parser || right.fParser != parser || parser->Halted())
+    return false;
+  TEvalContext& ctx = evalContext();
+  TExVariable* cell = variableCell(ctx, fItems.front());
+  if (!cell || !cell->EditsTextInPlace())
+    return false;
+
+  // 2. Right's Calc up to its last item, the "+": the target's cell itself lies below the
+  //    piece, read by nobody yet (a halted run gets nothing written, as Assign leaves it).
+  parser->RunState.CurrentExpression = &right;
+  debugGate(parser, right.ScriptUnit);
+  if (parser->Halted()) {
+    Assign(TVariant(), eoNone);
+    return true;
+  }
+  parser->SetLastExecuted(right.ScriptPos);
+  const qint32 base = ctx.RunStackCount;
+  const qint32 last = right.ItemsCount() - 1;
+  TExVariable* piece = nullptr;
+  TVariant result;
+  try {
+    right.calcItems(last);
+    // 3. In place when the cell below is still the target's, the piece runs no read hook and
+    //    both are texts of one kind; the cap is checked as "+" checks it. Otherwise the
+    //    general "+".
+    piece = ctx.RunStackCount - base == 2 ? ctx.RunStack[std::size_t(base) + 1] : nullptr;
+    if (piece && ctx.RunStack[std::size_t(base)] == cell && !piece->HasReadHook() && !parser->Halted()
+        && appendsInPlace(*cell, piece->FValue)) {
+      requireAppendedSize(cell->FValue, piece->FValue);
+    } else {
+      piece = nullptr;
+      parser->RunState.CurrentExpression = &right;
+      (right.*right.fItems[std::size_t(last)].Proc)(eoPlus);
+      result = right.takeResult(ctx, base);
+    }
+  } catch (...) {
+    right.failed(base);
+    throw;
+  }
+  if (!piece) {
+    Assign(std::move(result), eoNone);
+    return true;
+  }
+  // 4. The write, as Assign makes it.
+  fIsAssign = true;
+  fAssignOperation = eoNone;
+  parser->RunState.CurrentExpression = this;
+  parser->SetLastExecuted(ScriptPos);
+  try {
+    appendInPlace(*cell, piece->FValue);
+  } catch (...) {
+    failed(base);
+    throw;
+  }
+  resetRunStack(ctx, base);
+  return true;
+}
+
 // The operators the binary shortcut serves, each with the procedure the parser binds to it
 // (an item bound otherwise keeps the item loop).
 static bool isFastOperator(const TExItem& item)
@@ -389,6 +499,8 @@ static bool isFastOperator(const TExItem& item)
   case eoPlus: return item.Proc == &TScriptExpression::FastAdd;
   case eoMinus: return item.Proc == &TScriptExpression::FastSubtract;
   case eoMul: return item.Proc == &TScriptExpression::FastMultiply;
+  case eoDivInt:
+  case eoMod:
   case eoEq:
   case eoNotEQ:
   case eoAbove:
@@ -422,6 +534,14 @@ void TScriptExpression::classifyShape()
   } else if (fItems.size() == 3 && isOperand(fItems[0]) && isOperand(fItems[1])
              && fItems[2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[2])) {
     fShape = TCalcShape::Binary;
+  } else if (fItems.size() == 5 && isOperand(fItems[0]) && isOperand(fItems[1])
+             && fItems[4].ItemType == TExItemType::xtOperation && isFastOperator(fItems[4])) {
+    // The inner operator gives an integer: arithmetic, no comparison.
+    const auto isInner = [](const TExItem& item) {
+      return item.ItemType == TExItemType::xtOperation && isFastOperator(item) && item.Operation < eoEq;
+    };
+    if ((isInner(fItems[2]) && isOperand(fItems[3])) || (isOperand(fItems[2]) && isInner(fItems[3])))
+      fShape = TCalcShape::Nested;
   }
 }
 
@@ -516,15 +636,30 @@ void TScriptExpression::callByName(TExItem& item)
   runtimeError(u"Function %1 not found"_s.arg(item.MethodName));
 }
 
+// The frames a call-stack text keeps at each end of a deep stack: a runaway recursion's
+// 2,000 frames would make a message of about 40 KB that no one reads (and ExceptionMessage
+// gives it whole); the outermost frames tell how the run got there, the innermost where it
+// failed, and one line counts the calls left out between them.
+constexpr size_t kStackTextEndFrames = 20;
+
 void TScriptExpression::BuildExceptionStack(THtScriptParser* parser)
 {
   if (parser->RunState.ExceptionStack.isEmpty()) {
+    const auto& frames = parser->RunState.DebugStack;
+    const auto& lines = parser->RunState.DebugLineStack;
+    // Fewer than two calls left out are listed: a count line would say no less.
+    const size_t omitted = frames.size() > 2 * kStackTextEndFrames + 1 ? frames.size() - 2 * kStackTextEndFrames : 0;
     QString text;
-    for (size_t i = 0; i < parser->RunState.DebugStack.size(); ++i) {
-      const TScriptFunc* func = parser->RunState.DebugStack[i];
+    for (size_t i = 0; i < frames.size(); ++i) {
+      if (omitted != 0 && i == kStackTextEndFrames) {
+        text += u"... "_s + QString::number(omitted) + u" calls ...\r\n"_s;
+        i += omitted - 1;
+        continue;
+      }
+      const TScriptFunc* func = frames[i];
       if (func->ScriptUnit)
         text += func->ScriptUnit->ScriptUnitName() + u'.';
-      const qint32 line = i < parser->RunState.DebugLineStack.size() ? parser->RunState.DebugLineStack[i] : 0;
+      const qint32 line = i < lines.size() ? lines[i] : 0;
       text += func->Name() + u" ["_s + QString::number(line + 1) + u"]\r\n"_s;
     }
     parser->RunState.ExceptionStack = text;

@@ -259,6 +259,27 @@ void TScriptExpression::GenericOperation(TExOperation op)
   const TVariant right = refreshed(ctx.RunStack[std::size_t(top)]);
   TVariant& l = makeTemp(ctx, top - 1)->FValue;
   ctx.RunStackCount = top;
+  if (l.type() == varInteger && right.type() == varInteger) {
+    // Two integers, the common case, as the general operations give them.
+    const qint32 a = qint32(l.rawInt());
+    const qint32 b = qint32(right.rawInt());
+    switch (op) {
+    case eoDivInt:
+    case eoMod:
+      if (plainQuotient(a, b)) {
+        l.setRawInt(op == eoDivInt ? a / b : a % b);
+        return;
+      }
+      break;
+    case eoEq: l = TVariant(a == b); return;
+    case eoNotEQ: l = TVariant(a != b); return;
+    case eoAbove: l = TVariant(a > b); return;
+    case eoAboveEq: l = TVariant(a >= b); return;
+    case eoLess: l = TVariant(a < b); return;
+    case eoLessEq: l = TVariant(a <= b); return;
+    default: break;
+    }
+  }
   switch (op) {
   case eoDivInt: l = varOp(l, right, TVarOp::IntDivide); break;
   case eoMod: l = varOp(l, right, TVarOp::Modulus); break;

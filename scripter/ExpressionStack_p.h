@@ -3,12 +3,14 @@
 // TScriptExpression; nothing outside the expression uses it.
 #pragma once
 
+#include "core/ValueSize.h"
 #include "scripter/ExVariable.h"
 #include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptExpression.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace exprstack {
@@ -156,6 +158,58 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
       return;
     }
   temp->FValue = std::move(res);
+}
+
+// Whether div and mod of two 32-bit integers give a 32-bit integer: a zero divisor raises and
+// the lowest integer div -1 widens to 64 bits, both left to the general operation.
+VYND_EVAL_INLINE bool plainQuotient(qint32 left, qint32 right)
+{
+  return right != 0 && !(right == -1 && left == std::numeric_limits<qint32>::min());
+}
+
+// --- Appending to a variable's text in place ("s := s + piece", "s += piece") ---
+
+// Whether piece may be appended to the cell's own text in place with the outcome of "+" and
+// the write: the cell edits its text in place (TExVariable::EditsTextInPlace), "+"
+// concatenates the two, and the write leaves the result of the cell's own kind. That holds
+// for two texts of one kind; for a Unicode text and a wide-string piece (the result is
+// Unicode); and for a wide string and a Unicode piece in a cell declared a wide string (which
+// stores the Unicode result as one). A single-byte text takes only a single-byte piece: with
+// a Unicode piece "+" reads the whole text as UTF-8 first, which an invalid byte would change.
+inline bool appendsInPlace(const TExVariable& cell, const TVariant& piece)
+{
+  const TVarType kind = cell.FValue.type();
+  const TVarType pieceKind = piece.type();
+  if (pieceKind != kind && !(kind == varUString && pieceKind == varOleStr)
+      && !(kind == varOleStr && pieceKind == varUString && cell.DataType() == varOleStr))
+    return false;
+  return cell.EditsTextInPlace();
+}
+
+// The cap "+" checks before it concatenates ("Out of memory" past it).
+inline void requireAppendedSize(const TVariant& text, const TVariant& piece)
+{
+  if (text.type() == varString)
+    requireBytesLength(text.rawBytes().size() + piece.rawBytes().size());
+  else
+    requireTextLength(text.rawStr().size() + piece.rawStr().size());
+}
+
+// Appends piece (appendsInPlace holds) to the cell's text, copying it first only when it is
+// shared (the buffer grows geometrically, so n appends cost O(n) amortised), then runs the
+// cell's write hook as the write would.
+inline void appendInPlace(TExVariable& cell, const TVariant& piece)
+{
+  if (&piece == &cell.FValue) { // "s := s + s": the piece must outlive the append
+    const TVariant copy = piece;
+    appendInPlace(cell, copy);
+    return;
+  }
+  if (piece.type() == varString)
+    cell.EditBytes([&piece](QByteArray& bytes) { bytes.append(piece.rawBytes()); });
+  else
+    cell.FValue.mutableStr().append(piece.rawStr());
+  cell.NotifySet();
 }
 
 } // namespace exprstack

@@ -106,6 +106,26 @@ TVariant memberValue(TVarType declared, const TVariant& value)
   return value.isArray() && !holdsArrays ? TScriptExpression::SetToMask(value) : value;
 }
 
+// Whether name is member (lower-case ASCII) without regard to case, as a case-insensitive
+// comparison finds it. ASCII characters, all a member name has, are compared directly: an
+// ASCII character folds only to itself, so a difference there decides; any other character
+// (one that folds to an ASCII letter, as the Kelvin sign does) takes the full comparison.
+bool sameMemberName(QStringView name, QStringView member)
+{
+  if (name.size() != member.size())
+    return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    char16_t c = name[i].unicode();
+    if (c >= 0x80)
+      return name.compare(member, Qt::CaseInsensitive) == 0;
+    if (c >= u'A' && c <= u'Z')
+      c = char16_t(c + (u'a' - u'A'));
+    if (c != member[i].unicode())
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 TVariant TScriptExpression::SetToMask(const TVariant& value)
@@ -124,8 +144,8 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
 {
   // Compared in place: lower-casing the name would allocate on every call of a member.
   const QStringView name = item.MethodName;
-  auto is = [name](QStringView member) {
-    return name.size() == member.size() && name.compare(member, Qt::CaseInsensitive) == 0;
+  auto is = [name]<qsizetype N>(const char16_t(&member)[N]) {
+    return sameMemberName(name, QStringView(member, N - 1));
   };
   const TEvalContext& ctx = evalContext();
   const qint32 n = item.ParamCount;

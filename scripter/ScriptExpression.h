@@ -157,8 +157,10 @@ struct THtTypeStackItem {
 inline constexpr qint32 kClassRefType = 16384;
 
 class TScriptExpression : public TObject {
-  // Shapes Calc evaluates without the run stack (see classifyShape).
-  enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary };
+  // Shapes Calc evaluates without the run stack (see classifyShape). Nested: two operators
+  // of the shortcut over three plain operands, the inner one arithmetic ("s + i mod 7",
+  // "(i mod 3) = 0").
+  enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary, Nested };
 
 public:
   explicit TScriptExpression(THtScriptParser* parser = nullptr);
@@ -196,6 +198,24 @@ public:
       return false;
     return assignFromShortcut(right, operation);
   }
+
+  // The assignment statement "this := this + piece" of a text variable, with the piece
+  // appended to the cell's own text in place (BindAppend found the form): building a text of
+  // n pieces costs O(n) amortised instead of a copy per piece. The target's value is read
+  // after the piece is evaluated, as "+" reads it, and a text the cell shares with another
+  // variable, an array element or a host object is copied first, as every write copies it.
+  // Whenever the cell or the piece is not a text of one kind, the general "+" and write run.
+  // False, with nothing read, run or written, when the statement is not of that form.
+  bool AppendFrom(TScriptExpression& right, TExOperation operation)
+  {
+    if (fAppendSource != &right || operation != eoNone)
+      return false;
+    return appendFromShortcut(right);
+  }
+
+  // Records whether right (compiled, of this target's assignment) is "this + piece" with the
+  // target's variable as the left operand of its last "+", for AppendFrom.
+  void BindAppend(const TScriptExpression& right);
 
   // The truth of a condition: varToBoolean of Calc, a comparison of two plain integers
   // without a value on the way.
@@ -297,15 +317,25 @@ private:
   // --- compiling (ExpressionCompiler.cpp) ---
   void compileExpression(THtTypeStackItem* resultType);
   bool hasSoundShape() const;
+  // The run-stack slots item takes (needs) and leaves (gives).
+  static void stackEffect(const TExItem& item, qint32& needs, qint32& gives);
 
   // --- evaluation (ExpressionEval.cpp) ---
-  // Shapes Calc evaluates without the run stack: one integer literal, one variable, and
-  // two such operands under one arithmetic or comparison operator. Set by Compile; the
+  // Shapes Calc evaluates without the run stack: one integer literal, one variable, two
+  // such operands under one arithmetic or comparison operator, and three under two. Set by Compile; the
   // shortcut falls back to the item loop whenever its operands are not plain integers.
   void classifyShape();
   TVariant calcGeneric(TEvalContext& ctx);
+  // The single value left on the run stack above base, taken off: the cell's value (a named
+  // cell's read hook runs), "Error in expression" unless exactly one slot was left.
+  TVariant takeResult(TEvalContext& ctx, qint32 base);
   bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
+  bool appendFromShortcut(TScriptExpression& right);
   bool fastValue(const TEvalContext& ctx, TVariant& value) const;
+  // The outer operator of a Binary or Nested shape and its two integer operands (a Nested
+  // shape's inner operation done); false when the item loop must evaluate (nothing read or
+  // run then).
+  bool fastOperation(const TEvalContext& ctx, TExOperation& op, qint32& left, qint32& right) const;
   [[noreturn]] void notInitialized(TEvalContext& ctx, const TExVariable& cell);
   [[noreturn]] static void noParser();
   void calcItems(qint32 count);
@@ -342,6 +372,8 @@ private:
   bool fCompiled = false;
   bool fMalformed = false; // an item would take more operands than the stack holds
   TCalcShape fShape = TCalcShape::Generic;
+  // The right side whose "this + piece" form BindAppend found, else nullptr.
+  const TScriptExpression* fAppendSource = nullptr;
   THtScriptParser* fParser = nullptr;
   std::unique_ptr<THtScriptParser> fInternalParser;
   TScriptTokenizer* fTokenizer = nullptr;

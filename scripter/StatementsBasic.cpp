@@ -30,7 +30,7 @@ void TAssignStatement::Parse()
 TScriptExitResult TAssignStatement::Run()
 {
   if (Right) {
-    if (!Left->AssignFrom(*Right, Operation))
+    if (!Left->AssignFrom(*Right, Operation) && !Left->AppendFrom(*Right, Operation))
       Left->Assign(Right->Calc(), Operation);
   } else
     (void)Left->Calc();
@@ -45,6 +45,8 @@ void TAssignStatement::Compile()
     Left->fAssignOperation = Operation;
   }
   Left->Compile();
+  if (Right)
+    Left->BindAppend(*Right);
 }
 
 void TIfStatement::Parse()

@@ -137,6 +137,18 @@ void MagicSetLength(THtScriptParser* Sender, TScriptStack& Params, qint32 StackT
     cell->SetValue(TVariant::array(elementType, std::move(items)));
     return;
   }
+  // A Unicode or single-byte text of a cell without a read hook changes in place (copied
+  // first only when shared; growth reserves room geometrically).
+  if (!cell->HasReadHook() && cell->FValue.type() == varUString) {
+    requireTextLength(length);
+    cell->FValue.mutableStr().resize(length, QChar(0));
+    return;
+  }
+  if (!cell->HasReadHook() && cell->FValue.type() == varString) {
+    requireBytesLength(length);
+    cell->EditBytes([length](QByteArray& bytes) { bytes.resize(length, '\0'); });
+    return;
+  }
   const TVariant value = cell->GetValue();
   if (value.type() == varString) {
     requireBytesLength(length);

@@ -33,6 +33,16 @@ void MagicInsert(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop,
   args.RequireAtLeast(3, u"Insert"_s);
   const QString source = varToStr(args.Value(ParamCount - 3));
   TExVariable* cell = args.Variable(ParamCount - 2, u"Insert"_s);
+  if (cell->FValue.type() == varUString && cell->EditsTextInPlace()) {
+    // The cell's own text grows in place (copied first only when shared), so that inserting
+    // n pieces costs O(n) amortised where the text's tail has room.
+    QString& text = cell->FValue.mutableStr();
+    const qint64 index = qBound<qint64>(1, varToInt64(args.Value(ParamCount - 1)), text.size() + 1);
+    requireTextLength(text.size() + source.size());
+    text.insert(index - 1, source);
+    cell->NotifySet();
+    return;
+  }
   QString text = varToStr(cell->GetValue());
   const qint64 index = qBound<qint64>(1, varToInt64(args.Value(ParamCount - 1)), text.size() + 1);
   requireTextLength(text.size() + source.size());

@@ -95,6 +95,13 @@ void MagicInc(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qi
   TExVariable* cell = args.Variable(ParamCount - (withStep ? 2 : 1), u"Inc"_s);
   const TVariant x = cell->GetValue();
   const TVariant step = withStep ? args.Value(ParamCount - 1) : TVariant(qint32(1));
+  if (x.type() == varInteger && step.type() == varInteger) {
+    // An integer cell by an integer step, in place: the sum as below, written as SetValue would.
+    const qint32 sum = qint32(quint32(x.rawInt()) + quint32(step.rawInt()));
+    cell->SetInteger(sum);
+    Res = TVariant(sum);
+    return;
+  }
   TVariant updated;
   if (x.type() == varInteger)
     updated = TVariant(qint32(quint32(x.rawInt()) + quint32(varToInteger(step))));
@@ -119,7 +126,18 @@ void MagicDec(THtScriptParser* Sender, TScriptStack& Params, qint32 StackTop, qi
   const bool withStep = ParamCount >= 2;
   TExVariable* cell = args.Variable(ParamCount - (withStep ? 2 : 1), u"Dec"_s);
   const TVariant step = withStep ? args.Value(ParamCount - 1) : TVariant(qint32(1));
-  Res = varOp(cell->GetValue(), step, TVarOp::Subtract);
+  const TVariant x = cell->GetValue();
+  if (x.type() == varInteger && step.type() == varInteger) {
+    // An integer cell by an integer step whose difference fits 32 bits, in place: the
+    // difference "-" gives, written as SetValue would.
+    const qint64 difference = x.rawInt() - step.rawInt();
+    if (difference == qint64(qint32(difference))) {
+      cell->SetInteger(qint32(difference));
+      Res = TVariant(qint32(difference));
+      return;
+    }
+  }
+  Res = varOp(x, step, TVarOp::Subtract);
   cell->SetValue(Res);
 }
 
