@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,3 +216,66 @@ TEST(FlexGoldens, AgreeWithTheBrowserBeforeRounding)
   }
   EXPECT_EQ(failures, 0);
 }
+
+namespace {
+
+// A small tree in the golden file's node form with the browser's boxes (left, top, width,
+// height of each node in preorder), for the layouts where the engine once disagreed with it.
+struct TTreeRow {
+  const char* name;
+  std::vector<const char*> nodes; // "depth fields"
+  std::vector<std::array<double, 4>> boxes;
+};
+
+void PrintTo(const TTreeRow& ARow, std::ostream* AOut)
+{
+  *AOut << ARow.name;
+}
+
+const TTreeRow kTreeRows[] = {
+    {"GrowSharedWhateverTheChildOrder",
+     {"0 ac=flex-start fd=row maxh=100 maxw=250 minh=100 minw=250",
+      "1 ac=flex-start basis=90 fd=row",
+      "1 ac=flex-start fd=row grow=3 maxw=40",
+      "1 ac=flex-start fd=row grow=2 maxw=150"},
+     {{0, 0, 250, 100}, {0, 0, 90, 100}, {90, 0, 40, 100}, {130, 0, 120, 100}}},
+    {"GrowSharedWhateverTheChildOrderSwapped",
+     {"0 ac=flex-start fd=row maxh=100 maxw=250 minh=100 minw=250",
+      "1 ac=flex-start basis=90 fd=row",
+      "1 ac=flex-start fd=row grow=2 maxw=150",
+      "1 ac=flex-start fd=row grow=3 maxw=40"},
+     {{0, 0, 250, 100}, {0, 0, 90, 100}, {90, 0, 120, 100}, {210, 0, 40, 100}}},
+};
+
+class FlexFreshTrees : public testing::TestWithParam<TTreeRow> {};
+
+TEST_P(FlexFreshTrees, AgreeWithTheBrowser)
+{
+  const TTreeRow& row = GetParam();
+  TGoldenCase c;
+  for (const char* node : row.nodes) {
+    const std::string text(node);
+    const auto space = text.find(' ');
+    c.nodes.emplace_back(std::stoi(text.substr(0, space)), text.substr(space + 1));
+  }
+  std::vector<TFlexBox*> order;
+  std::unique_ptr<TFlexBox> root = BuildTree(c, order);
+  ASSERT_EQ(order.size(), row.boxes.size());
+  TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, TDirection::LTR, false);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const TFlexLayout& layout = order[i]->Layout();
+    const double got[4] = {layout.Position[TEdge::Left],
+                           layout.Position[TEdge::Top],
+                           layout.Dimensions[TFlexDimension::Width],
+                           layout.Dimensions[TFlexDimension::Height]};
+    EXPECT_TRUE(SameBox(got, row.boxes[i]))
+        << "node " << i << ": engine " << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows,
+                         FlexFreshTrees,
+                         testing::ValuesIn(kTreeRows),
+                         [](const testing::TestParamInfo<TTreeRow>& ARow) { return std::string(ARow.param.name); });
+
+} // namespace
