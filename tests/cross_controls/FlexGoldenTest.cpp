@@ -263,6 +263,18 @@ const TTreeRow kTreeRows[] = {
       "2 ac=flex-start fd=row",
       "2 ac=flex-start fd=row"},
      {{0, 0, 200, 100}, {0, 0, 30, 0}, {0, 0, 0, 0}, {30, 0, 0, 0}}},
+    {"WrappingColumnBreaksAtItsMaximumAndTakesItsLongestLine",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=column maxh=70 wrap=wrap",
+      "2 ac=flex-start fd=column minh=50",
+      "2 ac=flex-start fd=column minh=50"},
+     {{0, 0, 200, 300}, {0, 0, 0, 50}, {0, 0, 0, 50}, {0, 0, 0, 50}}},
+    {"WrappingColumnDoesNotBreakAtItsParentsSpace",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=60 maxw=200 minh=60 minw=200",
+      "1 ac=flex-start fd=column wrap=wrap",
+      "2 ac=flex-start fd=column minh=50",
+      "2 ac=flex-start fd=column minh=50"},
+     {{0, 0, 200, 60}, {0, 0, 0, 100}, {0, 0, 0, 50}, {0, 50, 0, 50}}},
 };
 
 class FlexFreshTrees : public testing::TestWithParam<TTreeRow> {};
