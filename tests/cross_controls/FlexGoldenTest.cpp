@@ -275,6 +275,12 @@ const TTreeRow kTreeRows[] = {
       "2 ac=flex-start fd=column minh=50",
       "2 ac=flex-start fd=column minh=50"},
      {{0, 0, 200, 60}, {0, 0, 0, 100}, {0, 0, 0, 50}, {0, 50, 0, 50}}},
+    {"NoRoomOnOneAxisLeavesTheOtherToTheContent",
+     {"0 ac=flex-start fd=column maxh=250 maxw=200 minh=250 minw=200",
+      "1 ac=flex-start ai=flex-start fd=row",
+      "2 ac=flex-start fd=column",
+      "3 ac=flex-start fd=row"},
+     {{0, 0, 200, 250}, {0, 0, 200, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
 };
 
 class FlexFreshTrees : public testing::TestWithParam<TTreeRow> {};
