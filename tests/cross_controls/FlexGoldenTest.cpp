@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -173,6 +174,16 @@ std::unique_ptr<TFlexBox> BuildTree(const TGoldenCase& ACase, std::vector<TFlexB
 
 } // namespace
 
+// A node's box as the layout left it: left, top, width, height.
+std::array<double, 4> LaidOutBox(const TFlexBox* ANode)
+{
+  const TFlexLayout& layout = ANode->Layout();
+  return {layout.Position[TEdge::Left],
+          layout.Position[TEdge::Top],
+          layout.Dimensions[TFlexDimension::Width],
+          layout.Dimensions[TFlexDimension::Height]};
+}
+
 bool SameBox(const double AGot[4], const std::array<double, 4>& AWant)
 {
   for (int k = 0; k < 4; ++k)
@@ -196,11 +207,8 @@ TEST(FlexGoldens, AgreeWithTheBrowserBeforeRounding)
     TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, c.direction, false);
     bool differsFromPlain = false;
     for (size_t i = 0; i < order.size(); ++i) {
-      const TFlexLayout& layout = order[i]->Layout();
-      const double got[4] = {layout.Position[TEdge::Left],
-                             layout.Position[TEdge::Top],
-                             layout.Dimensions[TFlexDimension::Width],
-                             layout.Dimensions[TFlexDimension::Height]};
+      const std::array<double, 4> box = LaidOutBox(order[i]);
+      const double* got = box.data();
       if (!c.plain.empty() && !SameBox(got, c.plain[i]))
         differsFromPlain = true;
       if (SameBox(got, c.boxes[i]))
@@ -299,11 +307,8 @@ TEST_P(FlexFreshTrees, AgreeWithTheBrowser)
   ASSERT_EQ(order.size(), row.boxes.size());
   TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, TDirection::LTR, false);
   for (size_t i = 0; i < order.size(); ++i) {
-    const TFlexLayout& layout = order[i]->Layout();
-    const double got[4] = {layout.Position[TEdge::Left],
-                           layout.Position[TEdge::Top],
-                           layout.Dimensions[TFlexDimension::Width],
-                           layout.Dimensions[TFlexDimension::Height]};
+    const std::array<double, 4> box = LaidOutBox(order[i]);
+    const double* got = box.data();
     EXPECT_TRUE(SameBox(got, row.boxes[i]))
         << "node " << i << ": engine " << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
   }
