@@ -19,6 +19,16 @@ TEST(FlexQuirks, SingleLineNotAligned)
   // CSS: the line is 40 high and centred (top 80). Here it fills the container.
   EXPECT_THAT(BoxOf(stretched), IsBox(0, 0, 30, 200));
   EXPECT_THAT(BoxOf(fixed), IsBox(30, 0, 30, 40));
+
+  // A single line whose basis overflows the main size takes its item's cross size, bounded by
+  // the container's own minimum and maximum (here both 200), and is not moved either. CSS: the
+  // line is as high as the empty item, 0, and centred (top 100).
+  auto overflowing = MakeRoot(100, 200);
+  overflowing->SetFlexWrap(TWrap::Wrap);
+  overflowing->SetAlignContent(TAlign::Center);
+  TFlexBox* wide = AddChild(overflowing.get(), [](TFlexBox* n) { n->SetMinWidth(150); });
+  LayoutUnrounded(overflowing.get());
+  EXPECT_THAT(BoxOf(wide), IsBox(0, 0, 150, 200));
 }
 
 TEST(FlexQuirks, WrapReverseMirrorsBorderBox)
