@@ -21,14 +21,18 @@ void TFlexAlgorithm::ResolveFlexibleLengths(TFlexPass& APass, TCollectFlexItemsR
     return ClampToMinMaxAndPadding(AChild, main, ASize, APass.InnerMain, APass.InnerWidth);
   };
 
-  // Pass 1: freeze the items whose bounds stop them.
+  // Pass 1: freeze the items whose bounds stop them. Every item is sized against the totals
+  // the line started with; the frozen items' factors come out of the totals only for pass 2, so
+  // the items frozen do not depend on the order of the children.
   float delta = 0;
+  const float shrinkTotal = ALine.TotalFlexShrinkScaledFactors;
+  const float growTotal = ALine.TotalFlexGrowFactors;
   for (TFlexBox* child : ALine.RelativeChildren) {
     const float basis = basisOf(child);
     if (ALine.RemainingFreeSpace < 0) {
       const float scaled = -ResolvedShrink(child) * basis;
       if (!FlexIsUndefined(scaled) && scaled != 0) {
-        const float size = basis + ALine.RemainingFreeSpace / ALine.TotalFlexShrinkScaledFactors * scaled;
+        const float size = basis + ALine.RemainingFreeSpace / shrinkTotal * scaled;
         const float clamped = bounded(child, size);
         if (!FlexIsUndefined(size) && !FlexIsUndefined(clamped) && size != clamped) {
           delta += clamped - basis;
@@ -38,7 +42,7 @@ void TFlexAlgorithm::ResolveFlexibleLengths(TFlexPass& APass, TCollectFlexItemsR
     } else if (!FlexIsUndefined(ALine.RemainingFreeSpace) && ALine.RemainingFreeSpace > 0) {
       const float grow = ResolvedGrow(child);
       if (!FlexIsUndefined(grow) && grow != 0) {
-        const float size = basis + ALine.RemainingFreeSpace / ALine.TotalFlexGrowFactors * grow;
+        const float size = basis + ALine.RemainingFreeSpace / growTotal * grow;
         const float clamped = bounded(child, size);
         if (!FlexIsUndefined(size) && !FlexIsUndefined(clamped) && size != clamped) {
           delta += clamped - basis;

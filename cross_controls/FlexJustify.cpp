@@ -61,8 +61,11 @@ void TFlexAlgorithm::JustifyLine(TFlexPass& APass, TCollectFlexItemsRowValues& A
     }
   }
 
-  // 5-6. Place the items.
+  // 5-6. Place the items; the spacing goes between them, none after the last.
   ALine.MainDim = leadPad + leading;
+  bool first = true;
+  // Flexing was skipped: the bases stand for the sizes (and no spacing is counted).
+  const bool basesOnly = !APass.Performing && APass.ModeCross == TMeasureMode::Exactly;
   ALine.CrossDim = 0;
   const bool baseline = HasBaselineLayout(node);
   float maxAscent = 0;
@@ -82,6 +85,9 @@ void TFlexAlgorithm::JustifyLine(TFlexPass& APass, TCollectFlexItemsRowValues& A
         position += leading;
       continue;
     }
+    if (!first && !basesOnly)
+      ALine.MainDim += between;
+    first = false;
     // An automatic margin takes its share of the free space, negative or not
     // (TFlexQuirk::AutoMarginTakesNegativeSpace).
     if (RawLeadingMargin(child, main).FUnits == TUnit::Auto)
@@ -92,7 +98,7 @@ void TFlexAlgorithm::JustifyLine(TFlexPass& APass, TCollectFlexItemsRowValues& A
       ALine.MainDim += remaining / static_cast<float>(autoMargins);
 
     const float marginMain = MarginForAxis(child, main, APass.InnerWidth).Unwrap();
-    if (!APass.Performing && APass.ModeCross == TMeasureMode::Exactly) {
+    if (basesOnly) {
       // Flexing was skipped: the basis within the item's bounds stands for its size, as in the
       // line break and in flexing (the raw basis would measure a bounded item larger than it
       // is laid out).
@@ -102,7 +108,7 @@ void TFlexAlgorithm::JustifyLine(TFlexPass& APass, TCollectFlexItemsRowValues& A
       continue;
     }
     const TFlexDimensionFloats& measured = child->FLayout.MeasuredDimensions;
-    ALine.MainDim += between + measured[DimensionOf(main)] + marginMain;
+    ALine.MainDim += measured[DimensionOf(main)] + marginMain;
     if (baseline) {
       const float ascent = BaselineOf(child) + LeadingMargin(child, TFlexDirection::Column, APass.InnerWidth).Unwrap();
       const float descent = measured[TFlexDimension::Height]

@@ -153,9 +153,15 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
   float totalOuterBasis = 0;
   ComputeChildrenFlexBasis(pass, AWidthMeasureMode, AHeightMeasureMode, totalOuterBasis);
 
-  // 9. A wrapping container whose items overflow an upper bound fills it exactly.
-  pass.BasisOverflows = pass.ModeMain != TMeasureMode::Undefined && totalOuterBasis > pass.InnerMain;
-  if (pass.Wrap && pass.BasisOverflows && pass.ModeMain == TMeasureMode::AtMost)
+  // 9. Where lines break. A wrapping row whose items overflow an upper bound fills it exactly,
+  // as a box sized to fit its content does. A wrapping column under an upper bound has no
+  // definite height: its lines break only at its own maximum (not at the space its parent
+  // leaves it), and it takes the size of its longest line.
+  float lineBreak = pass.InnerMain;
+  if (pass.Wrap && !pass.IsMainRow && pass.ModeMain == TMeasureMode::AtMost)
+    lineBreak = maxInnerMain.FIsUndefined ? kFlexUndefined : maxInnerMain.FValue;
+  pass.BasisOverflows = pass.ModeMain != TMeasureMode::Undefined && totalOuterBasis > lineBreak;
+  if (pass.Wrap && pass.IsMainRow && pass.BasisOverflows && pass.ModeMain == TMeasureMode::AtMost)
     pass.ModeMain = TMeasureMode::Exactly;
 
   // 10. Lines.
@@ -163,7 +169,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
   line.RelativeChildren.reserve(ANode->FChildCount);
   for (int start = 0; start < ANode->FChildCount;) {
     line.Reset();
-    CollectLine(ANode, AParentDirection, pass.MainOwner, pass.InnerWidth, pass.InnerMain, start, pass.LineCount, line);
+    CollectLine(ANode, AParentDirection, pass.MainOwner, pass.InnerWidth, lineBreak, start, pass.LineCount, line);
     const bool canSkipFlex = !APerformLayout && pass.ModeCross == TMeasureMode::Exactly;
 
     // 10.3 Without an exact main size the node's own minimum or maximum may set the space;

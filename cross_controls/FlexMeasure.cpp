@@ -93,8 +93,11 @@ bool TFlexAlgorithm::MeasureFixed(TFlexBox* ANode,
       !FlexIsUndefined(AAvailableWidth) && AWidthMode == TMeasureMode::AtMost && AAvailableWidth <= 0;
   const bool heightZero =
       !FlexIsUndefined(AAvailableHeight) && AHeightMode == TMeasureMode::AtMost && AAvailableHeight <= 0;
-  const bool bothExact = AWidthMode == TMeasureMode::Exactly && AHeightMode == TMeasureMode::Exactly;
-  if (!widthZero && !heightZero && !bothExact)
+  const bool widthExact = AWidthMode == TMeasureMode::Exactly;
+  const bool heightExact = AHeightMode == TMeasureMode::Exactly;
+  // No room on one axis says nothing of the other: an axis still measured by its content is
+  // laid out as usual.
+  if (!(widthExact || widthZero) || !(heightExact || heightZero))
     return false;
   const float marginRow = MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap();
   const float marginColumn = MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap();

@@ -10,7 +10,9 @@ enum class TFlexQuirk {
 
   // A wrapping container that holds a single line lays it out as a container that does not
   // wrap: the line fills the container's cross size (bounded by its minimum and maximum) and
-  // AlignContent does not move it.
+  // AlignContent does not move it. Where the items' outer bases overflow the main size, the
+  // line takes its items' cross size bounded by the container's own cross minimum and maximum
+  // instead, and AlignContent still does not move it.
   SingleLineNotAligned,
   // Wrap-reverse mirrors each item's border box within the container's whole box, so the
   // container's cross paddings and the items' cross margins swap sides.

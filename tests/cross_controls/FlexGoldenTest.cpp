@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +174,16 @@ std::unique_ptr<TFlexBox> BuildTree(const TGoldenCase& ACase, std::vector<TFlexB
 
 } // namespace
 
+// A node's box as the layout left it: left, top, width, height.
+std::array<double, 4> LaidOutBox(const TFlexBox* ANode)
+{
+  const TFlexLayout& layout = ANode->Layout();
+  return {layout.Position[TEdge::Left],
+          layout.Position[TEdge::Top],
+          layout.Dimensions[TFlexDimension::Width],
+          layout.Dimensions[TFlexDimension::Height]};
+}
+
 bool SameBox(const double AGot[4], const std::array<double, 4>& AWant)
 {
   for (int k = 0; k < 4; ++k)
@@ -195,11 +207,8 @@ TEST(FlexGoldens, AgreeWithTheBrowserBeforeRounding)
     TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, c.direction, false);
     bool differsFromPlain = false;
     for (size_t i = 0; i < order.size(); ++i) {
-      const TFlexLayout& layout = order[i]->Layout();
-      const double got[4] = {layout.Position[TEdge::Left],
-                             layout.Position[TEdge::Top],
-                             layout.Dimensions[TFlexDimension::Width],
-                             layout.Dimensions[TFlexDimension::Height]};
+      const std::array<double, 4> box = LaidOutBox(order[i]);
+      const double* got = box.data();
       if (!c.plain.empty() && !SameBox(got, c.plain[i]))
         differsFromPlain = true;
       if (SameBox(got, c.boxes[i]))
@@ -215,3 +224,99 @@ TEST(FlexGoldens, AgreeWithTheBrowserBeforeRounding)
   }
   EXPECT_EQ(failures, 0);
 }
+
+namespace {
+
+// A small tree in the golden file's node form with the browser's boxes (left, top, width,
+// height of each node in preorder), for the layouts where the engine once disagreed with it.
+struct TTreeRow {
+  const char* name;
+  std::vector<const char*> nodes; // "depth fields"
+  std::vector<std::array<double, 4>> boxes;
+};
+
+void PrintTo(const TTreeRow& ARow, std::ostream* AOut)
+{
+  *AOut << ARow.name;
+}
+
+const TTreeRow kTreeRows[] = {
+    {"GrowSharedWhateverTheChildOrder",
+     {"0 ac=flex-start fd=row maxh=100 maxw=250 minh=100 minw=250",
+      "1 ac=flex-start basis=90 fd=row",
+      "1 ac=flex-start fd=row grow=3 maxw=40",
+      "1 ac=flex-start fd=row grow=2 maxw=150"},
+     {{0, 0, 250, 100}, {0, 0, 90, 100}, {90, 0, 40, 100}, {130, 0, 120, 100}}},
+    {"GrowSharedWhateverTheChildOrderSwapped",
+     {"0 ac=flex-start fd=row maxh=100 maxw=250 minh=100 minw=250",
+      "1 ac=flex-start basis=90 fd=row",
+      "1 ac=flex-start fd=row grow=2 maxw=150",
+      "1 ac=flex-start fd=row grow=3 maxw=40"},
+     {{0, 0, 250, 100}, {0, 0, 90, 100}, {90, 0, 120, 100}, {210, 0, 40, 100}}},
+    {"SpaceBetweenAddsNoGapAfterTheLastItem",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=100 maxw=200 minh=100 minw=200",
+      "1 ac=flex-start fd=column jc=space-between minh=30",
+      "2 ac=flex-start fd=row",
+      "2 ac=flex-start fd=row"},
+     {{0, 0, 200, 100}, {0, 0, 0, 30}, {0, 0, 0, 0}, {0, 30, 0, 0}}},
+    {"SpaceAroundAddsNoGapAfterTheLastItem",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=100 maxw=200 minh=100 minw=200",
+      "1 ac=flex-start fd=column jc=space-around minh=30",
+      "2 ac=flex-start fd=row",
+      "2 ac=flex-start fd=row"},
+     {{0, 0, 200, 100}, {0, 0, 0, 30}, {0, 7.5, 0, 0}, {0, 22.5, 0, 0}}},
+    {"SpaceBetweenInARowAddsNoGapAfterTheLastItem",
+     {"0 ac=flex-start ai=flex-start fd=column maxh=100 maxw=200 minh=100 minw=200",
+      "1 ac=flex-start fd=row jc=space-between minw=30",
+      "2 ac=flex-start fd=row",
+      "2 ac=flex-start fd=row"},
+     {{0, 0, 200, 100}, {0, 0, 30, 0}, {0, 0, 0, 0}, {30, 0, 0, 0}}},
+    {"WrappingColumnBreaksAtItsMaximumAndTakesItsLongestLine",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=column maxh=70 wrap=wrap",
+      "2 ac=flex-start fd=column minh=50",
+      "2 ac=flex-start fd=column minh=50"},
+     {{0, 0, 200, 300}, {0, 0, 0, 50}, {0, 0, 0, 50}, {0, 0, 0, 50}}},
+    {"WrappingColumnDoesNotBreakAtItsParentsSpace",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=60 maxw=200 minh=60 minw=200",
+      "1 ac=flex-start fd=column wrap=wrap",
+      "2 ac=flex-start fd=column minh=50",
+      "2 ac=flex-start fd=column minh=50"},
+     {{0, 0, 200, 60}, {0, 0, 0, 100}, {0, 0, 0, 50}, {0, 50, 0, 50}}},
+    {"NoRoomOnOneAxisLeavesTheOtherToTheContent",
+     {"0 ac=flex-start fd=column maxh=250 maxw=200 minh=250 minw=200",
+      "1 ac=flex-start ai=flex-start fd=row",
+      "2 ac=flex-start fd=column",
+      "3 ac=flex-start fd=row"},
+     {{0, 0, 200, 250}, {0, 0, 200, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+};
+
+class FlexFreshTrees : public testing::TestWithParam<TTreeRow> {};
+
+TEST_P(FlexFreshTrees, AgreeWithTheBrowser)
+{
+  const TTreeRow& row = GetParam();
+  TGoldenCase c;
+  for (const char* node : row.nodes) {
+    const std::string text(node);
+    const auto space = text.find(' ');
+    c.nodes.emplace_back(std::stoi(text.substr(0, space)), text.substr(space + 1));
+  }
+  std::vector<TFlexBox*> order;
+  std::unique_ptr<TFlexBox> root = BuildTree(c, order);
+  ASSERT_EQ(order.size(), row.boxes.size());
+  TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, TDirection::LTR, false);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const std::array<double, 4> box = LaidOutBox(order[i]);
+    const double* got = box.data();
+    EXPECT_TRUE(SameBox(got, row.boxes[i]))
+        << "node " << i << ": engine " << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows,
+                         FlexFreshTrees,
+                         testing::ValuesIn(kTreeRows),
+                         [](const testing::TestParamInfo<TTreeRow>& ARow) { return std::string(ARow.param.name); });
+
+} // namespace

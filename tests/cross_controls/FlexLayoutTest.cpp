@@ -209,7 +209,8 @@ TEST(FlexLayout, AlignContentOfSeveralLines)
 
 TEST(FlexLayout, LinesWithoutCrossSizeFollowEachOther)
 {
-  // A wrapping column inside a content-sized row: no cross size to share, lines from the padding.
+  // A wrapping column inside a content-sized row: no cross size to share, lines from the padding;
+  // they break at the column's maximum and the column is as high as its longest line.
   auto root = MakeRoot(300, 100);
   root->SetAlignItems(TAlign::FlexStart);
   TFlexBox* column = AddChild(root.get(), [](TFlexBox* n) {
@@ -222,7 +223,7 @@ TEST(FlexLayout, LinesWithoutCrossSizeFollowEachOther)
   TFlexBox* a = AddSized(column, 20, 30);
   TFlexBox* b = AddSized(column, 25, 30);
   LayoutUnrounded(root.get());
-  EXPECT_THAT(BoxOf(column), IsBox(0, 0, 49, 50));
+  EXPECT_THAT(BoxOf(column), IsBox(0, 0, 49, 30));
   EXPECT_THAT(BoxOf(a), IsBox(4, 0, 20, 30));
   EXPECT_THAT(BoxOf(b), IsBox(24, 0, 25, 30));
 }

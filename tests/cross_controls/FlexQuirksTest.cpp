@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 TEST(FlexQuirks, SingleLineNotAligned)
 {
@@ -17,6 +19,16 @@ TEST(FlexQuirks, SingleLineNotAligned)
   // CSS: the line is 40 high and centred (top 80). Here it fills the container.
   EXPECT_THAT(BoxOf(stretched), IsBox(0, 0, 30, 200));
   EXPECT_THAT(BoxOf(fixed), IsBox(30, 0, 30, 40));
+
+  // A single line whose basis overflows the main size takes its item's cross size, bounded by
+  // the container's own minimum and maximum (here both 200), and is not moved either. CSS: the
+  // line is as high as the empty item, 0, and centred (top 100).
+  auto overflowing = MakeRoot(100, 200);
+  overflowing->SetFlexWrap(TWrap::Wrap);
+  overflowing->SetAlignContent(TAlign::Center);
+  TFlexBox* wide = AddChild(overflowing.get(), [](TFlexBox* n) { n->SetMinWidth(150); });
+  LayoutUnrounded(overflowing.get());
+  EXPECT_THAT(BoxOf(wide), IsBox(0, 0, 150, 200));
 }
 
 TEST(FlexQuirks, WrapReverseMirrorsBorderBox)
@@ -118,16 +130,26 @@ TEST(FlexQuirks, ShrinkScaledByPaddedBasis)
 
 TEST(FlexQuirks, OneFreezingRound)
 {
-  auto root = MakeRoot(300, 50);
-  TFlexBox* a = AddChild(root.get(), [](TFlexBox* n) { n->SetFlexBasis(0), n->SetFlexGrow(1), n->SetMaxWidth(120); });
-  TFlexBox* b = AddChild(root.get(), [](TFlexBox* n) { n->SetFlexBasis(0), n->SetFlexGrow(1), n->SetMaxWidth(50); });
-  TFlexBox* c = AddChild(root.get(), [](TFlexBox* n) { n->SetFlexBasis(0), n->SetFlexGrow(1); });
-  LayoutUnrounded(root.get());
-  // The freezing pass freezes b at 50; a, within its bound then, would get 125 in the sizing
-  // pass and is clamped to 120, and its 5 are not given to c (CSS freezes again: 120, 50, 130).
-  EXPECT_EQ(BoxOf(a).width, 120);
-  EXPECT_EQ(BoxOf(b).width, 50);
-  EXPECT_EQ(BoxOf(c).width, 125);
+  // The same three items in every order give the same widths.
+  const std::function<void(TFlexBox*)> styles[] = {
+      [](TFlexBox* n) { n->SetFlexBasis(0), n->SetFlexGrow(1), n->SetMaxWidth(120); },
+      [](TFlexBox* n) { n->SetFlexBasis(0), n->SetFlexGrow(1), n->SetMaxWidth(50); },
+      [](TFlexBox* n) { n->SetFlexBasis(0), n->SetFlexGrow(1); }};
+  int order[] = {0, 1, 2};
+  do {
+    auto root = MakeRoot(300, 50);
+    TFlexBox* items[3];
+    for (int i : order)
+      items[i] = AddChild(root.get(), styles[i]);
+    LayoutUnrounded(root.get());
+    // The freezing pass freezes the second at 50; the first, within its bound then, would get
+    // 125 in the sizing pass and is clamped to 120, and its 5 are not given to the third (CSS
+    // freezes again: 120, 50, 130).
+    const std::string at = "order " + std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]);
+    EXPECT_EQ(BoxOf(items[0]).width, 120) << at;
+    EXPECT_EQ(BoxOf(items[1]).width, 50) << at;
+    EXPECT_EQ(BoxOf(items[2]).width, 125) << at;
+  } while (std::next_permutation(std::begin(order), std::end(order)));
 }
 
 TEST(FlexQuirks, MaxBeforeMin)

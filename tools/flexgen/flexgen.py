@@ -17,11 +17,13 @@ quirk's own expectation: the browser's layout of the same tree rewritten so that
 what the quirk prescribes (the browser's plain boxes follow as `p` lines). Trees in which a
 quirk would show that CSS cannot be made to express are drawn again; their number is printed.
 
-Usage: flexgen.py [--trees N] [--seed S] [--out FILE] [--chromium PATH]
+Usage: flexgen.py [--trees N] [--seed S]... [--out FILE] [--chromium PATH] [--jobs J]
+Each seed draws N trees of its own; the file holds them all, seed after seed.
 Needs Debian's chromium (not part of the build); run as root it is started with --no-sandbox.
 """
 
 import argparse
+import concurrent.futures
 import html
 import json
 import os
@@ -188,6 +190,16 @@ function walk(el, out) {
   }
   for (const c of el.children) walk(c, out);
 }
+// An item's margin box along its container's main axis, in the flow's order (a reversed flow is
+// negated so that positions always grow along it). Lines are told apart by margin boxes: two
+// items of one line may touch only through their margins, and an item's border box may then start
+// before the previous one's ends.
+function mainSpan(c, column, reverse) {
+  const ccs = getComputedStyle(c), r = c.getBoundingClientRect(), px = v => parseFloat(v) || 0;
+  const lo = column ? r.top - px(ccs.marginTop) : r.left - px(ccs.marginLeft);
+  const hi = column ? r.bottom + px(ccs.marginBottom) : r.right + px(ccs.marginRight);
+  return reverse ? [-hi, -lo] : [lo, hi];
+}
 // Wrapping containers laid out on a single line: along the flow of the main axis every visible
 // in-flow item starts where the previous one ended or later. A container rewritten not to wrap
 // (data-single) is looked at as the wrapping one it stands for: its items must still fit its
@@ -208,8 +220,7 @@ function singleLineWraps(el, out, path, multi) {
       const ccs = getComputedStyle(c);
       if (ccs.display === 'none') continue;
       const r = c.getBoundingClientRect();
-      const start = column ? (reverse ? -r.bottom : r.top) : (reverse ? -r.right : r.left);
-      const end = start + (column ? r.height : r.width);
+      const [start, end] = mainSpan(c, column, reverse);
       if (last !== null && start < last - 0.01) { lines++; lineCross.push(0); }
       last = end;
       const outer = column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
@@ -329,8 +340,9 @@ function clampBases(el) {
     [c.style.flexGrow, c.style.flexShrink, c.style[minKey], c.style[maxKey]] = saved;
     const bounded = base > max ? max : (base < min ? min : base);
     if (Math.abs(bounded - base) > 0.001) {
+      // The item's main size stays as it is: a size the ContentSizeCountsBasis rewriting gave it
+      // is what its container's content size counts.
       c.style.flexBasis = bounded + 'px';
-      if (row) c.style.width = 'auto'; else c.style.height = 'auto';
       changed = true;
     }
   }
@@ -344,10 +356,9 @@ function countLines(el) {
   let lines = 1, last = null;
   for (const c of el.children) {
     if (getComputedStyle(c).display === 'none') continue;
-    const r = c.getBoundingClientRect();
-    const start = column ? (reverse ? -r.bottom : r.top) : (reverse ? -r.right : r.left);
+    const [start, end] = mainSpan(c, column, reverse);
     if (last !== null && start < last - 0.01) lines++;
-    last = start + (column ? r.height : r.width);
+    last = end;
   }
   return lines;
 }
@@ -475,8 +486,23 @@ document.getElementById('out').textContent = JSON.stringify(result);
 """
 
 
+# Cases per page: the page's script lays a page out again at every style it tries, so a long
+# page is slow; short pages are rendered by several browsers side by side.
+PAGE_CASES = 50
+# Browsers run at once (set by --jobs).
+JOBS = 4
+
+
 def render(cases, chromium, rewrites=()):
     """Boxes and single-line wrapping containers of each (tree, direction) case."""
+    chunks = [cases[i:i + PAGE_CASES] for i in range(0, len(cases), PAGE_CASES)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=JOBS) as pool:
+        pages = list(pool.map(lambda chunk: render_page(chunk, chromium, rewrites), chunks))
+    return [r for page in pages for r in page]
+
+
+def render_page(cases, chromium, rewrites):
+    """render() for one page of cases."""
     body = []
     top = 0
     for tree, direction in cases:
@@ -583,13 +609,15 @@ def write_case(out, index, tree, direction, tags, boxes, plain):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--trees", type=int, default=500)
-    ap.add_argument("--seed", type=int, default=9)
+    ap.add_argument("--seed", type=int, action="append")
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "cross_controls",
                                                   "data", "flex_goldens.txt"))
     ap.add_argument("--chromium", default="chromium")
+    ap.add_argument("--jobs", type=int, default=JOBS)
     args = ap.parse_args()
+    seeds = args.seed or [9]
+    globals()["JOBS"] = max(1, args.jobs)
 
-    rng = random.Random(args.seed)
     # Quirks CSS cannot be made to express; trees where they show are drawn again:
     # NegativeSpaceSpread: space-around and space-evenly share out negative free space.
     # ShrinkScaledByPaddedBasis: shrinking is scaled by the basis with its padding.
@@ -633,29 +661,32 @@ def main():
     # Why trees were drawn again: each reason with the number of trees it showed in, in the
     # plain layout or only in the rewritten one.
     trees, plain, expected, dropped, why = [], [], [], 0, {}
-    while len(trees) < args.trees:
-        batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
-        cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
-        r = render(cases, args.chromium)
-        e = rewrite(cases, r, QUIRKS)
-        for i, t in enumerate(batch):
-            pair = (2 * i, 2 * i + 1)
-            seen, rewritten = set(), set()
-            for k in pair:
-                seen.update(r[k]["drop"])
-                rewritten.update(e[k]["drop"])
-                if r[k]["multi"] != e[k]["multi"] or any(p not in r[k]["single"] for p in e[k]["single"]):
-                    rewritten.add("LinesChangedByRewriting")
-            if seen or rewritten:
-                dropped += 1
-                for name in seen:
-                    why[name, "plain"] = why.get((name, "plain"), 0) + 1
-                for name in rewritten - seen:
-                    why[name, "rewritten"] = why.get((name, "rewritten"), 0) + 1
-                continue
-            trees.append(t)
-            plain += [r[k] for k in pair]
-            expected += [e[k] for k in pair]
+    for seed in seeds:
+        rng = random.Random(seed)
+        wanted = len(trees) + args.trees
+        while len(trees) < wanted:
+            batch = [gen_tree(rng) for _ in range(wanted - len(trees))]
+            cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
+            r = render(cases, args.chromium)
+            e = rewrite(cases, r, QUIRKS)
+            for i, t in enumerate(batch):
+                pair = (2 * i, 2 * i + 1)
+                seen, rewritten = set(), set()
+                for k in pair:
+                    seen.update(r[k]["drop"])
+                    rewritten.update(e[k]["drop"])
+                    if r[k]["multi"] != e[k]["multi"] or any(p not in r[k]["single"] for p in e[k]["single"]):
+                        rewritten.add("LinesChangedByRewriting")
+                if seen or rewritten:
+                    dropped += 1
+                    for name in seen:
+                        why[name, "plain"] = why.get((name, "plain"), 0) + 1
+                    for name in rewritten - seen:
+                        why[name, "rewritten"] = why.get((name, "rewritten"), 0) + 1
+                    continue
+                trees.append(t)
+                plain += [r[k] for k in pair]
+                expected += [e[k] for k in pair]
     cases = [(t, d) for t in trees for d in ("ltr", "rtl")]
     rendered = plain
 
@@ -685,8 +716,8 @@ def main():
         tags.append(own or list(QUIRKS))
 
     version = subprocess.run([args.chromium, "--version"], capture_output=True, text=True).stdout.strip()
-    out = ["# generated from tools/flexgen/flexgen.py --trees %d --seed %d (%s); do not edit" %
-           (args.trees, args.seed, version),
+    out = ["# generated from tools/flexgen/flexgen.py --trees %d%s (%s); do not edit" %
+           (args.trees, "".join(" --seed %d" % seed for seed in seeds), version),
            "# case <index> <direction> [quirk=<name>]; n <depth> <style>; b <left> <top> <width> <height>;",
            "# p: the browser's plain box where a quirk's expectation replaces it"]
     for i, ((tree, direction), case_tags, r, e) in enumerate(zip(cases, tags, rendered, expected)):
