@@ -94,7 +94,7 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
   case TNativeKind::ListView:
-  case TNativeKind::ListBox: break;
+  case TNativeKind::ListBox:
   case TNativeKind::PaintBox:
   case TNativeKind::Image: break;
   }
@@ -359,7 +359,7 @@ QString TQtNativeControl::text() const
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
   case TNativeKind::ListView:
-  case TNativeKind::ListBox: break;
+  case TNativeKind::ListBox:
   case TNativeKind::PaintBox:
   case TNativeKind::Image: break;
   }
@@ -383,7 +383,7 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::Edit:
   case TNativeKind::ComboBox:
   case TNativeKind::ListView:
-  case TNativeKind::ListBox: break;
+  case TNativeKind::ListBox:
   case TNativeKind::PaintBox:
   case TNativeKind::Image: break;
   }

@@ -25,7 +25,7 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
   case TNativeKind::ListView:
-  case TNativeKind::ListBox: break;
+  case TNativeKind::ListBox:
   case TNativeKind::PaintBox: break;
   }
   return QAccessible::Client;
