@@ -151,15 +151,23 @@ INSTANTIATE_TEST_SUITE_P(Routines,
 
 TEST_F(ScreenCloseTest, NoObjectIsLeftOnceEveryScreenHasClosedAndTheQueueRan)
 {
+  // Opens a screen of each script, then closes them all and runs the queue.
+  const auto openAndClose = [this] {
+    for (const char16_t* source : {u"three_lines", u"nested", u"close_query"}) {
+      TTestScreen& s = *screen();
+      s.Start(QString::fromUtf16(source), TVariantDynArray{TVariant(true)});
+    }
+    drain();
+    for (qint32 i = InterfaceList->Count() - 1; i >= 0; --i)
+      dynamic_cast<TCustomInterf*>(InterfaceList->GetObject(i))->Close(false);
+    drain();
+  };
+  // The first screens of the process make objects kept for the whole process; a first round
+  // leaves those, so that the count sees the screens' own objects only, whichever test ran
+  // first.
+  openAndClose();
   const qsizetype before = TObject::liveObjectCount();
-  for (const char16_t* source : {u"three_lines", u"nested", u"close_query"}) {
-    TTestScreen& s = *screen();
-    s.Start(QString::fromUtf16(source), TVariantDynArray{TVariant(true)});
-  }
-  drain();
-  for (qint32 i = InterfaceList->Count() - 1; i >= 0; --i)
-    dynamic_cast<TCustomInterf*>(InterfaceList->GetObject(i))->Close(false);
-  drain();
+  openAndClose();
   EXPECT_EQ(InterfaceList->Count(), 0);
   EXPECT_EQ(TObject::liveObjectCount(), before);
 }
