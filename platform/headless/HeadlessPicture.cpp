@@ -232,8 +232,12 @@ void THeadlessPaintCanvas::ellipse(const QRect& rect)
 
 void THeadlessPaintCanvas::line(QPoint from, QPoint to)
 {
-  // Bresenham's walk, stopping before the end point; the pen is a square of its width.
+  // Bresenham's walk, stopping before the end point. A wider pen lays a span of its width
+  // across the line's main direction at every step, centred as Qt's flat-capped pen is: rows
+  // (or columns) -pen/2 .. pen-1-pen/2 around the point, nothing before the start or past the
+  // end.
   const int pen = std::max(1, state().PenWidth);
+  const bool mostlyAcross = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
   const int dx = std::abs(to.x() - from.x());
   const int dy = -std::abs(to.y() - from.y());
   const int sx = from.x() < to.x() ? 1 : -1;
@@ -241,9 +245,8 @@ void THeadlessPaintCanvas::line(QPoint from, QPoint to)
   int error = dx + dy;
   QPoint at = from;
   while (at != to) {
-    for (int py = 0; py < pen; ++py)
-      for (int px = 0; px < pen; ++px)
-        plot(at.x() + px, at.y() + py, state().PenColor);
+    for (int offset = -(pen / 2); offset < pen - pen / 2; ++offset)
+      plot(at.x() + (mostlyAcross ? 0 : offset), at.y() + (mostlyAcross ? offset : 0), state().PenColor);
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;

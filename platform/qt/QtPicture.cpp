@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QPainterPath>
 
 using namespace Qt::StringLiterals;
 
@@ -101,13 +102,28 @@ void TQtPaintCanvas::rectangle(const QRect& rect)
 
 void TQtPaintCanvas::ellipse(const QRect& rect)
 {
+  // The outline is a band of the pen's width inside the rectangle, as on the headless raster
+  // and as rectangles draw it: the area between the ellipse of the rectangle and the one inset
+  // by the pen's width, filled without smoothing (pixels whose centres lie inside).
   if (rect.width() <= 0 || rect.height() <= 0)
     return;
+  const int pen = std::max(1, state().PenWidth);
+  const QRectF outer(rect);
+  const QRectF inner = outer.adjusted(pen, pen, -pen, -pen);
+  const bool hasInside = inner.width() > 0 && inner.height() > 0;
+  QPainterPath band;
+  band.setFillRule(Qt::OddEvenFill);
+  band.addEllipse(outer);
+  QPainterPath inside;
+  if (hasInside) {
+    band.addEllipse(inner);
+    inside.addEllipse(inner);
+  }
   paint([&](QPainter& p) {
-    QPen pen(qtColor(state().PenColor), std::max(1, state().PenWidth));
-    p.setPen(pen);
-    p.setBrush(state().BrushSolid ? QBrush(qtColor(state().BrushColor)) : QBrush(Qt::NoBrush));
-    p.drawEllipse(rect.adjusted(0, 0, -1, -1));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillPath(band, qtColor(state().PenColor));
+    if (hasInside && state().BrushSolid)
+      p.fillPath(inside, qtColor(state().BrushColor));
   });
 }
 

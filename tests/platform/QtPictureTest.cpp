@@ -80,6 +80,48 @@ TEST_F(QtPicture, TheCanvasKeepsTheSharedRules)
   EXPECT_EQ(target->pixel(QPoint(5, 20)), kBlack);
 }
 
+// Thick pens on both backends: an ellipse keeps its outline band inside its rectangle, as the
+// rectangle does, and a line's width lies across it, centred, without its end point.
+TEST_F(QtPicture, ThickPensDrawTheSameShapesOnBothBackends)
+{
+  THeadlessPictureLibrary headless;
+  const QRect box(4, 4, 20, 14);
+  for (TPictureLibrary* backend : {static_cast<TPictureLibrary*>(&library), static_cast<TPictureLibrary*>(&headless)})
+    for (int pen : {1, 2, 3, 5}) {
+      SCOPED_TRACE(testing::Message() << (backend == &library ? "qt" : "headless") << ", pen " << pen);
+      auto target = backend->blank(QSize(32, 32), false);
+      TNativePaintCanvas& canvas = target->canvas();
+      canvas.state().PenColor = kRed;
+      canvas.state().PenWidth = pen;
+      canvas.state().BrushSolid = true;
+      canvas.state().BrushColor = kWhite;
+      canvas.ellipse(box);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          if (!box.contains(x, y)) {
+            ASSERT_EQ(target->pixel(QPoint(x, y)), kBlack) << x << "," << y;
+          }
+        }
+      const int middle = box.top() + box.height() / 2;
+      EXPECT_EQ(target->pixel(QPoint(box.left(), middle)), kRed);
+      EXPECT_EQ(target->pixel(QPoint(box.right(), middle)), kRed);
+      EXPECT_EQ(target->pixel(QPoint(box.left() + pen - 1, middle)), kRed);
+      EXPECT_EQ(target->pixel(QPoint(box.left() + pen + 1, middle)), kWhite);
+      EXPECT_EQ(target->pixel(box.center()), kWhite);
+
+      canvas.line(QPoint(2, 28), QPoint(10, 28));
+      const int first = 28 - pen / 2;
+      const int last = first + pen - 1;
+      for (int x : {2, 6, 9}) {
+        EXPECT_EQ(target->pixel(QPoint(x, first)), kRed) << x;
+        EXPECT_EQ(target->pixel(QPoint(x, last)), kRed) << x;
+        EXPECT_EQ(target->pixel(QPoint(x, first - 1)), kBlack) << x;
+        EXPECT_EQ(target->pixel(QPoint(x, last + 1)), kBlack) << x;
+      }
+      EXPECT_EQ(target->pixel(QPoint(10, 28)), kBlack);
+    }
+}
+
 TEST_F(QtPicture, ABlanksBlackIsLeftOutAndSavedAsTheTransparentColour)
 {
   auto blank = library.blank(QSize(4, 4), true);
