@@ -31,6 +31,11 @@ TAnimationManager::~TAnimationManager()
   freeAll();
 }
 
+TContainer* TAnimationManager::Owner() const
+{
+  return fOwner.get();
+}
+
 // --- Pacing ---
 
 int TAnimationManager::pace() const

@@ -79,7 +79,7 @@ public:
   bool isStart() const;
   void Remove(TCustomControl* aControl);
 
-  TContainer* Owner() const { return fOwner.get(); }
+  TContainer* Owner() const;
   MainLoop& Loop() const { return fLoop; }
   bool Started() const { return fStarted; }
   bool Terminated() const { return fTerminated; }

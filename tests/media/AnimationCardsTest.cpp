@@ -65,6 +65,9 @@ TEST_F(CardFixture, ACardTurnedInPlaceShrinksToALineAndSwapsItsPictureOnce)
   EXPECT_EQ(a.ToBounds(), a.FromBounds());
   loop().runOne();
   EXPECT_EQ(paintedColor(a), kBlue) << "the back first";
+  EXPECT_EQ(static_cast<THeadlessHostWindow*>(a.Carrier()->Obj())->paint(),
+            QStringList({u"picture 40x60 #ff0000 into 0,0 40x60"_s}))
+      << "the board shows through around the picture stretched over the carrier";
   int swaps = 0;
   quint32 shown = kBlue;
   for (qint64 t = 10; t < 250; t += 10) {

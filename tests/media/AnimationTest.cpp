@@ -3,10 +3,13 @@
 // and the owner, the animation count that speech reads, and a board freed with passes pending.
 #include "AnimationFixture.h"
 
+#include "core/VariantConvert.h"
 #include "media/Speech.h"
 #include "tests/TestRowName.h"
+#include "tests/appcore/ScriptRun.h"
 #include "tests/media/LiveRegions.h"
 #include "tests/media/SpeechSettings.h"
+#include "tests/scripter/DeclarationCheck.h"
 
 #include <algorithm>
 
@@ -182,6 +185,25 @@ TEST_F(BoardFixture, SpeechWaitsOnlyWhileAStartedManagerRuns)
   EXPECT_EQ(gAnimationCount, 0);
   loop().advance(TSpeech::kAnimationDelayMs);
   EXPECT_FALSE(speech.isTimerEnabled()) << "spoken once the animation ended";
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimationDeclarations, TheConstructorIsRegisteredWordForWord)
+{
+  RegisterAnimationScripts(GetScriptGlobal());
+  declaration_check::expectListedTextsRegistered(QStringLiteral(VYND_TEST_DATA "/animation_declarations"));
+}
+
+// A script's own manager animates nothing until the program starts it, and is the script's to
+// free.
+TEST_F(AnimationFixture, AScriptMakesAManagerOfItsOwnAndFreesIt)
+{
+  auto engine = runAppCoreScript(u"m := TAnimationManager.Create(nil); r := m <> nil; m.Free;"_s);
+  EXPECT_TRUE(varToBoolean(engine->GetVar(u"r"_s)));
+  EXPECT_EQ(gAnimationCount, 0);
 }
 
 } // namespace
