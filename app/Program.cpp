@@ -9,6 +9,7 @@
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "cross_controls/ControlScripts.h"
+#include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
 #include "platform/QuitSignals.h"
@@ -106,6 +107,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   RegisterGlobalAppCoreScripts();
   RegisterGlobalMediaScripts();
   RegisterGlobalControlScripts();
+  RegisterAnimationScripts(GetScriptGlobal());
   RegisterGlobalNetScripts();
   RegisterGlobalScreenScripts();
   TProgramSubsystems subsystems(platform.mainLoop());

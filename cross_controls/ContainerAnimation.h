@@ -1,6 +1,6 @@
 // What a container needs of its animation manager, which the animation library builds: the
-// manager's thread paces the animations of the container's children and the container only
-// makes, stops and forgets it. The manager frees itself when its thread ends and then tells
+// manager paces the animations of the container's children on the main loop and the container
+// only makes, stops and forgets it. The manager frees itself when its work ends and then tells
 // the container (TContainer::ClearAnimationManager).
 //
 // Main thread only.
@@ -12,7 +12,7 @@ class TCustomControl;
 class IAnimationManager {
 public:
   virtual ~IAnimationManager() = default;
-  // Stops every animation and asks the manager's thread to end.
+  // Stops every animation and ends the manager.
   virtual void Stop() = 0;
   // The control takes part in no animation any more (it leaves the container or is freed).
   virtual void RemoveControl(TCustomControl& aControl) = 0;

@@ -101,6 +101,19 @@ TBitMapImage* TBitMapImage::CreateEmbedded(const QString& name)
   return image.release();
 }
 
+std::unique_ptr<TBitMapImage> TBitMapImage::Copy() const
+{
+  std::unique_ptr<TBitMapImage> copy(new TBitMapImage());
+  copy->fLastUsed = pictureClockNow();
+  copy->fFileName = fFileName;
+  if (fBitmap) {
+    // A blank is black, so the source's transparent black pixels, left out, stay black.
+    copy->fBitmap = pictureLibrary().blank(fBitmap->size(), fBitmap->transparentBlack());
+    copy->fBitmap->canvas().drawPicture(*fBitmap, QPoint(0, 0));
+  }
+  return copy;
+}
+
 std::unique_ptr<TNativePicture> DecodePicture(const QByteArray& bytes, const QString& name)
 {
   QString error;

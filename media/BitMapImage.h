@@ -59,6 +59,9 @@ public:
 
   // What a script's Create(FN) gives: name read from the embedded pictures only.
   static TBitMapImage* CreateEmbedded(const QString& name);
+  // A new picture with the same pixels, size, transparent colour and file name, in no store,
+  // neither resized nor modified yet (an animation's own copy of a card or piece).
+  std::unique_ptr<TBitMapImage> Copy() const;
 
   // Once per picture: a picture of another size becomes a new blank of exactly that size
   // (no transparent colour) with the old one stretched into it.

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+class TNativePicture;
+
 class TNativeCanvas {
 public:
   virtual ~TNativeCanvas() = default;
@@ -14,4 +16,6 @@ public:
   virtual void fillRect(const QRect& rect, quint32 color) = 0;
   // One line of text at the rectangle's top left, in the window's font.
   virtual void drawText(const QRect& rect, const QString& text, quint32 color) = 0;
+  // The picture stretched over the rectangle (nearest pixel), its transparent colour left out.
+  virtual void stretchPicture(const TNativePicture& picture, const QRect& target) = 0;
 };

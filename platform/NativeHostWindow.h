@@ -44,6 +44,8 @@ public:
   void setKeepBuffer(bool keep);
   // Whether the kept buffer exists now (made by the first paint while KeepBuffer is on).
   virtual bool hasKeptBuffer() const = 0;
+  // What the paint hook draws changed: the window paints again.
+  virtual void repaint() = 0;
   int hostInset() const { return fInset; }
   void setInset(int inset);
   bool autoSize() const { return fAutoSize; }

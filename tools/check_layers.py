@@ -49,6 +49,9 @@ LIBRARIES = [
     # containers, a screen's window) it declares as small interfaces.
     ("media/", "media", 4.5),
     ("cross_controls/", "controls", 5),
+    # The animation engine moves panels of the animating container: it stands above the
+    # controls, which reach it through the manager maker it installs.
+    ("media/Animation", "animation", 5.5),
     ("net/", "net", 6),
     ("screens/", "screens", 7),
     ("rooms/", "rooms", 8),

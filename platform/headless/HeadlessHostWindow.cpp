@@ -2,6 +2,7 @@
 #include "platform/headless/HeadlessHostWindow.h"
 
 #include "core/NamedColors.h"
+#include "platform/NativePicture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,13 @@ public:
   void drawText(const QRect& rect, const QString& text, quint32 color) override
   {
     Lines << u"text %1,%2 "_s.arg(rect.x()).arg(rect.y()) + text + u' ' + colorText(color);
+  }
+  // A picture is told by its size and its top left pixel.
+  void stretchPicture(const TNativePicture& picture, const QRect& target) override
+  {
+    const QSize size = picture.size();
+    Lines << u"picture %1x%2 "_s.arg(size.width()).arg(size.height()) + colorText(picture.pixel(QPoint(0, 0)))
+                 + u" into "_s + rectText(target);
   }
   QStringList Lines;
 };

@@ -17,6 +17,7 @@ public:
   void setBounds(const QRect& bounds) override;
   int inset() const override { return hostInset(); }
   bool hasKeptBuffer() const override { return fKeptBuffer.isValid(); }
+  void repaint() override { ++fRepaints; }
   // The kept buffer's size (invalid while there is none).
   QSize keptBufferSize() const { return fKeptBuffer; }
 
@@ -24,7 +25,8 @@ public:
   // background shows, then the paint hook. The canvas's operations as lines
   // ("fill 0,0 100x50 #0000ff", "text 2,2 Score #000000").
   QStringList paint();
-  // Times the window was repainted because its background or inset changed.
+  // Times the window was repainted because its background, its inset or what its paint hook
+  // draws changed.
   int repaints() const { return fRepaints; }
 
 protected:

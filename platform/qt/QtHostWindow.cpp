@@ -2,6 +2,7 @@
 #include "platform/qt/QtHostWindow.h"
 
 #include "core/NamedColors.h"
+#include "platform/qt/QtPicture.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,6 +23,10 @@ public:
   {
     fPainter.setPen(qtColorOf(color));
     fPainter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, text);
+  }
+  void stretchPicture(const TNativePicture& picture, const QRect& target) override
+  {
+    TQtPaintCanvas(fPainter).stretchPicture(picture, target);
   }
 
 private:

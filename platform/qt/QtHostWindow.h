@@ -23,6 +23,7 @@ public:
   quint32 backgroundColor() const override { return fColor; }
   void setBackgroundColor(quint32 color) override;
   bool hasKeptBuffer() const override { return !fKeptBuffer.isNull(); }
+  void repaint() override { widget()->update(); }
   // The kept pixmap's size in device-independent pixels (empty while there is none).
   QSize keptBufferSize() const;
 

@@ -6,6 +6,7 @@
 #include "platform/qt/QtHostWindow.h"
 #include "core/NamedColors.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
+#include "platform/qt/QtPicture.h"
 #include "platform/qt/QtScrollBox.h"
 #include "tests/platform/HostWindowTree.h"
 #include "tests/platform/NotificationLog.h"
@@ -64,6 +65,28 @@ TEST_F(QtHostWindow, TransparentChildShowsItsParentsColourAndTheHookPaintsOverTh
   EXPECT_EQ(shot.pixel(50, 50), rgb(kRed)) << "the transparent window shows its parent";
   EXPECT_EQ(shot.pixel(150, 50), rgb(kBlue));
   EXPECT_EQ(shot.pixel(112, 12), rgb(kGreen)) << "the hook paints after the background";
+}
+
+// An animation's carrier: its picture stretched over it, the parent showing through the
+// picture's transparent black.
+TEST_F(QtHostWindow, APictureStretchedOverATransparentWindowShowsTheParentThroughItsBlack)
+{
+  auto form = make<TQtNativeControl>(TNativeKind::Form);
+  form->setBounds(QRect(0, 0, 200, 100));
+  auto outer = make<TQtHostWindow>(TNativeKind::Layout, form.get());
+  outer->setShowsParentBackground(false);
+  outer->setBackgroundColor(kRed);
+  outer->setBounds(QRect(0, 0, 200, 100));
+  auto glass = make<TQtHostWindow>(TNativeKind::Layout, outer.get());
+  glass->setBounds(QRect(10, 10, 80, 80));
+  TQtPictureLibrary pictures;
+  const std::unique_ptr<TNativePicture> picture = pictures.blank(QSize(2, 1), true);
+  picture->canvas().setPixel(QPoint(0, 0), kGreen);
+  glass->onPaint = [&](TNativeCanvas& canvas, const QRect& client) { canvas.stretchPicture(*picture, client); };
+  form->setVisible(true);
+  const QImage shot = form->widget()->grab().toImage();
+  EXPECT_EQ(shot.pixel(20, 50), rgb(kGreen)) << "the picture's left half";
+  EXPECT_EQ(shot.pixel(80, 50), rgb(kRed)) << "its black right half lets the parent show";
 }
 
 TEST_F(QtHostWindow, KeptPixmapIsClientSizedAndFreedOnResize)
