@@ -19,7 +19,8 @@ namespace {
 // The batch one iteration runs; the smoke run under CTest takes a small one.
 qsizetype batch()
 {
-  return benchSmokeRun() ? 1000 : 100000;
+  static const qsizetype n = benchSmokeRun() ? 1000 : 100000;
+  return n;
 }
 
 struct TSamples {
@@ -59,7 +60,7 @@ void oursSerialize(benchmark::State& state)
 {
   const TSamples& s = samples();
   for (auto _ : state)
-    for (qsizetype i = 0; i < batch(); ++i)
+    for (qsizetype i = 0, n = batch(); i < n; ++i)
       benchmark::DoNotOptimize(s.user->Serialize());
 }
 
@@ -67,7 +68,7 @@ void anchorEncode(benchmark::State& state)
 {
   const TSamples& s = samples();
   for (auto _ : state)
-    for (qsizetype i = 0; i < batch(); ++i) {
+    for (qsizetype i = 0, n = batch(); i < n; ++i) {
       std::unique_ptr<unsigned char[]> out(new unsigned char[s.unbroken.size() + 1]);
       benchmark::DoNotOptimize(EVP_EncodeBlock(out.get(), bytes(s.raw), int(s.raw.size())));
       benchmark::DoNotOptimize(out.get());
@@ -79,7 +80,7 @@ void oursUnserialize(benchmark::State& state)
   const TSamples& s = samples();
   TUser reader(false);
   for (auto _ : state)
-    for (qsizetype i = 0; i < batch(); ++i)
+    for (qsizetype i = 0, n = batch(); i < n; ++i)
       benchmark::DoNotOptimize(reader.Unserialize(s.text));
 }
 
@@ -87,7 +88,7 @@ void anchorDecode(benchmark::State& state)
 {
   const TSamples& s = samples();
   for (auto _ : state)
-    for (qsizetype i = 0; i < batch(); ++i) {
+    for (qsizetype i = 0, n = batch(); i < n; ++i) {
       std::unique_ptr<unsigned char[]> out(new unsigned char[s.unbroken.size() / 4 * 3]);
       benchmark::DoNotOptimize(EVP_DecodeBlock(out.get(), bytes(s.unbroken), int(s.unbroken.size())));
       benchmark::DoNotOptimize(out.get());

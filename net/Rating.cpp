@@ -155,7 +155,7 @@ QString TRating::formattedValue(TCustomLang* aLang, qint32 aGroup) const
   return t + u' ' + FormatText(rank, {TVariant(units)}).toLower();
 }
 
-void TRating::WriteToBytes(QByteArray& out) const
+void TRating::WriteToBytes(char* out) const
 {
   for (qint32 k = 0; k < kStreamWords; ++k) {
     quint32 word = 0;
@@ -164,10 +164,15 @@ void TRating::WriteToBytes(QByteArray& out) const
       if (group < kGroupCount)
         word |= quint32(fGroups[size_t(group)] % kGroupBase) << (j * kGroupBits);
     }
-    char bytes[4];
-    qToLittleEndian(word, bytes);
-    out.append(bytes, 4);
+    qToLittleEndian(word, out + 4 * k);
   }
+}
+
+void TRating::WriteToBytes(QByteArray& out) const
+{
+  const qsizetype at = out.size();
+  out.resize(at + kStreamBytes);
+  WriteToBytes(out.data() + at);
 }
 
 void TRating::ReadFromBytes(const char* data)

@@ -51,7 +51,8 @@ public:
   // bytes remain.
   void WriteToStream(QIODevice& s) const;
   void ReadFromStream(QIODevice& s);
-  // The same over raw bytes (at least kStreamBytes of them).
+  // The same over raw bytes (kStreamBytes of them); WriteToBytes(QByteArray&) appends.
+  void WriteToBytes(char* out) const;
   void WriteToBytes(QByteArray& out) const;
   void ReadFromBytes(const char* data);
 

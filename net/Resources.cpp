@@ -82,14 +82,18 @@ quint16 TResources::DecMCaps()
   return caps;
 }
 
+void TResources::writeToBytes(char* out) const
+{
+  out[0] = char(kStreamLength);
+  for (qint32 k = 0; k < kCounterCount; ++k)
+    qToLittleEndian(fCounters[size_t(k)], out + 1 + 2 * k);
+}
+
 void TResources::writeToBytes(QByteArray& out) const
 {
-  out.append(char(kStreamLength));
-  for (const quint16 value : fCounters) {
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-  }
+  const qsizetype at = out.size();
+  out.resize(at + kStreamBytes);
+  writeToBytes(out.data() + at);
 }
 
 void TResources::writeToStream(QIODevice& s) const

@@ -46,6 +46,8 @@ public:
   // A stream that ends early raises EReadError; what was read before stays.
   void writeToStream(QIODevice& s) const;
   void readFromStream(QIODevice& s);
+  // The stream form into kStreamBytes bytes at out; the QByteArray form appends them.
+  void writeToBytes(char* out) const;
   void writeToBytes(QByteArray& out) const;
 
   quint16 Get(TCounter c) const { return fCounters[size_t(c)]; }

@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -46,19 +47,40 @@ bool idInText(quint32 aId, const QString& aText)
   return aText.startsWith(id + u',') || aText.endsWith(u',' + id) || aText.contains(u',' + id + u',');
 }
 
-template <typename T> void appendLittleEndian(QByteArray& out, T value)
+// The bytes of a stream string of text (Codecs.h): the length, and the flag and UTF-16LE
+// text when not empty.
+qsizetype streamStringSize(const QString& text)
 {
-  char bytes[sizeof(T)];
-  qToLittleEndian(value, bytes);
-  out.append(bytes, sizeof(T));
+  return 4 + (text.isEmpty() ? 0 : 1 + 2 * text.size());
 }
 
-void appendIds(QByteArray& out, const QList<quint32>& ids)
-{
-  appendLittleEndian(out, quint32(ids.size()));
-  for (qsizetype i = ids.size() - 1; i >= 0; --i)
-    appendLittleEndian(out, ids[i]);
-}
+// Writes the record's numbers into bytes sized for the whole record, in order.
+class TRecordWriter {
+public:
+  explicit TRecordWriter(char* at) : fAt(at) {}
+  template <typename T> void number(T value)
+  {
+    qToLittleEndian(value, fAt);
+    fAt += sizeof(T);
+  }
+  // A count and the ids from the last to the first.
+  void ids(const QList<quint32>& list)
+  {
+    number(quint32(list.size()));
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+      number(list[i]);
+  }
+  // n bytes that another writer fills.
+  char* skip(qsizetype n)
+  {
+    char* at = fAt;
+    fAt += n;
+    return at;
+  }
+
+private:
+  char* fAt;
+};
 
 // What a record's bytes hold, read without touching the user; each part is set when its
 // bytes are all there. Reading ends at the first part that is not.
@@ -68,7 +90,8 @@ struct TRecordFields {
   const char* rating = nullptr;
   // The resources' counters as far as their length covers them, and whether the stream form
   // was read whole (length byte, counters, skipped bytes).
-  QList<quint16> counters;
+  std::array<quint16, TResources::kCounterCount> counters{};
+  qint32 counterCount = 0;
   bool resourcesWhole = false;
   std::optional<quint16> rank;
   std::optional<quint32> growthRate;
@@ -105,7 +128,7 @@ public:
       std::optional<quint16> counter;
       if (!number(counter))
         return true;
-      r.counters.append(*counter);
+      r.counters[size_t(r.counterCount++)] = *counter;
     }
     if (*length > TResources::kStreamLength) {
       const qsizetype skip = *length - TResources::kStreamLength;
@@ -174,9 +197,10 @@ private:
     std::optional<quint32> count;
     if (!number(count) || *count > quint64(remaining()) / sizeof(quint32))
       return false;
-    QList<quint32> ids(*count);
-    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
-      ids[i] = qFromLittleEndian<quint32>(fBytes.constData() + fPos);
+    QList<quint32> ids(qsizetype(count.value()));
+    quint32* slot = ids.data() + ids.size();
+    while (slot != ids.data()) {
+      *--slot = qFromLittleEndian<quint32>(fBytes.constData() + fPos);
       fPos += sizeof(quint32);
     }
     into = std::move(ids);
@@ -354,26 +378,33 @@ void TUser::WriteOnRankChanged(TScriptFunc* aFunc)
 
 QByteArray TUser::SerializeBytes() const
 {
-  QByteArray out;
-  out.reserve(128 + 4 * (fBlocked.size() + fBlockers.size()) + 2 * (fLang.size() + fPlatform.size() + fName.size()));
-  appendLittleEndian(out, fID);
-  appendLittleEndian(out, fVersion);
-  out.append(char(fExtra));
-  out.append(char(fRole));
-  out.append(char(fGender));
-  fRating->WriteToBytes(out);
-  fResources->writeToBytes(out);
-  appendLittleEndian(out, fRank);
-  appendLittleEndian(out, fGrowthRate);
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-  writeStrToStream(buffer, fLang);
-  writeStrToStream(buffer, fPlatform);
-  writeStrToStream(buffer, fName);
-  buffer.close();
-  out.append(char(fInvisible ? 1 : 0));
-  appendIds(out, fBlocked);
-  appendIds(out, fBlockers);
+  // The size is known beforehand: the numbers go straight into place, the texts through the
+  // stream writer at their offset.
+  constexpr qsizetype kFixedBytes = 4 + 4 + 1 + 1 + 1 + TRating::kStreamBytes + TResources::kStreamBytes + 2 + 4;
+  const qsizetype textBytes = streamStringSize(fLang) + streamStringSize(fPlatform) + streamStringSize(fName);
+  QByteArray out(kFixedBytes + textBytes + 1 + 4 * (2 + fBlocked.size() + fBlockers.size()), Qt::Uninitialized);
+  TRecordWriter w(out.data());
+  w.number(fID);
+  w.number(fVersion);
+  w.number(fExtra);
+  w.number(fRole);
+  w.number(fGender);
+  fRating->WriteToBytes(w.skip(TRating::kStreamBytes));
+  fResources->writeToBytes(w.skip(TResources::kStreamBytes));
+  w.number(fRank);
+  w.number(fGrowthRate);
+  w.skip(textBytes);
+  {
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    buffer.seek(kFixedBytes);
+    writeStrToStream(buffer, fLang);
+    writeStrToStream(buffer, fPlatform);
+    writeStrToStream(buffer, fName);
+  }
+  w.number(quint8(fInvisible ? 1 : 0));
+  w.ids(fBlocked);
+  w.ids(fBlockers);
   return out;
 }
 
@@ -418,18 +449,18 @@ bool TUser::UnserializeBytes(const QByteArray& aBytes)
     fGender = *r.gender;
   if (r.rating)
     fRating->ReadFromBytes(r.rating);
-  for (qsizetype k = 0; k < r.counters.size(); ++k)
-    fResources->Set(TResources::TCounter(k), r.counters[k]);
+  for (qint32 k = 0; k < r.counterCount; ++k)
+    fResources->Set(TResources::TCounter(k), r.counters[size_t(k)]);
   if (r.rank)
     fRank = *r.rank;
   if (r.growthRate)
     fGrowthRate = *r.growthRate;
   if (r.lang)
-    fLang = *r.lang;
+    fLang = std::move(*r.lang);
   if (r.platform)
-    fPlatform = *r.platform;
+    fPlatform = std::move(*r.platform);
   if (r.name)
-    fName = *r.name;
+    fName = std::move(*r.name);
   // 3. The invisible flag, with its event when it changes.
   if (r.invisible && *r.invisible != fInvisible) {
     fInvisible = *r.invisible;
