@@ -24,6 +24,7 @@
 #include "net/NetServiceSettings.h"
 #include "net/Request.h"
 #include "net/SignIn.h"
+#include "net/User.h"
 
 namespace {
 
@@ -160,6 +161,11 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
 IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
 {
   return new TMinimalMainScreen(form, fLoop); // frees itself after it closes
+}
+
+std::unique_ptr<TCoreLocalUser> TProgramSubsystems::createLocalUser()
+{
+  return std::make_unique<TUser>(true);
 }
 
 void TProgramSubsystems::AudioInit(int aDevice, int aRecordDevice, int aRecordInput)

@@ -30,6 +30,8 @@ public:
   // values and the [service] section of app.ini. Nullptr (logged) when those are unusable.
   TCoreNetworkThread* createNetworkThread(const QString& lastAuth) override;
   IMainInterf* createMainScreen(TMainForm& form) override;
+  // The local user "Me", a cleared user record.
+  std::unique_ptr<TCoreLocalUser> createLocalUser() override;
   void connectPushes(IMainInterf& mainScreen, TCoreNetworkThread& thread) override;
 
 private:

@@ -30,11 +30,20 @@ public:
 class TFuzzMe : public TCoreLocalUser {
 public:
   void SetID(quint32) override {}
+  quint32 ID() const override { return 0; }
   void SetVersion(quint32) override {}
+  quint32 Version() const override { return 0; }
   void SetLang(const QString&) override {}
   QString Name() const override { return fName; }
   void SetGender(quint8) override {}
-  void Unserialize(const QString& value) override { fName = value.left(8); }
+  quint8 Gender() const override { return 0; }
+  void SetRole(quint8) override {}
+  quint8 Role() const override { return 0; }
+  bool Unserialize(const QString& value) override
+  {
+    fName = value.left(8);
+    return true;
+  }
 
 private:
   QString fName;

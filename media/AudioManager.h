@@ -47,10 +47,10 @@ public:
 
   quint32 GetFlags() const { return fFlags; }
   void SetFlags(quint32 value) { fFlags = value; }
-  double GetVolume() const { return fVolume; }
+  double GetVolume() const override { return fVolume; }
   // Values outside 0..1 are ignored; sounds take the change when they next apply their volume.
   void SetVolume(double value) override;
-  double GetPan() const { return fPan; }
+  double GetPan() const override { return fPan; }
   // Values outside -1..1 are ignored.
   void SetPan(double value);
   // While disabled, Play of a loaded sound does nothing (a deactivated screen).

@@ -3,6 +3,7 @@
 
 #include "net/AltAuth.h"
 #include "net/RequestReply.h"
+#include "net/User.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterNetScripts(THtScriptParser* global)
@@ -15,6 +16,7 @@ void RegisterNetScripts(THtScriptParser* global)
   // grep tag: ORDER NET GROUPS. Each group of the library registers here, once.
   RegisterRequestReplyScripts(global);
   RegisterAltAuthScripts(global);
+  RegisterUserScripts(global);
 }
 
 void RegisterGlobalNetScripts()

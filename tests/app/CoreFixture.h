@@ -58,6 +58,9 @@ public:
   explicit TFakeRecorder(TTrace& trace) : fTrace(trace) {}
   ~TFakeRecorder() override { fTrace << u"free recorder"_qs; }
   void SetVolume(double v) override { fTrace << u"recorder volume "_qs + QString::number(v); }
+  double Volume() const override { return 1.0; }
+  std::shared_ptr<TAudioPushStream> createUserChannel() override { return nullptr; }
+  void destroyUserChannel(const std::shared_ptr<TAudioPushStream>&) override {}
   TTrace& fTrace;
 };
 
@@ -68,9 +71,14 @@ public:
   void SetID(quint32 v) override { fTrace << u"me id "_qs + QString::number(v); }
   void SetVersion(quint32 v) override { fTrace << u"me version "_qs + QString::number(v); }
   void SetLang(const QString& v) override { fTrace << u"me lang "_qs + v; }
+  quint32 ID() const override { return 0; }
+  quint32 Version() const override { return 0; }
   QString Name() const override { return QString(); }
   void SetGender(quint8) override {}
-  void Unserialize(const QString&) override {}
+  quint8 Gender() const override { return 0; }
+  void SetRole(quint8) override {}
+  quint8 Role() const override { return 0; }
+  bool Unserialize(const QString&) override { return true; }
   TTrace& fTrace;
 };
 

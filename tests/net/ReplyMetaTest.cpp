@@ -29,11 +29,20 @@ public:
 class TFakeMe : public TCoreLocalUser {
 public:
   void SetID(quint32) override {}
+  quint32 ID() const override { return 0; }
   void SetVersion(quint32) override {}
+  quint32 Version() const override { return 0; }
   void SetLang(const QString&) override {}
   QString Name() const override { return fName; }
   void SetGender(quint8 value) override { gender = value; }
-  void Unserialize(const QString& value) override { fName = value; }
+  quint8 Gender() const override { return quint8(gender); }
+  void SetRole(quint8) override {}
+  quint8 Role() const override { return 0; }
+  bool Unserialize(const QString& value) override
+  {
+    fName = value;
+    return true;
+  }
   QString fName = QStringLiteral("me");
   int gender = -1;
 };
