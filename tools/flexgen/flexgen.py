@@ -162,6 +162,8 @@ def html_of(node, root=False):
     # A wrapping container rewritten as one that does not wrap stays marked, so that the page's
     # filters still look at its line.
     mark = ' data-single="1"' if node.get("single") else ""
+    # A single line's rewriting (see singleLineMode), for the page to check it still holds.
+    mark += ' data-line="%s"' % node["line"] if node.get("line") else ""
     return '<div%s style="%s">%s</div>' % (mark, html.escape(css_of(node["s"], root)), inner)
 
 
@@ -204,7 +206,7 @@ function mainSpan(c, column, reverse) {
 // in-flow item starts where the previous one ended or later. A container rewritten not to wrap
 // (data-single) is looked at as the wrapping one it stands for: its items must still fit its
 // cross size, and wrapping again they must still make one line.
-function singleLineWraps(el, out, path, multi) {
+function singleLineWraps(el, out, path, multi, start) {
   const cs = getComputedStyle(el);
   if (!hidden(el) && el.dataset.single && el.children.length) {
     el.style.flexWrap = 'wrap';
@@ -251,6 +253,11 @@ function singleLineWraps(el, out, path, multi) {
     if (lines === 1) out.push(path.slice());
     else multi.push(path.slice());
     if (lines === 1) {
+      const mode = singleLineMode(el);
+      if (mode === 'start') start.push(path.slice());
+      if (mode === null || (el.dataset.line && el.dataset.line !== mode)) dropFor('SingleLineNotAligned');
+    }
+    if (lines === 1) {
       const px = v => parseFloat(v) || 0, box = el.getBoundingClientRect();
       const inner = column ? box.width - px(cs.paddingLeft) - px(cs.paddingRight)
                            : box.height - px(cs.paddingTop) - px(cs.paddingBottom);
@@ -264,7 +271,74 @@ function singleLineWraps(el, out, path, multi) {
     }
   }
   let i = 0;
-  for (const c of el.children) { path.push(i++); singleLineWraps(c, out, path, multi); path.pop(); }
+  for (const c of el.children) { path.push(i++); singleLineWraps(c, out, path, multi, start); path.pop(); }
+}
+// How the engine lays out a wrapping container's single line (see singleLineWraps), as the
+// rewriting that expresses it: 'fill' (the line fills the container's cross size, as without
+// wrapping), 'start' (the line is as large as its items and not moved, as a wrapping line under
+// align-content:flex-start), or null where neither expresses it.
+// The line fills the container unless the items' outer bases overflow the main size (the
+// engine's line break counts bases within each item's bounds; a lone flexible item of a
+// container has a basis of 0 there, see SingleFlexChildZeroBasis). Then the line is as large as
+// its items (L) bounded by the container's own cross minimum and maximum (Lc): stretched items
+// take Lc, while the other items are still aligned within the container's whole cross size (C).
+// Only where Lc equals C, or no item stretches, is that the 'fill' layout; only where Lc equals
+// L and every item is aligned to the line's start is it the 'start' one.
+function singleLineMode(el) {
+  const cs = getComputedStyle(el), px = v => parseFloat(v) || 0;
+  const column = cs.flexDirection.startsWith('column');
+  const items = [...el.children].filter(c => getComputedStyle(c).display !== 'none');
+  const crossMin = column ? 'minWidth' : 'minHeight', crossMax = column ? 'maxWidth' : 'maxHeight';
+  const mainMin = column ? 'minHeight' : 'minWidth', mainMax = column ? 'maxHeight' : 'maxWidth';
+  const alignOf = ccs => {
+    const a = ccs.alignSelf === 'auto' ? cs.alignItems : ccs.alignSelf;
+    return a === 'normal' ? 'stretch' : a;
+  };
+  const bound = (v, ccs, min, max) =>
+    Math.min(Math.max(v, px(ccs[min])), ccs[max] === 'none' ? Infinity : px(ccs[max]));
+  const loose = items.filter(c => {
+    const ccs = getComputedStyle(c);
+    return alignOf(ccs) === 'stretch' && (ccs[crossMax] === 'none' || px(ccs[crossMax]) !== px(ccs[crossMin]));
+  });
+  const box = el.getBoundingClientRect();
+  const padMain = column ? px(cs.paddingTop) + px(cs.paddingBottom) : px(cs.paddingLeft) + px(cs.paddingRight);
+  const padCross = column ? px(cs.paddingLeft) + px(cs.paddingRight) : px(cs.paddingTop) + px(cs.paddingBottom);
+  const inner = (column ? box.height : box.width) - padMain;
+  const crossInner = (column ? box.width : box.height) - padCross;
+  // The line's own size: the items' outer cross sizes in a wrapping line that is not stretched.
+  const savedLine = [el.style.flexWrap, el.style.alignContent];
+  if (el.dataset.single) el.style.flexWrap = 'wrap';
+  el.style.alignContent = 'flex-start';
+  const line = items.reduce((a, c) => {
+    const ccs = getComputedStyle(c), r = c.getBoundingClientRect();
+    return Math.max(a, column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
+                              : r.height + px(ccs.marginTop) + px(ccs.marginBottom));
+  }, 0);
+  [el.style.flexWrap, el.style.alignContent] = savedLine;
+  const lineMax = cs[crossMax] === 'none' ? Infinity : px(cs[crossMax]);
+  const bounded = Math.min(Math.max(line + padCross, px(cs[crossMin])), lineMax) - padCross;
+  if (!loose.length || Math.abs(bounded - crossInner) <= 0.01) return 'fill';
+  // The items' outer bases, each within its bounds.
+  const flexible = [...el.children].filter(c => {
+    const ccs = getComputedStyle(c);
+    return px(ccs.flexGrow) !== 0 || px(ccs.flexShrink) !== 0;
+  });
+  const lone = flexible.length === 1 && px(getComputedStyle(flexible[0]).flexGrow) !== 0 &&
+               px(getComputedStyle(flexible[0]).flexShrink) !== 0 ? flexible[0] : null;
+  const saved = items.map(c => [c.style.flexGrow, c.style.flexShrink, c.style[mainMin], c.style[mainMax]]);
+  items.forEach(c => {
+    c.style.flexGrow = '0'; c.style.flexShrink = '0'; c.style[mainMin] = '0px'; c.style[mainMax] = 'none';
+  });
+  const raw = items.map(c => { const r = c.getBoundingClientRect(); return column ? r.height : r.width; });
+  items.forEach((c, i) => [c.style.flexGrow, c.style.flexShrink, c.style[mainMin], c.style[mainMax]] = saved[i]);
+  const bases = items.reduce((a, c, i) => {
+    const ccs = getComputedStyle(c);
+    const margins = column ? px(ccs.marginTop) + px(ccs.marginBottom) : px(ccs.marginLeft) + px(ccs.marginRight);
+    return a + bound(c === lone ? 0 : raw[i], ccs, mainMin, mainMax) + margins;
+  }, 0);
+  if (bases <= inner + 0.01) return 'fill';
+  const atStart = items.every(c => ['stretch', 'flex-start'].includes(alignOf(getComputedStyle(c))));
+  return Math.abs(bounded - line) <= 0.01 && atStart ? 'start' : null;
 }
 // Containers whose items overflow them while justify-content spreads space around them.
 function overflowingSpread(el) {
@@ -467,19 +541,19 @@ let dropped = [];
 function dropFor(name) { if (!dropped.includes(name)) dropped.push(name); }
 const result = [];
 for (const c of document.querySelectorAll('.case')) {
-  const boxes = [], single = [], multi = [];
+  const boxes = [], single = [], multi = [], start = [];
   dropped = [];
   for (const d of c.querySelectorAll('div')) d.dataset.basis = d.style.flexBasis;
   if (REWRITE.includes('ScrollWithinAvailableSpace')) boundScrollers(c.firstElementChild);
   const clamped = REWRITE.includes('BasisClampedBeforeFlexing') && clampBases(c.firstElementChild);
   walk(c.firstElementChild, boxes);
-  singleLineWraps(c.firstElementChild, single, [], multi);
+  singleLineWraps(c.firstElementChild, single, [], multi, start);
   const root = c.firstElementChild;
   if (secondRoundClamps(root)) dropFor('OneFreezingRound');
   if (overflowingSpread(root)) dropFor('NegativeSpaceSpread');
   if (paddedShrink(root)) dropFor('ShrinkScaledByPaddedBasis');
   if (contentBasisWithin(root)) dropFor('ContentBasisWithinContainer');
-  result.push({boxes: boxes, single: single, multi: multi, clamped: clamped, drop: dropped});
+  result.push({boxes: boxes, single: single, multi: multi, start: start, clamped: clamped, drop: dropped});
 }
 document.getElementById('out').textContent = JSON.stringify(result);
 </script></body></html>
@@ -639,6 +713,11 @@ def main():
             if "SingleLineNotAligned" in names:
                 for path in r["single"]:
                     node = node_at(tree, path)
+                    if path in r["start"]:
+                        node["s"]["ac"] = "flex-start"
+                        node["line"] = "start"
+                        continue
+                    node["line"] = "fill"
                     if node["s"]["wrap"] == "wrap-reverse":
                         node["s"]["ac"] = "stretch"
                     else:
@@ -693,7 +772,9 @@ def main():
     # Quirks CSS can be made to express, each by rewriting the tree:
     # SingleLineNotAligned: a wrapping container laid out on one line treats it as a container
     # that does not wrap (nowrap); under wrap-reverse, as align-content:stretch (and mirrored
-    # as below).
+    # as below). Where the line's bases overflow the main size and its stretched items take the
+    # line's own size rather than the container's, as a wrapping line under
+    # align-content:flex-start (the page's singleLineMode tells which).
     # WrapReverseMirrorsBorderBox: a wrap-reverse container mirrors its items' border boxes
     # within its own box, as CSS places them with the container's cross paddings and the
     # items' cross margins swapped.
