@@ -565,13 +565,14 @@ document.getElementById('out').textContent = JSON.stringify(result);
 PAGE_CASES = 50
 # Browsers run at once (set by --jobs).
 JOBS = 4
+# The browsers' pool, shared by every seed drawing at once and every rewriting (set up by main()).
+PAGES = None
 
 
 def render(cases, chromium, rewrites=()):
     """Boxes and single-line wrapping containers of each (tree, direction) case."""
     chunks = [cases[i:i + PAGE_CASES] for i in range(0, len(cases), PAGE_CASES)]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=JOBS) as pool:
-        pages = list(pool.map(lambda chunk: render_page(chunk, chromium, rewrites), chunks))
+    pages = list(PAGES.map(lambda chunk: render_page(chunk, chromium, rewrites), chunks))
     return [r for page in pages for r in page]
 
 
@@ -691,6 +692,7 @@ def main():
     args = ap.parse_args()
     seeds = args.seed or [9]
     globals()["JOBS"] = max(1, args.jobs)
+    globals()["PAGES"] = concurrent.futures.ThreadPoolExecutor(max_workers=JOBS)
 
     # Quirks CSS cannot be made to express; trees where they show are drawn again:
     # NegativeSpaceSpread: space-around and space-evenly share out negative free space.
@@ -739,12 +741,12 @@ def main():
     # chosen by the plain layout's lines).
     # Why trees were drawn again: each reason with the number of trees it showed in, in the
     # plain layout or only in the rewritten one.
-    trees, plain, expected, dropped, why = [], [], [], 0, {}
-    for seed in seeds:
+    # The seeds draw side by side (their last rounds are short), each from its own generator.
+    def draw(seed):
         rng = random.Random(seed)
-        wanted = len(trees) + args.trees
-        while len(trees) < wanted:
-            batch = [gen_tree(rng) for _ in range(wanted - len(trees))]
+        trees, plain, expected, dropped, why = [], [], [], 0, {}
+        while len(trees) < args.trees:
+            batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
             cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
             r = render(cases, args.chromium)
             e = rewrite(cases, r, QUIRKS)
@@ -766,6 +768,17 @@ def main():
                 trees.append(t)
                 plain += [r[k] for k in pair]
                 expected += [e[k] for k in pair]
+        return trees, plain, expected, dropped, why
+
+    trees, plain, expected, dropped, why = [], [], [], 0, {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(seeds)) as pool:
+        for seed_trees, seed_plain, seed_expected, seed_dropped, seed_why in pool.map(draw, seeds):
+            trees += seed_trees
+            plain += seed_plain
+            expected += seed_expected
+            dropped += seed_dropped
+            for key, n in seed_why.items():
+                why[key] = why.get(key, 0) + n
     cases = [(t, d) for t in trees for d in ("ltr", "rtl")]
     rendered = plain
 
@@ -787,7 +800,8 @@ def main():
     # ScrollWithinAvailableSpace: see the page's script.
     # The expectation applies every quirk; a case is tagged with each quirk whose rewriting
     # alone changes some box (or with all of them when only their combination does).
-    alone = {name: rewrite(cases, rendered, [name]) for name in QUIRKS}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(QUIRKS)) as pool:
+        alone = dict(zip(QUIRKS, pool.map(lambda name: rewrite(cases, rendered, [name]), QUIRKS)))
     tags = []
     for i, r in enumerate(rendered):
         if same_boxes(r["boxes"], expected[i]["boxes"]):
