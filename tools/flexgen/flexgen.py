@@ -24,13 +24,17 @@ Needs Debian's chromium (not part of the build); run as root it is started with 
 
 import argparse
 import concurrent.futures
+import fcntl
 import html
 import json
 import os
 import random
+import select
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 ALIGN = ["flex-start", "center", "flex-end", "stretch", "baseline", "space-between", "space-around"]
 ALIGN_ITEMS = ["flex-start", "center", "flex-end", "stretch"]
@@ -576,25 +580,125 @@ def render(cases, chromium, rewrites=()):
     return [r for page in pages for r in page]
 
 
+# How long a page may take in the browser, in seconds (a long page on a loaded machine takes
+# about a minute).
+PAGE_TIMEOUT = 600
+# The browsers started so far (one for each thread of the pool), closed when the run ends.
+BROWSERS = []
+OWN_BROWSER = threading.local()
+
+
+class Browser:
+    """A headless browser that stays up and loads page after page, driven through the DevTools
+    protocol on a pair of pipes: starting the browser costs far more than a page of cases."""
+
+    def __init__(self, chromium):
+        self.dir = tempfile.mkdtemp()
+        commands, self.commands = os.pipe()
+        self.replies, replies = os.pipe()
+
+        def child_pipes():
+            # The protocol's pipes are the child's descriptors 3 (commands) and 4 (replies); every
+            # other pipe of this process is closed on exec (close_fds would close these two too).
+            a, b = fcntl.fcntl(commands, fcntl.F_DUPFD, 10), fcntl.fcntl(replies, fcntl.F_DUPFD, 10)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+
+        cmd = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + os.path.join(self.dir, "profile"), "--window-size=1200,900",
+               "--remote-debugging-pipe", "about:blank"]
+        self.process = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=child_pipes)
+        os.close(commands)
+        os.close(replies)
+        self.buffer, self.last_id, self.events = b"", 0, []
+
+    def send(self, method, params=None, session=None):
+        self.last_id += 1
+        message = {"id": self.last_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        data = json.dumps(message).encode() + b"\0"
+        while data:
+            data = data[os.write(self.commands, data):]
+        return self.last_id
+
+    def receive(self):
+        while b"\0" not in self.buffer:
+            if not select.select([self.replies], [], [], PAGE_TIMEOUT)[0]:
+                raise RuntimeError("the browser did not answer in %d s" % PAGE_TIMEOUT)
+            chunk = os.read(self.replies, 1 << 20)
+            if not chunk:
+                raise RuntimeError("the browser ended")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, params=None, session=None):
+        wanted = self.send(method, params, session)
+        while True:
+            message = self.receive()
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message["result"]
+            if "method" in message:
+                self.events.append(message)
+
+    def wait_for(self, method, session):
+        while True:
+            for i, event in enumerate(self.events):
+                if event["method"] == method and event.get("sessionId") == session:
+                    del self.events[i]
+                    return
+            message = self.receive()
+            if "method" in message:
+                self.events.append(message)
+
+    def load(self, path):
+        """The text the page at path leaves in its element `out` once it has loaded."""
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable", session=session)
+        self.call("Page.navigate", {"url": "file://" + path}, session)
+        self.wait_for("Page.loadEventFired", session)
+        result = self.call("Runtime.evaluate", {"expression": "document.getElementById('out').textContent",
+                                                "returnByValue": True}, session)
+        self.call("Target.closeTarget", {"targetId": target})
+        self.events = [e for e in self.events if e.get("sessionId") != session]
+        return result["result"]["value"]
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except RuntimeError:
+            pass
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.commands)
+        os.close(self.replies)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
 def render_page(cases, chromium, rewrites):
-    """render() for one page of cases."""
+    """render() for one page of cases, in the browser of the calling thread."""
     body = []
     top = 0
     for tree, direction in cases:
         body.append('<div class="case" style="top:%dpx;direction:%s">%s</div>' % (top, direction, html_of(tree, True)))
         top += 1000
+    if not hasattr(OWN_BROWSER, "browser"):
+        OWN_BROWSER.browser = Browser(chromium)
+        BROWSERS.append(OWN_BROWSER.browser)
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "cases.html")
         with open(path, "w", encoding="utf-8") as f:
             f.write(PAGE % ("\n".join(body), json.dumps(list(rewrites))))
-        profile = os.path.join(tmp, "profile")
-        cmd = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               "--user-data-dir=" + profile, "--window-size=1200,900", "--dump-dom", "file://" + path]
-        dom = subprocess.run(cmd, capture_output=True, text=True, timeout=300).stdout
-    start = dom.index('<pre id="out">') + len('<pre id="out">')
-    end = dom.index("</pre>", start)
-    return json.loads(html.unescape(dom[start:end]))
+        return json.loads(OWN_BROWSER.browser.load(path))
 
 
 def node_at(tree, path):
@@ -740,7 +844,7 @@ def main():
     # rewriting changes which wrapping containers have a single line (the rewriting of each is
     # chosen by the plain layout's lines).
     # Why trees were drawn again: each reason with the number of trees it showed in, in the
-    # plain layout or only in the rewritten one.
+    # plain layout or else in the rewritten one.
     # The seeds draw side by side (their last rounds are short), each from its own generator.
     def draw(seed):
         rng = random.Random(seed)
@@ -749,12 +853,17 @@ def main():
             batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
             cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
             r = render(cases, args.chromium)
-            e = rewrite(cases, r, QUIRKS)
+            # Only the trees the plain layout keeps are rewritten.
+            kept = [k for i in range(len(batch)) if not r[2 * i]["drop"] and not r[2 * i + 1]["drop"]
+                    for k in (2 * i, 2 * i + 1)]
+            e = dict(zip(kept, rewrite([cases[k] for k in kept], [r[k] for k in kept], QUIRKS)))
             for i, t in enumerate(batch):
                 pair = (2 * i, 2 * i + 1)
                 seen, rewritten = set(), set()
                 for k in pair:
                     seen.update(r[k]["drop"])
+                    if k not in e:
+                        continue
                     rewritten.update(e[k]["drop"])
                     if r[k]["multi"] != e[k]["multi"] or any(p not in r[k]["single"] for p in e[k]["single"]):
                         rewritten.add("LinesChangedByRewriting")
@@ -800,11 +909,14 @@ def main():
     # ScrollWithinAvailableSpace: see the page's script.
     # The expectation applies every quirk; a case is tagged with each quirk whose rewriting
     # alone changes some box (or with all of them when only their combination does).
+    # Only the cases whose expectation differs from the plain layout are rewritten quirk by quirk.
+    differing = [i for i, r in enumerate(rendered) if not same_boxes(r["boxes"], expected[i]["boxes"])]
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(QUIRKS)) as pool:
-        alone = dict(zip(QUIRKS, pool.map(lambda name: rewrite(cases, rendered, [name]), QUIRKS)))
+        alone = dict(zip(QUIRKS, pool.map(lambda name: dict(zip(differing, rewrite(
+            [cases[i] for i in differing], [rendered[i] for i in differing], [name]))), QUIRKS)))
     tags = []
     for i, r in enumerate(rendered):
-        if same_boxes(r["boxes"], expected[i]["boxes"]):
+        if i not in alone[QUIRKS[0]]:
             tags.append([])
             continue
         own = [name for name in QUIRKS if not same_boxes(r["boxes"], alone[name][i]["boxes"])]
@@ -832,4 +944,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    finally:
+        for browser in BROWSERS:
+            browser.close()
