@@ -222,6 +222,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
     // 10.9
     pass.TotalLineCross += line.CrossDim;
     pass.MaxLineMain = FlexFloatMax(pass.MaxLineMain, line.MainDim);
+    pass.MaxLineCross = FlexFloatMax(pass.MaxLineCross, line.CrossDim);
     ++pass.LineCount;
     start = line.EndOfLineIndex;
   }
@@ -248,8 +249,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
                      pass.PadMain);
   }
   if (pass.ModeCross == TMeasureMode::Undefined || (pass.ModeCross == TMeasureMode::AtMost && !scroll)) {
-    measured[crossDim] = ClampToMinMaxAndPadding(
-        ANode, pass.CrossAxis, pass.TotalLineCross + pass.PadCross, pass.CrossOwner, AOwnerWidth);
+    measured[crossDim] = CrossFromLines(pass);
   } else if (pass.ModeCross == TMeasureMode::AtMost) {
     measured[crossDim] = FlexFloatMax(
         FlexFloatMin(
