@@ -59,6 +59,7 @@ struct TFlexPass {
   int LineCount = 0;
   float TotalLineCross = 0;
   float MaxLineMain = 0;
+  float MaxLineCross = 0;
 };
 
 struct TFlexAlgorithm {
@@ -110,6 +111,7 @@ struct TFlexAlgorithm {
   // FlexCrossAxis.cpp
   static void PlaceLineCross(TFlexPass& APass, TCollectFlexItemsRowValues& ALine, int AStart);
   static void AlignLines(TFlexPass& APass);
+  static float CrossFromLines(const TFlexPass& APass);
 
   // FlexAbsolute.cpp
   static void LayoutAbsoluteChild(TFlexBox* AContainer,

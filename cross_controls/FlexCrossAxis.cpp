@@ -98,6 +98,18 @@ void TFlexAlgorithm::PlaceLineCross(TFlexPass& APass, TCollectFlexItemsRowValues
   }
 }
 
+float TFlexAlgorithm::CrossFromLines(const TFlexPass& APass)
+{
+  // The cross size a node without an exact one takes from its lines, within its bounds. A row's
+  // lines stack up to its height; a column's width fits them to the space it is offered, as
+  // every width fits its content, but is never narrower than its widest line.
+  float lines = APass.TotalLineCross;
+  if (!APass.IsMainRow && APass.LineCount > 1 && !FlexIsUndefined(APass.InnerCross))
+    lines = FlexFloatMax(FlexFloatMin(lines, APass.InnerCross), APass.MaxLineCross);
+  return ClampToMinMaxAndPadding(
+      APass.Node, APass.CrossAxis, lines + APass.PadCross, APass.CrossOwner, APass.OwnerWidth);
+}
+
 void TFlexAlgorithm::AlignLines(TFlexPass& APass)
 {
   // Runs only for several lines or a baseline layout (TFlexQuirk::SingleLineNotAligned).
@@ -117,10 +129,8 @@ void TFlexAlgorithm::AlignLines(TFlexPass& APass)
   float currentLead = APass.LeadingPadCross;
   float innerCross = APass.InnerCross;
   if (APass.ModeCross != TMeasureMode::Exactly && !FlexIsUndefined(innerCross))
-    innerCross = FlexFloatMin(
-        innerCross,
-        ClampToMinMaxAndPadding(node, cross, APass.TotalLineCross + APass.PadCross, APass.CrossOwner, APass.OwnerWidth)
-            - APass.PadCross);
+    innerCross = APass.IsMainRow ? FlexFloatMin(innerCross, CrossFromLines(APass) - APass.PadCross)
+                                 : CrossFromLines(APass) - APass.PadCross;
   if (!FlexIsUndefined(innerCross)) {
     const float remaining = innerCross - APass.TotalLineCross;
     const bool room = innerCross > APass.TotalLineCross;

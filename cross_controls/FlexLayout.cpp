@@ -167,6 +167,26 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
   // 10. Lines.
   TCollectFlexItemsRowValues line;
   line.RelativeChildren.reserve(ANode->FChildCount);
+  // A wrapping column of several lines under an upper bound is as high as its longest line
+  // (within its own minimum and maximum), and every line is flexed in that height.
+  float columnSpace = kFlexUndefined;
+  if (pass.Wrap && !pass.IsMainRow && pass.ModeMain == TMeasureMode::AtMost && !FlexIsUndefined(lineBreak)) {
+    float longest = 0;
+    int lines = 0;
+    for (int start = 0; start < ANode->FChildCount; ++lines) {
+      line.Reset();
+      CollectLine(ANode, AParentDirection, pass.MainOwner, pass.InnerWidth, lineBreak, start, lines, line);
+      longest = FlexFloatMax(longest, line.SizeConsumedOnCurrentLine);
+      start = line.EndOfLineIndex;
+    }
+    if (lines > 1) {
+      columnSpace = longest;
+      if (!minInnerMain.FIsUndefined && longest < minInnerMain.FValue)
+        columnSpace = minInnerMain.FValue;
+      else if (!maxInnerMain.FIsUndefined && longest > maxInnerMain.FValue)
+        columnSpace = maxInnerMain.FValue;
+    }
+  }
   for (int start = 0; start < ANode->FChildCount;) {
     line.Reset();
     CollectLine(ANode, AParentDirection, pass.MainOwner, pass.InnerWidth, lineBreak, start, pass.LineCount, line);
@@ -177,7 +197,9 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
     bool sizedByContent = false;
     const float consumed = line.SizeConsumedOnCurrentLine;
     if (pass.ModeMain != TMeasureMode::Exactly) {
-      if (!minInnerMain.FIsUndefined && consumed < minInnerMain.FValue)
+      if (!FlexIsUndefined(columnSpace))
+        pass.InnerMain = columnSpace;
+      else if (!minInnerMain.FIsUndefined && consumed < minInnerMain.FValue)
         pass.InnerMain = minInnerMain.FValue;
       else if (!maxInnerMain.FIsUndefined && consumed > maxInnerMain.FValue)
         pass.InnerMain = maxInnerMain.FValue;
@@ -200,6 +222,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
     // 10.9
     pass.TotalLineCross += line.CrossDim;
     pass.MaxLineMain = FlexFloatMax(pass.MaxLineMain, line.MainDim);
+    pass.MaxLineCross = FlexFloatMax(pass.MaxLineCross, line.CrossDim);
     ++pass.LineCount;
     start = line.EndOfLineIndex;
   }
@@ -226,8 +249,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
                      pass.PadMain);
   }
   if (pass.ModeCross == TMeasureMode::Undefined || (pass.ModeCross == TMeasureMode::AtMost && !scroll)) {
-    measured[crossDim] = ClampToMinMaxAndPadding(
-        ANode, pass.CrossAxis, pass.TotalLineCross + pass.PadCross, pass.CrossOwner, AOwnerWidth);
+    measured[crossDim] = CrossFromLines(pass);
   } else if (pass.ModeCross == TMeasureMode::AtMost) {
     measured[crossDim] = FlexFloatMax(
         FlexFloatMin(

@@ -12,7 +12,8 @@ enum class TFlexQuirk {
   // wrap: the line fills the container's cross size (bounded by its minimum and maximum) and
   // AlignContent does not move it. Where the items' outer bases overflow the main size, the
   // line takes its items' cross size bounded by the container's own cross minimum and maximum
-  // instead, and AlignContent still does not move it.
+  // instead, which is what stretched items take; AlignContent still does not move it, and the
+  // other items are still aligned within the container's whole cross size.
   SingleLineNotAligned,
   // Wrap-reverse mirrors each item's border box within the container's whole box, so the
   // container's cross paddings and the items' cross margins swap sides.

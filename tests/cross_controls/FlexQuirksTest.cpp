@@ -29,6 +29,16 @@ TEST(FlexQuirks, SingleLineNotAligned)
   TFlexBox* wide = AddChild(overflowing.get(), [](TFlexBox* n) { n->SetMinWidth(150); });
   LayoutUnrounded(overflowing.get());
   EXPECT_THAT(BoxOf(wide), IsBox(0, 0, 150, 200));
+
+  // Items that do not stretch are aligned within the whole container even then. CSS: centred
+  // in their 20-high line at the container's start (top 0).
+  auto centred = MakeRoot(100, 200);
+  centred->SetFlexWrap(TWrap::Wrap);
+  centred->SetAlignContent(TAlign::FlexStart);
+  centred->SetAlignItems(TAlign::Center);
+  TFlexBox* narrow = AddSized(centred.get(), 150, 20);
+  LayoutUnrounded(centred.get());
+  EXPECT_THAT(BoxOf(narrow), IsBox(0, 90, 150, 20));
 }
 
 TEST(FlexQuirks, WrapReverseMirrorsBorderBox)

@@ -24,13 +24,17 @@ Needs Debian's chromium (not part of the build); run as root it is started with 
 
 import argparse
 import concurrent.futures
+import fcntl
 import html
 import json
 import os
 import random
+import select
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 ALIGN = ["flex-start", "center", "flex-end", "stretch", "baseline", "space-between", "space-around"]
 ALIGN_ITEMS = ["flex-start", "center", "flex-end", "stretch"]
@@ -162,6 +166,8 @@ def html_of(node, root=False):
     # A wrapping container rewritten as one that does not wrap stays marked, so that the page's
     # filters still look at its line.
     mark = ' data-single="1"' if node.get("single") else ""
+    # A single line's rewriting (see singleLineMode), for the page to check it still holds.
+    mark += ' data-line="%s"' % node["line"] if node.get("line") else ""
     return '<div%s style="%s">%s</div>' % (mark, html.escape(css_of(node["s"], root)), inner)
 
 
@@ -204,7 +210,7 @@ function mainSpan(c, column, reverse) {
 // in-flow item starts where the previous one ended or later. A container rewritten not to wrap
 // (data-single) is looked at as the wrapping one it stands for: its items must still fit its
 // cross size, and wrapping again they must still make one line.
-function singleLineWraps(el, out, path, multi) {
+function singleLineWraps(el, out, path, multi, start) {
   const cs = getComputedStyle(el);
   if (!hidden(el) && el.dataset.single && el.children.length) {
     el.style.flexWrap = 'wrap';
@@ -251,6 +257,11 @@ function singleLineWraps(el, out, path, multi) {
     if (lines === 1) out.push(path.slice());
     else multi.push(path.slice());
     if (lines === 1) {
+      const mode = singleLineMode(el);
+      if (mode === 'start') start.push(path.slice());
+      if (mode === null || (el.dataset.line && el.dataset.line !== mode)) dropFor('SingleLineNotAligned');
+    }
+    if (lines === 1) {
       const px = v => parseFloat(v) || 0, box = el.getBoundingClientRect();
       const inner = column ? box.width - px(cs.paddingLeft) - px(cs.paddingRight)
                            : box.height - px(cs.paddingTop) - px(cs.paddingBottom);
@@ -264,7 +275,74 @@ function singleLineWraps(el, out, path, multi) {
     }
   }
   let i = 0;
-  for (const c of el.children) { path.push(i++); singleLineWraps(c, out, path, multi); path.pop(); }
+  for (const c of el.children) { path.push(i++); singleLineWraps(c, out, path, multi, start); path.pop(); }
+}
+// How the engine lays out a wrapping container's single line (see singleLineWraps), as the
+// rewriting that expresses it: 'fill' (the line fills the container's cross size, as without
+// wrapping), 'start' (the line is as large as its items and not moved, as a wrapping line under
+// align-content:flex-start), or null where neither expresses it.
+// The line fills the container unless the items' outer bases overflow the main size (the
+// engine's line break counts bases within each item's bounds; a lone flexible item of a
+// container has a basis of 0 there, see SingleFlexChildZeroBasis). Then the line is as large as
+// its items (L) bounded by the container's own cross minimum and maximum (Lc): stretched items
+// take Lc, while the other items are still aligned within the container's whole cross size (C).
+// Only where Lc equals C, or no item stretches, is that the 'fill' layout; only where Lc equals
+// L and every item is aligned to the line's start is it the 'start' one.
+function singleLineMode(el) {
+  const cs = getComputedStyle(el), px = v => parseFloat(v) || 0;
+  const column = cs.flexDirection.startsWith('column');
+  const items = [...el.children].filter(c => getComputedStyle(c).display !== 'none');
+  const crossMin = column ? 'minWidth' : 'minHeight', crossMax = column ? 'maxWidth' : 'maxHeight';
+  const mainMin = column ? 'minHeight' : 'minWidth', mainMax = column ? 'maxHeight' : 'maxWidth';
+  const alignOf = ccs => {
+    const a = ccs.alignSelf === 'auto' ? cs.alignItems : ccs.alignSelf;
+    return a === 'normal' ? 'stretch' : a;
+  };
+  const bound = (v, ccs, min, max) =>
+    Math.min(Math.max(v, px(ccs[min])), ccs[max] === 'none' ? Infinity : px(ccs[max]));
+  const loose = items.filter(c => {
+    const ccs = getComputedStyle(c);
+    return alignOf(ccs) === 'stretch' && (ccs[crossMax] === 'none' || px(ccs[crossMax]) !== px(ccs[crossMin]));
+  });
+  const box = el.getBoundingClientRect();
+  const padMain = column ? px(cs.paddingTop) + px(cs.paddingBottom) : px(cs.paddingLeft) + px(cs.paddingRight);
+  const padCross = column ? px(cs.paddingLeft) + px(cs.paddingRight) : px(cs.paddingTop) + px(cs.paddingBottom);
+  const inner = (column ? box.height : box.width) - padMain;
+  const crossInner = (column ? box.width : box.height) - padCross;
+  // The line's own size: the items' outer cross sizes in a wrapping line that is not stretched.
+  const savedLine = [el.style.flexWrap, el.style.alignContent];
+  if (el.dataset.single) el.style.flexWrap = 'wrap';
+  el.style.alignContent = 'flex-start';
+  const line = items.reduce((a, c) => {
+    const ccs = getComputedStyle(c), r = c.getBoundingClientRect();
+    return Math.max(a, column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
+                              : r.height + px(ccs.marginTop) + px(ccs.marginBottom));
+  }, 0);
+  [el.style.flexWrap, el.style.alignContent] = savedLine;
+  const lineMax = cs[crossMax] === 'none' ? Infinity : px(cs[crossMax]);
+  const bounded = Math.min(Math.max(line + padCross, px(cs[crossMin])), lineMax) - padCross;
+  if (!loose.length || Math.abs(bounded - crossInner) <= 0.01) return 'fill';
+  // The items' outer bases, each within its bounds.
+  const flexible = [...el.children].filter(c => {
+    const ccs = getComputedStyle(c);
+    return px(ccs.flexGrow) !== 0 || px(ccs.flexShrink) !== 0;
+  });
+  const lone = flexible.length === 1 && px(getComputedStyle(flexible[0]).flexGrow) !== 0 &&
+               px(getComputedStyle(flexible[0]).flexShrink) !== 0 ? flexible[0] : null;
+  const saved = items.map(c => [c.style.flexGrow, c.style.flexShrink, c.style[mainMin], c.style[mainMax]]);
+  items.forEach(c => {
+    c.style.flexGrow = '0'; c.style.flexShrink = '0'; c.style[mainMin] = '0px'; c.style[mainMax] = 'none';
+  });
+  const raw = items.map(c => { const r = c.getBoundingClientRect(); return column ? r.height : r.width; });
+  items.forEach((c, i) => [c.style.flexGrow, c.style.flexShrink, c.style[mainMin], c.style[mainMax]] = saved[i]);
+  const bases = items.reduce((a, c, i) => {
+    const ccs = getComputedStyle(c);
+    const margins = column ? px(ccs.marginTop) + px(ccs.marginBottom) : px(ccs.marginLeft) + px(ccs.marginRight);
+    return a + bound(c === lone ? 0 : raw[i], ccs, mainMin, mainMax) + margins;
+  }, 0);
+  if (bases <= inner + 0.01) return 'fill';
+  const atStart = items.every(c => ['stretch', 'flex-start'].includes(alignOf(getComputedStyle(c))));
+  return Math.abs(bounded - line) <= 0.01 && atStart ? 'start' : null;
 }
 // Containers whose items overflow them while justify-content spreads space around them.
 function overflowingSpread(el) {
@@ -467,19 +545,19 @@ let dropped = [];
 function dropFor(name) { if (!dropped.includes(name)) dropped.push(name); }
 const result = [];
 for (const c of document.querySelectorAll('.case')) {
-  const boxes = [], single = [], multi = [];
+  const boxes = [], single = [], multi = [], start = [];
   dropped = [];
   for (const d of c.querySelectorAll('div')) d.dataset.basis = d.style.flexBasis;
   if (REWRITE.includes('ScrollWithinAvailableSpace')) boundScrollers(c.firstElementChild);
   const clamped = REWRITE.includes('BasisClampedBeforeFlexing') && clampBases(c.firstElementChild);
   walk(c.firstElementChild, boxes);
-  singleLineWraps(c.firstElementChild, single, [], multi);
+  singleLineWraps(c.firstElementChild, single, [], multi, start);
   const root = c.firstElementChild;
   if (secondRoundClamps(root)) dropFor('OneFreezingRound');
   if (overflowingSpread(root)) dropFor('NegativeSpaceSpread');
   if (paddedShrink(root)) dropFor('ShrinkScaledByPaddedBasis');
   if (contentBasisWithin(root)) dropFor('ContentBasisWithinContainer');
-  result.push({boxes: boxes, single: single, multi: multi, clamped: clamped, drop: dropped});
+  result.push({boxes: boxes, single: single, multi: multi, start: start, clamped: clamped, drop: dropped});
 }
 document.getElementById('out').textContent = JSON.stringify(result);
 </script></body></html>
@@ -491,35 +569,136 @@ document.getElementById('out').textContent = JSON.stringify(result);
 PAGE_CASES = 50
 # Browsers run at once (set by --jobs).
 JOBS = 4
+# The browsers' pool, shared by every seed drawing at once and every rewriting (set up by main()).
+PAGES = None
 
 
 def render(cases, chromium, rewrites=()):
     """Boxes and single-line wrapping containers of each (tree, direction) case."""
     chunks = [cases[i:i + PAGE_CASES] for i in range(0, len(cases), PAGE_CASES)]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=JOBS) as pool:
-        pages = list(pool.map(lambda chunk: render_page(chunk, chromium, rewrites), chunks))
+    pages = list(PAGES.map(lambda chunk: render_page(chunk, chromium, rewrites), chunks))
     return [r for page in pages for r in page]
 
 
+# How long a page may take in the browser, in seconds (a long page on a loaded machine takes
+# about a minute).
+PAGE_TIMEOUT = 600
+# The browsers started so far (one for each thread of the pool), closed when the run ends.
+BROWSERS = []
+OWN_BROWSER = threading.local()
+
+
+class Browser:
+    """A headless browser that stays up and loads page after page, driven through the DevTools
+    protocol on a pair of pipes: starting the browser costs far more than a page of cases."""
+
+    def __init__(self, chromium):
+        self.dir = tempfile.mkdtemp()
+        commands, self.commands = os.pipe()
+        self.replies, replies = os.pipe()
+
+        def child_pipes():
+            # The protocol's pipes are the child's descriptors 3 (commands) and 4 (replies); every
+            # other pipe of this process is closed on exec (close_fds would close these two too).
+            a, b = fcntl.fcntl(commands, fcntl.F_DUPFD, 10), fcntl.fcntl(replies, fcntl.F_DUPFD, 10)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+
+        cmd = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + os.path.join(self.dir, "profile"), "--window-size=1200,900",
+               "--remote-debugging-pipe", "about:blank"]
+        self.process = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=child_pipes)
+        os.close(commands)
+        os.close(replies)
+        self.buffer, self.last_id, self.events = b"", 0, []
+
+    def send(self, method, params=None, session=None):
+        self.last_id += 1
+        message = {"id": self.last_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        data = json.dumps(message).encode() + b"\0"
+        while data:
+            data = data[os.write(self.commands, data):]
+        return self.last_id
+
+    def receive(self):
+        while b"\0" not in self.buffer:
+            if not select.select([self.replies], [], [], PAGE_TIMEOUT)[0]:
+                raise RuntimeError("the browser did not answer in %d s" % PAGE_TIMEOUT)
+            chunk = os.read(self.replies, 1 << 20)
+            if not chunk:
+                raise RuntimeError("the browser ended")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, params=None, session=None):
+        wanted = self.send(method, params, session)
+        while True:
+            message = self.receive()
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message["result"]
+            if "method" in message:
+                self.events.append(message)
+
+    def wait_for(self, method, session):
+        while True:
+            for i, event in enumerate(self.events):
+                if event["method"] == method and event.get("sessionId") == session:
+                    del self.events[i]
+                    return
+            message = self.receive()
+            if "method" in message:
+                self.events.append(message)
+
+    def load(self, path):
+        """The text the page at path leaves in its element `out` once it has loaded."""
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable", session=session)
+        self.call("Page.navigate", {"url": "file://" + path}, session)
+        self.wait_for("Page.loadEventFired", session)
+        result = self.call("Runtime.evaluate", {"expression": "document.getElementById('out').textContent",
+                                                "returnByValue": True}, session)
+        self.call("Target.closeTarget", {"targetId": target})
+        self.events = [e for e in self.events if e.get("sessionId") != session]
+        return result["result"]["value"]
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except RuntimeError:
+            pass
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.commands)
+        os.close(self.replies)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
 def render_page(cases, chromium, rewrites):
-    """render() for one page of cases."""
+    """render() for one page of cases, in the browser of the calling thread."""
     body = []
     top = 0
     for tree, direction in cases:
         body.append('<div class="case" style="top:%dpx;direction:%s">%s</div>' % (top, direction, html_of(tree, True)))
         top += 1000
+    if not hasattr(OWN_BROWSER, "browser"):
+        OWN_BROWSER.browser = Browser(chromium)
+        BROWSERS.append(OWN_BROWSER.browser)
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "cases.html")
         with open(path, "w", encoding="utf-8") as f:
             f.write(PAGE % ("\n".join(body), json.dumps(list(rewrites))))
-        profile = os.path.join(tmp, "profile")
-        cmd = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               "--user-data-dir=" + profile, "--window-size=1200,900", "--dump-dom", "file://" + path]
-        dom = subprocess.run(cmd, capture_output=True, text=True, timeout=300).stdout
-    start = dom.index('<pre id="out">') + len('<pre id="out">')
-    end = dom.index("</pre>", start)
-    return json.loads(html.unescape(dom[start:end]))
+        return json.loads(OWN_BROWSER.browser.load(path))
 
 
 def node_at(tree, path):
@@ -617,6 +796,7 @@ def main():
     args = ap.parse_args()
     seeds = args.seed or [9]
     globals()["JOBS"] = max(1, args.jobs)
+    globals()["PAGES"] = concurrent.futures.ThreadPoolExecutor(max_workers=JOBS)
 
     # Quirks CSS cannot be made to express; trees where they show are drawn again:
     # NegativeSpaceSpread: space-around and space-evenly share out negative free space.
@@ -639,6 +819,11 @@ def main():
             if "SingleLineNotAligned" in names:
                 for path in r["single"]:
                     node = node_at(tree, path)
+                    if path in r["start"]:
+                        node["s"]["ac"] = "flex-start"
+                        node["line"] = "start"
+                        continue
+                    node["line"] = "fill"
                     if node["s"]["wrap"] == "wrap-reverse":
                         node["s"]["ac"] = "stretch"
                     else:
@@ -659,21 +844,26 @@ def main():
     # rewriting changes which wrapping containers have a single line (the rewriting of each is
     # chosen by the plain layout's lines).
     # Why trees were drawn again: each reason with the number of trees it showed in, in the
-    # plain layout or only in the rewritten one.
-    trees, plain, expected, dropped, why = [], [], [], 0, {}
-    for seed in seeds:
+    # plain layout or else in the rewritten one.
+    # The seeds draw side by side (their last rounds are short), each from its own generator.
+    def draw(seed):
         rng = random.Random(seed)
-        wanted = len(trees) + args.trees
-        while len(trees) < wanted:
-            batch = [gen_tree(rng) for _ in range(wanted - len(trees))]
+        trees, plain, expected, dropped, why = [], [], [], 0, {}
+        while len(trees) < args.trees:
+            batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
             cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
             r = render(cases, args.chromium)
-            e = rewrite(cases, r, QUIRKS)
+            # Only the trees the plain layout keeps are rewritten.
+            kept = [k for i in range(len(batch)) if not r[2 * i]["drop"] and not r[2 * i + 1]["drop"]
+                    for k in (2 * i, 2 * i + 1)]
+            e = dict(zip(kept, rewrite([cases[k] for k in kept], [r[k] for k in kept], QUIRKS)))
             for i, t in enumerate(batch):
                 pair = (2 * i, 2 * i + 1)
                 seen, rewritten = set(), set()
                 for k in pair:
                     seen.update(r[k]["drop"])
+                    if k not in e:
+                        continue
                     rewritten.update(e[k]["drop"])
                     if r[k]["multi"] != e[k]["multi"] or any(p not in r[k]["single"] for p in e[k]["single"]):
                         rewritten.add("LinesChangedByRewriting")
@@ -687,13 +877,26 @@ def main():
                 trees.append(t)
                 plain += [r[k] for k in pair]
                 expected += [e[k] for k in pair]
+        return trees, plain, expected, dropped, why
+
+    trees, plain, expected, dropped, why = [], [], [], 0, {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(seeds)) as pool:
+        for seed_trees, seed_plain, seed_expected, seed_dropped, seed_why in pool.map(draw, seeds):
+            trees += seed_trees
+            plain += seed_plain
+            expected += seed_expected
+            dropped += seed_dropped
+            for key, n in seed_why.items():
+                why[key] = why.get(key, 0) + n
     cases = [(t, d) for t in trees for d in ("ltr", "rtl")]
     rendered = plain
 
     # Quirks CSS can be made to express, each by rewriting the tree:
     # SingleLineNotAligned: a wrapping container laid out on one line treats it as a container
     # that does not wrap (nowrap); under wrap-reverse, as align-content:stretch (and mirrored
-    # as below).
+    # as below). Where the line's bases overflow the main size and its stretched items take the
+    # line's own size rather than the container's, as a wrapping line under
+    # align-content:flex-start (the page's singleLineMode tells which).
     # WrapReverseMirrorsBorderBox: a wrap-reverse container mirrors its items' border boxes
     # within its own box, as CSS places them with the container's cross paddings and the
     # items' cross margins swapped.
@@ -706,10 +909,14 @@ def main():
     # ScrollWithinAvailableSpace: see the page's script.
     # The expectation applies every quirk; a case is tagged with each quirk whose rewriting
     # alone changes some box (or with all of them when only their combination does).
-    alone = {name: rewrite(cases, rendered, [name]) for name in QUIRKS}
+    # Only the cases whose expectation differs from the plain layout are rewritten quirk by quirk.
+    differing = [i for i, r in enumerate(rendered) if not same_boxes(r["boxes"], expected[i]["boxes"])]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(QUIRKS)) as pool:
+        alone = dict(zip(QUIRKS, pool.map(lambda name: dict(zip(differing, rewrite(
+            [cases[i] for i in differing], [rendered[i] for i in differing], [name]))), QUIRKS)))
     tags = []
     for i, r in enumerate(rendered):
-        if same_boxes(r["boxes"], expected[i]["boxes"]):
+        if i not in alone[QUIRKS[0]]:
             tags.append([])
             continue
         own = [name for name in QUIRKS if not same_boxes(r["boxes"], alone[name][i]["boxes"])]
@@ -737,4 +944,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    finally:
+        for browser in BROWSERS:
+            browser.close()
