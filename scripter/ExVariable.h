@@ -101,12 +101,18 @@ public:
     runSetVar();
   }
 
-  // SetValue of an integer. A cell that holds an integer and stores integers as they are
-  // (declared integer, untyped or variant) without a record takes it in place.
+  // Whether SetInteger stores in place: the cell holds an integer and stores integers as they
+  // are (declared integer, untyped or variant), without a record.
+  bool TakesIntegerInPlace() const noexcept
+  {
+    return FValue.type() == varInteger && (fDataType == varInteger || fDataType == 0 || fDataType == varVariant)
+           && !IsRecord && !FMetaObject;
+  }
+
+  // SetValue of an integer, in place when TakesIntegerInPlace.
   void SetInteger(qint32 value)
   {
-    if (FValue.type() == varInteger && (fDataType == varInteger || fDataType == 0 || fDataType == varVariant)
-        && !IsRecord && !FMetaObject) {
+    if (TakesIntegerInPlace()) {
       FValue.setRawInt(value);
       runSetVar();
       return;

@@ -151,6 +151,11 @@ void TScriptExpression::BindAppend(const TScriptExpression& right)
   if (fShape != TCalcShape::Variable || right.fMalformed || items.size() < 3)
     return;
   const TExItem& target = fItems.front();
+  // A target declared of a kind that is no text never appends in place (its cell stores no
+  // text of another declared kind: see TExVariable::EditsTextInPlace).
+  const qint32 declared = target.Variable ? target.Variable->DataType() : 0;
+  if (declared != 0 && declared != varVariant && !isStringVarType(TVarType(declared)))
+    return;
   const TExItem& first = items.front();
   const TExItem& last = items.back();
   if (first.ItemType != TExItemType::xtVar || first.Variable != target.Variable || first.LocalFunc != target.LocalFunc

@@ -43,33 +43,93 @@ namespace {
   return true;
 }
 
-// Both operands of the binary shortcut as plain integers, and an operation on them the
-// shortcut gives as the operator does (see plainQuotient); false, nothing run, otherwise.
+// Both operands of a shortcut as plain integers (read gives an operand item's integer, false
+// when it has none), and an operation on them the shortcut gives as the operator does (see
+// plainQuotient); false, nothing run, otherwise.
+template <typename TRead>
 [[gnu::always_inline]] inline bool
-fastOperands(const TEvalContext& ctx, const TExItem& a, const TExItem& b, TExOperation op, qint32& left, qint32& right)
+shortcutOperands(TRead&& read, const TExItem& a, const TExItem& b, TExOperation op, qint32& left, qint32& right)
 {
-  return fastOperand(ctx, a, left) && fastOperand(ctx, b, right)
-         && ((op != eoDivInt && op != eoMod) || plainQuotient(left, right));
+  return read(a, left) && read(b, right) && ((op != eoDivInt && op != eoMod) || plainQuotient(left, right));
 }
 
-// The binary shortcut's result: the integer operators' wrapping 32-bit results and the
-// comparisons of two integers, as the operators give them (div and mod: plainQuotient holds).
-[[gnu::always_inline]] inline TVariant binaryResult(TExOperation op, qint32 left, qint32 right)
+// The integer operators' wrapping 32-bit results (div and mod: plainQuotient holds).
+[[gnu::always_inline]] inline qint32 integerResult(TExOperation op, qint32 left, qint32 right)
 {
   switch (op) {
-  case eoPlus: return TVariant(qint32(quint32(left) + quint32(right)));
-  case eoMinus: return TVariant(qint32(quint32(left) - quint32(right)));
-  case eoMul: return TVariant(qint32(quint32(left) * quint32(right)));
-  case eoDivInt: return TVariant(left / right);
-  case eoMod: return TVariant(left % right);
-  case eoEq: return TVariant(left == right);
-  case eoNotEQ: return TVariant(left != right);
-  case eoAbove: return TVariant(left > right);
-  case eoAboveEq: return TVariant(left >= right);
-  case eoLess: return TVariant(left < right);
-  default: return TVariant(left <= right); // eoLessEq, the last operator classifyShape takes
+  case eoPlus: return qint32(quint32(left) + quint32(right));
+  case eoMinus: return qint32(quint32(left) - quint32(right));
+  case eoMul: return qint32(quint32(left) * quint32(right));
+  case eoDivInt: return left / right;
+  default: return left % right; // eoMod, the last integer operator classifyShape takes
   }
 }
+
+// The comparisons of two integers.
+[[gnu::always_inline]] inline bool comparisonResult(TExOperation op, qint32 left, qint32 right)
+{
+  switch (op) {
+  case eoEq: return left == right;
+  case eoNotEQ: return left != right;
+  case eoAbove: return left > right;
+  case eoAboveEq: return left >= right;
+  case eoLess: return left < right;
+  default: return left <= right; // eoLessEq, the last comparison classifyShape takes
+  }
+}
+
+// The binary shortcut's result: the integer operators' results and the comparisons of two
+// integers, as the operators give them. ORDER: the comparisons follow the integer operators
+// in TExOperation.
+[[gnu::always_inline]] inline TVariant binaryResult(TExOperation op, qint32 left, qint32 right)
+{
+  return op < eoEq ? TVariant(integerResult(op, left, right)) : TVariant(comparisonResult(op, left, right));
+}
+
+// The outer operator of a Binary (binary) or Nested shape of items and its two integer
+// operands, each operand item read by read (a Nested shape's inner operation done); false
+// when an operand is no integer or the shortcut does not take the operation (nothing run).
+template <typename TRead>
+[[gnu::always_inline]] inline bool shapeOperands(
+    TRead&& read, const std::vector<TExItem>& items, bool binary, TExOperation& op, qint32& left, qint32& right)
+{
+  if (binary) {
+    op = items[2].Operation;
+    return shortcutOperands(read, items[0], items[1], op, left, right);
+  }
+  // Nested: "a b inner c op" is (a inner b) op c; "a b c inner op" is a op (b inner c).
+  op = items[4].Operation;
+  qint32 a = 0;
+  qint32 b = 0;
+  if (items[2].ItemType == TExItemType::xtOperation) {
+    if (!shortcutOperands(read, items[0], items[1], items[2].Operation, a, b) || !read(items[3], right))
+      return false;
+    left = integerResult(items[2].Operation, a, b);
+  } else {
+    if (!read(items[0], left) || !shortcutOperands(read, items[1], items[2], items[3].Operation, a, b))
+      return false;
+    right = integerResult(items[3].Operation, a, b);
+  }
+  return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
+}
+
+// An operand item of a shortcut over a frame's cells (all its variables locals of the frame's
+// routine): a literal, or a cell holding an integer. Frame cells run no hook.
+struct TLocalRead {
+  TExVariable* const* cells;
+  [[gnu::always_inline]] bool operator()(const TExItem& item, qint32& value) const
+  {
+    if (item.ItemType == TExItemType::xtInteger) {
+      value = item.IntValue;
+      return true;
+    }
+    const TVariant& held = cells[size_t(item.LocalIndex)]->FValue;
+    if (held.type() != varInteger)
+      return false;
+    value = qint32(held.rawInt());
+    return true;
+  }
+};
 
 // The checkpoint gate every evaluation passes: one test of the debugger mode and one of the
 // unit's breakpoint count, so that a run without a debugger pays nothing more.
@@ -108,7 +168,8 @@ TVariant TScriptExpression::Evaluate(const QString& text)
       qint32 left = 0;
       qint32 right = 0;
       const TExOperation op = fItems[std::size_t(i) + 2].Operation;
-      if (fastOperands(ctx, item, fItems[std::size_t(i) + 1], op, left, right)) {
+      const auto read = [&ctx](const TExItem& operand, qint32& value) { return fastOperand(ctx, operand, value); };
+      if (shortcutOperands(read, item, fItems[std::size_t(i) + 1], op, left, right)) {
         // The operator's result in the slot's temporary, as the three items leave it.
         pushTemp(ctx)->FValue = binaryResult(op, left, right);
         i += 2;
@@ -230,24 +291,38 @@ TVariant TScriptExpression::Calc()
 [[gnu::always_inline]] inline bool
 TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint32& left, qint32& right) const
 {
-  if (fShape == TCalcShape::Binary) {
-    op = fItems[2].Operation;
-    return fastOperands(ctx, fItems[0], fItems[1], op, left, right);
-  }
-  // Nested: "a b inner c op" is (a inner b) op c; "a b c inner op" is a op (b inner c).
-  op = fItems[4].Operation;
-  qint32 a = 0;
-  qint32 b = 0;
-  if (fItems[2].ItemType == TExItemType::xtOperation) {
-    if (!fastOperands(ctx, fItems[0], fItems[1], fItems[2].Operation, a, b) || !fastOperand(ctx, fItems[3], right))
+  const auto read = [&ctx](const TExItem& item, qint32& value) { return fastOperand(ctx, item, value); };
+  return shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right);
+}
+
+TExVariable* const* TScriptExpression::localCells(const TEvalContext& ctx) const
+{
+  const TScriptFrame* frame = ctx.Top;
+  if (!frame || !fLocalsOf || frame->Func != fLocalsOf || fLocalsEnd > frame->CellCount)
+    return nullptr;
+  return frame->CellPointers.data();
+}
+
+// Forced inline into its one caller, the assignment's shortcut.
+[[gnu::always_inline]] inline bool TScriptExpression::localInteger(TExVariable* const* cells, qint32& value) const
+{
+  const TLocalRead read{cells};
+  switch (fShape) {
+  case TCalcShape::Constant: value = fItems.front().IntValue; return true;
+  case TCalcShape::Variable: return read(fItems.front(), value);
+  case TCalcShape::Binary:
+  case TCalcShape::Nested: {
+    TExOperation op = eoNone;
+    qint32 left = 0;
+    qint32 right = 0;
+    if (fItems.back().Operation >= eoEq || !shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right))
       return false;
-    left = qint32(binaryResult(fItems[2].Operation, a, b).rawInt());
-  } else {
-    if (!fastOperand(ctx, fItems[0], left) || !fastOperands(ctx, fItems[1], fItems[2], fItems[3].Operation, a, b))
-      return false;
-    right = qint32(binaryResult(fItems[3].Operation, a, b).rawInt());
+    value = integerResult(op, left, right);
+    return true;
   }
-  return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
+  case TCalcShape::Generic: break;
+  }
+  return false;
 }
 
 TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
@@ -353,20 +428,16 @@ bool TScriptExpression::CalcCondition()
       TExOperation outer = eoNone;
       qint32 left = 0;
       qint32 right = 0;
-      if (fastOperation(ctx, outer, left, right)) {
+      // Operands that are locals of the running routine are read from its frame directly.
+      TExVariable* const* cells = localCells(ctx);
+      if (cells ? shapeOperands(TLocalRead{cells}, fItems, fShape == TCalcShape::Binary, outer, left, right)
+                : fastOperation(ctx, outer, left, right)) {
         parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
         if (parser->Halted())
           return false;
         parser->SetLastExecuted(ScriptPos);
-        switch (op) {
-        case eoEq: return left == right;
-        case eoNotEQ: return left != right;
-        case eoAbove: return left > right;
-        case eoAboveEq: return left >= right;
-        case eoLess: return left < right;
-        default: return left <= right; // eoLessEq, the last comparison classifyShape takes
-        }
+        return comparisonResult(op, left, right);
       }
     }
   }
@@ -376,17 +447,38 @@ bool TScriptExpression::CalcCondition()
 
 bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperation operation)
 {
-  // 1. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
-  //    plain variable target.
   THtScriptParser* parser = fParser;
+  TEvalContext& ctx = evalContext();
+  // 1. Both sides over locals of the running routine (BindLocalAssign checked the shapes and
+  //    the engine), not halted, an integer into a cell that takes it in place: the frame's
+  //    cells are read and written directly.
+  const TScriptFrame* frame = ctx.Top;
+  if (fAssignLocalsOf && operation == eoNone && frame && frame->Func == fAssignLocalsOf
+      && fAssignLocalsEnd <= frame->CellCount && !parser->Halted()) {
+    TExVariable* const* cells = frame->CellPointers.data();
+    TExVariable* target = cells[size_t(fItems.front().LocalIndex)];
+    qint32 integer = 0;
+    if (target->TakesIntegerInPlace() && right.localInteger(cells, integer)) {
+      fIsAssign = true;
+      fAssignOperation = operation;
+      parser->RunState.CurrentExpression = this;
+      debugGate(parser, ScriptUnit);
+      if (parser->Halted())
+        return true; // as Assign leaves a halted target: nothing written
+      parser->SetLastExecuted(ScriptPos);
+      target->FValue.setRawInt(integer); // a frame cell runs no write hook
+      return true;
+    }
+  }
+  // 2. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
+  //    plain variable target.
   if (fShape != TCalcShape::Variable || operation != eoNone || right.fShape == TCalcShape::Generic || !parser
       || right.fParser != parser || parser->Halted())
     return false;
-  TEvalContext& ctx = evalContext();
   TExVariable* cell = variableCell(ctx, fItems.front());
   if (!cell)
     return false;
-  // 2. The value, as right's Calc gives it. An integer operation's result goes to the cell
+  // 3. The value, as right's Calc gives it. An integer operation's result goes to the cell
   //    as a plain integer, without a value on the way (the loop counter's "s := s + 1").
   TVariant value;
   bool isInteger = false;
@@ -397,15 +489,15 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
     qint32 other = 0;
     if (!right.fastOperation(ctx, op, left, other))
       return false;
-    isInteger = op == eoPlus || op == eoMinus || op == eoMul || op == eoDivInt || op == eoMod;
+    isInteger = op < eoEq; // ORDER: the integer operators come before the comparisons
     if (isInteger)
-      integer = binaryResult(op, left, other).rawInt();
+      integer = integerResult(op, left, other);
     else
       value = binaryResult(op, left, other);
   } else if (!right.fastValue(ctx, value)) {
     return false;
   }
-  // 3. The engine as right's Calc and then Assign leave it, and the write.
+  // 4. The engine as right's Calc and then Assign leave it, and the write.
   fIsAssign = true;
   fAssignOperation = operation;
   parser->RunState.CurrentExpression = this;
@@ -514,6 +606,9 @@ static bool isFastOperator(const TExItem& item)
 void TScriptExpression::classifyShape()
 {
   fShape = TCalcShape::Generic;
+  fAllLocal = false;
+  fLocalsOf = nullptr;
+  fLocalsEnd = 0;
   for (TExItem& item : fItems)
     item.FusedBinary = false;
   if (fMalformed)
@@ -543,6 +638,38 @@ void TScriptExpression::classifyShape()
     if ((isInner(fItems[2]) && isOperand(fItems[3])) || (isOperand(fItems[2]) && isInner(fItems[3])))
       fShape = TCalcShape::Nested;
   }
+  classifyLocals();
+}
+
+void TScriptExpression::classifyLocals()
+{
+  if (fShape == TCalcShape::Generic)
+    return;
+  TScriptFunc* func = nullptr;
+  quint32 end = 0;
+  for (const TExItem& item : fItems) {
+    if (item.ItemType != TExItemType::xtVar)
+      continue;
+    if (!item.LocalFunc || item.LocalIndex < 0 || (func && item.LocalFunc != func))
+      return;
+    func = item.LocalFunc;
+    end = std::max(end, quint32(item.LocalIndex) + 1);
+  }
+  fAllLocal = true;
+  fLocalsOf = func;
+  fLocalsEnd = end;
+}
+
+void TScriptExpression::BindLocalAssign(const TScriptExpression& right)
+{
+  fAssignLocalsOf = nullptr;
+  fAssignLocalsEnd = 0;
+  if (fShape != TCalcShape::Variable || !fAllLocal || !fLocalsOf || !right.fAllLocal
+      || right.fShape == TCalcShape::Generic || right.fParser != fParser
+      || (right.fLocalsOf && right.fLocalsOf != fLocalsOf))
+    return;
+  fAssignLocalsOf = fLocalsOf;
+  fAssignLocalsEnd = std::max(fLocalsEnd, right.fLocalsEnd);
 }
 
 void TScriptExpression::notInitialized(TEvalContext& ctx, const TExVariable& cell)

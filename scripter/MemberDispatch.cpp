@@ -366,6 +366,19 @@ void TScriptExpression::CallObjectMethod(TExItem& item)
   const qint32 n = item.ParamCount;
   Q_ASSERT_X(top - n >= 0, "CallObjectMethod", "Object expected");
   TExVariable* receiverCell = ctx.RunStack[std::size_t(top - n)];
+  // The Length of a Unicode or wide text, the member scripts read most: its helper's value,
+  // the text's size, read in place (no copy of the receiver, no name lookup past one
+  // comparison). Behind a read hook or with any other receiver, the general way below.
+  if (n == 0 && !Parser()->Events.OnGetVar) {
+    const TVariant& held = receiverCell->FValue;
+    if ((held.type() == varUString || held.type() == varOleStr) && sameMemberName(item.MethodName, u"length")
+        && helperFor(Parser(), held.type())) {
+      const qint32 length = qint32(held.rawStr().size());
+      resetRunStack(ctx, top + 1);
+      newTemp(ctx, top)->FValue = TVariant(length);
+      return;
+    }
+  }
   const TVariant receiver = Parser()->Events.OnGetVar ? receiverCell->GetValue() : receiverCell->FValue;
   const TVarType type = receiver.type();
 

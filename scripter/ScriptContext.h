@@ -26,6 +26,8 @@ using TScriptStack = std::vector<TExVariable*>;
 inline constexpr qint32 kMaxCallDepth = 2000;
 
 // One activation of a script routine: Cells[i] is the live copy of Func->LocalVars cell i.
+// Frame cells are plain: linked to no engine events (no read or write hook) and never
+// temporaries, which the evaluator's shortcuts over a frame's cells rely on.
 struct TScriptFrame {
   TScriptFunc* Func = nullptr;
   std::vector<std::unique_ptr<TExVariable>> Cells;

@@ -217,6 +217,10 @@ public:
   // target's variable as the left operand of its last "+", for AppendFrom.
   void BindAppend(const TScriptExpression& right);
 
+  // Records whether this target and right (both compiled, of one assignment) name only
+  // locals of one routine, for the assignment's shortcut over that routine's frame.
+  void BindLocalAssign(const TScriptExpression& right);
+
   // The truth of a condition: varToBoolean of Calc, a comparison of two plain integers
   // without a value on the way.
   bool CalcCondition();
@@ -332,6 +336,15 @@ private:
   bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
   bool appendFromShortcut(TScriptExpression& right);
   bool fastValue(const TEvalContext& ctx, TVariant& value) const;
+  // Records whether every variable item names a cell of one routine's frame (classifyShape).
+  void classifyLocals();
+  // The integer a Constant, Variable, Binary or Nested shape of integer operators gives,
+  // read from cells, the running frame of fLocalsOf: false when an operand is no integer or
+  // the operation is one plainQuotient does not take (nothing read or run then).
+  bool localInteger(TExVariable* const* cells, qint32& value) const;
+  // The frame cells of the running activation when it is fLocalsOf's and holds every cell
+  // the items name; nullptr otherwise.
+  TExVariable* const* localCells(const TEvalContext& ctx) const;
   // The outer operator of a Binary or Nested shape and its two integer operands (a Nested
   // shape's inner operation done); false when the item loop must evaluate (nothing read or
   // run then).
@@ -372,6 +385,16 @@ private:
   bool fCompiled = false;
   bool fMalformed = false; // an item would take more operands than the stack holds
   TCalcShape fShape = TCalcShape::Generic;
+  // Every variable item names a local of fLocalsOf (nullptr: the items name no variable), a
+  // cell below fLocalsEnd of its frame: the shortcuts then read the cells of the running
+  // frame directly, since frame cells are plain (no hook, no temporary; ScriptContext.h).
+  bool fAllLocal = false;
+  TScriptFunc* fLocalsOf = nullptr;
+  quint32 fLocalsEnd = 0;
+  // The routine whose frame holds every cell this target and its right side name, and one
+  // past the highest of them (BindLocalAssign); nullptr: no such routine.
+  TScriptFunc* fAssignLocalsOf = nullptr;
+  quint32 fAssignLocalsEnd = 0;
   // The right side whose "this + piece" form BindAppend found, else nullptr.
   const TScriptExpression* fAppendSource = nullptr;
   THtScriptParser* fParser = nullptr;

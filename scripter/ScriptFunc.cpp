@@ -55,10 +55,39 @@ qint32 TScriptFunc::AddParam(const QString& name, bool varFlag)
   return ParamCount++;
 }
 
+namespace {
+
+// Whether two names are equal without regard to case, as a case-insensitive comparison finds
+// it. Names of another length differ; ASCII characters, all most names have, are compared
+// directly (an ASCII character folds only to itself, so a difference there decides); any
+// other character (one that folds to an ASCII letter, as the Kelvin sign does) takes the full
+// comparison.
+bool sameName(QStringView a, QStringView b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t x = a[i].unicode();
+    char16_t y = b[i].unicode();
+    if (x >= 0x80 || y >= 0x80)
+      return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (x >= u'A' && x <= u'Z')
+      x = char16_t(x + (u'a' - u'A'));
+    if (y >= u'A' && y <= u'Z')
+      y = char16_t(y + (u'a' - u'A'));
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 qint32 TScriptFunc::LocalIndex(const QString& name) const
 {
+  // Every name the parser reads is looked up here.
   for (qsizetype i = 0; i < LocalVars.Count(); ++i)
-    if (LocalVars.GetVar(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
+    if (sameName(LocalVars.GetVar(i)->Name, name))
       return qint32(i);
   return -1;
 }

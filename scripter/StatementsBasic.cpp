@@ -45,8 +45,10 @@ void TAssignStatement::Compile()
     Left->fAssignOperation = Operation;
   }
   Left->Compile();
-  if (Right)
+  if (Right) {
     Left->BindAppend(*Right);
+    Left->BindLocalAssign(*Right);
+  }
 }
 
 void TIfStatement::Parse()
