@@ -54,13 +54,28 @@ void TFriendList::SaveSession(TRequest& thread)
   state.role = thread.localUser().Role();
 }
 
+TFriendList::TShowContext TFriendList::showContext(TRequest& thread)
+{
+  TShowContext c;
+  c.login = thread.Login();
+  c.listing = !thread.Terminated() && thread.signedIn();
+  INetMainScreen* screen = thread.mainScreen();
+  c.filters = screen ? screen->friendFilters() & 0xFF : 0;
+  c.specialLogin = isSpecial(c.login);
+  c.firstSpecialLogin = isFirstSpecial(c.login);
+  c.hidesSpecial = thread.friendState().tsValue == kTsHidesSpecial;
+  return c;
+}
+
 bool TFriendList::ShowInFriendList(TRequest& thread, const TRoster& e)
 {
-  const QString login = thread.Login();
-  if (thread.Terminated() || !thread.signedIn() || e.JID() == login)
+  return ShowInFriendList(showContext(thread), e);
+}
+
+bool TFriendList::ShowInFriendList(const TShowContext& c, const TRoster& e)
+{
+  if (!c.listing || e.JID() == c.login)
     return false;
-  INetMainScreen* screen = thread.mainScreen();
-  const qint32 filters = screen ? screen->friendFilters() & 0xFF : 0;
   const TXMPPPresence presence = e.Presence();
   const bool offline = presence == TXMPPPresence::psOffline;
   // 1. Online in another program than this one.
@@ -68,8 +83,7 @@ bool TFriendList::ShowInFriendList(TRequest& thread, const TRoster& e)
     return false;
   // 2. A special login shows only while busy, unless the user is the first special login.
   const bool specialContact = isSpecial(e.JID());
-  if (specialContact && !isFirstSpecial(login)
-      && (presence != TXMPPPresence::psDnd || thread.friendState().tsValue == kTsHidesSpecial))
+  if (specialContact && !c.firstSpecialLogin && (presence != TXMPPPresence::psDnd || c.hidesSpecial))
     return false;
   // 3. An invisible mutual friend.
   if (e.Subscribe() == TXMPPSubscribe::csBoth && !offline && e.Invisible())
@@ -79,12 +93,12 @@ bool TFriendList::ShowInFriendList(TRequest& thread, const TRoster& e)
     return false;
   // 5 to 7. The filters.
   if (e.Blocked())
-    return allowed(filters, kFilterBlocked);
-  if (e.Subscribe() != TXMPPSubscribe::csBoth && !isSpecial(login))
-    return allowed(filters, kFilterNoAuth);
+    return allowed(c.filters, kFilterBlocked);
+  if (e.Subscribe() != TXMPPSubscribe::csBoth && !c.specialLogin)
+    return allowed(c.filters, kFilterNoAuth);
   if (offline)
-    return allowed(filters, kFilterOffline);
-  return allowed(filters, kFilterOnline) || specialContact;
+    return allowed(c.filters, kFilterOffline);
+  return allowed(c.filters, kFilterOnline) || specialContact;
 }
 
 TListView* TFriendList::friendList(TRequest& thread)
@@ -106,9 +120,10 @@ QString TFriendList::caption(const TRoster& e)
 
 QString TFriendList::status(TRequest& thread, const TRoster& e)
 {
-  INetMainScreen* screen = thread.mainScreen();
-  return e.Blocked() && screen ? screen->LangText(QString::fromUtf16(kBlockedStatusKey))
-                               : rosterStatusToStr({qint32(e.Subscribe()), qint32(e.Presence())});
+  if (e.Blocked())
+    if (INetMainScreen* screen = thread.mainScreen())
+      return screen->LangText(QString::fromUtf16(kBlockedStatusKey));
+  return rosterStatusToStr({qint32(e.Subscribe()), qint32(e.Presence())});
 }
 
 // The row is added with its texts in place (one change of the native list instead of three);
@@ -176,11 +191,13 @@ void TFriendList::RefreshFriendList(TRequest& thread)
   if (!list)
     return;
   list->BeginUpdate();
+  const TShowContext context = showContext(thread);
   const TRosterMirror& roster = thread.Roster();
   for (qsizetype k = 0; k < roster.count(); ++k) {
     if (thread.Terminated() || thread.errorState() || friendList(thread) != list)
       break;
-    place(thread, *roster.at(k));
+    TRoster& e = *roster.at(k);
+    place(thread, e, ShowInFriendList(context, e));
   }
   if (friendList(thread) == list)
     list->EndUpdate();
@@ -211,11 +228,13 @@ void TFriendList::RosterLoaded(TRequest& thread)
   TListView* list = friendList(thread);
   if (list)
     list->BeginUpdate();
+  const TShowContext context = showContext(thread);
   const TRosterMirror& roster = thread.Roster();
   for (qsizetype k = 0; k < roster.count(); ++k) {
     if (thread.Terminated() || thread.errorState())
       break;
-    place(thread, *roster.at(k));
+    TRoster& e = *roster.at(k);
+    place(thread, e, ShowInFriendList(context, e));
   }
   if (list && friendList(thread) == list)
     list->EndUpdate();

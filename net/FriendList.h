@@ -54,6 +54,19 @@ public:
   static void PlaySubscribeSound(TRequest& thread);
 
 private:
+  // What ShowInFriendList reads of the thread and the main screen, taken once for a pass
+  // over the roster.
+  struct TShowContext {
+    QString login;
+    bool listing = false; // the thread runs and is signed in
+    qint32 filters = 0;   // the low byte of the main screen's friend filters
+    bool specialLogin = false;
+    bool firstSpecialLogin = false;
+    bool hidesSpecial = false; // the $ts$ value hides the special logins
+  };
+  static TShowContext showContext(TRequest& thread);
+  static bool ShowInFriendList(const TShowContext& context, const TRoster& entry);
+
   // The main window's friend list view; nullptr without a main screen or list.
   static TListView* friendList(TRequest& thread);
   // The row operations: each does nothing without a friend list.
