@@ -21,6 +21,7 @@
 #include "media/UrlStream.h"
 #include "net/AltAuth.h"
 #include "net/DownloaderThread.h"
+#include "net/FriendList.h"
 #include "net/NetServiceSettings.h"
 #include "net/Request.h"
 #include "net/SignIn.h"
@@ -53,6 +54,12 @@ public:
   void GetInterface(QString&) override {}
   void RequestCompleted(TRequestStatus, const QString&, const QString&) override {}
   void onOnline() override {}
+  TListView* FriendList() override { return nullptr; }
+  qint32 friendFilters() override { return 0; }
+  bool reloadingPackage() override { return false; }
+  bool formIsActive() override { return false; }
+  QString LangText(const QString& key) override { return key; }
+  void Announcement(const QString&, qint32, bool) override {}
 };
 
 TMainScreenLink gMainScreenLink;
@@ -128,6 +135,9 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
   setup.language = std::make_shared<TGlobalLanguage>(fLoop);
   setup.loop = &fLoop;
   setup.links.mainScreen = []() -> INetMainScreen* { return MainInterf ? &gMainScreenLink : nullptr; };
+  if (!fFriendList)
+    fFriendList = std::make_unique<TFriendList>();
+  setup.links.friendList = fFriendList.get();
   if (!fSignIn) {
     TSignIn::TSetup signIn;
     signIn.loop = &fLoop;
@@ -143,6 +153,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     signIn.deviceKey = deviceKey;
     signIn.hardwareId = getHardwareId();
     signIn.mainScreen = setup.links.mainScreen;
+    signIn.friendList = fFriendList.get();
     // No local user yet (the user model gives its own): the sign-in knows nobody.
     fSignIn = std::make_unique<TSignIn>(std::move(signIn));
   }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class MainLoop;
+class TFriendList;
 class TSignIn;
 
 class TProgramSubsystems : public ICoreSubsystems {
@@ -38,4 +39,6 @@ private:
   MainLoop& fLoop;
   // The sign-in every network thread uses; made with the first thread.
   std::unique_ptr<TSignIn> fSignIn;
+  // The friend list and own presence every network thread uses.
+  std::unique_ptr<TFriendList> fFriendList;
 };

@@ -4,46 +4,16 @@
 // the tests' to check (on the headless backend and over AT-SPI): Qt's offscreen platform
 // delivers no accessibility events.
 #include "bench/PairedBench.h"
-
-#include "cross_controls/ControlScripts.h"
-#include "cross_controls/ListView.h"
-#include "cross_controls/Panel.h"
-#include "platform/headless/HeadlessGuiPlatform.h"
-#include "platform/qt/QtNativeControl.h"
-#include "scripter/ScriptParser.h"
-
-#include <QApplication>
-#include <QTreeWidget>
-
-#include <memory>
+#include "bench/QtListBench.h"
 
 namespace {
 
-using namespace Qt::StringLiterals;
+using namespace qtlistbench;
 
 // Rows per measured batch.
 constexpr int kRows = 1'000;
 
-std::unique_ptr<QApplication> gApp;
-int gArgc = 1;
-char gProgram[] = "vynd_bench_list_view";
-char* gArgv[] = {gProgram, nullptr};
-
-void startApplication()
-{
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  gApp = std::make_unique<QApplication>(gArgc, gArgv);
-  RegisterControlScripts(GetScriptGlobal());
-}
-
-// The headless platform's clock and recorders with Qt's native controls.
-class TQtControlsPlatform : public THeadlessGuiPlatform {
-public:
-  std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
-  {
-    return createQtNativeControl(kind, speechOutput());
-  }
-};
+TOffscreenApplication gApp("vynd_bench_list_view");
 
 TVariant rowCells(int k)
 {
@@ -53,13 +23,8 @@ TVariant rowCells(int k)
 void oursAdd(benchmark::State& state)
 {
   TQtControlsPlatform platform;
-  const std::unique_ptr<TNativeControl> form = platform.createNativeControl(TNativeKind::Form);
-  form->setBounds(QRect(0, 0, 300, 200));
-  TPanel root(*form, u"root"_s, TPanelPlace{false, true, 0, 0, 300, 200});
-  auto& list = *static_cast<TListView*>(root.AddControl(std::make_unique<TListView>(&root, u"players"_s)));
-  list.AddColumn(QString());
-  root.Realign();
-  form->setVisible(true);
+  TBenchListView view(platform);
+  TListView& list = *view.list;
   std::vector<TVariant> cells;
   for (int k = 0; k < kRows; ++k)
     cells.push_back(rowCells(k));
@@ -76,22 +41,10 @@ void oursAdd(benchmark::State& state)
 
 void bareTreeWidget(benchmark::State& state)
 {
-  QTreeWidget tree;
-  tree.setColumnCount(2);
-  tree.setGeometry(0, 0, 300, 200);
-  tree.show();
   std::vector<QStringList> cells;
   for (int k = 0; k < kRows; ++k)
     cells.push_back({u"Player %1"_s.arg(k), u"online"_s});
-  for (auto _ : state) {
-    tree.setUpdatesEnabled(false);
-    for (const QStringList& row : cells)
-      tree.addTopLevelItem(new QTreeWidgetItem(row));
-    tree.setUpdatesEnabled(true);
-    state.PauseTiming();
-    tree.clear();
-    state.ResumeTiming();
-  }
+  fillBareTree(state, cells);
 }
 
 constexpr TPair kPairs[] = {
@@ -103,7 +56,7 @@ constexpr TPair kPairs[] = {
 int main(int argc, char** argv)
 {
   const int result = runPairedBenchmarks(
-      argc, argv, kPairs, benchmark::kMillisecond, "Time per 1,000 rows, ours / Qt's:", startApplication);
-  gApp.reset();
+      argc, argv, kPairs, benchmark::kMillisecond, "Time per 1,000 rows, ours / Qt's:", [] { gApp.start(); });
+  gApp.stop();
   return result;
 }

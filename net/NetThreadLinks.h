@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 
+class TListView;
 class TRequest;
 class TRosterMirror;
 class TXmpp;
@@ -56,6 +57,16 @@ public:
   virtual void GetInterface(QString& data) = 0;
   virtual void RequestCompleted(TRequestStatus rs, const QString& id, const QString& reply) = 0;
   virtual void onOnline() = 0;
+  // What the friend list needs of the screen: the main window's friend list view (nullptr
+  // while there is none), the friend filters (their low byte counts), whether the screen is
+  // reloading its script package, whether its window is the active one, a text of its
+  // language, and its announcement.
+  virtual TListView* FriendList() = 0;
+  virtual qint32 friendFilters() = 0;
+  virtual bool reloadingPackage() = 0;
+  virtual bool formIsActive() = 0;
+  virtual QString LangText(const QString& key) = 0;
+  virtual void Announcement(const QString& text, qint32 lifetime, bool interrupt) = 0;
 };
 
 // The request queue and reply matching. Network thread.
@@ -96,10 +107,33 @@ public:
   virtual void RequestMainPackage(TRequest& thread) = 0;
 };
 
+// What the friend list keeps of one network thread, on the main thread: the own presence
+// computed from the rooms and the one last sent, and the hand-over values of the contact
+// sounds and announcements.
+struct TNetFriendState {
+  TXMPPPresence presence = TXMPPPresence::psOffline;       // what the open rooms call for
+  TXMPPPresence presenceSent = TXMPPPresence::psOffline;   // what went out last
+  bool invisibleSent = false;                              // the invisible flag that went with it
+  TXMPPPresence statusPresence = TXMPPPresence::psOffline; // whose sound is pending
+  TXMPPSubscribe subscribe = TXMPPSubscribe::csNone;       // whose request sound is pending
+  QString text;                                            // the text to announce
+  bool announced = false;                                  // a status was announced since the last completed sign-in
+  // Copies taken by the friend list's session step: the low 16 bits of the service's "ts"
+  // value and the local user's role.
+  quint16 tsValue = 0;
+  int role = 0;
+};
+
 // The friend list and the own presence. Main thread. The entries are the mirror's.
 class INetFriendList {
 public:
   virtual ~INetFriendList() = default;
+  // Rebuilds the rows from the roster.
+  virtual void RefreshFriendList(TRequest& thread) = 0;
+  // Removes every entry's row, and every entry's link to its row.
+  virtual void ClearFriendList(TRequest& thread) = 0;
+  // The entry shown in that row of the friend list; nullptr for none.
+  virtual TRoster* RosterByItem(TRequest& thread, qint32 index) = 0;
   // Computes the presence the rooms call for, then sends it when it changed.
   virtual void ComputePresence(TRequest& thread) = 0;
   virtual void SetPresence(TRequest& thread) = 0;
@@ -123,6 +157,8 @@ public:
   virtual quint32 Version() = 0;
   virtual int Role() = 0;
   virtual quint32 ID() = 0;
+  // Whether the user is invisible to others (the status of the own presence says so).
+  virtual bool Invisible() = 0;
 };
 
 // How the thread waits. The real one sleeps; tests record the waits and return at once.

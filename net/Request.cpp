@@ -39,6 +39,9 @@ public:
 
 class TNoFriendList : public INetFriendList {
 public:
+  void RefreshFriendList(TRequest&) override {}
+  void ClearFriendList(TRequest&) override {}
+  TRoster* RosterByItem(TRequest&, qint32) override { return nullptr; }
   void ComputePresence(TRequest&) override {}
   void SetPresence(TRequest&) override {}
   void ForgetSentPresence(TRequest&) override {}
@@ -56,6 +59,7 @@ public:
   quint32 Version() override { return 0; }
   int Role() override { return 0; }
   quint32 ID() override { return 0; }
+  bool Invisible() override { return false; }
 };
 
 TNoQueue gNoQueue;
@@ -149,6 +153,7 @@ void TRequest::Execute()
   // Nothing of this thread stays queued on the main thread; the terminate handler (which runs
   // even though the thread is terminated) is the last use of the main loop.
   fLoop.removePosted(this);
+  fLoop.removePosted(&fUpdatePresenceTag);
   // A queue that outlives the thread no longer reaches it.
   if (fSetup.requestQueue) {
     try {
@@ -308,19 +313,24 @@ void TRequest::SendPresence(TXMPPPresence presence, const QString& status, const
   post([=](TXmpp& client) { client.SetPresence(presence, status, nickname); });
 }
 
+QString TRequest::stanzaJid(const QString& jid) const
+{
+  return jid.contains(u'@') ? jid : jid + u'@' + fSetup.options.domain;
+}
+
 bool TRequest::BlockUser(const QString& jid)
 {
   Q_ASSERT(fLoop.isMainThread());
-  post([jid](TXmpp& client) { client.blockRoster(jid); });
+  post([to = stanzaJid(jid)](TXmpp& client) { client.blockRoster(to); });
   return fMirror.byJid(jid) != nullptr;
 }
 
 bool TRequest::UnblockUser(const QString& jid)
 {
   Q_ASSERT(fLoop.isMainThread());
-  post([jid](TXmpp& client) {
-    client.unblockRoster(jid);
-    client.FriendPresenceProbe(jid);
+  post([to = stanzaJid(jid)](TXmpp& client) {
+    client.unblockRoster(to);
+    client.FriendPresenceProbe(to);
   });
   return fMirror.byJid(jid) != nullptr;
 }
@@ -342,10 +352,45 @@ bool TRequest::RemoveFriend(const QString& jid)
 bool TRequest::ReloadRoster()
 {
   Q_ASSERT(fLoop.isMainThread());
-  if (!fAuthenticated.load())
-    return false;
-  post([](TXmpp& client) { client.reloadRosterList(); });
-  return true;
+  const bool asked = fAuthenticated.load();
+  if (asked)
+    post([](TXmpp& client) { client.reloadRosterList(); });
+  ResendPresence();
+  return asked;
+}
+
+void TRequest::RefreshFriendList()
+{
+  Q_ASSERT(fLoop.isMainThread());
+  fSetup.links.friendList->RefreshFriendList(*this);
+}
+
+void TRequest::ClearFriendList()
+{
+  Q_ASSERT(fLoop.isMainThread());
+  fSetup.links.friendList->ClearFriendList(*this);
+}
+
+TRoster* TRequest::RosterByItem(qint32 index)
+{
+  Q_ASSERT(fLoop.isMainThread());
+  return fSetup.links.friendList->RosterByItem(*this, index);
+}
+
+void TRequest::UpdatePresence()
+{
+  Q_ASSERT(fLoop.isMainThread());
+  fLoop.removePosted(&fUpdatePresenceTag);
+  INetFriendList& friends = *fSetup.links.friendList;
+  friends.ComputePresence(*this);
+  friends.SetPresence(*this);
+  if (INetMainScreen* screen = mainScreen())
+    screen->titleUpdate();
+}
+
+void TRequest::QueueUpdatePresence()
+{
+  fLoop.post(&fUpdatePresenceTag, [this] { UpdatePresence(); });
 }
 
 bool TRequest::RenameFriend(const QString& jid, const QString& name)
@@ -471,7 +516,13 @@ void TRequest::wireClient(TXmpp& client)
   };
   client.OnRosterRemoved = [this](TXmpp&, TRoster& entry) {
     const quint64 key = entry.Key();
-    sync([this, key] { fMirror.remove(key); });
+    sync([this, key] {
+      // A row the main thread gave the entry (a rebuilt list) goes with it, even when the
+      // client's entry never heard of that row.
+      if (TRoster* mirrored = fMirror.byKey(key); mirrored && mirrored->Data() != 0)
+        fSetup.links.friendList->RosterDelete(*this, *mirrored);
+      fMirror.remove(key);
+    });
   };
 }
 

@@ -19,6 +19,10 @@
 //    is online closes the socket without a presence, so the back-off signs in again.
 //  - The idle waits end at once on arriving data, a command, a queued request or Stop.
 //  - The pass's guard catches every exception, not only the system's classes.
+//  - A session that ends forgets the presence it sent, so the next session sends its own.
+//  - A block or unblock of a JID without "@" names the account on the service's domain.
+//  - The mirror's row links are the main thread's own, and an entry leaving the roster takes
+//    the row the main thread gave it, whether or not the client's entry knew of that row.
 #pragma once
 
 #include "core/MainLoop.h"
@@ -97,12 +101,14 @@ public:
   void applyAccount(const TNetAccount& account);
   // Main thread: commands run by the thread on its next pass.
   void SendPresence(TXMPPPresence presence, const QString& status, const QString& nickname);
-  // Each returns whether the mirror holds an entry for the JID.
+  // Each returns whether the mirror holds an entry for the JID. A JID without "@" (the
+  // roster's own form) names an account of the service's domain.
   bool BlockUser(const QString& jid);
   bool UnblockUser(const QString& jid); // the unblock, then a presence probe
   bool ProbeFriend(const QString& jid);
   bool RemoveFriend(const QString& jid);
-  // False when the client is not signed in (nothing is asked).
+  // False when the client is not signed in (nothing is asked); either way the own presence
+  // is sent again.
   bool ReloadRoster();
   bool RenameFriend(const QString& jid, const QString& name);
   // Messages, the room and subscriptions (see TXmpp), sent on the thread's next pass. The
@@ -130,6 +136,23 @@ public:
 
   // Main thread: the roster as scripts and rows see it.
   TRosterMirror& Roster() { return fMirror; }
+  // Main thread: the friend list's operations over this thread.
+  void RefreshFriendList();
+  void ClearFriendList();
+  // The presence the rooms call for is computed and sent when it changed, then the main
+  // screen's title follows; a call queued by QueueUpdatePresence and not yet run is dropped.
+  void UpdatePresence();
+  // Any thread: UpdatePresence on the main thread's queue.
+  void QueueUpdatePresence();
+  // The first entry whose Name is `name` exactly; the entry of a JID; the entry shown in
+  // that row of the friend list. Nullptr for none.
+  TRoster* RosterByName(const QString& name) const { return fMirror.byName(name); }
+  TRoster* RosterByJID(const QString& jid) const { return fMirror.byJid(jid); }
+  TRoster* RosterByItem(qint32 index);
+  // Main thread: what the friend list keeps of this thread, and the collaborators it reads.
+  TNetFriendState& friendState() { return fFriendState; }
+  INetMainScreen* mainScreen() const;
+  INetLocalUser& localUser() const { return *fSetup.links.localUser; }
   // The state the friend list and the sign-in read.
   bool errorState() const { return fErrorState.load(); }
   bool quiet() const { return fQuiet.load(); }
@@ -157,9 +180,10 @@ private:
   void post(std::function<void(TXmpp&)> command);
   // Runs `task` on the main thread and waits; false (nothing run) once terminated.
   bool sync(const std::function<void()>& task);
-  INetMainScreen* mainScreen() const;
   bool isSharedLogin(const QString& login) const;
   void signInAttempt(TXmpp& client);
+  // The JID of a stanza: one without "@" gets the service's domain.
+  QString stanzaJid(const QString& jid) const;
 
   // Handlers of the client's events (network thread).
   void wireClient(TXmpp& client);
@@ -215,4 +239,7 @@ private:
 
   // Main thread.
   TRosterMirror fMirror;
+  TNetFriendState fFriendState;
+  // Identifies the queued UpdatePresence calls on the main loop.
+  const char fUpdatePresenceTag = 0;
 };

@@ -196,6 +196,9 @@ void TRequest::ResetSignedIn()
   if (fSetup.links.clearSignedIn)
     fSetup.links.clearSignedIn();
   fSetup.links.localUser->SetRole(0);
+  // No presence of the ended session stands any more: the next session sends its own.
+  fSetup.links.friendList->ForgetSentPresence(*this);
+  fFriendState.role = 0;
   fSignedIn.store(false);
 }
 

@@ -16,7 +16,11 @@ template <class Pred> TRoster* findIf(const std::vector<std::unique_ptr<TRoster>
 TRoster& TRosterMirror::apply(const TRosterEntry& snapshot)
 {
   if (TRoster* entry = byKey(snapshot.Key)) {
+    // The row link is the main thread's: a rebuilt or cleared list changed it since the
+    // network thread last heard of it.
+    const qint64 row = entry->Data();
     entry->assign(snapshot);
+    entry->SetData(row);
     return *entry;
   }
   TRoster& added = *fEntries.emplace_back(std::make_unique<TRoster>(snapshot));

@@ -12,7 +12,8 @@
 
 class TRosterMirror {
 public:
-  // The entry of the snapshot's key, created (appended) or brought up to date.
+  // The entry of the snapshot's key, created (appended) or brought up to date; an existing
+  // entry keeps its row link (Data).
   TRoster& apply(const TRosterEntry& snapshot);
   // Frees the entry of that key, when there is one.
   void remove(quint64 key);

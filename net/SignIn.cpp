@@ -2,6 +2,7 @@
 #include "net/SignIn.h"
 
 #include "appcore/CoreGlobals.h"
+#include "appcore/EnumTexts.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -11,6 +12,7 @@
 #include "core/Log.h"
 #include "core/MainLoop.h"
 #include "core/StrUtils.h"
+#include "net/FriendList.h"
 #include "net/LoginToken.h"
 #include "net/Request.h"
 #include "scripter/EngineUnlock.h"
@@ -194,12 +196,21 @@ void TSignIn::MainPackageReply(TRequest& thread, TRequestStatus rs, const QStrin
   // 2. Signed in: the screens' requests may go.
   SignedIn = true;
   thread.setSignedIn(true);
-  // 3. The connection's announcements speak again.
-  thread.setQuiet(false);
+  // 3. After a connection status was announced, the user hears the own presence.
   INetMainScreen* screen = mainScreen();
+  TNetFriendState& state = thread.friendState();
+  if (state.announced && screen) {
+    state.statusPresence = screen->PresenceFromRooms();
+    TFriendList::PlayPresenceSound(thread);
+    if (fSetup.friendList)
+      fSetup.friendList->AnnounceStatus(thread, userStatusToStr(qint32(state.statusPresence)));
+  }
+  // 4. The connection's announcements start again and speak again.
+  state.announced = false;
+  thread.setQuiet(false);
   if (screen)
     screen->titleUpdate();
-  // 4. The screens hear of it, unless the user is blocked.
+  // 5. The screens hear of it, unless the user is blocked.
   if (reply.trimmed() == kBlockedReply)
     return;
   if (screen) {

@@ -11,8 +11,6 @@
 //  - The account's port is the service's `xmpp_port`, not a fixed 4333.
 //  - Without a shared account configured, a login without a saved sign-in signs in with its
 //    own account and key 0 (the service refuses it) instead of an account with no login.
-//  - The status announcement after a completed sign-in waits for the friend list, which
-//    keeps the "announced" flag it depends on.
 #pragma once
 
 #include "net/NetThreadLinks.h"

@@ -51,7 +51,17 @@ public:
     fTrace.add(u"completed %1 %2"_qs.arg(id, reply));
   }
   void onOnline() override { fTrace.add(u"onOnline"_qs); }
+  TListView* FriendList() override { return friendList; }
+  qint32 friendFilters() override { return filters; }
+  bool reloadingPackage() override { return reloading; }
+  bool formIsActive() override { return active; }
+  QString LangText(const QString& key) override { return u"lang:"_qs + key; }
+  void Announcement(const QString& text, qint32, bool) override { fTrace.add(u"announcement "_qs + text); }
   bool friendListShown = true;
+  TListView* friendList = nullptr;
+  qint32 filters = 0;
+  bool reloading = false;
+  bool active = true;
   QString cacheHash = u"*"_qs;
 
 private:
@@ -86,6 +96,9 @@ private:
 class TFakeFriendList : public INetFriendList {
 public:
   explicit TFakeFriendList(TTrace& trace) : fTrace(trace) {}
+  void RefreshFriendList(TRequest&) override { fTrace.add(u"RefreshFriendList"_qs); }
+  void ClearFriendList(TRequest&) override { fTrace.add(u"ClearFriendList"_qs); }
+  TRoster* RosterByItem(TRequest&, qint32) override { return nullptr; }
   void ComputePresence(TRequest&) override { fTrace.add(u"ComputePresence"_qs); }
   void SetPresence(TRequest& thread) override
   {
@@ -119,7 +132,9 @@ public:
   quint32 Version() override { return version; }
   int Role() override { return role; }
   quint32 ID() override { return id; }
+  bool Invisible() override { return invisible; }
   QString name;
+  bool invisible = false;
   quint32 version = 0;
   int role = 0;
   quint32 id = 0;
@@ -202,13 +217,15 @@ private:
 class TThreadHarness {
 public:
   // With `requestQueue` the thread serves that queue instead of the fake one; what
-  // `makeSignIn` makes of the harness replaces the fake sign-in.
+  // `makeSignIn` makes of the harness replaces the fake sign-in, and `friendList` the fake
+  // friend list.
   using TMakeSignIn = std::function<std::unique_ptr<INetSignIn>(TThreadHarness&)>;
   TThreadHarness(quint16 port,
                  const QString& caFile,
                  const QString& sharedLogin = QString(),
                  std::shared_ptr<TRequestQueue> requestQueue = nullptr,
-                 const TMakeSignIn& makeSignIn = {})
+                 const TMakeSignIn& makeSignIn = {},
+                 INetFriendList* friendList = nullptr)
       : fScreen(trace), fSignIn(trace), fFriends(trace)
   {
     TRequest::TSetup setup;
@@ -224,7 +241,7 @@ public:
     if (makeSignIn)
       fOwnSignIn = makeSignIn(*this);
     setup.links.signIn = fOwnSignIn ? fOwnSignIn.get() : &fSignIn;
-    setup.links.friendList = &fFriends;
+    setup.links.friendList = friendList ? friendList : &fFriends;
     setup.links.localUser = &fUser;
     setup.links.pacer = &pacer;
     setup.links.loginDone = [this] { trace.add(u"LoginDone"_qs); };

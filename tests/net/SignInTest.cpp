@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/VariantList.h"
 #include "net/LoginToken.h"
+#include "tests/net/FriendListFixture.h"
 #include "tests/net/NetThreadFakes.h"
 
 #include <QCryptographicHash>
@@ -458,6 +459,19 @@ TEST_F(SignIn, TheMainPackageCompletesTheSignIn)
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(log.readAll().contains("Authorization by Ann appVer#42"));
   setLogFolder(QString());
+}
+
+// A connection status announced since the last sign-in is followed by the own presence, once.
+TEST_F(SignIn, TheMainPackageAfterAnAnnouncedStatusSaysTheOwnPresence)
+{
+  friendlist::TProgramValues values;
+  TRequest& thread = startThread();
+  thread.friendState().announced = true;
+  for (int reply = 0; reply < 2; ++reply)
+    signIn->MainPackageReply(thread, TRequestStatus::rsSuccess, u"mwnd/vynd/get"_qs, u"done"_qs);
+  EXPECT_EQ(trace.count(u"announce _app_userstatus_online"_qs), 1) << trace.lines.join(u'\n').toStdString();
+  EXPECT_EQ(values.sounds.played, QStringList{u"friend_online.ogg"_qs});
+  EXPECT_FALSE(thread.friendState().announced);
 }
 
 TEST_F(SignIn, ABlockedUsersPackageTellsTheScreensNothing)

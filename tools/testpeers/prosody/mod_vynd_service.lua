@@ -26,7 +26,7 @@
 -- maps their text to. Texts starting with "trigger:" make the module send first:
 --   trigger:push           a push forged as coming from another account, then a push from the host
 --   trigger:presence       an available presence of another account
---   trigger:remove-bob     a roster push removing bob
+--   trigger:remove-bob     a roster push removing bob (trigger:remove-dave: dave)
 --   trigger:subscribe      a subscription request with a nick from a stranger
 --   trigger:block-troll    a block push for troll, who is in no roster
 --   trigger:own-web        the own account's unavailable presence from resource "web"
@@ -34,7 +34,12 @@
 --   trigger:forged         a roster push from another account, an own-account presence from
 --                          another domain and a contact presence from another domain
 --   trigger:swallow-pings  the session's pings go unanswered from now on
--- and then the fixture reply.
+--   trigger:dave-online    dave's available presence ("chat") from resource "app"
+--   trigger:dave-offline   dave's unavailable presence from resource "app"
+-- and then the fixture reply. The request "sent" is answered with what the session sent of
+-- its own presence and of blocking: "presences <n> <show> <status> <nick>" (the count of its
+-- available broadcast presences, and the last one), then one line per block, unblock and
+-- probe with the JID it named.
 local st = require "util.stanza";
 local base64 = require "util.encodings".base64;
 local hashes = require "util.hashes";
@@ -215,6 +220,30 @@ local function queue_fixture(session, stanza, text)
 	return true;
 end
 
+-- What each session sends of its presence and of blocking, for the request "sent".
+module:hook("pre-stanza", function(event)
+	local session, stanza = event.origin, event.stanza;
+	if stanza.name == "presence" and not stanza.attr.to and not stanza.attr.type then
+		session.vynd_presences = (session.vynd_presences or 0) + 1;
+		session.vynd_last_presence = (stanza:get_child_text("show") or "") .. " "
+			.. (stanza:get_child_text("status") or "") .. " "
+			.. (stanza:get_child_text("nick", "http://jabber.org/protocol/nick") or "");
+	elseif stanza.name == "presence" and stanza.attr.type == "probe" then
+		session.vynd_sent = (session.vynd_sent or "") .. "\nprobe " .. (stanza.attr.to or "");
+	elseif stanza.name == "iq" and stanza.attr.type == "set" then
+		for _, verb in ipairs({ "block", "unblock" }) do
+			local list = stanza:get_child(verb, xmlns_blocking);
+			local item = list and list:get_child("item");
+			if item then session.vynd_sent = (session.vynd_sent or "") .. "\n" .. verb .. " " .. (item.attr.jid or ""); end
+		end
+	end
+end, 10);
+
+local function sent_reply(session)
+	return "presences " .. tostring(session.vynd_presences or 0) .. " " .. (session.vynd_last_presence or "")
+		.. (session.vynd_sent or "");
+end
+
 module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
 	local session, stanza = event.origin, event.stanza;
 	local text = stanza.tags[1]:get_text() or "";
@@ -225,10 +254,10 @@ module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
 	elseif text == "trigger:presence" then
 		session.send(st.presence({ from = "friend@" .. module.host .. "/app", to = session.full_jid })
 			:tag("show"):text("chat"):up());
-	elseif text == "trigger:remove-bob" then
+	elseif text == "trigger:remove-bob" or text == "trigger:remove-dave" then
 		session.send(st.iq({ type = "set", id = "rp1", to = session.full_jid })
 			:tag("query", { xmlns = xmlns_roster })
-			:tag("item", { jid = "bob@" .. module.host, subscription = "remove" }));
+			:tag("item", { jid = text:sub(#"trigger:remove-" + 1) .. "@" .. module.host, subscription = "remove" }));
 	elseif text == "trigger:subscribe" then
 		session.send(st.presence({ from = "stranger@" .. module.host, to = session.full_jid, type = "subscribe" })
 			:tag("nick", { xmlns = "http://jabber.org/protocol/nick" }):text("Stranger"):up());
@@ -249,8 +278,14 @@ module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
 			:tag("show"):text("dnd"):up());
 	elseif text == "trigger:swallow-pings" then
 		session.vynd_swallow_pings = true;
+	elseif text == "trigger:dave-online" then
+		session.send(st.presence({ from = "dave@" .. module.host .. "/app", to = session.full_jid })
+			:tag("show"):text("chat"):up());
+	elseif text == "trigger:dave-offline" then
+		session.send(st.presence({ from = "dave@" .. module.host .. "/app", to = session.full_jid, type = "unavailable" }));
 	end
-	local reply = signin_reply(session, text) or fixtures[text] or ("no fixture: " .. text);
+	local reply = signin_reply(session, text) or fixtures[text]
+		or (text == "sent" and sent_reply(session)) or ("no fixture: " .. text);
 	session.send(st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(reply));
 	return true;
 end);
