@@ -64,6 +64,28 @@ public:
 
 TMainScreenLink gMainScreenLink;
 
+// The local user as the network thread and the sign-in see it: the record the core published
+// as Me, read at each call since Me lives only from the core's local-user step to its end.
+class TLocalUserLink : public INetLocalUser {
+public:
+  void SetRole(int role) override
+  {
+    if (Me)
+      Me->SetRole(quint8(role));
+  }
+  QString Name() override { return Me ? Me->Name() : QString(); }
+  quint32 Version() override { return Me ? Me->Version() : 0; }
+  int Role() override { return Me ? Me->Role() : 0; }
+  quint32 ID() override { return Me ? Me->ID() : 0; }
+  bool Invisible() override
+  {
+    const auto* user = dynamic_cast<const TUser*>(Me);
+    return user && user->Invisible();
+  }
+};
+
+TLocalUserLink gLocalUserLink;
+
 // After a completed sign-in the count of failed attempts starts again, and the settings are
 // saved (a failure is logged).
 void signInCompleted()
@@ -138,6 +160,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
   if (!fFriendList)
     fFriendList = std::make_unique<TFriendList>();
   setup.links.friendList = fFriendList.get();
+  setup.links.localUser = &gLocalUserLink;
   if (!fSignIn) {
     TSignIn::TSetup signIn;
     signIn.loop = &fLoop;
@@ -154,6 +177,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     signIn.hardwareId = getHardwareId();
     signIn.mainScreen = setup.links.mainScreen;
     signIn.friendList = fFriendList.get();
+    signIn.localUser = &gLocalUserLink;
     // No local user yet (the user model gives its own): the sign-in knows nobody.
     fSignIn = std::make_unique<TSignIn>(std::move(signIn));
   }
