@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -13,9 +14,9 @@ namespace {
 constexpr qsizetype kMaxZlibPiece = qsizetype(1) << 30;
 
 // First buffer of zlibInflate: the compressed size and an eighth more, which holds
-// incompressible data (stored blocks) whole; longer output doubles the buffer from there
-// (realloc, in place for large blocks). A generous first guess would not pay: blocks above
-// glibc's mmap threshold come fresh from the kernel, and every page written then faults.
+// incompressible data (stored blocks) whole; longer output goes on into further pieces. A
+// generous first guess would not pay: blocks above glibc's mmap threshold come fresh from
+// the kernel, and every page written then faults.
 constexpr qsizetype kMinInflateBuffer = 4096;
 
 uInt pieceOf(qsizetype size)
@@ -157,20 +158,33 @@ QByteArray zlibInflate(QByteArrayView data, qsizetype maxSize)
 {
   TZlibInflater inflater(data, maxSize);
   const qsizetype cap = std::max<qsizetype>(maxSize, 0);
+  // 1. The first buffer. Data that fits it (incompressible data always does) is returned in
+  //    it, without a copy.
   const qsizetype first = std::max(data.size() + data.size() / 8, kMinInflateBuffer);
-  QByteArray result(std::min(first, std::max<qsizetype>(cap, 1)), Qt::Uninitialized);
-  qsizetype used = 0;
-  for (;;) {
-    used += inflater.read(result.data() + used, result.size() - used);
-    if (inflater.atEnd())
-      break;
-    // The buffer is full and the data goes on. At the cap, one more byte lets read() tell
-    // the end marker from excess data.
-    result.resize(result.size() >= cap ? result.size() + 1 : std::min(result.size() * 2, cap));
+  QByteArray head(std::min(first, std::max<qsizetype>(cap, 1)), Qt::Uninitialized);
+  qsizetype total = inflater.read(head.data(), head.size());
+  if (inflater.atEnd()) {
+    head.resize(total);
+    return head;
   }
-  // No squeeze: the spare capacity is under half the buffer (or under kMinInflateBuffer), its
-  // untouched pages cost nothing, and shrinking a large block makes the next call's buffer
-  // fresh memory again.
-  result.resize(used);
+  // 2. Longer output goes on into further pieces, each as large as everything so far, so the
+  //    room doubles with each. Every byte is written once into its piece and copied once
+  //    into the result: growing one buffer instead copies all it holds at every step (the
+  //    allocator moves a block in place only while it sits above its mmap threshold, which
+  //    it raises after the first large block is freed). At the cap, a one-byte piece lets
+  //    read() tell the end marker from excess data.
+  std::vector<QByteArray> pieces;
+  while (!inflater.atEnd()) {
+    QByteArray piece(total >= cap ? 1 : std::min(total, cap - total), Qt::Uninitialized);
+    const qsizetype got = inflater.read(piece.data(), piece.size());
+    piece.resize(got);
+    total += got;
+    pieces.push_back(std::move(piece));
+  }
+  // 3. The pieces joined; no zero-filling, every byte is written.
+  QByteArray result(total, Qt::Uninitialized);
+  char* out = std::copy_n(head.constData(), head.size(), result.data());
+  for (const QByteArray& piece : pieces)
+    out = std::copy_n(piece.constData(), piece.size(), out);
   return result;
 }

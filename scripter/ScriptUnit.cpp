@@ -93,6 +93,16 @@ THtBreakpoint* THtScriptUnit::GetBreakpointAt(qint32 line) const noexcept
   return found == fBreakpoints.end() ? nullptr : found->second.get();
 }
 
+std::vector<quint8> THtScriptUnit::GetLinesAttributes() const
+{
+  std::vector<quint8> attributes = fCodeLines;
+  // A breakpoint stands only on a line with code, so its line lies inside the map.
+  for (const auto& [line, breakpoint] : fBreakpoints)
+    if (size_t(line) < attributes.size())
+      attributes[size_t(line)] |= kBreakpointMark;
+  return attributes;
+}
+
 void THtScriptUnit::RemoveBreakpoint(qint32 line)
 {
   fBreakpoints.erase(line);

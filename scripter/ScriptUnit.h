@@ -73,6 +73,9 @@ public:
   qsizetype CodeLineCount() const noexcept { return qsizetype(fCodeLines.size()); }
   // The map marks the line with exactly 1.
   bool HasCodeAt(qint32 line) const noexcept { return CodeLineAt(line) == 1; }
+  // A copy of the map with kBreakpointMark added on every line that has a breakpoint, for a
+  // debugger's gutter.
+  std::vector<quint8> GetLinesAttributes() const;
 
   void AddWarning(const QString& message, qint32 sourceLine, qint32 sourcePos, qint32 endPos, THtWarningType type);
   const THtScriptWarnings& Warnings() const noexcept { return fWarnings; }
@@ -90,6 +93,9 @@ public:
   THtBreakpoint* GetBreakpoint(qsizetype index) const noexcept;
   qsizetype BreakpointCount() const noexcept { return qsizetype(fBreakpoints.size()); }
 
+  // The mark of a line with a breakpoint in GetLinesAttributes: the bit the code-line
+  // values leave free (1 is code, the flow statements write 4 shifted by their kind).
+  static constexpr quint8 kBreakpointMark = 2;
   // Entries added beyond a line written past the end of the code-line map.
   static constexpr qint32 kCodeLineSlack = 100;
 

@@ -246,3 +246,19 @@ TEST(EditorSupportTest, PositionQueries)
 }
 
 } // namespace
+
+TEST(DebuggerTest, LineAttributesMarkBreakpointsOnTheCodeLineMap)
+{
+  THtScriptParser engine(kLoop);
+  engine.Parse();
+  engine.Compile();
+  THtScriptUnit* unit = engine.FindOrCreateUnit(u"Program"_s);
+  const std::vector<quint8> plain = unit->GetLinesAttributes();
+  ASSERT_GT(plain.size(), size_t(kBodyLine));
+  EXPECT_EQ(plain[kBodyLine], 1);
+  ASSERT_NE(engine.AddBreakPoint(u"Program"_s, kBodyLine, 0, QString()), nullptr);
+  std::vector<quint8> expected = plain;
+  expected[kBodyLine] = 1 | THtScriptUnit::kBreakpointMark;
+  EXPECT_EQ(unit->GetLinesAttributes(), expected);
+  EXPECT_EQ(unit->CodeLineAt(kBodyLine), 1) << "the map itself stays as parsed";
+}
