@@ -31,6 +31,9 @@ public:
   TCoreNetworkThread* createNetworkThread(const QString& lastAuth) override;
   IMainInterf* createMainScreen(TMainForm& form) override;
   void connectPushes(IMainInterf& mainScreen, TCoreNetworkThread& thread) override;
+  // The web view engine, its profile in the data folder's "browser"; let go at the shut-down.
+  void InitWebBrowser() override;
+  void DoneWebBrowser() override;
 
 private:
   MainLoop& fLoop;
