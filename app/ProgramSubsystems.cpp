@@ -14,6 +14,7 @@
 #include "core/MainInterf.h"
 #include "core/ServiceConfig.h"
 #include "core/VariantUtils.h"
+#include "cross_controls/WebBrowserLoader.h"
 #include "media/AudioManager.h"
 #include "media/Painter.h"
 #include "media/SoundLibrary.h"
@@ -235,4 +236,14 @@ void TProgramSubsystems::connectPushes(IMainInterf&, TCoreNetworkThread& thread)
 {
   // The minimal main screen dispatches no push; the script-built one hands its dispatcher here.
   thread.setPushHandler([](const QString&) {});
+}
+
+void TProgramSubsystems::InitWebBrowser()
+{
+  ::InitWebBrowser(Dirs.Data);
+}
+
+void TProgramSubsystems::DoneWebBrowser()
+{
+  ::DoneWebBrowser();
 }

@@ -34,6 +34,9 @@ public:
   // The local user "Me", a cleared user record.
   std::unique_ptr<TCoreLocalUser> createLocalUser() override;
   void connectPushes(IMainInterf& mainScreen, TCoreNetworkThread& thread) override;
+  // The web view engine, its profile in the data folder's "browser"; let go at the shut-down.
+  void InitWebBrowser() override;
+  void DoneWebBrowser() override;
 
 private:
   MainLoop& fLoop;

@@ -9,6 +9,7 @@
 
 class TCustomControl;
 class TNativeControl;
+class TTextManager;
 class QString;
 
 class IControlScreen {
@@ -43,4 +44,7 @@ public:
   // Keeps a control that a script took out of its container without freeing it: the screen
   // frees it when the screen is destroyed, unless it was freed before.
   virtual void KeepDetached(TCustomControl& aControl) = 0;
+  // The screen's store of named texts; nullptr while it has none (the web view then reads the
+  // texts the program carries).
+  virtual TTextManager* TextStore() const { return nullptr; }
 };

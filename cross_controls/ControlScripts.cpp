@@ -25,6 +25,7 @@
 #include "cross_controls/ShortCutEdit.h"
 #include "cross_controls/TextEdit.h"
 #include "cross_controls/TrackBar.h"
+#include "cross_controls/WebBrowser.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterControlScripts(THtScriptParser* global)
@@ -73,6 +74,9 @@ void RegisterControlScripts(THtScriptParser* global)
   global->RegisterClass(TImage::ScriptClassInfo());
   TPaintBox::RegisterControlClass();
   TImage::RegisterControlClass();
+  // The web view, also made by the containers' factories.
+  global->RegisterClass(TWebBrowser::ScriptClassInfo());
+  TWebBrowser::RegisterControlClass();
   // The script menus: entries, then menus.
   global->RegisterClass(TCustomMenuItem::ScriptClassInfo());
   global->RegisterClass(TMenuItem::ScriptClassInfo());

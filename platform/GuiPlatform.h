@@ -16,6 +16,7 @@
 #include "platform/NativePicture.h"
 #include "platform/SpeechOutput.h"
 #include "platform/TrayIconView.h"
+#include "platform/WebEngine.h"
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ public:
   // hidden until its modal wait.
   virtual std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
                                                                     TDownloadDialogView::TEvents events) = 0;
+  // The web view engine (WebEngine.h); nullptr on a platform that shows no web pages.
+  virtual TWebEngine* webEngine() { return nullptr; }
 
 private:
   THotKeyAtoms fHotKeyAtoms;

@@ -11,6 +11,7 @@
 #include "core/MainLoop.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/Control.h"
 #include "cross_controls/MirvoForm.h"
 #include "screens/CustomInterf_p.h"
 #include "screens/ExData.h"
@@ -290,6 +291,18 @@ void TCustomInterf::Hide()
 {
   if (fForm)
     fForm->Hide();
+}
+
+void TCustomInterf::applicationActivated()
+{
+  assertScreenThread();
+  if (!fForm || Destroyed())
+    return;
+  // A copy: a focus handler may free a web view.
+  const std::vector<TCustomControl*> views = fForm->ListWebBrowserCollection();
+  for (TCustomControl* view : views)
+    if (auto* control = dynamic_cast<TControl*>(view))
+      control->setFocus();
 }
 
 // --- Window and controls ---

@@ -190,6 +190,8 @@ public:
   // False until the screens have the keep-screen-on flag.
   bool keepScreenOn() const override { return false; }
   void Hide() override;
+  // The window's web views take the keyboard focus back.
+  void applicationActivated() override;
   // At once, with no close query and nothing posted (the shut-down's close).
   void Free() override { delete this; }
 

@@ -6,6 +6,7 @@
 #include "appcore/MainThreadCall.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/WebBrowserLoader.h"
 #include "screens/CustomInterf.h"
 #include "screens/ExData.h"
 #include "screens/RoomScreen.h"
@@ -97,6 +98,11 @@ void magicAddCardsExData(THtScriptParser* engine, TScriptStack& params, qint32 t
   res = findOrMake(args, u"addcardsexdata"_s, QString::fromUtf16(kCardsExDataClass), check, bits);
 }
 
+void magicIsFullWebbrowser(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant& res)
+{
+  callOnMainThread(engine, [&] { res = TVariant(WebView2Ready()); });
+}
+
 struct TLibraryRoutine {
   const char16_t* Name;
   TMagicFunc Func;
@@ -124,6 +130,7 @@ constexpr std::array kLibraryRoutines = {
                     magicAddNamedExData<kDiceExDataClass>,
                     1,
                     u"function addDiceExData(aName: string;): TDiceExData"},
+    TLibraryRoutine{u"isfullwebbrowser", magicIsFullWebbrowser, 0, u"function isFullWebbrowser: boolean"},
 };
 
 } // namespace

@@ -8,6 +8,8 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git ccache clang-format
   # Qt 6 (Core, Gui, Widgets) and its resource compiler
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the full web view (Qt WebEngine); without it the build has the script-free fallback alone
+  qt6-webengine-dev
   # global hot keys (X11 key grabs through xcb)
   libxcb1-dev x11proto-dev
   # speech output (the speech-dispatcher client)

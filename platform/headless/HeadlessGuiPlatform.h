@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessPicture.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/headless/HeadlessTrayIcon.h"
+#include "platform/headless/HeadlessWebEngine.h"
 #include "platform/headless/VirtualMainLoop.h"
 
 #include <atomic>
@@ -100,6 +101,9 @@ public:
   // The library audio() gives from now on (a loopback device in the sound tests; it must
   // outlive its use); nullptr goes back to the recorder.
   void useAudio(TAudioLibrary* library) { fAudioInUse = library; }
+  // The fake web view engine, not started.
+  TWebEngine* webEngine() override { return &fWebEngine; }
+  THeadlessWebEngine& fakeWebEngine() { return fWebEngine; }
 
   // One accessibility event as a screen reader would have received it.
   struct TAccEventEntry {
@@ -166,6 +170,7 @@ private:
   TAudioLibrary* fAudioInUse = nullptr;
   THeadlessPictureLibrary fPictures;
   THeadlessDownloadDialog* fDownloadDialog = nullptr;
+  THeadlessWebEngine fWebEngine;
   std::vector<THeadlessNativeControl*> fControls;
   std::vector<THeadlessNativeMenu*> fMenus;
   std::vector<THeadlessNativeAction*> fActions;

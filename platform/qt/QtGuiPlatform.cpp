@@ -11,6 +11,7 @@
 #include "platform/qt/QtNativeMenu.h"
 #include "platform/qt/QtPicture.h"
 #include "platform/qt/QtTrayIcon.h"
+#include "platform/qt/QtWebEngine.h"
 #include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
 #include "platform/qt/audio/OpenALAudio.h"
@@ -136,6 +137,7 @@ public:
     return *fAudio;
   }
   TPictureLibrary& pictures() override { return fPictures; }
+  TWebEngine* webEngine() override { return fWebEngine.get(); }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -160,6 +162,7 @@ private:
   std::unique_ptr<TSpeechOutput> fSpeech;
   std::unique_ptr<TOpenALAudio> fAudio;
   TQtPictureLibrary fPictures;
+  std::unique_ptr<TWebEngine> fWebEngine = createQtWebEngine();
   QMetaObject::Connection fActivation;
 };
 
@@ -167,5 +170,8 @@ private:
 
 std::unique_ptr<TGuiPlatform> createQtGuiPlatform(int& argc, char** argv)
 {
+  // Qt WebEngine shares its OpenGL contexts with the application's, which must know before it
+  // starts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   return std::make_unique<TQtGuiPlatform>(argc, argv);
 }

@@ -12,15 +12,26 @@
 #include <QWidget>
 
 #include <array>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The status bars that exist, by address (main thread only): the accessible factory looks them
+// up without touching the objects Qt hands it, some of which come from libraries built without
+// type information (Qt WebEngine's), where a dynamic_cast or a virtual call would fail.
+std::unordered_set<const QObject*>& statusBars()
+{
+  static std::unordered_set<const QObject*> bars;
+  return bars;
+}
+
 class TStatusBarWidget : public QWidget {
 public:
   TStatusBarWidget(QWidget* parent, std::function<void(int)> onClick) : QWidget(parent), fOnClick(std::move(onClick))
   {
+    statusBars().insert(this);
     setObjectName(u"statusBar"_s);
     int left = 0;
     for (QLabel*& panel : fPanels) {
@@ -39,6 +50,8 @@ public:
     fPanels[size_t(index)]->resize(std::max(width, 0), height());
     layoutPanels();
   }
+
+  ~TStatusBarWidget() override { statusBars().erase(this); }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override
@@ -65,7 +78,9 @@ private:
 // Screen readers find the status bar by its role.
 QAccessibleInterface* statusBarAccessible(const QString&, QObject* object)
 {
-  auto* bar = dynamic_cast<TStatusBarWidget*>(object);
+  if (!statusBars().contains(object))
+    return nullptr;
+  auto* bar = static_cast<TStatusBarWidget*>(object);
   return bar ? new QAccessibleWidget(bar, QAccessible::StatusBar) : nullptr;
 }
 

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <unordered_map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -213,9 +215,39 @@ void TQtNativeControl::dropEarlyAccessible()
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
 }
 
+namespace {
+
+// The widgets of native controls by address, with their links (main thread only).
+std::unordered_map<const QObject*, TQtWidgetLink*>& linkedWidgets()
+{
+  static std::unordered_map<const QObject*, TQtWidgetLink*> widgets;
+  return widgets;
+}
+
+} // namespace
+
+TQtWidgetLink::~TQtWidgetLink()
+{
+  if (fWidget)
+    linkedWidgets().erase(fWidget);
+}
+
+bool TQtWidgetLink::markLink(QObject& widget, TQtWidgetLink& link)
+{
+  link.fWidget = &widget;
+  linkedWidgets()[&widget] = &link;
+  return true;
+}
+
+TQtWidgetLink* TQtWidgetLink::linkOf(const QObject* object)
+{
+  const auto found = linkedWidgets().find(object);
+  return found == linkedWidgets().end() ? nullptr : found->second;
+}
+
 TQtNativeControl* TQtNativeControl::of(const QObject* object)
 {
-  const auto* link = dynamic_cast<const TQtWidgetLink*>(object);
+  const TQtWidgetLink* link = TQtWidgetLink::linkOf(object);
   return link ? link->control() : nullptr;
 }
 

@@ -43,7 +43,7 @@ public:
   TQtWidgetLink() = default;
   TQtWidgetLink(const TQtWidgetLink&) = delete;
   TQtWidgetLink& operator=(const TQtWidgetLink&) = delete;
-  virtual ~TQtWidgetLink() = default;
+  virtual ~TQtWidgetLink();
   // nullptr once the control is being freed.
   TQtNativeControl* control() const { return fControl; }
   // Whether the widget is inside one of its own events.
@@ -63,17 +63,31 @@ protected:
     TQtWidgetLink& fLink;
   };
 
+  // Lists the widget's link under its address until the link goes; true.
+  static bool markLink(QObject& widget, TQtWidgetLink& link);
+  // The link listed for an object; nullptr for any other object.
+  static TQtWidgetLink* linkOf(const QObject* object);
+
   TQtNativeControl* fControl = nullptr;
   int fDispatchDepth = 0;
+
+private:
+  const QObject* fWidget = nullptr;
 };
 
 // The widget of a native control: a Qt widget class whose events go to the control first.
+// The widget's link is also listed by the widget's address, which TQtNativeControl::of looks
+// up: Qt hands the program objects of libraries built without type information (Qt
+// WebEngine's), on which a dynamic_cast would crash.
 template <class TBase> class TQtControlWidget : public TBase, public TQtWidgetLink {
 public:
   using TBase::TBase;
 
 protected:
   bool event(QEvent* event) override;
+
+private:
+  const bool fMarked = markLink(*this, *this);
 };
 
 class TQtNativeControl : public TNativeControl {

@@ -134,6 +134,7 @@ const TUnregisteredRow kLeafRows[] = {
     {"addLabel()", "TLabel"},
     {"addImage('i')", "TImage"},
     {"addPaintBox('pb', False, 1, 2, 3, 4)", "TPaintBox"},
+    {"addWebBrowser('w', 'text')", "TWebBrowser"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Factories,
@@ -143,7 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Factories,
 
 const TUnregisteredRow kUnregisteredRows[] = {
     {"addChatPanel('chat')", "TChatPanel"},
-    {"addWebBrowser('w', 'text')", "TWebBrowser"},
     {"addCustomExPanel(nil, 'x')", "TCustomExPanel"},
     {"addCardsExPanel(nil, 'x', 1)", "TCardsExPanel"},
     {"addBoardExPanel(nil, 'x', 1, 90)", "TBoardExPanel"},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appcore/OpenScreenList.h"
+#include "appcore/TextManager.h"
 #include "config/ConfigParam.h"
 #include "core/Object.h"
 #include "screens/CustomInterf.h"
@@ -123,6 +124,8 @@ public:
   // The error report of the screen.
   void Report(const QString& aOrigin, const QString& aMessage) { fsScriptError(aOrigin, aMessage); }
   using TCustomInterf::SetInterfInitialized;
+  // The screen's store of named texts, as the script-built screens keep one.
+  TTextManager* TextStore() const override { return &fTexts; }
 
 protected:
   bool LoadSource(const QString& aScriptName, bool aReset) override
@@ -151,6 +154,9 @@ protected:
     trace() << u"onclose"_s;
     TCustomInterf::FireOnClose();
   }
+
+private:
+  mutable TTextManager fTexts;
 };
 
 // A room screen: its preparation events are counted.

@@ -1,0 +1,309 @@
+// The web view on the headless backend's fake engine, in a test screen with a window: what its
+// page shows as the engine becomes ready and the script loads, the runtime page by language,
+// the page's close request through the screen's close query, and the window's list of web
+// views giving the focus back when the application is activated again.
+#include "cross_controls/WebBrowser.h"
+#include "appcore/TextManager.h"
+#include "cross_controls/MirvoForm.h"
+#include "cross_controls/WebBrowserLoader.h"
+#include "tests/TestRowName.h"
+#include "tests/screens/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace screen_test;
+
+// The text the store gives for a named text, as the control reads it (resource prefix off).
+QString storeText(TTextManager& store, const QString& name)
+{
+  store.setResourceMode(false);
+  const QString text = store.GetItems(name)->Text();
+  store.setResourceMode(true);
+  return text;
+}
+
+// A text as a string list gives it back (its lines, each ended by the list's line break).
+QString asLines(const QString& text)
+{
+  TStringList list;
+  list.SetText(text);
+  return list.Text();
+}
+
+QString embeddedPage(const QString& name)
+{
+  TTextManager store;
+  return storeText(store, name);
+}
+
+class WebBrowserFixture : public TScreenFixture {
+protected:
+  void SetUp() override
+  {
+    TScreenFixture::SetUp();
+    fSavedLang = CurrentLangID;
+  }
+  void TearDown() override
+  {
+    closeAll();
+    fForm.reset();
+    CurrentLangID = fSavedLang;
+    TScreenFixture::TearDown();
+  }
+  THeadlessWebEngine& engine() { return fPlatform->fakeWebEngine(); }
+  // A screen with a shown window that runs close_query.pas, answering `answer`.
+  TTestScreen& screenWithWindow(bool answer = true)
+  {
+    TTestScreen& s = *screen();
+    fForm = std::make_unique<TMirvoForm>();
+    s.SetForm(fForm.get());
+    fForm->Show();
+    s.Start(u"close_query"_s, TVariantDynArray{TVariant(answer)});
+    drain();
+    trace().clear();
+    return s;
+  }
+  // addWebBrowser(aName, '', aFullFunctionality) on the screen.
+  static TWebBrowser& addBrowser(TTestScreen& s, bool fullFunctionality = false)
+  {
+    return *static_cast<TWebBrowser*>(
+        s.AddKind(u"TWebBrowser"_s,
+                  {TVariant(u"page"_s), TVariant(QString()), TVariant(fullFunctionality), TVariant(0), TVariant(0)}));
+  }
+  THeadlessWebView& view(const TWebBrowser& browser)
+  {
+    auto* page = static_cast<THeadlessWebView*>(browser.Browser());
+    EXPECT_NE(page, nullptr);
+    return *page;
+  }
+
+  std::unique_ptr<TMirvoForm> fForm;
+
+private:
+  QString fSavedLang;
+};
+
+// --- What the page shows ---
+
+struct TShowRow {
+  const char* Name;
+  // The full engine started; it can make its page from the start.
+  bool Full;
+  bool ReadyAtStart;
+  bool FullFunctionality;
+  QString Lang;
+  // Loads before the engine gets ready (then the clock moves on by one retry), and after.
+  QStringList Before;
+  QStringList After;
+  // What the page showed, in order, and whether it is offline at the end.
+  std::function<QStringList()> Shown;
+  bool Offline;
+};
+
+void PrintTo(const TShowRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+const QString kNews = u"https://example.org/news"_s;
+const QString kEarly = u"<p>early</p>"_s;
+const QString kLater = u"<p>later</p>"_s;
+// A text of the test screen's store.
+const QString kHelpName = u"help.html"_s;
+const QString kHelpText = u"<p>help</p>"_s;
+
+const TShowRow kShowRows[] = {
+    {"AnAddressBeforeTheEngineIsReadyIsShownOnceItIs",
+     true,
+     false,
+     false,
+     u"en"_s,
+     {kNews},
+     {},
+     [] { return QStringList{u"url "_s + kNews}; },
+     false},
+    {"HtmlBeforeReadyIsShownWhenReadyAndALaterLoadReplacesIt",
+     true,
+     false,
+     false,
+     u"en"_s,
+     {kEarly},
+     {kLater},
+     [] {
+       return QStringList{u"html "_s + kEarly, u"html "_s + kLater};
+     },
+     true},
+    {"AnAddressThenHtmlBeforeReadyShowsTheHtml",
+     true,
+     false,
+     false,
+     u"en"_s,
+     {kNews, kEarly},
+     {},
+     [] { return QStringList{u"html "_s + kEarly}; },
+     true},
+    {"HtmlThenAnAddressGoesOnline",
+     true,
+     true,
+     false,
+     u"en"_s,
+     {},
+     {kEarly, kNews},
+     [] {
+       return QStringList{u"html "_s + kEarly, u"url "_s + kNews};
+     },
+     false},
+    {"ANamedTextOfTheScreensStoreWinsOverItsName",
+     true,
+     true,
+     false,
+     u"en"_s,
+     {},
+     {kHelpName},
+     [] { return QStringList{u"html "_s + asLines(kHelpText)}; },
+     true},
+    {"FullFunctionalityWithoutTheEngineShowsTheRussianPageInRussian",
+     false,
+     false,
+     true,
+     u"ru"_s,
+     {},
+     {kNews},
+     [] { return QStringList{u"html "_s + embeddedPage(u"edge-runtime.ru"_s)}; },
+     true},
+    {"FullFunctionalityWithoutTheEngineShowsTheEnglishPageInGerman",
+     false,
+     false,
+     true,
+     u"de"_s,
+     {},
+     {kNews},
+     [] { return QStringList{u"html "_s + embeddedPage(u"edge-runtime.en"_s)}; },
+     true},
+    {"TheFallbackShowsHtmlAtOnceWithoutFullFunctionality",
+     false,
+     false,
+     false,
+     u"en"_s,
+     {},
+     {kEarly},
+     [] { return QStringList{u"html "_s + kEarly}; },
+     true},
+    {"AFullEnginePageWithFullFunctionalityShowsTheContent",
+     true,
+     true,
+     true,
+     u"ru"_s,
+     {},
+     {kNews},
+     [] { return QStringList{u"url "_s + kNews}; },
+     false},
+};
+
+class WebBrowserShows : public WebBrowserFixture, public testing::WithParamInterface<TShowRow> {};
+
+TEST_P(WebBrowserShows, WhatThePageShowsAndWhetherItIsOffline)
+{
+  const TShowRow& row = GetParam();
+  CurrentLangID = row.Lang;
+  engine().setFull(row.Full);
+  engine().setReady(row.ReadyAtStart);
+  TTestScreen& s = screenWithWindow();
+  s.TextStore()->setResourceMode(false);
+  s.TextStore()->GetItems(kHelpName)->SetText(kHelpText);
+  s.TextStore()->setResourceMode(true);
+  TWebBrowser& browser = addBrowser(s, row.FullFunctionality);
+  EXPECT_EQ(browser.UseEdge(), row.Full);
+  for (const QString& data : row.Before)
+    browser.Load(data);
+  engine().setReady(true);
+  loop().advance(TWebBrowser::kCreationRetryMs);
+  drain();
+  for (const QString& data : row.After)
+    browser.Load(data);
+  EXPECT_EQ(view(browser).shown(), row.Shown());
+  EXPECT_EQ(view(browser).offline(), row.Offline);
+  EXPECT_EQ(view(browser).full(), row.Full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WebBrowserShows, testing::ValuesIn(kShowRows), test_rows::TNameFrom<&TShowRow::Name>());
+
+TEST_F(WebBrowserFixture, AnEngineThatNeverGetsReadyMakesNoPageAndItsRetriesGoWithTheControl)
+{
+  engine().setFull(true);
+  engine().setReady(false);
+  TTestScreen& s = screenWithWindow();
+  TWebBrowser& browser = addBrowser(s);
+  browser.Load(kEarly);
+  loop().advance(5 * TWebBrowser::kCreationRetryMs);
+  EXPECT_EQ(browser.Browser(), nullptr);
+  delete &browser;
+  // A retry left queued would run on the freed control here.
+  loop().advance(5 * TWebBrowser::kCreationRetryMs);
+  EXPECT_TRUE(engine().views().empty());
+}
+
+// --- Close requests, the window's list, the engine's start ---
+
+struct TCloseRow {
+  const char* Name;
+  bool Answer;
+  bool StaysOpen;
+};
+
+const TCloseRow kCloseRows[] = {
+    {"ARefusingCloseQueryKeepsTheScreen", false, true},
+    {"AnAcceptingCloseQueryClosesTheScreen", true, false},
+};
+
+class WebBrowserClose : public WebBrowserFixture, public testing::WithParamInterface<TCloseRow> {};
+
+TEST_P(WebBrowserClose, ThePagesCloseRequestGoesThroughTheScreensCloseQuery)
+{
+  engine().setFull(true);
+  TTestScreen& s = screenWithWindow(GetParam().Answer);
+  TWebBrowser& browser = addBrowser(s);
+  view(browser).requestClose();
+  EXPECT_EQ(trace(), QStringList{u"close query"_s});
+  EXPECT_EQ(listed(&s), GetParam().StaysOpen);
+  EXPECT_EQ(fForm->Visible(), GetParam().StaysOpen);
+  if (!GetParam().StaysOpen)
+    s.SetForm(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         WebBrowserClose,
+                         testing::ValuesIn(kCloseRows),
+                         test_rows::TNameFrom<&TCloseRow::Name>());
+
+TEST_F(WebBrowserFixture, TheWindowListsItsWebViewsAndActivationGivesThemTheFocus)
+{
+  engine().setFull(true);
+  TTestScreen& s = screenWithWindow();
+  TWebBrowser& browser = addBrowser(s);
+  EXPECT_EQ(fForm->ListWebBrowserCollection(), std::vector<TCustomControl*>{&browser});
+  const int before = view(browser).focusCount();
+  s.applicationActivated();
+  EXPECT_EQ(view(browser).focusCount(), before + 1);
+  // A loaded page takes the focus through the queue.
+  view(browser).finishLoading();
+  drain();
+  EXPECT_EQ(view(browser).focusCount(), before + 2);
+  delete &browser;
+  EXPECT_TRUE(fForm->ListWebBrowserCollection().empty());
+}
+
+TEST_F(WebBrowserFixture, TheEngineStartsWithItsProfileInTheDataFoldersBrowserFolder)
+{
+  engine().setAvailable(true);
+  EXPECT_FALSE(WebView2Ready());
+  InitWebBrowser(u"/data"_s);
+  EXPECT_EQ(engine().storageFolder(), u"/data/browser"_s);
+  EXPECT_TRUE(WebView2Ready());
+  DoneWebBrowser();
+  EXPECT_FALSE(WebView2Ready());
+}
+
+} // namespace
