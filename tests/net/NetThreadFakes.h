@@ -172,11 +172,16 @@ public:
     const std::lock_guard lock(fMutex);
     return fReplies.count(text);
   }
-  // The replies so far, in order.
+  // The replies so far, in order: a list of its own, copied under the lock. A shared copy
+  // would leave the list's one array between the threads, and the network thread's next reply
+  // would grow it in place once the caller dropped its copy, ordered only by Qt's reference
+  // count, which the race detector does not see into.
   QStringList allReplies() const
   {
     const std::lock_guard lock(fMutex);
-    return fReplies;
+    QStringList copy = fReplies;
+    copy.detach();
+    return copy;
   }
 
 private:
