@@ -16,6 +16,7 @@
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "core/VariantOps.h"
+#include "scripter/ExpressionShortcuts_p.h"
 #include "scripter/ExpressionStack_p.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptFunc.h"
@@ -25,121 +26,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace exprstack;
-
-namespace {
-
-// An operand of the binary shortcut: an integer literal, or a variable holding an integer
-// whose read runs no hook (so that falling back to the item loop reads it as if first).
-[[gnu::always_inline]] inline bool fastOperand(const TEvalContext& ctx, const TExItem& item, qint32& value)
-{
-  if (item.ItemType == TExItemType::xtInteger) {
-    value = item.IntValue;
-    return true;
-  }
-  const TExVariable* cell = variableCell(ctx, item);
-  if (!cell || cell->IsTemp() || cell->HasReadHook() || cell->FValue.type() != varInteger)
-    return false;
-  value = qint32(cell->FValue.rawInt());
-  return true;
-}
-
-// Both operands of a shortcut as plain integers (read gives an operand item's integer, false
-// when it has none), and an operation on them the shortcut gives as the operator does (see
-// plainQuotient); false, nothing run, otherwise.
-template <typename TRead>
-[[gnu::always_inline]] inline bool
-shortcutOperands(TRead&& read, const TExItem& a, const TExItem& b, TExOperation op, qint32& left, qint32& right)
-{
-  return read(a, left) && read(b, right) && ((op != eoDivInt && op != eoMod) || plainQuotient(left, right));
-}
-
-// The integer operators' wrapping 32-bit results (div and mod: plainQuotient holds).
-[[gnu::always_inline]] inline qint32 integerResult(TExOperation op, qint32 left, qint32 right)
-{
-  switch (op) {
-  case eoPlus: return qint32(quint32(left) + quint32(right));
-  case eoMinus: return qint32(quint32(left) - quint32(right));
-  case eoMul: return qint32(quint32(left) * quint32(right));
-  case eoDivInt: return left / right;
-  default: return left % right; // eoMod, the last integer operator classifyShape takes
-  }
-}
-
-// The comparisons of two integers.
-[[gnu::always_inline]] inline bool comparisonResult(TExOperation op, qint32 left, qint32 right)
-{
-  switch (op) {
-  case eoEq: return left == right;
-  case eoNotEQ: return left != right;
-  case eoAbove: return left > right;
-  case eoAboveEq: return left >= right;
-  case eoLess: return left < right;
-  default: return left <= right; // eoLessEq, the last comparison classifyShape takes
-  }
-}
-
-// The binary shortcut's result: the integer operators' results and the comparisons of two
-// integers, as the operators give them. ORDER: the comparisons follow the integer operators
-// in TExOperation.
-[[gnu::always_inline]] inline TVariant binaryResult(TExOperation op, qint32 left, qint32 right)
-{
-  return op < eoEq ? TVariant(integerResult(op, left, right)) : TVariant(comparisonResult(op, left, right));
-}
-
-// The outer operator of a Binary (binary) or Nested shape of items and its two integer
-// operands, each operand item read by read (a Nested shape's inner operation done); false
-// when an operand is no integer or the shortcut does not take the operation (nothing run).
-template <typename TRead>
-[[gnu::always_inline]] inline bool shapeOperands(
-    TRead&& read, const std::vector<TExItem>& items, bool binary, TExOperation& op, qint32& left, qint32& right)
-{
-  if (binary) {
-    op = items[2].Operation;
-    return shortcutOperands(read, items[0], items[1], op, left, right);
-  }
-  // Nested: "a b inner c op" is (a inner b) op c; "a b c inner op" is a op (b inner c).
-  op = items[4].Operation;
-  qint32 a = 0;
-  qint32 b = 0;
-  if (items[2].ItemType == TExItemType::xtOperation) {
-    if (!shortcutOperands(read, items[0], items[1], items[2].Operation, a, b) || !read(items[3], right))
-      return false;
-    left = integerResult(items[2].Operation, a, b);
-  } else {
-    if (!read(items[0], left) || !shortcutOperands(read, items[1], items[2], items[3].Operation, a, b))
-      return false;
-    right = integerResult(items[3].Operation, a, b);
-  }
-  return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
-}
-
-// An operand item of a shortcut over a frame's cells (all its variables locals of the frame's
-// routine): a literal, or a cell holding an integer. Frame cells run no hook.
-struct TLocalRead {
-  TExVariable* const* cells;
-  [[gnu::always_inline]] bool operator()(const TExItem& item, qint32& value) const
-  {
-    if (item.ItemType == TExItemType::xtInteger) {
-      value = item.IntValue;
-      return true;
-    }
-    const TVariant& held = cells[size_t(item.LocalIndex)]->FValue;
-    if (held.type() != varInteger)
-      return false;
-    value = qint32(held.rawInt());
-    return true;
-  }
-};
-
-// The checkpoint gate every evaluation passes: one test of the debugger mode and one of the
-// unit's breakpoint count, so that a run without a debugger pays nothing more.
-[[gnu::always_inline]] inline void debugGate(THtScriptParser* parser, const THtScriptUnit* unit)
-{
-  if (parser->DebuggerMode() != THtScriptDebuggerMode::sdmNone || (unit && unit->BreakpointCount() != 0)) [[unlikely]]
-    parser->DebugCheckpoint();
-}
-
-} // namespace
 
 void TScriptExpression::noParser()
 {
@@ -287,44 +173,6 @@ TVariant TScriptExpression::Calc()
   return calcGeneric(ctx);
 }
 
-// Forced inline into its callers, the shortcuts of Calc, CalcCondition and the assignment.
-[[gnu::always_inline]] inline bool
-TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint32& left, qint32& right) const
-{
-  const auto read = [&ctx](const TExItem& item, qint32& value) { return fastOperand(ctx, item, value); };
-  return shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right);
-}
-
-TExVariable* const* TScriptExpression::localCells(const TEvalContext& ctx) const
-{
-  const TScriptFrame* frame = ctx.Top;
-  if (!frame || !fLocalsOf || frame->Func != fLocalsOf || fLocalsEnd > frame->CellCount)
-    return nullptr;
-  return frame->CellPointers.data();
-}
-
-// Forced inline into its one caller, the assignment's shortcut.
-[[gnu::always_inline]] inline bool TScriptExpression::localInteger(TExVariable* const* cells, qint32& value) const
-{
-  const TLocalRead read{cells};
-  switch (fShape) {
-  case TCalcShape::Constant: value = fItems.front().IntValue; return true;
-  case TCalcShape::Variable: return read(fItems.front(), value);
-  case TCalcShape::Binary:
-  case TCalcShape::Nested: {
-    TExOperation op = eoNone;
-    qint32 left = 0;
-    qint32 right = 0;
-    if (fItems.back().Operation >= eoEq || !shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right))
-      return false;
-    value = integerResult(op, left, right);
-    return true;
-  }
-  case TCalcShape::Generic: break;
-  }
-  return false;
-}
-
 TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
 {
   const qint32 base = ctx.RunStackCount;
@@ -389,34 +237,6 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
   calcAssignment();
 }
 
-// The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
-// holds a value; false when the item loop must evaluate (nothing read or run then).
-bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) const
-{
-  switch (fShape) {
-  case TCalcShape::Constant: value = TVariant(fItems.front().IntValue); return true;
-  case TCalcShape::Variable: {
-    const TExVariable* cell = variableCell(ctx, fItems.front());
-    if (!cell || cell->IsTemp() || cell->HasReadHook() || cell->FValue.isEmpty())
-      return false;
-    value = cell->FValue;
-    return true;
-  }
-  case TCalcShape::Binary:
-  case TCalcShape::Nested: {
-    TExOperation op = eoNone;
-    qint32 left = 0;
-    qint32 right = 0;
-    if (!fastOperation(ctx, op, left, right))
-      return false;
-    value = binaryResult(op, left, right);
-    return true;
-  }
-  case TCalcShape::Generic: break;
-  }
-  return false;
-}
-
 bool TScriptExpression::CalcCondition()
 {
   // A comparison of two plain integers: Calc's engine state, then the comparison itself.
@@ -443,80 +263,6 @@ bool TScriptExpression::CalcCondition()
   }
   const TVariant value = Calc();
   return value.type() == varBoolean ? value.rawBool() : varToBoolean(value);
-}
-
-bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperation operation)
-{
-  THtScriptParser* parser = fParser;
-  TEvalContext& ctx = evalContext();
-  // 1. Both sides over locals of the running routine (BindLocalAssign checked the shapes and
-  //    the engine), not halted, an integer into a cell that takes it in place: the frame's
-  //    cells are read and written directly.
-  const TScriptFrame* frame = ctx.Top;
-  if (fAssignLocalsOf && operation == eoNone && frame && frame->Func == fAssignLocalsOf
-      && fAssignLocalsEnd <= frame->CellCount && !parser->Halted()) {
-    TExVariable* const* cells = frame->CellPointers.data();
-    TExVariable* target = cells[size_t(fItems.front().LocalIndex)];
-    qint32 integer = 0;
-    if (target->TakesIntegerInPlace() && right.localInteger(cells, integer)) {
-      fIsAssign = true;
-      fAssignOperation = operation;
-      parser->RunState.CurrentExpression = this;
-      debugGate(parser, ScriptUnit);
-      if (parser->Halted())
-        return true; // as Assign leaves a halted target: nothing written
-      parser->SetLastExecuted(ScriptPos);
-      target->FValue.setRawInt(integer); // a frame cell runs no write hook
-      return true;
-    }
-  }
-  // 2. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
-  //    plain variable target.
-  if (fShape != TCalcShape::Variable || operation != eoNone || right.fShape == TCalcShape::Generic || !parser
-      || right.fParser != parser || parser->Halted())
-    return false;
-  TExVariable* cell = variableCell(ctx, fItems.front());
-  if (!cell)
-    return false;
-  // 3. The value, as right's Calc gives it. An integer operation's result goes to the cell
-  //    as a plain integer, without a value on the way (the loop counter's "s := s + 1").
-  TVariant value;
-  bool isInteger = false;
-  qint32 integer = 0;
-  if (right.fShape == TCalcShape::Binary || right.fShape == TCalcShape::Nested) {
-    TExOperation op = eoNone;
-    qint32 left = 0;
-    qint32 other = 0;
-    if (!right.fastOperation(ctx, op, left, other))
-      return false;
-    isInteger = op < eoEq; // ORDER: the integer operators come before the comparisons
-    if (isInteger)
-      integer = integerResult(op, left, other);
-    else
-      value = binaryResult(op, left, other);
-  } else if (!right.fastValue(ctx, value)) {
-    return false;
-  }
-  // 4. The engine as right's Calc and then Assign leave it, and the write.
-  fIsAssign = true;
-  fAssignOperation = operation;
-  parser->RunState.CurrentExpression = this;
-  debugGate(parser, ScriptUnit);
-  if (parser->Halted())
-    return true; // as Assign leaves a halted target: nothing written
-  parser->SetLastExecuted(ScriptPos);
-  try {
-    if (isInteger)
-      cell->SetInteger(integer);
-    else if (value.type() == varInteger)
-      cell->SetInteger(qint32(value.rawInt()));
-    else if (!(value.isObject() && storeRecordCopy(cell, value)))
-      cell->SetValue(std::move(value));
-  } catch (...) {
-    failed(ctx.RunStackCount);
-    throw;
-  }
-  return true;
 }
 
 // AppendFrom, step by step; each step leaves the engine as right's Calc and this Assign leave
@@ -581,95 +327,6 @@ bool TScriptExpression::appendFromShortcut(TScriptExpression& right)
   }
   resetRunStack(ctx, base);
   return true;
-}
-
-// The operators the binary shortcut serves, each with the procedure the parser binds to it
-// (an item bound otherwise keeps the item loop).
-static bool isFastOperator(const TExItem& item)
-{
-  switch (item.Operation) {
-  case eoPlus: return item.Proc == &TScriptExpression::FastAdd;
-  case eoMinus: return item.Proc == &TScriptExpression::FastSubtract;
-  case eoMul: return item.Proc == &TScriptExpression::FastMultiply;
-  case eoDivInt:
-  case eoMod:
-  case eoEq:
-  case eoNotEQ:
-  case eoAbove:
-  case eoAboveEq:
-  case eoLess:
-  case eoLessEq: return item.Proc == &TScriptExpression::GenericOperation;
-  default: return false;
-  }
-}
-
-void TScriptExpression::classifyShape()
-{
-  fShape = TCalcShape::Generic;
-  fAllLocal = false;
-  fLocalsOf = nullptr;
-  fLocalsEnd = 0;
-  for (TExItem& item : fItems)
-    item.FusedBinary = false;
-  if (fMalformed)
-    return;
-  const auto isOperand = [](const TExItem& item) {
-    return item.ItemType == TExItemType::xtInteger || item.ItemType == TExItemType::xtVar;
-  };
-  // Inside longer lists too, "a b op" of two operands and an operator of the shortcut is
-  // evaluated as one step when both are plain integers ("n - 1" of "Fib(n - 1)").
-  for (size_t i = 0; i < fItems.size(); ++i)
-    fItems[i].FusedBinary = i + 2 < fItems.size() && isOperand(fItems[i]) && isOperand(fItems[i + 1])
-                            && fItems[i + 2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[i + 2]);
-  if (fItems.size() == 1) {
-    if (fItems[0].ItemType == TExItemType::xtInteger)
-      fShape = TCalcShape::Constant;
-    else if (fItems[0].ItemType == TExItemType::xtVar)
-      fShape = TCalcShape::Variable;
-  } else if (fItems.size() == 3 && isOperand(fItems[0]) && isOperand(fItems[1])
-             && fItems[2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[2])) {
-    fShape = TCalcShape::Binary;
-  } else if (fItems.size() == 5 && isOperand(fItems[0]) && isOperand(fItems[1])
-             && fItems[4].ItemType == TExItemType::xtOperation && isFastOperator(fItems[4])) {
-    // The inner operator gives an integer: arithmetic, no comparison.
-    const auto isInner = [](const TExItem& item) {
-      return item.ItemType == TExItemType::xtOperation && isFastOperator(item) && item.Operation < eoEq;
-    };
-    if ((isInner(fItems[2]) && isOperand(fItems[3])) || (isOperand(fItems[2]) && isInner(fItems[3])))
-      fShape = TCalcShape::Nested;
-  }
-  classifyLocals();
-}
-
-void TScriptExpression::classifyLocals()
-{
-  if (fShape == TCalcShape::Generic)
-    return;
-  TScriptFunc* func = nullptr;
-  quint32 end = 0;
-  for (const TExItem& item : fItems) {
-    if (item.ItemType != TExItemType::xtVar)
-      continue;
-    if (!item.LocalFunc || item.LocalIndex < 0 || (func && item.LocalFunc != func))
-      return;
-    func = item.LocalFunc;
-    end = std::max(end, quint32(item.LocalIndex) + 1);
-  }
-  fAllLocal = true;
-  fLocalsOf = func;
-  fLocalsEnd = end;
-}
-
-void TScriptExpression::BindLocalAssign(const TScriptExpression& right)
-{
-  fAssignLocalsOf = nullptr;
-  fAssignLocalsEnd = 0;
-  if (fShape != TCalcShape::Variable || !fAllLocal || !fLocalsOf || !right.fAllLocal
-      || right.fShape == TCalcShape::Generic || right.fParser != fParser
-      || (right.fLocalsOf && right.fLocalsOf != fLocalsOf))
-    return;
-  fAssignLocalsOf = fLocalsOf;
-  fAssignLocalsEnd = std::max(fLocalsEnd, right.fLocalsEnd);
 }
 
 void TScriptExpression::notInitialized(TEvalContext& ctx, const TExVariable& cell)

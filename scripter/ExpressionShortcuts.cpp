@@ -1,0 +1,212 @@
+// The compiled shapes of expressions and the fast paths they open: which shape an
+// expression has (classifyShape), which of its variables are locals of one routine
+// (classifyLocals, BindLocalAssign), and the assignments that write a plain integer without
+// the item loop. A fast path that cannot serve a value falls back to the general evaluation
+// with nothing read or run yet.
+#include "scripter/ScriptExpression.h"
+
+#include "core/VariantOps.h"
+#include "scripter/ExpressionShortcuts_p.h"
+#include "scripter/ScriptFunc.h"
+#include "scripter/ScriptParser.h"
+
+using namespace exprstack;
+
+TExVariable* const* TScriptExpression::localCells(const TEvalContext& ctx) const
+{
+  const TScriptFrame* frame = ctx.Top;
+  if (!frame || !fLocalsOf || frame->Func != fLocalsOf || fLocalsEnd > frame->CellCount)
+    return nullptr;
+  return frame->CellPointers.data();
+}
+
+// The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
+// holds a value; false when the item loop must evaluate (nothing read or run then).
+bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) const
+{
+  switch (fShape) {
+  case TCalcShape::Constant: value = TVariant(fItems.front().IntValue); return true;
+  case TCalcShape::Variable: {
+    const TExVariable* cell = variableCell(ctx, fItems.front());
+    if (!cell || cell->IsTemp() || cell->HasReadHook() || cell->FValue.isEmpty())
+      return false;
+    value = cell->FValue;
+    return true;
+  }
+  case TCalcShape::Binary:
+  case TCalcShape::Nested: {
+    TExOperation op = eoNone;
+    qint32 left = 0;
+    qint32 right = 0;
+    if (!fastOperation(ctx, op, left, right))
+      return false;
+    value = binaryResult(op, left, right);
+    return true;
+  }
+  case TCalcShape::Generic: break;
+  }
+  return false;
+}
+
+bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperation operation)
+{
+  THtScriptParser* parser = fParser;
+  TEvalContext& ctx = evalContext();
+  // 1. Both sides over locals of the running routine (BindLocalAssign checked the shapes and
+  //    the engine), not halted, an integer into a cell that takes it in place: the frame's
+  //    cells are read and written directly.
+  const TScriptFrame* frame = ctx.Top;
+  if (fAssignLocalsOf && operation == eoNone && frame && frame->Func == fAssignLocalsOf
+      && fAssignLocalsEnd <= frame->CellCount && !parser->Halted()) {
+    TExVariable* const* cells = frame->CellPointers.data();
+    TExVariable* target = cells[size_t(fItems.front().LocalIndex)];
+    qint32 integer = 0;
+    if (target->TakesIntegerInPlace() && right.localInteger(cells, integer)) {
+      fIsAssign = true;
+      fAssignOperation = operation;
+      parser->RunState.CurrentExpression = this;
+      debugGate(parser, ScriptUnit);
+      if (parser->Halted())
+        return true; // as Assign leaves a halted target: nothing written
+      parser->SetLastExecuted(ScriptPos);
+      target->FValue.setRawInt(integer); // a frame cell runs no write hook
+      return true;
+    }
+  }
+  // 2. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
+  //    plain variable target.
+  if (fShape != TCalcShape::Variable || operation != eoNone || right.fShape == TCalcShape::Generic || !parser
+      || right.fParser != parser || parser->Halted())
+    return false;
+  TExVariable* cell = variableCell(ctx, fItems.front());
+  if (!cell)
+    return false;
+  // 3. The value, as right's Calc gives it. An integer operation's result goes to the cell
+  //    as a plain integer, without a value on the way (the loop counter's "s := s + 1").
+  TVariant value;
+  bool isInteger = false;
+  qint32 integer = 0;
+  if (right.fShape == TCalcShape::Binary || right.fShape == TCalcShape::Nested) {
+    TExOperation op = eoNone;
+    qint32 left = 0;
+    qint32 other = 0;
+    if (!right.fastOperation(ctx, op, left, other))
+      return false;
+    isInteger = op < eoEq; // ORDER: the integer operators come before the comparisons
+    if (isInteger)
+      integer = integerResult(op, left, other);
+    else
+      value = binaryResult(op, left, other);
+  } else if (!right.fastValue(ctx, value)) {
+    return false;
+  }
+  // 4. The engine as right's Calc and then Assign leave it, and the write.
+  fIsAssign = true;
+  fAssignOperation = operation;
+  parser->RunState.CurrentExpression = this;
+  debugGate(parser, ScriptUnit);
+  if (parser->Halted())
+    return true; // as Assign leaves a halted target: nothing written
+  parser->SetLastExecuted(ScriptPos);
+  try {
+    if (isInteger)
+      cell->SetInteger(integer);
+    else if (value.type() == varInteger)
+      cell->SetInteger(qint32(value.rawInt()));
+    else if (!(value.isObject() && storeRecordCopy(cell, value)))
+      cell->SetValue(std::move(value));
+  } catch (...) {
+    failed(ctx.RunStackCount);
+    throw;
+  }
+  return true;
+}
+
+// The operators the binary shortcut serves, each with the procedure the parser binds to it
+// (an item bound otherwise keeps the item loop).
+static bool isFastOperator(const TExItem& item)
+{
+  switch (item.Operation) {
+  case eoPlus: return item.Proc == &TScriptExpression::FastAdd;
+  case eoMinus: return item.Proc == &TScriptExpression::FastSubtract;
+  case eoMul: return item.Proc == &TScriptExpression::FastMultiply;
+  case eoDivInt:
+  case eoMod:
+  case eoEq:
+  case eoNotEQ:
+  case eoAbove:
+  case eoAboveEq:
+  case eoLess:
+  case eoLessEq: return item.Proc == &TScriptExpression::GenericOperation;
+  default: return false;
+  }
+}
+
+void TScriptExpression::classifyShape()
+{
+  fShape = TCalcShape::Generic;
+  fAllLocal = false;
+  fLocalsOf = nullptr;
+  fLocalsEnd = 0;
+  for (TExItem& item : fItems)
+    item.FusedBinary = false;
+  if (fMalformed)
+    return;
+  const auto isOperand = [](const TExItem& item) {
+    return item.ItemType == TExItemType::xtInteger || item.ItemType == TExItemType::xtVar;
+  };
+  // Inside longer lists too, "a b op" of two operands and an operator of the shortcut is
+  // evaluated as one step when both are plain integers ("n - 1" of "Fib(n - 1)").
+  for (size_t i = 0; i < fItems.size(); ++i)
+    fItems[i].FusedBinary = i + 2 < fItems.size() && isOperand(fItems[i]) && isOperand(fItems[i + 1])
+                            && fItems[i + 2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[i + 2]);
+  if (fItems.size() == 1) {
+    if (fItems[0].ItemType == TExItemType::xtInteger)
+      fShape = TCalcShape::Constant;
+    else if (fItems[0].ItemType == TExItemType::xtVar)
+      fShape = TCalcShape::Variable;
+  } else if (fItems.size() == 3 && isOperand(fItems[0]) && isOperand(fItems[1])
+             && fItems[2].ItemType == TExItemType::xtOperation && isFastOperator(fItems[2])) {
+    fShape = TCalcShape::Binary;
+  } else if (fItems.size() == 5 && isOperand(fItems[0]) && isOperand(fItems[1])
+             && fItems[4].ItemType == TExItemType::xtOperation && isFastOperator(fItems[4])) {
+    // The inner operator gives an integer: arithmetic, no comparison.
+    const auto isInner = [](const TExItem& item) {
+      return item.ItemType == TExItemType::xtOperation && isFastOperator(item) && item.Operation < eoEq;
+    };
+    if ((isInner(fItems[2]) && isOperand(fItems[3])) || (isOperand(fItems[2]) && isInner(fItems[3])))
+      fShape = TCalcShape::Nested;
+  }
+  classifyLocals();
+}
+
+void TScriptExpression::classifyLocals()
+{
+  if (fShape == TCalcShape::Generic)
+    return;
+  TScriptFunc* func = nullptr;
+  quint32 end = 0;
+  for (const TExItem& item : fItems) {
+    if (item.ItemType != TExItemType::xtVar)
+      continue;
+    if (!item.LocalFunc || item.LocalIndex < 0 || (func && item.LocalFunc != func))
+      return;
+    func = item.LocalFunc;
+    end = std::max(end, quint32(item.LocalIndex) + 1);
+  }
+  fAllLocal = true;
+  fLocalsOf = func;
+  fLocalsEnd = end;
+}
+
+void TScriptExpression::BindLocalAssign(const TScriptExpression& right)
+{
+  fAssignLocalsOf = nullptr;
+  fAssignLocalsEnd = 0;
+  if (fShape != TCalcShape::Variable || !fAllLocal || !fLocalsOf || !right.fAllLocal
+      || right.fShape == TCalcShape::Generic || right.fParser != fParser
+      || (right.fLocalsOf && right.fLocalsOf != fLocalsOf))
+    return;
+  fAssignLocalsOf = fLocalsOf;
+  fAssignLocalsEnd = std::max(fLocalsEnd, right.fLocalsEnd);
+}
