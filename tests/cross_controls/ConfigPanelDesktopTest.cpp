@@ -9,8 +9,8 @@
 #include "cross_controls/ControlScripts.h"
 #include "cross_controls/Panel.h"
 #include "platform/qt/QtNativeControl.h"
+#include "tests/cross_controls/FormDesktopSuite.h"
 #include "tests/platform/AtSpiReader.h"
-#include "tests/platform/AtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,7 +21,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class ConfigPanelDesktop : public TAtSpiSuite {
+class ConfigPanelDesktop : public TFormDesktopSuite<> {
 protected:
   static inline const QString kAppName = u"vynd-config-panel-desktop-test"_s;
 
@@ -35,12 +35,7 @@ protected:
     TAtSpiSuite::SetUp();
     if (HasFatalFailure())
       return;
-    platform = std::make_unique<TQtControlsPlatform>();
-    form = platform->createNativeControl(TNativeKind::Form);
-    form->setText(u"Settings"_s);
-    form->setAccName(u"Settings"_s, false);
-    form->setBounds(QRect(0, 0, 500, 300));
-    root = std::make_unique<TPanel>(*form, u"root"_s, TPanelPlace{false, true, 0, 0, 500, 300});
+    makeForm(u"Settings"_s, 500, 300);
     screen.Window = form.get();
     screen.Texts = {{u"blind_mode"_s, u"Blind mode"_s},
                     {u"prohibit_animation"_s, u"No animation"_s},
@@ -50,28 +45,9 @@ protected:
     root->SetInterf(&screen);
     registerGeneralSettings({}, settings, {{u"en=English"_s}, u"en"_s}, nullptr);
   }
-  void TearDown() override
-  {
-    root.reset();
-    form.reset();
-    platform.reset();
-  }
-
-  // Shows the form, active (Xvfb runs no window manager), with Qt's bridge to AT-SPI on.
-  bool showActive()
-  {
-    auto* window = static_cast<TQtNativeControl&>(*form).widget();
-    form->setVisible(true);
-    window->activateWindow();
-    return runUntil([&] { return QApplication::activeWindow() == window; })
-           && runUntil([] { return QAccessible::isActive(); });
-  }
 
   leaf_fixture::TLeafScreen screen; // with the texts of the section's names
   TConfigManager settings{u"app"_s};
-  std::unique_ptr<TQtControlsPlatform> platform;
-  std::unique_ptr<TNativeControl> form;
-  std::unique_ptr<TPanel> root;
 };
 
 TEST_F(ConfigPanelDesktop, AccessibilitySectionNamesEachControlByItsLabel)

@@ -19,10 +19,10 @@
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/SpeechDispatcherOutput.h"
+#include "tests/cross_controls/FormDesktopSuite.h"
 #include "tests/media/SpeechPeers.h"
 #include "tests/media/SpeechSettings.h"
 #include "tests/platform/AtSpiReader.h"
-#include "tests/platform/AtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -54,7 +54,7 @@ private:
       createSpeechDispatcherOutput(QDBusConnection::sessionBus(), [] { return true; });
 };
 
-class LabelDesktop : public TAtSpiSuite {
+class LabelDesktop : public TFormDesktopSuite<TQtLabelPlatform> {
 protected:
   static inline const QString kAppName = u"vynd-label-desktop-test"_s;
 
@@ -68,34 +68,10 @@ protected:
     TAtSpiSuite::SetUp();
     if (HasFatalFailure())
       return;
-    platform = std::make_unique<TQtLabelPlatform>();
-    form = platform->createNativeControl(TNativeKind::Form);
-    form->setText(u"Test window"_s);
-    form->setAccName(u"Test window"_s, false);
-    form->setBounds(QRect(0, 0, kScreenWidth, kScreenHeight));
-    root = std::make_unique<TPanel>(*form, u"root"_s, TPanelPlace{false, true, 0, 0, kScreenWidth, kScreenHeight});
+    makeForm(u"Test window"_s, kScreenWidth, kScreenHeight);
     label = static_cast<TLabel*>(root->AddKind(u"TLabel"_s, {TVariant(u"volume"_s), TVariant(false)}));
   }
-  void TearDown() override
-  {
-    root.reset();
-    form.reset();
-    platform.reset();
-  }
 
-  // Shows the form, active (Xvfb runs no window manager), with Qt's bridge to AT-SPI on.
-  bool showActive()
-  {
-    auto* window = static_cast<TQtNativeControl&>(*form).widget();
-    form->setVisible(true);
-    window->activateWindow();
-    return runUntil([&] { return QApplication::activeWindow() == window; })
-           && runUntil([] { return QAccessible::isActive(); });
-  }
-
-  std::unique_ptr<TQtLabelPlatform> platform;
-  std::unique_ptr<TNativeControl> form;
-  std::unique_ptr<TPanel> root;
   TLabel* label = nullptr;
 };
 

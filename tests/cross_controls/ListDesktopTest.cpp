@@ -9,8 +9,8 @@
 #include "cross_controls/Panel.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
+#include "tests/cross_controls/FormDesktopSuite.h"
 #include "tests/platform/AtSpiReader.h"
-#include "tests/platform/AtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,7 +26,7 @@ TVariant cells(const QString& first, const QString& second)
   return TVariant::array(varVariant, {TVariant(first), TVariant(second)});
 }
 
-class ListDesktop : public TAtSpiSuite {
+class ListDesktop : public TFormDesktopSuite<> {
 protected:
   static inline const QString kAppName = u"vynd-list-desktop-test"_s;
 
@@ -36,18 +36,7 @@ protected:
     TAtSpiSuite::SetUp();
     if (HasFatalFailure())
       return;
-    platform = std::make_unique<TQtControlsPlatform>();
-    form = platform->createNativeControl(TNativeKind::Form);
-    form->setText(u"Test window"_s);
-    form->setAccName(u"Test window"_s, false);
-    form->setBounds(QRect(0, 0, 300, 200));
-    root = std::make_unique<TPanel>(*form, u"root"_s, TPanelPlace{false, true, 0, 0, 300, 200});
-  }
-  void TearDown() override
-  {
-    root.reset();
-    form.reset();
-    platform.reset();
+    makeForm(u"Test window"_s, 300, 200);
   }
 
   template <class T> T& add(const QString& name)
@@ -57,15 +46,11 @@ protected:
     control.SetSizeLimit(TSizeLimit::MinHeight, 150);
     return control;
   }
-  // Shows the form, active (Xvfb runs no window manager), laid out, with Qt's bridge running.
-  bool showActive()
+  // Shows the form laid out, active, with Qt's bridge running.
+  bool showLaidOut()
   {
-    auto* window = static_cast<TQtNativeControl&>(*form).widget();
-    form->setVisible(true);
-    window->activateWindow();
     root->Realign();
-    return runUntil([&] { return QApplication::activeWindow() == window; })
-           && runUntil([] { return QAccessible::isActive(); });
+    return showActive();
   }
   // A marker event the reader waits for: what it printed before is what came before it.
   std::optional<QStringList> mark(TReader& reader, const QString& name)
@@ -73,10 +58,6 @@ protected:
     form->setAccName(name, true);
     return reader.waitFor(u"event name frame '%1'"_s.arg(name));
   }
-
-  std::unique_ptr<TQtControlsPlatform> platform;
-  std::unique_ptr<TNativeControl> form;
-  std::unique_ptr<TPanel> root;
 };
 
 TEST_F(ListDesktop, RowsAreListItemsWithTheirCellsAndStates)
@@ -90,7 +71,7 @@ TEST_F(ListDesktop, RowsAreListItemsWithTheirCellsAndStates)
   list.Add(cells(u"Anna"_s, u"online"_s));
   list.Add(cells(u"Ben"_s, u"away"_s));
   list.SetSelected(1, true);
-  ASSERT_TRUE(showActive());
+  ASSERT_TRUE(showLaidOut());
   list.setFocus();
   ASSERT_TRUE(mark(reader, u"Start"_s));
   const auto tree = reader.dumpTree();
@@ -113,7 +94,7 @@ TEST_F(ListDesktop, EndUpdateRaisesTheFocusEventOnTheCurrentRow)
   ASSERT_TRUE(reader.waitFor(u"listening"_s));
   TListView& list = add<TListView>(u"friends"_s);
   list.Add(TVariant(u"Anna"_s));
-  ASSERT_TRUE(showActive());
+  ASSERT_TRUE(showLaidOut());
   list.setFocus();
   ASSERT_TRUE(mark(reader, u"Start"_s));
   list.BeginUpdate();
@@ -137,7 +118,7 @@ TEST_F(ListDesktop, ListBoxItemsAreListItems)
   list.Add(u"red"_s);
   list.Add(u"green"_s);
   list.SetItemIndex(1);
-  ASSERT_TRUE(showActive());
+  ASSERT_TRUE(showLaidOut());
   list.setFocus();
   ASSERT_TRUE(mark(reader, u"Start"_s));
   const auto tree = reader.dumpTree();

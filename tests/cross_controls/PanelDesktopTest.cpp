@@ -9,8 +9,8 @@
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtScrollBox.h"
+#include "tests/cross_controls/FormDesktopSuite.h"
 #include "tests/platform/AtSpiReader.h"
-#include "tests/platform/AtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -33,7 +33,7 @@ public:
   }
 };
 
-class PanelDesktop : public TAtSpiSuite {
+class PanelDesktop : public TFormDesktopSuite<> {
 protected:
   static inline const QString kAppName = u"vynd-panel-desktop-test"_s;
 
@@ -43,36 +43,13 @@ protected:
     TAtSpiSuite::SetUp();
     if (HasFatalFailure())
       return;
-    platform = std::make_unique<TQtControlsPlatform>();
-    form = platform->createNativeControl(TNativeKind::Form);
-    form->setText(u"Test window"_s);
-    form->setAccName(u"Test window"_s, false);
-    form->setBounds(QRect(0, 0, 200, 100));
-    root = std::make_unique<TPanel>(*form, u"root"_s, TPanelPlace{false, true, 0, 0, 200, 100});
-  }
-  void TearDown() override
-  {
-    root.reset();
-    form.reset();
-    platform.reset();
+    makeForm(u"Test window"_s, 200, 100);
   }
 
   static TPanel& addPanel(TContainer& to, const QString& name, const TPanelPlace& place)
   {
     return *static_cast<TPanel*>(to.AddControl(std::make_unique<TPanel>(&to, name, place)));
   }
-  // Shows the form, active (Xvfb runs no window manager).
-  bool showActive()
-  {
-    auto* window = static_cast<TQtNativeControl&>(*form).widget();
-    form->setVisible(true);
-    window->activateWindow();
-    return runUntil([&] { return QApplication::activeWindow() == window; });
-  }
-
-  std::unique_ptr<TQtControlsPlatform> platform;
-  std::unique_ptr<TNativeControl> form;
-  std::unique_ptr<TPanel> root;
 };
 
 TEST_F(PanelDesktop, CaptionIsReadAsANamedGroupingWithoutAnEvent)
@@ -80,7 +57,7 @@ TEST_F(PanelDesktop, CaptionIsReadAsANamedGroupingWithoutAnEvent)
   TReader reader(kAppName);
   ASSERT_TRUE(reader.waitFor(u"listening"_s));
   TPanel& players = addPanel(*root, u"players"_s, {false, true, 10, 10, 100, 50});
-  ASSERT_TRUE(showActive());
+  ASSERT_TRUE(showActive(false));
   ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
   // 1. A marker, the caption, a marker: nothing between them.
   form->setAccName(u"Start"_s, true);
@@ -111,7 +88,7 @@ TEST_F(PanelDesktop, NestedTransparentPanelsShowTheirParentsColourOnTheScreensho
   inner.SetbackgroundColor(ColorFromName(u"navy"_s)); // not painted: the parent shows through
   TPanel& solid = addPanel(inner, u"solid"_s, {false, true, 60, 10, 30, 30});
   solid.SetbackgroundColor(ColorFromName(u"navy"_s));
-  ASSERT_TRUE(showActive());
+  ASSERT_TRUE(showActive(false));
   const QImage shot = static_cast<TQtNativeControl&>(*form).widget()->grab().toImage();
   const QString path = u"" VYND_BINARY_DIR "/nested_transparent_panels.png"_s;
   ASSERT_TRUE(shot.save(path)) << path.toStdString();
@@ -133,7 +110,7 @@ TEST_F(PanelDesktop, ScrollBoxKeepsItsChildrenInItsContentAndShowsASixteenPixelB
     last = &addPanel(box, name, {});
     last->setSize(50, 30); // the third reaches below the box
   }
-  ASSERT_TRUE(showActive());
+  ASSERT_TRUE(showActive(false));
   root->Realign();
   auto& native = static_cast<TQtScrollBox&>(*box.Obj());
   QScrollBar* bar = native.area().verticalScrollBar();
