@@ -121,6 +121,11 @@ std::shared_ptr<TRequestQueue> createRequestQueue(MainLoop& loop, const QByteArr
 
 } // namespace
 
+INetLocalUser& localUserLink()
+{
+  return gLocalUserLink;
+}
+
 TProgramSubsystems::TProgramSubsystems(MainLoop& loop) : fLoop(loop) {}
 
 TProgramSubsystems::~TProgramSubsystems()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class INetLocalUser;
 class MainLoop;
 class TFriendList;
 class TSignIn;
@@ -45,3 +46,7 @@ private:
   // The friend list and own presence every network thread uses.
   std::unique_ptr<TFriendList> fFriendList;
 };
+
+// The local user as the network thread and the sign-in read it: the record published as Me at
+// each call (nothing while there is none).
+INetLocalUser& localUserLink();
