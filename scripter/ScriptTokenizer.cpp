@@ -146,6 +146,8 @@ TScriptTokenizer::TScriptTokenizer(const QString& text, TObject* parser) : fText
   fEnd = qint32(qMin<qsizetype>(end, kMaxTextLength));
   if (fEnd > 0 && fData[0] == kByteOrderMark)
     fPos = 1;
+  if (fEnd >= kSharedTextsMinLength)
+    fSharedTexts = std::make_unique<std::array<TSharedTexts, kSharedTextEntries>>();
 }
 
 void TScriptTokenizer::RestorePos(qint32 position) noexcept
@@ -544,14 +546,15 @@ const TScriptTokenizer::TSharedTexts& TScriptTokenizer::sharedTexts(qint32 start
   // The top bits of the hash multiplied by the golden ratio: they depend on every character.
   static_assert(std::has_single_bit(kSharedTextEntries));
   constexpr int kShift = 64 - std::countr_zero(kSharedTextEntries);
+  std::array<TSharedTexts, kSharedTextEntries>& table = *fSharedTexts;
   const size_t first = size_t((quint64(hash) * 0x9E3779B97F4A7C15ULL) >> kShift) & ~size_t(1);
   const QStringView text(fData + start, fPos - start);
-  if (sameText(text, fSharedTexts[first].written))
-    return fSharedTexts[first];
-  if (sameText(text, fSharedTexts[first + 1].written))
-    return fSharedTexts[first + 1];
-  fSharedTexts[first + 1] = std::move(fSharedTexts[first]);
-  TSharedTexts& made = fSharedTexts[first];
+  if (sameText(text, table[first].written))
+    return table[first];
+  if (sameText(text, table[first + 1].written))
+    return table[first + 1];
+  table[first + 1] = std::move(table[first]);
+  TSharedTexts& made = table[first];
   made.written = slice(start, fPos);
   made.folded = foldCase(made.written);
   return made;
@@ -567,9 +570,14 @@ void TScriptTokenizer::readName(bool escaped)
   size_t hash = 0;
   while (fPos < fEnd && isNameChar(fData[fPos]))
     hash = hash * kTextHashMultiplier + fData[fPos++];
-  const TSharedTexts& texts = sharedTexts(start, hash);
-  Token.OriginalName = texts.written;
-  Token.Name = texts.folded;
+  if (fSharedTexts) {
+    const TSharedTexts& texts = sharedTexts(start, hash);
+    Token.OriginalName = texts.written;
+    Token.Name = texts.folded;
+  } else {
+    Token.OriginalName = slice(start, fPos);
+    Token.Name = foldCase(Token.OriginalName);
+  }
   Token.TokenType = ttVar;
   if (!escaped && LastTokenType != ttMethod)
     if (const TReservedRec* word = FindReservedWord(Token.Name)) {

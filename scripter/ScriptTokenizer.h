@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class THtScriptUnit;
@@ -280,14 +281,15 @@ private:
   bool fTextsStale = false;
   // Recent names, each as written and case-folded, in the pair of entries their text
   // hashes to: the tokens that repeat a name share its texts rather than making them
-  // again. The number of entries is a trade between the names a script keeps reusing and the
-  // memory of a tokenizer made for one declaration.
+  // again. Only texts of at least kSharedTextsMinLength characters have the table: a
+  // declaration of one line repeats no name, and a table would only cost it time.
   struct TSharedTexts {
     QString written;
     QString folded;
   };
   static constexpr size_t kSharedTextEntries = 128;
-  std::array<TSharedTexts, kSharedTextEntries> fSharedTexts;
+  static constexpr qint32 kSharedTextsMinLength = 256;
+  std::unique_ptr<std::array<TSharedTexts, kSharedTextEntries>> fSharedTexts;
   // Recent texts of blank runs, shared by the tokens that repeat them.
   std::array<QString, 4> fSpaceTexts;
   size_t fNextSpaceText = 0;
