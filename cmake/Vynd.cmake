@@ -9,6 +9,15 @@ function(vynd_target_options target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 endfunction()
 
+# vynd_qt_first(<program>): Qt's libraries head the program's list of shared libraries. The
+# dynamic linker looks each symbol up along that list at start-up, and most symbols the program
+# and its libraries need are Qt's; in the order the static libraries give, a dozen other
+# libraries came first. The program and its start-up probe (bench/) link this way.
+function(vynd_qt_first target)
+  target_link_options(${target} PRIVATE LINKER:--push-state,--no-as-needed
+    $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Core> LINKER:--pop-state)
+endfunction()
+
 # vynd_library(<name> [LINKS libs...]): one static library per folder, from the sources
 # of that folder (sub-folders excluded).
 function(vynd_library name)

@@ -105,6 +105,11 @@ QStringView trimmedView(QStringView text);
 // trimText, then every trailing "\" removed.
 QString trimTrailingBackslashes(const QString& text);
 
+// Unicode simple case folding, exactly as QString::toCaseFolded: an ASCII text folds without
+// Qt's tables, and one already folded comes back shared, without a copy. Names of scripts are
+// compared in this form, and most of them are ASCII and written in lower case.
+QString foldCase(const QString& text);
+
 // The form of a text handed to system and library calls; on this platform the text itself.
 QString toSysStr(const QString& text);
 

@@ -1,6 +1,7 @@
 // The classes one engine owns: see ClassRegistry.h.
 #include "scripter/ClassRegistry.h"
 
+#include "core/StrUtils.h"
 #include "scripter/ScriptClass.h"
 
 #include <utility>
@@ -11,7 +12,7 @@ TScriptClassRegistry::~TScriptClassRegistry() = default;
 
 TScriptClass* TScriptClassRegistry::Find(const QString& name) const
 {
-  const auto found = fByName.find(name.toCaseFolded());
+  const auto found = fByName.find(foldCase(name));
   return found != fByName.end() ? found->second.get() : nullptr;
 }
 
@@ -37,7 +38,7 @@ void TScriptClassRegistry::BindNative(TScriptClass* cls, const TClassInfo* nativ
 
 TScriptClass* TScriptClassRegistry::Displace(const QString& name)
 {
-  const auto known = fByName.find(name.toCaseFolded());
+  const auto known = fByName.find(foldCase(name));
   if (known == fByName.end())
     return nullptr;
   TScriptClass* displaced = known->second.get();

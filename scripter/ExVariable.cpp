@@ -3,6 +3,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "scripter/HtRecordWrapper.h"
 #include "scripter/ScriptClass.h"
@@ -39,7 +40,7 @@ TVariant coerceToDeclaredType(const TVariant& value, qint32 dataType)
 }
 
 TExVariable::TExVariable(const QString& name, qint32 dataType, bool isTemp)
-    : NameHash(CalcStrCrc32(name.toCaseFolded())), Name(name), fIsTemp(isTemp), fDataType(dataType)
+    : NameHash(CalcStrCrc32(foldCase(name))), Name(name), fIsTemp(isTemp), fDataType(dataType)
 {}
 
 TExVariable::~TExVariable()

@@ -2,6 +2,7 @@
 #include "scripter/ExVariables.h"
 
 #include "core/Exception.h"
+#include "core/StrUtils.h"
 #include "scripter/StrCrc32.h"
 
 using namespace Qt::StringLiterals;
@@ -19,7 +20,7 @@ TExVariable* TExVariables::append(std::unique_ptr<TExVariable> variable)
 
 TExVariable* TExVariables::GetVariable(const QString& name, bool add)
 {
-  const quint32 hash = CalcStrCrc32(name.toCaseFolded());
+  const quint32 hash = CalcStrCrc32(foldCase(name));
   for (const std::unique_ptr<TExVariable>& variable : fList)
     if (variable->NameHash == hash && variable->Name.compare(name, Qt::CaseInsensitive) == 0)
       return variable.get();

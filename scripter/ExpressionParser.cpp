@@ -24,7 +24,9 @@
 #include "scripter/ScriptUnit.h"
 #include "scripter/TypeCodes.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 using TT = TScriptTokenType;
@@ -39,6 +41,64 @@ bool isOneOf(TT type, std::initializer_list<TT> types)
   }
   return false;
 }
+
+// Working lists of the expressions this thread parses: the output and the operator stack of
+// an expression grow in one of these, whose memory serves expression after expression, and
+// the finished output is moved once into a list of its exact size. An expression parsed
+// inside another (an inline "if" or routine) finds the lists in use and grows its own.
+struct TParseLists {
+  std::vector<TExItem> items;
+  std::vector<TExItem> stack;
+};
+
+TParseLists& parseLists()
+{
+  thread_local TParseLists lists;
+  return lists;
+}
+
+// Lends the thread's working lists to one expression's parse and takes them back at its end,
+// also when a parse error unwinds it: the output goes into the expression's own list of its
+// exact size, the operator stack is left empty and without memory.
+class TBorrowedLists {
+public:
+  TBorrowedLists(std::vector<TExItem>& items, std::vector<TExItem>& stack) : fItems(items), fStack(stack)
+  {
+    fLending = fItems.empty() && fStack.empty();
+    if (!fLending)
+      return;
+    TParseLists& lists = parseLists();
+    fItems.swap(lists.items);
+    fStack.swap(lists.stack);
+  }
+  TBorrowedLists(const TBorrowedLists&) = delete;
+  TBorrowedLists& operator=(const TBorrowedLists&) = delete;
+  ~TBorrowedLists()
+  {
+    if (!fLending)
+      return;
+    std::vector<TExItem> exact;
+    exact.reserve(fItems.size());
+    std::move(fItems.begin(), fItems.end(), std::back_inserter(exact));
+    fItems.swap(exact);
+    giveBack(parseLists().items, exact);
+    giveBack(parseLists().stack, fStack);
+  }
+
+private:
+  // The larger of the two lists stays with the thread, emptied; the other is freed.
+  static void giveBack(std::vector<TExItem>& kept, std::vector<TExItem>& used)
+  {
+    used.clear();
+    if (used.capacity() > kept.capacity())
+      kept.swap(used);
+    std::vector<TExItem>().swap(used);
+  }
+
+  std::vector<TExItem>& fItems;
+  std::vector<TExItem>& fStack;
+  bool fLending = false;
+};
 
 } // namespace
 
@@ -119,6 +179,7 @@ void TScriptExpression::ParseExpressionItems(THtScriptParser* parser)
   if (ScriptUnit)
     ScriptUnit->MarkCodeLine(Line, 1);
 
+  TBorrowedLists lists(fItems, fStack);
   TParseState state;
   if (!fTokenizer->Empty)
     parseLoop(state);

@@ -6,6 +6,7 @@
 #include "scripter/ScriptParser.h"
 
 #include "core/ObjectValue.h"
+#include "core/StrUtils.h"
 #include "scripter/ParserTokens_p.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptStatement.h"
@@ -80,7 +81,7 @@ bool THtScriptParser::ExpectCurrentToken(std::initializer_list<TScriptTokenType>
 
 THtScriptUnit* THtScriptParser::UnitbyName(const QString& name) const
 {
-  const auto found = fUnits.find(name.toCaseFolded());
+  const auto found = fUnits.find(foldCase(name));
   return found == fUnits.end() ? nullptr : found->second.get();
 }
 
@@ -106,7 +107,7 @@ void THtScriptParser::LoadUsesUnit(const QString& name)
 {
   if (MainUnit && name.compare(MainUnit->ScriptUnitName(), Qt::CaseInsensitive) == 0)
     return;
-  const QString key = name.toCaseFolded();
+  const QString key = foldCase(name);
   THtScriptUnit* unit = UnitbyName(name);
   if (unit && unit->Processed)
     return;

@@ -2,6 +2,7 @@
 // ScriptClass.h.
 #include "scripter/ScriptClass.h"
 
+#include "core/StrUtils.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
@@ -48,14 +49,14 @@ TIndexGroup indexGroup(TVarType code)
 } // namespace
 
 TScriptClass::TScriptClass(const QString& AName, THtScriptParser* AParser)
-    : fParser(AParser), Name(AName.toCaseFolded()), Declaration(AName)
+    : fParser(AParser), Name(foldCase(AName)), Declaration(AName)
 {}
 
 TScriptClass::~TScriptClass() = default;
 
 TScriptFunc* TScriptClass::FindMethod(const QString& AName, bool ClassOnly, bool AllowInherited) const
 {
-  if (const QList<TScriptFunc*>* bucket = Methods.Bucket(AName.toCaseFolded()))
+  if (const QList<TScriptFunc*>* bucket = Methods.Bucket(foldCase(AName)))
     for (TScriptFunc* func : *bucket)
       if (!ClassOnly || classCallable(func))
         return func;
@@ -65,7 +66,7 @@ TScriptFunc* TScriptClass::FindMethod(const QString& AName, bool ClassOnly, bool
 TScriptFunc*
 TScriptClass::FindMethod(const QString& AName, const TVarType* AParamTypes, qint32 count, bool ClassOnly) const
 {
-  const QString key = AName.toCaseFolded();
+  const QString key = foldCase(AName);
   for (const TScriptClass* cls = this; cls; cls = cls->Parent) {
     const QList<TScriptFunc*>* bucket = cls->Methods.Bucket(key);
     if (!bucket)
@@ -80,7 +81,7 @@ TScriptClass::FindMethod(const QString& AName, const TVarType* AParamTypes, qint
 
 bool TScriptClass::HasOwnMethod(const QString& AName) const
 {
-  return Methods.Bucket(AName.toCaseFolded()) != nullptr;
+  return Methods.Bucket(foldCase(AName)) != nullptr;
 }
 
 THtClassProperty* TScriptClass::ownProperty(const QString& lname) const
@@ -90,7 +91,7 @@ THtClassProperty* TScriptClass::ownProperty(const QString& lname) const
 
 THtClassProperty* TScriptClass::FindProperty(const QString& AName) const
 {
-  const QString key = AName.toCaseFolded();
+  const QString key = foldCase(AName);
   for (const TScriptClass* cls = this; cls; cls = cls->Parent)
     if (THtClassProperty* found = cls->ownProperty(key))
       return found;
@@ -114,7 +115,7 @@ THtClassProperty* TScriptClass::addProperty(const QString& name, const QString& 
 {
   auto prop = std::make_unique<THtClassProperty>();
   prop->Name = name;
-  prop->LName = name.toCaseFolded();
+  prop->LName = foldCase(name);
   prop->ResultType = TVarType(TypeNameToVarType(typeName.toLower()));
   if (prop->ResultType == varObject)
     prop->ResultClass = fParser->FindClass(typeName);
@@ -147,7 +148,7 @@ THtClassProperty* TScriptClass::RegisterProperty(const QString& name,
                                                  const QString& IndexType,
                                                  bool IsDefault)
 {
-  THtClassProperty* prop = ownProperty(name.toCaseFolded());
+  THtClassProperty* prop = ownProperty(foldCase(name));
   if (!prop) {
     prop = addProperty(name, PropType);
     prop->IsDefault = IsDefault;
@@ -170,7 +171,7 @@ THtClassProperty* TScriptClass::RegisterProperty(const QString& name,
 THtClassProperty*
 TScriptClass::RegisterField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter)
 {
-  if (THtClassProperty* existing = ownProperty(name.toCaseFolded()))
+  if (THtClassProperty* existing = ownProperty(foldCase(name)))
     return existing;
   THtClassProperty* prop = addProperty(name, FieldType);
   prop->IsField = true;

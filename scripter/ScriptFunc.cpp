@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "core/StrUtils.h"
 #include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "scripter/ExVariable.h"
@@ -31,7 +32,7 @@ TScriptFunc::~TScriptFunc() = default;
 void TScriptFunc::SetName(const QString& name)
 {
   fName = name;
-  FunName = name.toCaseFolded();
+  FunName = foldCase(name);
 }
 
 void TScriptFunc::SetBody(std::unique_ptr<TScriptStatementSequence> body)

@@ -3,6 +3,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "core/StrUtils.h"
 #include "scripter/DebugState.h"
 #include "scripter/EventAdapters.h"
 #include "scripter/HtConsole.h"
@@ -33,13 +34,13 @@ void THtProcList::Refile(TScriptFunc* func)
 
 TScriptFunc* THtProcList::Find(const QString& name) const
 {
-  const auto found = fByName.constFind(name.toCaseFolded());
+  const auto found = fByName.constFind(foldCase(name));
   return found == fByName.cend() || found->isEmpty() ? nullptr : found->first();
 }
 
 bool THtProcList::Remove(const QString& name)
 {
-  const QList<TScriptFunc*> named = fByName.take(name.toCaseFolded());
+  const QList<TScriptFunc*> named = fByName.take(foldCase(name));
   if (named.isEmpty())
     return false;
   std::erase_if(fAll, [&](const std::unique_ptr<TScriptFunc>& func) { return named.contains(func.get()); });
@@ -162,7 +163,7 @@ TScriptClass* THtScriptParser::FindClass(const QString& name) const
 
 bool THtScriptParser::FindConst(const QString& name, TVariant& value) const
 {
-  const auto found = fConsts.constFind(name.toCaseFolded());
+  const auto found = fConsts.constFind(foldCase(name));
   if (found != fConsts.cend()) {
     value = *found;
     return true;
@@ -250,7 +251,7 @@ TScriptFunc* THtScriptParser::RegisterFunc(
 
 void THtScriptParser::RegisterConst(const QString& name, const TVariant& value)
 {
-  const QString key = name.toCaseFolded();
+  const QString key = foldCase(name);
   const auto found = fConsts.constFind(key);
   if (found != fConsts.cend() && !(*found == value))
     SyntaxError(u"Constant %1 already registered"_s.arg(name));

@@ -3,12 +3,13 @@
 #include "scripter/ScriptParser.h"
 
 #include "core/ScriptException.h"
+#include "core/StrUtils.h"
 
 using namespace Qt::StringLiterals;
 
 void THtScriptParser::SetConst(const QString& name, const TVariant& value)
 {
-  const auto found = fConsts.find(name.toCaseFolded());
+  const auto found = fConsts.find(foldCase(name));
   if (found == fConsts.end())
     throw EHtScriptException(u"Constant %1 not found"_s.arg(name));
   *found = value;

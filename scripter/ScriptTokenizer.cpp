@@ -6,9 +6,11 @@
 #include "scripter/ScriptTokenizer.h"
 
 #include "core/ScriptException.h"
+#include "core/StrUtils.h"
 #include "scripter/ReservedWords.h"
 #include "scripter/ScriptUnit.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -72,26 +74,21 @@ bool isNameChar(char16_t c) noexcept
   return isNameStart(c) || isDigit(c);
 }
 
-// The one rule for names: Unicode simple case folding. ASCII names, the usual case, fold
-// without a call into Qt's tables, and share the text when nothing changes.
-QString foldName(const QString& text)
+// Equal texts, compared here rather than in Qt: the texts the tokenizer compares are short
+// and mostly differ in length.
+bool sameText(QStringView view, const QString& text) noexcept
 {
+  if (view.size() != text.size())
+    return false;
   const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
-  const qsizetype size = text.size();
-  bool upper = false;
-  for (qsizetype i = 0; i < size; ++i) {
-    if (data[i] >= 128)
-      return text.toCaseFolded();
-    upper = upper || (data[i] >= u'A' && data[i] <= u'Z');
-  }
-  if (!upper)
-    return text;
-  QString folded(size, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(folded.data());
-  for (qsizetype i = 0; i < size; ++i)
-    out[i] = data[i] >= u'A' && data[i] <= u'Z' ? char16_t(data[i] + 32) : data[i];
-  return folded;
+  for (qsizetype i = 0; i < view.size(); ++i)
+    if (view.utf16()[i] != data[i])
+      return false;
+  return true;
 }
+
+// The multiplier of the hash that picks a text's entry among the recent texts.
+constexpr size_t kTextHashMultiplier = 31;
 
 // Digits beyond these are replaced by a power of ten; the result is infinite long before.
 constexpr qint32 kMaxConvertedDigits = 400;
@@ -149,6 +146,8 @@ TScriptTokenizer::TScriptTokenizer(const QString& text, TObject* parser) : fText
   fEnd = qint32(qMin<qsizetype>(end, kMaxTextLength));
   if (fEnd > 0 && fData[0] == kByteOrderMark)
     fPos = 1;
+  if (fEnd >= kSharedTextsMinLength)
+    fSharedTexts = std::make_unique<std::array<TSharedTexts, kSharedTextEntries>>();
 }
 
 void TScriptTokenizer::RestorePos(qint32 position) noexcept
@@ -258,13 +257,27 @@ bool TScriptTokenizer::NextToken()
     Empty = true;
     return false;
   }
-  // 2. The last token, blanks skipped.
-  if (Token.TokenType != ttSpace)
-    LastToken = Token;
+  const qint32 frameStart = Token.StartPos;
+  const qint32 frameEnd = Token.EndPos;
+  const qint32 frameLine = Token.Line;
+  const TReservedType frameReserved = Token.ReservedType;
+  // 2. The last token, blanks skipped. Its texts are exchanged rather than copied: every
+  // reader sets both texts of the new token anyway.
+  fTextsStale = Token.TokenType != ttSpace;
+  if (fTextsStale) {
+    LastToken.Name.swap(Token.Name);
+    LastToken.OriginalName.swap(Token.OriginalName);
+    LastToken.TokenType = Token.TokenType;
+    LastToken.StartPos = Token.StartPos;
+    LastToken.EndPos = Token.EndPos;
+    LastToken.Line = Token.Line;
+    LastToken.ReservedType = Token.ReservedType;
+    LastToken.AsNumber = Token.AsNumber;
+    LastToken.AsInt64 = Token.AsInt64;
+  }
   // Every reader sets the type, texts and values of the token; an unexpected symbol (in
   // tolerant mode) is skipped and reading starts over, and when only skipped symbols were
   // left the current token stays as it was.
-  const TScriptToken frame = {Token.TokenType, {}, {}, Token.StartPos, Token.EndPos, Token.Line, Token.ReservedType};
   for (;;) {
     // 3. The frame of the new token.
     Token.StartPos = fPos + 1;
@@ -275,10 +288,10 @@ bool TScriptTokenizer::NextToken()
     if (readToken())
       break;
     if (fPos >= fEnd) {
-      Token.StartPos = frame.StartPos;
-      Token.EndPos = frame.EndPos;
-      Token.Line = frame.Line;
-      Token.ReservedType = frame.ReservedType;
+      Token.StartPos = frameStart;
+      Token.EndPos = frameEnd;
+      Token.Line = frameLine;
+      Token.ReservedType = frameReserved;
       Empty = true;
       return false;
     }
@@ -297,6 +310,13 @@ bool TScriptTokenizer::NextToken()
 // records it), at least the character in question.
 void TScriptTokenizer::raiseLexicalError(const QString& format, std::initializer_list<TErrorArg> args)
 {
+  // A reader that fails before setting the texts leaves the token's own texts, as they were
+  // before the read began.
+  if (fTextsStale) {
+    Token.Name = LastToken.Name;
+    Token.OriginalName = LastToken.OriginalName;
+    fTextsStale = false;
+  }
   Token.EndPos = qMax(fPos, Token.StartPos);
   RaiseError(format, args);
 }
@@ -510,12 +530,34 @@ QString TScriptTokenizer::spaceText(qint32 start)
   if (run.size() == 1 && run[0] == u' ')
     return QStringLiteral(" ");
   for (const QString& known : fSpaceTexts)
-    if (known == run)
+    if (sameText(run, known))
       return known;
   QString text = run.toString();
   fSpaceTexts[fNextSpaceText] = text;
   fNextSpaceText = (fNextSpaceText + 1) % fSpaceTexts.size();
   return text;
+}
+
+// The entry of the name from start to fPos among the recent names. The hash picks a pair of
+// entries; a text found in neither takes the first, whose text moves to the second, so the
+// pair keeps the two texts used last.
+const TScriptTokenizer::TSharedTexts& TScriptTokenizer::sharedTexts(qint32 start, size_t hash)
+{
+  // The top bits of the hash multiplied by the golden ratio: they depend on every character.
+  static_assert(std::has_single_bit(kSharedTextEntries));
+  constexpr int kShift = 64 - std::countr_zero(kSharedTextEntries);
+  std::array<TSharedTexts, kSharedTextEntries>& table = *fSharedTexts;
+  const size_t first = size_t((quint64(hash) * 0x9E3779B97F4A7C15ULL) >> kShift) & ~size_t(1);
+  const QStringView text(fData + start, fPos - start);
+  if (sameText(text, table[first].written))
+    return table[first];
+  if (sameText(text, table[first + 1].written))
+    return table[first + 1];
+  table[first + 1] = std::move(table[first]);
+  TSharedTexts& made = table[first];
+  made.written = slice(start, fPos);
+  made.folded = foldCase(made.written);
+  return made;
 }
 
 // A name: case-folded in Name, as written in OriginalName. Escaped names ("&" already
@@ -525,10 +567,17 @@ QString TScriptTokenizer::spaceText(qint32 start)
 void TScriptTokenizer::readName(bool escaped)
 {
   const qint32 start = fPos;
+  size_t hash = 0;
   while (fPos < fEnd && isNameChar(fData[fPos]))
-    ++fPos;
-  Token.OriginalName = slice(start, fPos);
-  Token.Name = foldName(Token.OriginalName);
+    hash = hash * kTextHashMultiplier + fData[fPos++];
+  if (fSharedTexts) {
+    const TSharedTexts& texts = sharedTexts(start, hash);
+    Token.OriginalName = texts.written;
+    Token.Name = texts.folded;
+  } else {
+    Token.OriginalName = slice(start, fPos);
+    Token.Name = foldCase(Token.OriginalName);
+  }
   Token.TokenType = ttVar;
   if (!escaped && LastTokenType != ttMethod)
     if (const TReservedRec* word = FindReservedWord(Token.Name)) {
@@ -547,7 +596,7 @@ void TScriptTokenizer::readName(bool escaped)
         ++fPos;
       const QString part = slice(partStart, fPos);
       Token.OriginalName += u'.' + part;
-      Token.Name += u'.' + foldName(part);
+      Token.Name += u'.' + foldCase(part);
     }
   if (charAt(fPos) == u'(' && charAt(fPos + 1) != u'*')
     Token.TokenType = ttFunc;
@@ -702,6 +751,7 @@ void TScriptTokenizer::readString()
       Token.Name = value;
       Token.OriginalName = slice(start, fPos);
       Line = Token.Line;
+      fTextsStale = false;
       raiseLexicalError(QStringLiteral("Unterminated string"));
       return;
     }

@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class THtScriptUnit;
@@ -258,6 +259,8 @@ private:
   void raiseLexicalError(const QString& format, std::initializer_list<TErrorArg> args = {});
   void setSymbol(TScriptTokenType type, qint32 length);
   QString symbolText(qint32 length) const;
+  struct TSharedTexts;
+  const TSharedTexts& sharedTexts(qint32 start, size_t hash);
   QString spaceText(qint32 start);
   void countLines(qint32 from, qint32 to) noexcept;
   void closeBracket() noexcept;
@@ -273,6 +276,20 @@ private:
   std::vector<TReservedType> fScopeStack;
   TReservedType fScope = TReservedType::rtUnit;
   qint32 fBracketScopes = 0; // rtBracket entries in fScopeStack
+  // Token's texts are still those of an earlier token, moved there when the last token took
+  // the current one's (NextToken); a failing reader restores them (raiseLexicalError).
+  bool fTextsStale = false;
+  // Recent names, each as written and case-folded, in the pair of entries their text
+  // hashes to: the tokens that repeat a name share its texts rather than making them
+  // again. Only texts of at least kSharedTextsMinLength characters have the table: a
+  // declaration of one line repeats no name, and a table would only cost it time.
+  struct TSharedTexts {
+    QString written;
+    QString folded;
+  };
+  static constexpr size_t kSharedTextEntries = 128;
+  static constexpr qint32 kSharedTextsMinLength = 256;
+  std::unique_ptr<std::array<TSharedTexts, kSharedTextEntries>> fSharedTexts;
   // Recent texts of blank runs, shared by the tokens that repeat them.
   std::array<QString, 4> fSpaceTexts;
   size_t fNextSpaceText = 0;

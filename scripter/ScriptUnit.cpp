@@ -2,6 +2,7 @@
 #include "scripter/ScriptUnit.h"
 
 #include "core/Exception.h"
+#include "core/StrUtils.h"
 
 #include <iterator>
 
@@ -26,7 +27,7 @@ THtScriptUnit::THtScriptUnit(const QString& name, const QString& text) : UnitTex
 void THtScriptUnit::SetScriptUnitName(const QString& name)
 {
   fUnitName = name;
-  fUnitNameLower = name.toCaseFolded();
+  fUnitNameLower = foldCase(name);
 }
 
 QString THtScriptUnit::GetLine(qint32 line) const

@@ -29,6 +29,10 @@ for program in "${programs[@]}"; do
     continue
   fi
   found=$(ldd "$path" | awk '{print $1}' | grep -E "$forbidden" | tr '\n' ' ' || true)
+  # libcurl is opened on first use, through the program's own definitions of its functions.
+  if nm --defined-only "$path" 2>/dev/null | grep -q ' curl_easy_init$'; then
+    found+="libcurl (opened on first use) "
+  fi
   if [ -n "$found" ]; then
     echo "$path: links ${found% }"
     status=1

@@ -11,6 +11,11 @@
 
 #ifdef VYND_WEBENGINE
 #include "platform/qt/QtWebEngineFull_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #endif
 
 #include <unistd.h>
@@ -87,6 +92,31 @@ QWidget& hostWidget(TNativeControl& host)
   return *static_cast<TQtNativeControl&>(host).childArea();
 }
 
+#ifdef VYND_WEBENGINE
+// The full engine's module: beside the program, else where the build put it. Opened once and
+// never closed (Qt WebEngine cannot be unloaded); nullptr, and why in whyNot, when it cannot
+// be opened.
+const TQtWebEngineModule* openWebEngineModule(QString& whyNot)
+{
+  static const TQtWebEngineModule* opened = nullptr;
+  if (opened)
+    return opened;
+  const QString fileName = QFileInfo(QStringLiteral(VYND_WEBENGINE_MODULE)).fileName();
+  const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+  QLibrary library(QFileInfo::exists(besideProgram) ? besideProgram : QStringLiteral(VYND_WEBENGINE_MODULE));
+  const auto entry = reinterpret_cast<TQtWebEngineEntry>(library.resolve(kQtWebEngineEntry));
+  if (!entry) {
+    whyNot = library.errorString();
+    return nullptr;
+  }
+  opened = entry();
+  return opened;
+}
+#endif
+
+// The full engine starts in two steps: start() checks what it can without Qt WebEngine (the
+// sandbox, the storage folder) and the first full page opens the module and makes the profile,
+// so that the program's start loads none of Qt WebEngine's libraries.
 class TQtWebEngine : public TWebEngine {
 public:
   bool start(const QString& storageFolder) override
@@ -98,11 +128,13 @@ public:
       writeLog(u"Web view: running as root without QTWEBENGINE_DISABLE_SANDBOX; the full web view is off"_s);
       return false;
     }
-    QString whyNot;
-    fProfile = startQtWebEngineProfile(storageFolder, whyNot);
-    if (!fProfile)
-      writeLog(u"Web view: Qt WebEngine did not start: "_s + whyNot);
-    return bool(fProfile);
+    if (!QDir().mkpath(storageFolder)) {
+      writeLog(u"Web view: Qt WebEngine did not start: cannot make the folder "_s + storageFolder);
+      return false;
+    }
+    fStorageFolder = storageFolder;
+    fStarted = true;
+    return true;
 #else
     (void)storageFolder;
     writeLog(u"Web view: this build has no Qt WebEngine; the full web view is off"_s);
@@ -113,12 +145,13 @@ public:
   {
 #ifdef VYND_WEBENGINE
     fProfile.reset();
+    fStarted = false;
 #endif
   }
   bool full() const override
   {
 #ifdef VYND_WEBENGINE
-    return bool(fProfile);
+    return fStarted;
 #else
     return false;
 #endif
@@ -126,8 +159,8 @@ public:
   std::unique_ptr<TNativeWebView> createView(TNativeControl& host, bool full) override
   {
 #ifdef VYND_WEBENGINE
-    if (full && fProfile)
-      return createQtWebEngineView(fProfile, hostWidget(host));
+    if (full && fStarted && ensureProfile())
+      return fModule->createView(fProfile, hostWidget(host));
 #else
     (void)full;
 #endif
@@ -136,6 +169,26 @@ public:
 
 private:
 #ifdef VYND_WEBENGINE
+  // The module and the profile, made on the first full page; false, with the log saying why
+  // and the full engine off from then on, when the module cannot be opened.
+  bool ensureProfile()
+  {
+    if (fProfile)
+      return true;
+    QString whyNot;
+    fModule = openWebEngineModule(whyNot);
+    if (!fModule) {
+      writeLog(u"Web view: Qt WebEngine did not start: "_s + whyNot);
+      fStarted = false;
+      return false;
+    }
+    fProfile = fModule->startProfile(fStorageFolder);
+    return true;
+  }
+
+  bool fStarted = false;
+  QString fStorageFolder;
+  const TQtWebEngineModule* fModule = nullptr;
   std::shared_ptr<TQtWebEngineProfile> fProfile;
 #endif
 };

@@ -1,5 +1,5 @@
 // The full web view engine over Qt WebEngine: see QtWebEngineFull_p.h and platform/WebEngine.h.
-// Built only with VYND_WEBENGINE.
+// Built only with VYND_WEBENGINE, as the module the program opens on its first full page.
 #include "platform/qt/QtWebEngineFull_p.h"
 
 #include <QApplication>
@@ -119,18 +119,21 @@ private:
   QPointer<QWebEngineView> fView;
 };
 
-} // namespace
-
-std::shared_ptr<TQtWebEngineProfile> startQtWebEngineProfile(const QString& storageFolder, QString& whyNot)
+std::shared_ptr<TQtWebEngineProfile> startProfile(const QString& storageFolder)
 {
-  if (!QDir().mkpath(storageFolder)) {
-    whyNot = u"cannot make the folder "_s + storageFolder;
-    return nullptr;
-  }
   return std::make_shared<TQtWebEngineProfile>(storageFolder);
 }
 
-std::unique_ptr<TNativeWebView> createQtWebEngineView(std::shared_ptr<TQtWebEngineProfile> profile, QWidget& host)
+std::unique_ptr<TNativeWebView> createView(std::shared_ptr<TQtWebEngineProfile> profile, QWidget& host)
 {
   return std::make_unique<TQtWebEngineView>(std::move(profile), host);
+}
+
+constexpr TQtWebEngineModule kModule = {startProfile, createView};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const TQtWebEngineModule* vyndQtWebEngineModule()
+{
+  return &kModule;
 }

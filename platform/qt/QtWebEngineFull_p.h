@@ -1,5 +1,6 @@
 // The full web view engine over Qt WebEngine, built only when the build has it
-// (VYND_WEBENGINE): one profile whose storage is the folder start() gets, and its pages.
+// (VYND_WEBENGINE) as a module of its own, which the program opens when it makes its first
+// full page (QtWebEngine.cpp): one profile whose storage is the folder it gets, and its pages.
 //
 // Main thread only.
 #pragma once
@@ -13,7 +14,14 @@
 
 class TQtWebEngineProfile;
 
-// Makes the profile; nullptr (and why, in whyNot) when Qt WebEngine cannot be used here.
-std::shared_ptr<TQtWebEngineProfile> startQtWebEngineProfile(const QString& storageFolder, QString& whyNot);
-// A page of the profile inside host.
-std::unique_ptr<TNativeWebView> createQtWebEngineView(std::shared_ptr<TQtWebEngineProfile> profile, QWidget& host);
+// What the module offers, reached through kQtWebEngineEntry.
+struct TQtWebEngineModule {
+  // Makes the profile, its storage in storageFolder (which exists).
+  std::shared_ptr<TQtWebEngineProfile> (*startProfile)(const QString& storageFolder);
+  // A page of the profile inside host.
+  std::unique_ptr<TNativeWebView> (*createView)(std::shared_ptr<TQtWebEngineProfile> profile, QWidget& host);
+};
+
+// The name of the module's one exported function, which gives its TQtWebEngineModule.
+inline constexpr char kQtWebEngineEntry[] = "vyndQtWebEngineModule";
+using TQtWebEngineEntry = const TQtWebEngineModule* (*)();

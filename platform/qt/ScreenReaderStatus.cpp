@@ -1,14 +1,19 @@
 // Screen-reader detection: see ScreenReaderStatus.h.
 #include "platform/qt/ScreenReaderStatus.h"
 
+#include "core/CHandle.h"
+
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +30,7 @@ const QString kPropertiesInterface = u"org.freedesktop.DBus.Properties"_s;
 // How long the main thread may wait for the accessibility bus's answer.
 constexpr int kCallTimeoutMs = 2000;
 // A process name (comm) is at most 15 bytes; a longer read is no match.
-constexpr qint64 kMaxCommBytes = 64;
+constexpr size_t kMaxCommBytes = 64;
 
 } // namespace
 
@@ -81,21 +86,30 @@ void TScreenReaderStatus::readProperty()
                   && qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
 }
 
+// The process table read with plain system calls (no sorted listing, no file objects): it is
+// scanned on the program's start, which waits for it.
 bool userProcessRunning(const QString& name)
 {
   const uid_t user = ::getuid();
-  const QDir proc(u"/proc"_s);
-  const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries) {
-    bool isPid = false;
-    entry.toUInt(&isPid);
-    if (!isPid)
+  const QByteArray wanted = name.toUtf8();
+  const TCHandle<DIR, ::closedir> proc(::opendir("/proc"));
+  if (!proc)
+    return false;
+  const int procFd = ::dirfd(proc.get());
+  while (const dirent* entry = ::readdir(proc.get())) {
+    const std::string_view pid(entry->d_name);
+    if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
     struct stat info {};
-    if (::stat(QFile::encodeName(proc.filePath(entry)).constData(), &info) != 0 || info.st_uid != user)
+    if (::fstatat(procFd, entry->d_name, &info, 0) != 0 || info.st_uid != user)
       continue;
-    QFile comm(proc.filePath(entry) + u"/comm"_s);
-    if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.read(kMaxCommBytes)).trimmed() == name)
+    const std::string commPath = std::string(pid) + "/comm";
+    const TFd comm(::openat(procFd, commPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!comm)
+      continue;
+    char text[kMaxCommBytes];
+    const ssize_t count = ::read(comm.get(), text, sizeof text);
+    if (count > 0 && QByteArrayView(text, count).trimmed() == wanted)
       return true;
   }
   return false;

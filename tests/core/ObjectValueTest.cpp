@@ -121,6 +121,41 @@ TEST(ObjectValueTest, TheTableIsSafeFromManyThreads)
   EXPECT_EQ(TObject::liveObjectCount(), before);
 }
 
+// Enough objects for the table to grow several times, freed out of order (every third,
+// then the rest from the back): each survivor is still found with its serial, each freed one
+// is gone, whatever runs of neighbours its removal moved.
+TEST(ObjectValueTest, TheTableFindsSurvivorsAfterOutOfOrderFrees)
+{
+  constexpr size_t kObjects = 5000;
+  const qsizetype before = TObject::liveObjectCount();
+  std::vector<std::unique_ptr<TObject>> objects(kObjects);
+  std::vector<quintptr> addresses(kObjects);
+  std::vector<quint64> serials(kObjects);
+  for (size_t i = 0; i < kObjects; ++i) {
+    objects[i] = std::make_unique<TObject>();
+    addresses[i] = reinterpret_cast<quintptr>(objects[i].get());
+    serials[i] = objects[i]->objectSerial();
+  }
+  const auto expectRegistered = [&] {
+    size_t mismatches = 0;
+    for (size_t i = 0; i < kObjects; ++i) {
+      const TObject* expected = objects[i] ? objects[i].get() : nullptr;
+      mismatches += TObject::liveObject(addresses[i], serials[i]) != expected;
+    }
+    return mismatches;
+  };
+  for (size_t i = 0; i < kObjects; i += 3)
+    objects[i].reset();
+  EXPECT_EQ(expectRegistered(), 0u);
+  EXPECT_EQ(TObject::liveObjectCount(), before + qsizetype(kObjects - (kObjects + 2) / 3));
+  for (size_t i = kObjects; i-- > 0;)
+    if (i % 2 == 0)
+      objects[i].reset();
+  EXPECT_EQ(expectRegistered(), 0u);
+  objects.clear();
+  EXPECT_EQ(TObject::liveObjectCount(), before);
+}
+
 TEST(ObjectValueTest, CopiesHaveTheirOwnIdentity)
 {
   const Exception original(u"boom"_s);

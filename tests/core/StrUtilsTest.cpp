@@ -271,6 +271,33 @@ TEST(StrUtils, Trimming)
     EXPECT_EQ(c.function(c.text), c.expected) << "'" << c.text.toStdString() << "'";
 }
 
+// The ASCII path agrees with Qt's folding at its edges ("@", "[", "`", "{" stay); any
+// character from 128 on goes through Qt's tables for the whole text; a text already folded
+// comes back sharing its characters.
+TEST(StrUtils, FoldCaseAgreesWithUnicodeFolding)
+{
+  struct TCase {
+    const char* name;
+    QString text;
+    QString expected;
+  };
+  const TCase cases[] = {
+      {"lower_ascii", "abc_9", "abc_9"},
+      {"upper_ascii", "ABC_9", "abc_9"},
+      {"ascii_edges", "@AZ[`az{", "@az[`az{"},
+      {"empty", "", ""},
+      {"kelvin_sign", u16(u"\u212Aa"), "ka"},
+      {"mixed_non_ascii", u16(u"GR\u00DC\u00DF"), u16(u"gr\u00FC\u00DF")},
+      {"greek_sigma", u16(u"\u03A3\u03C2"), u16(u"\u03C3\u03C3")},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(foldCase(c.text), c.expected) << c.name;
+    EXPECT_EQ(foldCase(c.text), c.text.toCaseFolded()) << c.name;
+  }
+  const QString folded = QStringLiteral("already");
+  EXPECT_EQ(foldCase(folded).constData(), folded.constData());
+}
+
 TEST(StrUtils, PathsAndResourceNames)
 {
   EXPECT_EQ(pathToResName("dat/main.pas"), "DAT_MAIN_PAS");

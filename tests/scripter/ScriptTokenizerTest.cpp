@@ -533,6 +533,43 @@ TEST(ScriptTokenizerTest, TokenTextsMatchTheSource)
   }
 }
 
+// Names read again share the texts of their first reading: many names in two casings, read
+// twice over, each token with its own texts; and a read that fails leaves the current token
+// with its own texts, whether the error is dropped or raised.
+TEST(ScriptTokenizerTest, RepeatedNamesAndFailedReadsKeepTheirTexts)
+{
+  constexpr int kNames = 300;
+  QString text;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kNames; ++i)
+      text += u"Name%1 name%1 "_s.arg(i);
+  TScriptTokenizer tokenizer(text);
+  int mismatches = 0;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kNames; ++i)
+      for (const QString& written : {u"Name%1"_s.arg(i), u"name%1"_s.arg(i)}) {
+        tokenizer.NextNonSpace();
+        mismatches += tokenizer.Token.OriginalName != written || tokenizer.Token.Name != written.toLower();
+      }
+  EXPECT_EQ(mismatches, 0);
+
+  TScriptTokenizer tolerant(u"x Ab?"_s);
+  tolerant.OnError = [](TScriptTokenizer&, const QString&) { return true; };
+  tolerant.NextNonSpace();
+  tolerant.NextNonSpace();
+  EXPECT_FALSE(tolerant.NextToken());
+  EXPECT_EQ(tolerant.Token.Name, u"ab"_s);
+  EXPECT_EQ(tolerant.Token.OriginalName, u"Ab"_s);
+  EXPECT_EQ(tolerant.LastToken.OriginalName, u"Ab"_s);
+
+  TScriptTokenizer strict(u"x Ab?"_s);
+  strict.NextNonSpace();
+  strict.NextNonSpace();
+  EXPECT_THROW(strict.NextToken(), EHtScriptException);
+  EXPECT_EQ(strict.Token.Name, u"ab"_s);
+  EXPECT_EQ(strict.Token.OriginalName, u"Ab"_s);
+}
+
 TEST(ScriptTokenizerTest, LastTokenAndReadingAhead)
 {
   TScriptTokenizer tokenizer(u"a {c} b(c"_s);
