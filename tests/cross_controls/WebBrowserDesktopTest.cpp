@@ -107,9 +107,11 @@ protected:
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Xvfb has no GPU: Chromium draws in software.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    // And Qt Quick, which shows the page, draws in software too: no OpenGL driver is loaded
-    // (Mesa's, unloaded before the leak check, would leave allocations no check can name).
+    // And Qt Quick, which shows the page, draws in software too, with no OpenGL on the X
+    // connection: no OpenGL driver is loaded (Mesa's, unloaded before the leak check, would
+    // leave allocations no check can name).
     qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     static int argc = 1;
     static char name[] = "vynd-web-desktop-test";
