@@ -250,8 +250,7 @@ bool TScriptExpression::CalcCondition()
       qint32 right = 0;
       // Operands that are locals of the running routine are read from its frame directly.
       TExVariable* const* cells = localCells(ctx);
-      if (cells ? shapeOperands(TLocalRead{cells}, fItems, fShape == TCalcShape::Binary, outer, left, right)
-                : fastOperation(ctx, outer, left, right)) {
+      if (cells ? localOperands(cells, outer, left, right) : fastOperation(ctx, outer, left, right)) {
         parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
         if (parser->Halted())

@@ -52,28 +52,8 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
 {
   THtScriptParser* parser = fParser;
   TEvalContext& ctx = evalContext();
-  // 1. Both sides over locals of the running routine (BindLocalAssign checked the shapes and
-  //    the engine), not halted, an integer into a cell that takes it in place: the frame's
-  //    cells are read and written directly.
-  const TScriptFrame* frame = ctx.Top;
-  if (fAssignLocalsOf && operation == eoNone && frame && frame->Func == fAssignLocalsOf
-      && fAssignLocalsEnd <= frame->CellCount && !parser->Halted()) {
-    TExVariable* const* cells = frame->CellPointers.data();
-    TExVariable* target = cells[size_t(fItems.front().LocalIndex)];
-    qint32 integer = 0;
-    if (target->TakesIntegerInPlace() && right.localInteger(cells, integer)) {
-      fIsAssign = true;
-      fAssignOperation = operation;
-      parser->RunState.CurrentExpression = this;
-      debugGate(parser, ScriptUnit);
-      if (parser->Halted())
-        return true; // as Assign leaves a halted target: nothing written
-      parser->SetLastExecuted(ScriptPos);
-      target->FValue.setRawInt(integer); // a frame cell runs no write hook
-      return true;
-    }
-  }
-  // 2. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
+  // (The frame's own shortcut, AssignLocal, was the statement's first try.)
+  // 1. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
   //    plain variable target.
   if (fShape != TCalcShape::Variable || operation != eoNone || right.fShape == TCalcShape::Generic || !parser
       || right.fParser != parser || parser->Halted())
@@ -81,7 +61,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   TExVariable* cell = variableCell(ctx, fItems.front());
   if (!cell)
     return false;
-  // 3. The value, as right's Calc gives it. An integer operation's result goes to the cell
+  // 2. The value, as right's Calc gives it. An integer operation's result goes to the cell
   //    as a plain integer, without a value on the way (the loop counter's "s := s + 1").
   TVariant value;
   bool isInteger = false;
@@ -100,7 +80,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   } else if (!right.fastValue(ctx, value)) {
     return false;
   }
-  // 4. The engine as right's Calc and then Assign leave it, and the write.
+  // 3. The engine as right's Calc and then Assign leave it, and the write.
   fIsAssign = true;
   fAssignOperation = operation;
   parser->RunState.CurrentExpression = this;
@@ -182,6 +162,7 @@ void TScriptExpression::classifyShape()
 
 void TScriptExpression::classifyLocals()
 {
+  fLocalForm = TLocalForm();
   if (fShape == TCalcShape::Generic)
     return;
   TScriptFunc* func = nullptr;
@@ -197,6 +178,30 @@ void TScriptExpression::classifyLocals()
   fAllLocal = true;
   fLocalsOf = func;
   fLocalsEnd = end;
+
+  // The local form: the operands in their order in the items, the operators after them.
+  TLocalForm form;
+  TLocalForm::TOperand* operands[] = {&form.A, &form.B, &form.C};
+  std::vector<TExOperation> operations;
+  for (const TExItem& item : fItems) {
+    if (item.ItemType == TExItemType::xtOperation) {
+      operations.push_back(item.Operation);
+      continue;
+    }
+    TLocalForm::TOperand& operand = *operands[form.Count++];
+    if (item.ItemType == TExItemType::xtInteger)
+      operand.Constant = item.IntValue;
+    else
+      operand.Index = item.LocalIndex;
+  }
+  if (form.Count == 3) {
+    // Nested: "a b inner c outer" or "a b c inner outer" (classifyShape).
+    form.InnerFirst = fItems[2].ItemType == TExItemType::xtOperation;
+    form.Inner = operations.front();
+  }
+  if (form.Count > 1)
+    form.Outer = operations.back();
+  fLocalForm = form;
 }
 
 void TScriptExpression::BindLocalAssign(const TScriptExpression& right)

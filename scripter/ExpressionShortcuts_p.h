@@ -96,23 +96,28 @@ template <typename TRead>
   return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
 }
 
-// An operand item of a shortcut over a frame's cells (all its variables locals of the frame's
-// routine): a literal, or a cell holding an integer. Frame cells run no hook.
-struct TLocalRead {
-  TExVariable* const* cells;
-  [[gnu::always_inline]] bool operator()(const TExItem& item, qint32& value) const
-  {
-    if (item.ItemType == TExItemType::xtInteger) {
-      value = item.IntValue;
-      return true;
-    }
-    const TVariant& held = cells[size_t(item.LocalIndex)]->FValue;
-    if (held.type() != varInteger)
-      return false;
-    value = qint32(held.rawInt());
+// An operand of a local form: its literal, or the frame cell holding an integer. Frame cells
+// run no hook.
+[[gnu::always_inline]] inline bool
+localOperand(TExVariable* const* cells, const TScriptExpression::TLocalForm::TOperand& operand, qint32& value)
+{
+  if (operand.Index < 0) {
+    value = operand.Constant;
     return true;
   }
-};
+  const TVariant& held = cells[size_t(operand.Index)]->FValue;
+  if (held.type() != varInteger)
+    return false;
+  value = qint32(held.rawInt());
+  return true;
+}
+
+// Whether an integer operation op of left and right is one the shortcuts give as the operator
+// does (div and mod: see plainQuotient).
+[[gnu::always_inline]] inline bool plainOperation(TExOperation op, qint32 left, qint32 right)
+{
+  return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
+}
 
 // The checkpoint gate every evaluation passes: one test of the debugger mode and one of the
 // unit's breakpoint count, so that a run without a debugger pays nothing more.
@@ -132,25 +137,76 @@ TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint
   return exprstack::shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right);
 }
 
-// Forced inline into its one caller, the assignment's shortcut.
+// Forced inline into its callers, the frame shortcuts of the assignment and the condition.
+[[gnu::always_inline]] inline bool
+TScriptExpression::localOperands(TExVariable* const* cells, TExOperation& op, qint32& left, qint32& right) const
+{
+  using exprstack::localOperand;
+  using exprstack::plainOperation;
+  const TLocalForm& form = fLocalForm;
+  op = form.Outer;
+  if (form.Count == 2)
+    return localOperand(cells, form.A, left) && localOperand(cells, form.B, right) && plainOperation(op, left, right);
+  qint32 a = 0;
+  qint32 b = 0;
+  qint32 c = 0;
+  if (form.Count != 3 || !localOperand(cells, form.A, a) || !localOperand(cells, form.B, b)
+      || !localOperand(cells, form.C, c))
+    return false;
+  if (form.InnerFirst) {
+    if (!plainOperation(form.Inner, a, b))
+      return false;
+    left = exprstack::integerResult(form.Inner, a, b);
+    right = c;
+  } else {
+    if (!plainOperation(form.Inner, b, c))
+      return false;
+    left = a;
+    right = exprstack::integerResult(form.Inner, b, c);
+  }
+  return plainOperation(op, left, right);
+}
+
 [[gnu::always_inline]] inline bool TScriptExpression::localInteger(TExVariable* const* cells, qint32& value) const
 {
-  const exprstack::TLocalRead read{cells};
-  switch (fShape) {
-  case TCalcShape::Constant: value = fItems.front().IntValue; return true;
-  case TCalcShape::Variable: return read(fItems.front(), value);
-  case TCalcShape::Binary:
-  case TCalcShape::Nested: {
-    TExOperation op = eoNone;
-    qint32 left = 0;
-    qint32 right = 0;
-    if (fItems.back().Operation >= eoEq
-        || !exprstack::shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right))
-      return false;
-    value = exprstack::integerResult(op, left, right);
-    return true;
-  }
-  case TCalcShape::Generic: break;
-  }
-  return false;
+  if (fLocalForm.Count == 1)
+    return exprstack::localOperand(cells, fLocalForm.A, value);
+  TExOperation op = eoNone;
+  qint32 left = 0;
+  qint32 right = 0;
+  if (fLocalForm.Outer >= eoEq || !localOperands(cells, op, left, right))
+    return false;
+  value = exprstack::integerResult(op, left, right);
+  return true;
+}
+
+// The assignment "this := right" of an integer over the running frame's cells, when Bind
+// LocalAssign found both sides to name only locals of one routine: the value goes straight
+// into the target's cell, and the engine is left as right's Calc and this Assign leave it.
+// False, with nothing read, run or written, when the frame is another routine's, the run is
+// halted, the target does not take an integer in place or the right side gives none.
+// Forced inline into the assignment statement, the one caller.
+[[gnu::always_inline]] inline bool TScriptExpression::AssignLocal(TScriptExpression& right, TExOperation operation)
+{
+  if (!fAssignLocalsOf || operation != eoNone)
+    return false;
+  const TEvalContext& ctx = evalContext();
+  const TScriptFrame* frame = ctx.Top;
+  THtScriptParser* parser = fParser;
+  if (!frame || frame->Func != fAssignLocalsOf || fAssignLocalsEnd > frame->CellCount || parser->Halted())
+    return false;
+  TExVariable* const* cells = frame->CellPointers.data();
+  TExVariable* target = cells[size_t(fLocalForm.A.Index)];
+  qint32 integer = 0;
+  if (!target->TakesIntegerInPlace() || !right.localInteger(cells, integer))
+    return false;
+  fIsAssign = true;
+  fAssignOperation = operation;
+  parser->RunState.CurrentExpression = this;
+  exprstack::debugGate(parser, ScriptUnit);
+  if (parser->Halted())
+    return true; // as Assign leaves a halted target: nothing written
+  parser->SetLastExecuted(ScriptPos);
+  target->FValue.setRawInt(integer); // a frame cell runs no write hook
+  return true;
 }

@@ -163,6 +163,24 @@ class TScriptExpression : public TObject {
   enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary, Nested };
 
 public:
+  // A shape other than Generic whose variables are all locals of one routine, as operand
+  // slots of that routine's frame (classifyLocals): the frame shortcuts evaluate it from
+  // these few fields instead of walking the items. Public for the shortcuts' helpers only.
+  struct TLocalForm {
+    // An integer literal (Index < 0) or the frame cell at Index.
+    struct TOperand {
+      qint32 Index = -1;
+      qint32 Constant = 0;
+    };
+    TOperand A, B, C;
+    // Operands: 0 when there is no form, 1 for A alone, 2 for "A Outer B", 3 for a Nested
+    // shape, "(A Inner B) Outer C" when InnerFirst, else "A Outer (B Inner C)".
+    quint8 Count = 0;
+    bool InnerFirst = false;
+    TExOperation Inner = eoNone;
+    TExOperation Outer = eoNone;
+  };
+
   explicit TScriptExpression(THtScriptParser* parser = nullptr);
   TScriptExpression(const TScriptExpression&) = delete;
   TScriptExpression& operator=(const TScriptExpression&) = delete;
@@ -198,6 +216,11 @@ public:
       return false;
     return assignFromShortcut(right, operation);
   }
+
+  // The assignment statement "this := right" of an integer over the running frame's cells
+  // (BindLocalAssign found both sides naming only locals of one routine); false, with nothing
+  // read, run or written, otherwise. Defined in ExpressionShortcuts_p.h, for the statement.
+  bool AssignLocal(TScriptExpression& right, TExOperation operation);
 
   // The assignment statement "this := this + piece" of a text variable, with the piece
   // appended to the cell's own text in place (BindAppend found the form): building a text of
@@ -336,11 +359,14 @@ private:
   bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
   bool appendFromShortcut(TScriptExpression& right);
   bool fastValue(const TEvalContext& ctx, TVariant& value) const;
-  // Records whether every variable item names a cell of one routine's frame (classifyShape).
+  // Records whether every variable item names a cell of one routine's frame, and its local
+  // form (classifyShape).
   void classifyLocals();
-  // The integer a Constant, Variable, Binary or Nested shape of integer operators gives,
-  // read from cells, the running frame of fLocalsOf: false when an operand is no integer or
-  // the operation is one plainQuotient does not take (nothing read or run then).
+  // The outer operation of the local form and its two integer operands read from cells, the
+  // running frame of fLocalsOf (a Nested form's inner operation done): false when an operand
+  // is no integer or an operation is one plainQuotient does not take (nothing run then).
+  bool localOperands(TExVariable* const* cells, TExOperation& op, qint32& left, qint32& right) const;
+  // The integer the local form of integer operators gives, read from cells as above.
   bool localInteger(TExVariable* const* cells, qint32& value) const;
   // The frame cells of the running activation when it is fLocalsOf's and holds every cell
   // the items name; nullptr otherwise.
@@ -391,6 +417,7 @@ private:
   bool fAllLocal = false;
   TScriptFunc* fLocalsOf = nullptr;
   quint32 fLocalsEnd = 0;
+  TLocalForm fLocalForm; // Count 0 unless fAllLocal
   // The routine whose frame holds every cell this target and its right side name, and one
   // past the highest of them (BindLocalAssign); nullptr: no such routine.
   TScriptFunc* fAssignLocalsOf = nullptr;

@@ -82,6 +82,8 @@ private:
   bool runBody(TScriptExitResult& result, TEvalContext& context);
   // The loop variable's name token, for its errors.
   QString fVarName;
+  // Loop when it is one assignment (Compile): runBody tries its frame shortcut inline.
+  TAssignStatement* fAssignBody = nullptr;
 };
 
 class TWhileStatement : public TScriptStatement {

@@ -6,6 +6,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
+#include "scripter/ExpressionShortcuts_p.h"
 #include "scripter/ParserTokens_p.h"
 #include "scripter/RunBreaker.h"
 #include "scripter/ScriptEnumerator.h"
@@ -141,7 +142,12 @@ static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
   result = TScriptExitResult::erNormal;
   if (!iterationAllowed(fParser, context))
     return false;
-  result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
+  // A body of one assignment over the frame's integers takes its shortcut here, without the
+  // statement's virtual call; anything else runs the statement.
+  if (fAssignBody && fAssignBody->Left->AssignLocal(*fAssignBody->Right, fAssignBody->Operation))
+    result = TScriptExitResult::erNormal;
+  else
+    result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
   if (result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue)
     return false;
   return !fParser->Halted();
@@ -247,6 +253,12 @@ void TForStatement::Compile()
     ToValue->Compile();
   if (Loop)
     Loop->Compile();
+  fAssignBody = nullptr;
+  if (Loop && Loop->SType == TScriptStatementType::stAssign) {
+    auto* assign = static_cast<TAssignStatement*>(Loop.get());
+    if (assign->Right)
+      fAssignBody = assign;
+  }
 }
 
 void TWhileStatement::Parse()
