@@ -241,7 +241,8 @@ bool TScriptExpression::CalcCondition()
 {
   // A comparison of two plain integers: Calc's engine state, then the comparison itself.
   THtScriptParser* parser = fParser;
-  if ((fShape == TCalcShape::Binary || fShape == TCalcShape::Nested) && !fIsAssign && parser && !parser->Halted()) {
+  const bool shaped = fShape == TCalcShape::Binary || fShape == TCalcShape::Nested;
+  if ((shaped || fLocalForm.Count >= 2) && !fIsAssign && parser && !parser->Halted()) {
     const TExOperation op = fItems.back().Operation;
     if (op >= eoEq && op <= eoLessEq) { // ORDER: the comparisons lie together in TExOperation
       TEvalContext& ctx = evalContext();
@@ -250,7 +251,7 @@ bool TScriptExpression::CalcCondition()
       qint32 right = 0;
       // Operands that are locals of the running routine are read from its frame directly.
       TExVariable* const* cells = localCells(ctx);
-      if (cells ? localOperands(cells, outer, left, right) : fastOperation(ctx, outer, left, right)) {
+      if (cells ? localOperands(cells, outer, left, right) : shaped && fastOperation(ctx, outer, left, right)) {
         parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
         if (parser->Halted())

@@ -125,6 +125,7 @@ static bool isFastOperator(const TExItem& item)
 void TScriptExpression::classifyShape()
 {
   fShape = TCalcShape::Generic;
+  fLocalForm = TLocalForm();
   fAllLocal = false;
   fLocalsOf = nullptr;
   fLocalsEnd = 0;
@@ -160,11 +161,23 @@ void TScriptExpression::classifyShape()
   classifyLocals();
 }
 
+namespace {
+
+// A member item reading the Length of the value below it, as "t.Length" makes it.
+bool isLengthMember(const TExItem& item)
+{
+  return item.ItemType == TExItemType::xtFunction && item.FuncType != TFuncType::ftFunction && !item.ScriptClass
+         && item.ParamCount == 0 && item.MethodName.compare(u"length", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 void TScriptExpression::classifyLocals()
 {
   fLocalForm = TLocalForm();
-  if (fShape == TCalcShape::Generic)
+  if (fMalformed)
     return;
+  // 1. Every variable item a local of one routine.
   TScriptFunc* func = nullptr;
   quint32 end = 0;
   for (const TExItem& item : fItems) {
@@ -175,42 +188,68 @@ void TScriptExpression::classifyLocals()
     func = item.LocalFunc;
     end = std::max(end, quint32(item.LocalIndex) + 1);
   }
+
+  // 2. The local form: each operand (a literal, a local, a local's Length) as 'o', each
+  //    operator of the shortcut as 'p', in the items' order.
+  TLocalForm form;
+  TLocalForm::TOperand* operands[] = {&form.A, &form.B, &form.C};
+  TExOperation operations[2] = {eoNone, eoNone};
+  qsizetype operationCount = 0;
+  QByteArray sequence;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TExItem& item = fItems[i];
+    if (item.ItemType == TExItemType::xtOperation && isFastOperator(item) && operationCount < 2) {
+      operations[operationCount++] = item.Operation;
+      sequence += 'p';
+      continue;
+    }
+    if ((item.ItemType != TExItemType::xtInteger && item.ItemType != TExItemType::xtVar) || form.Count == 3)
+      return;
+    TLocalForm::TOperand& operand = *operands[form.Count++];
+    sequence += 'o';
+    if (item.ItemType == TExItemType::xtInteger) {
+      operand.Constant = item.IntValue;
+      continue;
+    }
+    operand.Index = item.LocalIndex;
+    if (i + 1 < fItems.size() && isLengthMember(fItems[i + 1])) {
+      operand.Length = true;
+      form.HasLength = true;
+      ++i;
+    }
+  }
+  // 3. The sequences the shortcuts take (those of classifyShape): "o", "oop", and the Nested
+  //    "oopop" and "ooopp" with an arithmetic inner operator. Without a Length operand an
+  //    expression of another shape keeps the item loop.
+  if (sequence == "oopop" || sequence == "ooopp") {
+    form.InnerFirst = sequence == "oopop";
+    form.Inner = operations[0];
+    if (form.Inner >= eoEq)
+      return;
+  } else if (sequence != "o" && sequence != "oop") {
+    return;
+  }
+  if (form.Count > 1)
+    form.Outer = operations[operationCount - 1];
+  if (fShape == TCalcShape::Generic && !form.HasLength)
+    return;
   fAllLocal = true;
   fLocalsOf = func;
   fLocalsEnd = end;
-
-  // The local form: the operands in their order in the items, the operators after them.
-  TLocalForm form;
-  TLocalForm::TOperand* operands[] = {&form.A, &form.B, &form.C};
-  std::vector<TExOperation> operations;
-  for (const TExItem& item : fItems) {
-    if (item.ItemType == TExItemType::xtOperation) {
-      operations.push_back(item.Operation);
-      continue;
-    }
-    TLocalForm::TOperand& operand = *operands[form.Count++];
-    if (item.ItemType == TExItemType::xtInteger)
-      operand.Constant = item.IntValue;
-    else
-      operand.Index = item.LocalIndex;
-  }
-  if (form.Count == 3) {
-    // Nested: "a b inner c outer" or "a b c inner outer" (classifyShape).
-    form.InnerFirst = fItems[2].ItemType == TExItemType::xtOperation;
-    form.Inner = operations.front();
-  }
-  if (form.Count > 1)
-    form.Outer = operations.back();
   fLocalForm = form;
+}
+
+bool TScriptExpression::localLengthServed() const
+{
+  return fParser && !fParser->Events.OnGetVar && helperFor(fParser, varUString);
 }
 
 void TScriptExpression::BindLocalAssign(const TScriptExpression& right)
 {
   fAssignLocalsOf = nullptr;
   fAssignLocalsEnd = 0;
-  if (fShape != TCalcShape::Variable || !fAllLocal || !fLocalsOf || !right.fAllLocal
-      || right.fShape == TCalcShape::Generic || right.fParser != fParser
-      || (right.fLocalsOf && right.fLocalsOf != fLocalsOf))
+  if (fShape != TCalcShape::Variable || !fAllLocal || !fLocalsOf || !right.fAllLocal || right.fLocalForm.Count == 0
+      || right.fParser != fParser || (right.fLocalsOf && right.fLocalsOf != fLocalsOf))
     return;
   fAssignLocalsOf = fLocalsOf;
   fAssignLocalsEnd = std::max(fLocalsEnd, right.fLocalsEnd);

@@ -96,8 +96,10 @@ template <typename TRead>
   return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
 }
 
-// An operand of a local form: its literal, or the frame cell holding an integer. Frame cells
-// run no hook.
+// An operand of a local form: its literal, the frame cell holding an integer, or the length
+// of the Unicode or wide text the cell holds (localLengthServed checked). Frame cells run no
+// hook. WithLength: the form has a Length operand (the test is left out of the others).
+template <bool WithLength>
 [[gnu::always_inline]] inline bool
 localOperand(TExVariable* const* cells, const TScriptExpression::TLocalForm::TOperand& operand, qint32& value)
 {
@@ -106,6 +108,12 @@ localOperand(TExVariable* const* cells, const TScriptExpression::TLocalForm::TOp
     return true;
   }
   const TVariant& held = cells[size_t(operand.Index)]->FValue;
+  if (WithLength && operand.Length) {
+    if (held.type() != varUString && held.type() != varOleStr)
+      return false;
+    value = qint32(held.rawStr().size());
+    return true;
+  }
   if (held.type() != varInteger)
     return false;
   value = qint32(held.rawInt());
@@ -137,40 +145,55 @@ TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint
   return exprstack::shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right);
 }
 
-// Forced inline into its callers, the frame shortcuts of the assignment and the condition.
-[[gnu::always_inline]] inline bool
-TScriptExpression::localOperands(TExVariable* const* cells, TExOperation& op, qint32& left, qint32& right) const
+namespace exprstack {
+
+// The outer operation of a local form and its two integer operands (see localOperands).
+template <bool WithLength>
+[[gnu::always_inline]] inline bool formOperands(
+    TExVariable* const* cells, const TScriptExpression::TLocalForm& form, TExOperation& op, qint32& left, qint32& right)
 {
-  using exprstack::localOperand;
-  using exprstack::plainOperation;
-  const TLocalForm& form = fLocalForm;
   op = form.Outer;
   if (form.Count == 2)
-    return localOperand(cells, form.A, left) && localOperand(cells, form.B, right) && plainOperation(op, left, right);
+    return localOperand<WithLength>(cells, form.A, left) && localOperand<WithLength>(cells, form.B, right)
+           && plainOperation(op, left, right);
   qint32 a = 0;
   qint32 b = 0;
   qint32 c = 0;
-  if (form.Count != 3 || !localOperand(cells, form.A, a) || !localOperand(cells, form.B, b)
-      || !localOperand(cells, form.C, c))
+  if (form.Count != 3 || !localOperand<WithLength>(cells, form.A, a) || !localOperand<WithLength>(cells, form.B, b)
+      || !localOperand<WithLength>(cells, form.C, c))
     return false;
   if (form.InnerFirst) {
     if (!plainOperation(form.Inner, a, b))
       return false;
-    left = exprstack::integerResult(form.Inner, a, b);
+    left = integerResult(form.Inner, a, b);
     right = c;
   } else {
     if (!plainOperation(form.Inner, b, c))
       return false;
     left = a;
-    right = exprstack::integerResult(form.Inner, b, c);
+    right = integerResult(form.Inner, b, c);
   }
   return plainOperation(op, left, right);
 }
 
+} // namespace exprstack
+
+// Forced inline into its callers, the frame shortcuts of the assignment and the condition.
+[[gnu::always_inline]] inline bool
+TScriptExpression::localOperands(TExVariable* const* cells, TExOperation& op, qint32& left, qint32& right) const
+{
+  if (fLocalForm.HasLength) [[unlikely]]
+    return localLengthServed() && exprstack::formOperands<true>(cells, fLocalForm, op, left, right);
+  return exprstack::formOperands<false>(cells, fLocalForm, op, left, right);
+}
+
 [[gnu::always_inline]] inline bool TScriptExpression::localInteger(TExVariable* const* cells, qint32& value) const
 {
-  if (fLocalForm.Count == 1)
-    return exprstack::localOperand(cells, fLocalForm.A, value);
+  if (fLocalForm.Count == 1) {
+    if (fLocalForm.HasLength) [[unlikely]]
+      return localLengthServed() && exprstack::localOperand<true>(cells, fLocalForm.A, value);
+    return exprstack::localOperand<false>(cells, fLocalForm.A, value);
+  }
   TExOperation op = eoNone;
   qint32 left = 0;
   qint32 right = 0;

@@ -165,18 +165,23 @@ class TScriptExpression : public TObject {
 public:
   // A shape other than Generic whose variables are all locals of one routine, as operand
   // slots of that routine's frame (classifyLocals): the frame shortcuts evaluate it from
-  // these few fields instead of walking the items. Public for the shortcuts' helpers only.
+  // these few fields instead of walking the items. An operand may also be the Length member
+  // of a local ("s + t.Length"), which makes a form of an otherwise Generic expression.
+  // Public for the shortcuts' helpers only.
   struct TLocalForm {
-    // An integer literal (Index < 0) or the frame cell at Index.
+    // An integer literal (Index < 0), the frame cell at Index, or with Length the length of
+    // the text that cell holds.
     struct TOperand {
       qint32 Index = -1;
       qint32 Constant = 0;
+      bool Length = false;
     };
     TOperand A, B, C;
     // Operands: 0 when there is no form, 1 for A alone, 2 for "A Outer B", 3 for a Nested
     // shape, "(A Inner B) Outer C" when InnerFirst, else "A Outer (B Inner C)".
     quint8 Count = 0;
     bool InnerFirst = false;
+    bool HasLength = false; // an operand is a Length member
     TExOperation Inner = eoNone;
     TExOperation Outer = eoNone;
   };
@@ -368,6 +373,9 @@ private:
   bool localOperands(TExVariable* const* cells, TExOperation& op, qint32& left, qint32& right) const;
   // The integer the local form of integer operators gives, read from cells as above.
   bool localInteger(TExVariable* const* cells, qint32& value) const;
+  // Whether a Length operand of the local form is the text's length as the member call
+  // gives it: no engine read hook, and the global engine's string helper serves the member.
+  bool localLengthServed() const;
   // The frame cells of the running activation when it is fLocalsOf's and holds every cell
   // the items name; nullptr otherwise.
   TExVariable* const* localCells(const TEvalContext& ctx) const;
