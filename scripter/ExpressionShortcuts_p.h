@@ -129,9 +129,14 @@ localOperand(TExVariable* const* cells, const TScriptExpression::TLocalForm::TOp
 
 // The checkpoint gate every evaluation passes: one test of the debugger mode and one of the
 // unit's breakpoint count, so that a run without a debugger pays nothing more.
+// gateQuiet: the gate's test, true when it lets the evaluation pass without the checkpoint.
+[[gnu::always_inline]] inline bool gateQuiet(const THtScriptParser* parser, const THtScriptUnit* unit)
+{
+  return parser->DebuggerMode() == THtScriptDebuggerMode::sdmNone && (!unit || unit->BreakpointCount() == 0);
+}
 [[gnu::always_inline]] inline void debugGate(THtScriptParser* parser, const THtScriptUnit* unit)
 {
-  if (parser->DebuggerMode() != THtScriptDebuggerMode::sdmNone || (unit && unit->BreakpointCount() != 0)) [[unlikely]]
+  if (!gateQuiet(parser, unit)) [[unlikely]]
     parser->DebugCheckpoint();
 }
 
@@ -203,25 +208,39 @@ TScriptExpression::localOperands(TExVariable* const* cells, TExOperation& op, qi
   return true;
 }
 
+// Forced inline: the assignment statement's and the loop's shortcuts.
+[[gnu::always_inline]] inline TExVariable* const* TScriptExpression::AssignLocalCells(const TEvalContext& ctx) const
+{
+  const TScriptFrame* frame = ctx.Top;
+  if (!fAssignLocalsOf || !frame || frame->Func != fAssignLocalsOf || fAssignLocalsEnd > frame->CellCount)
+    return nullptr;
+  return frame->CellPointers.data();
+}
+
+[[gnu::always_inline]] inline bool TScriptExpression::AssignLocalValue(TExVariable* const* cells,
+                                                                       TScriptExpression& right,
+                                                                       TExVariable*& target,
+                                                                       qint32& value) const
+{
+  target = cells[size_t(fLocalForm.A.Index)];
+  return target->TakesIntegerInPlace() && right.localInteger(cells, value);
+}
+
 // The assignment "this := right" of an integer over the running frame's cells, when Bind
 // LocalAssign found both sides to name only locals of one routine: the value goes straight
 // into the target's cell, and the engine is left as right's Calc and this Assign leave it.
 // False, with nothing read, run or written, when the frame is another routine's, the run is
 // halted, the target does not take an integer in place or the right side gives none.
-// Forced inline into the assignment statement, the one caller.
+// Forced inline into the assignment statement, and the loop's body.
 [[gnu::always_inline]] inline bool TScriptExpression::AssignLocal(TScriptExpression& right, TExOperation operation)
 {
   if (!fAssignLocalsOf || operation != eoNone)
     return false;
-  const TEvalContext& ctx = evalContext();
-  const TScriptFrame* frame = ctx.Top;
+  TExVariable* const* cells = AssignLocalCells(evalContext());
   THtScriptParser* parser = fParser;
-  if (!frame || frame->Func != fAssignLocalsOf || fAssignLocalsEnd > frame->CellCount || parser->Halted())
-    return false;
-  TExVariable* const* cells = frame->CellPointers.data();
-  TExVariable* target = cells[size_t(fLocalForm.A.Index)];
+  TExVariable* target = nullptr;
   qint32 integer = 0;
-  if (!target->TakesIntegerInPlace() || !right.localInteger(cells, integer))
+  if (!cells || parser->Halted() || !AssignLocalValue(cells, right, target, integer))
     return false;
   fIsAssign = true;
   fAssignOperation = operation;

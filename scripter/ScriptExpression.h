@@ -226,6 +226,14 @@ public:
   // (BindLocalAssign found both sides naming only locals of one routine); false, with nothing
   // read, run or written, otherwise. Defined in ExpressionShortcuts_p.h, for the statement.
   bool AssignLocal(TScriptExpression& right, TExOperation operation);
+  // AssignLocal's two steps, for a loop that repeats it: the frame cells it works on (the
+  // running frame when it is the routine's whose locals both sides name and holds them all;
+  // nullptr otherwise, also for any other assignment), and the target cell with the integer
+  // it would get, read from those cells (false, nothing read, when the target does not take an
+  // integer in place or right gives none). Both read only; the caller makes the write and the
+  // engine's state as AssignLocal makes them.
+  TExVariable* const* AssignLocalCells(const TEvalContext& ctx) const;
+  bool AssignLocalValue(TExVariable* const* cells, TScriptExpression& right, TExVariable*& target, qint32& value) const;
 
   // The assignment statement "this := this + piece" of a text variable, with the piece
   // appended to the cell's own text in place (BindAppend found the form): building a text of

@@ -153,6 +153,43 @@ static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
   return !fParser->Halted();
 }
 
+// The counter's step after an iteration: an integer in place.
+[[gnu::always_inline]] static inline void stepCounter(TExVariable* counter)
+{
+  if (counter->FValue.type() == varInteger)
+    counter->FValue.setRawInt(qint32(quint32(counter->FValue.rawInt()) + 1u));
+  else
+    counter->FValue = TVariant(qint32(quint32(varToInteger(counter->FValue)) + 1u));
+}
+
+qint64 TForStatement::runLocalIterations(qint64 left, TExVariable* counter, TEvalContext& context)
+{
+  if (!fAssignBody || fAssignBody->Operation != eoNone)
+    return left;
+  TScriptExpression& target = *fAssignBody->Left;
+  TScriptExpression& right = *fAssignBody->Right;
+  // The body names no routine, so the running frame stays the same through the iterations.
+  TExVariable* const* cells = target.AssignLocalCells(context);
+  if (!cells)
+    return left;
+  THtScriptParser* parser = fParser;
+  for (; left > 0; --left) {
+    // runBody's tests, each passing without an effect (no step limit in use, a quiet breaker,
+    // a quiet debugger gate); the statement's write as AssignLocal makes it; the step.
+    if (context.StepLimit >= 0 || !parser->Breaker().Quiet() || !exprstack::gateQuiet(parser, target.ScriptUnit))
+      break;
+    TExVariable* cell = nullptr;
+    qint32 value = 0;
+    if (!target.AssignLocalValue(cells, right, cell, value))
+      break;
+    parser->RunState.CurrentExpression = &target;
+    parser->SetLastExecuted(target.ScriptPos);
+    cell->FValue.setRawInt(value); // a frame cell runs no write hook
+    stepCounter(counter);
+  }
+  return left;
+}
+
 TScriptExitResult TForStatement::Run()
 {
   return afterLoop(IsIn ? runIn() : runCounting());
@@ -178,14 +215,10 @@ TScriptExitResult TForStatement::runCounting()
     // The counter lives in the variable: a body that changes it moves the next
     // values, not the number of iterations; after the last one it holds end + 1.
     variable->FValue = TVariant(from);
-    for (qint64 left = qint64(to) - from + 1; left > 0; --left) {
+    for (qint64 left = runLocalIterations(qint64(to) - from + 1, variable, context); left > 0; --left) {
       if (!runBody(result, context))
         break;
-      // An integer counter is stepped in place.
-      if (variable->FValue.type() == varInteger)
-        variable->FValue.setRawInt(qint32(quint32(variable->FValue.rawInt()) + 1u));
-      else
-        variable->FValue = TVariant(qint32(quint32(varToInteger(variable->FValue)) + 1u));
+      stepCounter(variable);
     }
   } else {
     if (from < to)
