@@ -224,7 +224,9 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
     TEvalContext& ctx = evalContext();
     if (TExVariable* cell = variableCell(ctx, fItems.front())) {
       try {
-        if (!(value.isObject() && storeRecordCopy(cell, value)))
+        if (value.type() == varInteger) // as SetValue stores it, in place where the cell allows
+          cell->SetInteger(qint32(value.rawInt()));
+        else if (!(value.isObject() && storeRecordCopy(cell, value)))
           cell->SetValue(std::move(value));
       } catch (...) {
         failed(ctx.RunStackCount);

@@ -12,14 +12,6 @@
 
 using namespace exprstack;
 
-TExVariable* const* TScriptExpression::localCells(const TEvalContext& ctx) const
-{
-  const TScriptFrame* frame = ctx.Top;
-  if (!frame || !fLocalsOf || frame->Func != fLocalsOf || fLocalsEnd > frame->CellCount)
-    return nullptr;
-  return frame->CellPointers.data();
-}
-
 // The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
 // holds a value; false when the item loop must evaluate (nothing read or run then).
 bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) const

@@ -142,6 +142,15 @@ localOperand(TExVariable* const* cells, const TScriptExpression::TLocalForm::TOp
 
 } // namespace exprstack
 
+// Forced inline into its one caller, the condition's shortcut.
+[[gnu::always_inline]] inline TExVariable* const* TScriptExpression::localCells(const TEvalContext& ctx) const
+{
+  const TScriptFrame* frame = ctx.Top;
+  if (!frame || !fLocalsOf || frame->Func != fLocalsOf || fLocalsEnd > frame->CellCount)
+    return nullptr;
+  return frame->CellPointers.data();
+}
+
 // Forced inline into its callers, the shortcuts of Calc, CalcCondition and the assignment.
 [[gnu::always_inline]] inline bool
 TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint32& left, qint32& right) const
