@@ -121,8 +121,10 @@ void TScriptExpression::classifyShape()
   fAllLocal = false;
   fLocalsOf = nullptr;
   fLocalsEnd = 0;
-  for (TExItem& item : fItems)
+  for (TExItem& item : fItems) {
     item.FusedBinary = false;
+    item.TempArithmetic = item.ItemType == TExItemType::xtOperation && item.Operation <= eoMul && isFastOperator(item);
+  }
   if (fMalformed)
     return;
   const auto isOperand = [](const TExItem& item) {

@@ -61,6 +61,24 @@ shortcutOperands(TRead&& read, const TExItem& a, const TExItem& b, TExOperation 
   }
 }
 
+// An arithmetic item with TempArithmetic over the two slots below the fill: when they hold
+// temporaries of integers, the lower one gets op's result, as the operator's procedure gives
+// it, and the fill drops by one; false, nothing changed, otherwise.
+[[gnu::always_inline]] inline bool temporaryIntegers(TEvalContext& ctx, TExOperation op)
+{
+  const qint32 top = ctx.RunStackCount - 1;
+  if (top < 1)
+    return false;
+  TExVariable* left = ctx.RunStack[size_t(top) - 1];
+  const TExVariable* right = ctx.RunStack[size_t(top)];
+  if (left != ctx.TempStack[size_t(top) - 1].get() || left->IsRecord || !right->IsTemp()
+      || left->FValue.type() != varInteger || right->FValue.type() != varInteger)
+    return false;
+  left->FValue.setRawInt(integerResult(op, qint32(left->FValue.rawInt()), qint32(right->FValue.rawInt())));
+  ctx.RunStackCount = top;
+  return true;
+}
+
 // The binary shortcut's result: the integer operators' results and the comparisons of two
 // integers, as the operators give them. ORDER: the comparisons follow the integer operators
 // in TExOperation.

@@ -139,6 +139,9 @@ struct TExItem {
   // Set by Compile on an operand followed by another operand and an integer operator the
   // evaluator serves in one step (see classifyShape).
   bool FusedBinary = false;
+  // Set by Compile on "+", "-" or "*" bound to its Fast procedure: two temporaries holding
+  // integers below it are added, subtracted or multiplied in the item loop itself.
+  bool TempArithmetic = false;
   qint32 ParamCount = 0;
   qint32 ContextType = 0;
   TScriptClass* ContextClass = nullptr;
@@ -394,6 +397,7 @@ private:
   [[noreturn]] void notInitialized(TEvalContext& ctx, const TExVariable& cell);
   [[noreturn]] static void noParser();
   void calcItems(qint32 count);
+  void callScript(TEvalContext& ctx, TScriptFunc* func, qint32 paramCount);
   void calcAssignment();
   void failed(qint32 base);
   // The live cell of a name: a local of the running activation, else the global; nullptr.
