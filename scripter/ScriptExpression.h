@@ -236,6 +236,8 @@ public:
   // integer in place or right gives none). Both read only; the caller makes the write and the
   // engine's state as AssignLocal makes them.
   TExVariable* const* AssignLocalCells(const TEvalContext& ctx) const;
+  // Whether BindLocalAssign found the two sides AssignLocal takes.
+  bool BoundLocalAssign() const noexcept { return fAssignLocalsOf != nullptr; }
   bool AssignLocalValue(TExVariable* const* cells, TScriptExpression& right, TExVariable*& target, qint32& value) const;
 
   // The assignment statement "this := this + piece" of a text variable, with the piece

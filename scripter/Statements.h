@@ -88,7 +88,8 @@ private:
   qint64 runLocalIterations(qint64 left, TExVariable* counter, TEvalContext& context);
   // The loop variable's name token, for its errors.
   QString fVarName;
-  // Loop when it is one assignment (Compile): runBody tries its frame shortcut inline.
+  // Loop when it is one assignment the frame shortcut takes (Compile): runBody tries the
+  // shortcut inline.
   TAssignStatement* fAssignBody = nullptr;
 };
 

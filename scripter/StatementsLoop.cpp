@@ -289,7 +289,7 @@ void TForStatement::Compile()
   fAssignBody = nullptr;
   if (Loop && Loop->SType == TScriptStatementType::stAssign) {
     auto* assign = static_cast<TAssignStatement*>(Loop.get());
-    if (assign->Right)
+    if (assign->Right && assign->Operation == eoNone && assign->Left->BoundLocalAssign())
       fAssignBody = assign;
   }
 }
