@@ -10,6 +10,9 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
+#include <algorithm>
+#include <string_view>
+
 using namespace exprstack;
 
 // The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
@@ -171,6 +174,9 @@ void TScriptExpression::classifyLocals()
   fLocalForm = TLocalForm();
   if (fMalformed)
     return;
+  // An expression of no shape has a form only through a Length operand.
+  if (fShape == TCalcShape::Generic && std::none_of(fItems.begin(), fItems.end(), isLengthMember))
+    return;
   // 1. Every variable item a local of one routine.
   TScriptFunc* func = nullptr;
   quint32 end = 0;
@@ -189,18 +195,23 @@ void TScriptExpression::classifyLocals()
   TLocalForm::TOperand* operands[] = {&form.A, &form.B, &form.C};
   TExOperation operations[2] = {eoNone, eoNone};
   qsizetype operationCount = 0;
-  QByteArray sequence;
+  // At most three operands and two operators; a longer list has no form.
+  constexpr size_t kMaxSequence = 5;
+  char letters[kMaxSequence] = {};
+  size_t length = 0;
   for (size_t i = 0; i < fItems.size(); ++i) {
     const TExItem& item = fItems[i];
+    if (length == kMaxSequence)
+      return;
     if (item.ItemType == TExItemType::xtOperation && isFastOperator(item) && operationCount < 2) {
       operations[operationCount++] = item.Operation;
-      sequence += 'p';
+      letters[length++] = 'p';
       continue;
     }
     if ((item.ItemType != TExItemType::xtInteger && item.ItemType != TExItemType::xtVar) || form.Count == 3)
       return;
     TLocalForm::TOperand& operand = *operands[form.Count++];
-    sequence += 'o';
+    letters[length++] = 'o';
     if (item.ItemType == TExItemType::xtInteger) {
       operand.Constant = item.IntValue;
       continue;
@@ -215,6 +226,7 @@ void TScriptExpression::classifyLocals()
   // 3. The sequences the shortcuts take (those of classifyShape): "o", "oop", and the Nested
   //    "oopop" and "ooopp" with an arithmetic inner operator. Without a Length operand an
   //    expression of another shape keeps the item loop.
+  const std::string_view sequence(letters, length);
   if (sequence == "oopop" || sequence == "ooopp") {
     form.InnerFirst = sequence == "oopop";
     form.Inner = operations[0];
