@@ -42,6 +42,25 @@ TVariant TScriptExpression::Evaluate(const QString& text)
   return CreateAndParse(text)->Calc();
 }
 
+// CallScriptFunction, forced inline into the item loop, where every call of a routine by its
+// name passes.
+[[gnu::always_inline]] inline void
+TScriptExpression::callScript(TEvalContext& ctx, TScriptFunc* func, qint32 paramCount)
+{
+  Q_ASSERT(func);
+  const qint32 top = ctx.RunStackCount - 1;
+  TVariant res;
+  // The arguments stay counted while the routine runs: its own evaluations start above them.
+  func->Run(Parser(), nullptr, ctx.RunStack, top, paramCount, res);
+  const qint32 slot = top - paramCount + 1;
+  resetRunStack(ctx, slot + 1);
+  TExVariable* temp = newTemp(ctx, slot);
+  if (res.isObject())
+    storeResult(temp, std::move(res));
+  else
+    temp->FValue = std::move(res);
+}
+
 // Forced inline into its callers: the generic Calc, the assignment target and the append.
 [[gnu::always_inline]] inline void TScriptExpression::calcItems(qint32 count)
 {
@@ -56,14 +75,22 @@ TVariant TScriptExpression::Evaluate(const QString& text)
       const TExOperation op = fItems[std::size_t(i) + 2].Operation;
       const auto read = [&ctx](const TExItem& operand, qint32& value) { return fastOperand(ctx, operand, value); };
       if (shortcutOperands(read, item, fItems[std::size_t(i) + 1], op, left, right)) {
-        // The operator's result in the slot's temporary, as the three items leave it.
-        pushTemp(ctx)->FValue = binaryResult(op, left, right);
+        // The operator's result in the slot's temporary, as the three items leave it (an
+        // integer in place when the temporary holds one).
+        TExVariable* temp = pushTemp(ctx);
+        if (op < eoEq && temp->FValue.type() == varInteger) // ORDER: arithmetic before comparisons
+          temp->FValue.setRawInt(integerResult(op, left, right));
+        else
+          temp->FValue = binaryResult(op, left, right);
         i += 2;
         continue;
       }
     }
     switch (item.ItemType) {
-    case TExItemType::xtOperation: (this->*item.Proc)(item.Operation); break;
+    case TExItemType::xtOperation:
+      if (!item.TempArithmetic || !temporaryIntegers(ctx, item.Operation))
+        (this->*item.Proc)(item.Operation);
+      break;
     case TExItemType::xtString: {
       TExVariable* temp = pushTemp(ctx);
       if (item.IsNullString)
@@ -105,7 +132,7 @@ TVariant TScriptExpression::Evaluate(const QString& text)
       if (item.FuncType != TFuncType::ftFunction)
         CallObjectMethod(item);
       else if (item.Func)
-        CallScriptFunction(item.Func, item.ParamCount);
+        callScript(ctx, item.Func, item.ParamCount);
       else
         callByName(item);
       break;
@@ -224,7 +251,9 @@ void TScriptExpression::Assign(TVariant&& value, TExOperation operation)
     TEvalContext& ctx = evalContext();
     if (TExVariable* cell = variableCell(ctx, fItems.front())) {
       try {
-        if (!(value.isObject() && storeRecordCopy(cell, value)))
+        if (value.type() == varInteger) // as SetValue stores it, in place where the cell allows
+          cell->SetInteger(qint32(value.rawInt()));
+        else if (!(value.isObject() && storeRecordCopy(cell, value)))
           cell->SetValue(std::move(value));
       } catch (...) {
         failed(ctx.RunStackCount);
@@ -241,7 +270,8 @@ bool TScriptExpression::CalcCondition()
 {
   // A comparison of two plain integers: Calc's engine state, then the comparison itself.
   THtScriptParser* parser = fParser;
-  if ((fShape == TCalcShape::Binary || fShape == TCalcShape::Nested) && !fIsAssign && parser && !parser->Halted()) {
+  const bool shaped = fShape == TCalcShape::Binary || fShape == TCalcShape::Nested;
+  if ((shaped || fLocalForm.Count >= 2) && !fIsAssign && parser && !parser->Halted()) {
     const TExOperation op = fItems.back().Operation;
     if (op >= eoEq && op <= eoLessEq) { // ORDER: the comparisons lie together in TExOperation
       TEvalContext& ctx = evalContext();
@@ -250,8 +280,7 @@ bool TScriptExpression::CalcCondition()
       qint32 right = 0;
       // Operands that are locals of the running routine are read from its frame directly.
       TExVariable* const* cells = localCells(ctx);
-      if (cells ? shapeOperands(TLocalRead{cells}, fItems, fShape == TCalcShape::Binary, outer, left, right)
-                : fastOperation(ctx, outer, left, right)) {
+      if (cells ? localOperands(cells, outer, left, right) : shaped && fastOperation(ctx, outer, left, right)) {
         parser->RunState.CurrentExpression = this;
         debugGate(parser, ScriptUnit);
         if (parser->Halted())
@@ -376,19 +405,7 @@ void TScriptExpression::failed(qint32 base)
 
 void TScriptExpression::CallScriptFunction(TScriptFunc* func, qint32 paramCount)
 {
-  Q_ASSERT(func);
-  TEvalContext& ctx = evalContext();
-  const qint32 top = ctx.RunStackCount - 1;
-  TVariant res;
-  // The arguments stay counted while the routine runs: its own evaluations start above them.
-  func->Run(Parser(), nullptr, ctx.RunStack, top, paramCount, res);
-  const qint32 slot = top - paramCount + 1;
-  resetRunStack(ctx, slot + 1);
-  TExVariable* temp = newTemp(ctx, slot);
-  if (res.isObject())
-    storeResult(temp, std::move(res));
-  else
-    temp->FValue = std::move(res);
+  callScript(evalContext(), func, paramCount);
 }
 
 // A call whose name no routine had at compile time: a variable holding a routine, a cast

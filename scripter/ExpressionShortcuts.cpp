@@ -10,15 +10,10 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
-using namespace exprstack;
+#include <algorithm>
+#include <string_view>
 
-TExVariable* const* TScriptExpression::localCells(const TEvalContext& ctx) const
-{
-  const TScriptFrame* frame = ctx.Top;
-  if (!frame || !fLocalsOf || frame->Func != fLocalsOf || fLocalsEnd > frame->CellCount)
-    return nullptr;
-  return frame->CellPointers.data();
-}
+using namespace exprstack;
 
 // The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
 // holds a value; false when the item loop must evaluate (nothing read or run then).
@@ -52,28 +47,8 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
 {
   THtScriptParser* parser = fParser;
   TEvalContext& ctx = evalContext();
-  // 1. Both sides over locals of the running routine (BindLocalAssign checked the shapes and
-  //    the engine), not halted, an integer into a cell that takes it in place: the frame's
-  //    cells are read and written directly.
-  const TScriptFrame* frame = ctx.Top;
-  if (fAssignLocalsOf && operation == eoNone && frame && frame->Func == fAssignLocalsOf
-      && fAssignLocalsEnd <= frame->CellCount && !parser->Halted()) {
-    TExVariable* const* cells = frame->CellPointers.data();
-    TExVariable* target = cells[size_t(fItems.front().LocalIndex)];
-    qint32 integer = 0;
-    if (target->TakesIntegerInPlace() && right.localInteger(cells, integer)) {
-      fIsAssign = true;
-      fAssignOperation = operation;
-      parser->RunState.CurrentExpression = this;
-      debugGate(parser, ScriptUnit);
-      if (parser->Halted())
-        return true; // as Assign leaves a halted target: nothing written
-      parser->SetLastExecuted(ScriptPos);
-      target->FValue.setRawInt(integer); // a frame cell runs no write hook
-      return true;
-    }
-  }
-  // 2. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
+  // (The frame's own shortcut, AssignLocal, was the statement's first try.)
+  // 1. Both sides compiled (a shape is only ever set by Compile), one engine, not halted, a
   //    plain variable target.
   if (fShape != TCalcShape::Variable || operation != eoNone || right.fShape == TCalcShape::Generic || !parser
       || right.fParser != parser || parser->Halted())
@@ -81,7 +56,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   TExVariable* cell = variableCell(ctx, fItems.front());
   if (!cell)
     return false;
-  // 3. The value, as right's Calc gives it. An integer operation's result goes to the cell
+  // 2. The value, as right's Calc gives it. An integer operation's result goes to the cell
   //    as a plain integer, without a value on the way (the loop counter's "s := s + 1").
   TVariant value;
   bool isInteger = false;
@@ -100,7 +75,7 @@ bool TScriptExpression::assignFromShortcut(TScriptExpression& right, TExOperatio
   } else if (!right.fastValue(ctx, value)) {
     return false;
   }
-  // 4. The engine as right's Calc and then Assign leave it, and the write.
+  // 3. The engine as right's Calc and then Assign leave it, and the write.
   fIsAssign = true;
   fAssignOperation = operation;
   parser->RunState.CurrentExpression = this;
@@ -145,11 +120,14 @@ static bool isFastOperator(const TExItem& item)
 void TScriptExpression::classifyShape()
 {
   fShape = TCalcShape::Generic;
+  fLocalForm = TLocalForm();
   fAllLocal = false;
   fLocalsOf = nullptr;
   fLocalsEnd = 0;
-  for (TExItem& item : fItems)
+  for (TExItem& item : fItems) {
     item.FusedBinary = false;
+    item.TempArithmetic = item.ItemType == TExItemType::xtOperation && item.Operation <= eoMul && isFastOperator(item);
+  }
   if (fMalformed)
     return;
   const auto isOperand = [](const TExItem& item) {
@@ -180,10 +158,26 @@ void TScriptExpression::classifyShape()
   classifyLocals();
 }
 
+namespace {
+
+// A member item reading the Length of the value below it, as "t.Length" makes it.
+bool isLengthMember(const TExItem& item)
+{
+  return item.ItemType == TExItemType::xtFunction && item.FuncType != TFuncType::ftFunction && !item.ScriptClass
+         && item.ParamCount == 0 && item.MethodName.compare(u"length", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 void TScriptExpression::classifyLocals()
 {
-  if (fShape == TCalcShape::Generic)
+  fLocalForm = TLocalForm();
+  if (fMalformed)
     return;
+  // An expression of no shape has a form only through a Length operand.
+  if (fShape == TCalcShape::Generic && std::none_of(fItems.begin(), fItems.end(), isLengthMember))
+    return;
+  // 1. Every variable item a local of one routine.
   TScriptFunc* func = nullptr;
   quint32 end = 0;
   for (const TExItem& item : fItems) {
@@ -194,18 +188,74 @@ void TScriptExpression::classifyLocals()
     func = item.LocalFunc;
     end = std::max(end, quint32(item.LocalIndex) + 1);
   }
+
+  // 2. The local form: each operand (a literal, a local, a local's Length) as 'o', each
+  //    operator of the shortcut as 'p', in the items' order.
+  TLocalForm form;
+  TLocalForm::TOperand* operands[] = {&form.A, &form.B, &form.C};
+  TExOperation operations[2] = {eoNone, eoNone};
+  qsizetype operationCount = 0;
+  // At most three operands and two operators; a longer list has no form.
+  constexpr size_t kMaxSequence = 5;
+  char letters[kMaxSequence] = {};
+  size_t length = 0;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TExItem& item = fItems[i];
+    if (length == kMaxSequence)
+      return;
+    if (item.ItemType == TExItemType::xtOperation && isFastOperator(item) && operationCount < 2) {
+      operations[operationCount++] = item.Operation;
+      letters[length++] = 'p';
+      continue;
+    }
+    if ((item.ItemType != TExItemType::xtInteger && item.ItemType != TExItemType::xtVar) || form.Count == 3)
+      return;
+    TLocalForm::TOperand& operand = *operands[form.Count++];
+    letters[length++] = 'o';
+    if (item.ItemType == TExItemType::xtInteger) {
+      operand.Constant = item.IntValue;
+      continue;
+    }
+    operand.Index = item.LocalIndex;
+    if (i + 1 < fItems.size() && isLengthMember(fItems[i + 1])) {
+      operand.Length = true;
+      form.HasLength = true;
+      ++i;
+    }
+  }
+  // 3. The sequences the shortcuts take (those of classifyShape): "o", "oop", and the Nested
+  //    "oopop" and "ooopp" with an arithmetic inner operator. Without a Length operand an
+  //    expression of another shape keeps the item loop.
+  const std::string_view sequence(letters, length);
+  if (sequence == "oopop" || sequence == "ooopp") {
+    form.InnerFirst = sequence == "oopop";
+    form.Inner = operations[0];
+    if (form.Inner >= eoEq)
+      return;
+  } else if (sequence != "o" && sequence != "oop") {
+    return;
+  }
+  if (form.Count > 1)
+    form.Outer = operations[operationCount - 1];
+  if (fShape == TCalcShape::Generic && !form.HasLength)
+    return;
   fAllLocal = true;
   fLocalsOf = func;
   fLocalsEnd = end;
+  fLocalForm = form;
+}
+
+bool TScriptExpression::localLengthServed() const
+{
+  return fParser && !fParser->Events.OnGetVar && helperFor(fParser, varUString);
 }
 
 void TScriptExpression::BindLocalAssign(const TScriptExpression& right)
 {
   fAssignLocalsOf = nullptr;
   fAssignLocalsEnd = 0;
-  if (fShape != TCalcShape::Variable || !fAllLocal || !fLocalsOf || !right.fAllLocal
-      || right.fShape == TCalcShape::Generic || right.fParser != fParser
-      || (right.fLocalsOf && right.fLocalsOf != fLocalsOf))
+  if (fShape != TCalcShape::Variable || !fAllLocal || !fLocalsOf || !right.fAllLocal || right.fLocalForm.Count == 0
+      || right.fParser != fParser || (right.fLocalsOf && right.fLocalsOf != fLocalsOf))
     return;
   fAssignLocalsOf = fLocalsOf;
   fAssignLocalsEnd = std::max(fLocalsEnd, right.fLocalsEnd);

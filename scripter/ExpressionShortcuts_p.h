@@ -61,6 +61,24 @@ shortcutOperands(TRead&& read, const TExItem& a, const TExItem& b, TExOperation 
   }
 }
 
+// An arithmetic item with TempArithmetic over the two slots below the fill: when they hold
+// temporaries of integers, the lower one gets op's result, as the operator's procedure gives
+// it, and the fill drops by one; false, nothing changed, otherwise.
+[[gnu::always_inline]] inline bool temporaryIntegers(TEvalContext& ctx, TExOperation op)
+{
+  const qint32 top = ctx.RunStackCount - 1;
+  if (top < 1)
+    return false;
+  TExVariable* left = ctx.RunStack[size_t(top) - 1];
+  const TExVariable* right = ctx.RunStack[size_t(top)];
+  if (left != ctx.TempStack[size_t(top) - 1].get() || left->IsRecord || !right->IsTemp()
+      || left->FValue.type() != varInteger || right->FValue.type() != varInteger)
+    return false;
+  left->FValue.setRawInt(integerResult(op, qint32(left->FValue.rawInt()), qint32(right->FValue.rawInt())));
+  ctx.RunStackCount = top;
+  return true;
+}
+
 // The binary shortcut's result: the integer operators' results and the comparisons of two
 // integers, as the operators give them. ORDER: the comparisons follow the integer operators
 // in TExOperation.
@@ -96,33 +114,60 @@ template <typename TRead>
   return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
 }
 
-// An operand item of a shortcut over a frame's cells (all its variables locals of the frame's
-// routine): a literal, or a cell holding an integer. Frame cells run no hook.
-struct TLocalRead {
-  TExVariable* const* cells;
-  [[gnu::always_inline]] bool operator()(const TExItem& item, qint32& value) const
-  {
-    if (item.ItemType == TExItemType::xtInteger) {
-      value = item.IntValue;
-      return true;
-    }
-    const TVariant& held = cells[size_t(item.LocalIndex)]->FValue;
-    if (held.type() != varInteger)
-      return false;
-    value = qint32(held.rawInt());
+// An operand of a local form: its literal, the frame cell holding an integer, or the length
+// of the Unicode or wide text the cell holds (localLengthServed checked). Frame cells run no
+// hook. WithLength: the form has a Length operand (the test is left out of the others).
+template <bool WithLength>
+[[gnu::always_inline]] inline bool
+localOperand(TExVariable* const* cells, const TScriptExpression::TLocalForm::TOperand& operand, qint32& value)
+{
+  if (operand.Index < 0) {
+    value = operand.Constant;
     return true;
   }
-};
+  const TVariant& held = cells[size_t(operand.Index)]->FValue;
+  if (WithLength && operand.Length) {
+    if (held.type() != varUString && held.type() != varOleStr)
+      return false;
+    value = qint32(held.rawStr().size());
+    return true;
+  }
+  if (held.type() != varInteger)
+    return false;
+  value = qint32(held.rawInt());
+  return true;
+}
+
+// Whether an integer operation op of left and right is one the shortcuts give as the operator
+// does (div and mod: see plainQuotient).
+[[gnu::always_inline]] inline bool plainOperation(TExOperation op, qint32 left, qint32 right)
+{
+  return (op != eoDivInt && op != eoMod) || plainQuotient(left, right);
+}
 
 // The checkpoint gate every evaluation passes: one test of the debugger mode and one of the
 // unit's breakpoint count, so that a run without a debugger pays nothing more.
+// gateQuiet: the gate's test, true when it lets the evaluation pass without the checkpoint.
+[[gnu::always_inline]] inline bool gateQuiet(const THtScriptParser* parser, const THtScriptUnit* unit)
+{
+  return parser->DebuggerMode() == THtScriptDebuggerMode::sdmNone && (!unit || unit->BreakpointCount() == 0);
+}
 [[gnu::always_inline]] inline void debugGate(THtScriptParser* parser, const THtScriptUnit* unit)
 {
-  if (parser->DebuggerMode() != THtScriptDebuggerMode::sdmNone || (unit && unit->BreakpointCount() != 0)) [[unlikely]]
+  if (!gateQuiet(parser, unit)) [[unlikely]]
     parser->DebugCheckpoint();
 }
 
 } // namespace exprstack
+
+// Forced inline into its one caller, the condition's shortcut.
+[[gnu::always_inline]] inline TExVariable* const* TScriptExpression::localCells(const TEvalContext& ctx) const
+{
+  const TScriptFrame* frame = ctx.Top;
+  if (!frame || !fLocalsOf || frame->Func != fLocalsOf || fLocalsEnd > frame->CellCount)
+    return nullptr;
+  return frame->CellPointers.data();
+}
 
 // Forced inline into its callers, the shortcuts of Calc, CalcCondition and the assignment.
 [[gnu::always_inline]] inline bool
@@ -132,25 +177,105 @@ TScriptExpression::fastOperation(const TEvalContext& ctx, TExOperation& op, qint
   return exprstack::shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right);
 }
 
-// Forced inline into its one caller, the assignment's shortcut.
+namespace exprstack {
+
+// The outer operation of a local form and its two integer operands (see localOperands).
+template <bool WithLength>
+[[gnu::always_inline]] inline bool formOperands(
+    TExVariable* const* cells, const TScriptExpression::TLocalForm& form, TExOperation& op, qint32& left, qint32& right)
+{
+  op = form.Outer;
+  if (form.Count == 2)
+    return localOperand<WithLength>(cells, form.A, left) && localOperand<WithLength>(cells, form.B, right)
+           && plainOperation(op, left, right);
+  qint32 a = 0;
+  qint32 b = 0;
+  qint32 c = 0;
+  if (form.Count != 3 || !localOperand<WithLength>(cells, form.A, a) || !localOperand<WithLength>(cells, form.B, b)
+      || !localOperand<WithLength>(cells, form.C, c))
+    return false;
+  if (form.InnerFirst) {
+    if (!plainOperation(form.Inner, a, b))
+      return false;
+    left = integerResult(form.Inner, a, b);
+    right = c;
+  } else {
+    if (!plainOperation(form.Inner, b, c))
+      return false;
+    left = a;
+    right = integerResult(form.Inner, b, c);
+  }
+  return plainOperation(op, left, right);
+}
+
+} // namespace exprstack
+
+// Forced inline into its callers, the frame shortcuts of the assignment and the condition.
+[[gnu::always_inline]] inline bool
+TScriptExpression::localOperands(TExVariable* const* cells, TExOperation& op, qint32& left, qint32& right) const
+{
+  if (fLocalForm.HasLength) [[unlikely]]
+    return localLengthServed() && exprstack::formOperands<true>(cells, fLocalForm, op, left, right);
+  return exprstack::formOperands<false>(cells, fLocalForm, op, left, right);
+}
+
 [[gnu::always_inline]] inline bool TScriptExpression::localInteger(TExVariable* const* cells, qint32& value) const
 {
-  const exprstack::TLocalRead read{cells};
-  switch (fShape) {
-  case TCalcShape::Constant: value = fItems.front().IntValue; return true;
-  case TCalcShape::Variable: return read(fItems.front(), value);
-  case TCalcShape::Binary:
-  case TCalcShape::Nested: {
-    TExOperation op = eoNone;
-    qint32 left = 0;
-    qint32 right = 0;
-    if (fItems.back().Operation >= eoEq
-        || !exprstack::shapeOperands(read, fItems, fShape == TCalcShape::Binary, op, left, right))
-      return false;
-    value = exprstack::integerResult(op, left, right);
-    return true;
+  if (fLocalForm.Count == 1) {
+    if (fLocalForm.HasLength) [[unlikely]]
+      return localLengthServed() && exprstack::localOperand<true>(cells, fLocalForm.A, value);
+    return exprstack::localOperand<false>(cells, fLocalForm.A, value);
   }
-  case TCalcShape::Generic: break;
-  }
-  return false;
+  TExOperation op = eoNone;
+  qint32 left = 0;
+  qint32 right = 0;
+  if (fLocalForm.Outer >= eoEq || !localOperands(cells, op, left, right))
+    return false;
+  value = exprstack::integerResult(op, left, right);
+  return true;
+}
+
+// Forced inline: the assignment statement's and the loop's shortcuts.
+[[gnu::always_inline]] inline TExVariable* const* TScriptExpression::AssignLocalCells(const TEvalContext& ctx) const
+{
+  const TScriptFrame* frame = ctx.Top;
+  if (!fAssignLocalsOf || !frame || frame->Func != fAssignLocalsOf || fAssignLocalsEnd > frame->CellCount)
+    return nullptr;
+  return frame->CellPointers.data();
+}
+
+[[gnu::always_inline]] inline bool TScriptExpression::AssignLocalValue(TExVariable* const* cells,
+                                                                       TScriptExpression& right,
+                                                                       TExVariable*& target,
+                                                                       qint32& value) const
+{
+  target = cells[size_t(fLocalForm.A.Index)];
+  return target->TakesIntegerInPlace() && right.localInteger(cells, value);
+}
+
+// The assignment "this := right" of an integer over the running frame's cells, when Bind
+// LocalAssign found both sides to name only locals of one routine: the value goes straight
+// into the target's cell, and the engine is left as right's Calc and this Assign leave it.
+// False, with nothing read, run or written, when the frame is another routine's, the run is
+// halted, the target does not take an integer in place or the right side gives none.
+// Forced inline into the assignment statement, and the loop's body.
+[[gnu::always_inline]] inline bool TScriptExpression::AssignLocal(TScriptExpression& right, TExOperation operation)
+{
+  if (!fAssignLocalsOf || operation != eoNone)
+    return false;
+  TExVariable* const* cells = AssignLocalCells(evalContext());
+  THtScriptParser* parser = fParser;
+  TExVariable* target = nullptr;
+  qint32 integer = 0;
+  if (!cells || parser->Halted() || !AssignLocalValue(cells, right, target, integer))
+    return false;
+  fIsAssign = true;
+  fAssignOperation = operation;
+  parser->RunState.CurrentExpression = this;
+  exprstack::debugGate(parser, ScriptUnit);
+  if (parser->Halted())
+    return true; // as Assign leaves a halted target: nothing written
+  parser->SetLastExecuted(ScriptPos);
+  target->FValue.setRawInt(integer); // a frame cell runs no write hook
+  return true;
 }

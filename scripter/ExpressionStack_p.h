@@ -123,6 +123,11 @@ inline TExVariable* variableCell(const TExItem& item)
   return variableCell(evalContext(), item);
 }
 
+// The helper class of a simple value's kind, when one is registered: the global engine's
+// own helper (no name lookup on this path, which every member of a simple value takes), else
+// a class of the helper's name registered on this engine (MemberDispatch.cpp).
+TScriptClass* helperFor(const THtScriptParser* engine, TVarType type);
+
 // Clears the slots from the fill down to from and sets the fill to from. Raising the fill
 // this way (a call with no argument) leaves the new slot to be filled by newTemp.
 VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)

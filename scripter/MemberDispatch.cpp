@@ -62,10 +62,9 @@ void followReceiverClass(TExItem& item, const TObject* object)
   }
 }
 
-// The helper class of a simple value's kind, when one is registered: the global engine's
-// own helper (no name lookup on this path, which every member of a simple value takes), else
-// a class of the helper's name registered on this engine.
-TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
+} // namespace
+
+TScriptClass* exprstack::helperFor(const THtScriptParser* engine, TVarType type)
 {
   const THtScriptGlobal* global = engine->ScriptGlobal();
   if (!global)
@@ -90,6 +89,8 @@ TScriptClass* helperFor(const THtScriptParser* engine, TVarType type)
   TScriptClass* helper = engine->FindClass(QString::fromUtf16(name));
   return helper && helper->IsOrdinalHelper ? helper : nullptr;
 }
+
+namespace {
 
 // Puts a member's value into slot; a record wrapper made for it is owned by the slot's cell.
 void placeResult(TEvalContext& ctx, qint32 slot, TVariant&& res)

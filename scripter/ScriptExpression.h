@@ -139,6 +139,9 @@ struct TExItem {
   // Set by Compile on an operand followed by another operand and an integer operator the
   // evaluator serves in one step (see classifyShape).
   bool FusedBinary = false;
+  // Set by Compile on "+", "-" or "*" bound to its Fast procedure: two temporaries holding
+  // integers below it are added, subtracted or multiplied in the item loop itself.
+  bool TempArithmetic = false;
   qint32 ParamCount = 0;
   qint32 ContextType = 0;
   TScriptClass* ContextClass = nullptr;
@@ -163,6 +166,29 @@ class TScriptExpression : public TObject {
   enum class TCalcShape : quint8 { Generic, Constant, Variable, Binary, Nested };
 
 public:
+  // A shape other than Generic whose variables are all locals of one routine, as operand
+  // slots of that routine's frame (classifyLocals): the frame shortcuts evaluate it from
+  // these few fields instead of walking the items. An operand may also be the Length member
+  // of a local ("s + t.Length"), which makes a form of an otherwise Generic expression.
+  // Public for the shortcuts' helpers only.
+  struct TLocalForm {
+    // An integer literal (Index < 0), the frame cell at Index, or with Length the length of
+    // the text that cell holds.
+    struct TOperand {
+      qint32 Index = -1;
+      qint32 Constant = 0;
+      bool Length = false;
+    };
+    TOperand A, B, C;
+    // Operands: 0 when there is no form, 1 for A alone, 2 for "A Outer B", 3 for a Nested
+    // shape, "(A Inner B) Outer C" when InnerFirst, else "A Outer (B Inner C)".
+    quint8 Count = 0;
+    bool InnerFirst = false;
+    bool HasLength = false; // an operand is a Length member
+    TExOperation Inner = eoNone;
+    TExOperation Outer = eoNone;
+  };
+
   explicit TScriptExpression(THtScriptParser* parser = nullptr);
   TScriptExpression(const TScriptExpression&) = delete;
   TScriptExpression& operator=(const TScriptExpression&) = delete;
@@ -198,6 +224,21 @@ public:
       return false;
     return assignFromShortcut(right, operation);
   }
+
+  // The assignment statement "this := right" of an integer over the running frame's cells
+  // (BindLocalAssign found both sides naming only locals of one routine); false, with nothing
+  // read, run or written, otherwise. Defined in ExpressionShortcuts_p.h, for the statement.
+  bool AssignLocal(TScriptExpression& right, TExOperation operation);
+  // AssignLocal's two steps, for a loop that repeats it: the frame cells it works on (the
+  // running frame when it is the routine's whose locals both sides name and holds them all;
+  // nullptr otherwise, also for any other assignment), and the target cell with the integer
+  // it would get, read from those cells (false, nothing read, when the target does not take an
+  // integer in place or right gives none). Both read only; the caller makes the write and the
+  // engine's state as AssignLocal makes them.
+  TExVariable* const* AssignLocalCells(const TEvalContext& ctx) const;
+  // Whether BindLocalAssign found the two sides AssignLocal takes.
+  bool BoundLocalAssign() const noexcept { return fAssignLocalsOf != nullptr; }
+  bool AssignLocalValue(TExVariable* const* cells, TScriptExpression& right, TExVariable*& target, qint32& value) const;
 
   // The assignment statement "this := this + piece" of a text variable, with the piece
   // appended to the cell's own text in place (BindAppend found the form): building a text of
@@ -336,12 +377,18 @@ private:
   bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
   bool appendFromShortcut(TScriptExpression& right);
   bool fastValue(const TEvalContext& ctx, TVariant& value) const;
-  // Records whether every variable item names a cell of one routine's frame (classifyShape).
+  // Records whether every variable item names a cell of one routine's frame, and its local
+  // form (classifyShape).
   void classifyLocals();
-  // The integer a Constant, Variable, Binary or Nested shape of integer operators gives,
-  // read from cells, the running frame of fLocalsOf: false when an operand is no integer or
-  // the operation is one plainQuotient does not take (nothing read or run then).
+  // The outer operation of the local form and its two integer operands read from cells, the
+  // running frame of fLocalsOf (a Nested form's inner operation done): false when an operand
+  // is no integer or an operation is one plainQuotient does not take (nothing run then).
+  bool localOperands(TExVariable* const* cells, TExOperation& op, qint32& left, qint32& right) const;
+  // The integer the local form of integer operators gives, read from cells as above.
   bool localInteger(TExVariable* const* cells, qint32& value) const;
+  // Whether a Length operand of the local form is the text's length as the member call
+  // gives it: no engine read hook, and the global engine's string helper serves the member.
+  bool localLengthServed() const;
   // The frame cells of the running activation when it is fLocalsOf's and holds every cell
   // the items name; nullptr otherwise.
   TExVariable* const* localCells(const TEvalContext& ctx) const;
@@ -352,6 +399,7 @@ private:
   [[noreturn]] void notInitialized(TEvalContext& ctx, const TExVariable& cell);
   [[noreturn]] static void noParser();
   void calcItems(qint32 count);
+  void callScript(TEvalContext& ctx, TScriptFunc* func, qint32 paramCount);
   void calcAssignment();
   void failed(qint32 base);
   // The live cell of a name: a local of the running activation, else the global; nullptr.
@@ -391,6 +439,7 @@ private:
   bool fAllLocal = false;
   TScriptFunc* fLocalsOf = nullptr;
   quint32 fLocalsEnd = 0;
+  TLocalForm fLocalForm; // Count 0 unless fAllLocal
   // The routine whose frame holds every cell this target and its right side name, and one
   // past the highest of them (BindLocalAssign); nullptr: no such routine.
   TScriptFunc* fAssignLocalsOf = nullptr;

@@ -80,8 +80,17 @@ private:
   // Runs the body once; false when the loop ends (a result that is neither
   // normal nor continue, kept in result, or the halt flag).
   bool runBody(TScriptExitResult& result, TEvalContext& context);
+  // Iterations of a counting loop upward whose body is one integer assignment over the
+  // running frame's cells, while nothing asks anything of the run: each does what runBody and
+  // the counter's step would, without the statement's layers. Stops before an iteration that
+  // needs the general way (the step limit in use, the breaker or the debugger's gate asking, a
+  // value the shortcut does not take), nothing of it done, and gives the iterations left.
+  qint64 runLocalIterations(qint64 left, TExVariable* counter, TEvalContext& context);
   // The loop variable's name token, for its errors.
   QString fVarName;
+  // Loop when it is one assignment the frame shortcut takes (Compile): runBody tries the
+  // shortcut inline.
+  TAssignStatement* fAssignBody = nullptr;
 };
 
 class TWhileStatement : public TScriptStatement {

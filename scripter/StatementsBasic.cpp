@@ -3,6 +3,7 @@
 
 #include "core/VariantConvert.h"
 #include "scripter/BranchParse_p.h"
+#include "scripter/ExpressionShortcuts_p.h"
 #include "scripter/ParserTokens_p.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptTokenizer.h"
@@ -30,7 +31,10 @@ void TAssignStatement::Parse()
 TScriptExitResult TAssignStatement::Run()
 {
   if (Right) {
-    if (!Left->AssignFrom(*Right, Operation) && !Left->AppendFrom(*Right, Operation))
+    // The append first: its test is the cheapest, and a text built in a loop passes here
+    // on every piece.
+    if (!Left->AppendFrom(*Right, Operation) && !Left->AssignLocal(*Right, Operation)
+        && !Left->AssignFrom(*Right, Operation))
       Left->Assign(Right->Calc(), Operation);
   } else
     (void)Left->Calc();

@@ -6,6 +6,7 @@
 
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
+#include "scripter/ExpressionShortcuts_p.h"
 #include "scripter/ParserTokens_p.h"
 #include "scripter/RunBreaker.h"
 #include "scripter/ScriptEnumerator.h"
@@ -141,10 +142,52 @@ static bool iterationAllowed(THtScriptParser* parser, TEvalContext& context)
   result = TScriptExitResult::erNormal;
   if (!iterationAllowed(fParser, context))
     return false;
-  result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
+  // A body of one assignment over the frame's integers takes its shortcut here, without the
+  // statement's virtual call; anything else runs the statement.
+  if (fAssignBody && fAssignBody->Left->AssignLocal(*fAssignBody->Right, fAssignBody->Operation))
+    result = TScriptExitResult::erNormal;
+  else
+    result = Loop ? Loop->Run() : TScriptExitResult::erNormal;
   if (result != TScriptExitResult::erNormal && result != TScriptExitResult::erContinue)
     return false;
   return !fParser->Halted();
+}
+
+// The counter's step after an iteration: an integer in place.
+[[gnu::always_inline]] static inline void stepCounter(TExVariable* counter)
+{
+  if (counter->FValue.type() == varInteger)
+    counter->FValue.setRawInt(qint32(quint32(counter->FValue.rawInt()) + 1u));
+  else
+    counter->FValue = TVariant(qint32(quint32(varToInteger(counter->FValue)) + 1u));
+}
+
+qint64 TForStatement::runLocalIterations(qint64 left, TExVariable* counter, TEvalContext& context)
+{
+  if (!fAssignBody || fAssignBody->Operation != eoNone)
+    return left;
+  TScriptExpression& target = *fAssignBody->Left;
+  TScriptExpression& right = *fAssignBody->Right;
+  // The body names no routine, so the running frame stays the same through the iterations.
+  TExVariable* const* cells = target.AssignLocalCells(context);
+  if (!cells)
+    return left;
+  THtScriptParser* parser = fParser;
+  for (; left > 0; --left) {
+    // runBody's tests, each passing without an effect (no step limit in use, a quiet breaker,
+    // a quiet debugger gate); the statement's write as AssignLocal makes it; the step.
+    if (context.StepLimit >= 0 || !parser->Breaker().Quiet() || !exprstack::gateQuiet(parser, target.ScriptUnit))
+      break;
+    TExVariable* cell = nullptr;
+    qint32 value = 0;
+    if (!target.AssignLocalValue(cells, right, cell, value))
+      break;
+    parser->RunState.CurrentExpression = &target;
+    parser->SetLastExecuted(target.ScriptPos);
+    cell->FValue.setRawInt(value); // a frame cell runs no write hook
+    stepCounter(counter);
+  }
+  return left;
 }
 
 TScriptExitResult TForStatement::Run()
@@ -172,14 +215,10 @@ TScriptExitResult TForStatement::runCounting()
     // The counter lives in the variable: a body that changes it moves the next
     // values, not the number of iterations; after the last one it holds end + 1.
     variable->FValue = TVariant(from);
-    for (qint64 left = qint64(to) - from + 1; left > 0; --left) {
+    for (qint64 left = runLocalIterations(qint64(to) - from + 1, variable, context); left > 0; --left) {
       if (!runBody(result, context))
         break;
-      // An integer counter is stepped in place.
-      if (variable->FValue.type() == varInteger)
-        variable->FValue.setRawInt(qint32(quint32(variable->FValue.rawInt()) + 1u));
-      else
-        variable->FValue = TVariant(qint32(quint32(varToInteger(variable->FValue)) + 1u));
+      stepCounter(variable);
     }
   } else {
     if (from < to)
@@ -247,6 +286,12 @@ void TForStatement::Compile()
     ToValue->Compile();
   if (Loop)
     Loop->Compile();
+  fAssignBody = nullptr;
+  if (Loop && Loop->SType == TScriptStatementType::stAssign) {
+    auto* assign = static_cast<TAssignStatement*>(Loop.get());
+    if (assign->Right && assign->Operation == eoNone && assign->Left->BoundLocalAssign())
+      fAssignBody = assign;
+  }
 }
 
 void TWhileStatement::Parse()
