@@ -83,7 +83,7 @@ public:
   TInterfaceWorkingMode IWM() const { return fIWM; }
   void SetIWM(TInterfaceWorkingMode aValue) { fIWM = aValue; }
   const QString& scriptName() const { return fScriptName; }
-  void SetscriptName(const QString& aValue);
+  virtual void SetscriptName(const QString& aValue);
   quint32 Launches() const { return fLaunches; }
   const QString& StartName() const { return fStart; }
   const QString& Error() const { return fError; }
