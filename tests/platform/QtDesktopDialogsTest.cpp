@@ -1,5 +1,6 @@
 // The Qt clipboard and message boxes under the offscreen platform: the text reaches the
-// clipboard, and a message box shows its text and icon and returns once its OK is pressed.
+// clipboard, a message box shows its text and icon and returns once its OK is pressed, and a
+// box that asks answers with the button pressed.
 #include "platform/qt/QtDesktopDialogs.h"
 
 #include <QApplication>
