@@ -13,6 +13,14 @@
 
 namespace screen_test {
 
+// askBox(): the calling script's screen asks a yes/no question answered to the script's
+// routine "answer".
+inline void magicAskBox(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant&)
+{
+  auto& screen = dynamic_cast<TGuiInterf&>(selfOf(engine));
+  screen.showMessageYesNo(u"sure?"_s, engine->FindProc(u"answer"_s));
+}
+
 // A script-built screen whose flags and steps a test reaches.
 class TTestGuiScreen : public TGuiInterf {
 public:
@@ -45,6 +53,7 @@ protected:
     aParser.Publish(u"self"_s, this, u"TGuiInterf"_s);
     if (screen_fakes::engineSetup())
       screen_fakes::engineSetup()(aParser);
+    aParser.Engine().RegisterMagicFunc(u"askbox"_s, magicAskBox, 0, u"procedure askBox()"_s);
   }
 };
 

@@ -311,6 +311,21 @@ TEST_F(GuiInterfWindowTest, QuestionBoxesHandTheirAnswerToTheScript)
   }
 }
 
+TEST_F(GuiInterfWindowTest, TheCallingScriptsLockIsLetGoWhileABoxIsOpen)
+{
+  TTestGuiScreen* s = runScreen(u"procedure answer(r: integer); begin print('answer ' + IntToStr(r)); end;\n"
+                                u"procedure ask(); begin askBox(); end;"_s);
+  THtScriptParser& engine = s->Scripter()->Engine();
+  int heldWhileOpen = -1;
+  dialogs().setWhileOpen([&engine, &heldWhileOpen] { heldWhileOpen = engine.Lock().HeldByMe(); });
+  dialogs().setAnswers({TMessageAnswer::Yes});
+  trace().clear();
+  s->Call(u"ask"_s, TVariantDynArray());
+  dialogs().setWhileOpen({});
+  EXPECT_EQ(heldWhileOpen, 0);
+  EXPECT_EQ(trace(), QStringList{u"answer 1"_s});
+}
+
 TEST_F(GuiInterfWindowTest, InformationAndErrorBoxesAreModalOverTheWindowOrGlobalWithoutOne)
 {
   TTestGuiScreen* s = guiScreen();
