@@ -33,6 +33,8 @@ public:
   using TGuiInterf::fReplaced;
   using TGuiInterf::fRestartPending;
   using TGuiInterf::fScriptFromCache;
+  using TGuiInterf::fUserID;
+  using TGuiInterf::fWindowPrepared;
   using TGuiInterf::fWindowShown;
   using TGuiInterf::languageItemWanted;
   using TGuiInterf::ProcessState;

@@ -143,6 +143,62 @@ TEST_F(GuiInterfStateTest, APendingRestartOfAnUnshownWindowGoesBackToTheDownload
   EXPECT_FALSE(s->RestartPending());
 }
 
+// --- The download step ---
+
+struct TDownloadedRow {
+  const char* Name;
+  bool WindowPrepared = false;
+  bool WindowShown = false;
+  bool RestartPending = false;
+  quint32 UserId = 0;
+  S State = S::icsDone;
+  QStringList Trace{};
+  QStringList Boxes{};
+};
+
+TEST_F(GuiInterfStateTest, TheDownloadStepPreparesTheWindowOnceThenCompiles)
+{
+  const std::vector<TDownloadedRow> rows = {
+      {.Name = "first time: the window", .State = S::icsPrepareWindow},
+      {.Name = "prepared: the script", .WindowPrepared = true, .State = S::icsDone, .Trace = {u"ran"_s}},
+      {.Name = "failed sign-in",
+       .WindowPrepared = true,
+       .UserId = TGuiInterf::kFailedAuthUserId,
+       .State = S::icsDone,
+       .Boxes = {u"_app_error_authentication"_s}},
+      {.Name = "pending restart: the window again",
+       .WindowPrepared = true,
+       .RestartPending = true,
+       .State = S::icsDownloaded},
+      {.Name = "window shown: nothing", .WindowPrepared = true, .WindowShown = true, .State = S::icsDownloaded},
+  };
+  for (const TDownloadedRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    trace().clear();
+    const size_t boxes = dialogs().messages().size();
+    TTestGuiScreen* s = guiScreen();
+    putText(*s, u"test.pas"_s, u"print('ran');"_s);
+    s->SetscriptName(u"test"_s);
+    s->fWindowPrepared = row.WindowPrepared;
+    s->fWindowShown = row.WindowShown;
+    s->fRestartPending = row.RestartPending;
+    s->fUserID = row.UserId;
+    s->setStateDirectly(S::icsDownloaded);
+    s->ProcessState();
+    drain();
+    EXPECT_EQ(s->ICS(), row.State);
+    EXPECT_TRUE(s->WindowPrepared());
+    EXPECT_EQ(s->WindowShown(), row.WindowShown || row.RestartPending);
+    EXPECT_EQ(trace(), row.Trace);
+    QStringList shown;
+    for (size_t i = boxes; i < dialogs().messages().size(); ++i)
+      shown.append(dialogs().messages()[i].Text);
+    EXPECT_EQ(shown, row.Boxes);
+    s->Free();
+    drain();
+  }
+}
+
 // --- Language-constants item ---
 
 struct TLanguageItemRow {
@@ -315,6 +371,36 @@ TEST_F(GuiInterfStateTest, APredecessorFreedMeanwhileIsOnlyForgotten)
   second->Free();
   EXPECT_FALSE(listed(kept));
   drain();
+}
+
+TEST_F(GuiInterfStateTest, ThePredecessorClosesOnceTheScriptRuns)
+{
+  TTestGuiScreen* old = guiScreen(u"dlgs_old"_s);
+  TTestGuiScreen* s = guiScreen();
+  s->SetPredecessor(old);
+  putText(*s, u"test.pas"_s, u"print('ran');"_s);
+  s->Start(u"test"_s, TVariantDynArray());
+  drain();
+  EXPECT_FALSE(listed(old));
+  EXPECT_EQ(s->Predecessor(), nullptr);
+}
+
+TEST_F(GuiInterfStateTest, TheMainScreenLeavingAScriptOtherThanItsOwnDropsTheUpdateOffer)
+{
+  for (const QString& name : {u"test"_s, u"main"_s}) {
+    SCOPED_TRACE(name.toStdString());
+    Updater.Exists = true;
+    Updater.version = u"9.0.0.0"_s;
+    TTestGuiScreen* s = guiScreen(u"mwnd_vynd"_s);
+    putText(*s, name + u".pas"_s, u"print('ran');"_s);
+    s->Start(name, TVariantDynArray());
+    drain();
+    ASSERT_NE(s->Scripter(), nullptr);
+    s->Free();
+    drain();
+    EXPECT_EQ(Updater.Exists, name == u"main"_s);
+  }
+  Updater = TUpdater();
 }
 
 TEST_F(GuiInterfStateTest, ClosingAScreenWhoseDownloadRunsCancelsTheDownloadInstead)

@@ -267,6 +267,19 @@ TEST_F(GuiInterfWindowTest, AShortCutReachesTheScriptWithItsTextAndATrueResultTa
   EXPECT_EQ(trace(), (QStringList{u"%1 Ctrl+S"_s.arg(kCtrlS), u"%1 Ctrl+T"_s.arg(kCtrlT)}));
 }
 
+TEST_F(GuiInterfWindowTest, ALeftClickOnTheStatusBarRunsItsFunctionWithPanelZero)
+{
+  TTestGuiScreen* s = runScreen(u"procedure clicked(panel: integer); begin print('panel ' + IntToStr(panel)); end;\n"
+                                u"self.statusBarOnClick := @clicked;"_s);
+  trace().clear();
+  s->StatusBarMouseDown(s, TMouseButton::mbRight, 0, 1, 1);
+  s->StatusBarMouseUp(s, TMouseButton::mbRight, 0, 1, 1);
+  EXPECT_TRUE(trace().isEmpty());
+  s->StatusBarMouseDown(s, TMouseButton::mbLeft, 0, 1, 1);
+  s->StatusBarMouseUp(s, TMouseButton::mbLeft, 0, 1, 1);
+  EXPECT_EQ(trace(), QStringList{u"panel 0"_s});
+}
+
 // --- Message boxes ---
 
 struct TBoxRow {
