@@ -41,6 +41,14 @@ public:
   using TGuiInterf::TGuiInterf;
   using TGuiInterf::TLanguageItemFacts;
 
+  // The build flag's changes, "+" up and "-" down.
+  QString BuildFlag;
+  void SetBuildingControls(bool aValue) override
+  {
+    BuildFlag += aValue ? u'+' : u'-';
+    TGuiInterf::SetBuildingControls(aValue);
+  }
+
   static const TClassInfo& ScriptClassInfo()
   {
     static const TFiledClass filed(

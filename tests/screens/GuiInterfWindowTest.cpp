@@ -2,6 +2,8 @@
 // "main.ini", the caption, the announcement history, focus and showing, the message boxes,
 // keep-screen-on, hot keys and shortcuts, and controls on the real screen.
 #include "appcore/OpenScreenList.h"
+#include "config/ConfigManager.h"
+#include "config/ConfigSection.h"
 #include "cross_controls/Button.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
@@ -201,6 +203,32 @@ TEST_F(GuiInterfWindowTest, ShowingADialogHidesTheMainScreensWindowButShowingThe
   EXPECT_TRUE(dialog->formIsVisible());
   EXPECT_FALSE(main->formIsVisible());
   EXPECT_EQ(TGuiInterf::countVisibleInterfaces(), 1);
+}
+
+TEST_F(GuiInterfWindowTest, ASettingsPanelBuildsOnTheRealScreenAndPutsItsItemsInItsMenu)
+{
+  TTestGuiScreen* s = guiScreen();
+  TConfigManager set(u"room"_s);
+  TConfigSection& info = *set.get(u"i__"_s);
+  info.addLocalParam(u"done"_s, TConfigParamType::cpBool, false, false);
+  info.addLocalParam(u"id"_s, TConfigParamType::cpInt, qint32(1), false);
+  info.addLocalParam(u"mode"_s, TConfigParamType::cpInt, qint32(1), false);
+  set.get(u"opts"_s)->addLocalParam(u"bots"_s, TConfigParamType::cpBool, false, true);
+  int closes = 0;
+  TObject* first = set.ShowPanel(s, {}, TConfigNotifyEvent([&closes](TObject*) { ++closes; }), false);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(s->BuildFlag, u"+-"_s);
+  EXPECT_FALSE(s->BuildingControls());
+  TMenuItemList* items = s->ScreenMenuItems();
+  ASSERT_GE(items->Count(), 1);
+  auto* close = dynamic_cast<TMenuItem*>(items->Item(0));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->Name(), u"close"_s);
+  EXPECT_EQ(close->ShortCut(), u"esc"_s);
+  // Clearing the screen frees the panel; the flag is down again after.
+  s->Clear();
+  EXPECT_EQ(s->Count(), 0);
+  EXPECT_FALSE(s->BuildingControls());
 }
 
 // --- Keep screen on, activation, hot keys, shortcuts ---
