@@ -9,6 +9,7 @@
 #include "cross_controls/MenuItemList.h"
 #include "media/AudioManager.h"
 #include "platform/GuiPlatform.h"
+#include "platform/headless/HeadlessForm.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/screens/GuiInterfFixture.h"
@@ -269,6 +270,18 @@ TEST_F(GuiInterfWindowTest, FormIsActiveNeedsTheApplicationAndTheActivatedWindow
   fPlatform->activate(true);
   s->ScreenForm()->FormDeactivate();
   EXPECT_FALSE(s->formIsActive());
+}
+
+TEST_F(GuiInterfWindowTest, TheApplicationsActivationReachesTheActiveWindow)
+{
+  TTestGuiScreen* s = runScreen(u"print('ran');"_s);
+  TMirvoForm& form = *s->ScreenForm();
+  static_cast<THeadlessForm&>(form.NativeForm()).activateByUser();
+  ASSERT_TRUE(form.Activated());
+  s->applicationDeactivated();
+  EXPECT_FALSE(form.Activated());
+  s->applicationActivated();
+  EXPECT_TRUE(form.Activated());
 }
 
 TEST_F(GuiInterfWindowTest, ActivationSwitchesTheSoundStoreAndTheDeactivatedFlag)
