@@ -83,7 +83,7 @@ public:
   TInterfaceWorkingMode IWM() const { return fIWM; }
   void SetIWM(TInterfaceWorkingMode aValue) { fIWM = aValue; }
   const QString& scriptName() const { return fScriptName; }
-  void SetscriptName(const QString& aValue);
+  virtual void SetscriptName(const QString& aValue);
   quint32 Launches() const { return fLaunches; }
   const QString& StartName() const { return fStart; }
   const QString& Error() const { return fError; }
@@ -238,6 +238,12 @@ protected:
   void fsScriptError(const QString& strClass, const QString& strMess);
   // Sets fInterfInitialized (the derived screens, once initialised).
   void SetInterfInitialized(bool aValue) { fInterfInitialized = aValue; }
+  // The state written directly: no step is posted (the derived screens' own state steps).
+  void setStateDirectly(TInterfaceCreationState aValue) { fICS = aValue; }
+  // The start parameters, replaced (the derived screens' PrepareParams).
+  void setParams(const TVariantDynArray& aParams) { fparams = aParams; }
+  // One more launch of the script (the derived screens' data events).
+  void countLaunch() { ++fLaunches; }
 
   QString fSource;
   TCustomLang* fLang = nullptr;

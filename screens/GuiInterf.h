@@ -1,0 +1,389 @@
+// TGuiInterf, the script-built screen: the screen base (CustomInterf.h) in a window, with its
+// own sound, image and text stores and language proxy, the window's size and orientation from
+// the screen's "main.ini", title and subtitle, the focus control, the screen's menus (the
+// announce menu, the language-constants item, the history item), message boxes, status-bar and
+// shortcut events, activation, and the way to the service. The main screen, the dialogs and
+// the room screens derive from it.
+//
+// Where the screen reads its script and content (the package cache, the content download, the
+// application update) it goes through the functions of GuiInterfCache.h. Its server requests
+// are in GuiInterfRequests.cpp, its script members in GuiInterfScripts.cpp.
+//
+// Main thread only.
+#pragma once
+
+#include "cross_controls/PanelScreen.h"
+#include "lang/LangScreen.h"
+#include "lang/NameValueList.h"
+#include "net/DownloaderThread.h" // THSH
+#include "screens/CustomInterf.h"
+
+#include <QStringList>
+
+#include <memory>
+
+template <typename C> class TClassBuilder;
+class TAudioManager;
+class TCustomMenu;
+class TCustomMenuItem;
+class TImageManager;
+class TLang;
+class TMenuItemList;
+class TScriptFunc;
+class TStringList;
+class TTextManager;
+class TUser;
+enum class TRequestStatus : quint8; // net/RequestQueue.h
+
+// The window's orientation (script property "orientation", by ordinal). ORDER MATTERS.
+enum class TInterfaceOrientationMode : quint8 { omUnknown, omPortrait, omLandscape };
+
+// The development loader of a screen (made by the development tools; none outside them).
+class TCustomDev {
+public:
+  virtual ~TCustomDev() = default;
+  // The loader's menu list; the screen detaches it when its menus are forgotten.
+  virtual void SetMenu(TMenuItemList* aMenu) = 0;
+};
+
+// A script function the screen runs with its own arguments (statusBarOnClick, onShortCut).
+class TScriptFuncSlot : public TScriptEventSlot {
+public:
+  // The function's result; Null when none is bound or its engine is gone, or it failed (the
+  // error goes to the engine's report).
+  TVariant operator()(const QList<TVariant>& aArgs) const;
+};
+
+class TGuiInterf : public TCustomInterf, public ILangScreen, public IPanelScreen {
+public:
+  // The user ID that marks a failed authentication.
+  static constexpr quint32 kFailedAuthUserId = 0xFFFFFFFFu;
+  // How many announcements the history keeps (the oldest go first).
+  static constexpr int kHistoryLimit = 10;
+  // The start names whose scripts work online: the main screen's own scripts.
+  static constexpr QStringView kMainScriptName = u"main";
+  static constexpr QStringView kFrozenScriptName = u"frozen";
+  static constexpr QStringView kUpdaterScriptName = u"updater";
+
+  // The screen in the window aForm (nullptr: none), as a panel of aOwner. The screen joins the
+  // open screens under its fullID.
+  TGuiInterf(TMirvoForm* aForm, TObject* aOwner, const QString& aName);
+  // The same as a panel in the native window aHost (the window's container, a test's host).
+  TGuiInterf(TMirvoForm* aForm, TNativeControl& aHost, const QString& aName);
+  ~TGuiInterf() override;
+
+  // The class as scripts see it (GuiInterfScripts.cpp), with the published members below.
+  static const TClassInfo& ScriptClassInfo();
+  // The published properties and events, added to the class's description.
+  static void AddPublishedMembers(TClassBuilder<TGuiInterf>& aBuilder);
+
+  // --- Virtual operations, in slot order ---
+  // Empty; development clients of rooms start here.
+  virtual void ClientDevelopmentStart() {}
+  // Hides the window (script "Hide()").
+  void Hide() override;
+  // A request to the service (GuiInterfRequests.cpp): aReq on the screen's path with the
+  // parameters' texts; aProc (nullptr: none) receives the reply object; true when queued.
+  virtual bool SendRequest(const QString& aReq, const TVariantDynArray& aParams, TScriptFunc* aProc, bool aReplyOnFail);
+  // The sound store off, its sounds freed, the deactivated flag set.
+  virtual void Deactivate();
+  // The deactivated flag cleared, the sound store on.
+  virtual void Activate();
+  // Rebuilds the window caption (script "titleUpdate()").
+  virtual void titleUpdate();
+  virtual void StatusBarMouseDown(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y);
+  virtual void StatusBarMouseUp(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y);
+  // Forgets the menu items the screen keeps (the menu owns them) and detaches the development
+  // loader's menu.
+  virtual void ResetMenus();
+  // The parameters' texts and the id suffix (see ParamsSuffix); with aKeep the parameters
+  // become the screen's start parameters.
+  virtual void
+  PrepareParams(QStringList& aTexts, QString& aSuffix, bool aKeep, const TVariantDynArray& aParams, int aCount);
+  // fUserID := the user's ID.
+  virtual void AssignUser(TUser& aUser);
+  // The completion of the screen's own package request.
+  virtual void RequestCompleted(TRequestStatus aStatus, const QString& aId, const QString& aReply);
+  // Marks the window prepared for the current package, then PrepareWindow.
+  virtual void PrepareWindowNow();
+  // The window's size and orientation from "main.ini".
+  virtual void PrepareWindow();
+  // The hidden announce menu.
+  virtual void CreateAnnounceMenu();
+  virtual QString GetuniqueID() const;
+  virtual QString GetCaption() const;
+  virtual void SetTitle(const QString& aValue);
+  virtual QString GetSubtitle() const;
+  virtual void SetSubtitle(const QString& aValue);
+  virtual void SetReplaced(bool aValue) { fReplaced = aValue; }
+
+  // --- Overrides of the screen base ---
+  void Close(bool aBeSureToClose) override;
+  using TCustomInterf::Restart;
+  void Restart(const TVariantDynArray& aParams) override;
+  void showMessage(const QString& aMsg) override;
+  void showMessageErr(const QString& aMsg) override;
+  void Clear() override;
+  void Realign() override;
+  void setFocus() override;
+  float GetWidth() const override;
+  float GetHeight() const override;
+  void SetscriptName(const QString& aValue) override;
+
+  // --- Message boxes with an answer for the script ---
+  // Question box with Yes and No: aProc gets 1 for Yes, 0 otherwise (the close button too).
+  void showMessageYesNo(const QString& aMsg, TScriptFunc* aProc);
+  // Question box with Yes, No and Cancel: aProc gets 1, 0, or -1 otherwise.
+  void showMessageYesNoCancel(const QString& aMsg, TScriptFunc* aProc);
+
+  // --- Window and state ---
+  TInterfaceOrientationMode Orientation() const { return fOrientation; }
+  // Fires onOrientation (script "orientationChanged()").
+  void orientationChanged();
+  bool keepScreenOn() const override { return fKeepScreenOn; }
+  // The script's setKeepScreenOn: a change tells the open screens' watcher.
+  void setKeepScreenOn(bool aValue);
+  bool Deactivated() const override { return fDeactivated; }
+  bool Replaced() const { return fReplaced; }
+  bool RestartPending() const { return fRestartPending; }
+  bool BeSureToClose() const { return fBeSureToClose; }
+  bool WindowPrepared() const { return fWindowPrepared; }
+  bool WindowShown() const { return fWindowShown; }
+  // True when the screen is replaced, has a pending restart or is destroyed.
+  bool isDestructible() const;
+  // The application is active and the window is visible and activated.
+  bool formIsActive() const;
+  // The screen has a window and it is visible.
+  bool formIsVisible() const;
+  // The screen's predecessor, closed once this screen's script runs; forgotten when freed.
+  void SetPredecessor(TCustomInterf* aValue) { fPredecessor.reset(aValue); }
+  TCustomInterf* Predecessor() const { return fPredecessor.get(); }
+  const QString& Login() const { return fLogin; }
+  void SetCancelRequestsOnDestroy(bool aValue) { fCancelRequestsOnDestroy = aValue; }
+  bool CancelRequestsOnDestroy() const { return fCancelRequestsOnDestroy; }
+
+  // --- Stores and language ---
+  TAudioManager& Audio() const { return *fAudio; }
+  TImageManager& Image() const { return *fImage; }
+  TTextManager& Text() const { return *fText; }
+  TTextManager* TextStore() const override { return fText.get(); }
+  QString LangGet(const QString& key) const override;
+  TNativeControl* ContainerWindow() const override;
+  const QStringList& MainIni() const { return fMainIni; }
+
+  // --- Game and room screens, the window, the tray window ---
+  void refreshExData(bool aResetChanged);
+  // Realign and the game-data panels' update, with the sound store off meanwhile.
+  void realignQuietly();
+  void startAnimation();
+  bool animationExists() const;
+  void addAnnouncementHistory(const QString& aText);
+  const QStringList& History() const { return fHistory; }
+  int HistoryIndex() const { return fHistoryIndex; }
+  void SetHistoryIndex(int aValue) { fHistoryIndex = aValue; }
+  TCustomMenuItem* HistoryItem() const { return fHistoryItem; }
+  void SetHistoryItem(TCustomMenuItem* aItem);
+  TCustomMenuItem* LanguageItem() const { return fLanguageItem; }
+  TMenuItemList* AnnounceMenu() const { return announceMenu; }
+  void SetAnnounceMenu(TMenuItemList* aValue) { announceMenu = aValue; }
+
+  // --- The screen's menu ---
+  // The menu's top list, made on first use (the window's menu bar, or the panel's popup
+  // without a window).
+  TObject* Menu() override;
+  TCustomMenu* ScreenMenu() const { return fMenu.get(); }
+  // Frees the menu with its items.
+  void FreeMenu();
+
+  // --- Focus ---
+  TCustomControl* FocusControl() const;
+  void SetFocusControl(TCustomControl* aControl);
+
+  // --- Flags read by the controls ---
+  bool BuildingControls() const { return fBuildingControls; }
+
+  // --- IControlScreen ---
+  bool InterfInitialized() const override { return GetinterfInitialized(); }
+  void setSoftFocusControl(TCustomControl* aControl) override;
+  void Announcement(const QString&, int, bool) override {}
+
+  // --- IFormScreen ---
+  bool DoShortCut(quint16 aShortCut) override;
+
+  // --- ICoreScreen ---
+  bool ApplyHotKey(quint16 aAtom) override;
+  void applicationActivated() override;
+  void applicationDeactivated() override;
+
+  // --- ILangScreen ---
+  QString screenId() const override { return Id(); }
+  TNameValueList& constants() override { return fConsts; }
+  bool isRoomScreen() const override;
+  QString controlName() const override { return Name; }
+  QString title() const override;
+
+  // --- IPanelScreen ---
+  void SetBuildingControls(bool aValue) override { fBuildingControls = aValue; }
+  TMenuItemList* ScreenMenuItems() override;
+  QString ScreenId() const override { return Id(); }
+  bool IsGameRoomScreen() const override;
+  bool HasDevelopmentLoader() const override { return fDev != nullptr; }
+  void SetConnectionEvents(TConfigNotifyEvent aOnOffline, TConfigNotifyEvent aOnOnline) override;
+  void RulesCommand() override {}
+
+  // --- Published fields ---
+  QString Data;
+  bool InterfCacheEnabled = true;
+  bool GetdataCacheEnabled() const { return fDataCacheEnabled; }
+  void SetdataCacheEnabled(bool aValue);
+  QString GetTitle() const;
+
+  // --- Published events ---
+  TNotifyEvent OnData;
+  TNotifyEvent onSaveCacheData;
+  TNotifyEvent OnInitialized;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnFailure;
+  TNotifyEvent onOffline;
+  TNotifyEvent onOnline;
+  TNotifyEvent onOrientation;
+  TNotifyEvent onShowKeyboard;
+  TNotifyEvent onHideKeyboard;
+  TNotifyEvent onCreateAnnounceMenu;
+  // Script functions: the clicked status-bar panel; a shortcut (value, text) that a true
+  // result consumes.
+  TScriptFuncSlot statusBarOnClick;
+  TScriptFuncSlot onShortCut;
+
+  // The connection events a settings panel bound (SetConnectionEvents); run with the others.
+  void fireOffline();
+  void fireOnline();
+
+  // The screen whose uniqueID is aId among the open screens; nullptr when none.
+  static TGuiInterf* FindInterfByUniqueID(const QString& aId);
+  // The suffix PrepareParams computes for the first aCount parameters (all when negative).
+  static QString ParamsSuffix(const TVariantDynArray& aParams, int aCount);
+  // The open screens whose window is visible.
+  static int countVisibleInterfaces();
+
+protected:
+  // --- Hooks of the screen base ---
+  void ClearCaches() override;
+  void ProcessState() override;
+  bool LoadSource(const QString& aScriptName, bool aReset) override;
+  void PrepareParser(TScriptEngine& aParser) override;
+  void InterfaceRun(bool aCompiled) override;
+  void RestartScript() override;
+  void DoShow() override;
+  void ShowWhenReady() override;
+  void DoInitialized() override;
+  void DestroyScript() override;
+  void ClearEvents() override;
+  bool GetUnitSource(const QString& aUnitName, QString& aSource) override;
+
+  // Server requests (GuiInterfRequests.cpp): from creation, the owner key's requests are
+  // cancelled and the key is live; at destruction the key's requests are cancelled (when
+  // fCancelRequestsOnDestroy) and the key released.
+  void beginRequests();
+  void endRequests();
+
+  // --- The package cache, the content and the update (GuiInterfCache.cpp) ---
+  // Writes the package cache (the script text and its hash).
+  void saveCache();
+  // Writes the data cache with aData.
+  void saveDataCache(const QString& aData);
+  // Deletes the screen's package and data cache files.
+  void deleteCacheFiles();
+  // The content step (icsInitialized): the content package is fetched and unpacked, then
+  // state icsDownloaded.
+  void loadContent();
+  // The update path of the main screen.
+  void startUpdater();
+  // Empties the application-update offer.
+  static void clearUpdater();
+  // Whether the update offer is newer than the program in its first two numbers.
+  static bool updateForced();
+
+  // The text store's text of that name as the package put it there (without the resource
+  // prefix); nullptr when the store has none.
+  TStringList* packageText(const QString& aName) const;
+
+  // The language constants of the text store's "lng", appended to fConsts.
+  void loadLangConstants();
+  // The language-constants item, when the screen may show it.
+  void addLanguageItem();
+  // Whether the language-constants item belongs on this screen now.
+  bool languageItemWanted() const;
+  // What decides it: the screen works online, the network thread's login, the shared
+  // account's login, init.offline, development.lang_overload, the first start parameter.
+  struct TLanguageItemFacts {
+    bool Online = false;
+    QString Login;
+    QString SharedLogin;
+    bool Offline = false;
+    bool LangOverload = false;
+    TVariant FirstParam;
+  };
+  static bool languageItemWanted(const TLanguageItemFacts& aFacts);
+  // The main screen opens the dialog aName with the parameters (the language-constants
+  // item's click); nothing on other screens.
+  virtual void openDialog(const QString& /*aName*/, const TVariantDynArray& /*aParams*/) {}
+  // The main screen among the open screens; nullptr when none.
+  static TGuiInterf* mainScreen();
+  // Fires OnData and counts the launch.
+  void fireData();
+
+  bool fWindowPrepared = false;
+  quint32 fUserID = 0;
+  QStringList fScriptLines;
+  QStringList fCacheText;
+  TNameValueList fConsts;
+  QString fContentHash = QStringLiteral("*");
+  QString fCacheFolder;
+  bool fDataChanged = false;
+  bool fReplaced = false;
+  bool fScriptFromCache = false;
+  bool fRestartPending = false;
+  bool fKeepScreenOn = false;
+  bool fStatusBarLeftDown = false;
+  QString fLogin;
+  bool fBeSureToClose = false;
+  TMenuItemList* announceMenu = nullptr;
+  TCustomMenuItem* fLanguageItem = nullptr;
+  TCustomMenuItem* fHistoryItem = nullptr;
+  std::unique_ptr<TAudioManager> fAudio;
+  std::unique_ptr<TImageManager> fImage;
+  QStringList fHistory;
+  int fHistoryIndex = -1;
+  THSH fContent;
+  std::unique_ptr<TCustomDev> fDev;
+  std::unique_ptr<TTextManager> fText;
+  QStringList fMainIni;
+  TInterfaceOrientationMode fOrientation = TInterfaceOrientationMode::omLandscape;
+  QString fContentDir;
+  QString fCacheHash;
+  QString fIDSuffix;
+  QString fLastData;
+  QString fTitle;
+  QString fSubtitle;
+  bool fRestarting = false;
+  bool fDataCachePending = false;
+  bool fCancelRequestsOnDestroy = true;
+  bool fDataCacheEnabled = true;
+  bool fWindowShown = false;
+  bool fFreshPackage = false;
+  bool fDeactivated = false;
+  TLiveRef<TCustomInterf> fPredecessor;
+  // Raised by the settings panels while they build their controls, and by Clear.
+  bool fBuildingControls = false;
+
+private:
+  void init(TMirvoForm* aForm);
+  // The step of icsDownloaded.
+  void downloadedStep();
+
+  std::unique_ptr<TLang> fOwnLang;
+  std::unique_ptr<TCustomMenu> fMenu;
+  TConfigNotifyEvent fPanelOffline;
+  TConfigNotifyEvent fPanelOnline;
+};
