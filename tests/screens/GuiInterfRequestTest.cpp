@@ -126,12 +126,13 @@ TEST_F(GuiInterfRequestTest, WithoutANetworkThreadNothingIsQueued)
   EXPECT_EQ(fQueue->pendingCount(), 0);
 }
 
-// The reply object of the refused request is freed at once (the leak checker sees it).
 TEST_F(GuiInterfRequestTest, WhileOfflineTheQueueRefusesAndTheReplyObjectGoes)
 {
   TGuiInterf* s = scriptedScreen(u"gui/requests"_s);
   setOffline(true);
+  const qsizetype objects = TObject::liveObjectCount();
   s->Call(u"askQuietly"_s, TVariantDynArray());
+  EXPECT_EQ(TObject::liveObjectCount(), objects);
   EXPECT_EQ(trace(), QStringList{u"False"_s});
   EXPECT_EQ(fQueue->pendingCount(), 0);
 }
@@ -211,7 +212,7 @@ TEST_F(GuiInterfRequestTest, TheReplyObjectOutlivesTheWaitAndGoesAfterTheReply)
 
 TEST_F(GuiInterfRequestTest, CreatingAScreenCancelsTheRequestsOfItsOwnerKey)
 {
-  // A number other than 0, whose cancellation would take every request.
+  // A number other than 0, whose cancellation takes every request.
   ScreenCounter = 5;
   TObject owner;
   fQueue->QueueRequest(&owner, ScreenCounter, nullptr, u"dlgs/old"_s, u"ask"_s, QString(), {}, nullptr);
@@ -227,6 +228,24 @@ TEST_F(GuiInterfRequestTest, DestroyingAScreenRunsItsReplyOnFailFunctionsFirst)
   s->Free();
   EXPECT_EQ(trace(), (QStringList{u"True"_s, u"reply 2 dlgs/test/ask []"_s}));
   EXPECT_EQ(fQueue->pendingCount(), 0);
+}
+
+// A screen that leaves its requests to others at its end (a room screen): the reply that
+// arrives after it was freed runs no script, and its reply object goes with the request.
+TEST_F(GuiInterfRequestTest, AReplyAfterTheScreenWasFreedRunsNoScript)
+{
+  // A number other than 0, which the queue keeps live for the requests of no screen.
+  ScreenCounter = 5;
+  TGuiInterf* s = scriptedScreen(u"gui/requests"_s);
+  s->SetCancelRequestsOnDestroy(false);
+  s->Call(u"ask"_s, {TVariant(true)});
+  ASSERT_EQ(sendNext(), kHead + u"ask"_s);
+  s->Free();
+  const qsizetype objects = TObject::liveObjectCount();
+  reply("late");
+  EXPECT_EQ(trace(), QStringList{u"True"_s});
+  EXPECT_EQ(TObject::liveObjectCount(), objects - 1) << "the reply object";
+  EXPECT_EQ(fQueue->awaitingCount(), 0);
 }
 
 } // namespace
