@@ -21,6 +21,8 @@ TCoreLocalUser* Me = nullptr;
 TCoreSpeech* GlobalSpeech = nullptr;
 TCoreNetworkThread* GlobalRequest = nullptr;
 IMainInterf* MainInterf = nullptr;
+TDownloaderForm* OpenDownloadDialog = nullptr;
+TNativeControl* OpenDownloadDialogOwner = nullptr;
 
 bool gScreenReaderActive = false;
 TNativeControl* gPoliteRegion = nullptr;

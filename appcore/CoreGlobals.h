@@ -14,6 +14,7 @@ class TCoreNetworkThread;
 class TCoreRecorder;
 class TCoreSoundStore;
 class TCoreSpeech;
+class TDownloaderForm;
 class TNativeControl;
 class TObject;
 
@@ -52,6 +53,10 @@ extern TCoreLocalUser* Me;                // the local user, script name "Me"
 extern TCoreSpeech* GlobalSpeech;         // speech output
 extern TCoreNetworkThread* GlobalRequest; // the network thread; it frees itself when stopped
 extern IMainInterf* MainInterf;           // the main screen; freed through the main queue
+// The download dialog that runs modally, and the window it is modal over (nullptr: none); a
+// screen closed while its window's download runs cancels the download instead.
+extern TDownloaderForm* OpenDownloadDialog;
+extern TNativeControl* OpenDownloadDialogOwner;
 
 // The program-wide state of speech and animation (main thread only).
 // The last output or silencing of the speech layer reached a screen reader or speech service

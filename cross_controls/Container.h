@@ -100,6 +100,8 @@ public:
   // --- Animation ---
   // The container's animation manager, made when absent; nullptr without an animation library.
   IAnimationManager* GetAnimationManager();
+  // The container's animation manager when it has one; nullptr otherwise (nothing is made).
+  IAnimationManager* AnimationManager() const { return fAnimationManager; }
   // Stops the manager, when there is one, and asks its thread to end.
   void StopAnimation();
   // Forgets the manager (it ends by itself).

@@ -1,16 +1,32 @@
-// The clipboard and the standard message boxes, as the program's helpers use them.
+// The clipboard and the standard message boxes, as the program's helpers and screens use them.
 #pragma once
 
 #include <QString>
 
-enum class TMessageIcon { Information, Error };
+class TNativeControl;
+
+enum class TMessageIcon { Information, Error, Question };
+
+// The buttons of a message box.
+enum class TMessageButtons { Ok, YesNo, YesNoCancel };
+
+// How a message box ended: the button chosen, or Closed when the user closed the box without
+// one (its close button, or Escape on a box whose buttons give no escape).
+enum class TMessageAnswer { Ok, Yes, No, Cancel, Closed };
 
 class TDesktopDialogs {
 public:
   virtual ~TDesktopDialogs();
   // Main thread: puts text on the clipboard as Unicode text.
   virtual void setClipboardText(const QString& text) = 0;
-  // Main thread: a modal message box with the icon and one OK button; returns when the user
-  // closed it.
+  // Main thread: a modal message box with the icon and one OK button, captioned with the
+  // application's name; returns when the user closed it.
   virtual void showMessage(const QString& text, TMessageIcon icon) = 0;
+  // Main thread: a modal message box with the caption, icon and buttons over the window owner
+  // (a form's native control; nullptr: the active window); returns when the user closed it.
+  virtual TMessageAnswer messageBox(const QString& caption,
+                                    const QString& text,
+                                    TMessageIcon icon,
+                                    TMessageButtons buttons,
+                                    TNativeControl* owner) = 0;
 };

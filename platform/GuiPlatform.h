@@ -51,6 +51,8 @@ public:
   // Runs on the main thread with true when the application becomes active (one of its
   // windows takes the focus) and false when it loses it; an empty handler stops the calls.
   virtual void setActivationHandler(std::function<void(bool active)> handler) = 0;
+  // Whether the application is active (one of its windows has the focus).
+  virtual bool applicationActive() const { return true; }
   virtual TDesktopDialogs& desktopDialogs() = 0;
 
   // A native control of that kind: enabled, visible (a form hidden until shown), at 0,0 with

@@ -238,6 +238,12 @@ protected:
   void fsScriptError(const QString& strClass, const QString& strMess);
   // Sets fInterfInitialized (the derived screens, once initialised).
   void SetInterfInitialized(bool aValue) { fInterfInitialized = aValue; }
+  // The state written directly: no step is posted (the derived screens' own state steps).
+  void setStateDirectly(TInterfaceCreationState aValue) { fICS = aValue; }
+  // The start parameters, replaced (the derived screens' PrepareParams).
+  void setParams(const TVariantDynArray& aParams) { fparams = aParams; }
+  // One more launch of the script (the derived screens' data events).
+  void countLaunch() { ++fLaunches; }
 
   QString fSource;
   TCustomLang* fLang = nullptr;

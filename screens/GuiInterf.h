@@ -30,6 +30,7 @@ class TImageManager;
 class TLang;
 class TMenuItemList;
 class TScriptFunc;
+class TStringList;
 class TTextManager;
 class TUser;
 enum class TRequestStatus : quint8; // net/RequestQueue.h
@@ -43,6 +44,14 @@ public:
   virtual ~TCustomDev() = default;
   // The loader's menu list; the screen detaches it when its menus are forgotten.
   virtual void SetMenu(TMenuItemList* aMenu) = 0;
+};
+
+// A script function the screen runs with its own arguments (statusBarOnClick, onShortCut).
+class TScriptFuncSlot : public TScriptEventSlot {
+public:
+  // The function's result; Null when none is bound or its engine is gone, or it failed (the
+  // error goes to the engine's report).
+  TVariant operator()(const QList<TVariant>& aArgs) const;
 };
 
 class TGuiInterf : public TCustomInterf, public ILangScreen, public IPanelScreen {
@@ -176,6 +185,7 @@ public:
   void SetHistoryItem(TCustomMenuItem* aItem);
   TCustomMenuItem* LanguageItem() const { return fLanguageItem; }
   TMenuItemList* AnnounceMenu() const { return announceMenu; }
+  void SetAnnounceMenu(TMenuItemList* aValue) { announceMenu = aValue; }
 
   // --- The screen's menu ---
   // The menu's top list, made on first use (the window's menu bar, or the panel's popup
@@ -242,8 +252,8 @@ public:
   TNotifyEvent onCreateAnnounceMenu;
   // Script functions: the clicked status-bar panel; a shortcut (value, text) that a true
   // result consumes.
-  TScriptEventSlot statusBarOnClick;
-  TScriptEventSlot onShortCut;
+  TScriptFuncSlot statusBarOnClick;
+  TScriptFuncSlot onShortCut;
 
   // The connection events a settings panel bound (SetConnectionEvents); run with the others.
   void fireOffline();
@@ -277,12 +287,47 @@ protected:
   void beginRequests();
   void endRequests();
 
+  // --- The package cache, the content and the update (GuiInterfCache.cpp) ---
+  // Writes the package cache (the script text and its hash).
+  void saveCache();
+  // Writes the data cache with aData.
+  void saveDataCache(const QString& aData);
+  // Deletes the screen's package and data cache files.
+  void deleteCacheFiles();
+  // The content step (icsInitialized): the content package is fetched and unpacked, then
+  // state icsDownloaded.
+  void loadContent();
+  // The update path of the main screen.
+  void startUpdater();
+  // Empties the application-update offer.
+  static void clearUpdater();
+  // Whether the update offer is newer than the program in its first two numbers.
+  static bool updateForced();
+
+  // The text store's text of that name as the package put it there (without the resource
+  // prefix); nullptr when the store has none.
+  TStringList* packageText(const QString& aName) const;
+
   // The language constants of the text store's "lng", appended to fConsts.
   void loadLangConstants();
   // The language-constants item, when the screen may show it.
   void addLanguageItem();
   // Whether the language-constants item belongs on this screen now.
   bool languageItemWanted() const;
+  // What decides it: the screen works online, the network thread's login, the shared
+  // account's login, init.offline, development.lang_overload, the first start parameter.
+  struct TLanguageItemFacts {
+    bool Online = false;
+    QString Login;
+    QString SharedLogin;
+    bool Offline = false;
+    bool LangOverload = false;
+    TVariant FirstParam;
+  };
+  static bool languageItemWanted(const TLanguageItemFacts& aFacts);
+  // The main screen opens the dialog aName with the parameters (the language-constants
+  // item's click); nothing on other screens.
+  virtual void openDialog(const QString& /*aName*/, const TVariantDynArray& /*aParams*/) {}
   // The main screen among the open screens; nullptr when none.
   static TGuiInterf* mainScreen();
   // Fires OnData and counts the launch.
@@ -334,6 +379,8 @@ protected:
 
 private:
   void init(TMirvoForm* aForm);
+  // The step of icsDownloaded.
+  void downloadedStep();
 
   std::unique_ptr<TLang> fOwnLang;
   std::unique_ptr<TCustomMenu> fMenu;

@@ -3,28 +3,64 @@
 // "<name>.pas" and the other steps do nothing.
 #include "screens/GuiInterf.h"
 
+#include "appcore/CoreGlobals.h"
 #include "appcore/TextManager.h"
+#include "core/StrUtils.h"
 #include "scripter/lib/ScriptStringList.h"
 
 using namespace Qt::StringLiterals;
 
+TStringList* TGuiInterf::packageText(const QString& aName) const
+{
+  if (!fText->Exists(aName))
+    return nullptr;
+  const bool resourceMode = fText->resourceMode();
+  fText->setResourceMode(false);
+  TStringList* text = fText->GetItems(aName);
+  fText->setResourceMode(resourceMode);
+  return text;
+}
+
 bool TGuiInterf::LoadSource(const QString& aScriptName, bool aReset)
 {
   TCustomInterf::LoadSource(aScriptName, aReset);
-  const QString name = aScriptName + u".pas"_s;
-  if (!fText->Exists(name))
-    return false;
-  fSource = fText->GetItems(name)->Text();
-  return true;
+  return GetUnitSource(aScriptName, fSource);
 }
 
 bool TGuiInterf::GetUnitSource(const QString& aUnitName, QString& aSource)
 {
-  const QString name = aUnitName + u".pas"_s;
-  if (!fText->Exists(name))
+  TStringList* text = packageText(aUnitName + u".pas"_s);
+  if (!text)
     return false;
-  aSource = fText->GetItems(name)->Text();
+  aSource = text->Text();
   return true;
 }
 
 void TGuiInterf::ClearCaches() {}
+
+void TGuiInterf::saveCache() {}
+
+void TGuiInterf::saveDataCache(const QString&) {}
+
+void TGuiInterf::deleteCacheFiles() {}
+
+// Without the content download, the content step ends at once.
+void TGuiInterf::loadContent()
+{
+  SetICS(TInterfaceCreationState::icsDownloaded);
+}
+
+void TGuiInterf::startUpdater() {}
+
+void TGuiInterf::clearUpdater()
+{
+  Updater = TUpdater();
+}
+
+bool TGuiInterf::updateForced()
+{
+  constexpr quint32 kMajorMinorMask = 0xFFFF0000u;
+  return Updater.Exists
+         && (quint32(versionToNumber(AppVersion)) & kMajorMinorMask)
+                < (quint32(versionToNumber(Updater.version)) & kMajorMinorMask);
+}

@@ -11,6 +11,19 @@
 
 #include <algorithm>
 
+TMessageAnswer THeadlessDesktopDialogs::messageBox(
+    const QString& caption, const QString& text, TMessageIcon icon, TMessageButtons buttons, TNativeControl* owner)
+{
+  fMessages.push_back({text, icon, caption, buttons, owner});
+  if (fWhileOpen)
+    fWhileOpen();
+  if (fAnswers.empty())
+    return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::Closed;
+  const TMessageAnswer answer = fAnswers.front();
+  fAnswers.pop_front();
+  return answer;
+}
+
 // A recorded window that removes itself from its platform's list when it is freed.
 class THeadlessWindowHandle : public THeadlessAppWindow {
 public:

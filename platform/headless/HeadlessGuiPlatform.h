@@ -16,6 +16,8 @@
 #include "platform/headless/VirtualMainLoop.h"
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <vector>
 
 class THeadlessAppWindow : public TAppWindow {
@@ -49,23 +51,43 @@ private:
   int fBroughtToFront = 0;
 };
 
-// The clipboard and message boxes, recorded: a message box returns at once, as if the user
-// had closed it.
+// The clipboard and message boxes, recorded: a message box returns at once. A box with buttons
+// answers with the next answer the test gave (setAnswers), else as if the user had closed it
+// (an OK box with Ok).
 class THeadlessDesktopDialogs : public TDesktopDialogs {
 public:
   struct TMessage {
     QString Text;
     TMessageIcon Icon;
+    // Empty for the application-named OK box (showMessage).
+    QString Caption;
+    TMessageButtons Buttons = TMessageButtons::Ok;
+    // The window the box was modal over; nullptr for none.
+    TNativeControl* Owner = nullptr;
   };
   void setClipboardText(const QString& text) override { fClipboard = text; }
-  void showMessage(const QString& text, TMessageIcon icon) override { fMessages.push_back({text, icon}); }
+  void showMessage(const QString& text, TMessageIcon icon) override
+  {
+    fMessages.push_back({text, icon, QString(), TMessageButtons::Ok, nullptr});
+  }
+  TMessageAnswer messageBox(const QString& caption,
+                            const QString& text,
+                            TMessageIcon icon,
+                            TMessageButtons buttons,
+                            TNativeControl* owner) override;
 
+  // The answers the next boxes with buttons give, in order.
+  void setAnswers(std::deque<TMessageAnswer> answers) { fAnswers = std::move(answers); }
+  // Runs while a box is open (before it answers): what happens meanwhile on the nested loop.
+  void setWhileOpen(std::function<void()> whileOpen) { fWhileOpen = std::move(whileOpen); }
   const QString& clipboard() const { return fClipboard; }
   const std::vector<TMessage>& messages() const { return fMessages; }
 
 private:
   QString fClipboard;
   std::vector<TMessage> fMessages;
+  std::deque<TMessageAnswer> fAnswers;
+  std::function<void()> fWhileOpen;
 };
 
 class THeadlessGuiPlatform : public TGuiPlatform {
@@ -136,11 +158,14 @@ public:
   // Whether tray icons find a notification area (true by default).
   void setTrayAvailable(bool available) { fTrayAvailable = available; }
   // What the desktop does when the application gains or loses the focus.
-  void activate(bool active) const
+  void activate(bool active)
   {
+    fApplicationActive = active;
     if (fActivation)
       fActivation(active);
   }
+  // Active until the test deactivates it.
+  bool applicationActive() const override { return fApplicationActive; }
 
 private:
   friend class THeadlessWindowHandle;
@@ -162,6 +187,7 @@ private:
   THeadlessHotKeys fHotKeys;
   THeadlessIdleInhibitor fInhibitor;
   std::function<void(bool)> fActivation;
+  bool fApplicationActive = true;
   THeadlessMainWindow* fMainWindow = nullptr;
   THeadlessTrayIcon* fTrayIcon = nullptr;
   bool fTrayAvailable = true;

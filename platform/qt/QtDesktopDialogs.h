@@ -7,4 +7,9 @@ class TQtDesktopDialogs : public TDesktopDialogs {
 public:
   void setClipboardText(const QString& text) override;
   void showMessage(const QString& text, TMessageIcon icon) override;
+  TMessageAnswer messageBox(const QString& caption,
+                            const QString& text,
+                            TMessageIcon icon,
+                            TMessageButtons buttons,
+                            TNativeControl* owner) override;
 };

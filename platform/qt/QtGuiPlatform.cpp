@@ -110,6 +110,8 @@ public:
           });
   }
 
+  bool applicationActive() const override { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+
   std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
   {
     return createQtNativeControl(kind, speechOutput());

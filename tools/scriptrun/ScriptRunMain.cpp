@@ -87,7 +87,9 @@ void writeTranscript(const THeadlessDesktopDialogs& dialogs)
 {
   writeLine(u"--- perceived ---"_s);
   for (const THeadlessDesktopDialogs::TMessage& message : dialogs.messages())
-    writeLine(u"message box (%1): %2"_s.arg(message.Icon == TMessageIcon::Error ? u"error"_s : u"information"_s,
+    writeLine(u"message box (%1): %2"_s.arg(message.Icon == TMessageIcon::Error      ? u"error"_s
+                                            : message.Icon == TMessageIcon::Question ? u"question"_s
+                                                                                     : u"information"_s,
                                             message.Text));
   if (!dialogs.clipboard().isEmpty())
     writeLine(u"clipboard: "_s + dialogs.clipboard());
