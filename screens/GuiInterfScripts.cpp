@@ -32,16 +32,11 @@ using G = TGuiInterf;
 
 // --- Rating and points ----------------------------------------------------------------------
 
-// The screen's language, the global one when the screen has none.
-TCustomLang* languageOf(const G& screen)
-{
-  return screen.Lang() ? screen.Lang() : GlobalLang;
-}
-
 // The points of a group: the value mod 1000, a blank, and the unit word in lower case: "runits"
 // in the number form of the value, inside the format text of "rank<group>" above group 0.
 QString formatPoints(TCustomLang* lang, qint32 group, qint32 value)
 {
+  // Without a language there is no unit word.
   QString unit;
   if (lang) {
     unit = lang->getNum(u"runits"_s, 0, value);
@@ -81,11 +76,15 @@ bool answerByScreenBase(TMemberCall& call)
   return TCustomInterf::ScriptClassInfo().Handler(call);
 }
 
-// GuiInterfHandler: the members below by name without regard to case. A listed member with an
-// argument count the table does not give is not taken (the registered methods and properties
-// are looked at next); every other name goes to the screen base's handler.
+// GuiInterfHandler: the members below by name without regard to case, run on the main thread.
+// A listed member with an argument count the table does not give is not taken (the registered
+// methods and properties are looked at next); every other name goes to the screen base's
+// handler.
 bool answerGuiInterfMember(G& screen, TMemberCall& call)
 {
+  // The members are read or called, never written: a write goes where any other name goes.
+  if (call.IsSetter)
+    return answerByScreenBase(call);
   const QString name = call.Name.toLower();
   const TScriptArgs& args = call.Args;
   const qint32 n = args.Count();
@@ -93,9 +92,9 @@ bool answerGuiInterfMember(G& screen, TMemberCall& call)
     if (n == 1) {
       TRating rating;
       rating.fromString(args.Text(0));
-      call.Result = TVariant(rating.formattedValue(languageOf(screen), -1));
+      call.Result = TVariant(rating.formattedValue(screen.Lang(), -1));
     } else if (n == 2) {
-      call.Result = TVariant(formatPoints(languageOf(screen), args.Integer(0), args.Integer(1)));
+      call.Result = TVariant(formatPoints(screen.Lang(), args.Integer(0), args.Integer(1)));
     } else {
       return false;
     }

@@ -1,10 +1,12 @@
 // What scripts see of the script-built screen: every data/gui_scripts/<case>.pas is the script
-// of a main screen in English (the routine useLanguage switches the language), and states what
-// it expects (tests/ScriptCase.h):
+// of a main screen in English (the routine useLanguage switches the language, answerBoxes gives
+// the answers of the next question boxes), and states what it expects (tests/ScriptCase.h):
 //   // expect: <text>        the next line the script prints
 //   // expect error: <text>  the message of the screen's error report, without " at line ..."
-// and the golden lists of the registered declaration texts (data/declarations/).
+// The golden lists of the registered declaration texts (data/declarations/) are checked with
+// the screens' others (ScreenDeclarationsTest.cpp).
 #include "lang/CustomLang.h"
+#include "platform/headless/HeadlessGuiPlatform.h"
 #include "tests/ScriptCase.h"
 #include "tests/screens/GuiScriptScreen.h"
 
@@ -39,6 +41,19 @@ void magicUseLanguage(THtScriptParser* engine, TScriptStack& params, qint32 top,
     args.Fail(u"no language "_s + code);
 }
 
+// answerBoxes('yes,no,closed,...'): the answers of the next question boxes, in order.
+void magicAnswerBoxes(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  const TMagicArgs args(engine, params, top, count);
+  static const QHash<QString, TMessageAnswer> kAnswers = {
+      {u"yes"_s, TMessageAnswer::Yes}, {u"no"_s, TMessageAnswer::No}, {u"closed"_s, TMessageAnswer::Closed}};
+  std::deque<TMessageAnswer> answers;
+  for (const QString& word : varToStr(args.Value(0)).split(u','))
+    answers.push_back(kAnswers.value(word, TMessageAnswer::Cancel));
+  auto& dialogs = dynamic_cast<THeadlessDesktopDialogs&>(TGuiPlatform::installed()->desktopDialogs());
+  dialogs.setAnswers(std::move(answers));
+}
+
 class GuiInterfScriptsTest : public TGuiScriptFixture, public testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override
@@ -54,6 +69,8 @@ protected:
       addTestRoutines(engine);
       engine.Engine().RegisterMagicFunc(
           u"uselanguage"_s, magicUseLanguage, 1, u"procedure useLanguage(code: string)"_s);
+      engine.Engine().RegisterMagicFunc(
+          u"answerboxes"_s, magicAnswerBoxes, 1, u"procedure answerBoxes(answers: string)"_s);
     };
   }
   void TearDown() override
