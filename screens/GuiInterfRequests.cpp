@@ -65,11 +65,7 @@ TRequestEvent replyEvent(TScriptFunc* aProc, bool aReplyOnFail)
 
 void TGuiInterf::beginRequests()
 {
-  auto* thread = dynamic_cast<TRequest*>(GlobalRequest);
-  if (!thread)
-    return;
-  fLogin = thread->Login();
-  TRequestQueue* queue = thread->requestQueue();
+  TRequestQueue* queue = requestQueue();
   if (!queue)
     return;
   // A screen reopened under the same key drops its predecessor's requests.
