@@ -120,6 +120,12 @@ void MainLoop::waitServing(const std::function<bool()>& done)
   }
 }
 
+quint64 MainLoop::syncCallsServed() const
+{
+  std::lock_guard lock(fMutex);
+  return fSyncServed;
+}
+
 void MainLoop::wakeWaiters()
 {
   {
@@ -233,6 +239,7 @@ bool MainLoop::runOneSync(std::unique_lock<std::mutex>& lock)
   }
   lock.lock();
   call->done = true;
+  ++fSyncServed;
   fSyncDone.notify_all();
   return true;
 }

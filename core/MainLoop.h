@@ -78,6 +78,9 @@ public:
   void waitServing(const std::function<bool()>& done);
   // Any thread: makes waitServing() test its condition now (a thread calls it as it ends).
   void wakeWaiters();
+  // Any thread: how many synchronous calls of workers the main thread has run so far (a
+  // waiter tells by it whether one ran meanwhile).
+  quint64 syncCallsServed() const;
 
   // Ends the loop's service: synchronous calls waiting now or made later raise
   // EMainLoopClosed in their thread; posted calls and timers are dropped. Returns once no
@@ -153,6 +156,7 @@ private:
   quint64 fNextSeq = 1;
   TimerId fNextTimer = 1;
   quint64 fWakeCount = 0;
+  quint64 fSyncServed = 0;
   int fCallers = 0; // threads inside post(), postDelayed(), callSync() or startTimer()
   bool fClosed = false;
 };

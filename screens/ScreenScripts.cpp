@@ -2,6 +2,7 @@
 #include "screens/ScreenScripts.h"
 
 #include "screens/CustomInterf.h"
+#include "screens/GuiInterfScripts.h"
 #include "screens/StandardLibrary.h"
 #include "scripter/ScriptParser.h"
 
@@ -16,6 +17,7 @@ void RegisterScreenScripts(THtScriptParser* global)
   // its parent.
   RegisterStandardLibrary(global);
   global->RegisterClass(TCustomInterf::ScriptClassInfo());
+  RegisterGuiInterfScripts(global);
 }
 
 void RegisterGlobalScreenScripts()

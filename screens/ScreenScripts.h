@@ -1,6 +1,6 @@
 // Publishes the screens library's routines and classes on a script scope: the standard
-// library, then TCustomInterf. The program calls it once at start-up, after the application
-// core's and the lower libraries' scripts.
+// library, then TCustomInterf, then the script-built screen's registrations. The program calls
+// it once at start-up, after the application core's and the lower libraries' scripts.
 #pragma once
 
 class THtScriptParser;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "net/XmppTransport.h"
+#include "tests/QStringPrinter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -102,9 +103,3 @@ private:
 
   std::shared_ptr<TLine> fLine = std::make_shared<TLine>();
 };
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
-}

@@ -8,15 +8,10 @@
 #include "net/NetPacer.h"
 #include "net/Request.h"
 #include "platform/headless/VirtualMainLoop.h"
+#include "tests/QStringPrinter.h"
 #include "tests/net/Prosody.h"
 
 #include <mutex>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace netthread {
 

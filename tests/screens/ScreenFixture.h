@@ -24,16 +24,12 @@
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptStrings.h"
 #include "scripter/lib/ScriptStringList.h"
+#include "tests/QStringPrinter.h"
 #include "tests/screens/ScreenFakes.h"
 #include "tests/scripter/PathGateFixture.h"
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace screen_test {
 

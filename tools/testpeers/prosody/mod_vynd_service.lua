@@ -188,6 +188,9 @@ end
 --   reuse   first a reply carrying the identifier of the last silent request (which a request
 --           of a later connection may have again), then its own reply
 --   kick    no reply; the session is closed with "system-shutdown"
+--   screen  the reply "screen <path> <parameters joined by "|">": a screen's request, echoed
+--           so that its test sees what it sent
+--   unanswered  no reply ever (a request still awaiting it when its screen goes)
 -- Returns true when the text was a queue request it answered (or chose not to).
 local last_silent_id;
 local function queue_fixture(session, stanza, text)
@@ -214,6 +217,10 @@ local function queue_fixture(session, stanza, text)
 		reply(stanza.attr.id, "own");
 	elseif method == "kick" then
 		session:close({ condition = "system-shutdown" });
+	elseif method == "screen" then
+		reply(stanza.attr.id, "screen " .. (lines[3] or "") .. " " .. table.concat(lines, "|", 6));
+	elseif method == "unanswered" then
+		-- Nothing: the request awaits its reply until it is cancelled or times out.
 	else
 		return false;
 	end

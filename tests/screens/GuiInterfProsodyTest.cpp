@@ -1,0 +1,94 @@
+// A screen's requests against the test service (prosody on loopback, started and stopped by
+// the suite): a reply reaches the script's reply function, and a request still awaiting its
+// reply when the screen is destroyed reaches its reply-on-fail function first.
+#include "net/RequestQueue.h"
+#include "tests/net/NetThreadFakes.h"
+#include "tests/screens/GuiScriptScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace screen_test;
+
+const QString kServiceReply = u"reply 1 screen dlgs/test hello|true"_s;
+
+class GuiInterfProsodyTest : public TGuiScriptFixture {
+protected:
+  static void SetUpTestSuite()
+  {
+    sCerts = new QTemporaryDir;
+    ASSERT_TRUE(testpeers::makeCertificates(sCerts->path(), QStringList{u"vynd.test"_s}));
+    sProsody = new testpeers::TProsody(sCerts->path(), true);
+  }
+  static void TearDownTestSuite()
+  {
+    delete sProsody;
+    delete sCerts;
+    sProsody = nullptr;
+    sCerts = nullptr;
+  }
+
+  void SetUp() override
+  {
+    TGuiScriptFixture::SetUp();
+    ASSERT_TRUE(sProsody && sProsody->ready()) << "prosody did not start";
+    TRequestQueue::TSetup setup;
+    setup.loop = &loop();
+    setup.versionLine = u"1.0.9.7.win64R"_s;
+    fQueue = std::make_shared<TRequestQueue>(setup);
+    fThread =
+        std::make_unique<netthread::TThreadHarness>(sProsody->port(), sCerts->path() + u"/ca.pem"_s, QString(), fQueue);
+    fThread->signIn();
+    ASSERT_TRUE(fThread->until([&] { return fThread->trace.has(u"LoginDone"_s); }));
+    // What the sign-in does once the main package arrived: screens' requests go out from now on.
+    fThread->thread->setSignedIn(true);
+    GlobalRequest = fThread->thread;
+  }
+  void TearDown() override
+  {
+    closeAll();
+    GlobalRequest = nullptr;
+    if (fThread) {
+      EXPECT_TRUE(fThread->stop());
+    }
+    fThread.reset();
+    fQueue.reset();
+    TGuiScriptFixture::TearDown();
+  }
+
+  // Serves the network thread until the trace has that line.
+  bool heard(const QString& line)
+  {
+    return fThread->until([&] { return trace().contains(line); });
+  }
+
+  static inline QTemporaryDir* sCerts = nullptr;
+  static inline testpeers::TProsody* sProsody = nullptr;
+  std::shared_ptr<TRequestQueue> fQueue;
+  std::unique_ptr<netthread::TThreadHarness> fThread;
+};
+
+TEST_F(GuiInterfProsodyTest, TheServicesReplyReachesTheReplyFunction)
+{
+  TGuiInterf* s = scriptedScreen(u"gui/service"_s);
+  s->Call(u"askService"_s, TVariantDynArray());
+  ASSERT_TRUE(heard(kServiceReply)) << trace().join(u'\n').toStdString();
+  EXPECT_EQ(trace(), (QStringList{u"True"_s, kServiceReply}));
+}
+
+TEST_F(GuiInterfProsodyTest, ARequestAwaitingItsReplyFailsToItsFunctionWhenTheScreenGoes)
+{
+  TGuiInterf* s = scriptedScreen(u"gui/service"_s);
+  s->Call(u"askUnanswered"_s, TVariantDynArray());
+  // The thread sends one request at a time: once the second is answered, the first was sent
+  // and awaits its reply.
+  s->Call(u"askService"_s, TVariantDynArray());
+  ASSERT_TRUE(heard(kServiceReply)) << trace().join(u'\n').toStdString();
+  EXPECT_EQ(fQueue->awaitingCount(), 1);
+  s->Free();
+  EXPECT_EQ(trace(), (QStringList{u"True"_s, u"True"_s, kServiceReply, u"reply 2 "_s}));
+  EXPECT_EQ(fQueue->awaitingCount(), 0);
+}
+
+} // namespace
