@@ -10,7 +10,9 @@
 // never reads or writes a language file.
 #include "appcore/LangScripts.h"
 
+#include "appcore/ConfigScripts.h"
 #include "appcore/LangTextList.h"
+#include "appcore/MainThreadCall.h"
 
 #include "config/ConfigManager.h"
 #include "core/ObjectValue.h"
@@ -197,11 +199,11 @@ bool compareConsts(TCustomLang* lang, const TMemberCall& call)
   return lang->compareglobalconsts(lines);
 }
 
-bool LangHandler(TMemberCall& call)
+bool answerLangMember(TCustomLang& language, TMemberCall& call)
 {
-  auto* lang = dynamic_cast<TCustomLang*>(call.Instance);
+  TCustomLang* lang = &language;
   // The class's own members (its constructor) and writes are the ordinary lookup's.
-  if (!lang || call.IsSetter)
+  if (call.IsSetter)
     return false;
   TVariant& res = call.Result;
   switch (memberOf(call.Name)) {
@@ -248,6 +250,10 @@ bool LangHandler(TMemberCall& call)
   return true;
 }
 
+// The main thread switches the language and fills the screens' constants, so an asynchronous
+// routine's lookups run there, as its parameters' do.
+constexpr auto LangHandler = &mainThreadHandler<TCustomLang, &answerLangMember>;
+
 TLang* makeScriptLang()
 {
   return new TLang(nullptr, nullptr);
@@ -265,13 +271,14 @@ bool mayFreeLang(const TObject* object)
 
 const TClassInfo& CustomLangClassInfo()
 {
-  static const TFiledClass filed(TClassBuilder<TCustomLang>(u"TCustomLang"_s, u"lang"_s, &TObjectClassInfo())
-                                     .Property<&TCustomLang::GetCount>(u"Count"_s, u"integer"_s)
-                                     .Property<&TCustomLang::ID>(u"ID"_s, u"string"_s)
-                                     .Property<&TCustomLang::fullID>(u"fullID"_s, u"string"_s)
-                                     .Handler(&LangHandler)
-                                     .MayFree(&mayFreeLang)
-                                     .Build());
+  static const TFiledClass filed(
+      TClassBuilder<TCustomLang>(u"TCustomLang"_s, u"lang"_s, &TObjectClassInfo())
+          .Property(u"Count"_s, u"integer"_s, &readOnMainThread<TCustomLang, &TCustomLang::GetCount>, nullptr)
+          .Property(u"ID"_s, u"string"_s, &readOnMainThread<TCustomLang, &TCustomLang::ID>, nullptr)
+          .Property(u"fullID"_s, u"string"_s, &readOnMainThread<TCustomLang, &TCustomLang::fullID>, nullptr)
+          .Handler(LangHandler)
+          .MayFree(&mayFreeLang)
+          .Build());
   return filed.Info;
 }
 
@@ -279,7 +286,7 @@ const TClassInfo& LangClassInfo()
 {
   static const TFiledClass filed(TClassBuilder<TLang>(u"TLang"_s, u"lang"_s, &CustomLangClassInfo())
                                      .Factory<&makeScriptLang>(u"Create()"_s)
-                                     .Handler(&LangHandler)
+                                     .Handler(LangHandler)
                                      .Build());
   return filed.Info;
 }

@@ -7,6 +7,7 @@
 
 #include "config/ScriptWriteScope.h"
 #include "core/MainLoop.h"
+#include "scripter/ClassBuilder.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptFunc.h"
@@ -52,3 +53,13 @@ template <typename R, typename... A, R (*F)(A...)> struct TOnMainThread<F> {
   }
 };
 template <auto F> inline constexpr auto onMainThread = &TOnMainThread<F>::call;
+
+// The getter Get of the class C read on the main thread, for registered properties that a
+// script's asynchronous routine may read: `.Property(name, type, &readOnMainThread<C, &C::Get>,
+// setter)`.
+template <class C, auto Get> TVariant readOnMainThread(TObject* self)
+{
+  TVariant value;
+  callOnMainThread(runningEngine(), [&] { value = classbuilder::resultValue((static_cast<C*>(self)->*Get)()); });
+  return value;
+}

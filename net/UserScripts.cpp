@@ -107,13 +107,6 @@ TObject* createForScript(const QString& aLang)
   return new TUser(false, aLang);
 }
 
-template <auto Get> TVariant readOnMain(TObject* self)
-{
-  TVariant value;
-  callOnMainThread(runningEngine(), [&] { value = classbuilder::resultValue((static_cast<TUser*>(self)->*Get)()); });
-  return value;
-}
-
 template <auto Set, typename V> void writeOnMain(TObject* self, const TVariant& value)
 {
   callOnMainThread(runningEngine(),
@@ -187,18 +180,24 @@ const TClassInfo& TUser::ScriptClassInfo()
           .Method<onMainThread<&userSerialize>>(u"Serialize(): String"_s)
           .Method<onMainThread<&userUnserialize>>(u"Unserialize(data : String) : Boolean"_s)
           .Property(u"gender"_s, u"integer"_s, &userGender, &userSetGender)
-          .Property(u"ID"_s, u"Cardinal"_s, &readOnMain<&TUser::ID>, nullptr)
-          .Property(u"Version"_s, u"Cardinal"_s, &readOnMain<&TUser::Version>, nullptr)
-          .Property(u"growthRate"_s, u"Cardinal"_s, &readOnMain<&TUser::growthRate>, nullptr)
-          .Property(u"Rank"_s, u"Word"_s, &readOnMain<&TUser::Rank>, nullptr)
-          .Property(u"Role"_s, u"Byte"_s, &readOnMain<&TUser::Role>, nullptr)
-          .Property(u"Points"_s, u"UInt64"_s, &readOnMain<&TUser::Points>, nullptr)
-          .Property(u"Name"_s, u"string"_s, &readOnMain<&TUser::Name>, &writeOnMain<&TUser::SetName, QString>)
-          .Property(u"Lang"_s, u"string"_s, &readOnMain<&TUser::Lang>, &writeOnMain<&TUser::SetLang, QString>)
-          .Property(u"Platform"_s, u"string"_s, &readOnMain<&TUser::Platform>, nullptr)
-          .Property(u"Volume"_s, u"Extended"_s, &readOnMain<&TUser::Volume>, &writeOnMain<&TUser::SetVolume, double>)
-          .Property(u"Pan"_s, u"Extended"_s, &readOnMain<&TUser::Pan>, &writeOnMain<&TUser::SetPan, double>)
-          .Property(u"isMe"_s, u"Boolean"_s, &readOnMain<&TUser::isMe>, nullptr)
+          .Property(u"ID"_s, u"Cardinal"_s, &readOnMainThread<TUser, &TUser::ID>, nullptr)
+          .Property(u"Version"_s, u"Cardinal"_s, &readOnMainThread<TUser, &TUser::Version>, nullptr)
+          .Property(u"growthRate"_s, u"Cardinal"_s, &readOnMainThread<TUser, &TUser::growthRate>, nullptr)
+          .Property(u"Rank"_s, u"Word"_s, &readOnMainThread<TUser, &TUser::Rank>, nullptr)
+          .Property(u"Role"_s, u"Byte"_s, &readOnMainThread<TUser, &TUser::Role>, nullptr)
+          .Property(u"Points"_s, u"UInt64"_s, &readOnMainThread<TUser, &TUser::Points>, nullptr)
+          .Property(
+              u"Name"_s, u"string"_s, &readOnMainThread<TUser, &TUser::Name>, &writeOnMain<&TUser::SetName, QString>)
+          .Property(
+              u"Lang"_s, u"string"_s, &readOnMainThread<TUser, &TUser::Lang>, &writeOnMain<&TUser::SetLang, QString>)
+          .Property(u"Platform"_s, u"string"_s, &readOnMainThread<TUser, &TUser::Platform>, nullptr)
+          .Property(u"Volume"_s,
+                    u"Extended"_s,
+                    &readOnMainThread<TUser, &TUser::Volume>,
+                    &writeOnMain<&TUser::SetVolume, double>)
+          .Property(
+              u"Pan"_s, u"Extended"_s, &readOnMainThread<TUser, &TUser::Pan>, &writeOnMain<&TUser::SetPan, double>)
+          .Property(u"isMe"_s, u"Boolean"_s, &readOnMainThread<TUser, &TUser::isMe>, nullptr)
           .Event<&TUser::onRatingChanged, &writeOnRatingChanged>(u"onRatingChanged"_s, u"TNotifyEvent"_s)
           .Event<&TUser::onRankChanged, &writeOnRankChanged>(u"onRankChanged"_s, u"TNotifyEvent"_s)
           .Event<&TUser::onInvisibleChanged>(u"onInvisibleChanged"_s, u"TNotifyEvent"_s)

@@ -4,18 +4,16 @@
 
 #include "appcore/AppCoreScripts.h"
 #include "core/Exception.h"
+#include "platform/headless/VirtualMainLoop.h"
 #include "scripter/ScriptParser.h"
+#include "tests/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <ostream>
-
-// Texts in failure messages as text rather than bytes.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
-}
+#include <thread>
 
 namespace appcore_test {
 
@@ -34,6 +32,26 @@ inline std::string errorOf(THtScriptParser& script)
     return e.message().section(QStringLiteral(" at line"), 0, 0).toStdString();
   }
   return "<no error>";
+}
+
+// Runs the routine on a worker thread while the main thread serves the loop; the message of
+// the error it raised, empty when none.
+inline QString runOnWorker(TVirtualMainLoop& loop, THtScriptParser& engine, const QString& routine)
+{
+  std::atomic<bool> done = false;
+  QString failure;
+  std::thread worker([&] {
+    try {
+      engine.RunFunction(routine, {});
+    } catch (const Exception& error) {
+      failure = error.message();
+    }
+    done = true;
+    loop.wakeWaiters();
+  });
+  loop.waitServing([&] { return done.load(); });
+  worker.join();
+  return failure;
 }
 
 } // namespace appcore_test

@@ -12,6 +12,7 @@
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
+#include "tests/appcore/AppCoreScriptFixture.h"
 #include "tests/appcore/ParamFixtures.h"
 
 #include <gtest/gtest.h>
@@ -70,26 +71,6 @@ protected:
       return error.message();
     }
     return QString();
-  }
-
-  // Runs the routine on a worker thread while the main thread serves the loop; the message
-  // of the error it raised, empty when none.
-  static QString runOnWorker(TVirtualMainLoop& loop, THtScriptParser& engine, const QString& routine)
-  {
-    std::atomic<bool> done = false;
-    QString failure;
-    std::thread worker([&] {
-      try {
-        engine.RunFunction(routine, {});
-      } catch (const Exception& error) {
-        failure = error.message();
-      }
-      done = true;
-      loop.wakeWaiters();
-    });
-    loop.waitServing([&] { return done.load(); });
-    worker.join();
-    return failure;
   }
 
   TConfigManager fSet{u"test"_s};
@@ -256,7 +237,7 @@ TEST_F(ConfigScriptsTest, AWorkerReachesParametersThroughTheMainThread)
   auto engine = run(
       u"procedure SetIt; begin conf.init.get := 3; conf.get('init')._get.SetValue(4); conf.init._get.Value := 5; end;"
       u"begin end"_s);
-  EXPECT_EQ(runOnWorker(loop, *engine, u"SetIt"_s), QString());
+  EXPECT_EQ(appcore_test::runOnWorker(loop, *engine, u"SetIt"_s), QString());
   EXPECT_EQ(changesOnMain, 3);
   EXPECT_EQ(get->GetValue(), TVariant(qint32(5)));
 }
@@ -278,7 +259,7 @@ TEST_F(ConfigScriptsTest, AWorkerRunsTheHandlersItsEngineBoundThroughTheMainThre
                     u"shown := conf.init._get.formattedValue(2); end;"
                     u"begin changes := 0; conf.init._get.OnChanged := @Changed;"
                     u"conf.init._get.onFormatValue := @Fmt; end"_s);
-  EXPECT_EQ(runOnWorker(loop, *engine, u"SetIt"_s), QString());
+  EXPECT_EQ(appcore_test::runOnWorker(loop, *engine, u"SetIt"_s), QString());
   EXPECT_EQ(engine->GetVar(u"changes"_s), TVariant(qint32(2)));
   EXPECT_EQ(engine->GetVar(u"shown"_s), TVariant(u"mode 2"_s));
   EXPECT_EQ(fInit->find(u"get"_s)->GetValue(), TVariant(qint32(4)));

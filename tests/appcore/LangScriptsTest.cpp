@@ -10,11 +10,16 @@
 #include "lang/Lang.h"
 #include "lang/LangScreen.h"
 #include "lang/NameValueList.h"
+#include "platform/headless/VirtualMainLoop.h"
+#include "scripter/ScriptMainLoop.h"
 #include "tests/TestRowName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -36,10 +41,20 @@ constexpr char kArabicTexts[] = "[Arabic]\r\n"
 class TTestScreen : public ILangScreen {
 public:
   QString screenId() const override { return u"test"_s; }
-  TNameValueList& constants() override { return fConstants; }
+  TNameValueList& constants() override
+  {
+    ++Reads;
+    if (std::this_thread::get_id() != MainThread)
+      ++ReadsOffTheMainThread;
+    return fConstants;
+  }
   bool isRoomScreen() const override { return false; }
   QString controlName() const override { return QString(); }
   QString title() const override { return QString(); }
+
+  std::thread::id MainThread = std::this_thread::get_id();
+  std::atomic<qint32> Reads = 0;
+  std::atomic<qint32> ReadsOffTheMainThread = 0;
 
 private:
   TNameValueList fConstants;
@@ -262,6 +277,25 @@ TEST(LangScripts, ScriptsFreeOnlyLanguagesTheyMade)
   EXPECT_FALSE(ScriptMayFreeObject(&unpublished));
   EXPECT_TRUE(ScriptMayFreeObject(&made));
   EXPECT_EQ(fx.run(u"var l: TLang; begin l := TLang.Create; FreeAndNil(l); r := Assigned(l); end"_s), u"False"_s);
+}
+
+// The main thread switches languages and fills a screen's constants: an asynchronous routine's
+// lookups, through the handler and through the properties, run there.
+TEST(LangScripts, AWorkersLookupsRunOnTheMainThread)
+{
+  TVirtualMainLoop loop;
+  SetScriptMainLoop(&loop);
+  struct TForgetLoop {
+    ~TForgetLoop() { SetScriptMainLoop(nullptr); }
+  } forget;
+  TLangScript script(u"en"_s);
+  auto engine = script.engine(u"procedure Look; begin r := Lang.title + '|' + Lang.ID + '|' + G.get('title'); end;"
+                              u"begin end"_s);
+  engine->Run();
+  EXPECT_EQ(appcore_test::runOnWorker(loop, *engine, u"Look"_s), QString());
+  EXPECT_EQ(varToStr(engine->GetVar(u"r"_s)), u"Game title|en|Game title"_s);
+  EXPECT_GT(script.screen.Reads, 0);
+  EXPECT_EQ(script.screen.ReadsOffTheMainThread, 0);
 }
 
 } // namespace
