@@ -52,6 +52,8 @@ bool setting(const QString& section, const QString& name)
 // mark screens which must not offer it (the languages dialog itself, the program's own).
 constexpr QStringView kLanguagesDialog = u"languages";
 constexpr QStringView kNoLanguageItemParams[] = {u"dlgs_languages", u"app"};
+// The sound of the language-constants item when there is no main screen to open the dialog.
+constexpr QStringView kNoDialogBeep = u"beep_short.ogg";
 // The info dialog passes its first parameter on to the languages dialog.
 constexpr QStringView kInfoDialogId = u"dlgs_info";
 
@@ -292,8 +294,14 @@ void TGuiInterf::addLanguageItem()
   item->ProgramClick = TConfigNotifyEvent([self](TObject*) {
     TGuiInterf* screen = self.get();
     TGuiInterf* main = mainScreen();
-    if (!screen || !main)
+    if (!screen)
       return;
+    if (!main) {
+      // Nothing can open the dialog: the short beep says so.
+      if (GlobalSounds)
+        GlobalSounds->playFromStart(kNoDialogBeep.toString());
+      return;
+    }
     TVariantDynArray params{TVariant(screen->Id())};
     if (screen->Id() == kInfoDialogId && screen->countParams() > 0)
       params.append(screen->Param(0));

@@ -434,4 +434,20 @@ TEST_F(GuiInterfStateTest, ClosingAScreenWhoseDownloadRunsCancelsTheDownloadInst
   drain();
 }
 
+TEST_F(GuiInterfStateTest, TheLanguageItemWithoutAMainScreenBeeps)
+{
+  TRecordingSounds sounds;
+  GlobalSounds = &sounds;
+  setSetting(u"development"_s, u"lang_overload"_s, TVariant(true));
+  TTestGuiScreen* dialog = guiScreen();
+  dialog->SetIWM(TInterfaceWorkingMode::iwmOnline);
+  dialog->DoInitialized();
+  auto* item = dynamic_cast<TMenuItem*>(dialog->LanguageItem());
+  ASSERT_NE(item, nullptr);
+  item->QueueClick();
+  drain();
+  EXPECT_EQ(sounds.Played, QStringList{u"beep_short.ogg"_s});
+  GlobalSounds = nullptr;
+}
+
 } // namespace
