@@ -130,10 +130,12 @@ TEST_F(GuiInterfRequestTest, WhileOfflineTheQueueRefusesAndTheReplyObjectGoes)
 {
   TGuiInterf* s = scriptedScreen(u"gui/requests"_s);
   setOffline(true);
+  // The first call also makes what the engine makes once on first use; the second is counted.
+  s->Call(u"askQuietly"_s, TVariantDynArray());
   const qsizetype objects = TObject::liveObjectCount();
   s->Call(u"askQuietly"_s, TVariantDynArray());
   EXPECT_EQ(TObject::liveObjectCount(), objects);
-  EXPECT_EQ(trace(), QStringList{u"False"_s});
+  EXPECT_EQ(trace(), (QStringList{u"False"_s, u"False"_s}));
   EXPECT_EQ(fQueue->pendingCount(), 0);
 }
 
