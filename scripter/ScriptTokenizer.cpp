@@ -1,9 +1,11 @@
-// The tokenizer: one token per call, the scope stack, and the parsers' error routine.
+// The tokenizer: one token per call and the parsers' error routine.
 //
 // Reading guide: NextToken frames every token (positions, last token, last significant
-// type); readToken dispatches on the first character to the readers below it; the scope
-// rules of reserved words and ";" come last.
+// type); readToken dispatches on the first character to the readers below it. Literals are
+// read in ScriptTokenizerLiterals.cpp, the scope stack and its rules live in
+// ScriptTokenizerScope.cpp.
 #include "scripter/ScriptTokenizer.h"
+#include "scripter/ScriptTokenizer_p.h"
 
 #include "core/ScriptException.h"
 #include "core/StrUtils.h"
@@ -18,61 +20,9 @@
 
 using enum TScriptTokenType;
 using enum TReservedType;
+using namespace tokenizer_chars;
 
 namespace {
-
-// Only the first digits of a fraction count; the rest are read and dropped.
-constexpr int kMaxFractionDigits = 7;
-// Exponents are applied only below these magnitudes (a number written with a leading point
-// has the smaller one), so no exponent makes a literal infinite.
-constexpr int kMaxExponent = 300;
-constexpr int kMaxLeadingPointExponent = 38;
-// Exponent digits stop accumulating here; any larger exponent is dropped anyway.
-constexpr int kExponentSaturation = 100000;
-// Character codes are UTF-16 code units.
-constexpr quint64 kMaxCharCode = 0xFFFF;
-
-constexpr char16_t kNoBreakSpace = 0x00A0;
-constexpr char16_t kByteOrderMark = 0xFEFF;
-
-bool isDigit(char16_t c) noexcept
-{
-  return c >= u'0' && c <= u'9';
-}
-
-int hexValue(char16_t c) noexcept
-{
-  if (c >= u'0' && c <= u'9')
-    return c - u'0';
-  if (c >= u'a' && c <= u'f')
-    return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F')
-    return c - u'A' + 10;
-  return -1;
-}
-
-// A run of blanks starts at TAB, LF, CR, space or U+00A0 and goes on over every character
-// up to 32 (NUL excepted, it ends the text) and U+00A0.
-bool startsBlank(char16_t c) noexcept
-{
-  return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ' || c == kNoBreakSpace;
-}
-
-bool isBlank(char16_t c) noexcept
-{
-  return (c != 0 && c <= 32) || c == kNoBreakSpace;
-}
-
-// The first character of a name: A-Z, a-z, "_", or any character from 128 but U+00A0.
-bool isNameStart(char16_t c) noexcept
-{
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || (c >= 128 && c != kNoBreakSpace);
-}
-
-bool isNameChar(char16_t c) noexcept
-{
-  return isNameStart(c) || isDigit(c);
-}
 
 // Equal texts, compared here rather than in Qt: the texts the tokenizer compares are short
 // and mostly differ in length.
@@ -89,26 +39,6 @@ bool sameText(QStringView view, const QString& text) noexcept
 
 // The multiplier of the hash that picks a text's entry among the recent texts.
 constexpr size_t kTextHashMultiplier = 31;
-
-// Digits beyond these are replaced by a power of ten; the result is infinite long before.
-constexpr qint32 kMaxConvertedDigits = 400;
-
-// The value of a run of decimal digits as the nearest double (infinity when too large).
-double decimalToDouble(const char16_t* digits, qint32 count)
-{
-  const qint32 kept = qMin(count, kMaxConvertedDigits);
-  std::string text(size_t(kept), '0');
-  for (qint32 i = 0; i < kept; ++i)
-    text[size_t(i)] = char(digits[i]);
-  if (count > kept)
-    text += 'e' + std::to_string(count - kept);
-  return std::strtod(text.c_str(), nullptr);
-}
-
-double powerOfTen(int exponent)
-{
-  return std::pow(10.0, exponent);
-}
 
 } // namespace
 
@@ -173,45 +103,6 @@ bool TScriptTokenizer::NextNonSpace()
     read = NextToken();
   while (read && (Token.TokenType == ttComment || Token.TokenType == ttSpace));
   return read;
-}
-
-// ---------------------------------------------------------------------------------------
-// Scopes
-
-TReservedType TScriptTokenizer::GetScope(qint32 levelsUp) const noexcept
-{
-  const qint64 index = qint64(fScopeStack.size()) - 1 + levelsUp;
-  if (index < 0 || index >= qint64(fScopeStack.size()))
-    return rtUnit;
-  return fScopeStack[size_t(index)];
-}
-
-void TScriptTokenizer::PushScope(TReservedType value)
-{
-  fScopeStack.push_back(value);
-  fScope = value;
-  if (value == rtBracket)
-    ++fBracketScopes;
-}
-
-void TScriptTokenizer::PopScope() noexcept
-{
-  if (fScopeStack.empty())
-    return;
-  if (fScopeStack.back() == rtBracket)
-    --fBracketScopes;
-  fScopeStack.pop_back();
-  fScope = fScopeStack.empty() ? rtUnit : fScopeStack.back();
-}
-
-// ")" and "]": the scopes opened inside the bracket end with it.
-void TScriptTokenizer::closeBracket() noexcept
-{
-  if (fBracketScopes == 0)
-    return;
-  while (fScope != rtBracket)
-    PopScope();
-  PopScope();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -602,170 +493,6 @@ void TScriptTokenizer::readName(bool escaped)
     Token.TokenType = ttFunc;
 }
 
-// A decimal number from fPos (a digit, or "." and a digit); start is where its sign, if
-// any, was. Integers accumulate in 64 bits and go on in floating point on overflow; "."
-// followed by "." ends the number (1..5 is a range).
-void TScriptTokenizer::readNumber(bool negative, qint32 start)
-{
-  qint64 integer = 0;
-  double real = 0;
-  bool floating = false;
-  const bool leadingPoint = fData[fPos] == u'.';
-  const qint32 digitsStart = fPos;
-  while (fPos < fEnd && isDigit(fData[fPos])) {
-    const int digit = fData[fPos++] - u'0';
-    qint64 grown;
-    if (__builtin_mul_overflow(integer, 10, &grown) || __builtin_add_overflow(grown, digit, &grown)) {
-      floating = true;
-      break;
-    }
-    integer = grown;
-  }
-  if (floating) {
-    // Too large for 64 bits: the whole digit run, converted once so that it rounds right.
-    while (fPos < fEnd && isDigit(fData[fPos]))
-      ++fPos;
-    real = decimalToDouble(fData + digitsStart, fPos - digitsStart);
-  }
-  if (charAt(fPos) == u'.' && charAt(fPos + 1) != u'.') {
-    ++fPos;
-    if (!floating) {
-      real = double(integer);
-      floating = true;
-    }
-    qint64 fraction = 0;
-    int fractionDigits = 0;
-    while (fPos < fEnd && isDigit(fData[fPos])) {
-      if (fractionDigits < kMaxFractionDigits) {
-        fraction = fraction * 10 + (fData[fPos] - u'0');
-        ++fractionDigits;
-      }
-      ++fPos;
-    }
-    if (fractionDigits > 0) {
-      // Integer part and fraction joined before the one division, so that 3.1234567 is
-      // the double nearest to it.
-      const double scale = powerOfTen(fractionDigits);
-      real = (real * scale + double(fraction)) / scale;
-    }
-  }
-  const char16_t e = charAt(fPos);
-  const char16_t afterE = charAt(fPos + 1);
-  if ((e == u'e' || e == u'E')
-      && (isDigit(afterE) || ((afterE == u'+' || afterE == u'-') && isDigit(charAt(fPos + 2))))) {
-    fPos += 1;
-    bool negativeExponent = false;
-    if (fData[fPos] == u'+' || fData[fPos] == u'-') {
-      negativeExponent = fData[fPos] == u'-';
-      ++fPos;
-    }
-    int exponent = 0;
-    while (fPos < fEnd && isDigit(fData[fPos])) {
-      exponent = qMin(exponent * 10 + (fData[fPos] - u'0'), kExponentSaturation);
-      ++fPos;
-    }
-    if (!floating) {
-      real = double(integer);
-      floating = true;
-    }
-    if (exponent < (leadingPoint ? kMaxLeadingPointExponent : kMaxExponent))
-      real = negativeExponent ? real / powerOfTen(exponent) : real * powerOfTen(exponent);
-  }
-  if (floating) {
-    Token.TokenType = ttNum;
-    Token.AsNumber = negative ? -real : real;
-    Token.AsInt64 = 0;
-  } else {
-    Token.TokenType = ttInt;
-    Token.AsInt64 = negative ? -integer : integer;
-    Token.AsNumber = double(Token.AsInt64);
-  }
-  Token.Name = slice(start, fPos);
-  Token.OriginalName = Token.Name;
-}
-
-// "$" and hexadecimal digits, "%" and binary digits: 64 bits, wrapping; no digit gives 0.
-void TScriptTokenizer::readRadixNumber(int radix)
-{
-  const qint32 start = fPos++;
-  quint64 value = 0;
-  for (int digit; fPos < fEnd && (digit = hexValue(fData[fPos])) >= 0 && digit < radix; ++fPos)
-    value = value * quint64(radix) + quint64(digit);
-  Token.TokenType = ttInt;
-  Token.AsInt64 = qint64(value);
-  Token.AsNumber = double(Token.AsInt64);
-  Token.Name = slice(start, fPos);
-  Token.OriginalName = Token.Name;
-}
-
-// Adjacent character codes ("#13#10", "#$41") make one string. A code above 65535 is
-// reported and its low 16 bits kept.
-bool TScriptTokenizer::readCharCodes()
-{
-  const auto startsCode = [this](qint32 at) {
-    const char16_t first = charAt(at + 1);
-    return charAt(at) == u'#' && (isDigit(first) || (first == u'$' && hexValue(charAt(at + 2)) >= 0));
-  };
-  if (!startsCode(fPos)) {
-    raiseLexicalError(QStringLiteral("Unexpected symbol %s"), {QChar(u'#')});
-    ++fPos;
-    return false;
-  }
-  const qint32 start = fPos;
-  QString value;
-  while (startsCode(fPos)) {
-    ++fPos;
-    quint64 code = 0;
-    if (fData[fPos] == u'$') {
-      ++fPos;
-      for (int digit; fPos < fEnd && (digit = hexValue(fData[fPos])) >= 0; ++fPos)
-        code = code * 16 + quint64(digit);
-    } else {
-      for (; fPos < fEnd && isDigit(fData[fPos]); ++fPos)
-        code = code * 10 + quint64(fData[fPos] - u'0');
-    }
-    if (code > kMaxCharCode)
-      raiseLexicalError(QStringLiteral("Char index (%d) out of range (#0..#65535)"), {code});
-    value += QChar(char16_t(code & kMaxCharCode));
-  }
-  Token.TokenType = ttStr;
-  Token.Name = value;
-  Token.OriginalName = slice(start, fPos);
-  return true;
-}
-
-// A quoted string; two quotes stand for one; line breaks are kept (LF counts a line).
-void TScriptTokenizer::readString()
-{
-  const qint32 start = fPos++;
-  QString value;
-  for (;;) {
-    qint32 quote = fPos;
-    while (quote < fEnd && fData[quote] != u'\'')
-      ++quote;
-    value.append(reinterpret_cast<const QChar*>(fData + fPos), quote - fPos);
-    countLines(fPos, quote);
-    fPos = quote;
-    if (quote == fEnd) {
-      Token.TokenType = ttStr;
-      Token.Name = value;
-      Token.OriginalName = slice(start, fPos);
-      Line = Token.Line;
-      fTextsStale = false;
-      raiseLexicalError(QStringLiteral("Unterminated string"));
-      return;
-    }
-    ++fPos;
-    if (charAt(fPos) != u'\'')
-      break;
-    value += u'\'';
-    ++fPos;
-  }
-  Token.TokenType = ttStr;
-  Token.Name = value;
-  Token.OriginalName = slice(start, fPos);
-}
-
 // Comments end at their closing mark or, left open, at the end of the text (no error).
 void TScriptTokenizer::readBraceComment()
 {
@@ -827,99 +554,4 @@ void TScriptTokenizer::readComparison()
   }
   const char16_t next = charAt(fPos + 1);
   setSymbol(ttBool, next == u'=' || next == u'>' ? 2 : 1);
-}
-
-// ---------------------------------------------------------------------------------------
-// Scope rules. The stack only records structure; no error comes from it. LastTokenType and
-// LastReservedType still describe the token before the current one here.
-
-void TScriptTokenizer::applyReservedScope(TReservedType reserved)
-{
-  const auto popDeclarationSection = [this] {
-    if (fScope == rtConst || fScope == rtVar || fScope == rtType)
-      PopScope();
-  };
-  switch (reserved) {
-  case rtClass:
-  case rtObject:
-  case rtRecord:
-    if ((LastTokenType == ttBool || LastReservedType == rtPacked) && fScope != reserved)
-      PushScope(reserved);
-    break;
-  case rtBegin:
-  case rtExcept:
-  case rtFinally: PushScope(reserved); break;
-  case rtCase:
-    if (fScope != rtRecord)
-      PushScope(reserved);
-    break;
-  case rtConst:
-  case rtVar:
-    if (fScope == rtBracket)
-      break; // parameter modifiers
-    popDeclarationSection();
-    PushScope(reserved);
-    break;
-  case rtEnd: PopScope(); break;
-  case rtFunc:
-  case rtProc:
-  case rtConstructor:
-  case rtDestructor:
-    if (LastTokenType != ttBool && LastReservedType != rtTo)
-      popDeclarationSection();
-    PushScope(rtProc);
-    break;
-  case rtOf:
-    if (LastReservedType == rtClass)
-      PopScope();
-    break;
-  case rtUses: PushScope(reserved); break;
-  case rtInterface:
-    if (fScopeStack.empty() && ParseBlock == THtTokenizerParseBlock::tpbMain)
-      ParseBlock = THtTokenizerParseBlock::tpbInterface;
-    else if (LastTokenType == ttBool && fScope != rtInterface)
-      PushScope(reserved);
-    break;
-  case rtImplementation: ParseBlock = THtTokenizerParseBlock::tpbImplementation; break;
-  case rtType:
-    popDeclarationSection();
-    PushScope(reserved);
-    break;
-  default: break;
-  }
-}
-
-void TScriptTokenizer::applyDelimiterScope() noexcept
-{
-  if (ParseBlock == THtTokenizerParseBlock::tpbInterface && fScope == rtProc) {
-    PopScope();
-    return;
-  }
-  switch (fScope) {
-  case rtClass:
-  case rtObject:
-  case rtProc:
-  case rtInterface: {
-    bool ends = LastTokenType == ttCloseBr;
-    switch (LastReservedType) {
-    case rtClass:
-    case rtObject:
-    case rtFunc:
-    case rtProc:
-    case rtInterface:
-    case rtConstructor:
-    case rtDestructor: ends = true; break;
-    default: break;
-    }
-    if (!ends && fScope == rtProc) {
-      const TReservedType below = GetScope(-1);
-      ends = below == rtClass || below == rtObject || below == rtInterface || below == rtRecord;
-    }
-    if (ends)
-      PopScope();
-    break;
-  }
-  case rtUses: PopScope(); break;
-  default: break;
-  }
 }
