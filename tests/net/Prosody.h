@@ -33,7 +33,8 @@ inline QString servicePassword(const QString& login = kProsodyLogin, const QStri
 class TProsody {
 public:
   // With `tls` the host serves the test CA's certificate; without, it offers no STARTTLS.
-  TProsody(const QString& certDir, bool tls) : fPort(freePort())
+  // hostOptions: Lua lines added to the host's options (see the module's `vynd_packages`).
+  TProsody(const QString& certDir, bool tls, const QString& hostOptions = QString()) : fPort(freePort())
   {
     QFile in(peersDir() + QStringLiteral("/prosody/prosody.cfg.lua.in"));
     EXPECT_TRUE(in.open(QIODevice::ReadOnly));
@@ -46,7 +47,8 @@ public:
         .replace(u"@PORT@"_qs, QString::number(fPort))
         .replace(u"@TLS@"_qs, tls ? u"true"_qs : u"false"_qs)
         .replace(u"@TLSMODULE@"_qs, tls ? u"\"tls\", "_qs : QString())
-        .replace(u"@SSL@"_qs, ssl);
+        .replace(u"@SSL@"_qs, ssl)
+        .replace(u"@HOSTOPTIONS@"_qs, hostOptions);
     QFile out(fDir.path() + u"/prosody.cfg.lua"_qs);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(config.toUtf8());
@@ -83,7 +85,7 @@ public:
     QFile file(fDir.path() + u"/auth.log"_qs);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
-  // The main package requests the module saw, their lines joined by "|", one a line.
+  // The package requests the module answered, their lines joined by "|", one a line.
   QString requestLog() const
   {
     QFile file(fDir.path() + u"/requests.log"_qs);

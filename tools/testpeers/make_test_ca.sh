@@ -1,10 +1,11 @@
 #!/bin/sh
 # Makes throw-away certificates for the test peers in <dir>:
 #   ca.pem, ca.key          a test CA
-#   server.pem, server.key  a server certificate signed by it for the given DNS names
+#   server.pem, server.key  a server certificate signed by it for the given names (DNS names,
+#                           or IPv4 addresses such as 127.0.0.1)
 #   rogue-ca.pem            another CA, which trusts nothing of the above
 #   rogue.pem, rogue.key    a certificate for the same names signed by the rogue CA
-# Usage: make_test_ca.sh <dir> <dns name>...
+# Usage: make_test_ca.sh <dir> <name>...
 set -eu
 dir=$1
 shift
@@ -14,7 +15,12 @@ ec="-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
 ca_ext="-addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign"
 
 san=""
-for name in "$@"; do san="$san,DNS:$name"; done
+for name in "$@"; do
+  case $name in
+    *[!0-9.]*) san="$san,DNS:$name" ;;
+    *) san="$san,IP:$name" ;;
+  esac
+done
 printf 'subjectAltName=%s\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' "${san#,}" > server.ext
 
 for ca in ca rogue-ca; do

@@ -14,8 +14,14 @@
 -- session's request "token" (the text, or the method of a queue's request) is answered with
 -- the "$sc$" line of that login's token:
 -- "<k>.<t>", t the hexadecimal HMAC-SHA256 over "<k>/<login>/<m>" keyed with `vynd_token_key`,
--- m the machine identifier of the password. The main package request is recorded and
--- answered with a fixture package.
+-- m the machine identifier of the password.
+--
+-- Package requests (the "get" of a screen, kind line "interf"): `vynd_packages` maps a
+-- package path (the request's third line, "mwnd/vynd", "dlgs/test", ...) to its reply, a text
+-- in the form the request queue decodes (zlib, then Base64), or to a list of such texts
+-- answered in turn, the last one from then on. The main package "mwnd/vynd" is answered with
+-- `vynd_main_package` when the table has no entry for it. Every answered package request is
+-- appended to `vynd_request_log`, its lines joined by "|".
 --
 -- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
 -- put in place when prosody loads the roster. Pings the client sends to its own account are
@@ -96,11 +102,26 @@ local function account_allows(login, k)
 end
 
 local main_package = module:get_option_string("vynd_main_package", "");
+local packages = module:get_option("vynd_packages", {});
 local request_log = module:get_option_string("vynd_request_log");
+-- How many requests of each package path were answered so far.
+local package_requests = {};
 
--- The reply of a sign-in request, or nothing for other texts. The main package request
--- (path line "mwnd/vynd") is recorded in `vynd_request_log`, its lines joined by "|", and
--- answered with the package `vynd_main_package`.
+-- The reply to a request of the package at `path`, or nothing when no fixture names it.
+local function package_reply(path)
+	local replies = packages[path];
+	if replies == nil then
+		if path == "mwnd/vynd" then return main_package; end
+		return nil;
+	end
+	if type(replies) ~= "table" then return replies; end
+	local n = (package_requests[path] or 0) + 1;
+	package_requests[path] = n;
+	return replies[math.min(n, #replies)];
+end
+
+-- The reply of a sign-in request or a package request (recorded in `vynd_request_log`), or
+-- nothing for other texts.
 local function signin_reply(session, text)
 	local lines = {};
 	for line in text:gmatch("[^\r\n]+") do lines[#lines + 1] = line; end
@@ -109,13 +130,14 @@ local function signin_reply(session, text)
 		local k = tostring(keys[login]);
 		return "$sc$=" .. k .. "." .. hashes.hmac_sha256(token_key, k .. "/" .. login .. "/" .. session.vynd_machine, true);
 	end
-	if lines[3] == "mwnd/vynd" then
+	local reply = lines[2] == "interf" and lines[5] == "get" and package_reply(lines[3]);
+	if reply then
 		local file = request_log and io.open(request_log, "a");
 		if file then
 			file:write(table.concat(lines, "|"), "\n");
 			file:close();
 		end
-		return main_package;
+		return reply;
 	end
 end
 
