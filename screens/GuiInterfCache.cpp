@@ -44,12 +44,6 @@ void TGuiInterf::saveDataCache(const QString&) {}
 
 void TGuiInterf::deleteCacheFiles() {}
 
-// Without the content download, the content step ends at once.
-void TGuiInterf::loadContent()
-{
-  SetICS(TInterfaceCreationState::icsDownloaded);
-}
-
 void TGuiInterf::startUpdater() {}
 
 void TGuiInterf::clearUpdater()
