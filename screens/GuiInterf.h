@@ -34,6 +34,7 @@ class TStringList;
 class TTextManager;
 class TUser;
 enum class TRequestStatus : quint8; // net/RequestQueue.h
+enum class TUnzipResult : quint8;   // core/Unzip.h
 
 // The window's orientation (script property "orientation", by ordinal). ORDER MATTERS.
 enum class TInterfaceOrientationMode : quint8 { omUnknown, omPortrait, omLandscape };
@@ -315,9 +316,18 @@ protected:
   void deleteCacheFiles();
   // With a package cache: loads it and runs its script as the state icsPreCompile does.
   void runFromCache();
-  // The content step (icsInitialized): the content package is fetched and unpacked, then
-  // state icsDownloaded.
+  // The content step (icsInitialized, GuiInterfContent.cpp): the content package is
+  // downloaded, checked and unpacked, then state icsDownloaded (or the script restarts).
   void loadContent();
+  // Extracts the downloaded content archive aFile into the content folder and deletes aFile;
+  // a failure of the file system is tried again later (see GuiInterfContent.cpp).
+  void unpackContent(const QString& aFile);
+  // The main screen's sign-out. The main screen signs out here (its network thread starts
+  // again without an account); the script-built screen itself has nothing to sign out.
+  virtual void Logout() {}
+  // The main screen forgets its friend list after a content download (the next script builds
+  // it again); nothing on other screens.
+  virtual void forgetFriendList() {}
   // The update path of the main screen.
   void startUpdater();
   // Empties the application-update offer.
@@ -407,6 +417,16 @@ private:
   void dropCache();
   // The step of icsDownloaded.
   void downloadedStep();
+  // The content download gives up: the main screen signs out when signed in, another screen
+  // closes.
+  void giveUpContent();
+  // One extraction of the content archive (attempt 1 to kContentUnpackAttempts).
+  void unpackAttempt(const QString& aFile, int aAttempt);
+  // The extraction into the hidden sibling folder, moved into place with its hash file.
+  TUnzipResult extractContent(const QString& aFile);
+  // The end of the unpacking, with or without content: the archive is deleted and the screen
+  // goes on.
+  void contentUnpacked(const QString& aFile, bool aWithContent);
 
   std::unique_ptr<TLang> fOwnLang;
   std::unique_ptr<TCustomMenu> fMenu;

@@ -451,12 +451,6 @@ bool TGuiInterf::GetUnitSource(const QString& aUnitName, QString& aSource)
   return true;
 }
 
-// Without the content download, the content step ends at once.
-void TGuiInterf::loadContent()
-{
-  SetICS(TInterfaceCreationState::icsDownloaded);
-}
-
 void TGuiInterf::startUpdater() {}
 
 void TGuiInterf::clearUpdater()

@@ -28,6 +28,8 @@ packages=(
   python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
   # the command-line HTTP client, anchor of the download benchmark
   curl
+  # Debian's zip extractor, anchor of the extraction benchmark
+  unzip
   # runs the JavaScript translation of scripts in the interpreter tests
   nodejs
 )

@@ -122,3 +122,43 @@ TEST(UnzipTest, ALinkAlreadyInTheFolderIsNotFollowedAndFailuresAreLogged)
   EXPECT_TRUE(log.contains(u"\r"_s + target)) << log.toStdString();
   EXPECT_EQ(log.count(u"\r"_s + target), 3);
 }
+
+TEST(UnzipTest, BudgetsAndFailuresTellWhetherTryingAgainCanHelp)
+{
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath(u"a-file"_s));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  QFile garbage(dir.filePath(u"garbage.zip"_s));
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("PK\x03\x04 this is no archive");
+  garbage.close();
+  const TUnzipBudget small{.Bytes = 10, .Entries = 2};
+  struct TCase {
+    const char* Label;
+    std::vector<TZipEntry> Entries; // empty: the archive is the named file itself
+    QString Archive;                // with no entries: an archive path below the folder
+    TUnzipBudget Budget;
+    QString Target; // below the folder; empty: "out-<label>"
+    TUnzipResult Expected;
+  };
+  const TCase cases[] = {
+      {"within the budget", {{"a.txt", "0123456789"}, {"b/", {}}}, {}, small, {}, TUnzipResult::Extracted},
+      {"one entry too many", {{"a.txt", "1"}, {"b.txt", "2"}, {"c.txt", "3"}}, {}, small, {}, TUnzipResult::Refused},
+      {"one byte too many", {{"a.txt", "0123456789x"}}, {}, small, {}, TUnzipResult::Refused},
+      {"a file where the archive wants a folder", {{"a", "file"}, {"a/b.txt", "x"}}, {}, {}, {}, TUnzipResult::Refused},
+      {"no archive", {}, u"garbage.zip"_s, {}, {}, TUnzipResult::Refused},
+      {"a missing archive", {}, u"missing.zip"_s, {}, {}, TUnzipResult::FileSystem},
+      {"a folder that cannot be made", {{"a.txt", "1"}}, {}, {}, u"a-file/out"_s, TUnzipResult::FileSystem},
+  };
+  for (const TCase& c : cases) {
+    const QString label = QString::fromLatin1(c.Label);
+    const QString zip =
+        c.Entries.empty() ? dir.filePath(c.Archive) : makeZip(dir.filePath(label + u".zip"_s), c.Entries);
+    const QString target = dir.filePath(c.Target.isEmpty() ? u"out-"_s + label : c.Target);
+    EXPECT_EQ(unzipArchive(zip, target, c.Budget), c.Expected) << c.Label;
+    if (c.Expected == TUnzipResult::Refused && !c.Entries.empty() && c.Entries.front().Name != "a") {
+      EXPECT_FALSE(QFile::exists(target + u"/a.txt"_s)) << c.Label;
+    }
+  }
+}

@@ -10,12 +10,9 @@
 #include "net/RequestQueue.h"
 #include "scripter/ScriptParser.h"
 #include "tests/screens/GuiInterfFixture.h"
+#include "tests/screens/SilentListener.h"
 
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -405,19 +402,11 @@ TEST_F(GuiInterfStateTest, TheMainScreenLeavingAScriptOtherThanItsOwnDropsTheUpd
 
 TEST_F(GuiInterfStateTest, ClosingAScreenWhoseDownloadRunsCancelsTheDownloadInstead)
 {
-  // A loopback listener that never answers: the download waits until it is cancelled.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const TSilentListener listener;
+  ASSERT_TRUE(listener.listening());
   TTestGuiScreen* s = runScreen(u"print('ran');"_s);
   THSH hsh;
-  hsh.url = u"https://127.0.0.1:%1/file"_s.arg(ntohs(address.sin_port));
+  hsh.url = listener.url(u"/file"_s);
   auto dialog = std::make_unique<TDownloaderForm>(s->Form(), hsh, path(u"temp/file"_s), QString());
   OpenDownloadDialog = dialog.get();
   OpenDownloadDialogOwner = s->Form();
@@ -428,7 +417,6 @@ TEST_F(GuiInterfStateTest, ClosingAScreenWhoseDownloadRunsCancelsTheDownloadInst
   OpenDownloadDialogOwner = nullptr;
   loop().waitServing([] { return TDownloaderThread::running() == 0; });
   dialog.reset();
-  ::close(listener);
   s->Close(false);
   EXPECT_FALSE(listed(s));
   drain();

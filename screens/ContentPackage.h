@@ -1,0 +1,30 @@
+// What a screen's content package (the zip archive of its sounds and pictures) must satisfy
+// before and while it is unpacked, and the content hash file that records it afterwards.
+#pragma once
+
+#include "core/Unzip.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct THSH;
+
+// What a content archive may unpack to: the caps of the scripts' zip class. Screens' sounds
+// and pictures are a few megabytes; more is a damaged archive or one built to fill the disk.
+inline constexpr TUnzipBudget kContentBudget{.Bytes = quint64(256) * 1024 * 1024, .Entries = 65536};
+// How often an extraction that the file system refused is tried in all, and how long apart:
+// long enough for a virus scanner or an indexer that holds a file to let it go.
+inline constexpr int kContentUnpackAttempts = 11;
+inline constexpr qint64 kContentRetryMs = 1000;
+// The content hash file in the content folder.
+inline constexpr char16_t kContentHashFileName[] = u".hsh";
+
+// The bytes of the content hash file for a package: the UTF-8 byte order mark, the 32
+// lower-case hexadecimal digits of the MD5 of "<size>/<crc32>/<md5>" (numbers in decimal, the
+// md5 text as the package gave it), CR LF.
+QByteArray contentHashFileText(quint32 size, qint32 crc32, const QString& md5);
+
+// Why the downloaded file is not the package hsh describes: its size, its CRC-32 (zlib's, as a
+// signed 32-bit number) or its MD5 (hexadecimal, any case) differ, or it cannot be read. An
+// empty text when it is that package.
+QString contentFileMismatch(const QString& fileName, const THSH& hsh);
