@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Unzip.h"
+#include "screens/PackageText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,10 +20,7 @@ inline constexpr qint64 kContentRetryMs = 1000;
 // The content hash file in the content folder.
 inline constexpr char16_t kContentHashFileName[] = u".hsh";
 
-// The bytes of the content hash file for a package: the UTF-8 byte order mark, the 32
-// lower-case hexadecimal digits of the MD5 of "<size>/<crc32>/<md5>" (numbers in decimal, the
-// md5 text as the package gave it), CR LF.
-QByteArray contentHashFileText(quint32 size, qint32 crc32, const QString& md5);
+// The bytes of the content hash file for a package: contentHashFileText (PackageText.h).
 
 // Why the downloaded file is not the package hsh describes: its size, its CRC-32 (zlib's, as a
 // signed 32-bit number) or its MD5 (hexadecimal, any case) differ, or it cannot be read. An
