@@ -1,9 +1,8 @@
 // A screen's requests against the test service (prosody on loopback, started and stopped by
 // the suite): a reply reaches the script's reply function, and a request still awaiting its
 // reply when the screen is destroyed reaches its reply-on-fail function first.
-#include "net/RequestQueue.h"
-#include "tests/net/NetThreadFakes.h"
 #include "tests/screens/GuiScriptScreen.h"
+#include "tests/screens/ProsodyScreenThread.h"
 
 #include <gtest/gtest.h>
 
@@ -33,27 +32,16 @@ protected:
   {
     TGuiScriptFixture::SetUp();
     ASSERT_TRUE(sProsody && sProsody->ready()) << "prosody did not start";
-    TRequestQueue::TSetup setup;
-    setup.loop = &loop();
-    setup.versionLine = u"1.0.9.7.win64R"_s;
-    fQueue = std::make_shared<TRequestQueue>(setup);
-    fThread =
-        std::make_unique<netthread::TThreadHarness>(sProsody->port(), sCerts->path() + u"/ca.pem"_s, QString(), fQueue);
-    fThread->signIn();
-    ASSERT_TRUE(fThread->until([&] { return fThread->trace.has(u"LoginDone"_s); }));
-    // What the sign-in does once the main package arrived: screens' requests go out from now on.
-    fThread->thread->setSignedIn(true);
-    GlobalRequest = fThread->thread;
+    fThread = std::make_unique<TProsodyScreenThread>(loop(), *sProsody, sCerts->path() + u"/ca.pem"_s);
+    ASSERT_TRUE(fThread->SignedIn);
   }
   void TearDown() override
   {
     closeAll();
-    GlobalRequest = nullptr;
     if (fThread) {
       EXPECT_TRUE(fThread->stop());
     }
     fThread.reset();
-    fQueue.reset();
     TGuiScriptFixture::TearDown();
   }
 
@@ -65,8 +53,7 @@ protected:
 
   static inline QTemporaryDir* sCerts = nullptr;
   static inline testpeers::TProsody* sProsody = nullptr;
-  std::shared_ptr<TRequestQueue> fQueue;
-  std::unique_ptr<netthread::TThreadHarness> fThread;
+  std::unique_ptr<TProsodyScreenThread> fThread;
 };
 
 TEST_F(GuiInterfProsodyTest, TheServicesReplyReachesTheReplyFunction)
@@ -85,10 +72,10 @@ TEST_F(GuiInterfProsodyTest, ARequestAwaitingItsReplyFailsToItsFunctionWhenTheSc
   // and awaits its reply.
   s->Call(u"askService"_s, TVariantDynArray());
   ASSERT_TRUE(heard(kServiceReply)) << trace().join(u'\n').toStdString();
-  EXPECT_EQ(fQueue->awaitingCount(), 1);
+  EXPECT_EQ(fThread->Queue->awaitingCount(), 1);
   s->Free();
   EXPECT_EQ(trace(), (QStringList{u"True"_s, u"True"_s, kServiceReply, u"reply 2 "_s}));
-  EXPECT_EQ(fQueue->awaitingCount(), 0);
+  EXPECT_EQ(fThread->Queue->awaitingCount(), 0);
 }
 
 } // namespace

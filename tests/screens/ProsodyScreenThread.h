@@ -1,0 +1,57 @@
+// The program's network thread signed in to the test service (prosody on loopback, which the
+// suite starts), for the tests of screens' requests: its request queue runs on the test's main
+// loop, and screens' requests go out at once, as after the sign-in's main package.
+#pragma once
+
+#include "appcore/CoreGlobals.h"
+#include "net/RequestQueue.h"
+#include "tests/net/NetThreadFakes.h"
+
+#include <memory>
+
+namespace screen_test {
+
+class TProsodyScreenThread {
+public:
+  // The version line of the queue's requests.
+  static constexpr QStringView kVersionLine = u"1.0.9.7.win64R";
+
+  // Signs in to prosody (its certificate from the test CA in caFile); contentFolder is where
+  // the queue reads screens' content hash files ('' for none). Made the program's network
+  // thread once signed in.
+  TProsodyScreenThread(MainLoop& loop,
+                       const testpeers::TProsody& prosody,
+                       const QString& caFile,
+                       const QString& contentFolder = QString())
+  {
+    TRequestQueue::TSetup setup;
+    setup.loop = &loop;
+    setup.versionLine = kVersionLine.toString();
+    setup.contentFolder = contentFolder;
+    Queue = std::make_shared<TRequestQueue>(setup);
+    Thread = std::make_unique<netthread::TThreadHarness>(prosody.port(), caFile, QString(), Queue);
+    Thread->signIn();
+    SignedIn = Thread->until([this] { return Thread->trace.has(QStringLiteral("LoginDone")); });
+    if (!SignedIn)
+      return;
+    Thread->thread->setSignedIn(true);
+    GlobalRequest = Thread->thread;
+  }
+  TProsodyScreenThread(const TProsodyScreenThread&) = delete;
+  TProsodyScreenThread& operator=(const TProsodyScreenThread&) = delete;
+
+  // Stops the thread (after the test closed its screens); false when it did not end.
+  bool stop()
+  {
+    GlobalRequest = nullptr;
+    return Thread->stop();
+  }
+  // Serves the thread's synchronous calls until condition holds; false on time-out.
+  bool until(const std::function<bool()>& condition) { return Thread->until(condition); }
+
+  bool SignedIn = false;
+  std::shared_ptr<TRequestQueue> Queue;
+  std::unique_ptr<netthread::TThreadHarness> Thread;
+};
+
+} // namespace screen_test
