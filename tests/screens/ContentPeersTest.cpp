@@ -1,9 +1,10 @@
 // A screen's package and content from end to end against the test peers on loopback, which the
-// suite starts and stops: signed in through prosody, the screen's package request is answered
-// with a package whose content block announces a zip archive on the HTTPS peer; the real
-// download dialog and thread fetch it, the screen checks and unpacks it, and its script plays a
-// sound from it through the loopback audio device. The next open of the screen starts from the
-// package cache and reports the cache's hash and the content hash file in its request.
+// suite (the HTTPS peer) and each test (prosody) start and stop: signed in through prosody, the
+// screen's package request is answered with a package whose content block announces a zip
+// archive on the HTTPS peer; the real download dialog and thread fetch it, the screen checks
+// and unpacks it, and its script plays a sound from it through the loopback audio device. The
+// next open of the screen starts from the package cache and reports the cache's hash and the
+// content hash file in its request.
 #include "core/Codecs.h"
 #include "core/Log.h"
 #include "media/SoundLibrary.h"
