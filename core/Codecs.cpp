@@ -48,9 +48,12 @@ QByteArray readExactly(QIODevice& stream, qint64 count)
 
 // UTF-8 to text, keeping a leading U+FEFF as the character it is (QString::fromUtf8 would
 // drop it, and texts starting with it would not survive a round trip). Invalid sequences
-// become U+FFFD.
+// become U+FFFD. Bytes that do not start with a BOM take QString::fromUtf8, the same
+// conversion without the decoder's set-up, several times faster on long texts.
 QString fromUtf8Exact(QByteArrayView bytes)
 {
+  if (!bytes.startsWith("\xEF\xBB\xBF"))
+    return QString::fromUtf8(bytes);
   QStringDecoder decoder(QStringDecoder::Utf8,
                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   return decoder.decode(bytes);
@@ -86,10 +89,36 @@ QString decodeTextFile(const QByteArray& bytes)
   return fromUtf8Exact(bytes);
 }
 
+// Whether every line of the text already ends with CR LF and nothing else breaks a line. One
+// pass; most characters are above CR and cost one comparison.
+bool hasOnlyCrLfBreaks(QStringView text)
+{
+  const char16_t* p = text.utf16();
+  const char16_t* const end = p + text.size();
+  for (; p < end; ++p) {
+    if (*p > u'\r')
+      continue;
+    if (*p == u'\n')
+      return false; // an LF without its CR
+    if (*p == u'\r') {
+      if (p + 1 == end || p[1] != u'\n')
+        return false; // a CR alone
+      ++p;
+    }
+  }
+  return true;
+}
+
 // Splits the text into lines at CR LF, CR or LF and joins them back, each followed by CR LF.
-// A last line without a break gets one; an empty text has no lines.
+// A last line without a break gets one; an empty text has no lines. A text already in that
+// form is returned without a copy (large replies are).
 QString withCrLfLines(const QString& text)
 {
+  if (hasOnlyCrLfBreaks(text)) {
+    if (text.isEmpty() || text.endsWith(u"\r\n"))
+      return text;
+    return text + u"\r\n";
+  }
   QString result;
   result.reserve(text.size() + text.size() / 8 + 2);
   const QChar* p = text.constData();

@@ -13,10 +13,12 @@ namespace {
 // zlib counts in 32-bit unsigned values; larger buffers are handed over in pieces this big.
 constexpr qsizetype kMaxZlibPiece = qsizetype(1) << 30;
 
-// First buffer of zlibInflate: the compressed size and an eighth more, which holds
-// incompressible data (stored blocks) whole; longer output goes on into further pieces. A
-// generous first guess would not pay: blocks above glibc's mmap threshold come fresh from
-// the kernel, and every page written then faults.
+// First buffer of zlibInflate: kInflateGuess times the compressed size, which holds text as
+// deflate usually shrinks it (and incompressible data) whole, so that the output is written
+// once, into the buffer it is returned in; longer output goes on into further pieces. The
+// guess costs no memory it does not use: pages of a large block that are never written are
+// never faulted in.
+constexpr qsizetype kInflateGuess = 8;
 constexpr qsizetype kMinInflateBuffer = 4096;
 
 uInt pieceOf(qsizetype size)
@@ -160,7 +162,8 @@ QByteArray zlibInflate(QByteArrayView data, qsizetype maxSize)
   const qsizetype cap = std::max<qsizetype>(maxSize, 0);
   // 1. The first buffer. Data that fits it (incompressible data always does) is returned in
   //    it, without a copy.
-  const qsizetype first = std::max(data.size() + data.size() / 8, kMinInflateBuffer);
+  const qsizetype first =
+      std::max(data.size() <= cap / kInflateGuess ? data.size() * kInflateGuess : cap, kMinInflateBuffer);
   QByteArray head(std::min(first, std::max<qsizetype>(cap, 1)), Qt::Uninitialized);
   qsizetype total = inflater.read(head.data(), head.size());
   if (inflater.atEnd()) {

@@ -5,11 +5,56 @@
 #include "core/StrUtils.h"
 #include "core/Zlib.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The first CR or LF at or after p; end when none. Four characters are tested at a time: a
+// word has a character below U+000E when the classic "has less than" bit test says so (a
+// lane at or above U+8000 never counts), and only such a word is looked at character by
+// character.
+const char16_t* findLineBreak(const char16_t* p, const char16_t* const end)
+{
+  constexpr quint64 kOnes = 0x0001000100010001ull;
+  constexpr quint64 kHighs = 0x8000800080008000ull;
+  constexpr quint64 kBelow = 0x000E * kOnes;
+  for (;;) {
+    while (end - p >= 4) {
+      quint64 word;
+      std::memcpy(&word, p, sizeof word);
+      if (((word - kBelow) & ~word & kHighs) != 0)
+        break;
+      p += 4;
+    }
+    // The word that holds the candidate (or the last few characters), one by one.
+    for (const char16_t* const stop = std::min(p + 4, end); p < stop; ++p)
+      if (*p == u'\r' || *p == u'\n')
+        return p;
+    if (p == end)
+      return end;
+  }
+}
+
+// Calls take(line) for each line of text as splitTextLines cuts them.
+template <typename F> void forEachLine(QStringView text, F&& take)
+{
+  const char16_t* const begin = text.utf16();
+  const char16_t* const end = begin + text.size();
+  const char16_t* p = begin;
+  while (p < end) {
+    const char16_t* lineEnd = findLineBreak(p, end);
+    take(QStringView(p, lineEnd));
+    if (lineEnd == end)
+      return;
+    p = lineEnd + 1;
+    if (*lineEnd == u'\r' && p < end && *p == u'\n')
+      ++p;
+  }
+}
 
 // Which block a reply line stands in.
 enum class TBlock : quint8 { None, Script, Content };
@@ -71,19 +116,7 @@ qsizetype scriptNameIndex(const QStringList& lines)
 QStringList splitTextLines(QStringView text)
 {
   QStringList lines;
-  qsizetype start = 0;
-  const qsizetype size = text.size();
-  for (qsizetype i = 0; i < size; ++i) {
-    const QChar c = text[i];
-    if (c != u'\r' && c != u'\n')
-      continue;
-    lines.append(text.mid(start, i - start).toString());
-    if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-      ++i;
-    start = i + 1;
-  }
-  if (start < size)
-    lines.append(text.mid(start).toString());
+  forEachLine(text, [&](QStringView line) { lines.append(line.toString()); });
   return lines;
 }
 
@@ -91,9 +124,6 @@ TPackageReply scanPackageReply(QStringView reply)
 {
   TPackageReply result;
   TBlock block = TBlock::None;
-  qsizetype start = 0;
-  const qsizetype size = reply.size();
-  // Each line, as splitTextLines cuts them, without building the list first.
   auto take = [&](QStringView line) {
     if (const std::optional<QStringView> marker = markerOf(line)) {
       if (*marker == kInterfBeginMarker) {
@@ -113,17 +143,7 @@ TPackageReply scanPackageReply(QStringView reply)
     case TBlock::None: result.DataLines.append(line.toString()); break;
     }
   };
-  for (qsizetype i = 0; i < size; ++i) {
-    const QChar c = reply[i];
-    if (c != u'\r' && c != u'\n')
-      continue;
-    take(reply.mid(start, i - start));
-    if (c == u'\r' && i + 1 < size && reply[i + 1] == u'\n')
-      ++i;
-    start = i + 1;
-  }
-  if (start < size)
-    take(reply.mid(start));
+  forEachLine(reply, take);
   return result;
 }
 

@@ -186,6 +186,10 @@ TEST(Codecs, DecompressStrGivesCrLfLines)
       {QStringLiteral("a\n\rb"), QStringLiteral("a\r\n\r\nb\r\n")}, // LF CR is two breaks
       {QStringLiteral("\r\n"), QStringLiteral("\r\n")},
       {QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n")},
+      // CR LF lines with one other break among them.
+      {QStringLiteral("a\r\nb\rc\r\n"), QStringLiteral("a\r\nb\r\nc\r\n")},
+      {QStringLiteral("a\r\nb\n"), QStringLiteral("a\r\nb\r\n")},
+      {QStringLiteral("\r\r\n"), QStringLiteral("\r\n\r\n")},
       {QString(), QString()},
       {QStringLiteral("a") + kNul + QStringLiteral("b"), QStringLiteral("a") + kNul + QStringLiteral("b\r\n")},
       {QStringLiteral(u"\U0001F600\r\u00E9"), QStringLiteral(u"\U0001F600\r\n\u00E9\r\n")},
