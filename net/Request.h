@@ -164,6 +164,8 @@ public:
   // token was issued for.
   QString Login() const;
   void setLogin(const QString& login);
+  // Whether the login is the shared account's (never when the setup names none). Any thread.
+  bool isSharedLogin(const QString& login) const;
   // Main thread: the account the thread signs in with.
   TNetAccount account() const;
   // Whether the thread has created its client (and not yet freed it). Any thread.
@@ -180,7 +182,6 @@ private:
   void post(std::function<void(TXmpp&)> command);
   // Runs `task` on the main thread and waits; false (nothing run) once terminated.
   bool sync(const std::function<void()>& task);
-  bool isSharedLogin(const QString& login) const;
   void signInAttempt(TXmpp& client);
   // The JID of a stanza: one without "@" gets the service's domain.
   QString stanzaJid(const QString& jid) const;

@@ -18,12 +18,6 @@ constexpr qint64 kReadChunk = 256 * 1024;
 
 } // namespace
 
-QByteArray contentHashFileText(quint32 size, qint32 crc32, const QString& md5)
-{
-  const QByteArray text = u"%1/%2/%3"_s.arg(size).arg(crc32).arg(md5).toUtf8();
-  return QByteArray("\xEF\xBB\xBF") + QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex() + "\r\n";
-}
-
 QString contentFileMismatch(const QString& fileName, const THSH& hsh)
 {
   QFile file(fileName);

@@ -6,7 +6,7 @@
 // the room screens derive from it.
 //
 // Where the screen reads its script and content (the package cache, the content download, the
-// application update) it goes through the functions of GuiInterfCache.h. Its server requests
+// application update) it goes through GuiInterfCache.cpp (the text work in PackageText.h). Its server requests
 // are in GuiInterfRequests.cpp, its script members in GuiInterfScripts.cpp.
 //
 // Main thread only.
@@ -262,6 +262,8 @@ public:
 
   // The screen whose uniqueID is aId among the open screens; nullptr when none.
   static TGuiInterf* FindInterfByUniqueID(const QString& aId);
+  // The path of a screen's package request: the identifier with every "_" written as "/".
+  static QString PackagePath(const QString& aId);
   // The suffix PrepareParams computes for the first aCount parameters (all when negative).
   static QString ParamsSuffix(const TVariantDynArray& aParams, int aCount);
   // The open screens whose window is visible.
@@ -289,12 +291,31 @@ protected:
   void endRequests();
 
   // --- The package cache, the content and the update (GuiInterfCache.cpp) ---
-  // Writes the package cache (the script text and its hash).
+  // The package request on path with the parameters' texts: method "get", the package cache's
+  // hash (loadCache of the script name), ParsePackageReply as the reply handler and
+  // RequestCompleted as the completion, owned by the screen's creation number. False when
+  // nothing was queued (no network thread, offline).
+  bool SendPackageRequest(const QString& path, const TVariantDynArray& params);
+  // Reads the package cache for the script aScriptName once per screen and, unless the screen
+  // already runs online from this folder, unpacks it with the data cache and starts the screen
+  // from it; the cache's hash, "*" when there is no usable cache.
+  QString loadCache(const QString& aScriptName);
+  // The package request's reply handler: takes the package and content blocks out of the
+  // reply, leaves the data text in it and sets the flags and the next state.
+  void ParsePackageReply(QString& aReply);
+  // Unpacks fScriptLines into the text store and keeps them as fCacheText; false when a
+  // header count was no whole number (the entries before it are unpacked).
+  bool unpackPackage();
+  // Writes the package cache (fCacheText), or deletes it when the cache is off.
   void saveCache();
+  // The data cache's text; empty when there is none or it cannot be read.
+  QString loadDataCache();
   // Writes the data cache with aData.
   void saveDataCache(const QString& aData);
   // Deletes the screen's package and data cache files.
   void deleteCacheFiles();
+  // With a package cache: loads it and runs its script as the state icsPreCompile does.
+  void runFromCache();
   // The content step (icsInitialized, GuiInterfContent.cpp): the content package is
   // downloaded, checked and unpacked, then state icsDownloaded (or the script restarts).
   void loadContent();
@@ -389,6 +410,11 @@ protected:
 
 private:
   void init(TMirvoForm* aForm);
+  // The cache file of aName (the screen's identifier or uniqueID) with the extension, in the
+  // folder of the current login and language; empty (logged) when the name is refused.
+  QString cacheFile(const QString& aName, QStringView aExt) const;
+  // The cache is unusable: its files are deleted and the package texts emptied.
+  void dropCache();
   // The step of icsDownloaded.
   void downloadedStep();
   // The content download gives up: the main screen signs out when signed in, another screen

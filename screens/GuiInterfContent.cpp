@@ -24,6 +24,7 @@
 #include "net/Request.h"
 #include "platform/GuiPlatform.h"
 #include "screens/ContentPackage.h"
+#include "screens/PackageText.h"
 #include "screens/ScreenDownload.h"
 #include "screens/ScreenFileNames.h"
 

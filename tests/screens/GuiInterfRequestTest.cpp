@@ -4,9 +4,8 @@
 // requests cancelled at the screen's creation and destruction.
 #include "net/RequestQueue.h"
 #include "tests/TestRowName.h"
-#include "tests/net/NetThreadFakes.h"
-#include "tests/net/XmppFakeWireFixture.h"
 #include "tests/screens/GuiScriptScreen.h"
+#include "tests/screens/ScreenWire.h"
 
 #include <gtest/gtest.h>
 
@@ -14,64 +13,32 @@ namespace {
 
 using namespace screen_test;
 
-const QString kLogin = u"79001234567"_s;
 const QString kHead = u"en\rinterf\rdlgs/test\r1.0.9.7.win64R\r"_s;
-
-// The signed-in client on the fake wire that the test sends the queue's requests with.
-struct TWire : fakewire::XmppFakeWire {
-  void TestBody() override {}
-};
 
 class GuiInterfRequestTest : public TGuiScriptFixture {
 protected:
   void SetUp() override
   {
     TGuiScriptFixture::SetUp();
-    TRequestQueue::TSetup setup;
-    setup.loop = &loop();
-    setup.versionLine = u"1.0.9.7.win64R"_s;
-    setup.offline = [this] { return offline(); };
-    fQueue = std::make_shared<TRequestQueue>(setup);
-    fThread = std::make_unique<netthread::TThreadHarness>(0, QString(), QString(), fQueue);
-    fThread->thread->setLogin(kLogin);
-    GlobalRequest = fThread->thread;
-    fWire.signIn();
-    fWire.fXmpp->OnReqOn =
-        [this](TXmpp&, const QString& id, const QString&, const QString& msg, const QString&, TDateTime) {
-          fQueue->matchReply(id, msg);
-        };
+    fWire = std::make_unique<TScreenWire>(loop(), [this] { return offline(); });
+    fQueue = fWire->Queue;
+    fThread = fWire->Thread.get();
   }
   void TearDown() override
   {
     closeAll();
-    GlobalRequest = nullptr;
-    EXPECT_TRUE(fThread->stop());
-    fThread.reset();
+    EXPECT_TRUE(fWire->stop());
     fQueue.reset();
+    fWire.reset();
     TGuiScriptFixture::TearDown();
   }
 
-  // Sends the next queued request; the text it went out with ('' when none went).
-  QString sendNext()
-  {
-    if (!fQueue->sendNext(*fWire.fXmpp, true))
-      return QString();
-    const QByteArray stanza = fWire.fWire.line().written.takeFirst();
-    const qsizetype start = stanza.indexOf("reqts\">") + 7;
-    fLastId = stanza.mid(stanza.indexOf("id=\"") + 4, 8);
-    return QString::fromUtf8(stanza.mid(start, stanza.lastIndexOf("</reqts>") - start));
-  }
-  // The service's reply to the request sent last.
-  void reply(const QByteArray& text)
-  {
-    fWire.serverSays("<iq type='result' from='vynd.test' id='" + fLastId + "'><reqts xmlns='urn:xmpp:reqts'>" + text
-                     + "</reqts></iq>");
-  }
+  QString sendNext() { return fWire->sendNext(); }
+  void reply(const QByteArray& text) { fWire->reply(text); }
 
+  std::unique_ptr<TScreenWire> fWire;
   std::shared_ptr<TRequestQueue> fQueue;
-  std::unique_ptr<netthread::TThreadHarness> fThread;
-  TWire fWire;
-  QByteArray fLastId;
+  netthread::TThreadHarness* fThread = nullptr;
 };
 
 // --- What a script's sendrequest sends -------------------------------------------------------
