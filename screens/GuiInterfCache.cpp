@@ -49,18 +49,3 @@ void TGuiInterf::loadContent()
 {
   SetICS(TInterfaceCreationState::icsDownloaded);
 }
-
-void TGuiInterf::startUpdater() {}
-
-void TGuiInterf::clearUpdater()
-{
-  Updater = TUpdater();
-}
-
-bool TGuiInterf::updateForced()
-{
-  constexpr quint32 kMajorMinorMask = 0xFFFF0000u;
-  return Updater.Exists
-         && (quint32(versionToNumber(AppVersion)) & kMajorMinorMask)
-                < (quint32(versionToNumber(Updater.version)) & kMajorMinorMask);
-}
