@@ -64,6 +64,13 @@ function(vynd_test name)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(index RANGE ${last})
     set(environment ${ARG_ENVIRONMENT})
+    # Desktop tests run Qt on a private Xvfb, which has no GPU. Without this, Qt's shared
+    # OpenGL contexts (which Qt WebEngine needs) load Mesa's software driver, whose
+    # allocations are left behind when it is unloaded at exit, with stacks through the
+    # unloaded module that no leak suppression can name.
+    if(ARG_LABEL STREQUAL "gui" OR ARG_LABEL STREQUAL "e2e")
+      list(APPEND environment QT_XCB_GL_INTEGRATION=none)
+    endif()
     if(ARG_SHARDS GREATER 1)
       set(entry ${name}/${index})
       list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})

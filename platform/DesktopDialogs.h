@@ -1,4 +1,5 @@
-// The clipboard and the standard message boxes, as the program's helpers and screens use them.
+// The clipboard, the standard message boxes and the folder chooser, as the program's helpers and
+// screens use them.
 #pragma once
 
 #include <QString>
@@ -29,4 +30,8 @@ public:
                                     TMessageIcon icon,
                                     TMessageButtons buttons,
                                     TNativeControl* owner) = 0;
+  // Main thread: the desktop's modal folder chooser over the window owner (nullptr: the active
+  // window), with the caption as its prompt and the folder as its initial selection (empty: the
+  // chooser's own start); returns the chosen folder, or an empty text when the user cancelled.
+  virtual QString chooseFolder(const QString& caption, const QString& folder, TNativeControl* owner) = 0;
 };

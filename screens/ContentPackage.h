@@ -1,11 +1,10 @@
 // What a screen's content package (the zip archive of its sounds and pictures) must satisfy
-// before and while it is unpacked, and the content hash file that records it afterwards.
+// before and while it is unpacked. (The content hash file's bytes are a package text:
+// PackageText.h.)
 #pragma once
 
 #include "core/Unzip.h"
-#include "screens/PackageText.h"
 
-#include <QByteArray>
 #include <QString>
 
 struct THSH;
@@ -19,8 +18,6 @@ inline constexpr int kContentUnpackAttempts = 11;
 inline constexpr qint64 kContentRetryMs = 1000;
 // The content hash file in the content folder.
 inline constexpr char16_t kContentHashFileName[] = u".hsh";
-
-// The bytes of the content hash file for a package: contentHashFileText (PackageText.h).
 
 // Why the downloaded file is not the package hsh describes: its size, its CRC-32 (zlib's, as a
 // signed 32-bit number) or its MD5 (hexadecimal, any case) differ, or it cannot be read. An

@@ -5,9 +5,11 @@
 // shortcut events, activation, and the way to the service. The main screen, the dialogs and
 // the room screens derive from it.
 //
-// Where the screen reads its script and content (the package cache, the content download, the
-// application update) it goes through GuiInterfCache.cpp (the text work in PackageText.h). Its server requests
-// are in GuiInterfRequests.cpp, its script members in GuiInterfScripts.cpp.
+// Where the screen reads its script and content it goes through GuiInterfCache.cpp (the
+// package cache; the text work in PackageText.h) and GuiInterfContent.cpp (the content
+// download); the application update and the scripts' file downloads are in
+// GuiInterfUpdate.cpp. Its server requests are in GuiInterfRequests.cpp, its script members in
+// GuiInterfScripts.cpp.
 //
 // Main thread only.
 #pragma once
@@ -38,6 +40,13 @@ enum class TUnzipResult : quint8;   // core/Unzip.h
 
 // The window's orientation (script property "orientation", by ordinal). ORDER MATTERS.
 enum class TInterfaceOrientationMode : quint8 { omUnknown, omPortrait, omLandscape };
+
+// Kept behaviour of the update path that looks wrong.
+enum class TUpdateQuirk : quint8 {
+  // The offer's NoSilent flag asks for the silent install: with it the installer parameters
+  // begin with "/SILENT ", without it they do not.
+  NoSilentAsksForTheSilentInstall,
+};
 
 // The development loader of a screen (made by the development tools; none outside them).
 class TCustomDev {
@@ -162,6 +171,35 @@ public:
   const QString& Login() const { return fLogin; }
   void SetCancelRequestsOnDestroy(bool aValue) { fCancelRequestsOnDestroy = aValue; }
   bool CancelRequestsOnDestroy() const { return fCancelRequestsOnDestroy; }
+
+  // --- Application update and file downloads (GuiInterfUpdate.cpp) ---
+  // An update offer newer than the program, seen by the main screen working online (script
+  // "applicationUpdateExists()").
+  bool applicationUpdateExists() const;
+  // Takes the offer once, tells the user in an information box which version to install
+  // through the system's packages, and closes the main screen, which ends the program. Nothing
+  // is downloaded or started: the service offers installers of another platform (script
+  // "applicationUpdate()").
+  void applicationUpdate();
+  // Script member "downloadfile": downloads aUrl into the temporary folder under aFileName
+  // (empty: the url's last path component) in the modal download dialog, the windows hidden
+  // meanwhile; once the file arrived aProc gets its full path and the window shows again. A
+  // failure or cancel calls nothing. Nothing happens without aProc or with a refused name.
+  void downloadfile(TScriptFunc* aProc, const QString& aUrl, const QString& aFileName);
+  // Script member "selectdirectory": the desktop's folder chooser with aCaption as its prompt
+  // and aFolder as its start; aProc gets the folder the user confirmed, nothing on cancel.
+  void selectdirectory(TScriptFunc* aProc, const QString& aCaption, const QString& aFolder);
+
+  // The version texts as 32-bit numbers compared unsigned (a text that is not four whole
+  // numbers counts as 0): whether the offered one is newer at all, and whether it is newer in
+  // its first two numbers (what forces the update).
+  static bool OfferNewer(const QString& aProgram, const QString& aOffered);
+  static bool OfferForcesUpdate(const QString& aProgram, const QString& aOffered);
+  // The parameters text an installer is started with (runInstaller): "/DIR=" and the quoted
+  // parent folder of aProgramDir, preceded by "/SILENT " when aNoSilent is set (see
+  // TUpdateQuirk); raises EPathError when aProgramDir has no parent. No installer is ever
+  // started on this platform.
+  static QString InstallerParameters(bool aNoSilent, const QString& aProgramDir);
 
   // --- Stores and language ---
   TAudioManager& Audio() const { return *fAudio; }
@@ -328,7 +366,10 @@ protected:
   // The main screen forgets its friend list after a content download (the next script builds
   // it again); nothing on other screens.
   virtual void forgetFriendList() {}
-  // The update path of the main screen.
+
+  // --- The update path (GuiInterfUpdate.cpp) ---
+  // The main screen leaves the service: working mode offline, the package cache and a pending
+  // data cache written, then the embedded script "updater" started.
   void startUpdater();
   // Empties the application-update offer.
   static void clearUpdater();

@@ -1,6 +1,6 @@
 // Where the script-built screen reads its script: the package request and its reply, the
 // package and data caches under Dirs.Cache, and the script and unit texts of the text store.
-// The content download and the application update follow at the end.
+// The content download is in GuiInterfContent.cpp, the application update in GuiInterfUpdate.cpp.
 //
 // Deviations, each for a fault of the classic cache:
 //  - A cache that cannot be read or unpacked (a damaged file, a header count that is no whole
@@ -449,19 +449,4 @@ bool TGuiInterf::GetUnitSource(const QString& aUnitName, QString& aSource)
     return false;
   aSource = trimText(text->Text());
   return true;
-}
-
-void TGuiInterf::startUpdater() {}
-
-void TGuiInterf::clearUpdater()
-{
-  Updater = TUpdater();
-}
-
-bool TGuiInterf::updateForced()
-{
-  constexpr quint32 kMajorMinorMask = 0xFFFF0000u;
-  return Updater.Exists
-         && (quint32(versionToNumber(AppVersion)) & kMajorMinorMask)
-                < (quint32(versionToNumber(Updater.version)) & kMajorMinorMask);
 }

@@ -24,6 +24,7 @@
 #include "net/Request.h"
 #include "platform/GuiPlatform.h"
 #include "screens/ContentPackage.h"
+#include "screens/PackageText.h"
 #include "screens/ScreenDownload.h"
 #include "screens/ScreenFileNames.h"
 
@@ -81,7 +82,7 @@ void TGuiInterf::loadContent()
   if (isMWNDTS())
     forgetFriendList();
   // 5.
-  QString fault = result == mrOk ? contentFileMismatch(target, fContent) : u"The download did not end"_s;
+  QString fault = result == mrOk ? contentFileMismatch(target, fContent) : u"The download failed or was cancelled"_s;
   if (fault.isEmpty()) {
     unpackContent(target);
   } else {

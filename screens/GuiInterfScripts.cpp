@@ -4,12 +4,10 @@
 #include "screens/GuiInterfScripts.h"
 
 #include "appcore/ConfigScripts.h"
-#include "appcore/CoreGlobals.h"
 #include "appcore/MainThreadCall.h"
 #include "core/FormatText.h"
 #include "core/ObjectValue.h"
 #include "core/ServiceConfig.h"
-#include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
 #include "media/AudioManager.h"
@@ -105,9 +103,9 @@ bool answerGuiInterfMember(G& screen, TMemberCall& call)
     TScriptFunc* proc = n >= 3 ? routineOf(call, 2) : nullptr;
     call.Result = TVariant(screen.SendRequest(args.Text(0), params, proc, n == 4 && args.Boolean(3)));
   } else if (name == u"selectdirectory"_s) {
-    // Without the folder dialog of the downloads nothing opens.
     if (n < 1 || n > 3)
       return false;
+    screen.selectdirectory(routineOf(call, 0), n >= 2 ? args.Text(1) : QString(), n == 3 ? args.Text(2) : QString());
     call.Result = TVariant();
   } else if (name == u"audio"_s) {
     if (n == 1)
@@ -115,9 +113,9 @@ bool answerGuiInterfMember(G& screen, TMemberCall& call)
     else
       call.Result = VarFromObject(&screen.Audio());
   } else if (name == u"downloadfile"_s) {
-    // Without the downloads nothing starts.
     if (n < 2 || n > 3)
       return false;
+    screen.downloadfile(routineOf(call, 0), args.Text(1), n == 3 ? args.Text(2) : QString());
     call.Result = TVariant();
   } else if (name == u"isdestructible"_s) {
     call.Result = TVariant(screen.isDestructible());
@@ -161,16 +159,14 @@ void titleUpdate(G* screen)
 {
   screen->titleUpdate();
 }
-// An update offer newer than the program, seen by the main screen working online; all 32 bits
-// of the version numbers compared unsigned.
 bool applicationUpdateExists(G* screen)
 {
-  return screen->IWM() == TInterfaceWorkingMode::iwmOnline && screen->isMWNDTS() && Updater.Exists
-         && quint32(versionToNumber(AppVersion)) < quint32(versionToNumber(Updater.version));
+  return screen->applicationUpdateExists();
 }
-// The update's download and installer hand-over are the downloads'; until they exist the
-// call does nothing.
-void applicationUpdate(G*) {}
+void applicationUpdate(G* screen)
+{
+  screen->applicationUpdate();
+}
 void showInfo(G* screen, const QString& msg)
 {
   screen->showMessage(msg);

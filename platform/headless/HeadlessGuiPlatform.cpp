@@ -24,6 +24,16 @@ TMessageAnswer THeadlessDesktopDialogs::messageBox(
   return answer;
 }
 
+QString THeadlessDesktopDialogs::chooseFolder(const QString& caption, const QString& folder, TNativeControl* owner)
+{
+  fFolderChoices.push_back({caption, folder, owner});
+  if (fFolderAnswers.empty())
+    return {};
+  QString answer = fFolderAnswers.front();
+  fFolderAnswers.pop_front();
+  return answer;
+}
+
 // A recorded window that removes itself from its platform's list when it is freed.
 class THeadlessWindowHandle : public THeadlessAppWindow {
 public:

@@ -51,11 +51,18 @@ private:
   int fBroughtToFront = 0;
 };
 
-// The clipboard and message boxes, recorded: a message box returns at once. A box with buttons
-// answers with the next answer the test gave (setAnswers), else as if the user had closed it
-// (an OK box with Ok).
+// The clipboard, message boxes and folder chooser, recorded: each returns at once. A box with
+// buttons answers with the next answer the test gave (setAnswers), else as if the user had
+// closed it (an OK box with Ok); the folder chooser answers with the next folder the test gave
+// (setFolderAnswers; an empty one is a cancel), else as if the user had cancelled it.
 class THeadlessDesktopDialogs : public TDesktopDialogs {
 public:
+  // One opening of the folder chooser.
+  struct TFolderChoice {
+    QString Caption;
+    QString Folder;
+    TNativeControl* Owner = nullptr;
+  };
   struct TMessage {
     QString Text;
     TMessageIcon Icon;
@@ -75,9 +82,13 @@ public:
                             TMessageIcon icon,
                             TMessageButtons buttons,
                             TNativeControl* owner) override;
+  QString chooseFolder(const QString& caption, const QString& folder, TNativeControl* owner) override;
 
   // The answers the next boxes with buttons give, in order.
   void setAnswers(std::deque<TMessageAnswer> answers) { fAnswers = std::move(answers); }
+  // The folders the next openings of the folder chooser give, in order.
+  void setFolderAnswers(std::deque<QString> answers) { fFolderAnswers = std::move(answers); }
+  const std::vector<TFolderChoice>& folderChoices() const { return fFolderChoices; }
   // Runs while a box is open (before it answers): what happens meanwhile on the nested loop.
   void setWhileOpen(std::function<void()> whileOpen) { fWhileOpen = std::move(whileOpen); }
   const QString& clipboard() const { return fClipboard; }
@@ -88,6 +99,8 @@ private:
   std::vector<TMessage> fMessages;
   std::deque<TMessageAnswer> fAnswers;
   std::function<void()> fWhileOpen;
+  std::vector<TFolderChoice> fFolderChoices;
+  std::deque<QString> fFolderAnswers;
 };
 
 class THeadlessGuiPlatform : public TGuiPlatform {

@@ -1,11 +1,12 @@
 // The clipboard through QGuiApplication, message boxes through QMessageBox (accessible to
-// screen readers as alerts).
+// screen readers as alerts), the folder chooser through QFileDialog.
 #include "platform/qt/QtDesktopDialogs.h"
 
 #include "platform/qt/QtNativeControl.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 
 void TQtDesktopDialogs::setClipboardText(const QString& text)
@@ -68,4 +69,11 @@ TMessageAnswer TQtDesktopDialogs::messageBox(
   case QMessageBox::Cancel: return TMessageAnswer::Cancel;
   default: return TMessageAnswer::Closed;
   }
+}
+
+QString TQtDesktopDialogs::chooseFolder(const QString& caption, const QString& folder, TNativeControl* owner)
+{
+  // Folders only, in the dialog that Qt's accessibility bridge or the desktop's own chooser
+  // presents to screen readers; the caption is its title, read first when it opens.
+  return QFileDialog::getExistingDirectory(parentOf(owner), caption, folder, QFileDialog::ShowDirsOnly);
 }

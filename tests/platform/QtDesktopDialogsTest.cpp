@@ -1,24 +1,49 @@
-// The Qt clipboard and message boxes under the offscreen platform: the text reaches the
-// clipboard, a message box shows its text and icon and returns once its OK is pressed, and a
-// box that asks answers with the button pressed.
+// The Qt clipboard, message boxes and folder chooser under the offscreen platform: the text
+// reaches the clipboard, a message box shows its text and icon and returns once its OK is
+// pressed, a box that asks answers with the button pressed, and the folder chooser gives the
+// folder confirmed or nothing on cancel.
 #include "platform/qt/QtDesktopDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
-TEST(QtDesktopDialogsTest, ClipboardAndMessageBoxes)
-{
+namespace {
+
+// The Qt application of one test.
+struct TTestApp {
   int argc = 1;
   char name[8] = "test";
   char* argv[2] = {name, nullptr};
-  QApplication app(argc, argv);
+  QApplication app{argc, argv};
+};
+
+// A user acting on each visible top-level window of kind W once it is up: the timer looks
+// while the window's own loop runs.
+template <class W, class F> void whenShown(QTimer& user, F act)
+{
+  QObject::connect(&user, &QTimer::timeout, [act] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<W*>(widget); window && window->isVisible())
+        act(window);
+  });
+  user.start(10);
+}
+
+} // namespace
+
+TEST(QtDesktopDialogsTest, ClipboardAndMessageBoxes)
+{
+  TTestApp app;
   TQtDesktopDialogs dialogs;
   dialogs.setClipboardText(u"Привет, мир"_s);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Привет, мир"_s);
@@ -33,14 +58,10 @@ TEST(QtDesktopDialogsTest, ClipboardAndMessageBoxes)
     TSeen seen;
     // A user pressing OK once the box is up.
     QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-          seen = {box->text(), box->icon(), box->buttons().size()};
-          box->button(QMessageBox::Ok)->click();
-        }
+    whenShown<QMessageBox>(presser, [&seen](QMessageBox* box) {
+      seen = {box->text(), box->icon(), box->buttons().size()};
+      box->button(QMessageBox::Ok)->click();
     });
-    presser.start(10);
     dialogs.showMessage(u"Saved"_s, icon);
     EXPECT_EQ(seen.Text, u"Saved"_s);
     EXPECT_EQ(seen.Icon, expected);
@@ -60,10 +81,7 @@ struct TAskRow {
 
 TEST(QtDesktopDialogsTest, BoxesThatAskAnswerWithTheButtonAndTheCloseBoxAsTheirEscape)
 {
-  int argc = 1;
-  char name[8] = "test";
-  char* argv[2] = {name, nullptr};
-  QApplication app(argc, argv);
+  TTestApp app;
   TQtDesktopDialogs dialogs;
   using A = TMessageAnswer;
   using B = TMessageButtons;
@@ -79,22 +97,59 @@ TEST(QtDesktopDialogsTest, BoxesThatAskAnswerWithTheButtonAndTheCloseBoxAsTheirE
     QString caption;
     qsizetype buttons = 0;
     QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-          caption = box->windowTitle();
-          buttons = box->buttons().size();
-          switch (row.Press) {
-          case TPress::Yes: box->button(QMessageBox::Yes)->click(); break;
-          case TPress::No: box->button(QMessageBox::No)->click(); break;
-          case TPress::Cancel: box->button(QMessageBox::Cancel)->click(); break;
-          case TPress::CloseBox: box->close(); break;
-          }
-        }
+    whenShown<QMessageBox>(presser, [&caption, &buttons, &row](QMessageBox* box) {
+      caption = box->windowTitle();
+      buttons = box->buttons().size();
+      switch (row.Press) {
+      case TPress::Yes: box->button(QMessageBox::Yes)->click(); break;
+      case TPress::No: box->button(QMessageBox::No)->click(); break;
+      case TPress::Cancel: box->button(QMessageBox::Cancel)->click(); break;
+      case TPress::CloseBox: box->close(); break;
+      }
     });
-    presser.start(10);
     EXPECT_EQ(dialogs.messageBox(u"Vynd"_s, u"Sure?"_s, TMessageIcon::Question, row.Buttons, nullptr), row.Answer);
     EXPECT_EQ(caption, u"Vynd"_s);
     EXPECT_EQ(buttons, row.Buttons == B::YesNo ? 2 : 3);
+  }
+}
+
+struct TFolderRow {
+  const char* Name;
+  bool Confirm;
+};
+
+TEST(QtDesktopDialogsTest, TheFolderChooserStartsAtTheFolderAndGivesTheConfirmedOne)
+{
+  TTestApp app;
+  TQtDesktopDialogs dialogs;
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkpath(u"start"_s));
+  ASSERT_TRUE(QDir(root.path()).mkpath(u"chosen"_s));
+  const QString start = root.path() + u"/start"_s;
+  const QString chosen = root.path() + u"/chosen"_s;
+  for (const TFolderRow& row : {TFolderRow{"confirmed", true}, TFolderRow{"cancelled", false}}) {
+    SCOPED_TRACE(row.Name);
+    QString title;
+    QString initial;
+    bool foldersOnly = false;
+    // A user moving to the other folder and confirming it, or cancelling.
+    QTimer user;
+    whenShown<QFileDialog>(user, [&title, &initial, &foldersOnly, &row, &chosen](QFileDialog* chooser) {
+      title = chooser->windowTitle();
+      initial = chooser->directory().absolutePath();
+      foldersOnly = chooser->fileMode() == QFileDialog::Directory;
+      if (row.Confirm) {
+        chooser->setDirectory(chosen);
+        QMetaObject::invokeMethod(chooser, "accept");
+      } else {
+        chooser->reject();
+      }
+    });
+    const QString answer = dialogs.chooseFolder(u"Where to save"_s, start, nullptr);
+    EXPECT_EQ(title, u"Where to save"_s);
+    EXPECT_EQ(initial, start);
+    EXPECT_TRUE(foldersOnly);
+    EXPECT_EQ(answer, row.Confirm ? chosen : QString());
   }
 }

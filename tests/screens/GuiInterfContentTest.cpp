@@ -8,6 +8,7 @@
 #include "net/DownloaderForm.h"
 #include "net/DownloaderThread.h"
 #include "screens/ContentPackage.h"
+#include "screens/PackageText.h"
 #include "screens/ScreenDownload.h"
 #include "tests/net/NetThreadFakes.h"
 #include "tests/screens/GuiInterfFixture.h"
@@ -143,13 +144,6 @@ private:
 
 QTemporaryDir* GuiInterfContentTest::sArchives = nullptr;
 
-TEST(ContentPackageTest, TheHashFileHoldsTheMarkTheLowerCaseDigestAndCrLf)
-{
-  EXPECT_EQ(contentHashFileText(1024, -5, u"ab"_s),
-            QByteArray("\xEF\xBB\xBF"
-                       "c98e9895c4af787d002985edd0cb24f4\r\n"));
-}
-
 struct TGoodRow {
   const char* Name;
   QString Id;
@@ -170,7 +164,7 @@ TEST_F(GuiInterfContentTest, AGoodArchiveTakesTheContentFoldersPlaceWithItsHashF
     fRequests.clear();
     TContentScreen* s = contentScreen(row.Id);
     if (row.Running) {
-      putText(*s, u"test.pas"_s, u"print('ran');"_s);
+      putText(*s, u"test.pas"_s, u"if Audio.Exists('ding.ogg') then print('sound there') else print('no sound');"_s);
       s->Start(u"test"_s, TVariantDynArray());
       drain();
       ASSERT_EQ(s->ICS(), S::icsDone);
@@ -199,7 +193,8 @@ TEST_F(GuiInterfContentTest, AGoodArchiveTakesTheContentFoldersPlaceWithItsHashF
     EXPECT_EQ(s->Audio().count(), 0);
     EXPECT_EQ(s->ICS(), row.After);
     EXPECT_EQ(trace().count(kFriendListForgotten), row.Id == u"mwnd_vynd"_s ? 1 : 0);
-    EXPECT_EQ(trace().count(u"ran"_s), row.Running ? 2 : 0);
+    // The script's sounds are looked up in the new content once it runs again.
+    EXPECT_EQ(trace().filter(u"sound"_s), row.Running ? QStringList({u"no sound"_s, u"sound there"_s}) : QStringList());
     if (row.Running) {
       EXPECT_FALSE(s->WindowShown());
     }

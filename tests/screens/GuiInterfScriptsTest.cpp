@@ -1,18 +1,27 @@
 // What scripts see of the script-built screen: every data/gui_scripts/<case>.pas is the script
 // of a main screen in English (the routine useLanguage switches the language, answerBoxes gives
-// the answers of the next question boxes), and states what it expects (tests/ScriptCase.h):
+// the answers of the next question boxes, downloadAnswers the results of the next downloads,
+// which print "download <url> <file in tempDir()>", folderAnswers the folders the next folder
+// choosers give, folderChoices what they were opened with), and states what it expects
+// (tests/ScriptCase.h):
 //   // expect: <text>        the next line the script prints
 //   // expect error: <text>  the message of the screen's error report, without " at line ..."
 // The golden lists of the registered declaration texts (data/declarations/) are checked with
 // the screens' others (ScreenDeclarationsTest.cpp).
+#include "core/Dirs.h"
 #include "lang/CustomLang.h"
+#include "net/DownloaderThread.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
+#include "screens/ScreenDownload.h"
 #include "tests/ScriptCase.h"
 #include "tests/screens/GuiScriptScreen.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -41,6 +50,11 @@ void magicUseLanguage(THtScriptParser* engine, TScriptStack& params, qint32 top,
     args.Fail(u"no language "_s + code);
 }
 
+THeadlessDesktopDialogs& headlessDialogs()
+{
+  return dynamic_cast<THeadlessDesktopDialogs&>(TGuiPlatform::installed()->desktopDialogs());
+}
+
 // answerBoxes('yes,no,closed,...'): the answers of the next question boxes, in order.
 void magicAnswerBoxes(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
 {
@@ -50,8 +64,48 @@ void magicAnswerBoxes(THtScriptParser* engine, TScriptStack& params, qint32 top,
   std::deque<TMessageAnswer> answers;
   for (const QString& word : varToStr(args.Value(0)).split(u','))
     answers.push_back(kAnswers.value(word, TMessageAnswer::Cancel));
-  auto& dialogs = dynamic_cast<THeadlessDesktopDialogs&>(TGuiPlatform::installed()->desktopDialogs());
-  dialogs.setAnswers(std::move(answers));
+  headlessDialogs().setAnswers(std::move(answers));
+}
+
+// downloadAnswers('ok,fail,...'): the results of the next downloads, in order (none left:
+// failed); a download that succeeds writes its file.
+void magicDownloadAnswers(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  const TMagicArgs args(engine, params, top, count);
+  auto answers = std::make_shared<QStringList>(varToStr(args.Value(0)).split(u','));
+  setScreenDownloadRunner([answers](const TScreenDownloadRequest& request) {
+    trace() << u"download "_s + request.hsh.url + u' ' + QDir(Dirs.Temp).relativeFilePath(request.fileName);
+    const bool ok = !answers->isEmpty() && answers->takeFirst() == u"ok"_s;
+    if (!ok)
+      return mrCancel;
+    QFile file(request.fileName);
+    return file.open(QIODevice::WriteOnly) ? mrOk : mrCancel;
+  });
+}
+
+// tempDir(): the temporary folder that downloads go to.
+void magicTempDir(THtScriptParser*, TScriptStack&, qint32, qint32, TVariant& res)
+{
+  res = TVariant(Dirs.Temp);
+}
+
+// folderAnswers('a|b|...'): the folders the next folder choosers give (an empty one cancels).
+void magicFolderAnswers(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+{
+  const TMagicArgs args(engine, params, top, count);
+  std::deque<QString> answers;
+  for (const QString& folder : varToStr(args.Value(0)).split(u'|'))
+    answers.push_back(folder);
+  headlessDialogs().setFolderAnswers(std::move(answers));
+}
+
+// folderChoices(): "caption:folder" of each folder chooser opened so far, separated by blanks.
+void magicFolderChoices(THtScriptParser*, TScriptStack&, qint32, qint32, TVariant& res)
+{
+  QStringList choices;
+  for (const THeadlessDesktopDialogs::TFolderChoice& choice : headlessDialogs().folderChoices())
+    choices << choice.Caption + u':' + choice.Folder;
+  res = TVariant(choices.join(u' '));
 }
 
 class GuiInterfScriptsTest : public TGuiScriptFixture, public testing::WithParamInterface<std::string> {
@@ -71,11 +125,19 @@ protected:
           u"uselanguage"_s, magicUseLanguage, 1, u"procedure useLanguage(code: string)"_s);
       engine.Engine().RegisterMagicFunc(
           u"answerboxes"_s, magicAnswerBoxes, 1, u"procedure answerBoxes(answers: string)"_s);
+      engine.Engine().RegisterMagicFunc(
+          u"downloadanswers"_s, magicDownloadAnswers, 1, u"procedure downloadAnswers(answers: string)"_s);
+      engine.Engine().RegisterMagicFunc(u"tempdir"_s, magicTempDir, 0, u"function tempDir(): string"_s);
+      engine.Engine().RegisterMagicFunc(
+          u"folderanswers"_s, magicFolderAnswers, 1, u"procedure folderAnswers(folders: string)"_s);
+      engine.Engine().RegisterMagicFunc(
+          u"folderchoices"_s, magicFolderChoices, 0, u"function folderChoices(): string"_s);
     };
   }
   void TearDown() override
   {
     closeAll();
+    setScreenDownloadRunner(nullptr);
     GlobalLang = fSavedLang;
     fLang.reset();
     TGuiScriptFixture::TearDown();
