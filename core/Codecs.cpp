@@ -89,23 +89,13 @@ QString decodeTextFile(const QByteArray& bytes)
   return fromUtf8Exact(bytes);
 }
 
-// Whether every line of the text already ends with CR LF and nothing else breaks a line. One
-// pass; most characters are above CR and cost one comparison.
+// Whether every line of the text already ends with CR LF and nothing else breaks a line.
 bool hasOnlyCrLfBreaks(QStringView text)
 {
-  const char16_t* p = text.utf16();
-  const char16_t* const end = p + text.size();
-  for (; p < end; ++p) {
-    if (*p > u'\r')
-      continue;
-    if (*p == u'\n')
-      return false; // an LF without its CR
-    if (*p == u'\r') {
-      if (p + 1 == end || p[1] != u'\n')
-        return false; // a CR alone
-      ++p;
-    }
-  }
+  const char16_t* const end = text.utf16() + text.size();
+  for (const char16_t* p = findLineBreak(text.utf16(), end); p < end; p = findLineBreak(p + 2, end))
+    if (*p == u'\n' || p + 1 == end || p[1] != u'\n')
+      return false; // an LF without its CR, or a CR alone
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -286,6 +287,33 @@ QStringView trimmedView(QStringView text)
   while (end > begin && text[end - 1].unicode() <= 0x20)
     --end;
   return text.sliced(begin, end - begin);
+}
+
+// Eight characters are tested at a time with the compiler's portable vector type (SSE2 or
+// NEON lanes): only a block that holds a character below U+000E is looked at one by one.
+const char16_t* findLineBreak(const char16_t* p, const char16_t* const end)
+{
+  using TLanes = quint16 __attribute__((vector_size(16)));
+  constexpr qsizetype kLanes = sizeof(TLanes) / sizeof(char16_t);
+  const TLanes below = {14, 14, 14, 14, 14, 14, 14, 14};
+  for (;;) {
+    while (end - p >= kLanes) {
+      TLanes block;
+      std::memcpy(&block, p, sizeof block);
+      const TLanes low = block < below;
+      quint64 halves[2];
+      std::memcpy(halves, &low, sizeof halves);
+      if ((halves[0] | halves[1]) != 0)
+        break;
+      p += kLanes;
+    }
+    // The block that holds the candidate (or the last few characters), one by one.
+    for (const char16_t* const stop = std::min(p + kLanes, end); p < stop; ++p)
+      if (*p == u'\r' || *p == u'\n')
+        return p;
+    if (p == end)
+      return end;
+  }
 }
 
 QString trimText(const QString& text)

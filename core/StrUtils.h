@@ -102,6 +102,10 @@ QString trimText(const QString& text);
 // trimText without a copy: the view of text between those characters.
 QStringView trimmedView(QStringView text);
 
+// The first CR or LF at or after p, up to end; end when there is none. For long texts: eight
+// characters are tested at a time.
+const char16_t* findLineBreak(const char16_t* p, const char16_t* end);
+
 // trimText, then every trailing "\" removed.
 QString trimTrailingBackslashes(const QString& text);
 

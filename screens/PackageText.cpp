@@ -5,39 +5,11 @@
 #include "core/StrUtils.h"
 #include "core/Zlib.h"
 
-#include <algorithm>
-#include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The first CR or LF at or after p; end when none. Four characters are tested at a time: a
-// word has a character below U+000E when the classic "has less than" bit test says so (a
-// lane at or above U+8000 never counts), and only such a word is looked at character by
-// character.
-const char16_t* findLineBreak(const char16_t* p, const char16_t* const end)
-{
-  constexpr quint64 kOnes = 0x0001000100010001ull;
-  constexpr quint64 kHighs = 0x8000800080008000ull;
-  constexpr quint64 kBelow = 0x000E * kOnes;
-  for (;;) {
-    while (end - p >= 4) {
-      quint64 word;
-      std::memcpy(&word, p, sizeof word);
-      if (((word - kBelow) & ~word & kHighs) != 0)
-        break;
-      p += 4;
-    }
-    // The word that holds the candidate (or the last few characters), one by one.
-    for (const char16_t* const stop = std::min(p + 4, end); p < stop; ++p)
-      if (*p == u'\r' || *p == u'\n')
-        return p;
-    if (p == end)
-      return end;
-  }
-}
 
 // Calls take(line) for each line of text as splitTextLines cuts them.
 template <typename F> void forEachLine(QStringView text, F&& take)

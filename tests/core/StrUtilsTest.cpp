@@ -434,3 +434,28 @@ TEST(StrUtils, UnixTime)
        {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300, -1e300})
     EXPECT_THROW(DateTimeToUnix(bad), EConvertError) << bad;
 }
+
+// Where findLineBreak stops: the first CR or LF, in any lane of its four-character words, past
+// other control characters and past characters whose low bits look like a break.
+TEST(StrUtils, FindLineBreakStopsAtTheFirstCrOrLf)
+{
+  const struct {
+    const char* name;
+    QString text;
+    qsizetype at; // -1: none
+  } rows[] = {
+      {"none", QStringLiteral("abcdefghij"), -1},
+      {"empty", QString(), -1},
+      {"lf in the first lane", QStringLiteral("\nbcd"), 0},
+      {"cr in the last lane of a word", QStringLiteral("abc\rzzzz"), 3},
+      {"in the short tail", QStringLiteral("abcdef\n"), 6},
+      {"tabs and nul before it", QStringLiteral("\t\ta") + QChar(0) + QStringLiteral("b\tc\td\r\n"), 9},
+      {"high characters with low bits of a break", QString::fromUtf16(u"\u800D\u800A\uFF0D\u000Ex\n"), 5},
+  };
+  for (const auto& row : rows) {
+    const char16_t* begin = QStringView(row.text).utf16();
+    const char16_t* end = begin + row.text.size();
+    const char16_t* found = findLineBreak(begin, end);
+    EXPECT_EQ(found == end ? -1 : found - begin, row.at) << row.name;
+  }
+}
