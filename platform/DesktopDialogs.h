@@ -1,4 +1,5 @@
-// The clipboard and the standard message boxes, as the program's helpers and screens use them.
+// The clipboard, the standard message boxes and the default beep, as the program's helpers and
+// screens use them.
 #pragma once
 
 #include <QString>
@@ -29,4 +30,6 @@ public:
                                     TMessageIcon icon,
                                     TMessageButtons buttons,
                                     TNativeControl* owner) = 0;
+  // Main thread: the desktop's default alert sound.
+  virtual void beep() = 0;
 };

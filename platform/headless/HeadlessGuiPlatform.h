@@ -51,9 +51,9 @@ private:
   int fBroughtToFront = 0;
 };
 
-// The clipboard and message boxes, recorded: a message box returns at once. A box with buttons
-// answers with the next answer the test gave (setAnswers), else as if the user had closed it
-// (an OK box with Ok).
+// The clipboard, message boxes and beeps, recorded: a message box returns at once (after the
+// test's hook of an open box). A box with buttons answers with the next answer the test gave
+// (setAnswers), else as if the user had closed it (an OK box with Ok).
 class THeadlessDesktopDialogs : public TDesktopDialogs {
 public:
   struct TMessage {
@@ -69,12 +69,15 @@ public:
   void showMessage(const QString& text, TMessageIcon icon) override
   {
     fMessages.push_back({text, icon, QString(), TMessageButtons::Ok, nullptr});
+    if (fWhileOpen)
+      fWhileOpen();
   }
   TMessageAnswer messageBox(const QString& caption,
                             const QString& text,
                             TMessageIcon icon,
                             TMessageButtons buttons,
                             TNativeControl* owner) override;
+  void beep() override { ++fBeeps; }
 
   // The answers the next boxes with buttons give, in order.
   void setAnswers(std::deque<TMessageAnswer> answers) { fAnswers = std::move(answers); }
@@ -82,9 +85,11 @@ public:
   void setWhileOpen(std::function<void()> whileOpen) { fWhileOpen = std::move(whileOpen); }
   const QString& clipboard() const { return fClipboard; }
   const std::vector<TMessage>& messages() const { return fMessages; }
+  int beeps() const { return fBeeps; }
 
 private:
   QString fClipboard;
+  int fBeeps = 0;
   std::vector<TMessage> fMessages;
   std::deque<TMessageAnswer> fAnswers;
   std::function<void()> fWhileOpen;

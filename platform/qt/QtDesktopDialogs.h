@@ -1,4 +1,4 @@
-// The clipboard and message boxes of the Qt desktop.
+// The clipboard, message boxes and beep of the Qt desktop.
 #pragma once
 
 #include "platform/DesktopDialogs.h"
@@ -12,4 +12,5 @@ public:
                             TMessageIcon icon,
                             TMessageButtons buttons,
                             TNativeControl* owner) override;
+  void beep() override;
 };
