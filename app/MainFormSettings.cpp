@@ -11,6 +11,7 @@
 #include "appcore/AppCoreScripts.h"
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreObjects.h"
+#include "appcore/ShellHelpers.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -117,7 +118,8 @@ void TMainForm::doOfflineChanged(TObject* sender)
     return;
   const bool offline = varToBoolean(valueOf(sender));
   if (!MainInterf) {
-    writeLog(QStringLiteral("The offline setting changed while there is no main screen"));
+    // Nothing can start the script: the default beep says so.
+    systemBeep();
     return;
   }
   if (offline && Me)

@@ -63,3 +63,8 @@ void ShowMessageErr(const QString& text)
 {
   showMessage(text, TMessageIcon::Error);
 }
+
+void systemBeep()
+{
+  withDialogs([](TDesktopDialogs& dialogs) { dialogs.beep(); });
+}

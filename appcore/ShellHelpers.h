@@ -1,5 +1,5 @@
 // The helpers screens and scripts use that reach the program's global objects: the cache and
-// offline folder names, the clipboard and the two standard message boxes.
+// offline folder names, the clipboard, the two standard message boxes and the default beep.
 #pragma once
 
 #include <QString>
@@ -18,3 +18,6 @@ QString copyToClipboard(const QString& text);
 // button; returns when the user closed it. Without a platform the text goes to the log.
 void ShowMessage(const QString& text);
 void ShowMessageErr(const QString& text);
+// The desktop's default alert sound, on the main thread of the installed platform; nothing
+// without a platform.
+void systemBeep();

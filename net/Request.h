@@ -168,6 +168,9 @@ public:
   bool isSharedLogin(const QString& login) const;
   // Main thread: the account the thread signs in with.
   TNetAccount account() const;
+  // Main thread: the key number of the current login's saved sign-in, as the sign-in reads
+  // and decodes it; 0 when there is none.
+  quint32 ReadLoginToken() { return fSetup.links.signIn->ReadLoginToken(*this); }
   // Whether the thread has created its client (and not yet freed it). Any thread.
   bool hasClient() const { return fHasClient.load(); }
 

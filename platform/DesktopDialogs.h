@@ -1,5 +1,5 @@
-// The clipboard, the standard message boxes and the folder chooser, as the program's helpers and
-// screens use them.
+// The clipboard, the standard message boxes, the folder chooser and the default beep, as the
+// program's helpers and screens use them.
 #pragma once
 
 #include <QString>
@@ -34,4 +34,6 @@ public:
   // window), with the caption as its prompt and the folder as its initial selection (empty: the
   // chooser's own start); returns the chosen folder, or an empty text when the user cancelled.
   virtual QString chooseFolder(const QString& caption, const QString& folder, TNativeControl* owner) = 0;
+  // Main thread: the desktop's default alert sound.
+  virtual void beep() = 0;
 };

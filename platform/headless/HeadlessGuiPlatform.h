@@ -51,10 +51,11 @@ private:
   int fBroughtToFront = 0;
 };
 
-// The clipboard, message boxes and folder chooser, recorded: each returns at once. A box with
-// buttons answers with the next answer the test gave (setAnswers), else as if the user had
-// closed it (an OK box with Ok); the folder chooser answers with the next folder the test gave
-// (setFolderAnswers; an empty one is a cancel), else as if the user had cancelled it.
+// The clipboard, message boxes, folder chooser and beeps, recorded: a message box returns at
+// once (after the test's hook of an open box). A box with buttons answers with the next answer
+// the test gave (setAnswers), else as if the user had closed it (an OK box with Ok); the folder
+// chooser answers with the next folder the test gave (setFolderAnswers; an empty one is a
+// cancel), else as if the user had cancelled it.
 class THeadlessDesktopDialogs : public TDesktopDialogs {
 public:
   // One opening of the folder chooser.
@@ -76,6 +77,8 @@ public:
   void showMessage(const QString& text, TMessageIcon icon) override
   {
     fMessages.push_back({text, icon, QString(), TMessageButtons::Ok, nullptr});
+    if (fWhileOpen)
+      fWhileOpen();
   }
   TMessageAnswer messageBox(const QString& caption,
                             const QString& text,
@@ -83,6 +86,7 @@ public:
                             TMessageButtons buttons,
                             TNativeControl* owner) override;
   QString chooseFolder(const QString& caption, const QString& folder, TNativeControl* owner) override;
+  void beep() override { ++fBeeps; }
 
   // The answers the next boxes with buttons give, in order.
   void setAnswers(std::deque<TMessageAnswer> answers) { fAnswers = std::move(answers); }
@@ -93,9 +97,11 @@ public:
   void setWhileOpen(std::function<void()> whileOpen) { fWhileOpen = std::move(whileOpen); }
   const QString& clipboard() const { return fClipboard; }
   const std::vector<TMessage>& messages() const { return fMessages; }
+  int beeps() const { return fBeeps; }
 
 private:
   QString fClipboard;
+  int fBeeps = 0;
   std::vector<TMessage> fMessages;
   std::deque<TMessageAnswer> fAnswers;
   std::function<void()> fWhileOpen;

@@ -14,6 +14,11 @@ void TQtDesktopDialogs::setClipboardText(const QString& text)
   QGuiApplication::clipboard()->setText(text);
 }
 
+void TQtDesktopDialogs::beep()
+{
+  QApplication::beep();
+}
+
 namespace {
 
 QMessageBox::Icon qtIcon(TMessageIcon icon)

@@ -1,4 +1,4 @@
-// The clipboard, message boxes and folder chooser of the Qt desktop.
+// The clipboard, message boxes, folder chooser and beep of the Qt desktop.
 #pragma once
 
 #include "platform/DesktopDialogs.h"
@@ -13,4 +13,5 @@ public:
                             TMessageButtons buttons,
                             TNativeControl* owner) override;
   QString chooseFolder(const QString& caption, const QString& folder, TNativeControl* owner) override;
+  void beep() override;
 };

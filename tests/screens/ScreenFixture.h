@@ -106,6 +106,27 @@ inline void addTestRoutines(TScriptEngine& engine)
   e.RegisterMagicFunc(u"nestedloop"_s, magicNestedLoop, 0, u"procedure nestedLoop()"_s);
 }
 
+// What a screen's script left in the trace: its printed lines (the harness's loads, frees and
+// hooks left out) and its first error report's message, without " at line ...".
+struct TScriptOutcome {
+  QStringList Output;
+  QString Error;
+};
+inline TScriptOutcome scriptOutcome()
+{
+  TScriptOutcome outcome;
+  for (const QString& line : trace()) {
+    if (line.startsWith(u"box "_s)) {
+      if (outcome.Error.isEmpty())
+        outcome.Error = line.mid(4).section(u'\r', 1, 1).section(u" at line"_s, 0, 0);
+    } else if (!line.startsWith(u"load "_s) && !line.startsWith(u"free "_s) && line != u"initialized"_s
+               && line != u"show"_s) {
+      outcome.Output << line;
+    }
+  }
+  return outcome;
+}
+
 class TScreenFixture : public TPathGateFixture {
 protected:
   void SetUp() override

@@ -30,19 +30,7 @@ TEST_P(ScreenScriptTest, RunsAsExpected)
   TTestScreen& s = *screen();
   s.Start(name, TVariant::array(varVariant, {TVariant(u"a"_s), TVariant(true)}));
   drain();
-  // What the harness records besides the script's lines: its loads, frees and hooks; the first error
-  // box holds the report (its second part is the message).
-  QStringList output;
-  QString error;
-  for (const QString& line : trace()) {
-    if (line.startsWith(u"box "_s)) {
-      if (error.isEmpty())
-        error = line.mid(4).section(u'\r', 1, 1).section(u" at line"_s, 0, 0);
-    } else if (!line.startsWith(u"load "_s) && !line.startsWith(u"free "_s) && line != u"initialized"_s
-               && line != u"show"_s) {
-      output << line;
-    }
-  }
+  const auto [output, error] = scriptOutcome();
   EXPECT_EQ(output.join(u'\n').toStdString(), expected.Output.join(u'\n').toStdString()) << "output";
   EXPECT_EQ(error.toStdString(), expected.Error.toStdString()) << "error";
 }
