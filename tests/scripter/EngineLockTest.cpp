@@ -25,6 +25,7 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -296,7 +297,14 @@ TEST_P(EngineLockTest, TheRunStopsOrSharesTheLock)
     if (c.WorkersEnd)
       THtAsync::WaitForWorkers();
   }
-  EXPECT_EQ(varToStr(e->GetVar(u"log"_s)), QString::fromUtf16(c.Log));
+  QString log;
+  {
+    // A worker may still be running the engine's script: its variables are read under the
+    // engine's lock, which the worker hands over at its next loop back-edge.
+    const std::lock_guard hold(e->Lock());
+    log = varToStr(e->GetVar(u"log"_s));
+  }
+  EXPECT_EQ(log, QString::fromUtf16(c.Log));
   const QString expected = QString::fromUtf16(c.Error);
   if (expected.isEmpty())
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
