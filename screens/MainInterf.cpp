@@ -74,6 +74,7 @@ TMainInterf::~TMainInterf()
 {
   if (MainInterf == this)
     MainInterf = nullptr;
+  dropAltAuths();
   fMainLoop.removePosted(this);
   fRating.reset();
 }

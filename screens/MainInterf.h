@@ -8,7 +8,8 @@
 // The menu is the screen base's: a main menu over the main window's native one.
 //
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
-// network restarts and the sign-in in MainInterfNetwork.cpp; the status bar, subtitle, audio,
+// network restarts and the sign-in in MainInterfNetwork.cpp, the web sign-in in
+// MainInterfAltAuth.cpp; the status bar, subtitle, audio,
 // Me and the key files in MainInterfStatus.cpp; the script class in MainInterfScripts.cpp.
 //
 // Deviations:
@@ -17,6 +18,8 @@
 //  - The restarts poll for the end of the old thread every kRestartPollMs, not in a busy loop.
 //  - The key files are named by the sign-in's own function (the machine identifier signed), so
 //    that the files it writes are the ones found and removed.
+//  - Every web sign-in stays known until its own end (a newer one is not forgotten then), and
+//    the destruction detaches and stops each.
 //  - ReinitAudio passes each device setting minus one (the settings hold list indexes whose 0
 //    is the default device).
 //
@@ -87,6 +90,11 @@ public:
   // The queued steps replacing the network thread (see the .cpp).
   void RestartNetwork();
   void RestartNetworkForLogin();
+  // Stops the running web sign-in (unless it is stopping) and starts one for aMode, whose
+  // end runs aOnResult or aOnError with the sign-in object.
+  void altAuth(TAltAuthMode aMode, TScriptFunc* aOnResult, TScriptFunc* aOnError);
+  // The web sign-ins started and not yet ended.
+  int AltAuthCount() const { return int(fAltAuths.size()); }
   // A push of the service; dispatched by the push handlers (until then logged and dropped).
   void ProcessServerPush(const QString& aText);
 
@@ -150,7 +158,16 @@ private:
   void queueStep(void (TMainInterf::*aStep)());
   void playOfflineUnlessShared();
 
+  // One web sign-in as it reaches the main screen (MainInterfAltAuth.cpp).
+  class TAltAuthOwner;
+  // The owner's sign-in ended: it is forgotten (a newer one stays).
+  void ClearAltAuth(TAltAuthOwner* aOwner);
+  // Every web sign-in is detached and told to stop.
+  void dropAltAuths();
+
   std::unique_ptr<TRating> fRating;
+  // The web sign-ins, the newest last.
+  std::vector<std::unique_ptr<TAltAuthOwner>> fAltAuths;
   bool fFreshStart = true;
   bool fRestartQueued = false;
   qint64 fFriendFilters = 0;

@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include "net/AltAuth.h"
 #include "net/Xmpp.h" // TXMPPReadyState, TXMPPPresence
 
 #include <QString>
@@ -35,7 +36,8 @@ public:
   virtual void ForgetFriendList() = 0;
 };
 
-// The program's current network thread, as the main screen restarts it and hands it accounts.
+// The program's current network thread, as the main screen restarts it and hands it accounts,
+// and the web sign-in beside it.
 // Every call but Exists and Create is for a thread that exists.
 class IMainNetwork {
 public:
@@ -63,4 +65,10 @@ public:
   virtual void ClearFriendList() = 0;
   virtual void RefreshFriendList() = 0;
   virtual void UpdatePresence() = 0;
+  // Starts a web sign-in for aOwner (it frees itself when its thread ends, after telling
+  // aOwner); nullptr when none can start.
+  virtual TAltAuth* StartAltAuth(IAltAuthScreen& aOwner,
+                                 TAltAuthMode aMode,
+                                 TAltAuth::TCallback aOnResult,
+                                 TAltAuth::TCallback aOnError) = 0;
 };

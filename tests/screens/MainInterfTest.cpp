@@ -3,9 +3,11 @@
 // panel 1, the subtitle, the values scripts set, Me and the saved key files.
 #include "appcore/ShellHelpers.h"
 #include "media/SoundLibrary.h"
+#include "media/Speech.h"
 #include "net/LoginToken.h"
 #include "net/User.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessSpeechOutput.h"
 #include "screens/PackageText.h"
 #include "tests/TestRowName.h"
 #include "tests/screens/GuiInterfFixture.h"
@@ -314,6 +316,29 @@ TEST_F(MainInterfTest, LoginWithoutAThreadOnlyWorksOnline)
   EXPECT_EQ(traced({u"net "_s}), QStringList{u"net account 79001112233 1234"_s});
 }
 
+TEST_F(MainInterfTest, AnEndingWebSignInForgetsOnlyItself)
+{
+  TTestMainScreen* s = mainScreen();
+  s->altAuth(TAltAuthMode::amVKId, nullptr, nullptr);
+  s->altAuth(TAltAuthMode::amVKId, nullptr, nullptr);
+  ASSERT_EQ(Network.AltAuthOwners.size(), 2);
+  EXPECT_EQ(s->AltAuthCount(), 2);
+  Network.AltAuthOwners[0]->ClearAltAuth();
+  EXPECT_EQ(s->AltAuthCount(), 1);
+  Network.AltAuthOwners[1]->ClearAltAuth();
+  EXPECT_EQ(s->AltAuthCount(), 0);
+}
+
+TEST_F(MainInterfTest, AWebSignInStartsTheOwnersScript)
+{
+  TTestMainScreen* s = mainScreen();
+  s->altAuth(TAltAuthMode::amVKId, nullptr, nullptr);
+  trace().clear();
+  Network.AltAuthOwners[0]->Start(u"wait"_s, {u"altauth_wait"_s});
+  drain();
+  EXPECT_EQ(startLines(), QStringList{u"wait"_s});
+}
+
 // --- Values scripts set, Me and the key files ---
 
 TEST_F(MainInterfTest, FriendFiltersKeepTheFlagsAndStoreTheValue)
@@ -501,6 +526,54 @@ TEST_F(MainInterfTest, AnEmptyAnnouncementDoesNothing)
   loop().advance(2000);
   EXPECT_EQ(s->StatusBarText(1), u"before"_s);
 }
+
+struct TSpeechRow {
+  const char* name;
+  bool deactivated;
+  qint32 lifetime;
+  // The moments (ms after the announcement) the text is spoken at.
+  QList<qint64> spoken;
+};
+void PrintTo(const TSpeechRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class SpeechRows : public MainInterfTest, public ::testing::WithParamInterface<TSpeechRow> {};
+
+TEST_P(SpeechRows, SpeaksAfterTheDelayUnlessDeactivated)
+{
+  setSetting(u"accessibility"_s, u"speech_mode"_s, TVariant(1));
+  setSetting(u"accessibility"_s, u"blind_mode"_s, TVariant(true));
+  TSpeech speech(loop());
+  fPlatform->speechOutput().setScreenReaderRunning(true);
+  speech.Init();
+  GlobalSpeech = &speech;
+  TTestMainScreen* s = mainScreen();
+  if (GetParam().deactivated)
+    s->Deactivate();
+  fPlatform->speechOutput().clearEntries();
+  const qint64 start = loop().now();
+  s->Announcement(u"rating up"_s, GetParam().lifetime, false);
+  QList<qint64> spoken;
+  qsizetype seen = 0;
+  for (int ms = 0; ms <= 3000; ++ms) {
+    const auto& said = fPlatform->speechOutput().entries();
+    for (; seen < qsizetype(said.size()); ++seen)
+      if (said[seen].Call == THeadlessSpeechOutput::TCall::Speak && said[seen].Text == u"rating up"_s)
+        spoken << loop().now() - start;
+    loop().advance(1);
+  }
+  GlobalSpeech = nullptr;
+  EXPECT_EQ(spoken, GetParam().spoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speech,
+                         SpeechRows,
+                         ::testing::Values(TSpeechRow{"DelayedByTheHighHalf", false, 65537000, {1000}},
+                                           TSpeechRow{"AtOnce", false, 3000, {0}},
+                                           TSpeechRow{"Deactivated", true, 65537000, {}}),
+                         test_rows::TNameFrom<&TSpeechRow::name>());
 
 TEST_F(MainInterfTest, RealignSharesTheWidthAmongThePanels)
 {

@@ -95,6 +95,15 @@ public:
   void ClearFriendList() override { trace() << u"net clear friends"_s; }
   void RefreshFriendList() override {}
   void UpdatePresence() override { trace() << u"net presence"_s; }
+  // Web sign-ins that never start; their owners as given.
+  TAltAuth* StartAltAuth(IAltAuthScreen& aOwner, TAltAuthMode, TAltAuth::TCallback, TAltAuth::TCallback) override
+  {
+    AltAuths.push_back(std::make_unique<TAltAuth>());
+    AltAuthOwners << &aOwner;
+    return AltAuths.back().get();
+  }
+  std::vector<std::unique_ptr<TAltAuth>> AltAuths;
+  QList<IAltAuthScreen*> AltAuthOwners;
 };
 
 // The main screen with its sounds in the trace, whose engines get the test routines.
