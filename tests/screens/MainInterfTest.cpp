@@ -207,6 +207,51 @@ TEST_F(MainInterfTest, TheOfflineSwitchStartsOfflineThenLoginOnce)
   EXPECT_EQ(startLines(), (QStringList{u"offline"_s, u"login"_s}));
 }
 
+struct TShowRow {
+  const char* name;
+  bool invisible;
+  bool friendList;
+  QStringList sounds;
+  bool reconnects;
+};
+void PrintTo(const TShowRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class ShowRows : public MainInterfTest, public ::testing::WithParamInterface<TShowRow> {};
+
+TEST_P(ShowRows, TheShownMainPackageGreetsOrReconnects)
+{
+  me().SetInvisible(GetParam().invisible);
+  Window.FriendList = GetParam().friendList;
+  Network.Key = 1000000000u;
+  Network.State = TXMPPReadyState::rsOnline;
+  writeCache(u"$ni$=5"_s);
+  TTestMainScreen* s = mainScreen();
+  ASSERT_EQ(startLines(), QStringList{u"main"_s});
+  EXPECT_EQ(traced({u"sound "_s}), GetParam().sounds);
+  EXPECT_EQ(s->RestartRunning(), GetParam().reconnects);
+  EXPECT_EQ(SignedIn, GetParam().reconnects);
+}
+
+INSTANTIATE_TEST_SUITE_P(Show,
+                         ShowRows,
+                         ::testing::Values(TShowRow{"Visible", false, false, {}, false},
+                                           TShowRow{"Invisible", true, false, {u"sound cap_on.ogg"_s}, false},
+                                           TShowRow{"FriendListWithoutASignIn", true, true, {}, true}),
+                         test_rows::TNameFrom<&TShowRow::name>());
+
+TEST_F(MainInterfTest, CloseQuitsAndClosesTheMainScreen)
+{
+  TTestMainScreen* s = mainScreen();
+  s->Close(false);
+  drain();
+  EXPECT_TRUE(Quitting);
+  EXPECT_FALSE(listed(s));
+  Quitting = false;
+}
+
 // --- Restarts of the network thread ---
 
 TEST_F(MainInterfTest, LogoutClosesTheRoomsAndEndsInLoginWithANewThread)
@@ -391,6 +436,51 @@ TEST_F(MainInterfTest, UpdateMeWithAnotherIdClosesEveryRoom)
   EXPECT_EQ(user.ID(), 6u);
   EXPECT_FALSE(listed(room));
 }
+
+struct TRankRow {
+  const char* name;
+  quint16 rank;
+  quint32 growth;
+  bool fires;
+};
+void PrintTo(const TRankRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class RankRows : public MainInterfTest, public ::testing::WithParamInterface<TRankRow> {};
+
+TEST_P(RankRows, UpdateMeFiresOnRankChangedOnAChange)
+{
+  TUser& user = me();
+  user.SetID(5);
+  user.SetRank(2);
+  user.SetGrowthRate(10);
+  auto* form = new TMirvoForm();
+  auto* s = new TTestMainScreen(form, form->NativeWindow(), Window, Network);
+  putText(*s,
+          u"login.pas"_s,
+          u"procedure ranked(Sender: TObject); begin print('ranked'); end; "
+          u"self.onNotification := @ranked;"_s);
+  drain();
+  ASSERT_NE(s->Scripter(), nullptr);
+  user.onRankChanged.Bind(s->Scripter()->Engine().FindProc(u"ranked"_s));
+  TUser record(false);
+  record.SetID(5);
+  record.SetRank(GetParam().rank);
+  record.SetGrowthRate(GetParam().growth);
+  trace().clear();
+  s->UpdateMe(record.Serialize());
+  EXPECT_EQ(scriptOutcome().Output, GetParam().fires ? QStringList{u"ranked"_s} : QStringList());
+  user.onRankChanged.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rank,
+                         RankRows,
+                         ::testing::Values(TRankRow{"Unchanged", 2, 10, false},
+                                           TRankRow{"Rank", 3, 10, true},
+                                           TRankRow{"GrowthRate", 2, 11, true}),
+                         test_rows::TNameFrom<&TRankRow::name>());
 
 TEST_F(MainInterfTest, RemoveAuthKeyFindsTheSignInsFileForAHighMachineId)
 {
