@@ -18,6 +18,7 @@
 #include "net/User.h"
 #include "screens/MainInterf.h"
 #include "screens/MainInterf_p.h"
+#include "screens/RoomScreen.h"
 #include "scripter/ScriptStrings.h"
 
 #include <QDir>
@@ -188,6 +189,20 @@ void TMainInterf::UpdateMe(const QString& aData)
   }
   if (rank != me->Rank() || growth != me->growthRate())
     me->onRankChanged(me);
+  // Me as every room knows it: the room's own user, or the user of its control.
+  if (!InterfaceList)
+    return;
+  for (qint32 i = 1; i < InterfaceList->Count(); ++i) {
+    auto* screen = dynamic_cast<TCustomInterf*>(InterfaceList->GetObject(i));
+    auto* room = dynamic_cast<IRoomScreen*>(screen);
+    if (!room || screen->Destroyed())
+      continue;
+    TUser* own = room->RoomUser();
+    if (own && own->ID() == me->ID())
+      own->Unserialize(aData);
+    else if (TUser* user = room->findUserByID(me->ID()))
+      user->Unserialize(aData);
+  }
 }
 
 // --- Saved sign-in keys ---

@@ -437,6 +437,31 @@ TEST_F(MainInterfTest, UpdateMeWithAnotherIdClosesEveryRoom)
   EXPECT_FALSE(listed(room));
 }
 
+TEST_F(MainInterfTest, UpdateMeFillsMeInEveryRoom)
+{
+  TUser& user = me();
+  user.SetID(5);
+  TTestMainScreen* s = mainScreen();
+  TUser roomOwn(false), controlUser(false), stranger(false);
+  roomOwn.SetID(5);
+  controlUser.SetID(5);
+  stranger.SetID(9);
+  auto* first = new screen_fakes::TTestRoomScreen(*fHost, u"rooms_a"_s, 7);
+  first->Own = &roomOwn;
+  auto* second = new screen_fakes::TTestRoomScreen(*fHost, u"rooms_b"_s, 8);
+  second->Own = &stranger;
+  second->Others = {&controlUser};
+  TUser record(false);
+  record.SetID(5);
+  record.SetRank(4);
+  s->UpdateMe(record.Serialize());
+  EXPECT_EQ(user.Rank(), 4);
+  EXPECT_EQ(roomOwn.Rank(), 4);
+  EXPECT_EQ(controlUser.Rank(), 4);
+  EXPECT_EQ(stranger.Rank(), 0);
+  closeAll();
+}
+
 struct TRankRow {
   const char* name;
   quint16 rank;
