@@ -61,6 +61,9 @@ TMainInterf::TMainInterf(TMirvoForm* aForm, TNativeControl& aHost, IMainWindow& 
   // 4.
   fRating = std::make_unique<TRating>();
   MainScreenValues.betAllowed = false;
+  // 5.
+  if (auto* me = dynamic_cast<TUser*>(Me))
+    me->InvisibleChangedHandler = [this](TUser& aUser) { InvisibleChanged(&aUser); };
   // 6, 7.
   chooseStart();
   // 8. A failed registration only leaves the links to the program unhandled.
@@ -75,6 +78,8 @@ TMainInterf::~TMainInterf()
   if (MainInterf == this)
     MainInterf = nullptr;
   dropAltAuths();
+  if (auto* me = dynamic_cast<TUser*>(Me))
+    me->InvisibleChangedHandler = nullptr;
   fMainLoop.removePosted(this);
   fRating.reset();
 }

@@ -423,6 +423,20 @@ INSTANTIATE_TEST_SUITE_P(Invisible,
                                                "Visible", false, {u"sound cap_off.ogg"_s, u"net presence"_s}}),
                          test_rows::TNameFrom<&TInvisibleRow::name>());
 
+TEST_F(MainInterfTest, MeBecomingInvisibleReachesTheMainScreen)
+{
+  TUser& user = me();
+  mainScreen();
+  CoreStarted = true;
+  TUser record(false);
+  record.SetInvisible(true);
+  trace().clear();
+  user.Unserialize(record.Serialize());
+  EXPECT_EQ(traced({u"sound "_s}), QStringList{u"sound cap_on.ogg"_s});
+  closeAll();
+  EXPECT_FALSE(user.InvisibleChangedHandler);
+}
+
 TEST_F(MainInterfTest, UpdateMeWithAnotherIdClosesEveryRoom)
 {
   TUser& user = me();
