@@ -13,11 +13,14 @@
 #include "tests/screens/GuiInterfFixture.h"
 #include "tests/screens/MainScreenFakes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace screen_test {
 namespace {
@@ -36,7 +39,8 @@ protected:
   {
     TGuiInterfFixture::SetUp();
     ASSERT_TRUE(fXdg.isValid());
-    fSavedXdg = qgetenv("XDG_DATA_HOME");
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      fSavedXdg.append({name, qgetenv(name)});
     qputenv("XDG_DATA_HOME", fXdg.filePath(u"data"_s).toUtf8());
     qputenv("XDG_CONFIG_HOME", fXdg.filePath(u"config"_s).toUtf8());
     static const bool registered = [] {
@@ -57,7 +61,8 @@ protected:
     CoreStarted = false;
     SignedIn = false;
     LastAuth = fSavedLastAuth;
-    qputenv("XDG_DATA_HOME", fSavedXdg);
+    for (const auto& [name, value] : fSavedXdg)
+      value.isNull() ? qunsetenv(name) : qputenv(name, value);
     TGuiInterfFixture::TearDown();
   }
 
@@ -118,10 +123,10 @@ protected:
 
   TFakeMainWindow Window;
   TFakeMainNetwork Network;
+  QTemporaryDir fXdg;
 
 private:
-  QTemporaryDir fXdg;
-  QByteArray fSavedXdg;
+  QList<std::pair<const char*, QByteArray>> fSavedXdg;
   QString fSavedLastAuth;
   std::unique_ptr<TUser> fUser;
 };
@@ -250,6 +255,25 @@ TEST_F(MainInterfTest, CloseQuitsAndClosesTheMainScreen)
   EXPECT_TRUE(Quitting);
   EXPECT_FALSE(listed(s));
   Quitting = false;
+}
+
+TEST_F(MainInterfTest, TheUrlProtocolIsRegisteredInTheUsersDataFolder)
+{
+  // The program's path comes from the application object, which the test host lacks.
+  int argc = 1;
+  char program[] = "vynd";
+  char* argv[] = {program, nullptr};
+  std::optional<QCoreApplication> app;
+  if (!QCoreApplication::instance())
+    app.emplace(argc, argv);
+  mainScreen();
+  const QString entry = fXdg.filePath(u"data/applications/vynd-url-handler.desktop"_s);
+  QFile file(entry);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.toStdString();
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains(u"MimeType=x-scheme-handler/vynd;"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Name=URL:Vynd\n"_s)) << text.toStdString();
+  closeAll();
 }
 
 // --- Restarts of the network thread ---
