@@ -418,6 +418,46 @@ TEST_F(MainInterfTest, FriendFiltersKeepTheFlagsAndStoreTheValue)
   EXPECT_EQ(varToInt64(Conf->get(u"init"_s)->find(u"friendfilters"_s)->GetValue()), 33);
 }
 
+TEST_F(MainInterfTest, ShareFriendComparesTrimmedWithoutCase)
+{
+  TTestMainScreen* s = mainScreen();
+  const QStringList saved = ShareFriendLogins;
+  ShareFriendLogins = {u"70000000001"_s, u" 79001234567 "_s};
+  EXPECT_TRUE(s->isShareFriend());
+  ShareFriendLogins = {u"7900123456"_s};
+  EXPECT_FALSE(s->isShareFriend());
+  ShareFriendLogins = saved;
+}
+
+TEST_F(MainInterfTest, VersionIsAValidOffersOrTheProgramsOwn)
+{
+  TTestMainScreen* s = mainScreen();
+  Updater.version = u" 9.8.7.6 "_s;
+  Updater.Exists = false;
+  EXPECT_EQ(s->Version(), AppVersion);
+  Updater.Exists = true;
+  EXPECT_EQ(s->Version(), u"9.8.7.6"_s);
+  Updater = TUpdater();
+}
+
+TEST_F(MainInterfTest, ShowShowsOrRaisesTheWindow)
+{
+  TTestMainScreen* s = mainScreen();
+  trace().clear();
+  s->Show();
+  EXPECT_EQ(traced({u"window "_s}), QStringList{u"window show"_s});
+}
+
+TEST_F(MainInterfTest, TesterIsTheSharedAccountsThread)
+{
+  TTestMainScreen* s = mainScreen();
+  EXPECT_FALSE(s->isTester());
+  Network.CurrentLogin = Network.SharedLogin;
+  EXPECT_TRUE(s->isTester());
+  Network.Present = false;
+  EXPECT_FALSE(s->isTester());
+}
+
 struct TInvisibleRow {
   const char* name;
   bool invisible;
