@@ -15,6 +15,7 @@
 #include "core/UrlScheme.h"
 #include "core/VariantConvert.h"
 #include "media/AudioManager.h"
+#include "net/DownloaderForm.h"
 #include "net/Rating.h"
 #include "net/RequestQueue.h"
 #include "net/User.h"
@@ -204,7 +205,7 @@ void TMainInterf::ClearEvents()
 
 void TMainInterf::Show()
 {
-  if (OpenDownloadDialog && OpenDownloadDialogOwner == ContainerWindow())
+  if (OpenDownloadDialog && !OpenDownloadDialog->Finished() && ScreenForm() && OpenDownloadDialogOwner == Form())
     return;
   fWindow.ShowOrRaise();
 }
