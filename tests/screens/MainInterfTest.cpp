@@ -339,6 +339,28 @@ INSTANTIATE_TEST_SUITE_P(
                           {u"net clear friends"_s, u"net stop"_s, u"net create"_s, u"net account 70000000000 0"_s}}),
     test_rows::TNameFrom<&TRestartRow::name>());
 
+TEST_F(MainInterfTest, RestartNetworkDeletesTheMainCache)
+{
+  writeCache(u"d=1"_s);
+  TTestMainScreen* s = mainScreen();
+  const QString folder = Dirs.Cache + u'/' + getCacheFolderName(QString());
+  ASSERT_TRUE(QFile::exists(folder + u"/mwnd_vynd.cin"_s));
+  s->RestartNetwork();
+  EXPECT_FALSE(QFile::exists(folder + u"/mwnd_vynd.cin"_s));
+  EXPECT_FALSE(QFile::exists(folder + u"/mwnd_vynd.cda"_s));
+  loop().advance(400);
+}
+
+TEST_F(MainInterfTest, APreparedWindowWithoutItsScriptClosesTheMainScreen)
+{
+  TTestMainScreen* s = mainScreen();
+  s->SetscriptName(u"missing"_s);
+  s->PrepareWindow();
+  drain();
+  EXPECT_FALSE(listed(s));
+  Quitting = false;
+}
+
 struct TReconnectRow {
   const char* name;
   bool thread;
