@@ -8,9 +8,9 @@
 // The menu is the screen base's: a main menu over the main window's native one.
 //
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
-// network restarts and the sign-in in MainInterfNetwork.cpp, the web sign-in in
-// MainInterfAltAuth.cpp; the status bar, subtitle, audio,
-// Me and the key files in MainInterfStatus.cpp; the script class in MainInterfScripts.cpp.
+// network restarts and the sign-in in MainInterfNetwork.cpp; the web sign-in in
+// MainInterfAltAuth.cpp; the status bar, subtitle, audio, Me and the key files in
+// MainInterfStatus.cpp; the script class in MainInterfScripts.cpp.
 //
 // Deviations:
 //  - The start-up choice starts its scripts with no parameters through the two-argument
@@ -49,7 +49,8 @@ public:
   static constexpr QStringView kOfflineScript = u"offline";
   static constexpr QStringView kLoginScript = u"login";
   static constexpr QStringView kWaitScript = u"wait";
-  // The reply meta line that marks a cached main package as signed in.
+  // The line of the cached data text (as loaded, meta lines included) whose value marks a
+  // cached main package as signed in.
   static constexpr QStringView kSignedInLine = u"$ni$";
   // The URL protocol the program registers for the current user.
   static constexpr QStringView kUrlScheme = u"vynd";
