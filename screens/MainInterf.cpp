@@ -261,10 +261,14 @@ qint64 TMainInterf::gameIsFee() const
   return MainScreenValues.gameFee;
 }
 
-bool TMainInterf::cacheDialogExists(const QString&, bool, const QStringList&, int) const
+bool TMainInterf::cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const
 {
-  // The dialogs' caches come with the dialogs.
-  return false;
+  // The dialog's identifier with the suffix its parameters give it (GetuniqueID).
+  const QString id = u"dlgs_"_s + aName + ParamsSuffix(main_screen::textsOf(aParams), aCount);
+  const QString package = cacheFile(id, u".cin");
+  if (package.isEmpty() || !QFile::exists(package))
+    return false;
+  return !aWithData || QFile::exists(cacheFile(id, u".cda"));
 }
 
 QString TMainInterf::Version() const

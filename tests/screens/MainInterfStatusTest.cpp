@@ -24,6 +24,20 @@ TEST_F(MainInterfTest, FriendFiltersKeepTheFlagsAndStoreTheValue)
   EXPECT_EQ(varToInt64(Conf->get(u"init"_s)->find(u"friendfilters"_s)->GetValue()), 33);
 }
 
+TEST_F(MainInterfTest, ADialogsCacheIsFoundUnderItsParametersSuffix)
+{
+  TTestMainScreen* s = mainScreen();
+  const QString folder = Dirs.Cache + u'/' + getCacheFolderName(QString());
+  const QString id = u"dlgs_rules"_s + TGuiInterf::ParamsSuffix({TVariant(u"rgam_x"_s)}, -1);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile(folder + u'/' + id + u".cin"_s).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(s->cacheDialogExists(u"rules"_s, false, {u"rgam_x"_s}, -1));
+  EXPECT_FALSE(s->cacheDialogExists(u"rules"_s, true, {u"rgam_x"_s}, -1));
+  EXPECT_FALSE(s->cacheDialogExists(u"rules"_s, false, {u"rgam_y"_s}, -1));
+  QFile(folder + u'/' + id + u".cda"_s).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(s->cacheDialogExists(u"rules"_s, true, {u"rgam_x"_s}, -1));
+}
+
 TEST_F(MainInterfTest, ShareFriendComparesTrimmedWithoutCase)
 {
   TTestMainScreen* s = mainScreen();
