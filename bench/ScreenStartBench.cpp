@@ -1,6 +1,7 @@
 // A screen's road from its creation to icsDone, running a generated 2,000-line script on the
 // headless desktop's virtual loop (the start step, the compile and run, the compiled and done
 // steps), beside compiling and running the same script on a bare engine in the same run.
+#include "bench/GeneratedScreenScript.h"
 #include "bench/PairedBench.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "screens/CustomInterf.h"
@@ -17,22 +18,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The script's length in lines: a large screen script of the service is of this size.
-constexpr int kScriptLines = 2000;
-
-// kScriptLines lines of assignments, arithmetic, comparisons and a routine call every tenth
-// line, as a screen's building code is.
-const QString& script()
-{
-  static const QString text = [] {
-    QString s = u"function step(x: integer): integer;\nbegin\n  result := x + 1;\nend;\nn := 0;\n"_s;
-    for (int line = 5; line < kScriptLines; ++line)
-      s += line % 10 == 0 ? u"n := step(n);\n"_s : u"if n >= 0 then n := n + %1 - %1;\n"_s.arg(line);
-    return s;
-  }();
-  return text;
-}
-
 // A screen whose script is the generated text.
 class TBenchScreen : public TCustomInterf {
 public:
@@ -42,7 +27,7 @@ protected:
   bool LoadSource(const QString& aScriptName, bool aReset) override
   {
     TCustomInterf::LoadSource(aScriptName, aReset);
-    fSource = script();
+    fSource = generatedScreenScript();
     return true;
   }
 };
@@ -67,17 +52,8 @@ void screenToDone(benchmark::State& state)
   }
 }
 
-void bareEngine(benchmark::State& state)
-{
-  for (auto _ : state) {
-    TScriptEngine engine(script());
-    engine.Compile();
-    engine.Run();
-  }
-}
-
 const TPair kPairs[] = {
-    {"create_to_done", screenToDone, bareEngine, "bare_engine"},
+    {"create_to_done", screenToDone, bareEngineRunsGeneratedScript, "bare_engine"},
 };
 
 void prepare()

@@ -464,6 +464,8 @@ bool TUser::UnserializeBytes(const QByteArray& aBytes)
   // 3. The invisible flag, with its event when it changes.
   if (r.invisible && *r.invisible != fInvisible) {
     fInvisible = *r.invisible;
+    if (InvisibleChangedHandler)
+      InvisibleChangedHandler(*this);
     onInvisibleChanged(this);
   }
   // 4. The id lists: the blocked ones reported against the previous list.

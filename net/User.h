@@ -139,7 +139,9 @@ public:
   // Run by the main screen when a rating push changes this user.
   TNotifyEvent onRatingChanged;
   TNotifyEvent onRankChanged;
-  // Run by Unserialize when the invisible flag changes.
+  // Run by Unserialize when the invisible flag changes: the program's own handler (the main
+  // screen's), then the script event.
+  std::function<void(TUser&)> InvisibleChangedHandler;
   TNotifyEvent onInvisibleChanged;
   // Take aFunc when none or the same routine is bound; nullptr leaves the bound one; another
   // routine raises "No rights to change TUser.onRatingChanged property!" (onRankChanged

@@ -376,6 +376,9 @@ protected:
   // Whether the update offer is newer than the program in its first two numbers.
   static bool updateForced();
 
+  // The cache file of aName (the screen's identifier or uniqueID) with the extension, in the
+  // folder of the current login and language; empty (logged) when the name is refused.
+  QString cacheFile(const QString& aName, QStringView aExt) const;
   // The text store's text of that name as the package put it there (without the resource
   // prefix); nullptr when the store has none.
   TStringList* packageText(const QString& aName) const;
@@ -451,9 +454,6 @@ protected:
 
 private:
   void init(TMirvoForm* aForm);
-  // The cache file of aName (the screen's identifier or uniqueID) with the extension, in the
-  // folder of the current login and language; empty (logged) when the name is refused.
-  QString cacheFile(const QString& aName, QStringView aExt) const;
   // The cache is unusable: its files are deleted and the package texts emptied.
   void dropCache();
   // The step of icsDownloaded.

@@ -16,6 +16,7 @@
 #include "net/RequestReply.h"
 #include "net/XmppRoster.h"
 #include "screens/GuiInterf.h"
+#include "screens/MainInterf.h"
 #include "screens/ScriptWaits.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/MemberCall.h"
@@ -277,6 +278,7 @@ void RegisterGuiInterfScripts(THtScriptParser* global)
   global->RegisterEnum({u"TInterfaceOrientationMode"_s, {u"omUnknown"_s, u"omPortrait"_s, u"omLandscape"_s}});
   RegisterScriptWaits(global);
   global->RegisterClass(TGuiInterf::ScriptClassInfo());
+  global->RegisterClass(TMainInterf::ScriptClassInfo());
   global->RegisterClass(rosterClassInfo());
   // The net library's registration may have published the reply object already.
   if (!global->FindClassByNativeClass(&TRequestReply::ScriptClassInfo()))

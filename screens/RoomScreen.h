@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class ICustomExData;
+class TUser;
 
 class IRoomScreen {
 public:
@@ -17,4 +18,8 @@ public:
   // A game data object's prepare-parameters event on a room screen: adds the data's
   // parameters to the room's configuration.
   virtual void prepareParamsExData(ICustomExData& aData) = 0;
+  // The room's own user; nullptr when it has none.
+  virtual TUser* RoomUser() = 0;
+  // The user of that ID in the room's control; nullptr when there is none.
+  virtual TUser* findUserByID(quint32 aId) = 0;
 };

@@ -7,6 +7,7 @@
 #include "appcore/TextManager.h"
 #include "config/ConfigParam.h"
 #include "core/Object.h"
+#include "net/User.h"
 #include "screens/CustomInterf.h"
 #include "screens/ExData.h"
 #include "screens/RoomScreen.h"
@@ -176,6 +177,18 @@ public:
   {
     trace() << u"prepare "_s + aData.Name() + u" in "_s + Id();
   }
+  TUser* RoomUser() override { return Own; }
+  TUser* findUserByID(quint32 aId) override
+  {
+    for (TUser* user : Others)
+      if (user->ID() == aId)
+        return user;
+    return nullptr;
+  }
+
+  // The room's own user and the users of its control (the test owns them).
+  TUser* Own = nullptr;
+  QList<TUser*> Others;
 
 private:
   quint32 fServerId;

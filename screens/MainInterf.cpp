@@ -1,0 +1,324 @@
+// TMainInterf: construction and the start-up choice, the script starts, the window's
+// preparation and show, the completion of the main package, Show, Close and the values
+// scripts read. See MainInterf.h.
+#include "screens/MainInterf.h"
+
+#include "appcore/CoreGlobals.h"
+#include "appcore/OpenScreenList.h"
+#include "appcore/ShellHelpers.h"
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "core/Dirs.h"
+#include "core/Log.h"
+#include "core/MainLoop.h"
+#include "core/UrlScheme.h"
+#include "core/VariantConvert.h"
+#include "media/AudioManager.h"
+#include "net/DownloaderForm.h"
+#include "net/Rating.h"
+#include "net/RequestQueue.h"
+#include "net/User.h"
+#include "platform/GuiPlatform.h"
+#include "screens/MainInterf_p.h"
+#include "screens/RoomScreen.h"
+#include "scripter/ScriptEngine.h"
+#include "scripter/ScriptStrings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+using main_screen::initSetting;
+using main_screen::offlineSetting;
+
+namespace {
+
+// Whether the cached data text has a "$ni$" line with a value that is not blank.
+bool hasSignedInLine(const QString& aData)
+{
+  const QString key = TMainInterf::kSignedInLine.toString() + u'=';
+  for (QStringView line : QStringView(aData).split(u'\n')) {
+    line = line.trimmed();
+    if (line.startsWith(key) && !line.mid(key.size()).trimmed().isEmpty())
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+TMainInterf::TMainInterf(TMirvoForm* aForm, TNativeControl& aHost, IMainWindow& aWindow, IMainNetwork& aNetwork)
+    : TGuiInterf(aForm, aHost, kMainScreenId.toString()), fWindow(aWindow), fNetwork(aNetwork),
+      fMainLoop(TGuiPlatform::installed()->mainLoop())
+{
+  // 1, 2.
+  clearUpdater();
+  fFreshStart = true;
+  // 3.
+  if (TConfigParam* filters = initSetting(u"friendfilters"_s))
+    SetfriendFilters(varToInt64(filters->GetValue()));
+  // 4.
+  fRating = std::make_unique<TRating>();
+  MainScreenValues.betAllowed = false;
+  // 5.
+  if (auto* me = dynamic_cast<TUser*>(Me))
+    me->InvisibleChangedHandler = [this](TUser& aUser) { InvisibleChanged(&aUser); };
+  // 6, 7.
+  chooseStart();
+  // 8. A failed registration only leaves the links to the program unhandled.
+  // Without an application object there is no program file to name (a test's host).
+  const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+  if (!program.isEmpty() && !registerUrlProtocol(kUrlScheme.toString(), kUrlSchemeName.toString(), QString(), program))
+    writeLog(u"The URL protocol was not registered"_s);
+}
+
+TMainInterf::~TMainInterf()
+{
+  if (MainInterf == this)
+    MainInterf = nullptr;
+  dropAltAuths();
+  if (auto* me = dynamic_cast<TUser*>(Me))
+    me->InvisibleChangedHandler = nullptr;
+  fMainLoop.removePosted(this);
+  fRating.reset();
+}
+
+void TMainInterf::chooseStart()
+{
+  // 1. Working offline, even with a saved key.
+  if (offlineSetting()) {
+    if (auto* me = dynamic_cast<TUser*>(Me)) {
+      me->SetID(1);
+      me->SetRating(QList<quint16>{1});
+      me->SetRole(1);
+    }
+    Start(kOfflineScript.toString(), TVariantDynArray());
+    return;
+  }
+  // 2. The cached main package with its data: it runs online when it was signed in.
+  const QString package = cacheFile(Id(), u".cin");
+  const QString data = cacheFile(Id(), u".cda");
+  if (!package.isEmpty() && !data.isEmpty() && QFile::exists(package) && QFile::exists(data)) {
+    if (!fNetwork.Exists() || !savedKey()) {
+      Start(kLoginScript.toString(), TVariantDynArray());
+      return;
+    }
+    if (loadCache(kMainScriptName.toString()) != u"*" && hasSignedInLine(fLastData)) {
+      SetIWM(TInterfaceWorkingMode::iwmOnline);
+      return;
+    }
+    startWaiting();
+    return;
+  }
+  // 3. No usable cache.
+  if (fNetwork.Exists() && savedKey())
+    startWaiting();
+  else
+    Start(kLoginScript.toString(), TVariantDynArray());
+}
+
+bool TMainInterf::savedKey()
+{
+  return fNetwork.ReadLoginToken() >= kMinSavedKey;
+}
+
+void TMainInterf::startWaiting()
+{
+  Start(kWaitScript.toString(), TVariantDynArray());
+  fNetwork.SetAccount(LastAuth, 0);
+}
+
+// --- Script starts and the window ---
+
+void TMainInterf::Start(const QString& aName)
+{
+  Start(aName, TVariantDynArray());
+}
+
+void TMainInterf::Start(const QString& aName, const TVariantDynArray& aParams)
+{
+  CloseAllRooms();
+  fFreshStart = true;
+  fRestarting = false;
+  fWindowShown = false;
+  fWindow.ForgetFriendList();
+  TGuiInterf::Start(aName, aParams);
+}
+
+void TMainInterf::PrepareWindow()
+{
+  TGuiInterf::PrepareWindow();
+  setStateDirectly(TInterfaceCreationState::icsInitialization);
+  if (LoadSource(scriptName(), true))
+    SetICS(TInterfaceCreationState::icsPreCompile);
+  else
+    Close(false);
+}
+
+void TMainInterf::DoShow()
+{
+  // 1.
+  if (!GetinterfInitialized())
+    return;
+  TGuiInterf::DoShow();
+  fWindow.HideTrayWindow();
+  if (IWM() != TInterfaceWorkingMode::iwmOnline)
+    return;
+  // 2.
+  if (scriptName() != kMainScriptName && scriptName() != kFrozenScriptName)
+    return;
+  // 3.
+  if (fWindow.FriendListBound() && fNetwork.Exists() && !fNetwork.IsSignedIn()) {
+    SignedIn = true;
+    reconnect();
+    return;
+  }
+  // 4.
+  if (fFreshStart) {
+    if (auto* me = dynamic_cast<TUser*>(Me); me && me->Invisible())
+      playSound(u"cap_on.ogg"_s);
+    StartOfflineGames();
+  }
+}
+
+void TMainInterf::RequestCompleted(TRequestStatus aStatus, const QString& aId, const QString& aReply)
+{
+  if (aStatus == TRequestStatus::rsSuccess && fNetwork.Exists() && fNetwork.ReadyState() == TXMPPReadyState::rsOnline
+      && !RestoreRooms() && fFreshStart)
+    StartOfflineGames();
+  TGuiInterf::RequestCompleted(aStatus, aId, aReply);
+}
+
+void TMainInterf::PrepareParser(TScriptEngine& aParser)
+{
+  aParser.Publish(u"self"_s, this, u"TMainInterf"_s);
+  TGuiInterf::PrepareParser(aParser);
+}
+
+void TMainInterf::ClearEvents()
+{
+  TGuiInterf::ClearEvents();
+  onNotification.Clear();
+}
+
+void TMainInterf::Show()
+{
+  if (OpenDownloadDialog && !OpenDownloadDialog->Finished() && ScreenForm() && OpenDownloadDialogOwner == Form())
+    return;
+  fWindow.ShowOrRaise();
+}
+
+void TMainInterf::Close(bool aBeSureToClose)
+{
+  Quitting = true;
+  if (InterfaceList)
+    for (qint32 i = InterfaceList->Count() - 1; i >= 0; --i)
+      if (ICoreScreen* screen = coreScreenAt(i); screen && !screen->Destroyed())
+        screen->Hide();
+  TGuiInterf::Close(aBeSureToClose);
+}
+
+// --- The room operations ---
+
+void TMainInterf::CloseAllRooms()
+{
+  if (!InterfaceList)
+    return;
+  for (qint32 i = InterfaceList->Count() - 1; i >= 1; --i) {
+    auto* screen = dynamic_cast<TCustomInterf*>(InterfaceList->GetObject(i));
+    if (screen && !screen->Destroyed() && dynamic_cast<IRoomScreen*>(screen))
+      screen->Close(false);
+  }
+}
+
+bool TMainInterf::RestoreRooms()
+{
+  // The rooms' screens open through the room operations; until they come none reopens.
+  return false;
+}
+
+void TMainInterf::StartOfflineGames()
+{
+  // The saved offline games reopen through the room operations; until they come none does.
+}
+
+void TMainInterf::playSound(const QString& aFileName)
+{
+  Audio().playFromStart(aFileName);
+}
+
+// --- Values scripts read ---
+
+bool TMainInterf::betAllowed() const
+{
+  return MainScreenValues.betAllowed;
+}
+
+qint64 TMainInterf::gameIsFee() const
+{
+  return MainScreenValues.gameFee;
+}
+
+bool TMainInterf::cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const
+{
+  // The dialog's identifier with the suffix its parameters give it (GetuniqueID).
+  const QString id = u"dlgs_"_s + aName + ParamsSuffix(main_screen::textsOf(aParams), aCount);
+  const QString package = cacheFile(id, u".cin");
+  if (package.isEmpty() || !QFile::exists(package))
+    return false;
+  return !aWithData || QFile::exists(cacheFile(id, u".cda"));
+}
+
+QString TMainInterf::Version() const
+{
+  const QString offered = Updater.version.trimmed();
+  return Updater.Exists && !offered.isEmpty() ? offered : AppVersion;
+}
+
+bool TMainInterf::Logged() const
+{
+  return fNetwork.Exists() && fNetwork.IsConnectionActive();
+}
+
+void TMainInterf::SetfriendFilters(qint64 aValue)
+{
+  fFriendFilters = aValue & kFriendFilterMask;
+  if (fNetwork.Exists())
+    fNetwork.RefreshFriendList();
+  if (TConfigParam* stored = initSetting(u"friendfilters"_s); stored && varToInt64(stored->GetValue()) != aValue)
+    stored->SetValue(TVariant(aValue));
+}
+
+quint32 TMainInterf::unreadNotifications() const
+{
+  return quint32(MainScreenValues.unreadNotifications);
+}
+
+void TMainInterf::SetunreadNotifications(quint32 aValue)
+{
+  if (unreadNotifications() == aValue)
+    return;
+  MainScreenValues.unreadNotifications = qint32(aValue);
+  onNotification(this);
+}
+
+bool TMainInterf::isTester() const
+{
+  return fNetwork.Exists() && fNetwork.IsSharedLogin(fNetwork.Login());
+}
+
+bool TMainInterf::isFrozen() const
+{
+  return MainScreenValues.frozen;
+}
+
+bool TMainInterf::isShareFriend() const
+{
+  const QString own = LastAuth.trimmed();
+  for (const QString& login : ShareFriendLogins)
+    if (login.trimmed().compare(own, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}

@@ -1,0 +1,178 @@
+// TMainInterf, the main screen: the one script-built screen that lives for the whole run, in
+// the program's main window. It chooses at start between working offline, waiting for a saved
+// sign-in and the sign-in script, owns the restarts of the network thread (on sign-out and on
+// reconnection), keeps the saved sign-in key files, the main window's status bar with its
+// announcements, and the values scripts read (version, bets, fee, friend filters, unread
+// notifications).
+//
+// The menu is the screen base's: a main menu over the main window's native one.
+//
+// The construction, start-up choice, script starts and window are in MainInterf.cpp; the
+// network restarts and the sign-in in MainInterfNetwork.cpp; the web sign-in in
+// MainInterfAltAuth.cpp; the status bar, subtitle, audio, Me and the key files in
+// MainInterfStatus.cpp; the script class in MainInterfScripts.cpp.
+//
+// Deviations:
+//  - The start-up choice starts its scripts with no parameters through the two-argument
+//    Start, never the one-argument form that switches init.offline off and starts nothing.
+//  - The restarts poll for the end of the old thread every kRestartPollMs, not in a busy loop.
+//  - The key files are named by the sign-in's own function (the machine identifier signed), so
+//    that the files it writes are the ones found and removed.
+//  - Every web sign-in stays known until its own end (a newer one is not forgotten then), and
+//    the destruction detaches and stops each.
+//  - ReinitAudio passes each device setting minus one (the settings hold list indexes whose 0
+//    is the default device).
+//
+// Main thread only.
+#pragma once
+
+#include "appcore/CoreScreen.h"
+#include "core/MainInterf.h"
+#include "screens/GuiInterf.h"
+#include "screens/MainScreenLinks.h"
+
+#include <memory>
+#include <vector>
+
+class MainLoop;
+class TRating;
+
+class TMainInterf : public TGuiInterf, public IMainInterf {
+public:
+  // A saved sign-in counts from this key number on (smaller numbers are no key).
+  static constexpr quint32 kMinSavedKey = 1000000000u;
+  // How long a restart waits before it looks again whether the stopped thread is gone.
+  static constexpr int kRestartPollMs = 20;
+  // The friend filter flags that count.
+  static constexpr qint64 kFriendFilterMask = 0x1F;
+  // The script names of the start-up choice.
+  static constexpr QStringView kOfflineScript = u"offline";
+  static constexpr QStringView kLoginScript = u"login";
+  static constexpr QStringView kWaitScript = u"wait";
+  // The line of the cached data text (as loaded, meta lines included) whose value marks a
+  // cached main package as signed in.
+  static constexpr QStringView kSignedInLine = u"$ni$";
+  // The URL protocol the program registers for the current user.
+  static constexpr QStringView kUrlScheme = u"vynd";
+  static constexpr QStringView kUrlSchemeName = u"Vynd";
+
+  // The main screen in aForm's native window aHost, driving aWindow and aNetwork (both must
+  // outlive it). It joins the open screens and makes the start-up choice.
+  TMainInterf(TMirvoForm* aForm, TNativeControl& aHost, IMainWindow& aWindow, IMainNetwork& aNetwork);
+  ~TMainInterf() override;
+
+  static const TClassInfo& ScriptClassInfo();
+
+  // --- IMainInterf ---
+  void Show() override;
+  void Hide() override { TGuiInterf::Hide(); }
+  void Close(bool aBeSureToClose) override;
+  // Starts the script with no parameters (the two-argument Start).
+  void Start(const QString& aName) override;
+  void ReinitAudio() override;
+  bool betAllowed() const override;
+  bool cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const override;
+
+  // --- Screen operations ---
+  using TGuiInterf::Start;
+  void Start(const QString& aName, const TVariantDynArray& aParams) override;
+  void Announcement(const QString& aText, int aLifetime, bool aInterupt) override;
+  void AnnouncementExpired() override;
+  void Realign() override;
+  QString GetSubtitle() const override;
+  void RequestCompleted(TRequestStatus aStatus, const QString& aId, const QString& aReply) override;
+  void PrepareWindow() override;
+
+  // --- Sign-in and the network thread (MainInterfNetwork.cpp) ---
+  // Works online and, with a network thread, hands it the account.
+  void login(const QString& aLogin, quint32 aCode = 0);
+  // Queues RestartNetwork when there is no thread, or it is online after a sign-in.
+  void reconnect();
+  // The queued steps replacing the network thread (see the .cpp).
+  void RestartNetwork();
+  void RestartNetworkForLogin();
+  // Stops the running web sign-in (unless it is stopping) and starts one for aMode, whose
+  // end runs aOnResult or aOnError with the sign-in object.
+  void altAuth(TAltAuthMode aMode, TScriptFunc* aOnResult, TScriptFunc* aOnError);
+  // The web sign-ins started and not yet ended.
+  int AltAuthCount() const { return int(fAltAuths.size()); }
+  // A push of the service; dispatched by the push handlers (until then logged and dropped).
+  void ProcessServerPush(const QString& aText);
+
+  // --- Values scripts read ---
+  QString Version() const;
+  bool Logged() const;
+  qint64 friendFilters() const { return fFriendFilters; }
+  void SetfriendFilters(qint64 aValue);
+  quint32 unreadNotifications() const;
+  void SetunreadNotifications(quint32 aValue);
+  bool isTester() const;
+  bool isFrozen() const;
+  bool isShareFriend() const;
+  qint64 gameIsFee() const;
+
+  // --- Me, audio and the key files (MainInterfStatus.cpp) ---
+  // Me's onInvisibleChanged.
+  void InvisibleChanged(TObject* aSender);
+  void UpdateMe(const QString& aData);
+  void SaveAuthKey(const QString& aValue);
+  bool authKeyExists(const QString& aUserName) const;
+  bool RemoveAuthKey(const QString& aUserName);
+  // Status panel aIndex (script property statusbar).
+  QString StatusBarText(int aIndex) const;
+  void SetStatusBarText(int aIndex, const QString& aText);
+
+  // Script events.
+  TNotifyEvent onNotification;
+  TScriptFuncSlot onGeneralConfigChanged;
+
+  // Whether a network restart is queued or polling.
+  bool RestartRunning() const { return fRestartQueued; }
+  bool FreshStart() const { return fFreshStart; }
+
+protected:
+  void Logout() override;
+  void forgetFriendList() override;
+  void DoShow() override;
+  void PrepareParser(TScriptEngine& aParser) override;
+  void ClearEvents() override;
+  // Plays a sound of the main screen's sound store.
+  virtual void playSound(const QString& aFileName);
+  // The room operations: close every room screen; reopen the rooms the service named (true
+  // when one opened); reopen the saved offline games.
+  virtual void CloseAllRooms();
+  virtual bool RestoreRooms();
+  virtual void StartOfflineGames();
+
+  IMainWindow& fWindow;
+  IMainNetwork& fNetwork;
+  MainLoop& fMainLoop;
+
+private:
+  // The start-up choice of the constructor.
+  void chooseStart();
+  // A saved key of the current login (the thread exists).
+  bool savedKey();
+  // Start("wait") and the thread's account: the last signed-in login with code 0.
+  void startWaiting();
+  // Queues aStep after kRestartPollMs.
+  void queueStep(void (TMainInterf::*aStep)());
+  void playOfflineUnlessShared();
+
+  // One web sign-in as it reaches the main screen (MainInterfAltAuth.cpp).
+  class TAltAuthOwner;
+  // The owner's sign-in ended: it is forgotten (a newer one stays).
+  void ClearAltAuth(TAltAuthOwner* aOwner);
+  // Every web sign-in is detached and told to stop.
+  void dropAltAuths();
+
+  std::unique_ptr<TRating> fRating;
+  // The web sign-ins, the newest last.
+  std::vector<std::unique_ptr<TAltAuthOwner>> fAltAuths;
+  bool fFreshStart = true;
+  bool fRestartQueued = false;
+  qint64 fFriendFilters = 0;
+  QString fReconnectLogin;
+  QString fSavedStatus;
+  bool fStatusSaved = false;
+};

@@ -1,0 +1,118 @@
+// TProgramNetwork: see MainNetwork.h.
+#include "screens/MainNetwork.h"
+
+#include "appcore/CoreGlobals.h"
+#include "net/Request.h"
+
+TRequest* TProgramNetwork::thread()
+{
+  return dynamic_cast<TRequest*>(GlobalRequest);
+}
+
+bool TProgramNetwork::Exists() const
+{
+  return GlobalRequest != nullptr;
+}
+
+bool TProgramNetwork::Terminated() const
+{
+  return GlobalRequest && GlobalRequest->Terminated();
+}
+
+void TProgramNetwork::Stop()
+{
+  if (GlobalRequest)
+    GlobalRequest->Stop();
+}
+
+void TProgramNetwork::Create(std::function<void(const QString&)> aPushHandler)
+{
+  GlobalRequest = fSetup.createThread ? fSetup.createThread() : nullptr;
+  if (GlobalRequest)
+    GlobalRequest->setPushHandler(std::move(aPushHandler));
+}
+
+QString TProgramNetwork::Login() const
+{
+  const TRequest* current = thread();
+  return current ? current->Login() : QString();
+}
+
+bool TProgramNetwork::IsSharedLogin(const QString& aLogin) const
+{
+  const TRequest* current = thread();
+  return current && current->isSharedLogin(aLogin);
+}
+
+quint32 TProgramNetwork::ReadLoginToken()
+{
+  TRequest* current = thread();
+  return current ? current->ReadLoginToken() : 0;
+}
+
+void TProgramNetwork::SaveLoginToken(const QString& aToken)
+{
+  if (TRequest* current = thread(); current && fSetup.signIn)
+    fSetup.signIn->SaveLoginToken(*current, aToken);
+}
+
+void TProgramNetwork::SetAccount(const QString& aLogin, quint32 aCode)
+{
+  if (TRequest* current = thread(); current && fSetup.signIn)
+    fSetup.signIn->SetAccount(*current, aLogin, aCode, QString());
+}
+
+bool TProgramNetwork::IsConnectionActive() const
+{
+  const TRequest* current = thread();
+  return current && current->IsConnectionActive();
+}
+
+bool TProgramNetwork::IsSignedIn() const
+{
+  const TRequest* current = thread();
+  return current && current->IsSignedIn();
+}
+
+TXMPPReadyState TProgramNetwork::ReadyState() const
+{
+  const TRequest* current = thread();
+  return current ? current->GetReadyState() : TXMPPReadyState::rsOffline;
+}
+
+bool TProgramNetwork::PresenceSent(TXMPPPresence& aPresence) const
+{
+  TRequest* current = thread();
+  if (!current)
+    return false;
+  aPresence = current->friendState().presenceSent;
+  return aPresence != TXMPPPresence::psOffline;
+}
+
+void TProgramNetwork::ClearFriendList()
+{
+  if (TRequest* current = thread())
+    current->ClearFriendList();
+}
+
+void TProgramNetwork::RefreshFriendList()
+{
+  if (TRequest* current = thread())
+    current->RefreshFriendList();
+}
+
+void TProgramNetwork::UpdatePresence()
+{
+  if (TRequest* current = thread())
+    current->UpdatePresence();
+}
+
+TAltAuth* TProgramNetwork::StartAltAuth(IAltAuthScreen& aOwner,
+                                        TAltAuthMode aMode,
+                                        TAltAuth::TCallback aOnResult,
+                                        TAltAuth::TCallback aOnError)
+{
+  if (!fSetup.altAuth.loop)
+    return nullptr;
+  return TAltAuth::Create(fSetup.altAuth, &aOwner, aMode, std::move(aOnResult), std::move(aOnError));
+}
