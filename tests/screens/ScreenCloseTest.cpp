@@ -2,7 +2,6 @@
 // work posted for a screen that is gone, a screen's own code waiting in a nested loop, and the
 // live objects left once every screen has gone.
 #include "appcore/OpenScreens.h"
-#include "cross_controls/MirvoForm.h"
 #include "tests/TestRowName.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -12,47 +11,26 @@ namespace {
 
 using namespace screen_test;
 
-class ScreenCloseTest : public TScreenFixture {
-protected:
-  // A screen with a window, running close_query.pas: its close query answers `answer`.
-  TTestScreen& withQuery(bool answer)
-  {
-    TTestScreen& s = *screen();
-    fForm = std::make_unique<TMirvoForm>();
-    s.SetForm(fForm.get());
-    fForm->Show();
-    s.Start(u"close_query"_s, TVariantDynArray{TVariant(answer)});
-    drain();
-    trace().clear();
-    return s;
-  }
-  void TearDown() override
-  {
-    closeAll();
-    fForm.reset();
-    TScreenFixture::TearDown();
-  }
-  std::unique_ptr<TMirvoForm> fForm;
-};
+class ScreenCloseTest : public TScreenFixture {};
 
 TEST_F(ScreenCloseTest, ARefusingCloseQueryKeepsTheScreenListedAndVisible)
 {
-  TTestScreen& s = withQuery(false);
+  TTestScreen& s = screenWithQuery(false);
   s.Close(false);
   drain();
   EXPECT_EQ(trace(), QStringList{u"close query"_s});
   EXPECT_TRUE(listed(&s));
-  EXPECT_TRUE(fForm->Visible());
+  EXPECT_TRUE(fScreenForm->Visible());
   s.SetForm(nullptr);
 }
 
 TEST_F(ScreenCloseTest, AForcedCloseOrTheShutDownAsksNoQuery)
 {
-  TTestScreen& forced = withQuery(false);
+  TTestScreen& forced = screenWithQuery(false);
   forced.SetForm(nullptr);
   forced.Close(true);
   EXPECT_FALSE(listed(&forced));
-  TTestScreen& shutDown = withQuery(false);
+  TTestScreen& shutDown = screenWithQuery(false);
   shutDown.SetForm(nullptr);
   Closing = true;
   shutDown.Close(false);
@@ -63,10 +41,10 @@ TEST_F(ScreenCloseTest, AForcedCloseOrTheShutDownAsksNoQuery)
 
 TEST_F(ScreenCloseTest, ASecondCloseAsksAgainAndThenDoesNothing)
 {
-  TTestScreen& s = withQuery(true);
+  TTestScreen& s = screenWithQuery(true);
   const QString fullId = s.fullID();
   s.Close(false);
-  EXPECT_FALSE(fForm->Visible());
+  EXPECT_FALSE(fScreenForm->Visible());
   s.Close(false);
   drain();
   EXPECT_EQ(trace(), (QStringList{u"close query"_s, u"close query"_s, u"free screen "_s + fullId}));

@@ -16,6 +16,7 @@
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/ControlScripts.h"
+#include "cross_controls/MirvoForm.h"
 #include "media/MediaScripts.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "screens/ScreenScripts.h"
@@ -174,6 +175,7 @@ protected:
   void TearDown() override
   {
     closeAll();
+    fScreenForm.reset();
     fKinds.reset();
     screen_fakes::engineSetup() = nullptr;
     fHost.reset();
@@ -191,6 +193,19 @@ protected:
 
   // A test screen in the host window; it joins the open screens. The screen frees itself.
   TTestScreen* screen(const QString& id = u"dlgs_test"_s) { return new TTestScreen(*fHost, id); }
+  // A test screen in a shown window of its own (fScreenForm, freed after the screens) that runs
+  // close_query.pas, whose close query answers `answer`; the trace starts empty.
+  TTestScreen& screenWithQuery(bool answer = true)
+  {
+    TTestScreen& s = *screen();
+    fScreenForm = std::make_unique<TMirvoForm>();
+    s.SetForm(fScreenForm.get());
+    fScreenForm->Show();
+    s.Start(u"close_query"_s, TVariantDynArray{TVariant(answer)});
+    drain();
+    trace().clear();
+    return s;
+  }
   // Runs the queue until nothing is left (the loop's clock stays).
   int drain() { return loop().drain(); }
   TVirtualMainLoop& loop() { return fPlatform->mainLoop(); }
@@ -215,6 +230,7 @@ protected:
 
   std::unique_ptr<THeadlessGuiPlatform> fPlatform;
   std::unique_ptr<TNativeControl> fHost;
+  std::unique_ptr<TMirvoForm> fScreenForm;
 
 private:
   TDirs fSavedDirs;

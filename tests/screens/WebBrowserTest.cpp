@@ -47,24 +47,13 @@ protected:
   }
   void TearDown() override
   {
+    // The screens go while their language is still the one they were made in.
     closeAll();
-    fForm.reset();
+    fScreenForm.reset();
     CurrentLangID = fSavedLang;
     TScreenFixture::TearDown();
   }
   THeadlessWebEngine& engine() { return fPlatform->fakeWebEngine(); }
-  // A screen with a shown window that runs close_query.pas, answering `answer`.
-  TTestScreen& screenWithWindow(bool answer = true)
-  {
-    TTestScreen& s = *screen();
-    fForm = std::make_unique<TMirvoForm>();
-    s.SetForm(fForm.get());
-    fForm->Show();
-    s.Start(u"close_query"_s, TVariantDynArray{TVariant(answer)});
-    drain();
-    trace().clear();
-    return s;
-  }
   // addWebBrowser(aName, '', aFullFunctionality) on the screen.
   static TWebBrowser& addBrowser(TTestScreen& s, bool fullFunctionality = false)
   {
@@ -78,8 +67,6 @@ protected:
     EXPECT_NE(page, nullptr);
     return *page;
   }
-
-  std::unique_ptr<TMirvoForm> fForm;
 
 private:
   QString fSavedLang;
@@ -210,7 +197,7 @@ TEST_P(WebBrowserShows, WhatThePageShowsAndWhetherItIsOffline)
   CurrentLangID = row.Lang;
   engine().setFull(row.Full);
   engine().setReady(row.ReadyAtStart);
-  TTestScreen& s = screenWithWindow();
+  TTestScreen& s = screenWithQuery();
   s.TextStore()->setResourceMode(false);
   s.TextStore()->GetItems(kHelpName)->SetText(kHelpText);
   s.TextStore()->setResourceMode(true);
@@ -234,7 +221,7 @@ TEST_F(WebBrowserFixture, AnEngineThatNeverGetsReadyMakesNoPageAndItsRetriesGoWi
 {
   engine().setFull(true);
   engine().setReady(false);
-  TTestScreen& s = screenWithWindow();
+  TTestScreen& s = screenWithQuery();
   TWebBrowser& browser = addBrowser(s);
   browser.Load(kEarly);
   loop().advance(5 * TWebBrowser::kCreationRetryMs);
@@ -263,12 +250,12 @@ class WebBrowserClose : public WebBrowserFixture, public testing::WithParamInter
 TEST_P(WebBrowserClose, ThePagesCloseRequestGoesThroughTheScreensCloseQuery)
 {
   engine().setFull(true);
-  TTestScreen& s = screenWithWindow(GetParam().Answer);
+  TTestScreen& s = screenWithQuery(GetParam().Answer);
   TWebBrowser& browser = addBrowser(s);
   view(browser).requestClose();
   EXPECT_EQ(trace(), QStringList{u"close query"_s});
   EXPECT_EQ(listed(&s), GetParam().StaysOpen);
-  EXPECT_EQ(fForm->Visible(), GetParam().StaysOpen);
+  EXPECT_EQ(fScreenForm->Visible(), GetParam().StaysOpen);
   if (!GetParam().StaysOpen)
     s.SetForm(nullptr);
 }
@@ -281,9 +268,9 @@ INSTANTIATE_TEST_SUITE_P(Table,
 TEST_F(WebBrowserFixture, TheWindowListsItsWebViewsAndActivationGivesThemTheFocus)
 {
   engine().setFull(true);
-  TTestScreen& s = screenWithWindow();
+  TTestScreen& s = screenWithQuery();
   TWebBrowser& browser = addBrowser(s);
-  EXPECT_EQ(fForm->ListWebBrowserCollection(), std::vector<TCustomControl*>{&browser});
+  EXPECT_EQ(fScreenForm->ListWebBrowserCollection(), std::vector<TCustomControl*>{&browser});
   const int before = view(browser).focusCount();
   s.applicationActivated();
   EXPECT_EQ(view(browser).focusCount(), before + 1);
@@ -292,7 +279,7 @@ TEST_F(WebBrowserFixture, TheWindowListsItsWebViewsAndActivationGivesThemTheFocu
   drain();
   EXPECT_EQ(view(browser).focusCount(), before + 2);
   delete &browser;
-  EXPECT_TRUE(fForm->ListWebBrowserCollection().empty());
+  EXPECT_TRUE(fScreenForm->ListWebBrowserCollection().empty());
 }
 
 TEST_F(WebBrowserFixture, TheEngineStartsWithItsProfileInTheDataFoldersBrowserFolder)
