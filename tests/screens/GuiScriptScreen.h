@@ -11,31 +11,24 @@
 
 namespace screen_test {
 
-class TScriptedGuiScreen : public TGuiInterf {
+// The test screen (its engine set up as TTestGuiScreen's) whose error boxes go into the trace.
+class TScriptedGuiScreen : public TTestGuiScreen {
 public:
-  using TGuiInterf::TGuiInterf;
+  using TTestGuiScreen::TTestGuiScreen;
 
-  // Described as the script-built screen's child, so that scripts reach its members.
+  // Described as the test screen's child, so that scripts reach its members.
   static const TClassInfo& ScriptClassInfo()
   {
     static const TFiledClass filed(
-        TClassBuilder<TScriptedGuiScreen>(u"TScriptedGuiScreen"_s, u"tests"_s, &TGuiInterf::ScriptClassInfo()).Build());
+        TClassBuilder<TScriptedGuiScreen>(u"TScriptedGuiScreen"_s, u"tests"_s, &TTestGuiScreen::ScriptClassInfo())
+            .Build());
     return filed.Info;
   }
 
   void showMessageErr(const QString& aMsg) override
   {
     trace() << u"box "_s + aMsg;
-    TGuiInterf::showMessageErr(aMsg);
-  }
-
-protected:
-  void PrepareParser(TScriptEngine& aParser) override
-  {
-    TGuiInterf::PrepareParser(aParser);
-    aParser.Publish(u"self"_s, this, u"TGuiInterf"_s);
-    if (screen_fakes::engineSetup())
-      screen_fakes::engineSetup()(aParser);
+    TTestGuiScreen::showMessageErr(aMsg);
   }
 };
 
