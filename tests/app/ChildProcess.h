@@ -1,5 +1,12 @@
 // A child process for tests, started with posix_spawn (which, unlike a fork inside a library,
 // the thread sanitizer follows) and awaited without an event loop.
+//
+// The child ends with the test that started it, even when the test aborts (a sanitizer report,
+// a failed assertion in a fixture): it is started through util-linux's setpriv, which asks the
+// kernel for SIGTERM when the starting thread ends and then runs the program in its own place
+// (the same process). Without it, peers left by a crashed test kept ctest waiting for their
+// output until the timeout. So a child must be started by a thread that outlives it (the
+// test's own thread, as every test here does).
 #pragma once
 
 #include <QFile>
@@ -16,9 +23,15 @@
 
 class TChildProcess {
 public:
+  // util-linux's tool that sets the parent-death signal before it runs the program.
+  static constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
   TChildProcess(const QString& program, const QStringList& parameters, const QStringList& environment)
   {
-    std::vector<QByteArray> args{QFile::encodeName(program)};
+    std::vector<QByteArray> args;
+    if (QFile::exists(QString::fromLatin1(kSetpriv)))
+      args = {kSetpriv, "--pdeathsig", "TERM", "--"};
+    args.push_back(QFile::encodeName(program));
     for (const QString& p : parameters)
       args.push_back(p.toLocal8Bit());
     std::vector<QByteArray> env;
