@@ -1,7 +1,7 @@
 // The program's subsystems: see ProgramSubsystems.h.
 #include "app/ProgramSubsystems.h"
 
-#include "app/MinimalMainScreen.h"
+#include "app/MainForm.h"
 #include "appcore/CoreGlobals.h"
 #include "appcore/Platform.h"
 #include "config/ConfigManager.h"
@@ -27,17 +27,31 @@
 #include "net/Request.h"
 #include "net/SignIn.h"
 #include "net/User.h"
+#include "screens/MainInterf.h"
+#include "screens/MainNetwork.h"
+#include "scripter/ScriptEngine.h"
 
 namespace {
 
-// The main screen as the network thread sees it, over the one the core made. The minimal
-// main screen runs no script and shows no friend list: starting a script passes the name on,
-// and the rest waits for the script-built main screen.
+// Texts as script parameters.
+TVariantDynArray scriptTexts(const QStringList& texts)
+{
+  TVariantDynArray values;
+  for (const QString& text : texts)
+    values.push_back(TVariant(text));
+  return values;
+}
+
+// The main screen as the network thread sees it, over the one the core made: script starts
+// and announcements reach it; the friend list, the subtitle and the other script members wait
+// for the main screen's script members.
 class TMainScreenLink : public INetMainScreen {
 public:
-  void Start(const QString& name, const QStringList&) override
+  void Start(const QString& name, const QStringList& params) override
   {
-    if (MainInterf)
+    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+      screen->Start(name, scriptTexts(params));
+    else if (MainInterf)
       MainInterf->Start(name);
   }
   void OnFailure() override {}
@@ -60,10 +74,33 @@ public:
   bool reloadingPackage() override { return false; }
   bool formIsActive() override { return false; }
   QString LangText(const QString& key) override { return key; }
-  void Announcement(const QString&, qint32, bool) override {}
+  void Announcement(const QString& text, qint32 lifetime, bool interrupt) override
+  {
+    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+      screen->Announcement(text, lifetime, interrupt);
+  }
 };
 
 TMainScreenLink gMainScreenLink;
+
+// The main screen as a web sign-in sees it: script starts and calls of the current main
+// screen. Each sign-in's own end goes to the owner the main screen gave it, not here.
+class TAltAuthLink : public IAltAuthScreen {
+public:
+  void Start(const QString& name, const QStringList& params) override
+  {
+    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+      screen->Start(name, scriptTexts(params));
+  }
+  void Call(const QString& method, const QStringList& params) override
+  {
+    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+      screen->Call(method, scriptTexts(params));
+  }
+  void ClearAltAuth() override {}
+};
+
+TAltAuthLink gAltAuthLink;
 
 // The local user as the network thread and the sign-in see it: the record the core published
 // as Me, read at each call since Me lives only from the core's local-user step to its end.
@@ -186,6 +223,12 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     signIn.localUser = &gLocalUserLink;
     // No local user yet (the user model gives its own): the sign-in knows nobody.
     fSignIn = std::make_unique<TSignIn>(std::move(signIn));
+    fAltAuth.loop = &fLoop;
+    fAltAuth.endpoint = TAltAuth::endpoint();
+    fAltAuth.machineId = machineId;
+    fAltAuth.platformWord = setup.options.platformWord;
+    fAltAuth.signIn = fSignIn.get();
+    fAltAuth.mainScreen = []() -> IAltAuthScreen* { return MainInterf ? &gAltAuthLink : nullptr; };
   }
   setup.links.signIn = fSignIn.get();
   setup.links.loginDone = signInCompleted;
@@ -201,7 +244,23 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
 
 IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
 {
-  return new TMinimalMainScreen(form, fLoop); // frees itself after it closes
+  if (!fNetwork) {
+    TProgramNetwork::TSetup setup;
+    setup.signIn = fSignIn.get();
+    // A new thread starts without an account: the main screen gives it one.
+    setup.createThread = [this] { return createNetworkThread(QString()); };
+    // Without a sign-in (the service's values were unusable) no web sign-in starts.
+    if (fSignIn)
+      setup.altAuth = fAltAuth;
+    setup.engine = []() -> THtScriptParser* {
+      auto* screen = dynamic_cast<TMainInterf*>(MainInterf);
+      TScriptEngine* engine = screen ? screen->Scripter() : nullptr;
+      return engine && !engine->Closed() ? &engine->Engine() : nullptr;
+    };
+    fNetwork = std::make_unique<TProgramNetwork>(std::move(setup));
+  }
+  // Frees itself after it closes; its destruction closes the main window.
+  return new TMainInterf(&form, *form.Container(), form, *fNetwork);
 }
 
 std::unique_ptr<TCoreLocalUser> TProgramSubsystems::createLocalUser()
@@ -239,8 +298,11 @@ std::unique_ptr<TCoreSoundStore> TProgramSubsystems::createAudioManager()
 
 void TProgramSubsystems::connectPushes(IMainInterf&, TCoreNetworkThread& thread)
 {
-  // The minimal main screen dispatches no push; the script-built one hands its dispatcher here.
-  thread.setPushHandler([](const QString&) {});
+  // Read at each push: the main screen may have gone before the thread.
+  thread.setPushHandler([](const QString& text) {
+    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+      screen->ProcessServerPush(text);
+  });
 }
 
 void TProgramSubsystems::InitWebBrowser()

@@ -135,6 +135,9 @@ protected:
   void forgetFriendList() override;
   void DoShow() override;
   void PrepareParser(TScriptEngine& aParser) override;
+  // The inherited load; a script that no package and no shipped text holds is logged, since
+  // the main screen then shows nothing.
+  bool LoadSource(const QString& aScriptName, bool aReset) override;
   void ClearEvents() override;
   // Plays a sound of the main screen's sound store.
   virtual void playSound(const QString& aFileName);
