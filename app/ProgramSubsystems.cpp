@@ -3,6 +3,7 @@
 
 #include "app/MainForm.h"
 #include "appcore/CoreGlobals.h"
+#include "appcore/OpenScreenList.h"
 #include "appcore/Platform.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
@@ -30,6 +31,7 @@
 #include "screens/MainInterf.h"
 #include "screens/MainNetwork.h"
 #include "scripter/ScriptEngine.h"
+#include "scripter/ScriptStrings.h"
 
 namespace {
 
@@ -42,21 +44,51 @@ TVariantDynArray scriptTexts(const QStringList& texts)
   return values;
 }
 
-// The main screen as the network thread sees it, over the one the core made: script starts
-// and announcements reach it; the friend list, the subtitle and the other script members wait
-// for the main screen's script members.
+// The open script screens other than the main screen, for the connection events.
+template <class F> void forOtherScreens(TMainInterf* main, F&& f)
+{
+  if (!InterfaceList)
+    return;
+  for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+    if (auto* screen = dynamic_cast<TGuiInterf*>(InterfaceList->GetObject(i));
+        screen && screen != main && !screen->Destroyed())
+      f(*screen);
+}
+
+TMainInterf* currentMainScreen()
+{
+  return dynamic_cast<TMainInterf*>(MainInterf);
+}
+
+// The main screen as the network thread and the sign-in see it: the current main screen,
+// read at each call (nothing while there is none). The friend list shown in the main window
+// and the presence the rooms call for wait for the main screen's script members and the rooms.
 class TMainScreenLink : public INetMainScreen {
 public:
   void Start(const QString& name, const QStringList& params) override
   {
-    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+    if (TMainInterf* screen = currentMainScreen())
       screen->Start(name, scriptTexts(params));
     else if (MainInterf)
       MainInterf->Start(name);
   }
-  void OnFailure() override {}
-  void onOffline() override {}
-  void titleUpdate() override {}
+  void OnFailure() override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->OnFailure(screen);
+  }
+  void onOffline() override
+  {
+    TMainInterf* main = currentMainScreen();
+    if (main)
+      main->fireOffline();
+    forOtherScreens(main, [](TGuiInterf& screen) { screen.fireOffline(); });
+  }
+  void titleUpdate() override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->titleUpdate();
+  }
   void showMessageErr(const QString& text) override { writeLog(QStringLiteral("Network: ") + text); }
   void playSound(const QString& fileName) override
   {
@@ -65,18 +97,41 @@ public:
   }
   TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
   bool showsFriendList() override { return false; }
-  QString CacheHash(const QString&) override { return QStringLiteral("*"); }
-  void GetInterface(QString&) override {}
-  void RequestCompleted(TRequestStatus, const QString&, const QString&) override {}
-  void onOnline() override {}
+  QString CacheHash(const QString& name) override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen ? screen->CacheHash(name) : QStringLiteral("*");
+  }
+  void GetInterface(QString& data) override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->GetInterface(data);
+  }
+  void RequestCompleted(TRequestStatus status, const QString& id, const QString& reply) override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->RequestCompleted(status, id, reply);
+  }
+  void onOnline() override
+  {
+    forOtherScreens(currentMainScreen(), [](TGuiInterf& screen) { screen.fireOnline(); });
+  }
   TListView* FriendList() override { return nullptr; }
-  qint32 friendFilters() override { return 0; }
+  qint32 friendFilters() override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen ? qint32(screen->friendFilters()) : 0;
+  }
   bool reloadingPackage() override { return false; }
-  bool formIsActive() override { return false; }
+  bool formIsActive() override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen && screen->formIsActive();
+  }
   QString LangText(const QString& key) override { return key; }
   void Announcement(const QString& text, qint32 lifetime, bool interrupt) override
   {
-    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+    if (TMainInterf* screen = currentMainScreen())
       screen->Announcement(text, lifetime, interrupt);
   }
 };
@@ -89,12 +144,12 @@ class TAltAuthLink : public IAltAuthScreen {
 public:
   void Start(const QString& name, const QStringList& params) override
   {
-    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+    if (TMainInterf* screen = currentMainScreen())
       screen->Start(name, scriptTexts(params));
   }
   void Call(const QString& method, const QStringList& params) override
   {
-    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+    if (TMainInterf* screen = currentMainScreen())
       screen->Call(method, scriptTexts(params));
   }
   void ClearAltAuth() override {}
@@ -157,6 +212,11 @@ std::shared_ptr<TRequestQueue> createRequestQueue(MainLoop& loop, const QByteArr
 }
 
 } // namespace
+
+INetMainScreen& mainScreenLink()
+{
+  return gMainScreenLink;
+}
 
 INetLocalUser& localUserLink()
 {
@@ -253,7 +313,7 @@ IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
     if (fSignIn)
       setup.altAuth = fAltAuth;
     setup.engine = []() -> THtScriptParser* {
-      auto* screen = dynamic_cast<TMainInterf*>(MainInterf);
+      TMainInterf* screen = currentMainScreen();
       TScriptEngine* engine = screen ? screen->Scripter() : nullptr;
       return engine && !engine->Closed() ? &engine->Engine() : nullptr;
     };
@@ -300,7 +360,7 @@ void TProgramSubsystems::connectPushes(IMainInterf&, TCoreNetworkThread& thread)
 {
   // Read at each push: the main screen may have gone before the thread.
   thread.setPushHandler([](const QString& text) {
-    if (auto* screen = dynamic_cast<TMainInterf*>(MainInterf))
+    if (TMainInterf* screen = currentMainScreen())
       screen->ProcessServerPush(text);
   });
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class INetLocalUser;
+class INetMainScreen;
 class MainLoop;
 class TFriendList;
 class TProgramNetwork;
@@ -55,6 +56,10 @@ private:
   // The web sign-in's setup, made with the sign-in.
   TAltAuth::TSetup fAltAuth;
 };
+
+// The main screen as the network thread and the sign-in reach it: the current main screen at
+// each call (nothing while there is none).
+INetMainScreen& mainScreenLink();
 
 // The local user as the network thread and the sign-in read it: the record published as Me at
 // each call (nothing while there is none).
