@@ -161,6 +161,11 @@ void TMainForm::Localize()
   fTray.Localize();
 }
 
+int TMainForm::ClientWidth() const
+{
+  return NativeForm().clientSize().width();
+}
+
 TNativeControl* TMainForm::Container() const
 {
   return &fView.mainPanel();

@@ -12,6 +12,7 @@
 #include "config/LiveRef.h"
 #include "cross_controls/MirvoForm.h"
 #include "platform/MainWindowView.h"
+#include "screens/MainScreenLinks.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ class TListView;
 class TSingleInstance;
 class TTrayForm;
 
-class TMainForm : public TMirvoForm {
+class TMainForm : public TMirvoForm, public IMainWindow {
 public:
   // Height of the status bar, in pixels.
   static constexpr int kStatusBarHeight = 23;
@@ -56,7 +57,22 @@ public:
   // not be reached again, it is minimised instead.
   void hideWindow();
 
-  void Localize();
+  void Localize() override;
+
+  // IMainWindow: the main screen's view of the window. The status bar is the native
+  // window's, which repaints itself; the tray window is never shown, so there is nothing to
+  // hide again.
+  int StatusPanelCount() const override { return TMainWindowView::kStatusPanelCount; }
+  QString StatusText(int aPanel) const override { return fView.statusText(aPanel); }
+  void SetStatusText(int aPanel, const QString& aText) override { fView.setStatusText(aPanel, aText); }
+  void SetStatusPanelWidth(int aPanel, int aWidth) override { fView.setStatusPanelWidth(aPanel, aWidth); }
+  void RepaintStatusBar() override {}
+  int ClientWidth() const override;
+  void ShowOrRaise() override { showWindow(); }
+  void HideTrayWindow() override {}
+  bool FriendListBound() const override { return FriendList() != nullptr; }
+  void ForgetFriendList() override { SetFriendList(nullptr); }
+
   // The main panel.
   TNativeControl* Container() const override;
   void Realign() override;

@@ -1,8 +1,9 @@
 // The program's subsystems: see ProgramSubsystems.h.
 #include "app/ProgramSubsystems.h"
 
-#include "app/MinimalMainScreen.h"
+#include "app/MainForm.h"
 #include "appcore/CoreGlobals.h"
+#include "appcore/OpenScreenList.h"
 #include "appcore/Platform.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
@@ -27,22 +28,67 @@
 #include "net/Request.h"
 #include "net/SignIn.h"
 #include "net/User.h"
+#include "screens/MainInterf.h"
+#include "screens/MainNetwork.h"
+#include "scripter/ScriptEngine.h"
+#include "scripter/ScriptStrings.h"
 
 namespace {
 
-// The main screen as the network thread sees it, over the one the core made. The minimal
-// main screen runs no script and shows no friend list: starting a script passes the name on,
-// and the rest waits for the script-built main screen.
+// Texts as script parameters.
+TVariantDynArray scriptTexts(const QStringList& texts)
+{
+  TVariantDynArray values;
+  for (const QString& text : texts)
+    values.push_back(TVariant(text));
+  return values;
+}
+
+// The open script screens other than the main screen, for the connection events.
+template <class F> void forOtherScreens(TMainInterf* main, F&& f)
+{
+  if (!InterfaceList)
+    return;
+  for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+    if (auto* screen = dynamic_cast<TGuiInterf*>(InterfaceList->GetObject(i));
+        screen && screen != main && !screen->Destroyed())
+      f(*screen);
+}
+
+TMainInterf* currentMainScreen()
+{
+  return dynamic_cast<TMainInterf*>(MainInterf);
+}
+
+// The main screen as the network thread and the sign-in see it: the current main screen,
+// read at each call (nothing while there is none). The friend list shown in the main window
+// and the presence the rooms call for wait for the main screen's script members and the rooms.
 class TMainScreenLink : public INetMainScreen {
 public:
-  void Start(const QString& name, const QStringList&) override
+  void Start(const QString& name, const QStringList& params) override
   {
-    if (MainInterf)
+    if (TMainInterf* screen = currentMainScreen())
+      screen->Start(name, scriptTexts(params));
+    else if (MainInterf)
       MainInterf->Start(name);
   }
-  void OnFailure() override {}
-  void onOffline() override {}
-  void titleUpdate() override {}
+  void OnFailure() override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->OnFailure(screen);
+  }
+  void onOffline() override
+  {
+    TMainInterf* main = currentMainScreen();
+    if (main)
+      main->fireOffline();
+    forOtherScreens(main, [](TGuiInterf& screen) { screen.fireOffline(); });
+  }
+  void titleUpdate() override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->titleUpdate();
+  }
   void showMessageErr(const QString& text) override { writeLog(QStringLiteral("Network: ") + text); }
   void playSound(const QString& fileName) override
   {
@@ -51,19 +97,65 @@ public:
   }
   TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
   bool showsFriendList() override { return false; }
-  QString CacheHash(const QString&) override { return QStringLiteral("*"); }
-  void GetInterface(QString&) override {}
-  void RequestCompleted(TRequestStatus, const QString&, const QString&) override {}
-  void onOnline() override {}
+  QString CacheHash(const QString& name) override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen ? screen->CacheHash(name) : QStringLiteral("*");
+  }
+  void GetInterface(QString& data) override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->GetInterface(data);
+  }
+  void RequestCompleted(TRequestStatus status, const QString& id, const QString& reply) override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->RequestCompleted(status, id, reply);
+  }
+  void onOnline() override
+  {
+    forOtherScreens(currentMainScreen(), [](TGuiInterf& screen) { screen.fireOnline(); });
+  }
   TListView* FriendList() override { return nullptr; }
-  qint32 friendFilters() override { return 0; }
+  qint32 friendFilters() override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen ? qint32(screen->friendFilters()) : 0;
+  }
   bool reloadingPackage() override { return false; }
-  bool formIsActive() override { return false; }
+  bool formIsActive() override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen && screen->formIsActive();
+  }
   QString LangText(const QString& key) override { return key; }
-  void Announcement(const QString&, qint32, bool) override {}
+  void Announcement(const QString& text, qint32 lifetime, bool interrupt) override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->Announcement(text, lifetime, interrupt);
+  }
 };
 
 TMainScreenLink gMainScreenLink;
+
+// The main screen as a web sign-in sees it: script starts and calls of the current main
+// screen. Each sign-in's own end goes to the owner the main screen gave it, not here.
+class TAltAuthLink : public IAltAuthScreen {
+public:
+  void Start(const QString& name, const QStringList& params) override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->Start(name, scriptTexts(params));
+  }
+  void Call(const QString& method, const QStringList& params) override
+  {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->Call(method, scriptTexts(params));
+  }
+  void ClearAltAuth() override {}
+};
+
+TAltAuthLink gAltAuthLink;
 
 // The local user as the network thread and the sign-in see it: the record the core published
 // as Me, read at each call since Me lives only from the core's local-user step to its end.
@@ -120,6 +212,11 @@ std::shared_ptr<TRequestQueue> createRequestQueue(MainLoop& loop, const QByteArr
 }
 
 } // namespace
+
+INetMainScreen& mainScreenLink()
+{
+  return gMainScreenLink;
+}
 
 INetLocalUser& localUserLink()
 {
@@ -186,6 +283,12 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     signIn.localUser = &gLocalUserLink;
     // No local user yet (the user model gives its own): the sign-in knows nobody.
     fSignIn = std::make_unique<TSignIn>(std::move(signIn));
+    fAltAuth.loop = &fLoop;
+    fAltAuth.endpoint = TAltAuth::endpoint();
+    fAltAuth.machineId = machineId;
+    fAltAuth.platformWord = setup.options.platformWord;
+    fAltAuth.signIn = fSignIn.get();
+    fAltAuth.mainScreen = []() -> IAltAuthScreen* { return MainInterf ? &gAltAuthLink : nullptr; };
   }
   setup.links.signIn = fSignIn.get();
   setup.links.loginDone = signInCompleted;
@@ -201,7 +304,23 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
 
 IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
 {
-  return new TMinimalMainScreen(form, fLoop); // frees itself after it closes
+  if (!fNetwork) {
+    TProgramNetwork::TSetup setup;
+    setup.signIn = fSignIn.get();
+    // A new thread starts without an account: the main screen gives it one.
+    setup.createThread = [this] { return createNetworkThread(QString()); };
+    // Without a sign-in (the service's values were unusable) no web sign-in starts.
+    if (fSignIn)
+      setup.altAuth = fAltAuth;
+    setup.engine = []() -> THtScriptParser* {
+      TMainInterf* screen = currentMainScreen();
+      TScriptEngine* engine = screen ? screen->Scripter() : nullptr;
+      return engine && !engine->Closed() ? &engine->Engine() : nullptr;
+    };
+    fNetwork = std::make_unique<TProgramNetwork>(std::move(setup));
+  }
+  // Frees itself after it closes; its destruction closes the main window.
+  return new TMainInterf(&form, *form.Container(), form, *fNetwork);
 }
 
 std::unique_ptr<TCoreLocalUser> TProgramSubsystems::createLocalUser()
@@ -239,8 +358,11 @@ std::unique_ptr<TCoreSoundStore> TProgramSubsystems::createAudioManager()
 
 void TProgramSubsystems::connectPushes(IMainInterf&, TCoreNetworkThread& thread)
 {
-  // The minimal main screen dispatches no push; the script-built one hands its dispatcher here.
-  thread.setPushHandler([](const QString&) {});
+  // Read at each push: the main screen may have gone before the thread.
+  thread.setPushHandler([](const QString& text) {
+    if (TMainInterf* screen = currentMainScreen())
+      screen->ProcessServerPush(text);
+  });
 }
 
 void TProgramSubsystems::InitWebBrowser()

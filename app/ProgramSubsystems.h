@@ -4,12 +4,15 @@
 #pragma once
 
 #include "app/CoreSubsystems.h"
+#include "net/AltAuth.h"
 
 #include <memory>
 
 class INetLocalUser;
+class INetMainScreen;
 class MainLoop;
 class TFriendList;
+class TProgramNetwork;
 class TSignIn;
 
 class TProgramSubsystems : public ICoreSubsystems {
@@ -31,9 +34,12 @@ public:
   // Idle until the main screen gives it an account; pointed at the service by the shipped
   // values and the [service] section of app.ini. Nullptr (logged) when those are unusable.
   TCoreNetworkThread* createNetworkThread(const QString& lastAuth) override;
+  // The script-built main screen in the main window's main panel, over the program's network
+  // thread and sign-in; it frees itself after it closes.
   IMainInterf* createMainScreen(TMainForm& form) override;
   // The local user "Me", a cleared user record.
   std::unique_ptr<TCoreLocalUser> createLocalUser() override;
+  // The thread's pushes go to the current main screen's dispatcher (dropped when there is none).
   void connectPushes(IMainInterf& mainScreen, TCoreNetworkThread& thread) override;
   // The web view engine, its profile in the data folder's "browser"; let go at the shut-down.
   void InitWebBrowser() override;
@@ -45,7 +51,15 @@ private:
   std::unique_ptr<TSignIn> fSignIn;
   // The friend list and own presence every network thread uses.
   std::unique_ptr<TFriendList> fFriendList;
+  // The main screen's view of the network thread; made with the main screen, which it outlives.
+  std::unique_ptr<TProgramNetwork> fNetwork;
+  // The web sign-in's setup, made with the sign-in.
+  TAltAuth::TSetup fAltAuth;
 };
+
+// The main screen as the network thread and the sign-in reach it: the current main screen at
+// each call (nothing while there is none).
+INetMainScreen& mainScreenLink();
 
 // The local user as the network thread and the sign-in read it: the record published as Me at
 // each call (nothing while there is none).

@@ -197,6 +197,14 @@ void TMainInterf::PrepareParser(TScriptEngine& aParser)
   TGuiInterf::PrepareParser(aParser);
 }
 
+bool TMainInterf::LoadSource(const QString& aScriptName, bool aReset)
+{
+  if (TGuiInterf::LoadSource(aScriptName, aReset))
+    return true;
+  writeLog(u"The main screen has no script "_s + (aScriptName.isEmpty() ? kMainScriptName.toString() : aScriptName));
+  return false;
+}
+
 void TMainInterf::ClearEvents()
 {
   TGuiInterf::ClearEvents();

@@ -99,6 +99,13 @@ public:
   // A push of the service; dispatched by the push handlers (until then logged and dropped).
   void ProcessServerPush(const QString& aText);
 
+  // --- The sign-in's main package request ---
+  // The hash of the cached package of aScriptName ("*": no usable cache), read as the
+  // screen's own package request reads it.
+  QString CacheHash(const QString& aScriptName) { return loadCache(aScriptName); }
+  // The request's package handler: takes the package out of the reply (see ParsePackageReply).
+  void GetInterface(QString& aData) { ParsePackageReply(aData); }
+
   // --- Values scripts read ---
   QString Version() const;
   bool Logged() const;
@@ -135,6 +142,9 @@ protected:
   void forgetFriendList() override;
   void DoShow() override;
   void PrepareParser(TScriptEngine& aParser) override;
+  // The inherited load; a script that no package and no shipped text holds is logged, since
+  // the main screen then shows nothing.
+  bool LoadSource(const QString& aScriptName, bool aReset) override;
   void ClearEvents() override;
   // Plays a sound of the main screen's sound store.
   virtual void playSound(const QString& aFileName);

@@ -3,6 +3,7 @@
 
 #include "appcore/CoreGlobals.h"
 #include "net/Request.h"
+#include "net/SignIn.h"
 
 TRequest* TProgramNetwork::thread()
 {
@@ -58,7 +59,15 @@ void TProgramNetwork::SaveLoginToken(const QString& aToken)
 
 void TProgramNetwork::SetAccount(const QString& aLogin, quint32 aCode)
 {
-  if (TRequest* current = thread(); current && fSetup.signIn)
+  TRequest* current = thread();
+  if (!current || !fSetup.signIn)
+    return;
+  // The program's sign-in lets go of the engine's lock while it waits; another sign-in (a
+  // test's) is called as it is.
+  THtScriptParser* engine = fSetup.engine ? fSetup.engine() : nullptr;
+  if (auto* signIn = dynamic_cast<TSignIn*>(fSetup.signIn); signIn && engine)
+    signIn->SetAccount(engine, *current, aLogin, aCode, QString());
+  else
     fSetup.signIn->SetAccount(*current, aLogin, aCode, QString());
 }
 

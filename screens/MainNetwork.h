@@ -11,6 +11,7 @@
 
 class INetSignIn;
 class TCoreNetworkThread;
+class THtScriptParser;
 class TRequest;
 
 class TProgramNetwork : public IMainNetwork {
@@ -22,6 +23,10 @@ public:
     std::function<TCoreNetworkThread*()> createThread;
     // The web sign-in's setup; without a loop no web sign-in starts.
     TAltAuth::TSetup altAuth;
+    // The main screen's script engine, whose lock SetAccount lets go of while the sign-in
+    // waits for the thread (the thread's synchronous calls may run that script meanwhile);
+    // nullptr or empty: none.
+    std::function<THtScriptParser*()> engine;
   };
 
   explicit TProgramNetwork(TSetup aSetup) : fSetup(std::move(aSetup)) {}

@@ -5,7 +5,6 @@
 #include "app/CoreStart.h"
 #include "app/CoreSubsystems.h"
 #include "app/MainForm.h"
-#include "app/MinimalMainScreen.h"
 #include "app/TrayForm.h"
 #include "appcore/CoreGlobals.h"
 #include "appcore/CoreObjects.h"
@@ -14,6 +13,7 @@
 #include "core/Dirs.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "scripter/ScriptStrings.h"
+#include "tests/app/FakeMainScreen.h"
 
 #include <QDir>
 #include <QStringList>
@@ -179,7 +179,7 @@ public:
     fTrace << u"create main screen"_qs;
     if (fOnMainScreen)
       fOnMainScreen(form);
-    return new TMinimalMainScreen(form, fLoop);
+    return new TFakeMainScreen(form, fLoop);
   }
   void connectPushes(IMainInterf&, TCoreNetworkThread& thread) override { thread.setPushHandler({}); }
   void InitWebBrowser() override { fTrace << u"InitWebBrowser"_qs; }

@@ -332,3 +332,31 @@ TEST_F(ShellWindowsTest, MainWindowListsReadNilOnceTheirListViewIsFreed)
   EXPECT_EQ(form.NotificationList(), nullptr);
   EXPECT_EQ(form.GameList(), nullptr);
 }
+
+TEST_F(ShellWindowsTest, MainWindowAsTheMainScreenDrivesIt)
+{
+  startProgram();
+  TMainForm& form = *fTray->mainForm();
+  IMainWindow& window = form;
+  EXPECT_EQ(window.StatusPanelCount(), 3);
+  window.SetStatusText(1, QStringLiteral("connect"));
+  window.SetStatusPanelWidth(2, 120);
+  EXPECT_EQ(mainWindow().statusText(1), QStringLiteral("connect"));
+  EXPECT_EQ(window.StatusText(1), QStringLiteral("connect"));
+  EXPECT_EQ(mainWindow().statusPanelWidth(2), 120);
+  mainWindow().resizeByUser({300, 200});
+  EXPECT_EQ(window.ClientWidth(), 300);
+  const int before = mainWindow().broughtToFront();
+  window.ShowOrRaise();
+  EXPECT_EQ(mainWindow().broughtToFront(), before + 1);
+  // The bound friend list is forgotten, not freed.
+  auto panel =
+      std::make_unique<TPanel>(*form.Container(), QStringLiteral("lists"), TPanelPlace{false, true, 0, 0, 100, 100});
+  auto list = std::make_unique<TListView>(panel.get(), QStringLiteral("friends"));
+  EXPECT_FALSE(window.FriendListBound());
+  form.SetFriendList(list.get());
+  EXPECT_TRUE(window.FriendListBound());
+  window.ForgetFriendList();
+  EXPECT_FALSE(window.FriendListBound());
+  EXPECT_EQ(form.FriendList(), nullptr);
+}

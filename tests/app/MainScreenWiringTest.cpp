@@ -1,0 +1,76 @@
+// The program's main screen in the core start-up: the script-built main screen in the main
+// window, which it drives as its window, and the network thread's link reaching it.
+#include "CoreFixture.h"
+
+#include "app/ProgramSubsystems.h"
+#include "net/NetThreadLinks.h"
+#include "screens/MainInterf.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The fakes, except for the main screen, which is the program's.
+class TRealMainScreenSubsystems : public TFakeSubsystems {
+public:
+  using TFakeSubsystems::TFakeSubsystems;
+  IMainInterf* createMainScreen(TMainForm& form) override
+  {
+    fTrace << u"create main screen"_s;
+    return fReal.createMainScreen(form);
+  }
+
+  TProgramSubsystems fReal{fLoop};
+};
+
+class MainScreenWiring : public CoreFixture {
+protected:
+  void start()
+  {
+    fTray = std::make_unique<TTrayForm>(fPlatform, fReal, nullptr);
+    fTray->FormCreate();
+    fPlatform.mainLoop().drain();
+  }
+  TMainInterf* mainScreen() const { return dynamic_cast<TMainInterf*>(MainInterf); }
+
+  TRealMainScreenSubsystems fReal{fTrace, fPlatform.mainLoop()};
+};
+
+TEST_F(MainScreenWiring, TheMainScreenIsTheScriptBuiltOneUntilQuit)
+{
+  start();
+  TMainInterf* screen = mainScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(InterfaceList->GetObject(0), screen);
+  EXPECT_EQ(fTray->mainForm()->Interf(), screen);
+  // No saved sign-in and no script shipped: the sign-in script is chosen and found missing.
+  EXPECT_EQ(screen->scriptName(), u"login"_s);
+  EXPECT_TRUE(fTrace.contains(u"push handler"_s));
+  trayIcon().chooseMenuItem(TTrayForm::menuQuit);
+  fPlatform.mainLoop().drain();
+  EXPECT_EQ(MainInterf, nullptr);
+  EXPECT_TRUE(fTray->mainForm() == nullptr || fTray->mainForm()->closed());
+}
+
+TEST_F(MainScreenWiring, TheThreadsLinkReachesTheCurrentMainScreenAndNothingWithoutIt)
+{
+  INetMainScreen& link = mainScreenLink();
+  EXPECT_EQ(link.CacheHash(u"main"_s), u"*"_s);
+  EXPECT_EQ(link.friendFilters(), 0);
+  EXPECT_FALSE(link.formIsActive());
+  link.Announcement(u"nobody"_s, 0, false);
+
+  start();
+  TMainInterf* screen = mainScreen();
+  ASSERT_NE(screen, nullptr);
+  link.Start(u"offline"_s, {});
+  fPlatform.mainLoop().drain();
+  EXPECT_EQ(screen->scriptName(), u"offline"_s);
+  link.Announcement(u"The news of the day"_s, 0, false);
+  EXPECT_EQ(mainWindow().statusText(1), u"The news of the day"_s);
+  screen->SetfriendFilters(33);
+  EXPECT_EQ(link.friendFilters(), 1);
+  EXPECT_EQ(link.CacheHash(u"main"_s), u"*"_s);
+}
+
+} // namespace
