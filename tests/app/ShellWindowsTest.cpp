@@ -297,6 +297,16 @@ TEST_F(ShellWindowsTest, SettingsHandlersThatNeedNoCoreObjectAct)
   fTrace.clear();
   init->find(u"offline")->SetValue(TVariant(true));
   EXPECT_EQ(fTrace, TTrace{u"me id 1"_qs});
+  // With no main screen to start a script, the switch only beeps.
+  {
+    IMainInterf* const mainScreen = MainInterf;
+    MainInterf = nullptr;
+    const int beeps = fPlatform.desktopDialogs().beeps();
+    init->find(u"offline")->SetValue(TVariant(false));
+    EXPECT_EQ(fPlatform.desktopDialogs().beeps(), beeps + 1);
+    MainInterf = mainScreen;
+    init->find(u"offline")->SetValue(TVariant(true));
+  }
   init->find(u"audiodevice_in_volume")->SetValue(TVariant(0.5));
   EXPECT_EQ(fTrace.last(), u"recorder volume 0.5"_qs);
   const struct {
