@@ -217,6 +217,22 @@ TEST_F(StandardLibraryTest, RegistersEveryListedDeclarationInOrder)
   EXPECT_EQ(registered.join(u'\n').toStdString(), listed.join(u'\n').toStdString());
 }
 
+// lang and the game-data constructors take the calling script's "self" to be a screen: a script
+// of an engine that is no screen's gets the invalid-cast error.
+TEST_F(StandardLibraryTest, ScreenFunctionsRaiseTheInvalidCastErrorWithoutAScreen)
+{
+  for (const QString& script : {u"lang('en');"_s, u"addCustomExData('x');"_s, u"addDiceExData('d');"_s}) {
+    THtScriptParser engine(script);
+    QString error;
+    try {
+      engine.Run();
+    } catch (const EHtScriptException& failure) {
+      error = failure.message();
+    }
+    EXPECT_TRUE(error.startsWith(u"Invalid class typecast"_s)) << script.toStdString() << ": " << error.toStdString();
+  }
+}
+
 // An asynchronous routine of the screen's engine runs while ShowMessage waits on its box: the
 // box holds until the routine has flagged, which it can only do with the engine's lock let go.
 TEST_F(StandardLibraryTest, AnAsynchronousRoutineRunsWhileShowMessageWaits)
