@@ -107,12 +107,7 @@ private:
 // A suite sharing one prosody with the test CA's certificate for vynd.test.
 class TProsodySuite : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    sCerts = new QTemporaryDir;
-    ASSERT_TRUE(makeCertificates(sCerts->path(), QStringList{u"vynd.test"_qs}));
-    sProsody = new TProsody(sCerts->path(), true);
-  }
+  static void SetUpTestSuite() { startProsody(); }
   static void TearDownTestSuite()
   {
     delete sProsody;
@@ -121,6 +116,13 @@ protected:
     sCerts = nullptr;
   }
   void SetUp() override { ASSERT_TRUE(sProsody && sProsody->ready()) << "prosody did not start"; }
+  // The suite's certificates and prosody; hostOptions as TProsody takes them.
+  static void startProsody(const QString& hostOptions = QString())
+  {
+    sCerts = new QTemporaryDir;
+    ASSERT_TRUE(makeCertificates(sCerts->path(), QStringList{u"vynd.test"_qs}));
+    sProsody = new TProsody(sCerts->path(), true, hostOptions);
+  }
 
   static inline QTemporaryDir* sCerts = nullptr;
   static inline TProsody* sProsody = nullptr;

@@ -1,0 +1,230 @@
+// The program's main screen against the test service (prosody on loopback, which the suite
+// starts and stops): with a saved token the service accepts, it waits, signs in, receives its
+// package and runs the package's main script; signing out closes that connection and ends in
+// the package's sign-in script on a fresh network thread.
+#include "CoreFixture.h"
+
+#include "app/ProgramSubsystems.h"
+#include "appcore/TextManager.h"
+#include "config/SettingsFile.h"
+#include "core/Codecs.h"
+#include "core/DeviceIdentity.h"
+#include "net/LoginToken.h"
+#include "net/Request.h"
+#include "screens/MainInterf.h"
+#include "screens/ScreenScripts.h"
+#include "scripter/lib/ScriptStringList.h"
+#include "tests/net/Prosody.h"
+
+#include <QFile>
+#include <QMessageAuthenticationCode>
+
+namespace {
+
+using namespace testpeers;
+using namespace Qt::StringLiterals;
+
+// A key number of a saved sign-in (saved keys start at 1000000000) that the service takes for
+// the fixtures' account.
+constexpr quint32 kSavedKey = 3141592653u;
+const QByteArray kDeviceKey = QByteArrayLiteral("fedcba9876543210");
+
+// Each script makes its run visible in the count scripts may write: it appends its digit, so
+// the count spells the order of the runs.
+constexpr quint32 kWaitRan = 1;
+constexpr quint32 kMainRan = 2;
+constexpr quint32 kLoginRan = 3;
+constexpr quint32 kWaitThenMain = 12;
+constexpr quint32 kThenLogin = 123;
+QString markingScript(const QString& name, quint32 digit)
+{
+  return u"// %1\r\nself.unreadNotifications := self.unreadNotifications * 10 + %2;"_s.arg(name).arg(digit);
+}
+
+// The main package as the service sends it: the package block with the main and the sign-in
+// scripts, then one data line; zlib and Base64 on one line.
+QString mainPackageReply()
+{
+  QString block = u"[INTERF_BEGIN]\r\n"_s;
+  for (const auto& [name, digit] : {std::pair{u"main"_s, kMainRan}, std::pair{u"login"_s, kLoginRan}}) {
+    const QString script = markingScript(name, digit);
+    block += u"%1.pas=%2\r\n%3\r\n"_s.arg(name).arg(script.count(u"\r\n"_s) + 1).arg(script);
+  }
+  block += u"[INTERF_END]\r\nhello"_s;
+  return compressStr(block).remove(u"\r\n"_s);
+}
+
+// The program's subsystems; the main screen gets the waiting script that the program does not
+// carry yet, before its queued start loads it.
+class TWaitingSubsystems : public TProgramSubsystems {
+public:
+  using TProgramSubsystems::TProgramSubsystems;
+  IMainInterf* createMainScreen(TMainForm& form) override
+  {
+    IMainInterf* screen = TProgramSubsystems::createMainScreen(form);
+    if (auto* main = dynamic_cast<TMainInterf*>(screen)) {
+      TTextManager& texts = main->Text();
+      const bool resourceMode = texts.resourceMode();
+      texts.setResourceMode(false);
+      texts.GetItems(u"wait.pas"_s)->SetText(markingScript(u"wait"_s, kWaitRan));
+      texts.setResourceMode(resourceMode);
+    }
+    return screen;
+  }
+};
+
+// The main screen's sign-out, which its script members will call (a member pointer named through
+// a derived class reaches the protected operation).
+struct TSignOut : TMainInterf {
+  static constexpr void (TMainInterf::*kLogout)() = &TSignOut::Logout;
+};
+
+class MainScreenProsody : public TProsodySuite {
+protected:
+  static void SetUpTestSuite()
+  {
+    // The program registers the screens' script classes before its core starts.
+    RegisterGlobalScreenScripts();
+    // The account's key moves into the range of saved keys (the host's later option replaces
+    // the earlier), and the main package is the fixture's.
+    const QString options = u"vynd_keys = { [\"%1\"] = %2, [\"%3\"] = %4 }\n"
+                            "\tvynd_packages = { [\"mwnd/vynd\"] = \"%5\" }"_s.arg(kProsodyLogin)
+                                .arg(kSavedKey)
+                                .arg(kProsodySharedLogin)
+                                .arg(kProsodySharedKey)
+                                .arg(mainPackageReply());
+    startProsody(options);
+  }
+
+  void SetUp() override
+  {
+    TProsodySuite::SetUp();
+    ASSERT_TRUE(fTemp.isValid());
+    fSavedDirs = Dirs;
+    fSavedMachineId = machineId;
+    fSavedDeviceKey = deviceKey;
+    ASSERT_TRUE(pointDirsInto(fTemp.path()));
+    Dirs.Auth = Dirs.Data + u"/auth"_s;
+    ASSERT_TRUE(QDir().mkpath(Dirs.Auth));
+    ASSERT_TRUE(QDir().mkpath(TSettingsFile::defaultFolder()));
+    machineId = kProsodyMachineId;
+    deviceKey = kDeviceKey;
+    writeSettings();
+    saveToken();
+    MainScreenValues.unreadNotifications = 0;
+  }
+  void TearDown() override
+  {
+    fTray.reset();
+    if (GlobalRequest) {
+      GlobalRequest->Stop();
+      GlobalRequest = nullptr;
+    }
+    EXPECT_TRUE(serveUntil([] { return TRequest::liveThreads() == 0; }));
+    SignedIn = false;
+    LastAuth.clear();
+    MainScreenValues.unreadNotifications = 0;
+    machineId = fSavedMachineId;
+    deviceKey = fSavedDeviceKey;
+    Dirs = fSavedDirs;
+  }
+
+  // The service's values and the last signed-in login, reached through loopback.
+  void writeSettings()
+  {
+    QFile file(TSettingsFile::defaultFolder() + u"/app.ini"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        u"[service]\r\ndomain=vynd.test\r\ntls_names=vynd.test\r\nca_file=%1/ca.pem\r\nxmpp_port=%2\r\n"
+        "salt=%3\r\ntoken_key=%4\r\n[init]\r\nlastauth=%5\r\nconnect_via_ip=1\r\nip=127.0.0.1\r\n"_s.arg(sCerts->path())
+            .arg(sProsody->port())
+            .arg(kProsodySalt, QString::fromLatin1(kProsodyTokenKey), kProsodyLogin)
+            .toUtf8());
+  }
+  // The token the service issued for the account on this machine, saved as the program does.
+  void saveToken()
+  {
+    const QString k = QString::number(kSavedKey);
+    const QByteArray mac =
+        QMessageAuthenticationCode::hash(u"%1/%2/%3"_s.arg(k, kProsodyLogin).arg(kProsodyMachineId).toUtf8(),
+                                         kProsodyTokenKey,
+                                         QCryptographicHash::Sha256);
+    saveLoginTokenFile(Dirs.Auth + u'/' + loginTokenFileName(kProsodyLogin, kProsodyMachineId),
+                       k + u'.' + QString::fromLatin1(mac.toHex()),
+                       kDeviceKey);
+  }
+
+  // Serves the main loop until condition holds; false when the exchange took too long. With
+  // clockSteps the virtual clock moves on to each next due step whenever nothing else is
+  // ready, and the serving waits for a network thread to end as well (the restarts poll for
+  // the end of the old thread on that clock).
+  bool serveUntil(const std::function<bool()>& condition, bool clockSteps = false)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExchangeTimeoutMs);
+    const auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
+    TVirtualMainLoop& loop = fPlatform.mainLoop();
+    while (!condition() && !late()) {
+      loop.drain();
+      if (condition())
+        break;
+      const int live = TRequest::liveThreads();
+      if (const std::optional<qint64> due = loop.nextDueTime(); clockSteps && due) {
+        loop.advance(std::max<qint64>(*due - fClock, 0));
+        fClock = std::max(fClock, *due);
+      }
+      loop.waitServing([&] {
+        return condition() || loop.hasImmediateWork() || late() || (clockSteps && TRequest::liveThreads() != live);
+      });
+    }
+    return condition();
+  }
+  TMainInterf* mainScreen() const { return dynamic_cast<TMainInterf*>(MainInterf); }
+  // The sessions prosody has seen end.
+  static qsizetype endedSessions() { return sProsody->log().count(u"Client disconnected"_s); }
+  std::string report() const
+  {
+    return QString(sProsody->log() + u"\n--- requests\n"_s + sProsody->requestLog()).toStdString();
+  }
+
+  QTemporaryDir fTemp;
+  TDirs fSavedDirs;
+  quint32 fSavedMachineId = 0;
+  QByteArray fSavedDeviceKey;
+  TTrace fTrace;
+  TRecordingPlatform fPlatform{fTrace};
+  TWaitingSubsystems fSubsystems{fPlatform.mainLoop()};
+  std::unique_ptr<TTrayForm> fTray;
+  // The virtual clock's time, as far as this test moved it.
+  qint64 fClock = 0;
+};
+
+TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
+{
+  fTray = std::make_unique<TTrayForm>(fPlatform, fSubsystems, nullptr);
+  fTray->FormCreate();
+  TMainInterf* screen = mainScreen();
+  ASSERT_NE(screen, nullptr);
+
+  // Signed in with the saved key, the service's package runs its main script.
+  ASSERT_TRUE(serveUntil([&] { return screen->unreadNotifications() == kWaitThenMain; })) << report();
+  EXPECT_EQ(screen->scriptName(), u"main"_s);
+  EXPECT_TRUE(sProsody->requestLog().contains(u"|interf|mwnd/vynd|"_s)) << report();
+  EXPECT_TRUE(sProsody->log().contains(u"Authenticated as %1@vynd.test"_s.arg(kProsodyLogin))) << report();
+  auto* first = dynamic_cast<TRequest*>(GlobalRequest);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsSignedIn());
+
+  // Signing out: the service sees that session end; a new thread without an account is made
+  // and the package's sign-in script runs.
+  const qsizetype ended = endedSessions();
+  (screen->*TSignOut::kLogout)();
+  ASSERT_TRUE(serveUntil([&] { return screen->unreadNotifications() == kThenLogin && endedSessions() > ended; }, true))
+      << report();
+  EXPECT_EQ(screen->scriptName(), u"login"_s);
+  auto* next = dynamic_cast<TRequest*>(GlobalRequest);
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->Login().isEmpty());
+  EXPECT_FALSE(next->IsConnectionActive());
+}
+
+} // namespace
