@@ -22,6 +22,7 @@
 #include "platform/GuiPlatform.h"
 #include "screens/MainInterf_p.h"
 #include "screens/RoomScreen.h"
+#include "screens/ScreenThread_p.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptStrings.h"
 
@@ -213,6 +214,7 @@ void TMainInterf::ClearEvents()
 
 void TMainInterf::Show()
 {
+  assertScreenThread();
   if (OpenDownloadDialog && !OpenDownloadDialog->Finished() && ScreenForm() && OpenDownloadDialogOwner == Form())
     return;
   fWindow.ShowOrRaise();
@@ -220,6 +222,7 @@ void TMainInterf::Show()
 
 void TMainInterf::Close(bool aBeSureToClose)
 {
+  assertScreenThread();
   Quitting = true;
   if (InterfaceList)
     for (qint32 i = InterfaceList->Count() - 1; i >= 0; --i)
@@ -232,6 +235,7 @@ void TMainInterf::Close(bool aBeSureToClose)
 
 void TMainInterf::CloseAllRooms()
 {
+  assertScreenThread();
   if (!InterfaceList)
     return;
   for (qint32 i = InterfaceList->Count() - 1; i >= 1; --i) {
@@ -292,6 +296,7 @@ bool TMainInterf::Logged() const
 
 void TMainInterf::SetfriendFilters(qint64 aValue)
 {
+  assertScreenThread();
   fFriendFilters = aValue & kFriendFilterMask;
   if (fNetwork.Exists())
     fNetwork.RefreshFriendList();
@@ -306,6 +311,7 @@ quint32 TMainInterf::unreadNotifications() const
 
 void TMainInterf::SetunreadNotifications(quint32 aValue)
 {
+  assertScreenThread();
   if (unreadNotifications() == aValue)
     return;
   MainScreenValues.unreadNotifications = qint32(aValue);

@@ -4,11 +4,13 @@
 #include "core/ObjectValue.h"
 #include "screens/MainInterf.h"
 #include "screens/MainInterf_p.h"
+#include "screens/ScreenThread_p.h"
 
 using namespace Qt::StringLiterals;
 
 void TMainInterf::altAuth(TAltAuthMode aMode, TScriptFunc* aOnResult, TScriptFunc* aOnError)
 {
+  assertScreenThread();
   if (!fAltAuths.empty())
     if (TAltAuth* running = fAltAuths.back()->Thread; running && !running->Terminated())
       running->Stop();

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/MainLoop.h"
 #include "screens/MainInterf.h"
+#include "screens/ScreenThread_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,7 @@ constexpr QStringView kOfflineSound = u"friend_offline.ogg";
 
 void TMainInterf::login(const QString& aLogin, quint32 aCode)
 {
+  assertScreenThread();
   SetIWM(TInterfaceWorkingMode::iwmOnline);
   if (fNetwork.Exists())
     fNetwork.SetAccount(aLogin, aCode);
@@ -24,12 +26,14 @@ void TMainInterf::login(const QString& aLogin, quint32 aCode)
 
 void TMainInterf::reconnect()
 {
+  assertScreenThread();
   if (!fNetwork.Exists() || (fNetwork.ReadyState() == TXMPPReadyState::rsOnline && SignedIn))
     queueStep(&TMainInterf::RestartNetwork);
 }
 
 void TMainInterf::Logout()
 {
+  assertScreenThread();
   CloseAllRooms();
   fFreshStart = true;
   queueStep(&TMainInterf::RestartNetworkForLogin);
@@ -42,6 +46,7 @@ void TMainInterf::forgetFriendList()
 
 void TMainInterf::ProcessServerPush(const QString& aText)
 {
+  assertScreenThread();
   // The push handlers come with the pushes' screens; until then a push is only logged.
   writeLog(u"Push dropped: "_s + aText.left(80));
 }
@@ -60,6 +65,7 @@ void TMainInterf::playOfflineUnlessShared()
 
 void TMainInterf::RestartNetwork()
 {
+  assertScreenThread();
   fRestartQueued = false;
   // 1.
   if (Closing)
@@ -93,6 +99,7 @@ void TMainInterf::RestartNetwork()
 
 void TMainInterf::RestartNetworkForLogin()
 {
+  assertScreenThread();
   fRestartQueued = false;
   // 1.
   if (Closing)

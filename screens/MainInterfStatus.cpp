@@ -19,6 +19,7 @@
 #include "screens/MainInterf.h"
 #include "screens/MainInterf_p.h"
 #include "screens/RoomScreen.h"
+#include "screens/ScreenThread_p.h"
 #include "scripter/ScriptStrings.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ void TMainInterf::SetStatusBarText(int aIndex, const QString& aText)
 
 void TMainInterf::Announcement(const QString& aText, int aLifetime, bool aInterupt)
 {
+  assertScreenThread();
   if (aText.isEmpty())
     return;
   // The low half is the display time, the high half the speech delay (both ms).
@@ -146,6 +148,7 @@ void TMainInterf::Realign()
 
 void TMainInterf::ReinitAudio()
 {
+  assertScreenThread();
   if (!CoreStarted)
     return;
   if (auto* global = dynamic_cast<TAudioManager*>(GlobalAudio))
@@ -176,6 +179,7 @@ void TMainInterf::InvisibleChanged(TObject*)
 
 void TMainInterf::UpdateMe(const QString& aData)
 {
+  assertScreenThread();
   auto* me = dynamic_cast<TUser*>(Me);
   if (!me)
     return;
@@ -220,6 +224,7 @@ bool TMainInterf::authKeyExists(const QString& aUserName) const
 
 bool TMainInterf::RemoveAuthKey(const QString& aUserName)
 {
+  assertScreenThread();
   const bool removed = QFile::remove(keyFile(aUserName));
   QDir(Dirs.Cache + u'/' + getCacheFolderName(LeaveOnlyNumbers(aUserName))).removeRecursively();
   return removed;
