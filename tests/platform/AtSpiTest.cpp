@@ -68,8 +68,10 @@ TEST_F(AtSpi, GenericControlsShowTheirRecordAndRaiseOnlyTheEventsAskedFor)
   anna->setBounds(QRect(0, 0, 100, 20));
   plain->setBounds(QRect(0, 100, 200, 100));
   ASSERT_TRUE(showActive(*form));
-  plain->setFocus();
+  // The bridge must be up before the focus moves: it remembers the focused object only from
+  // the focus events it sees, and tells that object's focus loss later (step 3).
   ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  plain->setFocus();
   ASSERT_TRUE(runUntil([&] { return plain->hasFocus(); }));
 
   // 2. What a screen reader finds.
