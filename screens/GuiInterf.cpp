@@ -112,6 +112,9 @@ TGuiInterf::~TGuiInterf()
   cancelSpeech();
   // 2.
   endRequests();
+  // An archive whose unpacking was still to be tried again goes with the screen.
+  if (!fUnpackingFile.isEmpty())
+    deleteFile(fUnpackingFile);
   // 3. A predecessor freed meanwhile is only forgotten.
   if (TCustomInterf* predecessor = fPredecessor.get())
     predecessor->Close(false);

@@ -473,4 +473,7 @@ private:
   std::unique_ptr<TCustomMenu> fMenu;
   TConfigNotifyEvent fPanelOffline;
   TConfigNotifyEvent fPanelOnline;
+  // The downloaded content archive while its unpacking waits for another attempt; a screen
+  // that goes meanwhile deletes it.
+  QString fUnpackingFile;
 };

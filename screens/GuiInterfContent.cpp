@@ -115,6 +115,7 @@ void TGuiInterf::unpackAttempt(const QString& aFile, int aAttempt)
     // 1, 2. Only the file system's failures are tried again, later, leaving the loop free.
     const TUnzipResult result = extractContent(aFile);
     if (result == TUnzipResult::FileSystem && aAttempt < kContentUnpackAttempts) {
+      fUnpackingFile = aFile;
       TGuiPlatform::installed()->mainLoop().postDelayed(
           static_cast<TCustomInterf*>(this), kContentRetryMs, [this, aFile, aAttempt] {
             if (!DestroyedFlag())
@@ -164,6 +165,7 @@ TUnzipResult TGuiInterf::extractContent(const QString& aFile)
 void TGuiInterf::contentUnpacked(const QString& aFile, bool aWithContent)
 {
   // 4. Without content, the next request reports "*" as the content hash.
+  fUnpackingFile.clear();
   deleteFile(aFile);
   if (!aWithContent)
     deleteDirectory(fContentDir);

@@ -310,6 +310,26 @@ TEST_F(GuiInterfContentTest, AFileSystemFailureIsTriedAgainOnTheClockElevenTimes
   }
 }
 
+// A screen that goes while its unpacking waits for another attempt takes the downloaded
+// archive with it.
+TEST_F(GuiInterfContentTest, AScreenGoingBetweenAttemptsDeletesTheDownloadedArchive)
+{
+  const QString blocker = Dirs.Data + u"/content"_s;
+  QFile file(blocker);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  TContentScreen* s = contentScreen(u"dlgs_test"_s);
+  runContentStep(*s, packageOf(archive(u"good.zip"_s)));
+  loop().advance(kContentRetryMs);
+  ASSERT_EQ(s->ICS(), S::icsDownloading);
+  ASSERT_TRUE(QFile::exists(downloaded(u"good.zip"_s)));
+  s->Free();
+  drain();
+  EXPECT_FALSE(QFile::exists(downloaded(u"good.zip"_s)));
+  EXPECT_FALSE(loop().nextDueTime().has_value());
+  QFile::remove(blocker);
+}
+
 struct TOpenDialogRow {
   const char* Name;
   QString Id;
