@@ -57,17 +57,15 @@ void TGuiInterf::loadContent()
   }
   // 2.
   setStateDirectly(S::icsDownloading);
-  const QString fileName = urlFileName(fContent.url);
-  if (screenFileName(Id()).isEmpty() || fileName.isEmpty()) {
-    writeLog(u"Screen "_s + fullID() + u": the content package is not downloaded, its name is refused\r"_s
-             + fContent.url);
+  const QString target =
+      screenFileName(Id()).isEmpty() ? QString() : downloadTarget(urlFileName(fContent.url), fContent.url);
+  if (target.isEmpty()) {
+    writeLog(u"Screen "_s + fullID() + u": the content package is not downloaded\r"_s + fContent.url);
     giveUpContent();
     return;
   }
   if (const QDir folder(fContentDir); folder.exists() && folder.isEmpty())
     QDir().rmdir(fContentDir);
-  makePrivateDirs(Dirs.Temp);
-  const QString target = Dirs.Temp + u'/' + fileName;
   // 3.
   TScreenDownloadRequest request;
   request.owner = Form();

@@ -12,7 +12,6 @@
 #include "core/Dirs.h"
 #include "core/Exception.h"
 #include "core/FormatText.h"
-#include "core/Log.h"
 #include "core/StrUtils.h"
 #include "cross_controls/MirvoForm.h"
 #include "platform/GuiPlatform.h"
@@ -20,8 +19,6 @@
 #include "screens/ScreenFileNames.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ScriptEngine.h"
-
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -41,31 +38,6 @@ quint32 versionNumber(const QString& text)
   } catch (const EConvertError&) {
     return 0;
   }
-}
-
-// The full path of the download aName directly in the temporary folder (made when missing),
-// with an earlier entry of that name removed; empty when the name was refused or the place
-// cannot be had (logged).
-QString downloadTarget(const QString& name, const QString& url)
-{
-  if (name.isEmpty()) {
-    writeLog(u"Download refused, no file name for "_s + url);
-    return {};
-  }
-  if (!makePrivateDirs(Dirs.Temp)) {
-    writeLog(u"Download refused, no temporary folder "_s + Dirs.Temp);
-    return {};
-  }
-  const QString target = Dirs.Temp + u'/' + name;
-  deleteFile(target);
-  // A folder or an entry that stayed is never written through (a link left dangling
-  // included).
-  const QFileInfo left(target);
-  if (left.exists() || left.isSymLink()) {
-    writeLog(u"Download refused, cannot replace "_s + target);
-    return {};
-  }
-  return target;
 }
 
 } // namespace

@@ -2,9 +2,15 @@
 #include "screens/ScreenDownload.h"
 
 #include "appcore/CoreGlobals.h"
+#include "core/Dirs.h"
+#include "core/Log.h"
 #include "net/DownloaderForm.h"
 
+#include <QFileInfo>
+
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +51,28 @@ int runDialog(const TScreenDownloadRequest& request)
 }
 
 } // namespace
+
+QString downloadTarget(const QString& name, const QString& url)
+{
+  if (name.isEmpty()) {
+    writeLog(u"Download refused, no file name for "_s + url);
+    return {};
+  }
+  if (!makePrivateDirs(Dirs.Temp)) {
+    writeLog(u"Download refused, no temporary folder "_s + Dirs.Temp);
+    return {};
+  }
+  const QString target = Dirs.Temp + u'/' + name;
+  deleteFile(target);
+  // A folder or an entry that stayed is never written through (a link left dangling
+  // included).
+  const QFileInfo left(target);
+  if (left.exists() || left.isSymLink()) {
+    writeLog(u"Download refused, cannot replace "_s + target);
+    return {};
+  }
+  return target;
+}
 
 int runDownloadDialog(const TScreenDownloadRequest& request)
 {

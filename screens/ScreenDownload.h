@@ -27,6 +27,12 @@ struct TScreenDownloadRequest {
 // cancels it; both are cleared before it returns.
 int runDownloadDialog(const TScreenDownloadRequest& request);
 
+// The full path of a download named name directly in the temporary folder (made when missing),
+// with an earlier entry of that name removed; empty, logged, when the name is empty (refused by
+// tempFileName or urlFileName) or the place cannot be had: no temporary folder, or an entry of
+// that name that stays (a folder, a link left dangling), which is never written through.
+QString downloadTarget(const QString& name, const QString& url);
+
 // Tests: the function that runs downloads in place of the dialog (an empty one brings the
 // dialog back). It is called on the main thread with the request and gives the result.
 using TScreenDownloadRunner = std::function<int(const TScreenDownloadRequest&)>;
