@@ -128,7 +128,11 @@ public:
     TMainInterf* screen = currentMainScreen();
     return screen && screen->formIsActive();
   }
-  QString LangText(const QString& key) override { return key; }
+  QString LangText(const QString& key) override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen ? screen->LangGet(key) : key;
+  }
   void Announcement(const QString& text, qint32 lifetime, bool interrupt) override
   {
     if (TMainInterf* screen = currentMainScreen())

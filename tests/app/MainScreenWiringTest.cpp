@@ -59,6 +59,7 @@ TEST_F(MainScreenWiring, TheThreadsLinkReachesTheCurrentMainScreenAndNothingWith
   EXPECT_EQ(link.friendFilters(), 0);
   EXPECT_FALSE(link.formIsActive());
   link.Announcement(u"nobody"_s, 0, false);
+  EXPECT_EQ(link.LangText(u"connect"_s), u"connect"_s);
 
   start();
   TMainInterf* screen = mainScreen();
@@ -71,6 +72,9 @@ TEST_F(MainScreenWiring, TheThreadsLinkReachesTheCurrentMainScreenAndNothingWith
   screen->SetfriendFilters(33);
   EXPECT_EQ(link.friendFilters(), 1);
   EXPECT_EQ(link.CacheHash(u"main"_s), u"*"_s);
+  // The friend list's texts are the main screen's language.
+  EXPECT_NE(screen->LangGet(u"connect"_s), u"connect"_s);
+  EXPECT_EQ(link.LangText(u"connect"_s), screen->LangGet(u"connect"_s));
 }
 
 } // namespace
