@@ -30,6 +30,7 @@
 #include "core/MainInterf.h"
 #include "screens/GuiInterf.h"
 #include "screens/MainScreenLinks.h"
+#include "screens/RoomFactories.h"
 
 #include <memory>
 #include <vector>
@@ -132,6 +133,30 @@ public:
   // Script events.
   TNotifyEvent onNotification;
   TScriptFuncSlot onGeneralConfigChanged;
+
+  // --- Dialogs and rooms (MainInterfDialogs.cpp, MainInterfRooms.cpp) ---
+  // The server id that opens a game room as an offline game (script constant ROOM_OFFLINE).
+  static constexpr quint32 ROOM_OFFLINE = 0x7FFFFFFFu;
+  // Opens the dialog aName (see MainInterfDialogs.cpp); nullptr when none opened.
+  TGuiInterf* startDialog(const QString& aName, const TVariantDynArray& aParams = {}, int aCount = -1);
+  // The open dialog of that identity; nullptr when none.
+  TGuiInterf* findDialog(const QString& aName, const TVariantDynArray& aParams, int aCount);
+  // Open a room of the kind (see MainInterfRooms.cpp); nullptr when none opened.
+  TGuiInterf*
+  startCustomRoom(const QString& aName, quint32 aServerID, const TVariantDynArray& aParams = {}, int aCount = -1);
+  TGuiInterf* startUserRoom(const QString& aName, quint32 aServerID);
+  TGuiInterf* startChatRoom(const QString& aName, quint32 aServerID);
+  TGuiInterf* startGameRoom(const QString& aName, quint32 aServerID);
+  // aRoom is the kind, "_" or "/", and the name.
+  TGuiInterf* startAutoRoom(const QString& aRoom, quint32 aServerID);
+  bool cacheGameRoomExists(const QString& aName) const;
+  bool anyUserRoomVisible() const;
+  // The saved offline games: game name, "|" and the description line.
+  QStringList getOfflineGames() const;
+  // A room screen that starts closes the other rooms still pending.
+  void CloseOtherPendingRooms(TGuiInterf* aRoom);
+  // The factory of a kind of rooms (the room and game libraries register theirs).
+  void SetRoomFactory(TRoomKind aKind, TRoomFactory aFactory);
 
   // Whether a network restart is queued or polling.
   bool RestartRunning() const { return fRestartQueued; }

@@ -186,6 +186,15 @@ public:
     return nullptr;
   }
 
+  TRoomState RoomState() const override { return State; }
+  bool Restored() const override { return false; }
+  TCustomRoomRequestMode RequestMode() const override { return TCustomRoomRequestMode::crmInternet; }
+  bool IsDevelopment() const override { return false; }
+  QString RoomName() const override { return Id(); }
+  quint32 RoomConfigID() const override { return fServerId; }
+  std::optional<bool> RoomFlag(const QString&) const override { return std::nullopt; }
+
+  TRoomState State = TRoomState::rsNone;
   // The room's own user and the users of its control (the test owns them).
   TUser* Own = nullptr;
   QList<TUser*> Others;
