@@ -261,6 +261,12 @@ void TMainInterf::playSound(const QString& aFileName)
   Audio().playFromStart(aFileName);
 }
 
+void TMainInterf::PleaseWait()
+{
+  playSound(u"error.ogg"_s);
+  Announcement(u"please_wait"_s, kPleaseWaitMs, false);
+}
+
 // --- Values scripts read ---
 
 bool TMainInterf::betAllowed() const

@@ -173,6 +173,12 @@ protected:
   void ClearEvents() override;
   // Plays a sound of the main screen's sound store.
   virtual void playSound(const QString& aFileName);
+  // A screen of the identifier being opened still loads: "error.ogg" and the announcement
+  // "please_wait" for kPleaseWaitMs.
+  void PleaseWait();
+  static constexpr int kPleaseWaitMs = 1000;
+  // A dialog's or room's name as the openings use it: trimmed and lower-cased.
+  static QString NormalizedName(const QString& aName) { return aName.trimmed().toLower(); }
   // The room operations: close every room screen; reopen the rooms the service named (true
   // when one opened); reopen the saved offline games.
   virtual void CloseAllRooms();
