@@ -8,6 +8,7 @@
 //  - A room name is checked before it becomes a path (RoomNameAllowed): a refused name opens
 //    nothing and is logged, startAutoRoom raises its own text for it, and cacheGameRoomExists
 //    answers false.
+//  - A replaced screen without a window gets a new one from the factory, as when none is open.
 //  - getOfflineGames replaces "|" in a description by a blank, so that the "|"-joined list the
 //    scripts get stays readable; a saved game's first line is read from at most
 //    kOfflineGameHeadBytes bytes.
@@ -123,10 +124,10 @@ TGuiInterf* TMainInterf::openRoom(TRoomKind aKind,
     open->SetReplaced(true);
     start.Form = open->ScreenForm();
     start.Replaced = open;
-  } else {
-    // 3.
-    start.Form = factory.CreateWindow();
   }
+  // 3. A new window, also for a replaced screen that has none (a room screen needs a host).
+  if (!start.Form)
+    start.Form = factory.CreateWindow();
   start.Container = start.Form ? start.Form->Container() : nullptr;
   // 4.
   return factory.CreateScreen(start);

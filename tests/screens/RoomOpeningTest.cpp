@@ -226,6 +226,21 @@ TEST_F(RoomOpeningTest, AnotherOpenRoomIsReplacedAndItsWindowTakenOver)
   EXPECT_EQ(TGuiInterf::FindInterfByUniqueID(u"rcha_lobby_5"_s), room);
 }
 
+TEST_F(RoomOpeningTest, AReplacedRoomWithoutWindowGivesTheNewScreenANewWindow)
+{
+  TRoomsMainScreen* s = rooms();
+  TFakeRoomScreen* old = fake(s->startChatRoom(u"Lobby"_s, 5));
+  TMirvoForm* window = old->ScreenForm();
+  old->ClearScreenForm();
+  TFakeRoomScreen* room = fake(s->startChatRoom(u"lobby"_s, 5));
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->Start.Replaced, old);
+  ASSERT_NE(room->ScreenForm(), nullptr);
+  EXPECT_NE(room->ScreenForm(), window);
+  EXPECT_EQ(room->Start.Container, room->ScreenForm()->Container());
+  window->Release();
+}
+
 TEST_F(RoomOpeningTest, AKindWithoutFactoryOpensNothingAndLogsOnce)
 {
   TRoomsMainScreen* s = rooms({TRoomKind::Game});
