@@ -158,6 +158,7 @@ TGuiInterf* TMainInterf::startGameRoom(const QString& aName, quint32 aServerID)
 
 TGuiInterf* TMainInterf::startAutoRoom(const QString& aRoom, quint32 aServerID)
 {
+  assertScreenThread();
   // 1. The kind before the first "_", else before the first "/".
   qsizetype at = aRoom.indexOf(u'_');
   if (at < 0)
@@ -183,6 +184,7 @@ TGuiInterf* TMainInterf::startAutoRoom(const QString& aRoom, quint32 aServerID)
 
 bool TMainInterf::cacheGameRoomExists(const QString& aName) const
 {
+  assertScreenThread();
   if (!RoomNameAllowed(aName))
     return false;
   const QString package = cacheFile(kindPrefix(TRoomKind::Game) + u'_' + aName, u".cin");
@@ -191,6 +193,7 @@ bool TMainInterf::cacheGameRoomExists(const QString& aName) const
 
 bool TMainInterf::anyUserRoomVisible() const
 {
+  assertScreenThread();
   const TRoomFactory& users = fRoomFactories[std::size_t(TRoomKind::User)];
   if (!InterfaceList || !users.IsKind)
     return false;
@@ -291,6 +294,7 @@ QList<std::pair<QString, QString>> TMainInterf::offlineGameFiles()
 
 QStringList TMainInterf::getOfflineGames() const
 {
+  assertScreenThread();
   QStringList result;
   for (const auto& [game, path] : offlineGameFiles()) {
     if (findInterface(kOfflineGamePrefix.toString() + game, true))

@@ -4,6 +4,7 @@
 // kinds, the rooms the service lists after a reconnection, closing pending and all rooms, the
 // visible user rooms and the saved offline games.
 #include "core/Log.h"
+#include "net/RequestQueue.h"
 #include "tests/TestRowName.h"
 #include "tests/screens/MainInterfFixture.h"
 #include "tests/screens/RoomScreenFakes.h"
@@ -385,6 +386,41 @@ INSTANTIATE_TEST_SUITE_P(
         TRestoreRow{"OnlyErrors", u"rxyz_a#3|#5|rcha_a#0"_s, false, {}, false, {}},
         TRestoreRow{"Empty", {}, false, {}, false, {}}),
     test_rows::TNameFrom<&TRestoreRow::name>());
+
+struct TReplyRow {
+  const char* name;
+  TXMPPReadyState state;
+  QString list;
+  QStringList opened;
+};
+void PrintTo(const TReplyRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class PackageReplyRows : public RoomOpeningTest, public ::testing::WithParamInterface<TReplyRow> {};
+
+// The main package's reply reopens the listed rooms, and only when none reopened the saved
+// games.
+TEST_P(PackageReplyRows, ReopensListedRoomsElseSavedGames)
+{
+  const TReplyRow& row = GetParam();
+  TRoomsMainScreen* s = rooms();
+  setAutostart(true);
+  writeSavedGame(u"rgam_solo.dat"_s, "Solo\rstate");
+  Network.State = row.state;
+  MainScreenValues.pendingRooms = row.list;
+  s->RequestCompleted(TRequestStatus::rsSuccess, QString(), QString());
+  EXPECT_EQ(openRooms(), row.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies,
+    PackageReplyRows,
+    ::testing::Values(TReplyRow{"ListedRoom", TXMPPReadyState::rsOnline, u"rcha_lobby#12"_s, {u"rcha_lobby_12"_s}},
+                      TReplyRow{"NothingListed", TXMPPReadyState::rsOnline, {}, {u"rgam_solo_0"_s}},
+                      TReplyRow{"NotOnline", TXMPPReadyState::rsOffline, u"rcha_lobby#12"_s, {}}),
+    test_rows::TNameFrom<&TReplyRow::name>());
 
 TEST_F(RoomOpeningTest, RestoreSkipsAServerIdAlreadyOpen)
 {
