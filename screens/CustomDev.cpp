@@ -13,7 +13,9 @@
 #include "media/ImageManager.h"
 #include "screens/DialogDev.h"
 #include "screens/GuiInterf.h"
+#include "screens/RoomDev.h"
 #include "screens/ScreenFileNames.h"
+#include "screens/ScreenThread_p.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
@@ -72,6 +74,7 @@ TTextManager& TCustomDev::Texts() const
 
 void TCustomDev::Load()
 {
+  assertScreenThread();
   // 1.
   Texts().Clear();
   // 2. Nothing of a development screen goes into the cache or comes from it.
@@ -143,6 +146,7 @@ QString TCustomDev::GetDescription() const
 
 void TCustomDev::SetMenu(TMenuItemList* aMenu)
 {
+  assertScreenThread();
   fMenu = aMenu;
   if (fMenu)
     BuildMenu();
@@ -152,6 +156,7 @@ void TCustomDev::SetMenu(TMenuItemList* aMenu)
 
 void TCustomDev::addClient(TCustomDev* aDev)
 {
+  assertScreenThread();
   fClients.push_back(aDev);
   aDev->fServer = this;
   if (aDev->fInterf)
@@ -160,6 +165,7 @@ void TCustomDev::addClient(TCustomDev* aDev)
 
 void TCustomDev::deleteClient(TCustomDev* aValue)
 {
+  assertScreenThread();
   const auto found = std::find(fClients.begin(), fClients.end(), aValue);
   if (found != fClients.end())
     fClients.erase(found);
@@ -254,5 +260,9 @@ void RegisterDevScripts(THtScriptParser* global)
   registered = true;
   // grep tag: ORDER DEV LOADERS. Each kind after its parent.
   global->RegisterClass(TCustomDev::ScriptClassInfo());
+  global->RegisterClass(TCustomRoomDev::ScriptClassInfo());
+  global->RegisterClass(TUserRoomDev::ScriptClassInfo());
+  global->RegisterClass(TChatRoomDev::ScriptClassInfo());
+  global->RegisterClass(TGameRoomDev::ScriptClassInfo());
   global->RegisterClass(TDialogDev::ScriptClassInfo());
 }

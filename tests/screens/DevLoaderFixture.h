@@ -50,6 +50,63 @@ inline void magicDevRoot(THtScriptParser*, TScriptStack&, qint32, qint32, TVaria
   res = TVariant(Dirs.Dev);
 }
 
+// Copies the files of the folder tree from into to (folders made as needed).
+inline void copyTree(const QString& from, const QString& to)
+{
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+  }
+}
+
+// data/dev copied into the development folder of the test.
+inline void copyDevTree()
+{
+  copyTree(QStringLiteral(VYND_TEST_DATA "/dev"), Dirs.Dev);
+}
+
+// The lines of a text of the screen's store as a loader put it there (no resource prefix);
+// "<none>" when the store has no such text.
+inline QString storedText(TGuiInterf& screen, const QString& name)
+{
+  const TResourceModeOff off(screen.Text());
+  if (!screen.Text().Exists(name))
+    return u"<none>"_s;
+  return screen.Text().GetItems(name)->Text();
+}
+
+// The program's shipped languages as the global language for the scope, English current.
+class TShippedLanguage {
+public:
+  TShippedLanguage()
+      : fLang(TLangSetup{fData.path() + u"/langs"_s, fData.path() + u"/config"_s, u"en"_s}), fSaved(GlobalLang)
+  {
+    fLang.setSettings(Conf);
+    Use(u"en"_s);
+    GlobalLang = &fLang;
+  }
+  ~TShippedLanguage() { GlobalLang = fSaved; }
+  TShippedLanguage(const TShippedLanguage&) = delete;
+  TShippedLanguage& operator=(const TShippedLanguage&) = delete;
+
+  // The shipped language of that code made current; false when there is none.
+  bool Use(const QString& code)
+  {
+    for (qint32 i = 0; i < fLang.GetCount(); ++i)
+      if (fLang.nameFromIndex(i) == code)
+        return fLang.init(i);
+    return false;
+  }
+
+private:
+  QTemporaryDir fData;
+  TCustomLang fLang;
+  TCustomLang* fSaved;
+};
+
 class TDevLoaderFixture : public TGuiScriptFixture {
 protected:
   void SetUp() override
@@ -60,13 +117,8 @@ protected:
       return true;
     }();
     (void)registered;
-    copyTree(QStringLiteral(VYND_TEST_DATA "/dev"), Dirs.Dev);
-    fSavedLang = GlobalLang;
-    fLang = std::make_unique<TCustomLang>(
-        TLangSetup{fLangData.path() + u"/langs"_s, fLangData.path() + u"/config"_s, u"en"_s});
-    fLang->setSettings(Conf);
-    ASSERT_TRUE(useLanguage(u"en"_s));
-    GlobalLang = fLang.get();
+    copyDevTree();
+    fLanguage = std::make_unique<TShippedLanguage>();
     screen_fakes::engineSetup() = [](TScriptEngine& engine) {
       addTestRoutines(engine);
       engine.Engine().RegisterMagicFunc(u"devroot"_s, magicDevRoot, 0, u"function devRoot(): string"_s);
@@ -75,19 +127,11 @@ protected:
   void TearDown() override
   {
     closeAll();
-    GlobalLang = fSavedLang;
-    fLang.reset();
+    fLanguage.reset();
     TGuiScriptFixture::TearDown();
   }
 
-  // The shipped language of that code made current; false when there is none.
-  bool useLanguage(const QString& code)
-  {
-    for (qint32 i = 0; i < fLang->GetCount(); ++i)
-      if (fLang->nameFromIndex(i) == code)
-        return fLang->init(i);
-    return false;
-  }
+  bool useLanguage(const QString& code) { return fLanguage->Use(code); }
 
   // A screen in a window of its own that has run no script; it frees itself once closed.
   TDevScreen* devScreen(const QString& id = u"dlgs_test"_s)
@@ -96,32 +140,8 @@ protected:
     return new TDevScreen(form, form->NativeWindow(), id);
   }
 
-  // The lines of a text of the screen's store as a loader put it there (no resource prefix);
-  // "<none>" when the store has no such text.
-  static QString storedText(TGuiInterf& screen, const QString& name)
-  {
-    const TResourceModeOff off(screen.Text());
-    if (!screen.Text().Exists(name))
-      return u"<none>"_s;
-    return screen.Text().GetItems(name)->Text();
-  }
-
-  // Copies the files of the folder tree from into to (folders made as needed).
-  static void copyTree(const QString& from, const QString& to)
-  {
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString file = it.next();
-      const QString target = to + u'/' + QDir(from).relativeFilePath(file);
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
-      ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
-    }
-  }
-
 private:
-  QTemporaryDir fLangData;
-  std::unique_ptr<TCustomLang> fLang;
-  TCustomLang* fSavedLang = nullptr;
+  std::unique_ptr<TShippedLanguage> fLanguage;
 };
 
 } // namespace screen_test

@@ -4,13 +4,15 @@
 // one per kind, to hand to TMainInterf::SetRoomFactory.
 //
 // A fake room's uniqueID is its kind's prefix, "_", the name as the start gave it, "_" and the
-// server id; its Id is the same without the server id.
+// server id; its Id is the same without the server id. A room opened as "@<name>" is a
+// development room with the loader of its kind over <name>, loaded as it opens.
 #pragma once
 
 #include "cross_controls/MirvoForm.h"
 #include "platform/GuiPlatform.h"
 #include "platform/NativeControl.h"
 #include "screens/GuiInterf.h"
+#include "screens/RoomDev.h"
 #include "screens/RoomFactories.h"
 #include "scripter/ClassBuilder.h"
 #include "tests/screens/ScreenFakes.h"
@@ -18,6 +20,7 @@
 #include <QMap>
 
 #include <memory>
+#include <optional>
 
 namespace screen_fakes {
 
@@ -39,6 +42,27 @@ inline QString roomKindText(TRoomKind aKind)
   return kRoomKindPrefix[std::size_t(aKind)].toString();
 }
 
+// The development loader of a room of the kind.
+inline std::unique_ptr<TCustomRoomDev> roomDevLoader(TRoomKind aKind, TGuiInterf* aScreen, const QString& aName)
+{
+  switch (aKind) {
+  case TRoomKind::Custom: return std::make_unique<TCustomRoomDev>(aScreen, aName);
+  case TRoomKind::User: return std::make_unique<TUserRoomDev>(aScreen, aName);
+  case TRoomKind::Chat: return std::make_unique<TChatRoomDev>(aScreen, aName);
+  case TRoomKind::Game: return std::make_unique<TGameRoomDev>(aScreen, aName);
+  }
+  return nullptr;
+}
+
+// When set, each development room opened takes this id as its server identifier and raises it
+// by one, as development instances take their own user's ID (so that two instances of one
+// room differ); unset, a development room takes the start's id like any other.
+inline std::optional<quint32>& nextDevelopmentUserId()
+{
+  static std::optional<quint32> id;
+  return id;
+}
+
 // A room screen of a kind. It is initialised at once (SetReady(false) makes it one still
 // loading), in state rsNone, online, not restored, not a development room.
 class TFakeRoomScreen : public TGuiInterf, public IRoomScreen {
@@ -48,11 +72,20 @@ public:
         Start(aStart), Mode(aStart.Mode), ServerId(aStart.ServerId)
   {
     SetInterfInitialized(true);
+    if (aStart.Name.startsWith(u'@')) {
+      Development = true;
+      if (std::optional<quint32>& id = nextDevelopmentUserId())
+        ServerId = (*id)++;
+    }
     trace() << u"open "_s + GetuniqueID() + (aStart.Replaced ? u" replacing"_s : QString());
     // The earlier screen gives its window up to this one and goes.
     if (aStart.Replaced) {
       aStart.Replaced->ClearScreenForm();
       aStart.Replaced->Close(true);
+    }
+    if (Development) {
+      fDev = roomDevLoader(aKind, this, RoomName());
+      fDev->Load();
     }
   }
 

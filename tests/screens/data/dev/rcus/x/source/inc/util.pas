@@ -1,0 +1,3 @@
+procedure Util;
+begin
+end;

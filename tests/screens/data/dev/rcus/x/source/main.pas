@@ -1,0 +1,1 @@
+print('room x');
