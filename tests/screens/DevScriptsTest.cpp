@@ -55,5 +55,14 @@ TEST_F(DevScriptLoaderTest, AKeptLoaderBelongsToTheScreenWithoutLoadingIntoIt)
   EXPECT_EQ(kept.get(), nullptr);
 }
 
+TEST_F(DevScriptLoaderTest, AScreenWithoutStoresGetsNoLoader)
+{
+  screen()->Start(u"dev_loader_no_screen"_s, TVariantDynArray());
+  drain();
+  const TScriptOutcome outcome = scriptOutcome();
+  EXPECT_EQ(outcome.Output, QStringList());
+  EXPECT_EQ(outcome.Error, u"TDialogDev: no screen"_s);
+}
+
 } // namespace
 } // namespace screen_test
