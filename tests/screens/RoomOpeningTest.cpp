@@ -300,6 +300,9 @@ struct TNameRow {
   const char* name;
   QString roomName;
   bool allowed;
+  // Whether the game package of that name, once in the cache, is found (a valid name whose
+  // cache file name would pass the file name limit is not).
+  bool cached;
 };
 void PrintTo(const TNameRow& row, std::ostream* out)
 {
@@ -312,31 +315,54 @@ TEST_P(NameRows, RefusedNamesOpenNothingValidNamesKeepTheirIdentifier)
 {
   const TNameRow& row = GetParam();
   TRoomsMainScreen* s = rooms();
-  TFakeRoomScreen* room = fake(s->startCustomRoom(row.roomName, 9));
-  EXPECT_EQ(room != nullptr, row.allowed);
-  if (room)
-    EXPECT_EQ(room->GetuniqueID(), u"rcus_"_s + row.roomName.trimmed().toLower() + u"_9"_s);
-  else
-    EXPECT_EQ(logEntries(u"its name is refused"_s).size(), 1);
-  EXPECT_EQ(openRooms().size(), row.allowed ? 1 : 0);
-  EXPECT_EQ(s->cacheGameRoomExists(row.roomName), false);
+  const QString normalized = row.roomName.trimmed().toLower();
+  // 1. The four starts.
+  const std::pair<TStartFn, QString> starts[] = {
+      {openCustom, u"rcus_"_s}, {openUser, u"ruse_"_s}, {openChat, u"rcha_"_s}, {openGame, u"rgam_"_s}};
+  QStringList expected;
+  for (const auto& [start, prefix] : starts) {
+    TFakeRoomScreen* room = fake(start(*s, row.roomName, 9));
+    EXPECT_EQ(room != nullptr, row.allowed) << prefix.toStdString();
+    if (row.allowed)
+      expected << prefix + normalized + u"_9"_s;
+  }
+  EXPECT_EQ(openRooms(), expected);
+  EXPECT_EQ(logEntries(u"its name is refused"_s).size(), row.allowed ? 0 : 4);
+  // 2. The automatic start raises for a refused name.
+  const QString text = u"rcha_"_s + row.roomName;
+  try {
+    EXPECT_NE(s->startAutoRoom(text, 10), nullptr);
+    EXPECT_TRUE(row.allowed);
+  } catch (const Exception& e) {
+    EXPECT_FALSE(row.allowed);
+    EXPECT_EQ(e.message(), text + u": invalid name and group of room."_s);
+  }
+  // 3. A package file of that name in the cache (where one can be made) is not found for a
+  // refused name.
+  const QString folder = Dirs.Cache + u'/' + getCacheFolderName(QString());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile package(folder + u"/rgam_"_s + row.roomName + u".cin"_s);
+  if (package.open(QIODevice::WriteOnly))
+    package.close();
+  EXPECT_EQ(s->cacheGameRoomExists(row.roomName), row.cached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names,
                          NameRows,
-                         ::testing::Values(TNameRow{"ParentFolder", u"../x"_s, false},
-                                           TNameRow{"Backslash", u"a\\b"_s, false},
-                                           TNameRow{"Slash", u"a/b"_s, false},
-                                           TNameRow{"LeadingDot", u".x"_s, false},
-                                           TNameRow{"Colon", u"x:y"_s, false},
-                                           TNameRow{"ControlCharacter", u"a\u0001b"_s, false},
-                                           TNameRow{"Bytes201", QString(201, u'x'), false},
-                                           TNameRow{"OnlyAt", u"@"_s, false},
-                                           TNameRow{"DevelopmentLeadingDot", u"@.x"_s, false},
-                                           TNameRow{"Bytes200", QString(200, u'x'), true},
-                                           TNameRow{"Development", u"@Quiz"_s, true},
-                                           TNameRow{"CaretAndPercent", u"quiz^%"_s, true},
-                                           TNameRow{"InnerDots", u"a..b"_s, true}),
+                         ::testing::Values(TNameRow{"ParentFolder", u"../x"_s, false, false},
+                                           TNameRow{"Backslash", u"a\\b"_s, false, false},
+                                           TNameRow{"Slash", u"a/b"_s, false, false},
+                                           TNameRow{"LeadingDot", u".x"_s, false, false},
+                                           TNameRow{"Colon", u"x:y"_s, false, false},
+                                           TNameRow{"ControlCharacter", u"a\u0001b"_s, false, false},
+                                           TNameRow{"Bytes201", QString(201, u'x'), false, false},
+                                           TNameRow{"OnlyAt", u"@"_s, false, false},
+                                           TNameRow{"DevelopmentLeadingDot", u"@.x"_s, false, false},
+                                           TNameRow{"Bytes195", QString(195, u'x'), true, true},
+                                           TNameRow{"Bytes200", QString(200, u'x'), true, false},
+                                           TNameRow{"Development", u"@Quiz"_s, true, true},
+                                           TNameRow{"CaretAndPercent", u"quiz^%"_s, true, true},
+                                           TNameRow{"InnerDots", u"a..b"_s, true, true}),
                          test_rows::TNameFrom<&TNameRow::name>());
 
 TEST_F(RoomOpeningTest, CachedGamePackageIsFoundByTheNameUnchanged)
