@@ -281,12 +281,16 @@ qint64 TMainInterf::gameIsFee() const
 
 bool TMainInterf::cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const
 {
-  // The dialog's identifier with the suffix its parameters give it (GetuniqueID).
-  const QString id = u"dlgs_"_s + aName + ParamsSuffix(main_screen::textsOf(aParams), aCount);
+  // The package is named after the dialog's identifier, its data after the identifier with
+  // the suffix its parameters give it (GetuniqueID).
+  const QString id = u"dlgs_"_s + aName;
   const QString package = cacheFile(id, u".cin");
   if (package.isEmpty() || !QFile::exists(package))
     return false;
-  return !aWithData || QFile::exists(cacheFile(id, u".cda"));
+  if (!aWithData)
+    return true;
+  const QString withSuffix = id + ParamsSuffix(main_screen::textsOf(aParams), aCount);
+  return QFile::exists(cacheFile(withSuffix, u".ncd")) || QFile::exists(cacheFile(withSuffix, u".cda"));
 }
 
 QString TMainInterf::Version() const
