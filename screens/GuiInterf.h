@@ -112,6 +112,9 @@ public:
   virtual void PrepareWindowNow();
   // The window's size and orientation from "main.ini".
   virtual void PrepareWindow();
+  // What a screen's window preparation ends with: state icsInitialization, then the script
+  // loaded and its compile queued, or the screen closed when it has none.
+  void loadScriptOrClose();
   // The hidden announce menu.
   virtual void CreateAnnounceMenu();
   virtual QString GetuniqueID() const;

@@ -151,11 +151,7 @@ void TMainInterf::Start(const QString& aName, const TVariantDynArray& aParams)
 void TMainInterf::PrepareWindow()
 {
   TGuiInterf::PrepareWindow();
-  setStateDirectly(TInterfaceCreationState::icsInitialization);
-  if (LoadSource(scriptName(), true))
-    SetICS(TInterfaceCreationState::icsPreCompile);
-  else
-    Close(false);
+  loadScriptOrClose();
 }
 
 void TMainInterf::DoShow()
@@ -277,20 +273,6 @@ bool TMainInterf::betAllowed() const
 qint64 TMainInterf::gameIsFee() const
 {
   return MainScreenValues.gameFee;
-}
-
-bool TMainInterf::cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const
-{
-  // The package is named after the dialog's identifier, its data after the identifier with
-  // the suffix its parameters give it (GetuniqueID).
-  const QString id = u"dlgs_"_s + aName;
-  const QString package = cacheFile(id, u".cin");
-  if (package.isEmpty() || !QFile::exists(package))
-    return false;
-  if (!aWithData)
-    return true;
-  const QString withSuffix = id + ParamsSuffix(main_screen::textsOf(aParams), aCount);
-  return QFile::exists(cacheFile(withSuffix, u".ncd")) || QFile::exists(cacheFile(withSuffix, u".cda"));
 }
 
 QString TMainInterf::Version() const
