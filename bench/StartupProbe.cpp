@@ -47,6 +47,7 @@ public:
   TSpeechOutput& speechOutput() override { return fInner->speechOutput(); }
   TAudioLibrary& audio() override { return fInner->audio(); }
   TPictureLibrary& pictures() override { return fInner->pictures(); }
+  TBalloonHint& balloonHint() override { return fInner->balloonHint(); }
   std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
                                                             TDownloadDialogView::TEvents events) override
   {

@@ -5,6 +5,7 @@
 #include "core/MainLoop.h"
 #include "platform/AppWindow.h"
 #include "platform/AudioLibrary.h"
+#include "platform/BalloonHint.h"
 #include "platform/DesktopDialogs.h"
 #include "platform/DownloadDialogView.h"
 #include "platform/GlobalHotKeys.h"
@@ -72,6 +73,8 @@ public:
                                                                     TDownloadDialogView::TEvents events) = 0;
   // The web view engine (WebEngine.h); nullptr on a platform that shows no web pages.
   virtual TWebEngine* webEngine() { return nullptr; }
+  // The windows' balloon hint (BalloonHint.h).
+  virtual TBalloonHint& balloonHint() = 0;
 
 private:
   THotKeyAtoms fHotKeyAtoms;

@@ -67,6 +67,9 @@ enum class TNativeKind {
   PaintBox,
   // A picture shown at its own size (NativePaintBox.h); it clicks as a paint box.
   Image,
+  // A row of text panels along the bottom of a window (NativeStatusBar.h); text is its first
+  // panel's. It never takes the focus and does not click; tab stop off.
+  StatusBar,
 };
 
 // The shift state that key and mouse notifications carry, in Windows' bit order.

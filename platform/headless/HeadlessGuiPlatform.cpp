@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessLeafControls.h"
 #include "platform/headless/HeadlessLists.h"
 #include "platform/headless/HeadlessPaintBox.h"
+#include "platform/headless/HeadlessStatusBar.h"
 
 #include <algorithm>
 
@@ -111,6 +112,7 @@ std::unique_ptr<TNativeControl> THeadlessGuiPlatform::createNativeControl(TNativ
   case TNativeKind::ListBox: control = std::make_unique<THeadlessListBox>(*this); break;
   case TNativeKind::PaintBox: control = std::make_unique<THeadlessPaintBox>(*this); break;
   case TNativeKind::Image: control = std::make_unique<THeadlessImage>(*this); break;
+  case TNativeKind::StatusBar: control = std::make_unique<THeadlessStatusBar>(*this); break;
   default: control = std::make_unique<THeadlessNativeControl>(*this, kind); break;
   }
   fControls.push_back(control.get());

@@ -3,6 +3,7 @@
 
 #include "platform/GuiPlatform.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessBalloonHint.h"
 #include "platform/headless/HeadlessDownloadDialog.h"
 #include "platform/headless/HeadlessHotKeys.h"
 #include "platform/headless/HeadlessIdleInhibitor.h"
@@ -145,6 +146,7 @@ public:
   // The fake web view engine, not started.
   TWebEngine* webEngine() override { return &fWebEngine; }
   THeadlessWebEngine& fakeWebEngine() { return fWebEngine; }
+  THeadlessBalloonHint& balloonHint() override { return fBalloonHint; }
 
   // One accessibility event as a screen reader would have received it.
   struct TAccEventEntry {
@@ -216,6 +218,7 @@ private:
   THeadlessPictureLibrary fPictures;
   THeadlessDownloadDialog* fDownloadDialog = nullptr;
   THeadlessWebEngine fWebEngine;
+  THeadlessBalloonHint fBalloonHint{fLoop};
   std::vector<THeadlessNativeControl*> fControls;
   std::vector<THeadlessNativeMenu*> fMenus;
   std::vector<THeadlessNativeAction*> fActions;

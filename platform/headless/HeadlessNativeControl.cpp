@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 THeadlessNativeControl::THeadlessNativeControl(THeadlessGuiPlatform& platform, TNativeKind kind)
     : fPlatform(platform), fKind(kind), fText(kind == TNativeKind::CheckBox ? u"0"_s : QString()),
-      fVisible(kind != TNativeKind::Form), fTabStop(kind != TNativeKind::StaticText)
+      fVisible(kind != TNativeKind::Form), fTabStop(kind != TNativeKind::StaticText && kind != TNativeKind::StatusBar)
 {}
 
 THeadlessNativeControl::~THeadlessNativeControl()
@@ -81,7 +81,7 @@ bool THeadlessNativeControl::isShowing() const
 
 bool THeadlessNativeControl::canFocus() const
 {
-  if (fKind == TNativeKind::StaticText || !isShowing())
+  if (fKind == TNativeKind::StaticText || fKind == TNativeKind::StatusBar || !isShowing())
     return false;
   for (const auto* control = this; control; control = control->fParent)
     if (!control->fEnabled)

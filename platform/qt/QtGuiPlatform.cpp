@@ -3,6 +3,7 @@
 
 #include "platform/QuitSignals.h"
 #include "platform/qt/DBusIdleInhibitor.h"
+#include "platform/qt/QtBalloonHint.h"
 #include "platform/qt/QtDesktopDialogs.h"
 #include "platform/qt/QtDownloadDialog.h"
 #include "platform/qt/QtMainLoop.h"
@@ -140,6 +141,7 @@ public:
   }
   TPictureLibrary& pictures() override { return fPictures; }
   TWebEngine* webEngine() override { return fWebEngine.get(); }
+  TBalloonHint& balloonHint() override { return fBalloonHint; }
 
 private:
   // A quit signal (when the program installed their handlers) ends the event loop, and so
@@ -164,6 +166,7 @@ private:
   std::unique_ptr<TSpeechOutput> fSpeech;
   std::unique_ptr<TOpenALAudio> fAudio;
   TQtPictureLibrary fPictures;
+  TQtBalloonHint fBalloonHint;
   std::unique_ptr<TWebEngine> fWebEngine = createQtWebEngine();
   QMetaObject::Connection fActivation;
 };

@@ -2,6 +2,7 @@
 #include "platform/qt/QtMainWindow.h"
 
 #include "platform/qt/QtForm.h"
+#include "platform/qt/QtStatusBar.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
 #include <QAccessibleWidget>
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <array>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -27,31 +27,18 @@ std::unordered_set<const QObject*>& statusBars()
   return bars;
 }
 
-class TStatusBarWidget : public QWidget {
+// The main window's status bar: its panels, listed for the accessible factory below; a left
+// press reports its position.
+class TMainStatusBar : public TStatusBarWidget {
 public:
-  TStatusBarWidget(QWidget* parent, std::function<void(int)> onClick) : QWidget(parent), fOnClick(std::move(onClick))
+  TMainStatusBar(QWidget* parent, std::function<void(int)> onClick)
+      : TStatusBarWidget(TMainWindowView::kStatusPanelCount, TMainWindowView::kStatusPanelWidth, parent),
+        fOnClick(std::move(onClick))
   {
     statusBars().insert(this);
     setObjectName(u"statusBar"_s);
-    int left = 0;
-    for (QLabel*& panel : fPanels) {
-      panel = new QLabel(this);
-      panel->setAttribute(Qt::WA_TransparentForMouseEvents);
-      panel->setFrameShape(QFrame::Panel);
-      panel->setFrameShadow(QFrame::Sunken);
-      panel->setGeometry(left, 0, TMainWindowView::kStatusPanelWidth, height());
-      left += TMainWindowView::kStatusPanelWidth;
-    }
   }
-  QLabel* panel(int index) const { return fPanels[size_t(index)]; }
-
-  void setPanelWidth(int index, int width)
-  {
-    fPanels[size_t(index)]->resize(std::max(width, 0), height());
-    layoutPanels();
-  }
-
-  ~TStatusBarWidget() override { statusBars().erase(this); }
+  ~TMainStatusBar() override { statusBars().erase(this); }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override
@@ -59,19 +46,8 @@ protected:
     if (event->button() == Qt::LeftButton && fOnClick)
       fOnClick(event->position().toPoint().x());
   }
-  void resizeEvent(QResizeEvent*) override { layoutPanels(); }
 
 private:
-  void layoutPanels()
-  {
-    int left = 0;
-    for (QLabel* panel : fPanels) {
-      panel->setGeometry(left, 0, panel->width(), height());
-      left += panel->width();
-    }
-  }
-
-  std::array<QLabel*, TMainWindowView::kStatusPanelCount> fPanels{};
   std::function<void(int)> fOnClick;
 };
 
@@ -80,7 +56,7 @@ QAccessibleInterface* statusBarAccessible(const QString&, QObject* object)
 {
   if (!statusBars().contains(object))
     return nullptr;
-  auto* bar = static_cast<TStatusBarWidget*>(object);
+  auto* bar = static_cast<TMainStatusBar*>(object);
   return bar ? new QAccessibleWidget(bar, QAccessible::StatusBar) : nullptr;
 }
 
@@ -93,7 +69,7 @@ public:
     fMainPanel = createQtNativeControl(TNativeKind::Panel, speech);
     fMainPanel->setComponentName(u"MainPanel"_s);
     fMainPanel->setNativeParent(this);
-    fStatusBar = new TStatusBarWidget(widget(), mainEvents().onStatusBarClick);
+    fStatusBar = new TMainStatusBar(widget(), mainEvents().onStatusBarClick);
   }
 
   void shownByProgram() override
@@ -121,7 +97,7 @@ public:
 
 private:
   std::unique_ptr<TNativeControl> fMainPanel;
-  TStatusBarWidget* fStatusBar; // the form widget's child
+  TMainStatusBar* fStatusBar; // the form widget's child
 };
 
 } // namespace

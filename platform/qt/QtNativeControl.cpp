@@ -9,6 +9,7 @@
 #include "platform/qt/QtLists.h"
 #include "platform/qt/QtPaintBox.h"
 #include "platform/qt/QtScrollBox.h"
+#include "platform/qt/QtStatusBar.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
@@ -98,7 +99,8 @@ std::unique_ptr<QWidget> createWidget(TNativeKind kind)
   case TNativeKind::ListView:
   case TNativeKind::ListBox:
   case TNativeKind::PaintBox:
-  case TNativeKind::Image: break;
+  case TNativeKind::Image:
+  case TNativeKind::StatusBar: break;
   }
   return std::make_unique<TQtControlWidget<QWidget>>();
 }
@@ -393,7 +395,8 @@ QString TQtNativeControl::text() const
   case TNativeKind::ListView:
   case TNativeKind::ListBox:
   case TNativeKind::PaintBox:
-  case TNativeKind::Image: break;
+  case TNativeKind::Image:
+  case TNativeKind::StatusBar: break;
   }
   return fText;
 }
@@ -417,7 +420,8 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::ListView:
   case TNativeKind::ListBox:
   case TNativeKind::PaintBox:
-  case TNativeKind::Image: break;
+  case TNativeKind::Image:
+  case TNativeKind::StatusBar: break;
   }
   fText = text;
 }
@@ -664,6 +668,7 @@ std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechO
   case TNativeKind::ListBox: return std::make_unique<TQtListBox>(speech);
   case TNativeKind::PaintBox: return std::make_unique<TQtPaintBox>(speech);
   case TNativeKind::Image: return std::make_unique<TQtImage>(speech);
+  case TNativeKind::StatusBar: return std::make_unique<TQtStatusBar>(speech);
   default: break;
   }
   return std::make_unique<TQtNativeControl>(kind, createWidget(kind), speech);

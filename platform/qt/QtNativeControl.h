@@ -168,7 +168,7 @@ private:
   void focusIn();
   void focusOut(Qt::FocusReason reason);
   void speakLiveRegion();
-  bool focusableKind() const { return fKind != TNativeKind::StaticText; }
+  bool focusableKind() const { return fKind != TNativeKind::StaticText && fKind != TNativeKind::StatusBar; }
 
   TNativeKind fKind;
   std::unique_ptr<QWidget> fWidget;

@@ -21,6 +21,7 @@ QAccessible::Role kindRole(TNativeKind kind)
   case TNativeKind::Edit: return QAccessible::EditableText;
   case TNativeKind::ComboBox: return QAccessible::ComboBox;
   case TNativeKind::Image: return QAccessible::Graphic;
+  case TNativeKind::StatusBar: return QAccessible::StatusBar;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:

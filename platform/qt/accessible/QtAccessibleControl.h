@@ -8,7 +8,7 @@
 //
 // Roles: the record's 20 is a grouping and 34 a list item; any other number leaves the kind's
 // own role (a form is a window, a panel, host window or scroll box a client area, a static
-// text a static text).
+// text a static text, a status bar a status bar named by its first panel's text).
 // A check box is checkable and reports whether it is checked, which the state-change event
 // Qt's check box raises at each change then carries to screen readers. A slider and a date
 // picker report what they show as their value (a slider its position in its range) unless the

@@ -1,0 +1,73 @@
+// Status bars over Qt Widgets: see QtStatusBar.h.
+#include "platform/qt/QtStatusBar.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+TStatusBarWidget::TStatusBarWidget(int panelCount, int panelWidth, QWidget* parent) : QWidget(parent)
+{
+  for (int i = 0; i < std::max(panelCount, 1); ++i)
+    addPanel(panelWidth);
+  layoutPanels();
+}
+
+QLabel* TStatusBarWidget::addPanel(int width)
+{
+  auto* panel = new QLabel(this);
+  panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Sunken);
+  panel->resize(std::max(width, 0), height());
+  panel->show();
+  fPanels.push_back(panel);
+  return panel;
+}
+
+void TStatusBarWidget::setPanelCount(int count)
+{
+  count = std::max(count, 1);
+  while (panelCount() > count) {
+    delete fPanels.back();
+    fPanels.pop_back();
+  }
+  while (panelCount() < count)
+    addPanel(0);
+  layoutPanels();
+}
+
+void TStatusBarWidget::setPanelWidth(int index, int width)
+{
+  panel(index)->resize(std::max(width, 0), height());
+  layoutPanels();
+}
+
+void TStatusBarWidget::layoutPanels()
+{
+  int left = 0;
+  for (QLabel* panel : fPanels) {
+    panel->setGeometry(left, 0, panel->width(), height());
+    left += panel->width();
+  }
+}
+
+TQtStatusBar::TQtStatusBar(TSpeechOutput& speech)
+    : TQtNativeControl(TNativeKind::StatusBar, std::make_unique<TQtControlWidget<TStatusBarWidget>>(), speech)
+{
+  dropEarlyAccessible();
+}
+
+int TQtStatusBar::panelWidth(int index) const
+{
+  return bar().panel(index)->width();
+}
+
+QString TQtStatusBar::panelText(int index) const
+{
+  return bar().panel(index)->text();
+}
+
+void TQtStatusBar::setPanelText(int index, const QString& text)
+{
+  bar().panel(index)->setText(text);
+}
