@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
+#include "screens/ScreenScripts.h"
 #include "scripter/HtAsync.h"
 #include "scripter/PathGate.h"
 #include "scripter/ScriptMainLoop.h"
@@ -54,7 +55,12 @@ const TGateRow kGateRows[] = {
 
 class DevelopmentFolder : public CoreFixture, public testing::WithParamInterface<TGateRow> {
 protected:
-  static void SetUpTestSuite() { RegisterAppCoreScripts(GetScriptGlobal()); }
+  // The screens' scripts as the program registers them (getDevelopmentDirectories among them).
+  static void SetUpTestSuite()
+  {
+    RegisterAppCoreScripts(GetScriptGlobal());
+    RegisterGlobalScreenScripts();
+  }
 
   void SetUp() override
   {
@@ -171,6 +177,32 @@ TEST_P(DevelopmentFolder, GateMovesWithTheFolderAndStaysWhenEmptied)
   groups.sort();
   EXPECT_EQ(groups, (QStringList{u"chat"_qs, u"poll"_qs}));
   EXPECT_EQ(rowResult(row).toStdString(), expected(row).toStdString()) << "after emptying";
+}
+
+// A script's own listing of the groups, asked in an asynchronous routine, reads the folder the
+// main thread set.
+TEST_F(DevelopmentFolder, ScriptsListTheNewGroupsFromAWorker)
+{
+  setDevelopmentPath(fNew);
+  auto* engine = new THtScriptParser(u"var listed: string;"
+                                     u"function W(x: integer): string; var a: array of string; i: integer; begin"
+                                     u"  a := getDevelopmentDirectories('dlgs'); result := '';"
+                                     u"  for i := 0 to Length(a) - 1 do result := result + a[i] + ';'; end;"
+                                     u"procedure D(x: integer; r: string); begin listed := r; end;"
+                                     u"procedure Go; begin Async(@W, @D, 1); end;"
+                                     u"begin end"_qs);
+  const std::unique_ptr<THtScriptParser, void (*)(THtScriptParser*)> closed(engine,
+                                                                            [](THtScriptParser* e) { e->Close(); });
+  QString reported;
+  engine->OnScriptError = [&reported](THtScriptParser*, const QString& message) { reported = message; };
+  engine->Run();
+  engine->RunFunction(u"Go"_qs, {});
+  THtAsync::WaitForWorkers();
+  fPlatform.mainLoop().drain();
+  EXPECT_EQ(reported.toStdString(), "");
+  QStringList listed = varToString(engine->GetVar(u"listed"_qs)).split(u';', Qt::SkipEmptyParts);
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{u"chat"_qs, u"poll"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts,
