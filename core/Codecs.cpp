@@ -76,19 +76,6 @@ QString fromUtf16Bytes(const char* bytes, qsizetype count, bool bigEndian)
   return text;
 }
 
-// Decodes the bytes of a text file: a BOM at the start names UTF-8, UTF-16LE or UTF-16BE and
-// is dropped; without one the bytes are UTF-8.
-QString decodeTextFile(const QByteArray& bytes)
-{
-  if (bytes.startsWith("\xEF\xBB\xBF"))
-    return fromUtf8Exact(QByteArrayView(bytes).sliced(3));
-  if (bytes.startsWith("\xFF\xFE"))
-    return fromUtf16Bytes(bytes.constData() + 2, bytes.size() - 2, false);
-  if (bytes.startsWith("\xFE\xFF"))
-    return fromUtf16Bytes(bytes.constData() + 2, bytes.size() - 2, true);
-  return fromUtf8Exact(bytes);
-}
-
 // Whether every line of the text already ends with CR LF and nothing else breaks a line.
 bool hasOnlyCrLfBreaks(QStringView text)
 {
@@ -132,6 +119,17 @@ QString withCrLfLines(const QString& text)
 }
 
 } // namespace
+
+QString decodeTextFile(const QByteArray& bytes)
+{
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    return fromUtf8Exact(QByteArrayView(bytes).sliced(3));
+  if (bytes.startsWith("\xFF\xFE"))
+    return fromUtf16Bytes(bytes.constData() + 2, bytes.size() - 2, false);
+  if (bytes.startsWith("\xFE\xFF"))
+    return fromUtf16Bytes(bytes.constData() + 2, bytes.size() - 2, true);
+  return fromUtf8Exact(bytes);
+}
 
 QString base64Utf8(const QString& text)
 {

@@ -46,6 +46,11 @@ QString compressStream(QIODevice& stream);
 // written before an error stays in the stream.
 void decompressToStream(const QString& text, QIODevice& stream, qsizetype maxSize = kMaxInflatedSize);
 
+// The text of a file's bytes: a BOM at the start names UTF-8, UTF-16LE or UTF-16BE and is
+// dropped; without one the bytes are UTF-8 (invalid sequences become U+FFFD). An odd last
+// byte of UTF-16 is dropped.
+QString decodeTextFile(const QByteArray& bytes);
+
 // Every LF becomes CR, then every CR CR becomes CR (one pass, left to right), then the text
 // is trimmed: CR LF becomes CR, LF LF becomes CR, CR CR CR becomes CR CR.
 QString normalizeLineBreaks(const QString& text);

@@ -56,7 +56,10 @@ EFileReadError::EFileReadError(const QString& path, TFileReadFailure failure, co
       fReason(reason)
 {}
 
-QByteArray readCappedFile(const QString& path, qint64 maxSize)
+namespace {
+
+// readCappedFile, and with wholeFile false readCappedFileHead.
+QByteArray readCapped(const QString& path, qint64 maxSize, bool wholeFile)
 {
   // 1. Open.
   const QByteArray encoded = QFile::encodeName(path);
@@ -71,12 +74,12 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
   if (!S_ISREG(st.st_mode))
     fail(path, TFileReadFailure::NotRegular, notRegularReason(st.st_mode));
   const QString tooLarge = QStringLiteral("Larger than %1 bytes").arg(maxSize);
-  if (qint64(st.st_size) > maxSize)
+  if (wholeFile && qint64(st.st_size) > maxSize)
     fail(path, TFileReadFailure::TooLarge, tooLarge);
 
   // 3. The reported size plus one byte, growing while bytes keep coming, until the end of
-  //    the file or one byte past the cap.
-  const qint64 limit = maxSize + 1;
+  //    the file or one byte past the cap (the head: the cap itself).
+  const qint64 limit = wholeFile ? maxSize + 1 : maxSize;
   QByteArray bytes(qsizetype(std::min<qint64>(st.st_size > 0 ? st.st_size + 1 : kUnknownSizeRead, limit)),
                    Qt::Uninitialized);
   qint64 total = 0;
@@ -102,6 +105,18 @@ QByteArray readCappedFile(const QString& path, qint64 maxSize)
     fail(path, TFileReadFailure::TooLarge, tooLarge);
   bytes.resize(qsizetype(total));
   return bytes;
+}
+
+} // namespace
+
+QByteArray readCappedFile(const QString& path, qint64 maxSize)
+{
+  return readCapped(path, maxSize, true);
+}
+
+QByteArray readCappedFileHead(const QString& path, qint64 maxSize)
+{
+  return readCapped(path, maxSize, false);
 }
 
 QByteArray readCappedResource(const QString& path, qint64 maxSize)

@@ -1,4 +1,4 @@
-// The program's one capped whole-file reader, its counterpart for the files embedded in the
+// The program's one capped file reader (the whole file, or its head), its counterpart for the files embedded in the
 // program, and the setting aside of a file it cannot read.
 #pragma once
 
@@ -40,6 +40,9 @@ private:
 //    giving bytes (it grew, or it reports no size, as /proc does), so memory follows the file
 //    and not the cap; past maxSize bytes the read stops and refuses: nothing is cut silently.
 QByteArray readCappedFile(const QString& path, qint64 maxSize);
+// The first bytes of the file at path, at most maxSize: opened and checked as readCappedFile
+// does, but a longer file is not refused (a first line is wanted, not the whole file).
+QByteArray readCappedFileHead(const QString& path, qint64 maxSize);
 // The whole contents of a file embedded in the program (a Qt resource, ":/..."), at most
 // maxSize bytes; raises EFileReadError as readCappedFile does (Missing when the program carries
 // no file of that name, NotRegular for a folder of them).

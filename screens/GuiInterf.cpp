@@ -22,6 +22,7 @@
 #include "net/DownloaderForm.h"
 #include "net/Request.h"
 #include "platform/NativeForm.h"
+#include "screens/CustomDev.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/lib/ScriptStringList.h"
 
@@ -127,8 +128,11 @@ TGuiInterf::~TGuiInterf()
   }
   removeOpenScreen(this);
   DestroyScript();
-  // 5.
+  // 5. The loaders the script made and left go with it.
   fDev.reset();
+  for (const TLiveRef<TCustomDev>& dev : fScriptDevs)
+    delete dev.get();
+  fScriptDevs.clear();
   TMirvoForm* form = ScreenForm();
   if (form && !fReplaced)
     form->setInterf(nullptr);
@@ -455,6 +459,13 @@ QString TGuiInterf::LangGet(const QString& key) const
 }
 
 // --- Finders ---
+
+void TGuiInterf::KeepScriptDev(TCustomDev* aDev)
+{
+  // Loaders the script freed meanwhile leave the list.
+  std::erase_if(fScriptDevs, [](const TLiveRef<TCustomDev>& dev) { return !dev.object(); });
+  fScriptDevs.emplace_back(aDev);
+}
 
 TGuiInterf* TGuiInterf::mainScreen()
 {

@@ -23,10 +23,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 template <typename C> class TClassBuilder;
 class TAudioManager;
 class TCustomMenu;
+class TCustomDev;
 class TCustomMenuItem;
 class TImageManager;
 class TLang;
@@ -46,14 +48,6 @@ enum class TUpdateQuirk : quint8 {
   // The offer's NoSilent flag asks for the silent install: with it the installer parameters
   // begin with "/SILENT ", without it they do not.
   NoSilentAsksForTheSilentInstall,
-};
-
-// The development loader of a screen (made by the development tools; none outside them).
-class TCustomDev {
-public:
-  virtual ~TCustomDev() = default;
-  // The loader's menu list; the screen detaches it when its menus are forgotten.
-  virtual void SetMenu(TMenuItemList* aMenu) = 0;
 };
 
 // A script function the screen runs with its own arguments (statusBarOnClick, onShortCut).
@@ -206,6 +200,10 @@ public:
   TImageManager& Image() const { return *fImage; }
   TTextManager& Text() const { return *fText; }
   TTextManager* TextStore() const override { return fText.get(); }
+  // The screen's development loader (CustomDev.h); nullptr outside development.
+  TCustomDev* DevLoader() const { return fDev.get(); }
+  // A loader the screen's script made: freed with the screen unless the script freed it.
+  void KeepScriptDev(TCustomDev* aDev);
   QString LangGet(const QString& key) const override;
   TNativeControl* ContainerWindow() const override;
   const QStringList& MainIni() const { return fMainIni; }
@@ -453,6 +451,9 @@ protected:
   bool fBuildingControls = false;
 
 private:
+  // The loader fills the stores and the content folder (CustomDev.cpp).
+  friend class TCustomDev;
+
   void init(TMirvoForm* aForm);
   // The cache is unusable: its files are deleted and the package texts emptied.
   void dropCache();
@@ -471,6 +472,7 @@ private:
 
   std::unique_ptr<TLang> fOwnLang;
   std::unique_ptr<TCustomMenu> fMenu;
+  std::vector<TLiveRef<TCustomDev>> fScriptDevs;
   TConfigNotifyEvent fPanelOffline;
   TConfigNotifyEvent fPanelOnline;
   // The downloaded content archive while its unpacking waits for another attempt; a screen

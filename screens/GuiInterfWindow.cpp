@@ -29,6 +29,7 @@
 #include "platform/GuiPlatform.h"
 #include "platform/NativeForm.h"
 #include "platform/ShortCutText.h"
+#include "screens/CustomDev.h"
 #include "scripter/EngineUnlock.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptErrorReport.h"

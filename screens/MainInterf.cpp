@@ -21,7 +21,6 @@
 #include "net/User.h"
 #include "platform/GuiPlatform.h"
 #include "screens/MainInterf_p.h"
-#include "screens/RoomScreen.h"
 #include "screens/ScreenThread_p.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptStrings.h"
@@ -229,31 +228,6 @@ void TMainInterf::Close(bool aBeSureToClose)
       if (ICoreScreen* screen = coreScreenAt(i); screen && !screen->Destroyed())
         screen->Hide();
   TGuiInterf::Close(aBeSureToClose);
-}
-
-// --- The room operations ---
-
-void TMainInterf::CloseAllRooms()
-{
-  assertScreenThread();
-  if (!InterfaceList)
-    return;
-  for (qint32 i = InterfaceList->Count() - 1; i >= 1; --i) {
-    auto* screen = dynamic_cast<TCustomInterf*>(InterfaceList->GetObject(i));
-    if (screen && !screen->Destroyed() && dynamic_cast<IRoomScreen*>(screen))
-      screen->Close(false);
-  }
-}
-
-bool TMainInterf::RestoreRooms()
-{
-  // The rooms' screens open through the room operations; until they come none reopens.
-  return false;
-}
-
-void TMainInterf::StartOfflineGames()
-{
-  // The saved offline games reopen through the room operations; until they come none does.
 }
 
 void TMainInterf::playSound(const QString& aFileName)

@@ -32,7 +32,10 @@
 #include "screens/MainScreenLinks.h"
 #include "screens/RoomFactories.h"
 
+#include <array>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class MainLoop;
@@ -157,6 +160,14 @@ public:
   void CloseOtherPendingRooms(TGuiInterf* aRoom);
   // The factory of a kind of rooms (the room and game libraries register theirs).
   void SetRoomFactory(TRoomKind aKind, TRoomFactory aFactory);
+  // The identifier an open room screen of the kind is looked up by (its uniqueID): the kind's
+  // prefix, "_", the name trimmed and lower-cased ("@" and "^" kept), "_" and the server id in
+  // decimal.
+  static QString RoomLookupId(TRoomKind aKind, const QString& aName, quint32 aServerID);
+  // Whether a room name (after NormalizedName) may name a room: without its leading "@" and
+  // without "^" and "%" (which the room screens take out) it must be a screen file name
+  // (ScreenFileNames.h), since room names end up in content, cache and development paths.
+  static bool RoomNameAllowed(const QString& aName);
 
   // Whether a network restart is queued or polling.
   bool RestartRunning() const { return fRestartQueued; }
@@ -196,6 +207,17 @@ private:
   bool savedKey();
   // Start("wait") and the thread's account: the last signed-in login with code 0.
   void startWaiting();
+  // The four room starts (MainInterfRooms.cpp): opens, focuses or replaces the room screen of
+  // the kind; nullptr when no new screen opened.
+  TGuiInterf* openRoom(TRoomKind aKind,
+                       TCustomRoomRequestMode aMode,
+                       const QString& aName,
+                       quint32 aServerID,
+                       const TVariantDynArray& aParams,
+                       int aCount);
+  // The game names of the saved offline games ("rgam_" + name + ".dat" in getOfflineDir()),
+  // with the full path of each file, in the folder's order.
+  static QList<std::pair<QString, QString>> offlineGameFiles();
   // Queues aStep after kRestartPollMs.
   void queueStep(void (TMainInterf::*aStep)());
   void playOfflineUnlessShared();
@@ -208,6 +230,8 @@ private:
   void dropAltAuths();
 
   std::unique_ptr<TRating> fRating;
+  // The room factories, by TRoomKind.
+  std::array<TRoomFactory, std::size(kRoomKindPrefix)> fRoomFactories;
   // The web sign-ins, the newest last.
   std::vector<std::unique_ptr<TAltAuthOwner>> fAltAuths;
   bool fFreshStart = true;

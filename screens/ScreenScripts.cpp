@@ -1,6 +1,7 @@
 // The screens library's script groups, in the order they register: see ScreenScripts.h.
 #include "screens/ScreenScripts.h"
 
+#include "screens/CustomDev.h"
 #include "screens/CustomInterf.h"
 #include "screens/GuiInterfScripts.h"
 #include "screens/StandardLibrary.h"
@@ -18,6 +19,7 @@ void RegisterScreenScripts(THtScriptParser* global)
   RegisterStandardLibrary(global);
   global->RegisterClass(TCustomInterf::ScriptClassInfo());
   RegisterGuiInterfScripts(global);
+  RegisterDevScripts(global);
 }
 
 void RegisterGlobalScreenScripts()

@@ -105,6 +105,40 @@ TEST(FileRead, EveryKindOfName)
   }
 }
 
+TEST(FileRead, HeadReadsAtMostTheCapAndRefusesWhatTheWholeReadRefuses)
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("f"));
+  writeFile(file, "0123456789+");
+  const QString link = dir.filePath(QStringLiteral("link"));
+  ASSERT_TRUE(QFile::link(file, link));
+  const struct {
+    const char* name;
+    QString path;
+    qint64 cap;
+    QByteArray bytes; // null: refused
+    TFileReadFailure failure;
+  } cases[] = {
+      {"longer than the cap", file, 10, "0123456789", {}},
+      {"shorter than the cap", file, 64, "0123456789+", {}},
+      {"cap zero", file, 0, "", {}},
+      {"folder", dir.path(), 10, QByteArray(), TFileReadFailure::NotRegular},
+      {"link", link, 10, QByteArray(), TFileReadFailure::NotRegular},
+      {"missing", dir.filePath(QStringLiteral("none")), 10, QByteArray(), TFileReadFailure::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const QByteArray bytes = readCappedFileHead(c.path, c.cap);
+      ASSERT_FALSE(c.bytes.isNull()) << "read " << bytes.size() << " bytes";
+      EXPECT_EQ(bytes, c.bytes);
+    } catch (const EFileReadError& e) {
+      ASSERT_TRUE(c.bytes.isNull()) << e.what();
+      EXPECT_EQ(e.failure(), c.failure) << e.what();
+    }
+  }
+}
+
 TEST(FileRead, ReasonsSayWhy)
 {
   QTemporaryDir dir;

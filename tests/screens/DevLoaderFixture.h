@@ -1,0 +1,127 @@
+// The development loaders' harness: the script-built screens' fixture with a fresh copy of
+// data/dev as the development folder (Dirs.Dev) of each test, the shipped English language
+// current, and screens that take a loader as their own and record their development start.
+#pragma once
+
+#include "tests/screens/GuiScriptScreen.h"
+
+#include "cross_controls/MenuItemList.h"
+#include "lang/CustomLang.h"
+#include "screens/CustomDev.h"
+#include "scripter/MagicArgs.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace screen_test {
+
+// A script-built screen that takes a loader as its own, as the screens opened with "@" do,
+// and writes "client start <id>" into the trace when it starts as a development client.
+class TDevScreen : public TScriptedGuiScreen {
+public:
+  using TScriptedGuiScreen::TScriptedGuiScreen;
+
+  // With the dialog's "Menu(): TMenuItemList", which the default dialog script uses.
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TDevScreen>(u"TDevScreen"_s, u"tests"_s, &TScriptedGuiScreen::ScriptClassInfo())
+            .Method<&TDevScreen::menuItems>(u"Menu(): TMenuItemList"_s)
+            .Build());
+    return filed.Info;
+  }
+  TMenuItemList* menuItems() { return ScreenMenuItems(); }
+
+  // The screen's loader becomes aDev (the screen owns it); nullptr: none.
+  template <class D> D* SetDev(std::unique_ptr<D> aDev)
+  {
+    D* dev = aDev.get();
+    fDev = std::move(aDev);
+    return dev;
+  }
+  void ClientDevelopmentStart() override { trace() << u"client start "_s + Id(); }
+};
+
+// devRoot(): the development folder, for scripts that compare paths.
+inline void magicDevRoot(THtScriptParser*, TScriptStack&, qint32, qint32, TVariant& res)
+{
+  res = TVariant(Dirs.Dev);
+}
+
+class TDevLoaderFixture : public TGuiScriptFixture {
+protected:
+  void SetUp() override
+  {
+    TGuiScriptFixture::SetUp();
+    static const bool registered = [] {
+      GetScriptGlobal()->RegisterClass(TDevScreen::ScriptClassInfo());
+      return true;
+    }();
+    (void)registered;
+    copyTree(QStringLiteral(VYND_TEST_DATA "/dev"), Dirs.Dev);
+    fSavedLang = GlobalLang;
+    fLang = std::make_unique<TCustomLang>(
+        TLangSetup{fLangData.path() + u"/langs"_s, fLangData.path() + u"/config"_s, u"en"_s});
+    fLang->setSettings(Conf);
+    ASSERT_TRUE(useLanguage(u"en"_s));
+    GlobalLang = fLang.get();
+    screen_fakes::engineSetup() = [](TScriptEngine& engine) {
+      addTestRoutines(engine);
+      engine.Engine().RegisterMagicFunc(u"devroot"_s, magicDevRoot, 0, u"function devRoot(): string"_s);
+    };
+  }
+  void TearDown() override
+  {
+    closeAll();
+    GlobalLang = fSavedLang;
+    fLang.reset();
+    TGuiScriptFixture::TearDown();
+  }
+
+  // The shipped language of that code made current; false when there is none.
+  bool useLanguage(const QString& code)
+  {
+    for (qint32 i = 0; i < fLang->GetCount(); ++i)
+      if (fLang->nameFromIndex(i) == code)
+        return fLang->init(i);
+    return false;
+  }
+
+  // A screen in a window of its own that has run no script; it frees itself once closed.
+  TDevScreen* devScreen(const QString& id = u"dlgs_test"_s)
+  {
+    auto* form = new TMirvoForm();
+    return new TDevScreen(form, form->NativeWindow(), id);
+  }
+
+  // The lines of a text of the screen's store as a loader put it there (no resource prefix);
+  // "<none>" when the store has no such text.
+  static QString storedText(TGuiInterf& screen, const QString& name)
+  {
+    const TResourceModeOff off(screen.Text());
+    if (!screen.Text().Exists(name))
+      return u"<none>"_s;
+    return screen.Text().GetItems(name)->Text();
+  }
+
+  // Copies the files of the folder tree from into to (folders made as needed).
+  static void copyTree(const QString& from, const QString& to)
+  {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+      ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+  }
+
+private:
+  QTemporaryDir fLangData;
+  std::unique_ptr<TCustomLang> fLang;
+  TCustomLang* fSavedLang = nullptr;
+};
+
+} // namespace screen_test

@@ -1,0 +1,123 @@
+// Room screens and windows for tests, before the room library has its own: a room window (the
+// base window with a panel as its container), a room screen whose state, flags and identity
+// the test sets and whose start and calls go to the trace, and the factories that make them,
+// one per kind, to hand to TMainInterf::SetRoomFactory.
+//
+// A fake room's uniqueID is its kind's prefix, "_", the name as the start gave it, "_" and the
+// server id; its Id is the same without the server id.
+#pragma once
+
+#include "cross_controls/MirvoForm.h"
+#include "platform/GuiPlatform.h"
+#include "platform/NativeControl.h"
+#include "screens/GuiInterf.h"
+#include "screens/RoomFactories.h"
+#include "scripter/ClassBuilder.h"
+#include "tests/screens/ScreenFakes.h"
+
+#include <QMap>
+
+#include <memory>
+
+namespace screen_fakes {
+
+// A room window: the base window with one panel, its container.
+class TFakeRoomForm : public TMirvoForm {
+public:
+  TFakeRoomForm() : fContainer(TGuiPlatform::installed()->createNativeControl(TNativeKind::Panel))
+  {
+    fContainer->setNativeParent(&NativeWindow());
+  }
+  TNativeControl* Container() const override { return fContainer.get(); }
+
+private:
+  std::unique_ptr<TNativeControl> fContainer;
+};
+
+inline QString roomKindText(TRoomKind aKind)
+{
+  return kRoomKindPrefix[std::size_t(aKind)].toString();
+}
+
+// A room screen of a kind. It is initialised at once (SetReady(false) makes it one still
+// loading), in state rsNone, online, not restored, not a development room.
+class TFakeRoomScreen : public TGuiInterf, public IRoomScreen {
+public:
+  TFakeRoomScreen(TRoomKind aKind, const TRoomStart& aStart)
+      : TGuiInterf(aStart.Form, *aStart.Container, roomKindText(aKind) + u'_' + aStart.Name), Kind(aKind),
+        Start(aStart), Mode(aStart.Mode), ServerId(aStart.ServerId)
+  {
+    SetInterfInitialized(true);
+    trace() << u"open "_s + GetuniqueID() + (aStart.Replaced ? u" replacing"_s : QString());
+    // The earlier screen gives its window up to this one and goes.
+    if (aStart.Replaced) {
+      aStart.Replaced->ClearScreenForm();
+      aStart.Replaced->Close(true);
+    }
+  }
+
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TFakeRoomScreen>(u"TFakeRoomScreen"_s, u"tests"_s, &TGuiInterf::ScriptClassInfo()).Build());
+    return filed.Info;
+  }
+
+  void SetReady(bool aValue) { SetInterfInitialized(aValue); }
+
+  // --- TGuiInterf ---
+  QString GetuniqueID() const override { return Id() + u'_' + QString::number(ServerId); }
+  void setFocus() override { trace() << u"focus "_s + GetuniqueID(); }
+  void ClientDevelopmentStart() override { trace() << u"client start "_s + GetuniqueID(); }
+
+  // --- IRoomScreen ---
+  quint32 ServerRoomId() const override { return ServerId; }
+  void prepareParamsExData(ICustomExData&) override {}
+  TUser* RoomUser() override { return Own; }
+  TUser* findUserByID(quint32) override { return nullptr; }
+  TRoomState RoomState() const override { return State; }
+  bool Restored() const override { return IsRestored; }
+  TCustomRoomRequestMode RequestMode() const override { return Mode; }
+  bool IsDevelopment() const override { return Development; }
+  QString RoomName() const override { return Start.Name.startsWith(u'@') ? Start.Name.mid(1) : Start.Name; }
+  quint32 RoomConfigID() const override { return ConfigId; }
+  std::optional<bool> RoomFlag(const QString& aName) const override
+  {
+    const auto it = Flags.constFind(aName);
+    return it == Flags.cend() ? std::nullopt : std::optional<bool>(*it);
+  }
+  void startGame() override { trace() << u"start game "_s + GetuniqueID(); }
+
+  const TRoomKind Kind;
+  // What the opening gave the constructor.
+  const TRoomStart Start;
+  TCustomRoomRequestMode Mode;
+  quint32 ServerId;
+  TRoomState State = TRoomState::rsNone;
+  bool IsRestored = false;
+  bool Development = false;
+  quint32 ConfigId = 0;
+  // The room's Boolean configuration values by full name ("i__.done", ...).
+  QMap<QString, bool> Flags;
+  // The room's own user (the test owns it); nullptr: none.
+  TUser* Own = nullptr;
+};
+
+// The factory of a kind: a TFakeRoomForm and a TFakeRoomScreen. A screen is of the kind's class
+// when its kind is that kind or one made from it (custom, user, chat, game: each the class of
+// the one before it, as the room classes derive).
+inline TRoomFactory fakeRoomFactory(TRoomKind aKind)
+{
+  TRoomFactory factory;
+  factory.CreateWindow = [] { return new TFakeRoomForm(); };
+  factory.CreateScreen = [aKind](const TRoomStart& aStart) -> TGuiInterf* {
+    return new TFakeRoomScreen(aKind, aStart);
+  };
+  factory.IsKind = [aKind](const TGuiInterf& aScreen) {
+    const auto* room = dynamic_cast<const TFakeRoomScreen*>(&aScreen);
+    return room && quint8(room->Kind) >= quint8(aKind);
+  };
+  return factory;
+}
+
+} // namespace screen_fakes

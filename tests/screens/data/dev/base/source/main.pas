@@ -1,0 +1,2 @@
+print('main');
+print('second line');
