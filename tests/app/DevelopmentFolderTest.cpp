@@ -1,5 +1,5 @@
 // The development folder changed at run time on the running core: the folder's groups, the
-// program's folders and the scripts' path gate move together (on the main thread and in an
+// development loaders, the program's folders and the scripts' path gate move together (on the main thread and in an
 // asynchronous routine on a worker), and an emptied setting keeps the folder.
 #include "CoreFixture.h"
 
@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
+#include "screens/DialogDev.h"
 #include "screens/ScreenScripts.h"
 #include "scripter/HtAsync.h"
 #include "scripter/PathGate.h"
@@ -177,6 +178,24 @@ TEST_P(DevelopmentFolder, GateMovesWithTheFolderAndStaysWhenEmptied)
   groups.sort();
   EXPECT_EQ(groups, (QStringList{u"chat"_qs, u"poll"_qs}));
   EXPECT_EQ(rowResult(row).toStdString(), expected(row).toStdString()) << "after emptying";
+}
+
+// A loader made after the change reads the new folder, and keeps it once the setting is
+// emptied.
+TEST_F(DevelopmentFolder, LoadersMadeAfterTheChangeUseTheNewFolder)
+{
+  QFile title(fNew + u"/dlgs/chat/title.dev"_qs);
+  ASSERT_TRUE(title.open(QIODevice::WriteOnly));
+  title.write(" Chat of the new folder \r\n");
+  title.close();
+  setDevelopmentPath(fNew);
+  const TDialogDev changed(nullptr, u"chat"_qs);
+  EXPECT_EQ(changed.RootPath(), fNew + u"/dlgs/chat"_qs);
+  EXPECT_EQ(changed.GetTitle(), u"Chat of the new folder"_qs);
+  setDevelopmentPath(QString());
+  const TDialogDev emptied(nullptr, u"poll"_qs);
+  EXPECT_EQ(emptied.RootPath(), fNew + u"/dlgs/poll"_qs);
+  EXPECT_EQ(emptied.contentPath(), fNew + u"/dlgs/poll/content"_qs);
 }
 
 // A script's own listing of the groups, asked in an asynchronous routine, reads the folder the
