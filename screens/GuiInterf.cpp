@@ -254,6 +254,15 @@ void TGuiInterf::PrepareWindow()
     fOrientation = TInterfaceOrientationMode::omPortrait;
 }
 
+void TGuiInterf::loadScriptOrClose()
+{
+  setStateDirectly(S::icsInitialization);
+  if (LoadSource(scriptName(), true))
+    SetICS(S::icsPreCompile);
+  else
+    Close(false);
+}
+
 void TGuiInterf::ShowWhenReady()
 {
   if (GetinterfInitialized())

@@ -112,6 +112,9 @@ public:
   virtual void PrepareWindowNow();
   // The window's size and orientation from "main.ini".
   virtual void PrepareWindow();
+  // What a screen's window preparation ends with: state icsInitialization, then the script
+  // loaded and its compile queued, or the screen closed when it has none.
+  void loadScriptOrClose();
   // The hidden announce menu.
   virtual void CreateAnnounceMenu();
   virtual QString GetuniqueID() const;
@@ -332,6 +335,12 @@ protected:
   // RequestCompleted as the completion, owned by the screen's creation number. False when
   // nothing was queued (no network thread, offline).
   bool SendPackageRequest(const QString& path, const TVariantDynArray& params);
+  // The same request with the hash given and onReply as the reply handler (a screen that
+  // decides itself whether its cache is used, or takes only part of the reply).
+  bool QueuePackageRequest(const QString& path,
+                           const TVariantDynArray& params,
+                           const QString& hash,
+                           std::function<void(QString&)> onReply);
   // Reads the package cache for the script aScriptName once per screen and, unless the screen
   // already runs online from this folder, unpacks it with the data cache and starts the screen
   // from it; the cache's hash, "*" when there is no usable cache.

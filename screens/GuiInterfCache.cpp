@@ -127,6 +127,18 @@ QString TGuiInterf::PackagePath(const QString& aId)
 bool TGuiInterf::SendPackageRequest(const QString& path, const TVariantDynArray& params)
 {
   TRequest* thread = networkThread();
+  if (!thread || !thread->requestQueue())
+    return false;
+  return QueuePackageRequest(
+      path, params, loadCache(scriptName()), [this](QString& reply) { ParsePackageReply(reply); });
+}
+
+bool TGuiInterf::QueuePackageRequest(const QString& path,
+                                     const TVariantDynArray& params,
+                                     const QString& hash,
+                                     std::function<void(QString&)> onReply)
+{
+  TRequest* thread = networkThread();
   TRequestQueue* queue = thread ? thread->requestQueue() : nullptr;
   if (!queue)
     return false;
@@ -134,7 +146,6 @@ bool TGuiInterf::SendPackageRequest(const QString& path, const TVariantDynArray&
   texts.reserve(params.size());
   for (const TVariant& param : params)
     texts.push_back(TVariant(varToStrEscaped(param, true)));
-  const QString hash = loadCache(scriptName());
   // The callbacks run only while the screen's owner key is live: never after it was freed.
   return queue->QueueRequest(
       this,
@@ -144,7 +155,7 @@ bool TGuiInterf::SendPackageRequest(const QString& path, const TVariantDynArray&
       kPackageMethod.toString(),
       hash,
       texts,
-      [this](QString& reply) { ParsePackageReply(reply); });
+      std::move(onReply));
 }
 
 void TGuiInterf::ParsePackageReply(QString& aReply)

@@ -15,6 +15,7 @@
 #include "net/Rating.h"
 #include "net/RequestReply.h"
 #include "net/XmppRoster.h"
+#include "screens/DialogInterf.h"
 #include "screens/GuiInterf.h"
 #include "screens/MainInterf.h"
 #include "screens/ScriptWaits.h"
@@ -279,6 +280,7 @@ void RegisterGuiInterfScripts(THtScriptParser* global)
   RegisterScriptWaits(global);
   global->RegisterClass(TGuiInterf::ScriptClassInfo());
   global->RegisterClass(TMainInterf::ScriptClassInfo());
+  global->RegisterClass(TDialogInterf::ScriptClassInfo());
   global->RegisterClass(rosterClassInfo());
   // The net library's registration may have published the reply object already.
   if (!global->FindClassByNativeClass(&TRequestReply::ScriptClassInfo()))

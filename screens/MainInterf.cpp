@@ -150,11 +150,7 @@ void TMainInterf::Start(const QString& aName, const TVariantDynArray& aParams)
 void TMainInterf::PrepareWindow()
 {
   TGuiInterf::PrepareWindow();
-  setStateDirectly(TInterfaceCreationState::icsInitialization);
-  if (LoadSource(scriptName(), true))
-    SetICS(TInterfaceCreationState::icsPreCompile);
-  else
-    Close(false);
+  loadScriptOrClose();
 }
 
 void TMainInterf::DoShow()
@@ -251,16 +247,6 @@ bool TMainInterf::betAllowed() const
 qint64 TMainInterf::gameIsFee() const
 {
   return MainScreenValues.gameFee;
-}
-
-bool TMainInterf::cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const
-{
-  // The dialog's identifier with the suffix its parameters give it (GetuniqueID).
-  const QString id = u"dlgs_"_s + aName + ParamsSuffix(main_screen::textsOf(aParams), aCount);
-  const QString package = cacheFile(id, u".cin");
-  if (package.isEmpty() || !QFile::exists(package))
-    return false;
-  return !aWithData || QFile::exists(cacheFile(id, u".cda"));
 }
 
 QString TMainInterf::Version() const

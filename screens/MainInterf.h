@@ -144,6 +144,8 @@ public:
   TGuiInterf* startDialog(const QString& aName, const TVariantDynArray& aParams = {}, int aCount = -1);
   // The open dialog of that identity; nullptr when none.
   TGuiInterf* findDialog(const QString& aName, const TVariantDynArray& aParams, int aCount);
+  // The script form of cacheDialogExists, with the parameters as values.
+  bool cacheDialogExists(const QString& aName, bool aWithData, const TVariantDynArray& aParams, int aCount) const;
   // Open a room of the kind (see MainInterfRooms.cpp); nullptr when none opened.
   TGuiInterf*
   startCustomRoom(const QString& aName, quint32 aServerID, const TVariantDynArray& aParams = {}, int aCount = -1);
@@ -182,6 +184,8 @@ protected:
   // the main screen then shows nothing.
   bool LoadSource(const QString& aScriptName, bool aReset) override;
   void ClearEvents() override;
+  // The language-constants item's dialog: startDialog with every parameter counted.
+  void openDialog(const QString& aName, const TVariantDynArray& aParams) override;
   // Plays a sound of the main screen's sound store.
   virtual void playSound(const QString& aFileName);
   // A screen of the identifier being opened still loads: "error.ogg" and the announcement

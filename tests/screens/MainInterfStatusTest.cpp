@@ -24,18 +24,22 @@ TEST_F(MainInterfTest, FriendFiltersKeepTheFlagsAndStoreTheValue)
   EXPECT_EQ(varToInt64(Conf->get(u"init"_s)->find(u"friendfilters"_s)->GetValue()), 33);
 }
 
-TEST_F(MainInterfTest, ADialogsCacheIsFoundUnderItsParametersSuffix)
+TEST_F(MainInterfTest, ADialogsPackageIsFoundUnderItsNameAndItsDataUnderItsParametersSuffix)
 {
   TTestMainScreen* s = mainScreen();
   const QString folder = Dirs.Cache + u'/' + getCacheFolderName(QString());
-  const QString id = u"dlgs_rules"_s + TGuiInterf::ParamsSuffix({TVariant(u"rgam_x"_s)}, -1);
+  const QString withSuffix = u"dlgs_rules"_s + TGuiInterf::ParamsSuffix({TVariant(u"rgam_x"_s)}, -1);
   ASSERT_TRUE(QDir().mkpath(folder));
-  QFile(folder + u'/' + id + u".cin"_s).open(QIODevice::WriteOnly);
-  EXPECT_TRUE(s->cacheDialogExists(u"rules"_s, false, {u"rgam_x"_s}, -1));
-  EXPECT_FALSE(s->cacheDialogExists(u"rules"_s, true, {u"rgam_x"_s}, -1));
-  EXPECT_FALSE(s->cacheDialogExists(u"rules"_s, false, {u"rgam_y"_s}, -1));
-  QFile(folder + u'/' + id + u".cda"_s).open(QIODevice::WriteOnly);
-  EXPECT_TRUE(s->cacheDialogExists(u"rules"_s, true, {u"rgam_x"_s}, -1));
+  QFile(folder + u"/dlgs_rules.cin"_s).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(s->cacheDialogExists(u"rules"_s, false, QStringList{u"rgam_x"_s}, -1));
+  EXPECT_FALSE(s->cacheDialogExists(u"rules"_s, true, QStringList{u"rgam_x"_s}, -1));
+  QFile(folder + u'/' + withSuffix + u".cda"_s).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(s->cacheDialogExists(u"rules"_s, true, QStringList{u"rgam_x"_s}, -1));
+  EXPECT_FALSE(s->cacheDialogExists(u"rules"_s, true, QStringList{u"rgam_y"_s}, -1));
+  // The marker of a package whose data is not cached counts as its data.
+  const QString otherSuffix = u"dlgs_rules"_s + TGuiInterf::ParamsSuffix({TVariant(u"rgam_y"_s)}, -1);
+  QFile(folder + u'/' + otherSuffix + u".ncd"_s).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(s->cacheDialogExists(u"rules"_s, true, QStringList{u"rgam_y"_s}, -1));
 }
 
 TEST_F(MainInterfTest, ShareFriendComparesTrimmedWithoutCase)
