@@ -99,35 +99,47 @@ protected:
     Conf->get(u"development")->find(u"path")->SetValue(TVariant(path));
   }
 
+  // What an asynchronous routine gave: the error it reported, else its result (a text).
+  struct TAsyncResult {
+    QString Error;
+    QString Result;
+  };
+  // Runs `body` as the routine "function W(x: integer): string" on a worker, waits for it and
+  // runs its completion.
+  TAsyncResult runAsync(const QString& body)
+  {
+    // The engine has workers: the host closes it, and the last reference frees it.
+    auto* engine = new THtScriptParser(u"var done: boolean; got: string;"
+                                       u"function W(x: integer): string; var a: array of string; i: integer; begin "_qs
+                                       + body
+                                       + u" end;"
+                                         u"procedure D(x: integer; r: string); begin done := true; got := r; end;"
+                                         u"procedure Go; begin Async(@W, @D, 1); end;"
+                                         u"begin end"_qs);
+    const std::unique_ptr<THtScriptParser, void (*)(THtScriptParser*)> closed(engine,
+                                                                              [](THtScriptParser* e) { e->Close(); });
+    TAsyncResult result;
+    engine->OnScriptError = [&result](THtScriptParser*, const QString& message) { result.Error = message; };
+    engine->Run();
+    engine->RunFunction(u"Go"_qs, {});
+    THtAsync::WaitForWorkers();
+    fPlatform.mainLoop().drain();
+    if (result.Error.isEmpty() && !varToBoolean(engine->GetVar(u"done"_qs)))
+      result.Error = u"the routine never completed"_qs;
+    result.Result = varToString(engine->GetVar(u"got"_qs));
+    return result;
+  }
+
   // The error a script's TFile.Exists of `path` raises, empty when it is admitted; a file
   // admitted but not found raises "missing".
   QString existsError(const QString& path, bool async)
   {
     const QString check = u"if not TFile.Exists('"_qs + path + u"') then raise Exception.Create('missing');"_qs;
+    if (async)
+      return runAsync(check + u" result := '';"_qs).Error;
     try {
-      if (!async) {
-        THtScriptParser(check).Run();
-        return QString();
-      }
-      // The engine has workers: the host closes it, and the last reference frees it.
-      auto* engine = new THtScriptParser(u"var done: boolean;"
-                                         u"function W(x: integer): integer; begin "_qs
-                                         + check
-                                         + u" result := x; end;"
-                                           u"procedure D(x, r: integer); begin done := true; end;"
-                                           u"procedure Go; begin Async(@W, @D, 1); end;"
-                                           u"begin end"_qs);
-      const std::unique_ptr<THtScriptParser, void (*)(THtScriptParser*)> closed(engine,
-                                                                                [](THtScriptParser* e) { e->Close(); });
-      QString reported;
-      engine->OnScriptError = [&reported](THtScriptParser*, const QString& message) { reported = message; };
-      engine->Run();
-      engine->RunFunction(u"Go"_qs, {});
-      THtAsync::WaitForWorkers();
-      fPlatform.mainLoop().drain();
-      if (reported.isEmpty() && !varToBoolean(engine->GetVar(u"done"_qs)))
-        return u"the routine never completed"_qs;
-      return reported;
+      THtScriptParser(check).Run();
+      return QString();
     } catch (const Exception& e) {
       return e.message();
     }
@@ -203,23 +215,10 @@ TEST_F(DevelopmentFolder, LoadersMadeAfterTheChangeUseTheNewFolder)
 TEST_F(DevelopmentFolder, ScriptsListTheNewGroupsFromAWorker)
 {
   setDevelopmentPath(fNew);
-  auto* engine = new THtScriptParser(u"var listed: string;"
-                                     u"function W(x: integer): string; var a: array of string; i: integer; begin"
-                                     u"  a := getDevelopmentDirectories('dlgs'); result := '';"
-                                     u"  for i := 0 to Length(a) - 1 do result := result + a[i] + ';'; end;"
-                                     u"procedure D(x: integer; r: string); begin listed := r; end;"
-                                     u"procedure Go; begin Async(@W, @D, 1); end;"
-                                     u"begin end"_qs);
-  const std::unique_ptr<THtScriptParser, void (*)(THtScriptParser*)> closed(engine,
-                                                                            [](THtScriptParser* e) { e->Close(); });
-  QString reported;
-  engine->OnScriptError = [&reported](THtScriptParser*, const QString& message) { reported = message; };
-  engine->Run();
-  engine->RunFunction(u"Go"_qs, {});
-  THtAsync::WaitForWorkers();
-  fPlatform.mainLoop().drain();
-  EXPECT_EQ(reported.toStdString(), "");
-  QStringList listed = varToString(engine->GetVar(u"listed"_qs)).split(u';', Qt::SkipEmptyParts);
+  const TAsyncResult run = runAsync(u"a := getDevelopmentDirectories('dlgs'); result := '';"
+                                    u"for i := 0 to Length(a) - 1 do result := result + a[i] + ';';"_qs);
+  EXPECT_EQ(run.Error.toStdString(), "");
+  QStringList listed = run.Result.split(u';', Qt::SkipEmptyParts);
   listed.sort();
   EXPECT_EQ(listed, (QStringList{u"chat"_qs, u"poll"_qs}));
 }
