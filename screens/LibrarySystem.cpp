@@ -95,8 +95,12 @@ void magicGetDevelopmentDirectories(
 {
   const TMagicArgs args(engine, params, top, count);
   requireLibraryArgs(args, 1, u"getdevelopmentdirectories");
+  const QString group = varToStr(args.Value(0));
+  // The main thread replaces the development folder when the user changes it: read there.
+  QStringList folders;
+  callOnMainThread(engine, [&] { folders = getDevelopmentDirectories(group); });
   QList<TVariant> names;
-  for (const QString& name : getDevelopmentDirectories(varToStr(args.Value(0))))
+  for (const QString& name : folders)
     names.append(TVariant(name));
   res = TVariant::array(varUString, std::move(names));
 }

@@ -4,6 +4,7 @@
 // keyboard arrives from xdotool on the same server, in a Russian layout.
 #include "platform/MainWindowView.h"
 #include "platform/NativeEdits.h"
+#include "platform/NativeStatusBar.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtMainWindow.h"
@@ -144,6 +145,32 @@ TEST_F(AtSpi, CheckBoxTellsItsCheckedState)
             "  label name='' description='' [enabled]\n"
             "  label name='' description='' [enabled]\n"
             "  check-box name='Sound' description='' [checked enabled focusable focused showing visible]");
+}
+
+// A status bar of the status bar kind is a status bar named by its first panel's text, which
+// it keeps in step with the panel; it takes no focus (the window keeps it).
+TEST_F(AtSpi, StatusBarKindIsNamedByItsFirstPanel)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Dialog"), false);
+  auto bar = make(TNativeKind::StatusBar, QStringLiteral("statusBar"), form.get());
+  statusBarOf(bar.get())->setPanelWidth(0, 50);
+  bar->setText(QStringLiteral("Anna joined"));
+  bar->setBounds(QRect(0, 281, 400, 19));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  statusBarOf(bar.get())->setPanelText(0, QStringLiteral("Bob left"));
+  EXPECT_EQ(reader.dumpTree(),
+            "frame name='Dialog' description='' [enabled focusable focused showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
+            "  status-bar name='Bob left' description='' [enabled showing visible]\n"
+            "    label name='Bob left' description='' [enabled showing visible]");
+  // A marker: the reader has read every event before it and waits on nothing of ours.
+  form->setAccName(QStringLiteral("Done"), true);
+  EXPECT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Done'")));
 }
 
 // The main window: its two live regions, its main panel and a status bar whose panels read

@@ -17,7 +17,6 @@
 #include "tests/screens/GuiInterfFixture.h"
 #include "tests/screens/ProsodyScreenThread.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
@@ -90,15 +89,6 @@ protected:
   }
 };
 
-// The service's reply text as the module sends it: zlib, then Base64 in the "%" form.
-QString encodedReply(const QString& text)
-{
-  QByteArray bytes = text.toUtf8();
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  return compressStream(buffer);
-}
-
 QByteArray readBytes(const QString& path)
 {
   QFile file(path);
@@ -144,7 +134,7 @@ protected:
                           + u"\r\ns="_s + QString::number(archive.size()) + u"\r\nc="_s + QString::number(crc)
                           + u"\r\nm="_s + md5 + u"\r\n[CONVYND_END]\r\n"_s + kFirstData;
     sPackages = new QString(u"vynd_packages = { [\"%1\"] = { \"%2\", \"%3\" } }"_s.arg(
-        TGuiInterf::PackagePath(kScreenId), encodedReply(first), encodedReply(kSecondData)));
+        TGuiInterf::PackagePath(kScreenId), serviceReply(first), serviceReply(kSecondData)));
     sCerts = new QTemporaryDir;
     ASSERT_TRUE(testpeers::makeCertificates(sCerts->path(), QStringList{u"vynd.test"_s}));
   }

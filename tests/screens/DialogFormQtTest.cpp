@@ -47,6 +47,11 @@ struct TQtGeometryRow {
   QRect MainPanel, StatusBar;
 };
 
+void PrintTo(const TQtGeometryRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
 const TQtGeometryRow kQtGeometryRows[] = {
     {"AtCreationBarHidden", std::nullopt, false, {0, 0, 308, 218}, {0, 218, 308, 19}},
     {"AtCreationBarShown", std::nullopt, true, {0, 0, 308, 218}, {0, 218, 308, 19}},

@@ -92,6 +92,11 @@ struct TGeometryRow {
   QRect MainPanel, StatusBar;
 };
 
+void PrintTo(const TGeometryRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
 const TGeometryRow kGeometryRows[] = {
     {"AtCreationBarHidden", std::nullopt, false, false, {0, 0, 308, 218}, {0, 218, 308, 19}},
     {"AtCreationBarShown", std::nullopt, true, false, {0, 0, 308, 218}, {0, 218, 308, 19}},
@@ -154,6 +159,11 @@ struct TMouseRow {
   TShiftState Shift;
   int X, Y;
 };
+
+void PrintTo(const TMouseRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
 
 const TMouseRow kMouseRows[] = {
     {"LeftPlain", TNativeMouseButton::Left, kShiftLeft, 3, 4},

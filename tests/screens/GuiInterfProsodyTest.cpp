@@ -14,25 +14,18 @@ const QString kServiceReply = u"reply 1 screen dlgs/test hello|true"_s;
 
 class GuiInterfProsodyTest : public TGuiScriptFixture {
 protected:
-  static void SetUpTestSuite()
-  {
-    sCerts = new QTemporaryDir;
-    ASSERT_TRUE(testpeers::makeCertificates(sCerts->path(), QStringList{u"vynd.test"_s}));
-    sProsody = new testpeers::TProsody(sCerts->path(), true);
-  }
+  static void SetUpTestSuite() { sPeer = new TProsodyPeer; }
   static void TearDownTestSuite()
   {
-    delete sProsody;
-    delete sCerts;
-    sProsody = nullptr;
-    sCerts = nullptr;
+    delete sPeer;
+    sPeer = nullptr;
   }
 
   void SetUp() override
   {
     TGuiScriptFixture::SetUp();
-    ASSERT_TRUE(sProsody && sProsody->ready()) << "prosody did not start";
-    fThread = std::make_unique<TProsodyScreenThread>(loop(), *sProsody, sCerts->path() + u"/ca.pem"_s);
+    ASSERT_TRUE(sPeer && sPeer->ready()) << "prosody did not start";
+    fThread = std::make_unique<TProsodyScreenThread>(loop(), sPeer->prosody(), sPeer->caFile());
     ASSERT_TRUE(fThread->SignedIn);
   }
   void TearDown() override
@@ -51,8 +44,7 @@ protected:
     return fThread->until([&] { return trace().contains(line); });
   }
 
-  static inline QTemporaryDir* sCerts = nullptr;
-  static inline testpeers::TProsody* sProsody = nullptr;
+  static inline TProsodyPeer* sPeer = nullptr;
   std::unique_ptr<TProsodyScreenThread> fThread;
 };
 

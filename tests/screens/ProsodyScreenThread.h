@@ -4,12 +4,44 @@
 #pragma once
 
 #include "appcore/CoreGlobals.h"
+#include "core/Codecs.h"
 #include "net/RequestQueue.h"
 #include "tests/net/NetThreadFakes.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace screen_test {
+
+// The test service of a suite: certificates of a test CA for the service's domain and prosody
+// on loopback serving them, stopped when the peer goes. hostOptions: as TProsody's.
+class TProsodyPeer {
+public:
+  explicit TProsodyPeer(const QString& hostOptions = QString())
+  {
+    if (testpeers::makeCertificates(fCerts.path(), QStringList{QStringLiteral("vynd.test")}))
+      fProsody = std::make_unique<testpeers::TProsody>(fCerts.path(), true, hostOptions);
+  }
+  bool ready() const { return fProsody && fProsody->ready(); }
+  testpeers::TProsody& prosody() const { return *fProsody; }
+  QString caFile() const { return fCerts.path() + QStringLiteral("/ca.pem"); }
+
+private:
+  QTemporaryDir fCerts;
+  std::unique_ptr<testpeers::TProsody> fProsody;
+};
+
+// A package reply as the service module sends it (its `vynd_packages` entries): zlib, then
+// Base64 in the "%" form, on one line.
+inline QString serviceReply(const QString& text)
+{
+  QByteArray bytes = text.toUtf8();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return compressStream(buffer);
+}
 
 class TProsodyScreenThread {
 public:
