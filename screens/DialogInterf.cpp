@@ -7,7 +7,6 @@
 #include "appcore/MainThreadCall.h"
 #include "core/Log.h"
 #include "core/ScriptException.h"
-#include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
@@ -45,16 +44,6 @@ TMouseButton mouseButton(TNativeMouseButton aButton)
   case TNativeMouseButton::Left: break;
   }
   return TMouseButton::mbLeft;
-}
-
-// A Boolean key of an ini text read as a whole number (non-zero: true); aDefault when it is
-// missing or no number.
-bool iniBool(const QStringList& aIni, QStringView aSection, QStringView aKey, bool aDefault)
-{
-  const QString value = serviceIniValue(aIni.join(u'\n').toUtf8(), aSection, aKey);
-  bool ok = false;
-  const qlonglong number = value.toLongLong(&ok);
-  return ok ? number != 0 : aDefault;
 }
 
 } // namespace
@@ -153,7 +142,11 @@ void TDialogInterf::PrepareWindow()
 
 void TDialogInterf::applyDataCacheSetting()
 {
-  const bool cacheData = iniBool(fMainIni, kInterfaceSection, kCacheDataKey, GetdataCacheEnabled());
+  // A Boolean key reads as a whole number (not 0: true); missing or no number: the current
+  // setting.
+  bool isNumber = false;
+  const qlonglong number = MainIniValue(kInterfaceSection, kCacheDataKey).toLongLong(&isNumber);
+  const bool cacheData = isNumber ? number != 0 : GetdataCacheEnabled();
   const QString marker = NoDataCacheMarker();
   if (marker.isEmpty())
     return;

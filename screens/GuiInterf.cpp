@@ -39,26 +39,32 @@ void cancelSpeech()
     speech->Cancel();
 }
 
+// The value of aKey in the section aSection of an ini text (names in any case, blanks around
+// them and the value ignored); a null text when there is none.
+QString iniValue(const QStringList& aIni, QStringView aSection, QStringView aKey)
+{
+  bool inSection = false;
+  for (const QString& raw : aIni) {
+    const QString line = raw.trimmed();
+    if (line.startsWith(u'[') && line.endsWith(u']')) {
+      inSection = QStringView(line).mid(1, line.size() - 2).trimmed().compare(aSection, Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (inSection && eq >= 1 && QStringView(line).left(eq).trimmed().compare(aKey, Qt::CaseInsensitive) == 0)
+      return line.mid(eq + 1).trimmed();
+  }
+  return {};
+}
+
 // An integer key of main.ini's section "window": decimal or with a "0x" prefix hexadecimal;
 // aDefault when missing or no number.
 int windowKey(const QStringList& aIni, const QString& aKey, int aDefault)
 {
-  bool inWindow = false;
-  for (const QString& raw : aIni) {
-    const QString line = raw.trimmed();
-    if (line.startsWith(u'[') && line.endsWith(u']')) {
-      inWindow = line.mid(1, line.size() - 2).trimmed().compare(u"window"_s, Qt::CaseInsensitive) == 0;
-      continue;
-    }
-    const qsizetype eq = line.indexOf(u'=');
-    if (!inWindow || eq < 1 || line.left(eq).trimmed().compare(aKey, Qt::CaseInsensitive) != 0)
-      continue;
-    const QString value = line.mid(eq + 1).trimmed();
-    bool ok = false;
-    const int number = value.startsWith(u"0x"_s, Qt::CaseInsensitive) ? value.mid(2).toInt(&ok, 16) : value.toInt(&ok);
-    return ok ? number : aDefault;
-  }
-  return aDefault;
+  const QString value = iniValue(aIni, u"window", aKey);
+  bool ok = false;
+  const int number = value.startsWith(u"0x"_s, Qt::CaseInsensitive) ? value.mid(2).toInt(&ok, 16) : value.toInt(&ok);
+  return ok ? number : aDefault;
 }
 
 } // namespace
@@ -252,6 +258,11 @@ void TGuiInterf::PrepareWindow()
   const QSize outer = form->NativeWindow().bounds().size();
   if (outer.height() >= outer.width())
     fOrientation = TInterfaceOrientationMode::omPortrait;
+}
+
+QString TGuiInterf::MainIniValue(QStringView aSection, QStringView aKey) const
+{
+  return iniValue(fMainIni, aSection, aKey);
 }
 
 void TGuiInterf::loadScriptOrClose()

@@ -210,6 +210,9 @@ public:
   QString LangGet(const QString& key) const override;
   TNativeControl* ContainerWindow() const override;
   const QStringList& MainIni() const { return fMainIni; }
+  // The value of aKey in the section aSection of main.ini (names in any case); a null text
+  // when there is none.
+  QString MainIniValue(QStringView aSection, QStringView aKey) const;
 
   // --- Game and room screens, the window, the tray window ---
   void refreshExData(bool aResetChanged);
