@@ -214,7 +214,7 @@ private:
   // The four room starts (MainInterfRooms.cpp): opens, focuses or replaces the room screen of
   // the kind; nullptr when no new screen opened.
   TGuiInterf* openRoom(TRoomKind aKind,
-                       TCustomRoomRequestMode aMode,
+                       TControlRequestMode aMode,
                        const QString& aName,
                        quint32 aServerID,
                        const TVariantDynArray& aParams,

@@ -87,7 +87,7 @@ bool TMainInterf::RoomNameAllowed(const QString& aName)
 // --- Opening rooms ---
 
 TGuiInterf* TMainInterf::openRoom(TRoomKind aKind,
-                                  TCustomRoomRequestMode aMode,
+                                  TControlRequestMode aMode,
                                   const QString& aName,
                                   quint32 aServerID,
                                   const TVariantDynArray& aParams,
@@ -136,24 +136,24 @@ TGuiInterf* TMainInterf::openRoom(TRoomKind aKind,
 TGuiInterf*
 TMainInterf::startCustomRoom(const QString& aName, quint32 aServerID, const TVariantDynArray& aParams, int aCount)
 {
-  return openRoom(TRoomKind::Custom, TCustomRoomRequestMode::crmInternet, aName, aServerID, aParams, aCount);
+  return openRoom(TRoomKind::Custom, TControlRequestMode::crmInternet, aName, aServerID, aParams, aCount);
 }
 
 TGuiInterf* TMainInterf::startUserRoom(const QString& aName, quint32 aServerID)
 {
-  return openRoom(TRoomKind::User, TCustomRoomRequestMode::crmInternet, aName, aServerID, {}, -1);
+  return openRoom(TRoomKind::User, TControlRequestMode::crmInternet, aName, aServerID, {}, -1);
 }
 
 TGuiInterf* TMainInterf::startChatRoom(const QString& aName, quint32 aServerID)
 {
-  return openRoom(TRoomKind::Chat, TCustomRoomRequestMode::crmInternet, aName, aServerID, {}, -1);
+  return openRoom(TRoomKind::Chat, TControlRequestMode::crmInternet, aName, aServerID, {}, -1);
 }
 
 TGuiInterf* TMainInterf::startGameRoom(const QString& aName, quint32 aServerID)
 {
   if (aServerID == ROOM_OFFLINE)
-    return openRoom(TRoomKind::Game, TCustomRoomRequestMode::crmOffline, aName, 0, {}, -1);
-  return openRoom(TRoomKind::Game, TCustomRoomRequestMode::crmInternet, aName, aServerID, {}, -1);
+    return openRoom(TRoomKind::Game, TControlRequestMode::crmOffline, aName, 0, {}, -1);
+  return openRoom(TRoomKind::Game, TControlRequestMode::crmInternet, aName, aServerID, {}, -1);
 }
 
 TGuiInterf* TMainInterf::startAutoRoom(const QString& aRoom, quint32 aServerID)

@@ -23,7 +23,7 @@ inline constexpr QStringView kRoomKindPrefix[] = {u"rcus", u"ruse", u"rcha", u"r
 
 // What a room screen's constructor takes.
 struct TRoomStart {
-  TCustomRoomRequestMode Mode = TCustomRoomRequestMode::crmInternet;
+  TControlRequestMode Mode = TControlRequestMode::crmInternet;
   // Trimmed and lower-cased; a leading "@" opens a development instance.
   QString Name;
   // The room's window and the window's container (the screen's host).

@@ -13,10 +13,10 @@
 class ICustomExData;
 class TUser;
 
-// How a room's requests travel: to the service, answered by the room's own control here, or
-// to the control of the development instance that manages the room. ORDER MATTERS (scripts
-// see the ordinals).
-enum class TCustomRoomRequestMode : quint8 { crmInternet, crmOffline, crmDevel };
+// How a room's requests travel: answered by the room's own control here, by the control of the
+// development instance that manages the room, or by the service. ORDER MATTERS (scripts see
+// the ordinals).
+enum class TControlRequestMode : quint8 { crmOffline, crmDevel, crmInternet };
 
 // A room screen's preparation state. ORDER MATTERS (scripts see the ordinals).
 enum class TRoomState : quint8 { rsNone, rsPrepare, rsDone };
@@ -38,7 +38,7 @@ public:
   virtual TRoomState RoomState() const = 0;
   // The room was reopened from the service's list after a reconnection.
   virtual bool Restored() const = 0;
-  virtual TCustomRoomRequestMode RequestMode() const = 0;
+  virtual TControlRequestMode RequestMode() const = 0;
   // The room was opened from a development folder (its name began with "@").
   virtual bool IsDevelopment() const = 0;
   // The room's name without "@" (the screen's Name).

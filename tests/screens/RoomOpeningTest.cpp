@@ -19,7 +19,7 @@ using screen_fakes::fakeRoomFactory;
 using screen_fakes::TFakeRoomForm;
 using screen_fakes::TFakeRoomScreen;
 using screen_fakes::TTestMainScreen;
-using Mode = TCustomRoomRequestMode;
+using Mode = TControlRequestMode;
 
 // The main screen with the room operations it keeps for itself reachable.
 class TRoomsMainScreen : public TTestMainScreen {

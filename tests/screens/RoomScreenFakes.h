@@ -110,7 +110,7 @@ public:
   TUser* findUserByID(quint32) override { return nullptr; }
   TRoomState RoomState() const override { return State; }
   bool Restored() const override { return IsRestored; }
-  TCustomRoomRequestMode RequestMode() const override { return Mode; }
+  TControlRequestMode RequestMode() const override { return Mode; }
   bool IsDevelopment() const override { return Development; }
   QString RoomName() const override { return Start.Name.startsWith(u'@') ? Start.Name.mid(1) : Start.Name; }
   quint32 RoomConfigID() const override { return ConfigId; }
@@ -124,7 +124,7 @@ public:
   const TRoomKind Kind;
   // What the opening gave the constructor.
   const TRoomStart Start;
-  TCustomRoomRequestMode Mode;
+  TControlRequestMode Mode;
   quint32 ServerId;
   TRoomState State = TRoomState::rsNone;
   bool IsRestored = false;

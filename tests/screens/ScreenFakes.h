@@ -188,7 +188,7 @@ public:
 
   TRoomState RoomState() const override { return State; }
   bool Restored() const override { return false; }
-  TCustomRoomRequestMode RequestMode() const override { return TCustomRoomRequestMode::crmInternet; }
+  TControlRequestMode RequestMode() const override { return TControlRequestMode::crmInternet; }
   bool IsDevelopment() const override { return false; }
   QString RoomName() const override { return Id(); }
   quint32 RoomConfigID() const override { return fServerId; }
