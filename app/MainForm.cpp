@@ -62,6 +62,27 @@ void TMainForm::FormCreate()
   });
 }
 
+TListView* TMainForm::ListView(TMainListKind aKind) const
+{
+  switch (aKind) {
+  case TMainListKind::Friends: return FriendList();
+  case TMainListKind::Dialogs: return DialogList();
+  case TMainListKind::Notifications: return NotificationList();
+  case TMainListKind::Games: return GameList();
+  }
+  return nullptr;
+}
+
+void TMainForm::SetListView(TMainListKind aKind, TListView* aList)
+{
+  switch (aKind) {
+  case TMainListKind::Friends: SetFriendList(aList); return;
+  case TMainListKind::Dialogs: SetDialogList(aList); return;
+  case TMainListKind::Notifications: SetNotificationList(aList); return;
+  case TMainListKind::Games: SetGameList(aList); return;
+  }
+}
+
 TListView* TMainForm::FriendList() const
 {
   return fFriendList.get();

@@ -72,6 +72,8 @@ public:
   void HideTrayWindow() override {}
   bool FriendListBound() const override { return FriendList() != nullptr; }
   void ForgetFriendList() override { SetFriendList(nullptr); }
+  TListView* ListView(TMainListKind aKind) const override;
+  void SetListView(TMainListKind aKind, TListView* aList) override;
 
   // The main panel.
   TNativeControl* Container() const override;

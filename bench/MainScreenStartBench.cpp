@@ -47,6 +47,8 @@ public:
   void HideTrayWindow() override {}
   bool FriendListBound() const override { return false; }
   void ForgetFriendList() override {}
+  TListView* ListView(TMainListKind) const override { return nullptr; }
+  void SetListView(TMainListKind, TListView*) override {}
 };
 
 // A network thread signed in with a saved key.
@@ -68,6 +70,13 @@ public:
   void ClearFriendList() override {}
   void RefreshFriendList() override {}
   void UpdatePresence() override {}
+  TRoster* RosterByJID(const QString&) const override { return nullptr; }
+  TRoster* RosterByItem(int) override { return nullptr; }
+  bool ReloadRoster() override { return false; }
+  bool RemoveFriend(const QString&) override { return false; }
+  bool RenameFriend(const QString&, const QString&) override { return false; }
+  bool BlockUser(const QString&) override { return false; }
+  bool UnblockUser(const QString&) override { return false; }
   TAltAuth* StartAltAuth(IAltAuthScreen&, TAltAuthMode, TAltAuth::TCallback, TAltAuth::TCallback) override
   {
     return nullptr;

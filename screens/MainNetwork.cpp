@@ -116,6 +116,48 @@ void TProgramNetwork::UpdatePresence()
     current->UpdatePresence();
 }
 
+TRoster* TProgramNetwork::RosterByJID(const QString& aJid) const
+{
+  TRequest* current = thread();
+  return current ? current->RosterByJID(aJid) : nullptr;
+}
+
+TRoster* TProgramNetwork::RosterByItem(int aRow)
+{
+  TRequest* current = thread();
+  return current ? current->RosterByItem(aRow) : nullptr;
+}
+
+bool TProgramNetwork::ReloadRoster()
+{
+  TRequest* current = thread();
+  return current && current->ReloadRoster();
+}
+
+bool TProgramNetwork::RemoveFriend(const QString& aJid)
+{
+  TRequest* current = thread();
+  return current && current->RemoveFriend(aJid);
+}
+
+bool TProgramNetwork::RenameFriend(const QString& aJid, const QString& aName)
+{
+  TRequest* current = thread();
+  return current && current->RenameFriend(aJid, aName);
+}
+
+bool TProgramNetwork::BlockUser(const QString& aJid)
+{
+  TRequest* current = thread();
+  return current && current->BlockUser(aJid);
+}
+
+bool TProgramNetwork::UnblockUser(const QString& aJid)
+{
+  TRequest* current = thread();
+  return current && current->UnblockUser(aJid);
+}
+
 TAltAuth* TProgramNetwork::StartAltAuth(IAltAuthScreen& aOwner,
                                         TAltAuthMode aMode,
                                         TAltAuth::TCallback aOnResult,

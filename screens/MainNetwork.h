@@ -49,6 +49,13 @@ public:
   void ClearFriendList() override;
   void RefreshFriendList() override;
   void UpdatePresence() override;
+  TRoster* RosterByJID(const QString& aJid) const override;
+  TRoster* RosterByItem(int aRow) override;
+  bool ReloadRoster() override;
+  bool RemoveFriend(const QString& aJid) override;
+  bool RenameFriend(const QString& aJid, const QString& aName) override;
+  bool BlockUser(const QString& aJid) override;
+  bool UnblockUser(const QString& aJid) override;
   TAltAuth* StartAltAuth(IAltAuthScreen& aOwner,
                          TAltAuthMode aMode,
                          TAltAuth::TCallback aOnResult,

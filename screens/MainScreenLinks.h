@@ -12,6 +12,12 @@
 
 #include <functional>
 
+class TListView;
+class TRoster;
+
+// The list views the main script binds to the main window.
+enum class TMainListKind : quint8 { Friends, Dialogs, Notifications, Games };
+
 // The program's main window as the main screen drives it.
 class IMainWindow {
 public:
@@ -34,6 +40,9 @@ public:
   virtual bool FriendListBound() const = 0;
   // Forgets the friend list view bound to the window.
   virtual void ForgetFriendList() = 0;
+  // The list view of that kind bound to the window (nullptr: none); binding nullptr unbinds.
+  virtual TListView* ListView(TMainListKind aKind) const = 0;
+  virtual void SetListView(TMainListKind aKind, TListView* aList) = 0;
 };
 
 // The program's current network thread, as the main screen restarts it and hands it accounts,
@@ -65,6 +74,17 @@ public:
   virtual void ClearFriendList() = 0;
   virtual void RefreshFriendList() = 0;
   virtual void UpdatePresence() = 0;
+  // The roster as the main thread sees it: the entry of a JID, the entry shown in a row of the
+  // friend list; nullptr for none.
+  virtual TRoster* RosterByJID(const QString& aJid) const = 0;
+  virtual TRoster* RosterByItem(int aRow) = 0;
+  // Roster commands, run on the thread's next pass: false when the roster holds no entry for
+  // the JID (ReloadRoster: when the client is not signed in) (see TRequest).
+  virtual bool ReloadRoster() = 0;
+  virtual bool RemoveFriend(const QString& aJid) = 0;
+  virtual bool RenameFriend(const QString& aJid, const QString& aName) = 0;
+  virtual bool BlockUser(const QString& aJid) = 0;
+  virtual bool UnblockUser(const QString& aJid) = 0;
   // Starts a web sign-in for aOwner (it frees itself when its thread ends, after telling
   // aOwner); nullptr when none can start.
   virtual TAltAuth* StartAltAuth(IAltAuthScreen& aOwner,

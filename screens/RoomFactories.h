@@ -17,10 +17,6 @@ class TGuiInterf;
 class TMirvoForm;
 class TNativeControl;
 
-// The kinds of rooms, by the prefix of their screen identifiers. ORDER MATTERS (kRoomKindPrefix).
-enum class TRoomKind : quint8 { Custom, User, Chat, Game };
-inline constexpr QStringView kRoomKindPrefix[] = {u"rcus", u"ruse", u"rcha", u"rgam"};
-
 // What a room screen's constructor takes.
 struct TRoomStart {
   TControlRequestMode Mode = TControlRequestMode::crmInternet;

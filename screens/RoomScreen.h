@@ -6,12 +6,28 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 class ICustomExData;
 class TUser;
+
+// The kinds of rooms, by the prefix of their screen identifiers; each kind's class derives
+// from the one before it (a game room is a chat room, a chat room a user room). ORDER MATTERS
+// (kRoomKindPrefix, isRoomOfKind).
+enum class TRoomKind : quint8 { Custom, User, Chat, Game };
+inline constexpr QStringView kRoomKindPrefix[] = {u"rcus", u"ruse", u"rcha", u"rgam"};
+// Whether a room of aKind is of the class of aRequired.
+constexpr bool isRoomOfKind(TRoomKind aKind, TRoomKind aRequired)
+{
+  return quint8(aKind) >= quint8(aRequired);
+}
+
+// A room's mode (the configuration's "i__.mode"). ORDER MATTERS (the numbers are the service's).
+enum class TRoomMode : quint8 { rmNew, rmWaiting, rmPlaying, rmHidden, rmSuspended, rmReplacing, rmFrozen, rmClosed };
 
 // How a room's requests travel: answered by the room's own control here, by the control of the
 // development instance that manages the room, or by the service. ORDER MATTERS (scripts see
@@ -50,4 +66,56 @@ public:
   virtual std::optional<bool> RoomFlag(const QString& aName) const = 0;
   // Game rooms: starts the game (TGameRoomInterf.startGame); nothing on other rooms.
   virtual void startGame() {}
+
+  // --- Pushes (the main screen's dispatcher) ---
+  // The room's class.
+  virtual TRoomKind RoomKind() const = 0;
+  virtual void managerChanged(quint32 aID) = 0;
+  // A synchronisation: counter, sender id or "*", common term or "*", the member's private
+  // term and player-private text (null texts when absent), and whether it came from this
+  // instance's own control.
+  virtual void roomSynchronize(const QString& aID,
+                               const QString& aSender,
+                               const QString& aConf,
+                               const QString& aUserPrivate,
+                               const QString& aPlayerPrivate,
+                               bool aInternal) = 0;
+  // The service closed the room.
+  virtual void Downtime(const QString& aParam) = 0;
+  // Game rooms: the game started with the configuration and private texts (a null text when
+  // absent); nothing on other rooms.
+  virtual void gameStarted(const QString& /*aConfig*/, const QString& /*aPrivate*/) {}
+  // The room control's members: a member joins or is refreshed under aKey (the control takes
+  // aUser; null texts when absent; aControl: the join came from the service or the managing
+  // control); returns the member now in the list. A member leaves by key. The member of a
+  // key ("*" gives none).
+  virtual TUser* userConnect(const QString& aKey,
+                             std::unique_ptr<TUser> aUser,
+                             const QString& aPrivate,
+                             const QString& aPublic,
+                             bool aControl) = 0;
+  virtual void userDisconnect(const QString& aKey) = 0;
+  virtual TUser* findUserByName(const QString& aKey) = 0;
+  // Chat rooms: whether the room has a chat panel, and the panel's messages (a null sender or
+  // addressee: none); nothing on other rooms.
+  virtual bool HasChatPanel() const { return false; }
+  virtual void addTextMessage(TUser* /*aSender*/, TUser* /*aAddressee*/, const QString& /*aText*/, bool /*aNotify*/) {}
+  virtual void addVoiceMessage(TUser* /*aSender*/,
+                               TUser* /*aAddressee*/,
+                               const QString& /*aData*/,
+                               bool /*aNew*/,
+                               bool /*aLast*/,
+                               bool /*aNotify*/)
+  {}
+  // The room's notification intercept named aName (names in any case) gets aParams and, when
+  // its onRequest is set, fires it; false when the room has no intercept of that name.
+  virtual bool RunNotificationIntercept(const QString& aName, const QStringList& aParams) = 0;
+
+  // --- Presence ---
+  virtual TRoomMode RoomMode() const = 0;
+  // The local user manages the room.
+  virtual bool isManager() const = 0;
+  // Game rooms: the local user plays in the game (its myPlayer exists), and that player lost.
+  virtual bool HasMyPlayer() const { return false; }
+  virtual bool MyPlayerIsLoser() const { return false; }
 };

@@ -3,11 +3,15 @@
 // calls in the trace; once stopped it goes away after a number of looks).
 #pragma once
 
+#include "net/XmppRoster.h"
 #include "screens/MainInterf.h"
 #include "scripter/ClassBuilder.h"
 #include "tests/screens/ScreenFakes.h"
 
 #include <QStringList>
+
+#include <array>
+#include <optional>
 
 namespace screen_fakes {
 
@@ -27,8 +31,12 @@ public:
   void Localize() override {}
   void ShowOrRaise() override { trace() << u"window show"_s; }
   void HideTrayWindow() override {}
-  bool FriendListBound() const override { return FriendList; }
-  void ForgetFriendList() override {}
+  bool FriendListBound() const override { return FriendList || Lists[0]; }
+  void ForgetFriendList() override { Lists[0] = nullptr; }
+  TListView* ListView(TMainListKind aKind) const override { return Lists[std::size_t(aKind)]; }
+  void SetListView(TMainListKind aKind, TListView* aList) override { Lists[std::size_t(aKind)] = aList; }
+  // The bound list views by kind (the test or the script owns them).
+  std::array<TListView*, 4> Lists{};
 };
 
 class TFakeMainNetwork : public IMainNetwork {
@@ -95,6 +103,43 @@ public:
   void ClearFriendList() override { trace() << u"net clear friends"_s; }
   void RefreshFriendList() override {}
   void UpdatePresence() override { trace() << u"net presence"_s; }
+  TRoster* RosterByJID(const QString& aJid) const override
+  {
+    for (const auto& entry : Roster)
+      if (entry->JID() == aJid)
+        return entry.get();
+    return nullptr;
+  }
+  TRoster* RosterByItem(int aRow) override { return RosterByJID(Rows.value(aRow)); }
+  // The roster commands are traced; each answers whether the roster holds the JID, or
+  // CommandResult when set.
+  bool ReloadRoster() override
+  {
+    trace() << u"net reload roster"_s;
+    return CommandResult.value_or(true);
+  }
+  bool RemoveFriend(const QString& aJid) override { return command(u"net remove "_s + aJid, aJid); }
+  bool RenameFriend(const QString& aJid, const QString& aName) override
+  {
+    return command(u"net rename "_s + aJid + u' ' + aName, aJid);
+  }
+  bool BlockUser(const QString& aJid) override { return command(u"net block "_s + aJid, aJid); }
+  bool UnblockUser(const QString& aJid) override { return command(u"net unblock "_s + aJid, aJid); }
+  // Adds a roster entry.
+  TRoster& AddFriend(const QString& aJid, const QString& aName, TXMPPSubscribe aSubscribe, bool aBlocked = false)
+  {
+    TRosterEntry entry;
+    entry.JID = aJid;
+    entry.Name = aName;
+    entry.Subscribe = aSubscribe;
+    entry.Blocked = aBlocked;
+    Roster.push_back(std::make_unique<TRoster>(entry));
+    return *Roster.back();
+  }
+  std::vector<std::unique_ptr<TRoster>> Roster;
+  // The JID shown in each row of the friend list.
+  QStringList Rows;
+  std::optional<bool> CommandResult;
   // Web sign-ins that never start; their owners as given.
   TAltAuth* StartAltAuth(IAltAuthScreen& aOwner, TAltAuthMode, TAltAuth::TCallback, TAltAuth::TCallback) override
   {
@@ -104,6 +149,13 @@ public:
   }
   std::vector<std::unique_ptr<TAltAuth>> AltAuths;
   QList<IAltAuthScreen*> AltAuthOwners;
+
+private:
+  bool command(const QString& aTrace, const QString& aJid)
+  {
+    trace() << aTrace;
+    return CommandResult.value_or(RosterByJID(aJid) != nullptr);
+  }
 };
 
 // The main screen with its sounds in the trace, whose engines get the test routines.

@@ -107,7 +107,13 @@ public:
   quint32 ServerRoomId() const override { return ServerId; }
   void prepareParamsExData(ICustomExData&) override {}
   TUser* RoomUser() override { return Own; }
-  TUser* findUserByID(quint32) override { return nullptr; }
+  TUser* findUserByID(quint32 aId) override
+  {
+    for (TUser* user : std::as_const(Members))
+      if (user->ID() == aId)
+        return user;
+    return nullptr;
+  }
   TRoomState RoomState() const override { return State; }
   bool Restored() const override { return IsRestored; }
   TControlRequestMode RequestMode() const override { return Mode; }
@@ -120,6 +126,61 @@ public:
     return it == Flags.cend() ? std::nullopt : std::optional<bool>(*it);
   }
   void startGame() override { trace() << u"start game "_s + GetuniqueID(); }
+  TRoomKind RoomKind() const override { return Kind; }
+  void managerChanged(quint32 aID) override
+  {
+    trace() << u"manager "_s + QString::number(aID) + u" in "_s + GetuniqueID();
+  }
+  void roomSynchronize(const QString& aID,
+                       const QString& aSender,
+                       const QString& aConf,
+                       const QString& aUserPrivate,
+                       const QString& aPlayerPrivate,
+                       bool aInternal) override
+  {
+    trace() << u"synch "_s
+                   + QStringList{aID, aSender, aConf, nullable(aUserPrivate), nullable(aPlayerPrivate)}.join(u'|')
+                   + (aInternal ? u" internal"_s : QString()) + u" in "_s + GetuniqueID();
+  }
+  void Downtime(const QString& aParam) override { trace() << u"downtime "_s + aParam + u" in "_s + GetuniqueID(); }
+  void gameStarted(const QString& aConfig, const QString& aPrivate) override
+  {
+    trace() << u"game started "_s + aConfig + u'|' + nullable(aPrivate) + u" in "_s + GetuniqueID();
+  }
+  TUser* userConnect(const QString& aKey,
+                     std::unique_ptr<TUser> aUser,
+                     const QString& aPrivate,
+                     const QString& aPublic,
+                     bool aControl) override
+  {
+    trace() << u"connect "_s + aKey + u'|' + nullable(aPrivate) + u'|' + nullable(aPublic)
+                   + (aControl ? u" control"_s : QString()) + u" in "_s + GetuniqueID();
+    TUser* user = aUser.get();
+    Members.insert(aKey.toLower(), user);
+    fOwnedMembers.push_back(std::move(aUser));
+    return user;
+  }
+  void userDisconnect(const QString& aKey) override
+  {
+    trace() << u"disconnect "_s + aKey + u" in "_s + GetuniqueID();
+    Members.remove(aKey.toLower());
+  }
+  TUser* findUserByName(const QString& aKey) override { return aKey == u"*" ? nullptr : Members.value(aKey.toLower()); }
+  bool HasChatPanel() const override { return ChatPanel; }
+  bool RunNotificationIntercept(const QString& aName, const QStringList& aParams) override
+  {
+    if (!Intercepts.contains(aName.toLower()))
+      return false;
+    trace() << u"intercept "_s + aName + u'(' + aParams.join(u',') + u") in "_s + GetuniqueID();
+    return true;
+  }
+  TRoomMode RoomMode() const override { return Mode_; }
+  bool isManager() const override { return Manager; }
+  bool HasMyPlayer() const override { return Plays; }
+  bool MyPlayerIsLoser() const override { return Lost; }
+
+  // A null text shows as "nil" in the trace.
+  static QString nullable(const QString& aText) { return aText.isNull() ? u"nil"_s : aText; }
 
   const TRoomKind Kind;
   // What the opening gave the constructor.
@@ -134,6 +195,19 @@ public:
   QMap<QString, bool> Flags;
   // The room's own user (the test owns it); nullptr: none.
   TUser* Own = nullptr;
+  // The members by key in lower case (findUserByName); the ones userConnect gave are owned by
+  // the screen, others by the test.
+  QMap<QString, TUser*> Members;
+  bool ChatPanel = false;
+  // The names of the room's notification intercepts, in lower case.
+  QStringList Intercepts;
+  TRoomMode Mode_ = TRoomMode::rmWaiting;
+  bool Manager = false;
+  bool Plays = false;
+  bool Lost = false;
+
+private:
+  std::vector<std::unique_ptr<TUser>> fOwnedMembers;
 };
 
 // The factory of a kind: a TFakeRoomForm and a TFakeRoomScreen. A screen is of the kind's class
@@ -148,7 +222,7 @@ inline TRoomFactory fakeRoomFactory(TRoomKind aKind)
   };
   factory.IsKind = [aKind](const TGuiInterf& aScreen) {
     const auto* room = dynamic_cast<const TFakeRoomScreen*>(&aScreen);
-    return room && quint8(room->Kind) >= quint8(aKind);
+    return room && isRoomOfKind(room->Kind, aKind);
   };
   return factory;
 }

@@ -193,6 +193,19 @@ public:
   QString RoomName() const override { return Id(); }
   quint32 RoomConfigID() const override { return fServerId; }
   std::optional<bool> RoomFlag(const QString&) const override { return std::nullopt; }
+  TRoomKind RoomKind() const override { return TRoomKind::Custom; }
+  void managerChanged(quint32) override {}
+  void roomSynchronize(const QString&, const QString&, const QString&, const QString&, const QString&, bool) override {}
+  void Downtime(const QString&) override {}
+  TUser* userConnect(const QString&, std::unique_ptr<TUser>, const QString&, const QString&, bool) override
+  {
+    return nullptr;
+  }
+  void userDisconnect(const QString&) override {}
+  TUser* findUserByName(const QString&) override { return nullptr; }
+  bool RunNotificationIntercept(const QString&, const QStringList&) override { return false; }
+  TRoomMode RoomMode() const override { return TRoomMode::rmWaiting; }
+  bool isManager() const override { return false; }
 
   TRoomState State = TRoomState::rsNone;
   // The room's own user and the users of its control (the test owns them).
