@@ -272,6 +272,13 @@ void TUser::SetRank(quint16 aValue)
   onRankChanged(this);
 }
 
+void TUser::InvisibleChanged()
+{
+  if (InvisibleChangedHandler)
+    InvisibleChangedHandler(*this);
+  onInvisibleChanged(this);
+}
+
 void TUser::SetPrivateSection(TConfigSection* aSection)
 {
   fPrivate.reset(aSection);
@@ -464,9 +471,7 @@ bool TUser::UnserializeBytes(const QByteArray& aBytes)
   // 3. The invisible flag, with its event when it changes.
   if (r.invisible && *r.invisible != fInvisible) {
     fInvisible = *r.invisible;
-    if (InvisibleChangedHandler)
-      InvisibleChangedHandler(*this);
-    onInvisibleChanged(this);
+    InvisibleChanged();
   }
   // 4. The id lists: the blocked ones reported against the previous list.
   if (r.blocked) {

@@ -143,6 +143,8 @@ public:
   // screen's), then the script event.
   std::function<void(TUser&)> InvisibleChangedHandler;
   TNotifyEvent onInvisibleChanged;
+  // Tells that the invisible flag changed: the program's handler, then the script event.
+  void InvisibleChanged();
   // Take aFunc when none or the same routine is bound; nullptr leaves the bound one; another
   // routine raises "No rights to change TUser.onRatingChanged property!" (onRankChanged
   // likewise).

@@ -8,8 +8,8 @@
 // The menu is the screen base's: a main menu over the main window's native one.
 //
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
-// network restarts and the sign-in in MainInterfNetwork.cpp; the web sign-in in
-// MainInterfAltAuth.cpp; the status bar, subtitle, audio, Me and the key files in
+// network restarts and the sign-in in MainInterfNetwork.cpp; the server pushes in
+// MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle, audio, Me and the key files in
 // MainInterfStatus.cpp; the script class in MainInterfScripts.cpp.
 //
 // Deviations:
@@ -31,6 +31,8 @@
 #include "screens/GuiInterf.h"
 #include "screens/MainScreenLinks.h"
 #include "screens/RoomFactories.h"
+
+#include <QStringList>
 
 #include <array>
 #include <iterator>
@@ -100,8 +102,17 @@ public:
   void altAuth(TAltAuthMode aMode, TScriptFunc* aOnResult, TScriptFunc* aOnError);
   // The web sign-ins started and not yet ended.
   int AltAuthCount() const { return int(fAltAuths.size()); }
-  // A push of the service; dispatched by the push handlers (until then logged and dropped).
+  // --- Pushes (MainInterfPushes.cpp) ---
+  // The service's pushes: every line of the text, in order, to the screen, user or roster it
+  // concerns. One line that fails is logged and the next runs; nothing escapes.
   void ProcessServerPush(const QString& aText);
+  // The notifications a room control that serves its room here hands over: the same lines, but
+  // only the room commands and the names for room intercepts run; the account commands are
+  // dropped with a log line.
+  void ProcessRoomNotifications(const QString& aText);
+  // A name that is no command: the notification intercept of that name in the room whose
+  // server id is aValues' first; with aLog, a room without one logs the name.
+  void RunRoomCommand(const QString& aName, const QStringList& aValues, bool aLog);
 
   // --- The sign-in's main package request ---
   // The hash of the cached package of aScriptName ("*": no usable cache), read as the
@@ -225,6 +236,11 @@ private:
   // Queues aStep after kRestartPollMs.
   void queueStep(void (TMainInterf::*aStep)());
   void playOfflineUnlessShared();
+
+  // The push commands' handlers (MainInterfPushes.cpp).
+  class TPushLines;
+  // The pushes of one producer: with aRoomsOnly, the account commands are dropped.
+  void dispatchPushes(const QString& aText, bool aRoomsOnly);
 
   // One web sign-in as it reaches the main screen (MainInterfAltAuth.cpp).
   class TAltAuthOwner;

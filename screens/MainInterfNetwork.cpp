@@ -2,7 +2,6 @@
 // current thread and polls, one queued step at a time, until it has gone; only then does a new
 // thread take its place. The steps never block the main thread.
 #include "appcore/CoreGlobals.h"
-#include "core/Log.h"
 #include "core/MainLoop.h"
 #include "screens/MainInterf.h"
 #include "screens/ScreenThread_p.h"
@@ -42,13 +41,6 @@ void TMainInterf::Logout()
 void TMainInterf::forgetFriendList()
 {
   fWindow.ForgetFriendList();
-}
-
-void TMainInterf::ProcessServerPush(const QString& aText)
-{
-  assertScreenThread();
-  // The push handlers come with the pushes' screens; until then a push is only logged.
-  writeLog(u"Push dropped: "_s + aText.left(80));
 }
 
 void TMainInterf::queueStep(void (TMainInterf::*aStep)())

@@ -167,6 +167,18 @@ public:
   }
   TUser* findUserByName(const QString& aKey) override { return aKey == u"*" ? nullptr : Members.value(aKey.toLower()); }
   bool HasChatPanel() const override { return ChatPanel; }
+  void addTextMessage(TUser* aSender, TUser* aAddressee, const QString& aText, bool aNotify) override
+  {
+    trace() << u"text "_s + userId(aSender) + u' ' + userId(aAddressee) + u' ' + aText
+                   + (aNotify ? u" notify"_s : QString()) + u" in "_s + GetuniqueID();
+  }
+  void
+  addVoiceMessage(TUser* aSender, TUser* aAddressee, const QString& aData, bool aNew, bool aLast, bool aNotify) override
+  {
+    trace() << u"voice "_s + userId(aSender) + u' ' + userId(aAddressee) + u' ' + aData + (aNew ? u" new"_s : QString())
+                   + (aLast ? u" last"_s : QString()) + (aNotify ? u" notify"_s : QString()) + u" in "_s
+                   + GetuniqueID();
+  }
   bool RunNotificationIntercept(const QString& aName, const QStringList& aParams) override
   {
     if (!Intercepts.contains(aName.toLower()))
@@ -181,6 +193,8 @@ public:
 
   // A null text shows as "nil" in the trace.
   static QString nullable(const QString& aText) { return aText.isNull() ? u"nil"_s : aText; }
+  // A user shows as its ID in the trace, none as "nil".
+  static QString userId(const TUser* aUser) { return aUser ? QString::number(aUser->ID()) : u"nil"_s; }
 
   const TRoomKind Kind;
   // What the opening gave the constructor.
