@@ -18,10 +18,12 @@
 #include "lang/LangScreen.h"
 #include "lang/NameValueList.h"
 #include "net/DownloaderThread.h" // THSH
+#include "net/RequestQueue.h"     // TRequestEvent
 #include "screens/CustomInterf.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,7 @@ class TCustomMenuItem;
 class TImageManager;
 class TLang;
 class TMenuItemList;
+class TRequestReply;
 class TScriptFunc;
 class TStringList;
 class TTextManager;
@@ -89,6 +92,12 @@ public:
   // A request to the service (GuiInterfRequests.cpp): aReq on the screen's path with the
   // parameters' texts; aProc (nullptr: none) receives the reply object; true when queued.
   virtual bool SendRequest(const QString& aReq, const TVariantDynArray& aParams, TScriptFunc* aProc, bool aReplyOnFail);
+  // The same request for the screen's own code: aHandler receives the reply object as a
+  // script's function would (on success, and on failure when aReplyOnFail).
+  bool SendRequest(const QString& aReq,
+                   const TVariantDynArray& aParams,
+                   std::function<void(TRequestReply&)> aHandler,
+                   bool aReplyOnFail);
   // The sound store off, its sounds freed, the deactivated flag set.
   virtual void Deactivate();
   // The deactivated flag cleared, the sound store on.
@@ -463,6 +472,8 @@ protected:
   bool fBuildingControls = false;
 
 private:
+  // SendRequest's steps for a request whose reply aEvent takes (empty: none).
+  bool queueRequest(const QString& aReq, const TVariantDynArray& aParams, TRequestEvent aEvent);
   // The loader fills the stores and the content folder (CustomDev.cpp).
   friend class TCustomDev;
 

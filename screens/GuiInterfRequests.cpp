@@ -50,15 +50,20 @@ private:
   TRequestReply* fReply;
 };
 
-// The request's event for a script reply function: a reply object that runs the function
-// with itself as Sender.
+// The request's event for a reply handler: a reply object that runs the handler with itself.
+TRequestEvent replyEvent(TRequestReply::TReplyCallback aHandler, bool aReplyOnFail)
+{
+  auto hold = std::make_shared<TReplyHold>(new TRequestReply(std::move(aHandler), aReplyOnFail));
+  return [hold](TRequestStatus rs, const QString& id, const QString& reply) { hold->done(rs, id, reply); };
+}
+
+// The request's event for a script reply function: the function runs with the reply object
+// as Sender.
 TRequestEvent replyEvent(TScriptFunc* aProc, bool aReplyOnFail)
 {
   auto slot = std::make_shared<TNotifyEvent>();
   slot->Bind(aProc);
-  auto hold = std::make_shared<TReplyHold>(
-      new TRequestReply([slot](TRequestReply& sender) { (*slot)(&sender); }, aReplyOnFail));
-  return [hold](TRequestStatus rs, const QString& id, const QString& reply) { hold->done(rs, id, reply); };
+  return replyEvent([slot](TRequestReply& sender) { (*slot)(&sender); }, aReplyOnFail);
 }
 
 } // namespace
@@ -90,6 +95,20 @@ bool TGuiInterf::SendRequest(const QString& aReq,
                              TScriptFunc* aProc,
                              bool aReplyOnFail)
 {
+  // The reply object, when a script function takes the reply.
+  return queueRequest(aReq, aParams, aProc ? replyEvent(aProc, aReplyOnFail) : TRequestEvent());
+}
+
+bool TGuiInterf::SendRequest(const QString& aReq,
+                             const TVariantDynArray& aParams,
+                             std::function<void(TRequestReply&)> aHandler,
+                             bool aReplyOnFail)
+{
+  return queueRequest(aReq, aParams, aHandler ? replyEvent(std::move(aHandler), aReplyOnFail) : TRequestEvent());
+}
+
+bool TGuiInterf::queueRequest(const QString& aReq, const TVariantDynArray& aParams, TRequestEvent aEvent)
+{
   // 1. Without a network thread nothing happens.
   auto* thread = dynamic_cast<TRequest*>(GlobalRequest);
   TRequestQueue* queue = thread ? thread->requestQueue() : nullptr;
@@ -105,10 +124,8 @@ bool TGuiInterf::SendRequest(const QString& aReq,
   texts.reserve(aParams.size());
   for (const TVariant& param : aParams)
     texts.push_back(TVariant(varToStrEscaped(param, true)));
-  // 4. The reply object, when a script function takes the reply.
-  TRequestEvent event = aProc ? replyEvent(aProc, aReplyOnFail) : TRequestEvent();
-  // 5.-7. The screen's path; a refused request drops its event, which frees the reply object.
+  // 4.-6. The screen's path; a refused request drops its event, which frees the reply object.
   QString path = Id();
   path.replace(u'_', u'/');
-  return queue->QueueRequest(this, InterfIDNum(), std::move(event), path, aReq, QString(), texts, nullptr);
+  return queue->QueueRequest(this, InterfIDNum(), std::move(aEvent), path, aReq, QString(), texts, nullptr);
 }

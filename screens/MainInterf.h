@@ -9,8 +9,10 @@
 //
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
 // network restarts and the sign-in in MainInterfNetwork.cpp; the server pushes in
-// MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle, audio, Me and the key files in
-// MainInterfStatus.cpp; the script class in MainInterfScripts.cpp.
+// MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle,
+// audio, Me and the key files in MainInterfStatus.cpp; the friend roster, the friend requests
+// and the presence of the open rooms in MainInterfFriends.cpp; the script class in
+// MainInterfScripts.cpp.
 //
 // Deviations:
 //  - The start-up choice starts its scripts with no parameters through the two-argument
@@ -35,13 +37,16 @@
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class MainLoop;
+class TListView;
 class TRating;
+class TRequestReply;
 
 class TMainInterf : public TGuiInterf, public IMainInterf {
 public:
@@ -182,6 +187,40 @@ public:
   // (ScreenFileNames.h), since room names end up in content, cache and development paths.
   static bool RoomNameAllowed(const QString& aName);
 
+  // --- Friends, friend requests and presence (MainInterfFriends.cpp) ---
+  // The shared account's invented friend list stops at this many rows.
+  static constexpr int kTesterFriends = 21;
+  // How long the announcements of the friend requests' replies last (ms).
+  static constexpr int kFriendErrorMs = 3000;
+  static constexpr int kFriendReplyMs = 10000;
+  // Binds aSet as the main window's friend list view (nullptr unbinds) and fills it: the
+  // shared account's invented friends, or the roster's rows; the bound view.
+  TListView* friendList(TListView* aSet);
+  // Bind the main window's list views of the kind; the argument.
+  TListView* dialogList(TListView* aSet);
+  TListView* notificationList(TListView* aSet);
+  TListView* gameList(TListView* aSet);
+  // Questions about the roster entry of a JID (false without a network thread).
+  bool friendExists(const QString& aJid) const;
+  bool isFriendBlocked(const QString& aJid) const;
+  bool isItPossibleToAddFriends(const QString& aJid) const;
+  // The display name of the roster entry shown in that row of the friend list; '' when none.
+  QString friendsNickname(qint32 aRow) const;
+  // The four friend requests; true when queued.
+  bool addToFriends(const QString& aJid);
+  bool removeFromFriends(const QString& aJid);
+  bool blockUser(const QString& aJid);
+  bool unblockUser(const QString& aJid);
+  // Their reply handlers.
+  void AddFriendReply(TRequestReply& aSender);
+  void RemoveFriendReply(TRequestReply& aSender);
+  void BlockUserReply(TRequestReply& aSender);
+  void UnblockUserReply(TRequestReply& aSender);
+  // The presence the open rooms call for (see MainInterfFriends.cpp).
+  TXMPPPresence PresenceFromRooms() const;
+  // The window the screen drives.
+  IMainWindow& MainWindow() const { return fWindow; }
+
   // Whether a network restart is queued or polling.
   bool RestartRunning() const { return fRestartQueued; }
   bool FreshStart() const { return fFreshStart; }
@@ -241,6 +280,17 @@ private:
   class TPushLines;
   // The pushes of one producer: with aRoomsOnly, the account commands are dropped.
   void dispatchPushes(const QString& aText, bool aRoomsOnly);
+
+  // The shared account's friend list: invented names with random presences (see the .cpp).
+  void FillTesterFriends(TListView& aList);
+  // A friend request with the JID, its reply going to aHandler.
+  bool sendFriendRequest(const QString& aName, const QString& aJid, void (TMainInterf::*aHandler)(TRequestReply&));
+  // The replies' shared steps: an "err:" reply (true when it was one); another reply of the
+  // remove and block requests (the error sound for the codes, else logged and announced).
+  bool friendReplyError(const QString& aReply);
+  void friendReplyOther(const QString& aReply, std::initializer_list<QStringView> aErrorCodes);
+  // The block and unblock replies: the roster call, then the blocked lists.
+  void blockReply(const QString& aReply, bool aBlock);
 
   // One web sign-in as it reaches the main screen (MainInterfAltAuth.cpp).
   class TAltAuthOwner;

@@ -101,7 +101,13 @@ public:
     return HasSentPresence;
   }
   void ClearFriendList() override { trace() << u"net clear friends"_s; }
-  void RefreshFriendList() override {}
+  // Whether RefreshFriendList goes into the trace ("net refresh friends").
+  bool TraceRefresh = false;
+  void RefreshFriendList() override
+  {
+    if (TraceRefresh)
+      trace() << u"net refresh friends"_s;
+  }
   void UpdatePresence() override { trace() << u"net presence"_s; }
   TRoster* RosterByJID(const QString& aJid) const override
   {
