@@ -19,6 +19,7 @@
 #include "screens/MainInterf.h"
 #include "screens/ScreenScripts.h"
 #include "scripter/lib/ScriptStringList.h"
+#include "tests/TestRowName.h"
 #include "tests/net/Prosody.h"
 
 #include <QFile>
@@ -316,5 +317,55 @@ TEST_F(MainScreenProsody, TheServicesAccountPushesReachTheMainScreenAndForgedOne
   EXPECT_TRUE(playing(*screen, u"cap_on.ogg"_s));
   EXPECT_FALSE(playing(*screen, u"cap_off.ogg"_s));
 }
+
+struct TAddFriendRow {
+  const char* name;
+  QString jid;
+  bool sent;
+  // The name of the friend's entry on the client and its item on the service afterwards
+  // ("<name>/<subscription>").
+  QString clientName;
+  QString serverItem;
+};
+
+void PrintTo(const TAddFriendRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class MainScreenAddFriend : public MainScreenProsody, public ::testing::WithParamInterface<TAddFriendRow> {};
+
+TEST_P(MainScreenAddFriend, TheRepliedNameRenamesTheFriendOnBothSides)
+{
+  const TAddFriendRow& row = GetParam();
+  TMainInterf* screen = signIn();
+  ASSERT_NE(screen, nullptr) << report();
+  // The roster has arrived: its entries decide whether the request may be sent.
+  ASSERT_TRUE(serveUntil([] { return networkThread()->RosterByJID(u"bob@vynd.test"_s) != nullptr; })) << report();
+
+  // The service renames its item and replies "ok/added/<jid>/<name>" without a roster push:
+  // the client's entry takes the name only through the reply.
+  EXPECT_EQ(screen->addToFriends(row.jid), row.sent);
+  if (row.sent) {
+    EXPECT_TRUE(serveUntil([&] {
+      const TRoster* entry = networkThread()->RosterByJID(row.jid);
+      return entry && entry->Name() == row.clientName;
+    })) << report();
+  }
+  EXPECT_EQ(ask(u"roster"_s, {row.jid}), row.serverItem) << report();
+  const TRoster* entry = networkThread()->RosterByJID(row.jid);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Name(), row.clientName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows,
+    MainScreenAddFriend,
+    ::testing::Values(
+        TAddFriendRow{"SubscribedToUsOnly", u"erin@vynd.test"_s, true, u"Erin Fisher"_s, u"Erin Fisher/from"_s},
+        TAddFriendRow{"NotInTheRoster", u"frank@vynd.test"_s, true, u"Frank Green"_s, u"Frank Green/none"_s},
+        TAddFriendRow{"OnlyWeAreSubscribed", u"carol@vynd.test"_s, false, u"Carol"_s, u"Carol/to"_s},
+        TAddFriendRow{"FriendsBothWays", u"bob@vynd.test"_s, false, u"Bob"_s, u"Bob/both"_s}),
+    test_rows::TNameFrom<&TAddFriendRow::name>());
 
 } // namespace
