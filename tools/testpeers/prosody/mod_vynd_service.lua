@@ -48,10 +48,10 @@
 --                          commands forged as coming from another account, with the values
 --                          that would undo them ("capinv=" and the count 9)
 -- and then the fixture reply (a screen's request whose method line is a trigger runs it too,
--- and its reply is the fixture of the method line). The request "sent" is answered with what the session sent of
--- its own presence and of blocking: "presences <n> <show> <status> <nick>" (the count of its
--- available broadcast presences, and the last one), then one line per block, unblock and
--- probe with the JID it named.
+-- and its reply is the fixture of the method line). The request "sent" is answered with what
+-- the session sent of its own presence and of blocking: "presences <n> <show> <status> <nick>"
+-- (the count of its available broadcast presences, and the last one), then one line per block,
+-- unblock and probe with the JID it named.
 local st = require "util.stanza";
 local base64 = require "util.encodings".base64;
 local hashes = require "util.hashes";
