@@ -31,6 +31,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -87,50 +88,78 @@ void checkRating(const QString& aText, qsizetype aIndex)
   }
 }
 
-// The open screens from the second (the first is the main screen) to the last that are room
-// screens and not going. The list is read anew at each step: a handler may close screens (they
-// stay alive until the main queue frees them).
-template <typename F> void forEachRoom(F aDo)
-{
-  if (!InterfaceList)
-    return;
-  for (qint32 i = 1; i < InterfaceList->Count(); ++i) {
-    auto* screen = dynamic_cast<TCustomInterf*>(InterfaceList->GetObject(i));
-    if (!screen || screen->Destroyed())
-      continue;
-    if (auto* room = dynamic_cast<IRoomScreen*>(screen))
-      if (!aDo(*screen, *room))
-        return;
-  }
-}
-
 struct TPushRoom {
   TCustomInterf* Screen = nullptr;
   IRoomScreen* Room = nullptr;
 };
 
-// The first open room of the required class whose server id is aId; none when no such room.
-TPushRoom findRoom(quint32 aId, TRoomKind aRequired)
-{
-  TPushRoom found;
-  forEachRoom([&](TCustomInterf& screen, IRoomScreen& room) {
-    if (!isRoomOfKind(room.RoomKind(), aRequired) || room.ServerRoomId() != aId)
+// The open room screens as one push text sees them: the screens from the second entry (the
+// first is the main screen) to the last that are rooms and not going. The list is read anew at
+// each step (a handler may open or close screens); what each entry is, a room screen or not, is
+// worked out once per text and kept while the entry holds the same object.
+class TPushRooms {
+public:
+  // aDo(screen, room) for each room in list order, until it returns false.
+  template <typename F> void forEach(F aDo)
+  {
+    if (!InterfaceList)
+      return;
+    for (qint32 i = 1; i < InterfaceList->Count(); ++i) {
+      TObject* object = InterfaceList->GetObject(i);
+      if (!object)
+        continue;
+      const TPushRoom room = roomAt(std::size_t(i - 1), *object);
+      if (room.Room && !room.Screen->Destroyed() && !aDo(*room.Screen, *room.Room))
+        return;
+    }
+  }
+  // The first open room of the required class whose server id is aId; none when no such room.
+  TPushRoom find(quint32 aId, TRoomKind aRequired)
+  {
+    TPushRoom found;
+    forEach([&](TCustomInterf& screen, IRoomScreen& room) {
+      if (!isRoomOfKind(room.RoomKind(), aRequired) || room.ServerRoomId() != aId)
+        return true;
+      found = {&screen, &room};
+      return false;
+    });
+    return found;
+  }
+  // Every open room's user of that ID.
+  template <typename F> void forEachUser(quint32 aId, F aDo)
+  {
+    forEach([&](TCustomInterf&, IRoomScreen& room) {
+      if (TUser* user = room.findUserByID(aId))
+        aDo(*user);
       return true;
-    found = {&screen, &room};
-    return false;
-  });
-  return found;
-}
+    });
+  }
 
-// Every open room's user of that ID.
-template <typename F> void forEachRoomUser(quint32 aId, F aDo)
-{
-  forEachRoom([&](TCustomInterf&, IRoomScreen& room) {
-    if (TUser* user = room.findUserByID(aId))
-      aDo(*user);
-    return true;
-  });
-}
+private:
+  struct TEntry {
+    // The object the entry was worked out for (the serial tells a later object at the same
+    // address apart).
+    const TObject* Object = nullptr;
+    quint64 Serial = 0;
+    TPushRoom Room;
+  };
+  TPushRoom roomAt(std::size_t aIndex, TObject& aObject)
+  {
+    if (aIndex >= fEntries.size())
+      fEntries.resize(aIndex + 1);
+    TEntry& entry = fEntries[aIndex];
+    if (entry.Object != &aObject || entry.Serial != aObject.objectSerial()) {
+      entry.Object = &aObject;
+      entry.Serial = aObject.objectSerial();
+      auto* screen = dynamic_cast<TCustomInterf*>(&aObject);
+      auto* room = screen ? dynamic_cast<IRoomScreen*>(screen) : nullptr;
+      entry.Room = room ? TPushRoom{screen, room} : TPushRoom{};
+    }
+    return entry.Room;
+  }
+
+  std::vector<TEntry> fEntries;
+};
 
 TUser* me()
 {
@@ -155,7 +184,7 @@ TUser* memberByKey(IRoomScreen& aRoom, const QString& aKey)
 // as its row asks for.
 class TMainInterf::TPushLines {
 public:
-  using THandler = void (*)(TMainInterf&, const QStringList&);
+  using THandler = void (*)(TMainInterf&, TPushRooms&, const QStringList&);
   struct TCommand {
     QStringView Name;
     qsizetype MinValues;
@@ -166,16 +195,18 @@ public:
   };
 
   static const TCommand* find(QStringView aName);
+  static void
+  runRoomCommand(TMainInterf& aMain, TPushRooms& aRooms, const QString& aName, const QStringList& aValues, bool aLog);
 
 private:
-  static void mngr(TMainInterf&, const QStringList& aValues)
+  static void mngr(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    if (const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Custom); room.Room)
+    if (const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Custom); room.Room)
       room.Room->managerChanged(quint32(intValue(aValues, 1)));
   }
-  static void ruc(TMainInterf&, const QStringList& aValues)
+  static void ruc(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Custom);
+    const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Custom);
     if (!room.Room)
       return;
     auto user = std::make_unique<TUser>(false);
@@ -187,34 +218,34 @@ private:
     const QString pub = both ? aValues[3] : optionalValue(aValues, 2);
     room.Room->userConnect(key, std::move(user), priv, pub, true);
   }
-  static void rud(TMainInterf&, const QStringList& aValues)
+  static void rud(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    if (const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Custom); room.Room)
+    if (const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Custom); room.Room)
       room.Room->userDisconnect(aValues[1]);
   }
-  static void synch(TMainInterf&, const QStringList& aValues)
+  static void synch(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    if (const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Custom); room.Room)
+    if (const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Custom); room.Room)
       room.Room->roomSynchronize(
           aValues[1], aValues[2], aValues[3], optionalValue(aValues, 4), optionalValue(aValues, 5), false);
   }
-  static void gamestart(TMainInterf&, const QStringList& aValues)
+  static void gamestart(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    if (const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Game); room.Room)
+    if (const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Game); room.Room)
       room.Room->gameStarted(aValues[1], optionalValue(aValues, 2));
   }
-  static void txt(TMainInterf&, const QStringList& aValues)
+  static void txt(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Chat);
+    const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Chat);
     if (!room.Room || !room.Room->HasChatPanel())
       return;
     TUser* sender = memberByKey(*room.Room, aValues[1]);
     TUser* addressee = memberByKey(*room.Room, aValues[2]);
     room.Room->addTextMessage(sender, addressee, deBase64(aValues[3]), true);
   }
-  static void voice(TMainInterf&, const QStringList& aValues)
+  static void voice(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Chat);
+    const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Chat);
     if (!room.Room || !room.Room->HasChatPanel())
       return;
     const qint32 chunk = intValue(aValues, 4);
@@ -222,23 +253,23 @@ private:
     TUser* addressee = memberByKey(*room.Room, aValues[2]);
     room.Room->addVoiceMessage(sender, addressee, aValues[5], chunk == 0, aValues[3] == u"true", true);
   }
-  static void downtime(TMainInterf&, const QStringList& aValues)
+  static void downtime(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
-    if (const TPushRoom room = findRoom(idValue(aValues, 0), TRoomKind::Custom); room.Room)
+    if (const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Custom); room.Room)
       room.Room->Downtime(aValues[1]);
   }
-  static void ratingchanged(TMainInterf& aMain, const QStringList& aValues);
-  static void userratingchanged(TMainInterf&, const QStringList& aValues)
+  static void ratingchanged(TMainInterf& aMain, TPushRooms& aRooms, const QStringList& aValues);
+  static void userratingchanged(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
     const quint32 id = idValue(aValues, 1);
     const QString& rating = aValues[2];
     checkRating(rating, 2);
-    forEachRoomUser(id, [&](TUser& user) {
+    aRooms.forEachUser(id, [&](TUser& user) {
       user.SetRating(rating);
       user.onRatingChanged(&user);
     });
   }
-  static void userrankchanged(TMainInterf&, const QStringList& aValues)
+  static void userrankchanged(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
     const quint32 id = idValue(aValues, 1);
     const qint32 rank = intValue(aValues, 2);
@@ -252,17 +283,17 @@ private:
     };
     if (TUser* own = me(); own && own->ID() == id)
       apply(*own);
-    forEachRoomUser(id, apply);
+    aRooms.forEachUser(id, apply);
   }
-  static void userreschanged(TMainInterf&, const QStringList& aValues)
+  static void userreschanged(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
     const quint32 id = idValue(aValues, 1);
     const QString& resources = aValues[2];
     if (TUser* own = me(); own && own->ID() == id)
       own->SetResources(resources);
-    forEachRoomUser(id, [&](TUser& user) { user.SetResources(resources); });
+    aRooms.forEachUser(id, [&](TUser& user) { user.SetResources(resources); });
   }
-  static void capinv(TMainInterf&, const QStringList& aValues)
+  static void capinv(TMainInterf&, TPushRooms&, const QStringList& aValues)
   {
     TUser* own = me();
     const bool invisible = !aValues.isEmpty() && aValues[0] == u"1";
@@ -271,7 +302,7 @@ private:
     own->SetInvisible(invisible);
     own->InvisibleChanged();
   }
-  static void friendlistchanged(TMainInterf& aMain, const QStringList& aValues)
+  static void friendlistchanged(TMainInterf& aMain, TPushRooms&, const QStringList& aValues)
   {
     if (!aMain.fNetwork.Exists())
       return;
@@ -282,18 +313,18 @@ private:
     else
       aMain.fNetwork.RenameFriend(aValues[0], aValues[1]);
   }
-  static void notification(TMainInterf& aMain, const QStringList& aValues)
+  static void notification(TMainInterf& aMain, TPushRooms& aRooms, const QStringList& aValues)
   {
     const qint32 count = intValue(aValues, kUnreadCountValue);
     aMain.playSound(kNotificationSound.toString());
     aMain.SetunreadNotifications(quint32(count));
-    aMain.RunRoomCommand(u"notification"_s, aValues, false);
+    runRoomCommand(aMain, aRooms, u"notification"_s, aValues, false);
   }
-  static void mail(TMainInterf&, const QStringList&) {}
+  static void mail(TMainInterf&, TPushRooms&, const QStringList&) {}
   // With fewer than three values the name goes the room path like any other.
-  static void change_general_config(TMainInterf& aMain, const QStringList& aValues)
+  static void change_general_config(TMainInterf& aMain, TPushRooms& aRooms, const QStringList& aValues)
   {
-    aMain.RunRoomCommand(u"change_general_config"_s, aValues, true);
+    runRoomCommand(aMain, aRooms, u"change_general_config"_s, aValues, true);
   }
 
   // ORDER: the handlers above, the account commands last.
@@ -327,7 +358,7 @@ const TMainInterf::TPushLines::TCommand* TMainInterf::TPushLines::find(QStringVi
 }
 
 // Exactly nine values: #1 server id, #6 the change, #7 Me's new rating, #8 "plus" for a gain.
-void TMainInterf::TPushLines::ratingchanged(TMainInterf& aMain, const QStringList& aValues)
+void TMainInterf::TPushLines::ratingchanged(TMainInterf& aMain, TPushRooms& aRooms, const QStringList& aValues)
 {
   if (aValues.size() != kRatingChangedValues)
     return;
@@ -335,7 +366,7 @@ void TMainInterf::TPushLines::ratingchanged(TMainInterf& aMain, const QStringLis
   const QString& rating = aValues[6];
   const bool gain = aValues[7] == u"plus";
   // 1. The room may take it with its own intercept.
-  aMain.RunRoomCommand(u"ratingchanged"_s, aValues, false);
+  runRoomCommand(aMain, aRooms, u"ratingchanged"_s, aValues, false);
   // 2. Me's rating.
   checkRating(rating, 6);
   TUser* own = me();
@@ -361,7 +392,7 @@ void TMainInterf::TPushLines::ratingchanged(TMainInterf& aMain, const QStringLis
   // 5.
   own->onRatingChanged(own);
   // 6. Me as the rooms know it.
-  forEachRoomUser(own->ID(), [own](TUser& user) {
+  aRooms.forEachUser(own->ID(), [own](TUser& user) {
     user.SetRating(own->Rating());
     user.onRatingChanged(&user);
   });
@@ -383,6 +414,7 @@ void TMainInterf::ProcessRoomNotifications(const QString& aText)
 
 void TMainInterf::dispatchPushes(const QString& aText, bool aRoomsOnly)
 {
+  TPushRooms rooms;
   const char16_t* p = reinterpret_cast<const char16_t*>(aText.constData());
   const char16_t* const end = p + aText.size();
   while (p < end) {
@@ -404,9 +436,9 @@ void TMainInterf::dispatchPushes(const QString& aText, bool aRoomsOnly)
       }
       // 3. A command with its values, or a name for a room's intercept.
       if (!command)
-        RunRoomCommand(name, values, true);
+        TPushLines::runRoomCommand(*this, rooms, name, values, true);
       else if (values.size() >= command->MinValues)
-        command->Handler(*this, values);
+        command->Handler(*this, rooms, values);
     } catch (const Exception& e) {
       writeLog(u"Bad push line: "_s + name + u": "_s + e.message());
     } catch (const std::exception& e) {
@@ -418,10 +450,17 @@ void TMainInterf::dispatchPushes(const QString& aText, bool aRoomsOnly)
 void TMainInterf::RunRoomCommand(const QString& aName, const QStringList& aValues, bool aLog)
 {
   assertScreenThread();
+  TPushRooms rooms;
+  TPushLines::runRoomCommand(*this, rooms, aName, aValues, aLog);
+}
+
+void TMainInterf::TPushLines::runRoomCommand(
+    TMainInterf& aMain, TPushRooms& aRooms, const QString& aName, const QStringList& aValues, bool aLog)
+{
   // 1. The script's own handler of a change of the general settings, or the default beep.
   if (aName == u"change_general_config" && aValues.size() >= kGeneralConfigValues) {
-    if (onGeneralConfigChanged.Assigned())
-      onGeneralConfigChanged({TVariant(aValues[0]), TVariant(aValues[1]), TVariant(aValues[2])});
+    if (aMain.onGeneralConfigChanged.Assigned())
+      aMain.onGeneralConfigChanged({TVariant(aValues[0]), TVariant(aValues[1]), TVariant(aValues[2])});
     else
       systemBeep();
     return;
@@ -431,7 +470,7 @@ void TMainInterf::RunRoomCommand(const QString& aName, const QStringList& aValue
     return;
   // 3. The room of #1.
   const quint32 id = idValue(aValues, 0);
-  const TPushRoom room = findRoom(id, TRoomKind::Custom);
+  const TPushRoom room = aRooms.find(id, TRoomKind::Custom);
   if (!room.Room)
     return;
   // 4., 5. Its intercept of that name with #2 to the last, or the log line.
