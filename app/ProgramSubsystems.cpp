@@ -61,8 +61,8 @@ TMainInterf* currentMainScreen()
 }
 
 // The main screen as the network thread and the sign-in see it: the current main screen,
-// read at each call (nothing while there is none). The friend list shown in the main window
-// and the presence the rooms call for wait for the main screen's script members and the rooms.
+// read at each call (nothing while there is none). The friend list is the view the main
+// script bound to the main window.
 class TMainScreenLink : public INetMainScreen {
 public:
   void Start(const QString& name, const QStringList& params) override
@@ -95,8 +95,12 @@ public:
     if (GlobalSounds)
       GlobalSounds->playFromStart(fileName);
   }
-  TXMPPPresence PresenceFromRooms() override { return TXMPPPresence::psChat; }
-  bool showsFriendList() override { return false; }
+  TXMPPPresence PresenceFromRooms() override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen ? screen->PresenceFromRooms() : TXMPPPresence::psChat;
+  }
+  bool showsFriendList() override { return FriendList() != nullptr; }
   QString CacheHash(const QString& name) override
   {
     TMainInterf* screen = currentMainScreen();
@@ -116,7 +120,11 @@ public:
   {
     forOtherScreens(currentMainScreen(), [](TGuiInterf& screen) { screen.fireOnline(); });
   }
-  TListView* FriendList() override { return nullptr; }
+  TListView* FriendList() override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen ? screen->MainWindow().ListView(TMainListKind::Friends) : nullptr;
+  }
   qint32 friendFilters() override
   {
     TMainInterf* screen = currentMainScreen();

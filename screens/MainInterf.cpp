@@ -9,6 +9,7 @@
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
+#include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "core/MainLoop.h"
@@ -266,8 +267,15 @@ void TMainInterf::SetfriendFilters(qint64 aValue)
   fFriendFilters = aValue & kFriendFilterMask;
   if (fNetwork.Exists())
     fNetwork.RefreshFriendList();
-  if (TConfigParam* stored = initSetting(u"friendfilters"_s); stored && varToInt64(stored->GetValue()) != aValue)
+  if (TConfigParam* stored = initSetting(u"friendfilters"_s); stored && varToInt64(stored->GetValue()) != aValue) {
     stored->SetValue(TVariant(aValue));
+    // A settings file that cannot be written keeps the set for this run only.
+    try {
+      TSettingsFile::Save(*Conf);
+    } catch (const std::exception& e) {
+      writeLog(u"Cannot save the general settings: "_s + QString::fromUtf8(e.what()));
+    }
+  }
 }
 
 quint32 TMainInterf::unreadNotifications() const

@@ -10,9 +10,9 @@
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
 // network restarts and the sign-in in MainInterfNetwork.cpp; the server pushes in
 // MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle,
-// audio, Me and the key files in MainInterfStatus.cpp; the friend roster, the friend requests
-// and the presence of the open rooms in MainInterfFriends.cpp; the script class in
-// MainInterfScripts.cpp.
+// audio, Me and the key files in MainInterfStatus.cpp; the script class in
+// MainInterfScripts.cpp. The friend roster, the friend requests and the presence of the open
+// rooms are in MainInterfFriends.cpp.
 //
 // Deviations:
 //  - The start-up choice starts its scripts with no parameters through the two-argument
@@ -281,6 +281,14 @@ private:
   // The pushes of one producer: with aRoomsOnly, the account commands are dropped.
   void dispatchPushes(const QString& aText, bool aRoomsOnly);
 
+  // One web sign-in as it reaches the main screen (MainInterfAltAuth.cpp).
+  class TAltAuthOwner;
+  // The owner's sign-in ended: it is forgotten (a newer one stays).
+  void ClearAltAuth(TAltAuthOwner* aOwner);
+  // Every web sign-in is detached and told to stop.
+  void dropAltAuths();
+
+  // --- Friends (MainInterfFriends.cpp) ---
   // The shared account's friend list: invented names with random presences (see the .cpp).
   void FillTesterFriends(TListView& aList);
   // A friend request with the JID, its reply going to aHandler.
@@ -291,13 +299,6 @@ private:
   void friendReplyOther(const QString& aReply, std::initializer_list<QStringView> aErrorCodes);
   // The block and unblock replies: the roster call, then the blocked lists.
   void blockReply(const QString& aReply, bool aBlock);
-
-  // One web sign-in as it reaches the main screen (MainInterfAltAuth.cpp).
-  class TAltAuthOwner;
-  // The owner's sign-in ended: it is forgotten (a newer one stays).
-  void ClearAltAuth(TAltAuthOwner* aOwner);
-  // Every web sign-in is detached and told to stop.
-  void dropAltAuths();
 
   std::unique_ptr<TRating> fRating;
   // The room factories, by TRoomKind.

@@ -3,6 +3,8 @@
 #include "CoreFixture.h"
 
 #include "app/ProgramSubsystems.h"
+#include "cross_controls/ListView.h"
+#include "cross_controls/Panel.h"
 #include "net/NetThreadLinks.h"
 #include "screens/MainInterf.h"
 
@@ -75,6 +77,31 @@ TEST_F(MainScreenWiring, TheThreadsLinkReachesTheCurrentMainScreenAndNothingWith
   // The friend list's texts are the main screen's language.
   EXPECT_NE(screen->LangGet(u"connect"_s), u"connect"_s);
   EXPECT_EQ(link.LangText(u"connect"_s), screen->LangGet(u"connect"_s));
+}
+
+TEST_F(MainScreenWiring, TheThreadsLinkSeesTheBoundFriendListAndThePresenceOfTheRooms)
+{
+  INetMainScreen& link = mainScreenLink();
+  EXPECT_EQ(link.FriendList(), nullptr);
+  EXPECT_FALSE(link.showsFriendList());
+  EXPECT_EQ(link.PresenceFromRooms(), TXMPPPresence::psChat);
+
+  start();
+  TMainInterf* screen = mainScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(link.FriendList(), nullptr);
+  EXPECT_FALSE(link.showsFriendList());
+  TMainForm& form = *fTray->mainForm();
+  auto panel = std::make_unique<TPanel>(*form.Container(), u"lists"_s, TPanelPlace{false, true, 0, 0, 100, 100});
+  auto list = std::make_unique<TListView>(panel.get(), u"friends"_s);
+  screen->friendList(list.get());
+  EXPECT_EQ(link.FriendList(), list.get());
+  EXPECT_TRUE(link.showsFriendList());
+  // No room is open.
+  EXPECT_EQ(link.PresenceFromRooms(), TXMPPPresence::psChat);
+  screen->friendList(nullptr);
+  EXPECT_EQ(link.FriendList(), nullptr);
+  EXPECT_FALSE(link.showsFriendList());
 }
 
 } // namespace

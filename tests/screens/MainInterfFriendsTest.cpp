@@ -424,6 +424,15 @@ void PrintTo(const TInventedRow& row, std::ostream* out)
   *out << row.name;
 }
 
+// "caption|status" of each row.
+QStringList rowsOf(const TListView& aList)
+{
+  QStringList rows;
+  for (qint32 k = 0; k < aList.Count(); ++k)
+    rows << aList.GetItem(k) + u'|' + aList.SubItem(k, 0);
+  return rows;
+}
+
 class FriendsInventedRows : public FriendsTest, public ::testing::WithParamInterface<TInventedRow> {};
 
 TEST_P(FriendsInventedRows, TheSharedAccountShowsDistinctInventedNames)
@@ -455,6 +464,11 @@ TEST_P(FriendsInventedRows, TheSharedAccountShowsDistinctInventedNames)
     shown.insert(name);
   }
   EXPECT_EQ(shown.size(), row.rows);
+  // The same seed draws the same friends.
+  TScriptRandom::Seed(kSeed);
+  TListHolder again(*fPlatform);
+  s->friendList(again.List);
+  EXPECT_EQ(rowsOf(*again.List), rowsOf(*holder.List));
 }
 
 INSTANTIATE_TEST_SUITE_P(NameLists,

@@ -1,6 +1,7 @@
 // The main screen's values and status: the values scripts read and set, Me and the rooms'
 // copies of Me, the saved key files, the audio restart, the subtitle and the announcements on
 // status panel 1 with their speech.
+#include "config/SettingsFile.h"
 #include "media/SoundLibrary.h"
 #include "media/Speech.h"
 #include "net/LoginToken.h"
@@ -22,6 +23,10 @@ TEST_F(MainInterfTest, FriendFiltersKeepTheFlagsAndStoreTheValue)
   s->SetfriendFilters(33);
   EXPECT_EQ(s->friendFilters(), 1);
   EXPECT_EQ(varToInt64(Conf->get(u"init"_s)->find(u"friendfilters"_s)->GetValue()), 33);
+  // The general settings are saved with the new value.
+  QFile saved(TSettingsFile::defaultFolder() + u'/' + kGeneralSettingsName + u".ini"_s);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("friendfilters=33"));
 }
 
 TEST_F(MainInterfTest, ADialogsPackageIsFoundUnderItsNameAndItsDataUnderItsParametersSuffix)
