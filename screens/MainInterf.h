@@ -9,10 +9,10 @@
 //
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
 // network restarts and the sign-in in MainInterfNetwork.cpp; the server pushes in
-// MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle, audio, Me and the key files in
-// MainInterfStatus.cpp; the script class in MainInterfScripts.cpp.
-// The friend roster, the friend requests and the presence of the open rooms are in
-// MainInterfFriends.cpp.
+// MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle,
+// audio, Me and the key files in MainInterfStatus.cpp; the script class in
+// MainInterfScripts.cpp. The friend roster, the friend requests and the presence of the open
+// rooms are in MainInterfFriends.cpp.
 //
 // Deviations:
 //  - The start-up choice starts its scripts with no parameters through the two-argument

@@ -24,9 +24,10 @@
 -- appended to `vynd_request_log`, its lines joined by "|".
 --
 -- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
--- put in place when prosody loads the roster. Pings the client sends to its own account are
--- answered here (prosody answers only those to the host), unless the session asked to have
--- them swallowed.
+-- put in place when prosody loads the roster. The accounts do not exist for prosody, which
+-- therefore stores no roster change; the friend requests' changes are kept here and laid over
+-- the items at each load. Pings the client sends to its own account are answered here
+-- (prosody answers only those to the host), unless the session asked to have them swallowed.
 --
 -- Custom requests (`urn:xmpp:reqts`) to the host get the reply that `vynd_reqts_fixtures`
 -- maps their text to. Texts starting with "trigger:" make the module send first:
@@ -42,10 +43,15 @@
 --   trigger:swallow-pings  the session's pings go unanswered from now on
 --   trigger:dave-online    dave's available presence ("chat") from resource "app"
 --   trigger:dave-offline   dave's unavailable presence from resource "app"
--- and then the fixture reply. The request "sent" is answered with what the session sent of
--- its own presence and of blocking: "presences <n> <show> <status> <nick>" (the count of its
--- available broadcast presences, and the last one), then one line per block, unblock and
--- probe with the JID it named.
+--   trigger:account-pushes a push from the host with the lines "capinv=1" and a "notification"
+--                          of 23 values whose #22, the unread count, is 5; then the same two
+--                          commands forged as coming from another account, with the values
+--                          that would undo them ("capinv=" and the count 9)
+-- and then the fixture reply (a screen's request whose method line is a trigger runs it too,
+-- and its reply is the fixture of the method line). The request "sent" is answered with what
+-- the session sent of its own presence and of blocking: "presences <n> <show> <status> <nick>"
+-- (the count of its available broadcast presences, and the last one), then one line per block,
+-- unblock and probe with the JID it named.
 local st = require "util.stanza";
 local base64 = require "util.encodings".base64;
 local hashes = require "util.hashes";
@@ -195,88 +201,48 @@ module:hook("stanza/" .. xmlns_sasl .. ":auth", function(event)
 	return true;
 end, 10);
 
+local rostermanager = require "core.rostermanager";
+local friend_names = module:get_option("vynd_friend_names", {});
+-- The friend requests' changes by login: { [jid] = name }.
+local renamed = {};
+
+-- Renames (or adds) the roster item of `jid` of the session's account, in the live roster
+-- and in the changes laid over later loads. No roster push tells the client: it renames the
+-- friend itself from the request's reply, and its roster reload reads this item.
+local function rename_friend(session, jid, name)
+	local username = session.username;
+	renamed[username] = renamed[username] or {};
+	renamed[username][jid] = name;
+	local roster = rostermanager.load_roster(username, module.host);
+	local item = roster[jid];
+	if not item then
+		item = { subscription = "none", groups = {} };
+		roster[jid] = item;
+	end
+	item.name = name;
+end
+
+local function roster_item_text(session, jid)
+	local item = jid and rostermanager.load_roster(session.username, module.host)[jid];
+	if not item then return "none"; end
+	return (item.name or "") .. "/" .. (item.subscription or "none");
+end
+
 local function push(session, from, text)
 	session.send(st.iq({ type = "set", id = "push" .. tostring(os.time()), from = from, to = session.full_jid })
 		:tag("reqts", { xmlns = xmlns_reqts }):text(text));
 end
 
--- Fixture replies of the request queue's tests, chosen by the method line of the queue's
--- request text (language, kind, path, version line, method, parameters; one per line):
---   meta    a reply with meta lines before its text
---   err     the reply "err"
---   echo    the reply "echo"
---   late    its reply half a second later
---   silent  no reply; its identifier is remembered
---   reuse   first a reply carrying the identifier of the last silent request (which a request
---           of a later connection may have again), then its own reply
---   kick    no reply; the session is closed with "system-shutdown"
---   screen  the reply "screen <path> <parameters joined by "|">": a screen's request, echoed
---           so that its test sees what it sent
---   unanswered  no reply ever (a request still awaiting it when its screen goes)
--- Returns true when the text was a queue request it answered (or chose not to).
-local last_silent_id;
-local function queue_fixture(session, stanza, text)
-	local lines = {};
-	-- The parser hands line breaks over as LF.
-	for line in (text .. "\n"):gmatch("([^\r\n]*)[\r\n]") do lines[#lines + 1] = line; end
-	if lines[2] ~= "interf" then return false; end
-	local method = lines[5];
-	local function reply(id, body)
-		local answer = st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(body);
-		answer.attr.id = id;
-		session.send(answer);
-	end
-	if method == "meta" then
-		reply(stanza.attr.id, "$ip$=10.1.2.3\r\n$fr$=1\r\nmeta body");
-	elseif method == "err" or method == "echo" then
-		reply(stanza.attr.id, method);
-	elseif method == "late" then
-		module:add_timer(0.5, function() reply(stanza.attr.id, "late"); end);
-	elseif method == "silent" then
-		last_silent_id = stanza.attr.id;
-	elseif method == "reuse" then
-		if last_silent_id then reply(last_silent_id, "reused"); end
-		reply(stanza.attr.id, "own");
-	elseif method == "kick" then
-		session:close({ condition = "system-shutdown" });
-	elseif method == "screen" then
-		reply(stanza.attr.id, "screen " .. (lines[3] or "") .. " " .. table.concat(lines, "|", 6));
-	elseif method == "unanswered" then
-		-- Nothing: the request awaits its reply until it is cancelled or times out.
-	else
-		return false;
-	end
-	return true;
+-- A "notification" line of 23 values: 1 to 23, with the unread count as #22.
+local function notification_line(count)
+	local values = {};
+	for i = 1, 23 do values[i] = tostring(i); end
+	values[22] = tostring(count);
+	return "notification=" .. table.concat(values, "|");
 end
 
--- What each session sends of its presence and of blocking, for the request "sent".
-module:hook("pre-stanza", function(event)
-	local session, stanza = event.origin, event.stanza;
-	if stanza.name == "presence" and not stanza.attr.to and not stanza.attr.type then
-		session.vynd_presences = (session.vynd_presences or 0) + 1;
-		session.vynd_last_presence = (stanza:get_child_text("show") or "") .. " "
-			.. (stanza:get_child_text("status") or "") .. " "
-			.. (stanza:get_child_text("nick", "http://jabber.org/protocol/nick") or "");
-	elseif stanza.name == "presence" and stanza.attr.type == "probe" then
-		session.vynd_sent = (session.vynd_sent or "") .. "\nprobe " .. (stanza.attr.to or "");
-	elseif stanza.name == "iq" and stanza.attr.type == "set" then
-		for _, verb in ipairs({ "block", "unblock" }) do
-			local list = stanza:get_child(verb, xmlns_blocking);
-			local item = list and list:get_child("item");
-			if item then session.vynd_sent = (session.vynd_sent or "") .. "\n" .. verb .. " " .. (item.attr.jid or ""); end
-		end
-	end
-end, 10);
-
-local function sent_reply(session)
-	return "presences " .. tostring(session.vynd_presences or 0) .. " " .. (session.vynd_last_presence or "")
-		.. (session.vynd_sent or "");
-end
-
-module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
-	local session, stanza = event.origin, event.stanza;
-	local text = stanza.tags[1]:get_text() or "";
-	if queue_fixture(session, stanza, text) then return true; end
+-- Sends what the trigger `text` names (see the list on top); other texts send nothing.
+local function run_trigger(session, text)
 	if text == "trigger:push" then
 		push(session, "mallory@" .. module.host .. "/app", "forged");
 		push(session, module.host, "push");
@@ -312,7 +278,106 @@ module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
 			:tag("show"):text("chat"):up());
 	elseif text == "trigger:dave-offline" then
 		session.send(st.presence({ from = "dave@" .. module.host .. "/app", to = session.full_jid, type = "unavailable" }));
+	elseif text == "trigger:account-pushes" then
+		push(session, module.host, "capinv=1\n" .. notification_line(5));
+		push(session, "mallory@" .. module.host .. "/app", "capinv=\n" .. notification_line(9));
 	end
+end
+
+-- Fixture replies of the request queue's tests, chosen by the method line of the queue's
+-- request text (language, kind, path, version line, method, parameters; one per line):
+--   meta    a reply with meta lines before its text
+--   err     the reply "err"
+--   echo    the reply "echo"
+--   late    its reply half a second later
+--   silent  no reply; its identifier is remembered
+--   reuse   first a reply carrying the identifier of the last silent request (which a request
+--           of a later connection may have again), then its own reply
+--   kick    no reply; the session is closed with "system-shutdown"
+--   screen  the reply "screen <path> <parameters joined by "|">": a screen's request, echoed
+--           so that its test sees what it sent
+--   unanswered  no reply ever (a request still awaiting it when its screen goes)
+--   afriend  the friend request with the JID as its parameter: the account's roster item of
+--            that JID is renamed on the server (added, subscription "none", when it has none)
+--            to the name `vynd_friend_names` gives the JID (its user part when none), without
+--            a roster push, and the reply is "ok/added/<jid>/<name>"
+--   roster   the server's roster item of the JID given as parameter: "<name>/<subscription>",
+--            or "none"
+-- Returns true when the text was a queue request it answered (or chose not to).
+local last_silent_id;
+local function queue_fixture(session, stanza, text)
+	local lines = {};
+	-- The parser hands line breaks over as LF.
+	for line in (text .. "\n"):gmatch("([^\r\n]*)[\r\n]") do lines[#lines + 1] = line; end
+	if lines[2] ~= "interf" then return false; end
+	local method = lines[5];
+	local function reply(id, body)
+		local answer = st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(body);
+		answer.attr.id = id;
+		session.send(answer);
+	end
+	if method == "meta" then
+		reply(stanza.attr.id, "$ip$=10.1.2.3\r\n$fr$=1\r\nmeta body");
+	elseif method == "err" or method == "echo" then
+		reply(stanza.attr.id, method);
+	elseif method == "late" then
+		module:add_timer(0.5, function() reply(stanza.attr.id, "late"); end);
+	elseif method == "silent" then
+		last_silent_id = stanza.attr.id;
+	elseif method == "reuse" then
+		if last_silent_id then reply(last_silent_id, "reused"); end
+		reply(stanza.attr.id, "own");
+	elseif method == "kick" then
+		session:close({ condition = "system-shutdown" });
+	elseif method == "screen" then
+		reply(stanza.attr.id, "screen " .. (lines[3] or "") .. " " .. table.concat(lines, "|", 6));
+	elseif method == "unanswered" then
+		-- Nothing: the request awaits its reply until it is cancelled or times out.
+	elseif method == "afriend" and lines[6] and lines[6] ~= "" then
+		local jid = lines[6];
+		local name = friend_names[jid] or jid_split(jid) or jid;
+		rename_friend(session, jid, name);
+		reply(stanza.attr.id, "ok/added/" .. jid .. "/" .. name);
+	elseif method == "roster" then
+		reply(stanza.attr.id, roster_item_text(session, lines[6]));
+	elseif method and method:sub(1, #"trigger:") == "trigger:" then
+		run_trigger(session, method);
+		reply(stanza.attr.id, fixtures[method] or ("no fixture: " .. method));
+	else
+		return false;
+	end
+	return true;
+end
+
+-- What each session sends of its presence and of blocking, for the request "sent".
+module:hook("pre-stanza", function(event)
+	local session, stanza = event.origin, event.stanza;
+	if stanza.name == "presence" and not stanza.attr.to and not stanza.attr.type then
+		session.vynd_presences = (session.vynd_presences or 0) + 1;
+		session.vynd_last_presence = (stanza:get_child_text("show") or "") .. " "
+			.. (stanza:get_child_text("status") or "") .. " "
+			.. (stanza:get_child_text("nick", "http://jabber.org/protocol/nick") or "");
+	elseif stanza.name == "presence" and stanza.attr.type == "probe" then
+		session.vynd_sent = (session.vynd_sent or "") .. "\nprobe " .. (stanza.attr.to or "");
+	elseif stanza.name == "iq" and stanza.attr.type == "set" then
+		for _, verb in ipairs({ "block", "unblock" }) do
+			local list = stanza:get_child(verb, xmlns_blocking);
+			local item = list and list:get_child("item");
+			if item then session.vynd_sent = (session.vynd_sent or "") .. "\n" .. verb .. " " .. (item.attr.jid or ""); end
+		end
+	end
+end, 10);
+
+local function sent_reply(session)
+	return "presences " .. tostring(session.vynd_presences or 0) .. " " .. (session.vynd_last_presence or "")
+		.. (session.vynd_sent or "");
+end
+
+module:hook("iq-get/host/" .. xmlns_reqts .. ":reqts", function(event)
+	local session, stanza = event.origin, event.stanza;
+	local text = stanza.tags[1]:get_text() or "";
+	if queue_fixture(session, stanza, text) then return true; end
+	run_trigger(session, text);
 	local reply = signin_reply(session, text) or fixtures[text]
 		or (text == "sent" and sent_reply(session)) or ("no fixture: " .. text);
 	session.send(st.reply(stanza):tag("reqts", { xmlns = xmlns_reqts }):text(reply));
@@ -324,6 +389,11 @@ module:hook("roster-load", function(event)
 		if not event.roster[jid] then
 			event.roster[jid] = { name = item.name, subscription = item.subscription or "none", groups = {} };
 		end
+	end
+	for jid, name in pairs(renamed[event.username] or {}) do
+		local item = event.roster[jid] or { subscription = "none", groups = {} };
+		item.name = name;
+		event.roster[jid] = item;
 	end
 end);
 
