@@ -434,6 +434,11 @@ INSTANTIATE_TEST_SUITE_P(
                    u"mm := TReaManager.Create(nil); r := IntToStr(mm.Count) + ' ' + mm.distributions(0).Path; mm.Free;",
                    u"1 /Program Files/REAPER",
                    nullptr},
+        TScriptRow{"ScriptMadeInstallationOutlivesItsManager",
+                   u"mm := TReaManager.Create(nil); inst := TReaDistribution.Create(mm, 'scripts', q); mm.Free; "
+                   u"r := IntToStr(inst.Index); inst.Reinit; r := 'reached';",
+                   u"-1",
+                   u"TReaDistribution: the manager is gone"},
         TScriptRow{"Reinit", u"r := B(m.Add(q).Reinit().portable);", u"T", nullptr}),
     test_rows::TNameFrom<&TScriptRow::Name>());
 
