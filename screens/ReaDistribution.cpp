@@ -10,6 +10,7 @@
 #include "core/PeFile.h"
 #include "core/VariantConvert.h"
 #include "screens/ReaManager.h"
+#include "screens/ScreenThread_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +73,7 @@ bool TReaDistribution::Enabled() const
 
 void TReaDistribution::SetEnabled(bool value)
 {
+  assertScreenThread();
   Section()->Get(u"enabled")->SetValue(TVariant(value));
 }
 
@@ -90,6 +92,7 @@ qint32 TReaDistribution::Index() const
 
 TReaDistribution* TReaDistribution::Reinit()
 {
+  assertScreenThread();
   QString folder;
   if (fPortable)
     folder = sectionPath();
@@ -201,16 +204,19 @@ void TReaDistribution::writeBitness(bool& flag, bool& other, bool value)
 
 void TReaDistribution::Setis32bit(bool value)
 {
+  assertScreenThread();
   writeBitness(fIs32Bit, fIs64Bit, value);
 }
 
 void TReaDistribution::Setis64bit(bool value)
 {
+  assertScreenThread();
   writeBitness(fIs64Bit, fIs32Bit, value);
 }
 
 void TReaDistribution::SetMajor(quint32 value)
 {
+  assertScreenThread();
   if (fExists && value < fMajor && !fVersion.startsWith(QString::number(value) + u'.'))
     throw Exception(u"error_major_version"_s);
   fMajor = quint16(value);

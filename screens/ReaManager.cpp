@@ -15,6 +15,7 @@
 #include "platform/LocalRegistry.h"
 #include "screens/ReaDistribution.h"
 #include "screens/ScreenOpenFile.h"
+#include "screens/ScreenThread_p.h"
 #include "scripter/ListError.h"
 
 using namespace Qt::StringLiterals;
@@ -139,6 +140,7 @@ void TReaManager::eraseFileSections(const QStringList& names)
 // The load; its steps are numbered as the constructor's comment in the header gives them.
 void TReaManager::load()
 {
+  assertScreenThread();
   // 1. The section "vynd" and the set's file.
   get(u"vynd")->addLocalParam(u"index"_s, TConfigParamType::cpInt, qint32(-1), false);
   try {
@@ -213,6 +215,7 @@ qint32 TReaManager::indexOf(const TReaDistribution* distribution) const
 
 TReaDistribution* TReaManager::distributions(qint32 aIndex) const
 {
+  assertScreenThread();
   if (aIndex < 0 || aIndex >= Count())
     EListError::IndexError(aIndex);
   return fDistributions[size_t(aIndex)].get();
@@ -225,6 +228,7 @@ TReaDistribution* TReaManager::Add(const QString& aPath)
 
 TReaDistribution* TReaManager::Insert(qint32 aIndex, const QString& aPath)
 {
+  assertScreenThread();
   const QString key = keyOf(aPath);
   if (sectionExists(key)) {
     for (const std::unique_ptr<TReaDistribution>& distribution : fDistributions)
@@ -241,6 +245,7 @@ TReaDistribution* TReaManager::Insert(qint32 aIndex, const QString& aPath)
 
 void TReaManager::Delete(qint32 aIndex)
 {
+  assertScreenThread();
   TReaDistribution* distribution = distributions(aIndex);
   const QString key = distribution->Key();
   eraseFileSections({key});
@@ -250,5 +255,6 @@ void TReaManager::Delete(qint32 aIndex)
 
 bool TReaManager::distributionExists(const QString& aPath) const
 {
+  assertScreenThread();
   return sectionExists(keyOf(aPath));
 }

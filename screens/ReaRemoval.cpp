@@ -14,6 +14,7 @@
 #include "platform/GuiPlatform.h"
 #include "screens/ReaDistribution.h"
 #include "screens/ReaManager.h"
+#include "screens/ScreenThread_p.h"
 
 #include <QFileInfo>
 
@@ -80,6 +81,7 @@ QString TReaDistribution::portableRemovalRefusal() const
 
 bool TReaDistribution::uninstall()
 {
+  assertScreenThread();
   if (fPortable) {
     const QString refusal = portableRemovalRefusal();
     if (!refusal.isEmpty()) {
@@ -116,11 +118,13 @@ bool TReaDistribution::uninstall()
 
 bool TReaDistribution::uninstallsws()
 {
+  assertScreenThread();
   return fSwsExists && deleteFile(fSwsPath);
 }
 
 bool TReaDistribution::uninstallvynd()
 {
+  assertScreenThread();
   if (!fVyndExists)
     return false;
   const QString folder = Path();
