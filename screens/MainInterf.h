@@ -45,6 +45,9 @@
 
 class MainLoop;
 class TListView;
+class THtScriptParser;
+class TReaManager;
+struct TMemberCall;
 class TRating;
 class TRequestReply;
 
@@ -73,6 +76,12 @@ public:
   ~TMainInterf() override;
 
   static const TClassInfo& ScriptClassInfo();
+  // The by-name member handler of scripts (MainInterfHandler.cpp): the members whose argument
+  // lists vary; every other name goes to the script-built screen's handler.
+  static bool MainInterfHandler(TMemberCall& call);
+  // The friend filter flags and the offline room's server id as every script sees them, and
+  // the class (once per process).
+  static void RegisterScripts(THtScriptParser* global);
 
   // --- IMainInterf ---
   void Show() override;
@@ -148,6 +157,12 @@ public:
   // Status panel aIndex (script property statusbar).
   QString StatusBarText(int aIndex) const;
   void SetStatusBarText(int aIndex, const QString& aText);
+
+  // The script's sign-out.
+  void ScriptLogout() { Logout(); }
+  // The manager of the machine's REAPER installations, made on the first call; the main
+  // screen frees it.
+  TReaManager* reaper();
 
   // Script events.
   TNotifyEvent onNotification;
@@ -301,6 +316,7 @@ private:
   void blockReply(const QString& aReply, bool aBlock);
 
   std::unique_ptr<TRating> fRating;
+  std::unique_ptr<TReaManager> fReaper;
   // The room factories, by TRoomKind.
   std::array<TRoomFactory, std::size(kRoomKindPrefix)> fRoomFactories;
   // The web sign-ins, the newest last.
