@@ -117,6 +117,19 @@ void TIniText::deleteKey(QStringView section, QStringView key)
     std::erase_if(s->entries, [&](const TEntry& e) { return sameName(e.key, key); });
 }
 
+QStringList TIniText::sectionNames() const
+{
+  QStringList names;
+  for (const TSection& s : fSections)
+    names.append(s.name);
+  return names;
+}
+
+void TIniText::eraseSection(QStringView section)
+{
+  std::erase_if(fSections, [&](const TSection& s) { return sameName(s.name, section); });
+}
+
 bool TIniText::eraseEmptySections()
 {
   std::erase_if(fSections, [](const TSection& s) { return s.entries.empty(); });

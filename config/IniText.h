@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
   // Sets a key, added at the end of its section (the section at the end of the text when new).
   void setValue(QStringView section, QStringView key, const QString& value);
   void deleteKey(QStringView section, QStringView key);
+  // The sections' names in text order.
+  QStringList sectionNames() const;
+  // Removes a section with its keys; nothing when absent.
+  void eraseSection(QStringView section);
   // Removes every section without keys; true when some section keeps keys.
   bool eraseEmptySections();
   QByteArray toUtf8() const;

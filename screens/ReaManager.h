@@ -13,6 +13,8 @@
 #include <vector>
 
 class ILocalRegistry;
+class THtScriptParser;
+struct TClassInfo;
 class TReaDistribution;
 
 // What the manager reads and runs outside itself. The defaults are the real machine's.
@@ -32,8 +34,18 @@ struct TReaEnvironment {
 
 class TReaManager : public TConfigManager {
 public:
+  // The uninstall entries REAPER's installers write, 32-bit and native.
+  static const QString kWowUninstallKey;
+  static const QString kNativeUninstallKey;
+
+  // The set loaded from its file, the standard locations found and the installations
+  // listed (the load steps in ReaManager.cpp).
   explicit TReaManager(TReaEnvironment environment = {});
+  // Saves the set and frees the installations, first to last.
   ~TReaManager() override;
+
+  // The scripts' description (ReaScripts.cpp).
+  static const TClassInfo& ScriptClassInfo();
 
   // --- The list ---
   qint32 Count() const noexcept { return qint32(fDistributions.size()); }
@@ -61,6 +73,8 @@ public:
   // A folder without trailing "/" or "\" (trimmed).
   static QString normalPath(const QString& aPath);
   const QString& sysDisk() const noexcept { return fEnv.SysDisk; }
+  // A "Program Files (x86)" folder under the system root.
+  bool is64BitSystem() const;
   const QString& installLocation32() const noexcept { return f32InstallLocation; }
   const QString& installLocation64() const noexcept { return f64InstallLocation; }
   const ILocalRegistry& registry() const;
@@ -72,6 +86,9 @@ public:
 
 private:
   void load();
+  void findStandardLocations();
+  // Erases sections from the set's file (not from the set); failures go to the log.
+  void eraseFileSections(const QStringList& names);
   TReaDistribution* place(qint32 aIndex, const QString& aPath);
 
   TReaEnvironment fEnv;
@@ -79,3 +96,6 @@ private:
   QString f32InstallLocation;
   QString f64InstallLocation;
 };
+
+// Registers TReaManager and TReaDistribution for scripts.
+void RegisterReaScripts(THtScriptParser* global);

@@ -4,6 +4,7 @@
 #include "screens/CustomDev.h"
 #include "screens/CustomInterf.h"
 #include "screens/GuiInterfScripts.h"
+#include "screens/ReaManager.h"
 #include "screens/StandardLibrary.h"
 #include "scripter/ScriptParser.h"
 
@@ -20,6 +21,7 @@ void RegisterScreenScripts(THtScriptParser* global)
   global->RegisterClass(TCustomInterf::ScriptClassInfo());
   RegisterGuiInterfScripts(global);
   RegisterDevScripts(global);
+  RegisterReaScripts(global);
 }
 
 void RegisterGlobalScreenScripts()
