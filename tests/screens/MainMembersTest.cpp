@@ -10,7 +10,8 @@
 // saved offline game; endAltAuth(ok) ends the last web sign-in started (its result or its error
 // callback); panel(i) reads panel i of the fake main window; sent() gives the method and
 // parameters (a blank between them) of the next request the network thread's queue sends over
-// the fake wire.
+// the fake wire; cacheFile(name) makes an empty file in the login's cache folder;
+// paramsSuffix(array, count) gives the identity suffix of the parameters.
 // Beside them: the timed announcements, the REAPER manager's lifetime, the script constructor
 // and the golden list of the class's declaration texts (data/main_members/TMainInterf.txt).
 #include "appcore/OpenScreenList.h"
@@ -94,6 +95,9 @@ protected:
       e.RegisterMagicFunc(u"endaltauth"_s, magicEndAltAuth, 1, u"procedure endAltAuth(ok: boolean)"_s);
       e.RegisterMagicFunc(u"panel"_s, magicPanel, 1, u"function panel(i: integer): string"_s);
       e.RegisterMagicFunc(u"sent"_s, magicSent, 0, u"function sent(): string"_s);
+      e.RegisterMagicFunc(u"cachefile"_s, magicCacheFile, 1, u"procedure cacheFile(name: string)"_s);
+      e.RegisterMagicFunc(
+          u"paramssuffix"_s, magicParamsSuffix, 2, u"function paramsSuffix(params; count: integer): string"_s);
     };
     // The program's network thread with its queue on the fake wire, made before the screen.
     fWire = std::make_unique<TScreenWire>(loop(), [] { return false; });
@@ -176,6 +180,22 @@ private:
   static void magicSent(THtScriptParser*, TScriptStack&, qint32, qint32, TVariant& res)
   {
     res = TVariant(current()->fWire->sendNext().section(u'\r', 4).replace(u'\r', u' '));
+  }
+  // An empty file of that name in the current login's cache folder.
+  static void magicCacheFile(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant&)
+  {
+    const TMagicArgs args(engine, params, top, count);
+    const QString folder = Dirs.Cache + u'/' + getCacheFolderName(QString());
+    QDir().mkpath(folder);
+    QFile file(folder + u'/' + varToStr(args.Value(0)));
+    if (file.open(QIODevice::WriteOnly))
+      file.close();
+  }
+  // The identity suffix of an array of parameters, of which the first count make the identity.
+  static void magicParamsSuffix(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant& res)
+  {
+    const TMagicArgs args(engine, params, top, count);
+    res = TVariant(TGuiInterf::ParamsSuffix(args.Value(0).items(), varToInteger(args.Value(1))));
   }
   static void magicPanel(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant& res)
   {
@@ -281,6 +301,38 @@ TEST_F(MainMembersTest, AScriptCannotMakeASecondMainScreen)
   EXPECT_EQ(after, before);
   EXPECT_EQ(MainInterf, core);
 }
+
+// --- The constants' kinds ------------------------------------------------------------------
+
+struct TConstRow {
+  const char* name;
+  qint64 value;
+  TVarType type;
+};
+void PrintTo(const TConstRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class ConstRows : public MainMembersTest, public testing::WithParamInterface<TConstRow> {};
+
+TEST_P(ConstRows, IsRegisteredWithItsValueAndKind)
+{
+  TVariant value;
+  ASSERT_TRUE(GetScriptGlobal()->FindConst(QString::fromUtf8(GetParam().name), value));
+  EXPECT_EQ(value.type(), GetParam().type);
+  EXPECT_EQ(varToInt64(value), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Constants,
+                         ConstRows,
+                         testing::Values(TConstRow{"ffOffline", 1, varByte},
+                                         TConstRow{"ffOnline", 2, varByte},
+                                         TConstRow{"ffSite", 4, varByte},
+                                         TConstRow{"ffNoauth", 8, varByte},
+                                         TConstRow{"ffBlocked", 16, varByte},
+                                         TConstRow{"ROOM_OFFLINE", 2147483647, varLongWord}),
+                         test_rows::TNameFrom<&TConstRow::name>());
 
 // --- The declaration texts ------------------------------------------------------------------
 
