@@ -10,9 +10,11 @@
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
 // network restarts and the sign-in in MainInterfNetwork.cpp; the server pushes in
 // MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle,
-// audio, Me and the key files in MainInterfStatus.cpp; the script class in
-// MainInterfScripts.cpp. The friend roster, the friend requests and the presence of the open
-// rooms are in MainInterfFriends.cpp.
+// audio, Me and the key files in MainInterfStatus.cpp; the script class, its constants and
+// its status bar property in MainInterfScripts.cpp, its member handler in
+// MainInterfHandler.cpp. The friend roster, the friend requests and the presence of the open
+// rooms are in MainInterfFriends.cpp. The REAPER manager (reaper) is made on its first use and
+// freed by the destruction.
 //
 // Deviations:
 //  - The start-up choice starts its scripts with no parameters through the two-argument
@@ -24,6 +26,11 @@
 //    the destruction detaches and stops each.
 //  - ReinitAudio passes each device setting minus one (the settings hold list indexes whose 0
 //    is the default device).
+//  - The script constructor "Create(aOwner: TObject)" raises "TMainInterf: the main screen
+//    already exists": a second main screen would claim the first place of the open screens
+//    and the core's main screen.
+//  - The script property statusbar raises "List index out of bounds (%d)" outside the main
+//    window's panels, as every list-like index does.
 //
 // Main thread only.
 #pragma once
