@@ -23,50 +23,69 @@ const QString kNoVersion = u"0.0.0.0.0"_s;
 TReaDistribution::TReaDistribution(TReaManager* aOwner, const QString& aName, const QString& aPath)
     : fOwner(aOwner), fSection(aOwner->get(aName))
 {
-  if (!fSection->paramExists(u"path"))
-    fSection->addLocalParam(u"path"_s, TConfigParamType::cpStr, QString(), false);
-  if (!fSection->paramExists(u"enabled"))
-    fSection->addLocalParam(u"enabled"_s, TConfigParamType::cpBool, true, false);
+  TConfigSection* section = Section();
+  if (!section->paramExists(u"path"))
+    section->addLocalParam(u"path"_s, TConfigParamType::cpStr, QString(), false);
+  if (!section->paramExists(u"enabled"))
+    section->addLocalParam(u"enabled"_s, TConfigParamType::cpBool, true, false);
   scan(TReaManager::normalPath(aPath), true);
 }
 
 TReaDistribution::~TReaDistribution() = default;
 
+TReaManager& TReaDistribution::owner() const
+{
+  TReaManager* manager = fOwner.get();
+  if (!manager)
+    throw Exception(u"TReaDistribution: the manager is gone"_s);
+  return *manager;
+}
+
+TConfigSection* TReaDistribution::Section() const
+{
+  owner();
+  TConfigSection* section = fSection.get();
+  if (!section)
+    throw Exception(u"TReaDistribution: the section is gone"_s);
+  return section;
+}
+
 QString TReaDistribution::Key() const
 {
-  return fSection->Name();
+  return Section()->Name();
 }
 
 QString TReaDistribution::sectionPath() const
 {
-  return varToStr(fSection->Get(u"path")->GetValue());
+  return varToStr(Section()->Get(u"path")->GetValue());
 }
 
 void TReaDistribution::setSectionPath(const QString& value)
 {
-  fSection->Get(u"path")->SetValue(TVariant(value));
+  Section()->Get(u"path")->SetValue(TVariant(value));
 }
 
 bool TReaDistribution::Enabled() const
 {
-  return varToBoolean(fSection->Get(u"enabled")->GetValue());
+  return varToBoolean(Section()->Get(u"enabled")->GetValue());
 }
 
 void TReaDistribution::SetEnabled(bool value)
 {
-  fSection->Get(u"enabled")->SetValue(TVariant(value));
+  Section()->Get(u"enabled")->SetValue(TVariant(value));
 }
 
 QString TReaDistribution::Path() const
 {
   if (fPortable)
     return sectionPath();
-  return fIs64Bit ? fOwner->installLocation64() : fOwner->installLocation32();
+  return fIs64Bit ? owner().installLocation64() : owner().installLocation32();
 }
 
 qint32 TReaDistribution::Index() const
 {
-  return fOwner->indexOf(this);
+  const TReaManager* manager = fOwner.get();
+  return manager ? manager->indexOf(this) : -1;
 }
 
 TReaDistribution* TReaDistribution::Reinit()
@@ -75,9 +94,9 @@ TReaDistribution* TReaDistribution::Reinit()
   if (fPortable)
     folder = sectionPath();
   else if (fIs64Bit)
-    folder = fOwner->installLocation64();
+    folder = owner().installLocation64();
   else
-    folder = fOwner->installLocation32();
+    folder = owner().installLocation32();
   scan(folder, false);
   return this;
 }
@@ -98,8 +117,8 @@ void TReaDistribution::scan(const QString& folder, bool first)
   // 2. Bitness unknown; portable unless a standard folder or an installer's folder.
   fIs32Bit = false;
   fIs64Bit = false;
-  fPortable = !dirExists(folder + u"/InstallData"_s) && folder != fOwner->installLocation32()
-              && folder != fOwner->installLocation64();
+  fPortable = !dirExists(folder + u"/InstallData"_s) && folder != owner().installLocation32()
+              && folder != owner().installLocation64();
   // 3. Nothing found yet.
   fVersion = kNoVersion;
   fSwsVersion = kNoVersion;
@@ -109,10 +128,10 @@ void TReaDistribution::scan(const QString& folder, bool first)
   if (!fExists) {
     // 8. A planned installation: standard at its standard folder, else a portable 64-bit one.
     setSectionPath(folder);
-    if (!folder.isEmpty() && folder == fOwner->installLocation64()) {
+    if (!folder.isEmpty() && folder == owner().installLocation64()) {
       setSectionPath(QString());
       fIs64Bit = true;
-    } else if (!folder.isEmpty() && folder == fOwner->installLocation32()) {
+    } else if (!folder.isEmpty() && folder == owner().installLocation32()) {
       setSectionPath(QString());
       fIs32Bit = true;
     } else {
@@ -143,16 +162,16 @@ void TReaDistribution::scanPlugins(const QString& folder, bool first)
   } else {
     // A standard installation keeps its settings in the per-user folder, which REAPER
     // expects to find with a reaper.ini on a 64-bit system.
-    const QString home = fOwner->homePath();
-    if (fOwner->is64BitSystem() && !fileExists(home + u"/reaper.ini"_s) && makePrivateDirs(home)) {
+    const QString home = owner().homePath();
+    if (owner().is64BitSystem() && !fileExists(home + u"/reaper.ini"_s) && makePrivateDirs(home)) {
       try {
         writeFileAtomically(home + u"/reaper.ini"_s, QByteArrayView(), TFileAccess::Shared);
       } catch (const Exception& e) {
-        fOwner->Log(u"Cannot write reaper.ini: "_s + e.message());
+        owner().Log(u"Cannot write reaper.ini: "_s + e.message());
       }
     }
     setSectionPath(QString());
-    plugins = fOwner->homePath() + u"/UserPlugins"_s;
+    plugins = owner().homePath() + u"/UserPlugins"_s;
   }
   fSwsPath = plugins + u"/reaper_sws-"_s + arch + u".dll"_s;
   fVyndPath = plugins + u"/reaper_vynd-"_s + arch + u".dll"_s;

@@ -3,6 +3,7 @@
 // installation is scanned at creation and again only by Reinit. Main thread only.
 #pragma once
 
+#include "config/LiveRef.h"
 #include "core/Object.h"
 
 #include <QString>
@@ -23,8 +24,10 @@ public:
   // The scripts' description (ReaScripts.cpp).
   static const TClassInfo& ScriptClassInfo();
 
-  TReaManager* Owner() const noexcept { return fOwner; }
-  TConfigSection* Section() const noexcept { return fSection; }
+  // The manager; nullptr once it was freed (an installation a script made may outlive it).
+  TReaManager* Owner() const { return fOwner.get(); }
+  // The section; raises once the manager or the section is gone.
+  TConfigSection* Section() const;
   // The section's name: the key of the installation's folder.
   QString Key() const;
 
@@ -81,8 +84,11 @@ private:
   // takes its own value, else raises "error_bit_depth".
   void writeBitness(bool& flag, bool& other, bool value);
 
-  TReaManager* fOwner;
-  TConfigSection* fSection;
+  // The manager, raising "TReaDistribution: the manager is gone" once it was freed.
+  TReaManager& owner() const;
+
+  TLiveRef<TReaManager> fOwner;
+  TLiveRef<TConfigSection> fSection;
   bool fIs32Bit = false;
   bool fIs64Bit = false;
   bool fExists = false;

@@ -136,7 +136,7 @@ void TReaManager::eraseFileSections(const QStringList& names)
   }
 }
 
-// The load; the step numbers are the ones the class comment at the top of the header names.
+// The load; its steps are numbered as the constructor's comment in the header gives them.
 void TReaManager::load()
 {
   // 1. The section "vynd" and the set's file.

@@ -38,8 +38,12 @@ public:
   static const QString kWowUninstallKey;
   static const QString kNativeUninstallKey;
 
-  // The set loaded from its file, the standard locations found and the installations
-  // listed (the load steps in ReaManager.cpp).
+  // The load: 1. the section "vynd" and the set's file; 2, 3. the standard locations (from
+  // the registry's uninstall entries, else the defaults under the system root); 4. an
+  // installation for each key section of the file in file order (a section with an empty
+  // path stands for the first standard location not yet taken); 5. sections no installation
+  // took are erased from the file; 6. the standard locations not yet listed go first, the
+  // 64-bit one before the 32-bit one.
   explicit TReaManager(TReaEnvironment environment = {});
   // Saves the set and frees the installations, first to last.
   ~TReaManager() override;

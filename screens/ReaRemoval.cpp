@@ -62,7 +62,7 @@ QString TReaDistribution::portableRemovalRefusal() const
   if (folder == u"/"_s)
     return u"a file-system root"_s;
   const QStringList personal = {
-      realFolder(qEnvironmentVariable("HOME")), realFolder(getHomePath()), realFolder(fOwner->applicationData())};
+      realFolder(qEnvironmentVariable("HOME")), realFolder(getHomePath()), realFolder(owner().applicationData())};
   for (const QString& home : personal)
     if (!home.isEmpty() && within(home, folder))
       return u"the user's own folder or one holding it"_s;
@@ -83,7 +83,7 @@ bool TReaDistribution::uninstall()
   if (fPortable) {
     const QString refusal = portableRemovalRefusal();
     if (!refusal.isEmpty()) {
-      fOwner->Log(u"REAPER in %1 is not deleted: %2"_s.arg(Path(), refusal));
+      owner().Log(u"REAPER in %1 is not deleted: %2"_s.arg(Path(), refusal));
       return false;
     }
     TGuiPlatform* platform = TGuiPlatform::installed();
@@ -102,8 +102,8 @@ bool TReaDistribution::uninstall()
   if (!fExists)
     return false;
   // A 32-bit installation uses its own entry; without one it is not uninstalled here.
-  const QString wow = unquoted(fOwner->uninstallValue(true, u"UninstallString"_s));
-  const QString native = unquoted(fOwner->uninstallValue(false, u"UninstallString"_s));
+  const QString wow = unquoted(owner().uninstallValue(true, u"UninstallString"_s));
+  const QString native = unquoted(owner().uninstallValue(false, u"UninstallString"_s));
   QString uninstaller = fIs32Bit && !wow.isEmpty() ? wow : native;
   if (fIs32Bit && !uninstaller.isEmpty() && uninstaller == native)
     return false;
@@ -111,7 +111,7 @@ bool TReaDistribution::uninstall()
     uninstaller = Path() + u"/Uninstall.exe"_s;
   if (!fileExists(uninstaller))
     return false;
-  return fOwner->launch(uninstaller, u"/S"_s);
+  return owner().launch(uninstaller, u"/S"_s);
 }
 
 bool TReaDistribution::uninstallsws()
@@ -126,7 +126,7 @@ bool TReaDistribution::uninstallvynd()
   const QString folder = Path();
   const QString uninstaller = folder + u"/Vynd/unins000.exe"_s;
   if (fileExists(uninstaller))
-    return fOwner->launch(uninstaller, u"/SILENT"_s);
+    return owner().launch(uninstaller, u"/SILENT"_s);
   if (!fileExists(fVyndPath))
     return true;
   // Without its uninstaller the plug-in's folder goes, except the user's configurations.

@@ -2,6 +2,7 @@
 // folders, keys, the guarded flags, the set's file across runs, the list's bounds and what
 // scripts see of both classes.
 #include "appcore/AppCoreScripts.h"
+#include "appcore/ConfigScripts.h"
 #include "config/IniText.h"
 #include "core/Exception.h"
 #include "core/Hashes.h"
@@ -422,7 +423,62 @@ INSTANTIATE_TEST_SUITE_P(
         TScriptRow{
             "MajorError", u"r := 'a'; inst := m.Add(p); inst.Major := 6; r := 'b';", u"a", u"error_major_version"},
         TScriptRow{"IndexError", u"r := 'a'; m.distributions(5); r := 'b';", u"a", u"List index out of bounds (5)"},
+        TScriptRow{"ScriptMadeInstallationIsOutsideTheList",
+                   u"inst := TReaDistribution.Create(m, 'scripts', q); r := IntToStr(inst.Index) + ' ' + "
+                   u"IntToStr(m.Count) + ' ' + B(inst.portable); inst.Free;",
+                   u"-1 1 T",
+                   nullptr},
+        // The real machine's defaults: no registry, the root "/" of a system without 32-bit
+        // programs.
+        TScriptRow{"ScriptMadeManagerOnThisMachine",
+                   u"mm := TReaManager.Create(nil); r := IntToStr(mm.Count) + ' ' + mm.distributions(0).Path; mm.Free;",
+                   u"1 /Program Files/REAPER",
+                   nullptr},
+        TScriptRow{"ScriptMadeInstallationOutlivesItsManager",
+                   u"mm := TReaManager.Create(nil); inst := TReaDistribution.Create(mm, 'scripts', q); mm.Free; "
+                   u"r := IntToStr(inst.Index); inst.Reinit; r := 'reached';",
+                   u"-1",
+                   u"TReaDistribution: the manager is gone"},
         TScriptRow{"Reinit", u"r := B(m.Add(q).Reinit().portable);", u"T", nullptr}),
     test_rows::TNameFrom<&TScriptRow::Name>());
+
+} // namespace
+
+namespace {
+
+// Every declaration text of both classes, byte for byte, with the published properties.
+TEST(ReaRegistration, DeclaresTheConstructorsMethodsAndProperties)
+{
+  const auto texts = [](const TClassInfo& info) {
+    QStringList lines;
+    for (const TMethodInfo& m : info.Constructors)
+      lines.append(u"constructor "_s + m.Declaration);
+    for (const TMethodInfo& m : info.Methods)
+      lines.append(m.Declaration);
+    for (const TPropertyInfo& p : info.Properties)
+      lines.append(u"property "_s + p.Name + u": "_s + p.TypeName);
+    return lines;
+  };
+  EXPECT_EQ(texts(TReaDistribution::ScriptClassInfo()),
+            (QStringList{u"constructor Create(aOwner: TReamanager; aName, aPath: string)"_s,
+                         u"Reinit(): TReadistribution"_s,
+                         u"property Index: Integer"_s,
+                         u"property Path: string"_s,
+                         u"property swsPath: string"_s,
+                         u"property vyndPath: string"_s,
+                         u"property Version: string"_s,
+                         u"property swsVersion: string"_s,
+                         u"property vyndVersion: string"_s,
+                         u"property Major: Cardinal"_s}));
+  EXPECT_EQ(texts(TReaManager::ScriptClassInfo()),
+            (QStringList{u"constructor Create(aOwner: TObject)"_s,
+                         u"distributions(aIndex: integer): TReaDistribution"_s,
+                         u"Add(aPath: string): TReaDistribution"_s,
+                         u"Delete(aIndex: integer)"_s,
+                         u"property machineId: Int64"_s,
+                         u"property Count: Integer"_s,
+                         u"property homePath: string"_s}));
+  EXPECT_EQ(TReaManager::ScriptClassInfo().Parent, &ConfigManagerClassInfo());
+}
 
 } // namespace
