@@ -57,19 +57,6 @@ TVariantDynArray requestParams(const TVariant& value)
   return {TVariant(varToStr(value))};
 }
 
-// A reply function argument: nil for none, "Invalid class typecast" for an object that is no
-// routine.
-TScriptFunc* routineOf(const TMemberCall& call, qint32 k)
-{
-  TObject* object = VarToObject(call.Args.Value(k));
-  if (!object)
-    return nullptr;
-  auto* func = dynamic_cast<TScriptFunc*>(object);
-  if (!func)
-    call.Fail(u"Invalid class typecast"_s);
-  return func;
-}
-
 // The handler of the screen base, for every name the table below does not list.
 bool answerByScreenBase(TMemberCall& call)
 {
@@ -102,12 +89,13 @@ bool answerGuiInterfMember(G& screen, TMemberCall& call)
     if (n < 1 || n > 4)
       return false;
     const TVariantDynArray params = n >= 2 ? requestParams(args.Value(1)) : TVariantDynArray();
-    TScriptFunc* proc = n >= 3 ? routineOf(call, 2) : nullptr;
+    TScriptFunc* proc = n >= 3 ? ScriptRoutineArgument(call, 2) : nullptr;
     call.Result = TVariant(screen.SendRequest(args.Text(0), params, proc, n == 4 && args.Boolean(3)));
   } else if (name == u"selectdirectory"_s) {
     if (n < 1 || n > 3)
       return false;
-    screen.selectdirectory(routineOf(call, 0), n >= 2 ? args.Text(1) : QString(), n == 3 ? args.Text(2) : QString());
+    screen.selectdirectory(
+        ScriptRoutineArgument(call, 0), n >= 2 ? args.Text(1) : QString(), n == 3 ? args.Text(2) : QString());
     call.Result = TVariant();
   } else if (name == u"audio"_s) {
     if (n == 1)
@@ -117,7 +105,7 @@ bool answerGuiInterfMember(G& screen, TMemberCall& call)
   } else if (name == u"downloadfile"_s) {
     if (n < 2 || n > 3)
       return false;
-    screen.downloadfile(routineOf(call, 0), args.Text(1), n == 3 ? args.Text(2) : QString());
+    screen.downloadfile(ScriptRoutineArgument(call, 0), args.Text(1), n == 3 ? args.Text(2) : QString());
     call.Result = TVariant();
   } else if (name == u"isdestructible"_s) {
     call.Result = TVariant(screen.isDestructible());
@@ -257,6 +245,17 @@ TClassInfo buildClassInfo()
 
 } // namespace
 
+TScriptFunc* ScriptRoutineArgument(const TMemberCall& call, qint32 k)
+{
+  TObject* object = VarToObject(call.Args.Value(k));
+  if (!object)
+    return nullptr;
+  auto* func = dynamic_cast<TScriptFunc*>(object);
+  if (!func)
+    call.Fail(u"Invalid class typecast"_s);
+  return func;
+}
+
 const TClassInfo& TGuiInterf::ScriptClassInfo()
 {
   static const TFiledClass filed(buildClassInfo());
@@ -279,7 +278,7 @@ void RegisterGuiInterfScripts(THtScriptParser* global)
   global->RegisterEnum({u"TInterfaceOrientationMode"_s, {u"omUnknown"_s, u"omPortrait"_s, u"omLandscape"_s}});
   RegisterScriptWaits(global);
   global->RegisterClass(TGuiInterf::ScriptClassInfo());
-  global->RegisterClass(TMainInterf::ScriptClassInfo());
+  TMainInterf::RegisterScripts(global);
   global->RegisterClass(TDialogInterf::ScriptClassInfo());
   global->RegisterClass(rosterClassInfo());
   // The net library's registration may have published the reply object already.

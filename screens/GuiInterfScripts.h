@@ -2,7 +2,15 @@
 // the screens make with the global script scope.
 #pragma once
 
+#include <QtGlobal>
+
 class THtScriptParser;
+class TScriptFunc;
+struct TMemberCall;
+
+// A routine argument k of a member call: nil for none, "Invalid class typecast" for an object
+// that is no routine.
+TScriptFunc* ScriptRoutineArgument(const TMemberCall& call, qint32 k);
 
 // Registers the script-built screen's constants, enumerations, functions and classes on the
 // scope (once per process).

@@ -22,6 +22,7 @@
 #include "net/User.h"
 #include "platform/GuiPlatform.h"
 #include "screens/MainInterf_p.h"
+#include "screens/ReaManager.h"
 #include "screens/ScreenThread_p.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptStrings.h"
@@ -84,6 +85,15 @@ TMainInterf::~TMainInterf()
     me->InvisibleChangedHandler = nullptr;
   fMainLoop.removePosted(this);
   fRating.reset();
+  fReaper.reset();
+}
+
+TReaManager* TMainInterf::reaper()
+{
+  assertScreenThread();
+  if (!fReaper)
+    fReaper = std::make_unique<TReaManager>();
+  return fReaper.get();
 }
 
 void TMainInterf::chooseStart()

@@ -10,9 +10,11 @@
 // The construction, start-up choice, script starts and window are in MainInterf.cpp; the
 // network restarts and the sign-in in MainInterfNetwork.cpp; the server pushes in
 // MainInterfPushes.cpp; the web sign-in in MainInterfAltAuth.cpp; the status bar, subtitle,
-// audio, Me and the key files in MainInterfStatus.cpp; the script class in
-// MainInterfScripts.cpp. The friend roster, the friend requests and the presence of the open
-// rooms are in MainInterfFriends.cpp.
+// audio, Me and the key files in MainInterfStatus.cpp; the script class, its constants and
+// its status bar property in MainInterfScripts.cpp, its member handler in
+// MainInterfHandler.cpp. The friend roster, the friend requests and the presence of the open
+// rooms are in MainInterfFriends.cpp. The REAPER manager (reaper) is made on its first use and
+// freed by the destruction.
 //
 // Deviations:
 //  - The start-up choice starts its scripts with no parameters through the two-argument
@@ -24,6 +26,11 @@
 //    the destruction detaches and stops each.
 //  - ReinitAudio passes each device setting minus one (the settings hold list indexes whose 0
 //    is the default device).
+//  - The script constructor "Create(aOwner: TObject)" raises "TMainInterf: the main screen
+//    already exists": a second main screen would claim the first place of the open screens
+//    and the core's main screen.
+//  - The script property statusbar raises "List index out of bounds (%d)" outside the main
+//    window's panels, as every list-like index does.
 //
 // Main thread only.
 #pragma once
@@ -45,6 +52,9 @@
 
 class MainLoop;
 class TListView;
+class THtScriptParser;
+class TReaManager;
+struct TMemberCall;
 class TRating;
 class TRequestReply;
 
@@ -73,6 +83,12 @@ public:
   ~TMainInterf() override;
 
   static const TClassInfo& ScriptClassInfo();
+  // The by-name member handler of scripts (MainInterfHandler.cpp): the members whose argument
+  // lists vary; every other name goes to the script-built screen's handler.
+  static bool MainInterfHandler(TMemberCall& call);
+  // The friend filter flags and the offline room's server id as every script sees them, and
+  // the class (once per process).
+  static void RegisterScripts(THtScriptParser* global);
 
   // --- IMainInterf ---
   void Show() override;
@@ -148,6 +164,12 @@ public:
   // Status panel aIndex (script property statusbar).
   QString StatusBarText(int aIndex) const;
   void SetStatusBarText(int aIndex, const QString& aText);
+
+  // The script's sign-out.
+  void ScriptLogout() { Logout(); }
+  // The manager of the machine's REAPER installations, made on the first call; the main
+  // screen frees it.
+  TReaManager* reaper();
 
   // Script events.
   TNotifyEvent onNotification;
@@ -301,6 +323,7 @@ private:
   void blockReply(const QString& aReply, bool aBlock);
 
   std::unique_ptr<TRating> fRating;
+  std::unique_ptr<TReaManager> fReaper;
   // The room factories, by TRoomKind.
   std::array<TRoomFactory, std::size(kRoomKindPrefix)> fRoomFactories;
   // The web sign-ins, the newest last.

@@ -1,0 +1,3 @@
+// altauth with one argument is not handled.
+self.altauth(0);
+// expect error: Method altauth not found in class TMembersScreen
