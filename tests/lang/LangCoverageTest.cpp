@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +159,10 @@ struct TNicknameRow {
   const char* Key;
   qsizetype Count;
 };
+void PrintTo(const TNicknameRow& row, std::ostream* out)
+{
+  *out << row.Key;
+}
 
 class Nicknames : public testing::TestWithParam<TNicknameRow> {};
 
@@ -193,6 +198,10 @@ struct TMissRow {
   QString Key;
   QStringList Misses;
 };
+void PrintTo(const TMissRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
 
 class MissRecorder : public testing::TestWithParam<TMissRow> {};
 

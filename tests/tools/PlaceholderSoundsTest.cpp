@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct TSoundRow {
   const char* Name;
   bool Rising;
 };
+void PrintTo(const TSoundRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
 
 struct TDecoded {
   int Rate = 0;
