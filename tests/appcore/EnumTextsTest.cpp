@@ -1,9 +1,11 @@
 // Enumeration texts and friend sounds: the key tables with their fallbacks, translation
-// through the global language object, the contact status rule, and what is played.
+// through the global language object, the shipped texts of every value, the contact status
+// rule, and what is played.
 #include "appcore/EnumTexts.h"
 #include "appcore/SharedObjects.h"
 #include "config/ConfigManager.h"
 #include "lang/CustomLang.h"
+#include "lang/LangMissRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -123,3 +125,37 @@ TEST(EnumTextsTest, FriendSoundsPlayOnlyForTheirValues)
                          u"friend_online.ogg"_s,
                          u"friend_request.ogg"_s}));
 }
+
+// Every value of every table, and the values beyond them that fall back, has a shipped text in
+// each language: no lookup falls back to its key.
+class ShippedEnumTexts : public testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedEnumTexts, EveryValueIsTranslated)
+{
+  QTemporaryDir data;
+  TConfigManager settings{u"app"_s};
+  settings.get(u"init")->addLocalParam(u"translit_symbols"_s, TConfigParamType::cpBool, false, true);
+  settings.get(u"development")->addLocalParam(u"lang_overload"_s, TConfigParamType::cpBool, false, true);
+  TCustomLang lang(TLangSetup{data.path() + u"/langs"_s, data.path() + u"/config"_s, u"en"_s});
+  lang.setSettings(&settings);
+  bool loaded = false;
+  for (qint32 i = 0; i < lang.GetCount(); ++i) {
+    if (lang.nameFromIndex(i) == QLatin1StringView(GetParam()))
+      loaded = lang.init(i);
+  }
+  ASSERT_TRUE(loaded);
+  TLangMissRecorder misses;
+  for (qint32 code = -1; code <= 8; ++code) {
+    presenceToStr(&lang, code);
+    subscriptionToStr(&lang, code);
+    lang.get(userRoleToStr(code), 0, false);
+    if (const QString key = RoomModeToStr(code); !key.isEmpty())
+      lang.get(key, 0, false);
+  }
+  EXPECT_EQ(misses.keys(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         ShippedEnumTexts,
+                         testing::Values("en", "ru"),
+                         [](const testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
