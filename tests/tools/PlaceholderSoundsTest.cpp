@@ -1,7 +1,13 @@
 // The placeholder sounds that the build writes into the program's sounds folder: each decodes,
-// lasts 50 to 800 ms, peaks at or below -3 dBFS, and glides up for a gain or down for a loss.
+// lasts 50 to 800 ms, peaks at or below -3 dBFS, and glides up for a gain or down for a loss;
+// and the generator writes the same bytes on every run.
 #include "core/CHandle.h"
 #include "tests/TestRowName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <sndfile.h>
 
@@ -102,5 +108,38 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          [](const testing::TestParamInfo<TSoundRow>& row) {
                            return test_rows::rowName(std::string_view(row.param.Name));
                          });
+
+// Two runs of the generator into two folders: the same files, byte for byte.
+QByteArray fileBytes(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(PlaceholderSounds, EveryRunWritesTheSameBytes)
+{
+  QTemporaryDir runs[2];
+  for (QTemporaryDir& run : runs) {
+    QDir(run.path()).mkpath(QStringLiteral("embedded"));
+    QDir(run.path()).mkpath(QStringLiteral("sounds"));
+    QProcess tool;
+    tool.start(QStringLiteral(VYND_MAKE_SOUNDS),
+               {QStringLiteral(VYND_SOUND_TABLE),
+                run.filePath(QStringLiteral("embedded")),
+                run.filePath(QStringLiteral("sounds"))});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  }
+  for (const QString& folder : {QStringLiteral("embedded"), QStringLiteral("sounds")}) {
+    const QStringList names = QDir(runs[0].filePath(folder)).entryList(QDir::Files);
+    EXPECT_FALSE(names.isEmpty()) << folder.toStdString();
+    EXPECT_EQ(QDir(runs[1].filePath(folder)).entryList(QDir::Files), names);
+    for (const QString& name : names) {
+      const QByteArray first = fileBytes(runs[0].filePath(folder + u'/' + name));
+      EXPECT_FALSE(first.isEmpty()) << name.toStdString();
+      EXPECT_EQ(first, fileBytes(runs[1].filePath(folder + u'/' + name))) << name.toStdString();
+    }
+  }
+}
 
 } // namespace

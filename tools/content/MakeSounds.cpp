@@ -1,5 +1,6 @@
 // Writes the program's placeholder sounds: one OGG Vorbis file per row of the table
-// (placeholder_sounds.txt: short tones, glides and clicks, each distinct, no random input).
+// (placeholder_sounds.txt: short tones, glides and clicks, each distinct, no random input, the
+// same bytes in every build).
 // A row named by a resource name (upper case) is embedded: its file goes into the embedded
 // folder, and the list "SNDS" there names those rows in table order. A row named by a file name
 // (lower case, ending in ".ogg") goes into the program's sounds folder under that name.
@@ -11,11 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -74,6 +78,57 @@ bool write(const std::string& path, const std::vector<float>& samples)
   return sf_writef_float(file.get(), samples.data(), sf_count_t(samples.size())) == sf_count_t(samples.size());
 }
 
+// The Ogg page checksum: CRC-32 with the polynomial 0x04c11db7, unreflected, from 0.
+std::uint32_t oggCrc(const unsigned char* data, size_t size)
+{
+  std::uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= std::uint32_t(data[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+  }
+  return crc;
+}
+
+// The encoder numbers the stream at random; every page is given the same fixed stream number
+// instead, and its checksum again, so that every build writes the same bytes.
+bool fixStreamNumber(const std::string& path)
+{
+  constexpr size_t kHeader = 27;
+  constexpr size_t kSerialAt = 14;
+  constexpr size_t kCrcAt = 22;
+  constexpr std::uint32_t kSerial = 0x564e4459; // "VYND"
+  std::vector<unsigned char> bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < kHeader || std::string_view(reinterpret_cast<const char*>(&bytes[at]), 4) != "OggS")
+      return false;
+    const size_t segments = bytes[at + kHeader - 1];
+    if (bytes.size() - at < kHeader + segments)
+      return false;
+    size_t length = kHeader + segments;
+    for (size_t i = 0; i < segments; ++i)
+      length += bytes[at + kHeader + i];
+    if (bytes.size() - at < length)
+      return false;
+    const auto put = [&](size_t offset, std::uint32_t value) {
+      for (size_t i = 0; i < 4; ++i)
+        bytes[at + offset + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    put(kSerialAt, kSerial);
+    put(kCrcAt, 0);
+    put(kCrcAt, oggCrc(&bytes[at], length));
+    at += length;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,7 +157,8 @@ int main(int argc, char** argv)
       return 1;
     }
     const bool fileName = row.Name.ends_with(".ogg");
-    if (!write((fileName ? soundsFolder : folder) + "/" + row.Name, render(row))) {
+    const std::string path = (fileName ? soundsFolder : folder) + "/" + row.Name;
+    if (!write(path, render(row)) || !fixStreamNumber(path)) {
       std::cerr << "cannot write " << row.Name << ": " << sf_strerror(nullptr) << "\n";
       return 1;
     }
