@@ -18,6 +18,7 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "lang/Lang.h"
+#include "lang/LangMissRecorder.h"
 #include "lang/TextProcessor.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ExVariable.h"
@@ -107,15 +108,21 @@ bool isDetached(const TCustomLang* lang)
 
 // "get" with a text as second part: the key's text followed by the second text, both in the
 // gender that the prefixes of their source texts give (the second one wins), the second part
-// first in a right-to-left language.
+// first in a right-to-left language. The second part is a key or a text shown as it stands (a
+// login, a version), so its lookups record no miss.
 QString composedText(TCustomLang* lang, const QString& key, const QString& second, qint8 startGender)
 {
   qint8 gender = checkgender(lang->getsrc(key), startGender);
-  QString tail = lang->getsrc(second);
+  QString tail;
+  {
+    TLangMissPause pause;
+    tail = lang->getsrc(second);
+  }
   gender = applyGenderPrefix(tail, gender);
   const QString head = lang->get(key, gender, false);
   if (tail.isEmpty())
     return head;
+  TLangMissPause pause;
   const QString tailText = lang->get(tail, gender, false);
   return lang->isRTL() ? tailText + u' ' + head : head + u' ' + tailText;
 }

@@ -8,6 +8,7 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "lang/Lang.h"
+#include "lang/LangMissRecorder.h"
 #include "lang/LangScreen.h"
 #include "lang/NameValueList.h"
 #include "platform/headless/VirtualMainLoop.h"
@@ -186,6 +187,18 @@ TEST(LangScripts, RightToLeftLanguagePutsTheSecondPartFirst)
   EXPECT_EQ(fx.value(u"lang.get('player', 'ready')"_s),
             u"\u062C\u0627\u0647\u0632\u0629 \u0644\u0627\u0639\u0628\u0629"_s);
   EXPECT_EQ(fx.value(u"lang.player"_s), u"\u0644\u0627\u0639\u0628\u0629"_s);
+}
+
+// A composed text's second part is shown as it stands when it is no key (a login, a version):
+// only keys that fall back are misses.
+TEST(LangScripts, MissesAreKeysNotTheShownSecondPart)
+{
+  const TLangScript fx(u"en"_s);
+  TLangMissRecorder misses;
+  EXPECT_EQ(fx.value(u"lang.get('title', '79001234567')"_s), u"Game title 79001234567"_s);
+  EXPECT_EQ(misses.keys(), QStringList());
+  fx.value(u"lang.no_such_text + lang.get('no_such_key', 'shown')"_s);
+  EXPECT_EQ(misses.keys(), (QStringList{u"no_such_text"_s, u"no_such_key"_s}));
 }
 
 TEST(LangScripts, CountAndErrors)
