@@ -552,7 +552,7 @@ TEST_F(DialogTest, ASecondOpenWhileTheFirstLoadsGivesNilAndPleaseWait)
   ASSERT_NE(open(u"x"_s), nullptr);
   trace().clear();
   EXPECT_EQ(open(u"X"_s), nullptr);
-  EXPECT_EQ(mainTranscript(), (QStringList{u"sound error.ogg"_s, u"status please_wait"_s}));
+  EXPECT_EQ(mainTranscript(), (QStringList{u"sound error.ogg"_s, u"status "_s + fMain->LangGet(u"please_wait"_s)}));
   EXPECT_EQ(openIds(), (QStringList{u"mwnd_vynd"_s, u"dlgs_x"_s}));
 }
 
