@@ -1,7 +1,8 @@
-// The embedded offline screen and the shipped help dialog, run on the real main screen
+// The embedded offline and web screens and the shipped help dialog, run on the real main screen
 // (headless backend, fake main window, network thread and room factories) from the texts the
 // program carries: the offline screen's lists over a development folder and a saved game, what
-// its rows, "go_online" and "quit" do, and the help dialog opened as a development dialog.
+// its rows, "go_online" and "quit" do, the web screens' addresses and their way back to the
+// sign-in screen, and the help dialog opened as a development dialog.
 #include "appcore/CoreGlobals.h"
 #include "appcore/OpenScreens.h"
 #include "appcore/ShellHelpers.h"
@@ -10,6 +11,7 @@
 #include "cross_controls/Button.h"
 #include "cross_controls/Label.h"
 #include "cross_controls/ListBox.h"
+#include "platform/ShortCutText.h"
 #include "screens/DialogInterf.h"
 #include "screens/MainInterf.h"
 #include "tests/TestRowName.h"
@@ -134,6 +136,7 @@ protected:
     aControl.Click();
     drain();
   }
+  THeadlessWebEngine& webEngine() { return fPlatform->fakeWebEngine(); }
 
   static constexpr quint32 kFirstDevUserId = 1001;
 
@@ -167,7 +170,11 @@ TEST_P(EmbeddedTexts, AreListedAndCarried)
 
 INSTANTIATE_TEST_SUITE_P(Screens,
                          EmbeddedTexts,
-                         testing::Values(TEmbeddedRow{"Offline", u"offline.pas"}),
+                         testing::Values(TEmbeddedRow{"Offline", u"offline.pas"},
+                                         TEmbeddedRow{"RegisterOnline", u"register_online.pas"},
+                                         TEmbeddedRow{"PasswordOnline", u"password_online.pas"},
+                                         TEmbeddedRow{"ContactUsOnline", u"contact_us_online.pas"},
+                                         TEmbeddedRow{"NewsFeed", u"news_feed.pas"}),
                          test_rows::TNameFrom<&TEmbeddedRow::name>());
 
 // --- The offline screen ---------------------------------------------------------------------
@@ -323,6 +330,56 @@ TEST_F(EmbeddedScreensTest, QuitClosesTheMainScreen)
   // The main screen is gone from the open screens (and freed).
   EXPECT_EQ(findInterface(TCustomInterf::kMainScreenId.toString(), true), nullptr);
 }
+
+// --- The web screens ------------------------------------------------------------------------
+
+struct TWebRow {
+  const char* name;
+  const char16_t* script;
+  const char16_t* path;
+  const char16_t* title;
+};
+void PrintTo(const TWebRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class WebScreenRows : public EmbeddedScreensTest, public testing::WithParamInterface<TWebRow> {};
+
+TEST_P(WebScreenRows, LoadTheirAddressAndGoBackToSignIn)
+{
+  webEngine().setFull(true);
+  TVariant host;
+  ASSERT_TRUE(GetScriptGlobal()->FindConst(u"_host"_s, host));
+  TOfflineMainScreen* s = started(QString::fromUtf16(GetParam().script));
+  EXPECT_EQ(trace(), QStringList()) << "no error box";
+  EXPECT_EQ(s->GetTitle(), QString::fromUtf16(GetParam().title));
+  ASSERT_FALSE(webEngine().views().empty());
+  EXPECT_EQ(webEngine().views().back()->shown(),
+            QStringList{u"url https://"_s + varToStr(host) + QString::fromUtf16(GetParam().path)});
+  auto* back = control<TButton>(*s, u"back"_s);
+  ASSERT_NE(back, nullptr);
+  click(*back);
+  EXPECT_EQ(trace(), QStringList{u"login"_s});
+}
+
+TEST_P(WebScreenRows, EscapeGoesBackToSignIn)
+{
+  webEngine().setFull(true);
+  TOfflineMainScreen* s = started(QString::fromUtf16(GetParam().script));
+  ASSERT_NE(s->ScreenForm(), nullptr);
+  EXPECT_TRUE(fPlatform->pressShortCut(s->ScreenForm()->NativeWindow(), textToShortCut(u"Esc")));
+  drain();
+  EXPECT_EQ(trace(), QStringList{u"login"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Web,
+                         WebScreenRows,
+                         testing::Values(TWebRow{"Register", u"register_online", u"/register", u"register_title"},
+                                         TWebRow{"Password", u"password_online", u"/password", u"password_title"},
+                                         TWebRow{"ContactUs", u"contact_us_online", u"/contact", u"contact_us_title"},
+                                         TWebRow{"News", u"news_feed", u"/news", u"news_title"}),
+                         test_rows::TNameFrom<&TWebRow::name>());
 
 } // namespace
 } // namespace screen_test
