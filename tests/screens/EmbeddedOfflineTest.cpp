@@ -11,6 +11,7 @@
 #include "cross_controls/Button.h"
 #include "cross_controls/Label.h"
 #include "cross_controls/ListBox.h"
+#include "cross_controls/WebBrowser.h"
 #include "platform/ShortCutText.h"
 #include "screens/DialogInterf.h"
 #include "screens/MainInterf.h"
@@ -114,14 +115,35 @@ protected:
   {
     return dynamic_cast<C*>(aScreen.Find(aName));
   }
-  // The names of the screen's controls, in order.
+  static QString kindOf(const TControl& aControl)
+  {
+    if (dynamic_cast<const TButton*>(&aControl))
+      return u"button"_s;
+    if (dynamic_cast<const TListBox*>(&aControl))
+      return u"list"_s;
+    if (dynamic_cast<const TLabel*>(&aControl))
+      return u"label"_s;
+    if (dynamic_cast<const TWebBrowser*>(&aControl))
+      return u"web"_s;
+    return u"other"_s;
+  }
+  static QString captionOf(const TControl& aControl)
+  {
+    if (auto* button = dynamic_cast<const TButton*>(&aControl))
+      return button->Caption();
+    if (auto* label = dynamic_cast<const TLabel*>(&aControl))
+      return label->Caption();
+    return QString();
+  }
+  // The screen's controls, in order: each one's kind (which gives the screen reader its role),
+  // name and caption.
   static QStringList childNames(const TContainer& aScreen)
   {
-    QStringList names;
+    QStringList rows;
     for (qint32 i = 0; i < aScreen.Count(); ++i)
       if (auto* c = dynamic_cast<TControl*>(aScreen.Children(i)))
-        names << c->Name;
-    return names;
+        rows << u"%1 %2 '%3'"_s.arg(kindOf(*c), c->Name, captionOf(*c));
+    return rows;
   }
   static QStringList items(const TListBox& aList)
   {
@@ -186,7 +208,13 @@ TEST_F(EmbeddedScreensTest, OfflineListsTheSavedAndDevelopmentGamesAndTheDialogs
   TOfflineMainScreen* s = started(u"offline"_s);
   EXPECT_EQ(trace(), QStringList()) << "no error box";
   EXPECT_EQ(s->GetTitle(), u"offline_title"_s);
-  EXPECT_EQ(childNames(*s), (QStringList{u"offline_info"_s, u"games"_s, u"dialogs"_s, u"go_online"_s, u"quit"_s}));
+  // Without a language the captions are the names (their keys).
+  EXPECT_EQ(childNames(*s),
+            (QStringList{u"label offline_info 'offline_info'"_s,
+                         u"list games ''"_s,
+                         u"list dialogs ''"_s,
+                         u"button go_online 'go_online'"_s,
+                         u"button quit 'quit'"_s}));
   auto* games = control<TListBox>(*s, u"games"_s);
   auto* dialogs = control<TListBox>(*s, u"dialogs"_s);
   ASSERT_NE(games, nullptr);
@@ -247,6 +275,7 @@ struct THelpRow {
   const char* name;
   const char16_t* lang;
   const char16_t* title;
+  const char16_t* close;
 };
 void PrintTo(const THelpRow& row, std::ostream* out)
 {
@@ -272,16 +301,28 @@ TEST_P(HelpDialogRows, OpensFromTheOfflineScreenAsADevelopmentDialog)
   EXPECT_EQ(d->ICS(), TInterfaceCreationState::icsDone);
   EXPECT_EQ(d->GetTitle(), QString::fromUtf16(GetParam().title));
   EXPECT_EQ(trace(), QStringList()) << "no error box";
-  EXPECT_EQ(childNames(*d),
-            (QStringList{u"help_moving"_s, u"help_menus"_s, u"help_offline"_s, u"help_online"_s, u"close"_s}));
+  QStringList names;
+  for (qint32 i = 0; i < d->Count(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(d->Children(i)))
+      names << kindOf(*c) + u' ' + c->Name;
+  EXPECT_EQ(names,
+            (QStringList{u"label help_moving"_s,
+                         u"label help_menus"_s,
+                         u"label help_offline"_s,
+                         u"label help_online"_s,
+                         u"button close"_s}));
+  // The captions come from the dialog's own texts.
+  auto* close = control<TButton>(*d, u"close"_s);
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->Caption(), QString::fromUtf16(GetParam().close));
   closeAll();
   CurrentLangID = savedLang;
 }
 
 INSTANTIATE_TEST_SUITE_P(Offline,
                          HelpDialogRows,
-                         testing::Values(THelpRow{"English", u"en", u"Vynd: keys and offline play"},
-                                         THelpRow{"Russian", u"ru", u"Vynd: клавиши и игра без сети"}),
+                         testing::Values(THelpRow{"English", u"en", u"Vynd: keys and offline play", u"Close"},
+                                         THelpRow{"Russian", u"ru", u"Vynd: клавиши и игра без сети", u"Закрыть"}),
                          test_rows::TNameFrom<&THelpRow::name>());
 
 struct TOnlineRow {
@@ -354,6 +395,8 @@ TEST_P(WebScreenRows, LoadTheirAddressAndGoBackToSignIn)
   TOfflineMainScreen* s = started(QString::fromUtf16(GetParam().script));
   EXPECT_EQ(trace(), QStringList()) << "no error box";
   EXPECT_EQ(s->GetTitle(), QString::fromUtf16(GetParam().title));
+  EXPECT_EQ(childNames(*s),
+            (QStringList{u"web "_s + QString::fromUtf16(GetParam().title) + u" ''"_s, u"button back 'back'"_s}));
   ASSERT_FALSE(webEngine().views().empty());
   EXPECT_EQ(webEngine().views().back()->shown(),
             QStringList{u"url https://"_s + varToStr(host) + QString::fromUtf16(GetParam().path)});
