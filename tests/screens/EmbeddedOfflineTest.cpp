@@ -379,6 +379,8 @@ struct TWebRow {
   const char16_t* script;
   const char16_t* path;
   const char16_t* title;
+  // The page has the full engine's functionality (all but the news).
+  bool full;
 };
 void PrintTo(const TWebRow& row, std::ostream* out)
 {
@@ -406,6 +408,17 @@ TEST_P(WebScreenRows, LoadTheirAddressAndGoBackToSignIn)
   EXPECT_EQ(trace(), QStringList{u"login"_s});
 }
 
+TEST_P(WebScreenRows, WithoutTheFullEngineAskForItUnlessTheyNeedLittle)
+{
+  webEngine().setFull(false);
+  started(QString::fromUtf16(GetParam().script));
+  ASSERT_FALSE(webEngine().views().empty());
+  TTextManager store;
+  store.setResourceMode(false);
+  const QString runtimePage = u"html "_s + store.GetItems(u"edge-runtime.en"_s)->Text();
+  EXPECT_EQ(webEngine().views().back()->shown().contains(runtimePage), GetParam().full);
+}
+
 TEST_P(WebScreenRows, EscapeGoesBackToSignIn)
 {
   webEngine().setFull(true);
@@ -418,10 +431,11 @@ TEST_P(WebScreenRows, EscapeGoesBackToSignIn)
 
 INSTANTIATE_TEST_SUITE_P(Web,
                          WebScreenRows,
-                         testing::Values(TWebRow{"Register", u"register_online", u"/register", u"register_title"},
-                                         TWebRow{"Password", u"password_online", u"/password", u"password_title"},
-                                         TWebRow{"ContactUs", u"contact_us_online", u"/contact", u"contact_us_title"},
-                                         TWebRow{"News", u"news_feed", u"/news", u"news_title"}),
+                         testing::Values(TWebRow{"Register", u"register_online", u"/register", u"register_title", true},
+                                         TWebRow{"Password", u"password_online", u"/password", u"password_title", true},
+                                         TWebRow{
+                                             "ContactUs", u"contact_us_online", u"/contact", u"contact_us_title", true},
+                                         TWebRow{"News", u"news_feed", u"/news", u"news_title", false}),
                          test_rows::TNameFrom<&TWebRow::name>());
 
 } // namespace
