@@ -145,6 +145,15 @@ protected:
         rows << u"%1 %2 '%3'"_s.arg(kindOf(*c), c->Name, captionOf(*c));
     return rows;
   }
+  // Whether a screen of that identifier is open (and not going).
+  static bool isOpen(const QString& aId)
+  {
+    for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+      if (auto* screen = dynamic_cast<TCustomInterf*>(InterfaceList->GetObject(i)); screen && !screen->Destroyed())
+        if (screen->Id() == aId)
+          return true;
+    return false;
+  }
   static QStringList items(const TListBox& aList)
   {
     QStringList texts;
@@ -275,7 +284,7 @@ struct THelpRow {
   const char* name;
   const char16_t* lang;
   const char16_t* title;
-  const char16_t* close;
+  const char16_t* escape;
 };
 void PrintTo(const THelpRow& row, std::ostream* out)
 {
@@ -298,32 +307,38 @@ TEST_P(HelpDialogRows, OpensFromTheOfflineScreenAsADevelopmentDialog)
   auto* d = dynamic_cast<TDialogInterf*>(s->findDialog(u"@help"_s, TVariantDynArray(), -1));
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->IsDevelopment());
+  EXPECT_TRUE(isOpen(u"dlgs_@help"_s));
   EXPECT_EQ(d->ICS(), TInterfaceCreationState::icsDone);
   EXPECT_EQ(d->GetTitle(), QString::fromUtf16(GetParam().title));
   EXPECT_EQ(trace(), QStringList()) << "no error box";
+  EXPECT_TRUE(EmbeddedScreensTest::dialogs().messages().empty()) << "the dialog's script ran without an error";
   QStringList names;
   for (qint32 i = 0; i < d->Count(); ++i)
     if (auto* c = dynamic_cast<TControl*>(d->Children(i)))
       names << kindOf(*c) + u' ' + c->Name;
-  EXPECT_EQ(names,
-            (QStringList{u"label help_moving"_s,
-                         u"label help_menus"_s,
-                         u"label help_offline"_s,
-                         u"label help_online"_s,
-                         u"button close"_s}));
+  EXPECT_EQ(
+      names,
+      (QStringList{u"label help_moving"_s, u"label help_escape"_s, u"label help_offline"_s, u"label help_online"_s}));
   // The captions come from the dialog's own texts.
-  auto* close = control<TButton>(*d, u"close"_s);
-  ASSERT_NE(close, nullptr);
-  EXPECT_EQ(close->Caption(), QString::fromUtf16(GetParam().close));
+  auto* escape = control<TLabel>(*d, u"help_escape"_s);
+  ASSERT_NE(escape, nullptr);
+  EXPECT_EQ(escape->Caption(), QString::fromUtf16(GetParam().escape));
   closeAll();
   CurrentLangID = savedLang;
 }
 
-INSTANTIATE_TEST_SUITE_P(Offline,
-                         HelpDialogRows,
-                         testing::Values(THelpRow{"English", u"en", u"Vynd: keys and offline play", u"Close"},
-                                         THelpRow{"Russian", u"ru", u"Vynd: клавиши и игра без сети", u"Закрыть"}),
-                         test_rows::TNameFrom<&THelpRow::name>());
+INSTANTIATE_TEST_SUITE_P(
+    Offline,
+    HelpDialogRows,
+    testing::Values(THelpRow{"English",
+                             u"en",
+                             u"Vynd: keys and offline play",
+                             u"On the service's web pages, Escape goes back to the sign-in screen."},
+                    THelpRow{"Russian",
+                             u"ru",
+                             u"Vynd: клавиши и игра без сети",
+                             u"На веб-страницах сервиса Escape возвращает к экрану входа."}),
+    test_rows::TNameFrom<&THelpRow::name>());
 
 struct TOnlineRow {
   const char* name;
