@@ -1,0 +1,8 @@
+// A short guide to Vynd's keys and to playing offline: a title and one text per topic, each
+// a label the screen reader reads in turn.
+
+self.Title := Lang.help_title;
+self.addLabel('help_moving', true);
+self.addLabel('help_escape', true);
+self.addLabel('help_offline', true);
+self.addLabel('help_online', true);
