@@ -11,6 +11,7 @@
 #include "cross_controls/MenuItemList.h"
 #include "lang/CustomLang.h"
 #include "media/Speech.h"
+#include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/headless/HeadlessStatusBar.h"
@@ -671,6 +672,19 @@ TEST_F(DialogTest, ARefusedNamesFileIsNotFoundInTheCache)
   // A name with a "/" would reach a sub-folder of the cache.
   writeCacheFile(u"dlgs_a/b.cin"_s, cacheFileBytes(kCachedText));
   EXPECT_FALSE(fMain->cacheDialogExists(u"a/b"_s, false, QStringList(), -1));
+}
+
+TEST_F(DialogTest, EscapeClosesTheDefaultDevelopmentDialog)
+{
+  writeDevFile(u"hello"_s, u"language/en.lng"_s, u"hello=Hello there\n"_s);
+  TDialogInterf* d = open(u"@hello"_s);
+  ASSERT_NE(d, nullptr);
+  drain();
+  ASSERT_EQ(d->ICS(), S::icsDone);
+  EXPECT_TRUE(fPlatform->pressShortCut(d->ScreenForm()->NativeWindow(), textToShortCut(u"Esc")));
+  drain();
+  EXPECT_EQ(openIds(), (QStringList{u"mwnd_vynd"_s}));
+  EXPECT_EQ(dialogs().messages().size(), 0u) << "no script error";
 }
 
 } // namespace
