@@ -323,6 +323,10 @@ TEST_P(HelpDialogRows, OpensFromTheOfflineScreenAsADevelopmentDialog)
   auto* escape = control<TLabel>(*d, u"help_escape"_s);
   ASSERT_NE(escape, nullptr);
   EXPECT_EQ(escape->Caption(), QString::fromUtf16(GetParam().escape));
+  // Escape closes the help.
+  EXPECT_TRUE(fPlatform->pressShortCut(d->ScreenForm()->NativeWindow(), textToShortCut(u"Esc")));
+  drain();
+  EXPECT_FALSE(isOpen(u"dlgs_@help"_s));
   closeAll();
   CurrentLangID = savedLang;
 }
@@ -330,14 +334,15 @@ TEST_P(HelpDialogRows, OpensFromTheOfflineScreenAsADevelopmentDialog)
 INSTANTIATE_TEST_SUITE_P(
     Offline,
     HelpDialogRows,
-    testing::Values(THelpRow{"English",
-                             u"en",
-                             u"Vynd: keys and offline play",
-                             u"On the service's web pages, Escape goes back to the sign-in screen."},
-                    THelpRow{"Russian",
-                             u"ru",
-                             u"Vynd: клавиши и игра без сети",
-                             u"На веб-страницах сервиса Escape возвращает к экрану входа."}),
+    testing::Values(
+        THelpRow{"English",
+                 u"en",
+                 u"Vynd: keys and offline play",
+                 u"Escape closes this help. On the service's web pages, Escape goes back to the sign-in screen."},
+        THelpRow{"Russian",
+                 u"ru",
+                 u"Vynd: клавиши и игра без сети",
+                 u"Escape закрывает эту справку. На веб-страницах сервиса Escape возвращает к экрану входа."}),
     test_rows::TNameFrom<&THelpRow::name>());
 
 struct TOnlineRow {
