@@ -21,6 +21,7 @@
 #include "scripter/ScriptClass.h"
 #include "tests/TestRowName.h"
 #include "tests/screens/MainInterfFixture.h"
+#include "tests/screens/ScreenReaderSpeech.h"
 #include "tests/screens/ScreenWire.h"
 
 #include <QDir>
@@ -42,10 +43,18 @@ QString packageRequest(const QString& aPath, const QString& aHash = u"*"_s, cons
 }
 
 // The main screen with the language-constants item's way to its dialogs.
+// Registered, so that the embedded scripts the start-up choice runs reach its members.
 class TDialogMainScreen : public screen_fakes::TTestMainScreen {
 public:
   using TMainInterf::openDialog;
   using TTestMainScreen::TTestMainScreen;
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TDialogMainScreen>(u"TDialogMainScreen"_s, u"tests"_s, &TTestMainScreen::ScriptClassInfo())
+            .Build());
+    return filed.Info;
+  }
 };
 
 class DialogTest : public MainInterfTest {
@@ -66,6 +75,11 @@ protected:
       }
     }
     GlobalLang = fLang.get();
+    static const bool registered = [] {
+      GetScriptGlobal()->RegisterClass(TDialogMainScreen::ScriptClassInfo());
+      return true;
+    }();
+    (void)registered;
     auto* form = new TMirvoForm();
     fMain = new TDialogMainScreen(form, form->NativeWindow(), Window, Network);
     drain();
@@ -487,12 +501,7 @@ protected:
   void SetUp() override
   {
     DialogTest::SetUp();
-    setSetting(u"accessibility"_s, u"blind_mode"_s, TVariant(true));
-    setSetting(u"accessibility"_s, u"speech_mode"_s, TVariant(1));
-    fSpeech = std::make_unique<TSpeech>(loop());
-    fPlatform->speechOutput().setScreenReaderRunning(true);
-    fSpeech->Init();
-    GlobalSpeech = fSpeech.get();
+    fSpeech = std::make_unique<TScreenReaderSpeech>(*fPlatform);
   }
   void TearDown() override
   {
@@ -500,16 +509,9 @@ protected:
     fSpeech.reset();
   }
   // What the screen reader was given to speak.
-  QStringList heard() const
-  {
-    QStringList said;
-    for (const THeadlessSpeechOutput::TEntry& entry : fPlatform->speechOutput().entries())
-      if (entry.Call == THeadlessSpeechOutput::TCall::Speak)
-        said << entry.Text;
-    return said;
-  }
+  QStringList heard() const { return fSpeech->Heard(); }
 
-  std::unique_ptr<TSpeech> fSpeech;
+  std::unique_ptr<TScreenReaderSpeech> fSpeech;
 };
 
 TEST_F(DialogSpeechTest, TheF2ItemSpeaksTheStatusText)

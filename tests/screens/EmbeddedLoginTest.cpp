@@ -1,0 +1,468 @@
+// The program's embedded sign-in, waiting and updater screens, run from the real embedded texts
+// on the main screen with a fake main window and a fake network thread on the headless
+// backend: the controls each shows (kind, name, caption), and the calls its buttons, menu item
+// and events make. Captions are the texts of the main screen's language for the controls'
+// names.
+#include "appcore/AppCoreScripts.h"
+#include "config/SettingsFile.h"
+#include "core/Dirs.h"
+#include "cross_controls/CustomMenu.h"
+#include "cross_controls/MenuItem.h"
+#include "cross_controls/MenuItemList.h"
+#include "lang/CustomLang.h"
+#include "lang/LangMissRecorder.h"
+#include "net/NetScripts.h"
+#include "platform/headless/HeadlessForm.h"
+#include "tests/TestRowName.h"
+#include "tests/screens/MainInterfFixture.h"
+#include "tests/screens/ScreenReaderSpeech.h"
+
+#include <QFile>
+
+namespace screen_test {
+namespace {
+
+using screen_fakes::TTestMainScreen;
+
+// The network thread whose web sign-ins are traced with their two functions.
+class TLoginNetwork : public screen_fakes::TFakeMainNetwork {
+public:
+  TAltAuth* StartAltAuth(IAltAuthScreen& aOwner,
+                         TAltAuthMode aMode,
+                         TAltAuth::TCallback aOnResult,
+                         TAltAuth::TCallback aOnError) override
+  {
+    trace() << u"net altauth %1 %2 %3"_s.arg(int(aMode)).arg(bool(aOnResult)).arg(bool(aOnError));
+    return TFakeMainNetwork::StartAltAuth(aOwner, aMode, {}, {});
+  }
+};
+
+// The main screen whose reconnections, sign-outs and closes go into the trace.
+class TLoginScreen : public TTestMainScreen {
+public:
+  using TTestMainScreen::TTestMainScreen;
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TLoginScreen>(u"TLoginScreen"_s, u"tests"_s, &TTestMainScreen::ScriptClassInfo()).Build());
+    return filed.Info;
+  }
+  void showMessageErr(const QString& aMsg) override
+  {
+    trace() << u"box "_s + aMsg;
+    TTestMainScreen::showMessageErr(aMsg);
+  }
+  void showMessage(const QString& aMsg) override
+  {
+    trace() << u"box "_s + aMsg;
+    TTestMainScreen::showMessage(aMsg);
+  }
+  void Close(bool aBeSureToClose) override
+  {
+    trace() << u"screen close"_s;
+    TTestMainScreen::Close(aBeSureToClose);
+  }
+
+protected:
+  void Logout() override
+  {
+    trace() << u"screen logout"_s;
+    TTestMainScreen::Logout();
+  }
+};
+
+const char* kindName(TNativeKind kind)
+{
+  switch (kind) {
+  case TNativeKind::Button: return "button";
+  case TNativeKind::Edit: return "edit";
+  case TNativeKind::Label: return "label";
+  default: return nullptr;
+  }
+}
+
+class EmbeddedLoginTest : public MainInterfTest {
+protected:
+  void SetUp() override
+  {
+    MainInterfTest::SetUp();
+    static const bool registered = [] {
+      GetScriptGlobal()->RegisterClass(TLoginScreen::ScriptClassInfo());
+      return true;
+    }();
+    (void)registered;
+    RegisterNetScripts(GetScriptGlobal());
+    PublishGlobalObject(u"conf"_s, Conf);
+    Net.Clock = [this] { return loop().now(); };
+    // The shipped English language, current.
+    fSavedLang = GlobalLang;
+    fSavedLangId = CurrentLangID;
+    CurrentLangID = u"en"_s;
+    fLang = std::make_unique<TCustomLang>(
+        TLangSetup{fLangData.path() + u"/langs"_s, fLangData.path() + u"/config"_s, u"en"_s});
+    fLang->setSettings(Conf);
+    for (qint32 i = 0; i < fLang->GetCount(); ++i)
+      if (fLang->nameFromIndex(i) == u"en"_s) {
+        ASSERT_TRUE(fLang->init(i));
+      }
+    GlobalLang = fLang.get();
+    fMisses = std::make_unique<TLangMissRecorder>();
+  }
+  void TearDown() override
+  {
+    closeAll();
+    EXPECT_EQ(fMisses->keys(), QStringList()) << "texts shown by their keys";
+    fMisses.reset();
+    GlobalLang = fSavedLang;
+    CurrentLangID = fSavedLangId;
+    fLang.reset();
+    MainInterfTest::TearDown();
+  }
+  // The main screen (texts from the program's embedded ones) after it started script aName
+  // with aParams; the trace holds only what came after.
+  TLoginScreen* screen(const QString& aName, const TVariantDynArray& aParams = {})
+  {
+    auto* form = new TMirvoForm();
+    auto* s = new TLoginScreen(form, form->NativeWindow(), Window, Net);
+    drain();
+    // The start-up choice ran its own embedded script without an error.
+    EXPECT_EQ(traced({u"box "_s, u"error "_s}), QStringList());
+    trace().clear();
+    s->Start(aName, aParams);
+    drain();
+    fForm = form;
+    return s;
+  }
+  // The buttons, edits and labels of the window, one "kind name caption" line each, in order.
+  QStringList controls() const
+  {
+    QStringList lines{u"form "_s + fForm->NativeWindow().text()};
+    walk(static_cast<THeadlessNativeControl&>(fForm->NativeWindow()), lines);
+    return lines;
+  }
+  THeadlessNativeControl* control(const QString& aName) const
+  {
+    return find(static_cast<THeadlessNativeControl&>(fForm->NativeWindow()), aName);
+  }
+  void click(const QString& aName)
+  {
+    THeadlessNativeControl* c = control(aName);
+    ASSERT_NE(c, nullptr) << aName.toStdString();
+    c->nativeClick();
+    drain();
+  }
+  void type(const QString& aName, const QString& aText)
+  {
+    THeadlessNativeControl* c = control(aName);
+    ASSERT_NE(c, nullptr) << aName.toStdString();
+    c->setText(aText);
+  }
+  // The trace's lines of the network, the window, the message boxes, script errors and the
+  // main screen's closes and sign-outs.
+  static QStringList calls() { return traced({u"net "_s, u"window "_s, u"box "_s, u"error "_s, u"screen "_s}); }
+
+  // The saved general settings file.
+  static QString settingsFile()
+  {
+    QFile file(TSettingsFile::filePath(TSettingsFile::defaultFolder(), Conf->Name()).value_or(QString()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  TLoginNetwork Net;
+
+private:
+  static void walk(THeadlessNativeControl& parent, QStringList& lines)
+  {
+    for (THeadlessNativeControl* child : parent.children()) {
+      if (const char* kind = kindName(child->kind()))
+        lines << u"%1 %2 %3"_s.arg(QLatin1StringView(kind), child->componentName(), child->text());
+      walk(*child, lines);
+    }
+  }
+  static THeadlessNativeControl* find(THeadlessNativeControl& parent, const QString& aName)
+  {
+    for (THeadlessNativeControl* child : parent.children()) {
+      if (child->componentName() == aName)
+        return child;
+      if (THeadlessNativeControl* inner = find(*child, aName))
+        return inner;
+    }
+    return nullptr;
+  }
+  TMirvoForm* fForm = nullptr;
+  QTemporaryDir fLangData;
+  std::unique_ptr<TCustomLang> fLang;
+  TCustomLang* fSavedLang = nullptr;
+  QString fSavedLangId;
+  std::unique_ptr<TLangMissRecorder> fMisses;
+};
+
+// The embedded texts of every screen this program starts by itself, found by their text names.
+TEST_F(EmbeddedLoginTest, EveryScreenTextIsEmbedded)
+{
+  TTextManager store;
+  for (const char* name : {"login.pas", "wait.pas", "updater.pas"})
+    EXPECT_TRUE(store.Exists(QString::fromLatin1(name))) << name;
+}
+
+// --- The sign-in screen ----------------------------------------------------------------------
+
+struct TLoginRow {
+  const char* name;
+  // The start parameters.
+  QStringList params;
+  // The shown controls, one "kind name caption" line each.
+  const char* controls;
+};
+void PrintTo(const TLoginRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+constexpr char kLoginButtons[] = "button sign_in Sign in\n"
+                                 "button sign_in_vkid Sign in with VK ID\n"
+                                 "button work_offline Work offline\n"
+                                 "button register Create an account\n"
+                                 "button forgot_password Forgot password\n"
+                                 "button contact_us Contact us\n"
+                                 "button news News\n"
+                                 "button quit Quit";
+
+class LoginRows : public EmbeddedLoginTest, public testing::WithParamInterface<TLoginRow> {};
+
+TEST_P(LoginRows, ShowsItsMessageTheEditsAndTheButtons)
+{
+  TVariantDynArray params;
+  for (const QString& param : GetParam().params)
+    params.push_back(TVariant(param));
+  screen(u"login"_s, params);
+  EXPECT_EQ(controls().join(u'\n').toStdString(), GetParam().controls + std::string(kLoginButtons));
+  EXPECT_EQ(calls(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters,
+    LoginRows,
+    testing::Values(
+        TLoginRow{"None", {}, "form Sign in offline\nedit phone \n"},
+        TLoginRow{"ErrorConnection",
+                  {u"error_connection"_s},
+                  "form Sign in offline\n"
+                  "label error_connection Could not connect to the server. Check your internet connection and try "
+                  "again, or work offline.\n"
+                  "edit phone \n"},
+        TLoginRow{"ConfirmationCode",
+                  {u"confirmation_code_info"_s, u"79001234567"_s},
+                  "form Sign in offline\n"
+                  "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
+                  "in.\n"
+                  "edit phone 79001234567\n"
+                  "edit code \n"},
+        TLoginRow{"ConflictAuthorization",
+                  {u"error_conflict_authorization"_s},
+                  "form Sign in offline\n"
+                  "label error_conflict_authorization You have signed in on another device, so this session has "
+                  "ended.\n"
+                  "edit phone \n"}),
+    test_rows::TNameFrom<&TLoginRow::name>());
+
+struct TSignInRow {
+  const char* name;
+  QStringList params;
+  const char16_t* phone;
+  // The code typed, when the row's screen shows the code edit.
+  const char16_t* code;
+  // The network's calls, and the text of the announcement panel.
+  QStringList calls;
+  const char16_t* announced;
+};
+void PrintTo(const TSignInRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class SignInRows : public EmbeddedLoginTest, public testing::WithParamInterface<TSignInRow> {};
+
+TEST_P(SignInRows, SendsTheDigitsOrAnnouncesTheEmptyPhone)
+{
+  TVariantDynArray params;
+  for (const QString& param : GetParam().params)
+    params.push_back(TVariant(param));
+  screen(u"login"_s, params);
+  Window.Panels[1] = QString();
+  type(u"phone"_s, QString::fromUtf16(GetParam().phone));
+  if (GetParam().code)
+    type(u"code"_s, QString::fromUtf16(GetParam().code));
+  click(u"sign_in"_s);
+  EXPECT_EQ(calls(), GetParam().calls);
+  EXPECT_EQ(Window.Panels[1], QString::fromUtf16(GetParam().announced));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones,
+    SignInRows,
+    testing::Values(
+        TSignInRow{"FormattedPhone", {}, u"+7 (900) 123-45-67", nullptr, {u"net account 79001234567 0"_s}, u""},
+        TSignInRow{"EmptyPhone", {}, u"", nullptr, {}, u"Enter your phone number."},
+        TSignInRow{"PunctuationOnly", {}, u" +() - ", nullptr, {}, u"Enter your phone number."},
+        TSignInRow{"ConfirmationCode",
+                   {u"confirmation_code_info"_s, u"79001234567"_s},
+                   u"79001234567",
+                   u" 4321 ",
+                   {u"net account 79001234567 4321"_s},
+                   u""}),
+    test_rows::TNameFrom<&TSignInRow::name>());
+
+TEST_F(EmbeddedLoginTest, WorkOfflineSavesTheSetting)
+{
+  screen(u"login"_s);
+  ASSERT_FALSE(offline());
+  click(u"work_offline"_s);
+  EXPECT_TRUE(offline());
+  EXPECT_TRUE(settingsFile().contains(u"offline=1"_s)) << settingsFile().toStdString();
+}
+
+TEST_F(EmbeddedLoginTest, SignInWithVkIdStartsTheWebSignInWithBothFunctions)
+{
+  screen(u"login"_s);
+  click(u"sign_in_vkid"_s);
+  EXPECT_EQ(calls(), QStringList{u"net altauth 0 1 1"_s});
+}
+
+TEST_F(EmbeddedLoginTest, QuitClosesTheMainScreen)
+{
+  screen(u"login"_s);
+  click(u"quit"_s);
+  EXPECT_EQ(calls(), QStringList{u"screen close"_s});
+}
+
+// --- The waiting screen ----------------------------------------------------------------------
+
+TEST_F(EmbeddedLoginTest, WaitShowsWhatItWaitsFor)
+{
+  screen(u"wait"_s, {TVariant(u"altauth_wait"_s)});
+  // The subtitle is the main screen's connection state.
+  EXPECT_EQ(controls().join(u'\n').toStdString(),
+            "form Please wait offline\n"
+            "label altauth_wait Finish signing in in your web browser.\n"
+            "label connect offline\n"
+            "button cancel Cancel\n"
+            "button work_offline Work offline");
+}
+
+TEST_F(EmbeddedLoginTest, WaitSpeaksAtMostEveryThirtySeconds)
+{
+  TScreenReaderSpeech speech(*fPlatform);
+  TLoginScreen* s = screen(u"wait"_s, {TVariant(u"altauth_wait"_s)});
+  speech.Clear();
+  QStringList spoken;
+  // The web sign-in calls every 3 s; 61 s of calls.
+  for (int second = 0; second <= 60; second += 3) {
+    s->Call(u"announceInfo"_s, TVariantDynArray{TVariant(QString())});
+    drain();
+    for (const QString& text : speech.Heard())
+      spoken << u"%1 %2"_s.arg(second).arg(text);
+    speech.Clear();
+    loop().advance(3000);
+  }
+  EXPECT_EQ(spoken.join(u'\n').toStdString(),
+            "0 Waiting for you to sign in in your web browser\u2026\n"
+            "30 Waiting for you to sign in in your web browser\u2026\n"
+            "60 Waiting for you to sign in in your web browser\u2026");
+}
+
+TEST_F(EmbeddedLoginTest, WaitCancelLogsOut)
+{
+  screen(u"wait"_s);
+  click(u"cancel"_s);
+  EXPECT_EQ(calls(), QStringList{u"screen logout"_s});
+}
+
+// --- The updater screen ----------------------------------------------------------------------
+
+TEST_F(EmbeddedLoginTest, UpdaterShowsTheVersionAndItsButtons)
+{
+  screen(u"updater"_s);
+  EXPECT_EQ(controls().join(u'\n').toStdString(),
+            "form Update available offline\n"
+            "label updater_info A new version of Vynd is available. Update to keep playing online. "
+                + AppVersion.toStdString()
+                + "\n"
+                  "button update Update now\n"
+                  "button later Later");
+}
+
+// What the user or the service does on the updater screen.
+enum class TUpdaterAction { Button, MenuItem, Data };
+
+struct TUpdaterRow {
+  const char* name;
+  TUpdaterAction action;
+  const char16_t* control;
+  QStringList calls;
+};
+void PrintTo(const TUpdaterRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class UpdaterRows : public EmbeddedLoginTest, public testing::WithParamInterface<TUpdaterRow> {
+protected:
+  void TearDown() override
+  {
+    Updater = TUpdater();
+    EmbeddedLoginTest::TearDown();
+  }
+};
+
+TEST_P(UpdaterRows, MakesItsCall)
+{
+  TLoginScreen* s = screen(u"updater"_s);
+  Updater = TUpdater{true, false, u"1.3.0.0"_s, u"https://example.invalid/setup"_s, 1};
+  const QString name = QString::fromUtf16(GetParam().control);
+  switch (GetParam().action) {
+  case TUpdaterAction::Button: click(name); break;
+  case TUpdaterAction::MenuItem: {
+    TMenuItemList* items = s->ScreenMenu()->Items();
+    TMenuItem* item = nullptr;
+    for (int i = 0; i < items->Count(); ++i)
+      if (items->Item(i)->Name() == name)
+        item = dynamic_cast<TMenuItem*>(items->Item(i));
+    ASSERT_NE(item, nullptr);
+    item->QueueClick();
+    drain();
+    break;
+  }
+  case TUpdaterAction::Data:
+    // Signed in and online: a reconnection restarts the network thread.
+    Net.State = TXMPPReadyState::rsOnline;
+    SignedIn = true;
+    s->OnData(s);
+    drain();
+    loop().advance(10000);
+    drain();
+    break;
+  }
+  EXPECT_EQ(calls(), GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions,
+    UpdaterRows,
+    testing::Values(TUpdaterRow{"Update",
+                                TUpdaterAction::Button,
+                                u"update",
+                                {u"box Version 1.3.0.0 of the program is available. Install it through your system's "
+                                 u"package manager."_s,
+                                 u"screen close"_s}},
+                    TUpdaterRow{"Later", TUpdaterAction::Button, u"later", {u"screen close"_s}},
+                    TUpdaterRow{"Logout", TUpdaterAction::MenuItem, u"logout", {u"screen logout"_s}},
+                    TUpdaterRow{
+                        "Data",
+                        TUpdaterAction::Data,
+                        u"",
+                        {u"net clear friends"_s, u"net stop"_s, u"net create"_s, u"net account 79001234567 0"_s}}),
+    test_rows::TNameFrom<&TUpdaterRow::name>());
+
+} // namespace
+} // namespace screen_test
