@@ -3,10 +3,12 @@
 #include "CoreFixture.h"
 
 #include "app/ProgramSubsystems.h"
+#include "appcore/TextManager.h"
 #include "cross_controls/ListView.h"
 #include "cross_controls/Panel.h"
 #include "net/NetThreadLinks.h"
 #include "screens/MainInterf.h"
+#include "scripter/lib/ScriptStringList.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST_F(MainScreenWiring, TheMainScreenIsTheScriptBuiltOneUntilQuit)
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(InterfaceList->GetObject(0), screen);
   EXPECT_EQ(fTray->mainForm()->Interf(), screen);
-  // No saved sign-in and no script shipped: the sign-in script is chosen and found missing.
+  // No saved sign-in: the shipped sign-in script is chosen.
   EXPECT_EQ(screen->scriptName(), u"login"_s);
   EXPECT_TRUE(fTrace.contains(u"push handler"_s));
   trayIcon().chooseMenuItem(TTrayForm::menuQuit);
@@ -66,6 +68,10 @@ TEST_F(MainScreenWiring, TheThreadsLinkReachesTheCurrentMainScreenAndNothingWith
   start();
   TMainInterf* screen = mainScreen();
   ASSERT_NE(screen, nullptr);
+  // An offline script of the test's own, whatever the program ships.
+  screen->Text().setResourceMode(false);
+  screen->Text().GetItems(u"offline.pas"_s)->SetText(u"// offline"_s);
+  screen->Text().setResourceMode(true);
   link.Start(u"offline"_s, {});
   fPlatform.mainLoop().drain();
   EXPECT_EQ(screen->scriptName(), u"offline"_s);

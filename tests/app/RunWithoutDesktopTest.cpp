@@ -78,8 +78,9 @@ TEST_F(RunWithoutDesktopTest, RunsOnAPrivateDisplayReadOverAtSpiAndStopsEverythi
       const auto answer = reader.waitForOneOf({QStringLiteral("end"), QStringLiteral("missing")});
       ASSERT_TRUE(answer);
       tree = answer->second;
-      // A window at the top of the tree, named by its title and shown.
-      static const QRegularExpression window(QStringLiteral("^\\S+ name='Vynd' .*\\bshowing visible\\]$"));
+      // A window at the top of the tree, named by the title of the sign-in screen it opens on
+      // (and the connection state after it), and shown.
+      static const QRegularExpression window(QStringLiteral("^\\S+ name='Sign in[^']*' .*\\bshowing visible\\]$"));
       shown = tree.indexOf(window) >= 0;
       if (!shown)
         runUntil([] { return false; }, kLookForWindowMs);

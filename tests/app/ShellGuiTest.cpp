@@ -73,7 +73,9 @@ TEST_F(ShellGuiTest, StartsShowsTheTrayMenuComesForwardAndQuitsInOrder)
     mainWindow = findWidget<QWidget>("MainForm");
     ASSERT_NE(mainWindow, nullptr);
     EXPECT_TRUE(mainWindow->isVisible());
-    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Vynd"));
+    // Titled by the shipped sign-in screen it opens on, the connection state after it.
+    EXPECT_TRUE(mainWindow->windowTitle().startsWith(QStringLiteral("Sign in ")))
+        << mainWindow->windowTitle().toStdString();
     EXPECT_TRUE(mainWindow->grab().save(QStringLiteral(VYND_BINARY_DIR "/vynd-main-window.png")));
     const QMenu* menu = findWidget<QMenu>("TrayMenu");
     ASSERT_NE(menu, nullptr);

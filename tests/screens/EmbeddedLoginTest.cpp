@@ -336,6 +336,38 @@ TEST_F(EmbeddedLoginTest, QuitClosesTheMainScreen)
   EXPECT_EQ(calls(), QStringList{u"screen close"_s});
 }
 
+struct TWebScreenRow {
+  const char* name;
+  const char16_t* button;
+  // The script the button starts.
+  const char16_t* script;
+};
+void PrintTo(const TWebScreenRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class WebScreenRows : public EmbeddedLoginTest, public testing::WithParamInterface<TWebScreenRow> {};
+
+TEST_P(WebScreenRows, TheButtonStartsTheWebScreen)
+{
+  TLoginScreen* s = screen(u"login"_s);
+  const QString script = QString::fromUtf16(GetParam().script);
+  // A stand-in for the web screen that prints its name.
+  putText(*s, script + u".pas"_s, u"print('"_s + script + u"');"_s);
+  click(QString::fromUtf16(GetParam().button));
+  EXPECT_EQ(scriptOutcome().Output, QStringList{script});
+  EXPECT_EQ(calls(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons,
+                         WebScreenRows,
+                         testing::Values(TWebScreenRow{"Register", u"register", u"register_online"},
+                                         TWebScreenRow{"ForgotPassword", u"forgot_password", u"password_online"},
+                                         TWebScreenRow{"ContactUs", u"contact_us", u"contact_us_online"},
+                                         TWebScreenRow{"News", u"news", u"news_feed"}),
+                         test_rows::TNameFrom<&TWebScreenRow::name>());
+
 // --- The waiting screen ----------------------------------------------------------------------
 
 TEST_F(EmbeddedLoginTest, WaitShowsWhatItWaitsFor)
