@@ -6,6 +6,7 @@
 // text passes the text processor and the transliteration.
 #include "lang/CustomLang.h"
 
+#include "lang/LangMissRecorder.h"
 #include "lang/LangScreen.h"
 
 #include "core/StrUtils.h"
@@ -54,20 +55,30 @@ QString TCustomLang::lookupOne(const QString& key, qint8 gender, ILangScreen* sc
     found = nonEmpty(screen->constants().value(lk));
   // 4. and 5. The loaded texts: the key exactly as passed, then with "_app_" in front.
   QString result;
+  bool missed = false; // no text found for the key
   if (!found.isEmpty()) {
     result = translit(processLangText(found, gender, processor, depth));
   } else if (!global->fStrings) {
     result = key;
+    missed = true;
   } else {
     QString text = global->fStrings->value(key);
     if (text.isEmpty())
       text = global->fStrings->value(u"_app_"_s + key);
+    missed = text.isEmpty();
     result = translit(processLangText(text, gender, global, depth));
   }
   // 6. A room screen's own name stands for its title.
-  if ((result.isEmpty() || result == key) && screen && screen->isRoomScreen() && lk == screen->controlName().toLower())
+  if ((result.isEmpty() || result == key) && screen && screen->isRoomScreen()
+      && lk == screen->controlName().toLower()) {
     result = screen->title();
-  // 7. The key itself.
+    missed = false;
+  }
+  // 7. The key itself; a missed key is recorded for tests.
+  if (result.isEmpty())
+    missed = true;
+  if (missed)
+    TLangMissRecorder::record(key);
   return result.isEmpty() ? key : result;
 }
 
@@ -91,7 +102,8 @@ QString TCustomLang::getNum(const QString& aKey, qint8 aGender, qint32 aNumber, 
   const qint8 gender = applyGenderPrefix(text, aGender);
   const qint32 form = pluralForm(text, gender, aNumber, declension());
   // The text is looked up once more as a key (it comes back unchanged unless it is one), then
-  // its alternatives are chosen by the number form.
+  // its alternatives are chosen by the number form. A text that is no key is no miss.
+  TLangMissPause pause;
   return get(text, qint8(form), true, depth);
 }
 

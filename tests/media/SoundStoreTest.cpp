@@ -1,6 +1,6 @@
 // The sound store: its cache and names, where a name is looked for (and where it never is),
 // the embedded sounds, the idle sweep on the virtual clock, the start of the audio library,
-// and the friend sounds played through it.
+// the friend sounds played through it, and every sound the screens play found through it.
 #include "appcore/EnumTexts.h"
 #include "appcore/SharedObjects.h"
 #include "core/ObjectValue.h"
@@ -177,6 +177,48 @@ TEST_F(SoundStore, TheFriendSoundsPlayThroughTheStore)
   EXPECT_TRUE(s->isPlay());
   EXPECT_GT(peakOf(render(200), 0, 0, frames(200)), 0.1);
 }
+
+// The sounds the screens play, with the build's sounds folder as the program's: each is
+// embedded or written there by the build, and plays through the global store.
+struct TPlayedRow {
+  const char* Name;
+  QString Sound;
+};
+void PrintTo(const TPlayedRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+const TPlayedRow kPlayedRows[] = {
+    {"Error", u"error.ogg"_s},
+    {"Notification", u"notification.ogg"_s},
+    {"FriendOffline", u"friend_offline.ogg"_s},
+    {"VisibilityOff", u"cap_on.ogg"_s},
+    {"VisibilityOn", u"cap_off.ogg"_s},
+    {"RatingGain", u"ruplus5.ogg"_s},
+    {"RatingLoss", u"ruminus2.ogg"_s},
+};
+
+class ScreenSounds : public SoundFixture, public ::testing::WithParamInterface<TPlayedRow> {};
+
+TEST_P(ScreenSounds, FoundThroughTheGlobalStoreAndPlay)
+{
+  Dirs.SND = QStringLiteral(VYND_SOUNDS_FOLDER);
+  const QString name = GetParam().Sound;
+  EXPECT_TRUE(fStore->Exists(name));
+  GlobalSounds = fStore.get();
+  GlobalSounds->playFromStart(name);
+  GlobalSounds = nullptr;
+  TSound* s = fStore->GetSounds(name);
+  EXPECT_TRUE(s->isLoad()) << s->Error().toStdString();
+  EXPECT_TRUE(s->isPlay());
+  EXPECT_GT(peakOf(render(60), 0, 0, frames(60)), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ScreenSounds,
+                         ::testing::ValuesIn(kPlayedRows),
+                         test_rows::TNameFrom<&TPlayedRow::Name>());
 
 // ---- the library's start
 

@@ -1,8 +1,10 @@
 // Writes the program's placeholder sounds: one OGG Vorbis file per row of the table
-// (placeholder_sounds.txt: short tones, glides and clicks, each distinct, no random input),
-// named by the row's resource name, and the list "SNDS" of those names in table order.
+// (placeholder_sounds.txt: short tones, glides and clicks, each distinct, no random input).
+// A row named by a resource name (upper case) is embedded: its file goes into the embedded
+// folder, and the list "SNDS" there names those rows in table order. A row named by a file name
+// (lower case, ending in ".ogg") goes into the program's sounds folder under that name.
 //
-// Usage: vynd_make_sounds <table> <output folder>
+// Usage: vynd_make_sounds <table> <embedded folder> <sounds folder>
 #include "core/CHandle.h"
 
 #include <sndfile.h>
@@ -76,12 +78,13 @@ bool write(const std::string& path, const std::vector<float>& samples)
 
 int main(int argc, char** argv)
 {
-  if (argc != 3) {
-    std::cerr << "usage: vynd_make_sounds <table> <output folder>\n";
+  if (argc != 4) {
+    std::cerr << "usage: vynd_make_sounds <table> <embedded folder> <sounds folder>\n";
     return 2;
   }
   std::ifstream table(argv[1]);
   const std::string folder = argv[2];
+  const std::string soundsFolder = argv[3];
   std::ofstream list(folder + "/SNDS");
   if (!table || !list) {
     std::cerr << "cannot open the table or the list\n";
@@ -98,11 +101,13 @@ int main(int argc, char** argv)
       std::cerr << "bad row: " << line << "\n";
       return 1;
     }
-    if (!write(folder + "/" + row.Name, render(row))) {
+    const bool fileName = row.Name.ends_with(".ogg");
+    if (!write((fileName ? soundsFolder : folder) + "/" + row.Name, render(row))) {
       std::cerr << "cannot write " << row.Name << ": " << sf_strerror(nullptr) << "\n";
       return 1;
     }
-    list << row.Name << "\n";
+    if (!fileName)
+      list << row.Name << "\n";
   }
   return 0;
 }

@@ -1,0 +1,256 @@
+// The shipped English and Russian texts: every key the program's code and its embedded screens
+// look up has a text in both languages, the invented nicknames are lists of distinct names, and
+// the miss recorder catches the lookups that fall back to their key.
+#include "lang/CustomLang.h"
+#include "lang/LangMissRecorder.h"
+
+#include "config/ConfigManager.h"
+#include "config/ConfigSection.h"
+#include "tests/TestRowName.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The shipped language loaded by its code, with the two settings a load reads.
+struct TShippedLang {
+  explicit TShippedLang(const QString& code)
+  {
+    settings.get(u"init")->addLocalParam(u"translit_symbols"_s, TConfigParamType::cpBool, false, true);
+    settings.get(u"development")->addLocalParam(u"lang_overload"_s, TConfigParamType::cpBool, false, true);
+    lang.setSettings(&settings);
+    for (qint32 i = 0; i < lang.GetCount(); ++i) {
+      if (lang.nameFromIndex(i) == code)
+        loaded = lang.init(i);
+    }
+  }
+  QTemporaryDir data;
+  TConfigManager settings{u"app"_s};
+  TCustomLang lang{TLangSetup{data.path() + u"/langs"_s, data.path() + u"/config"_s, u"en"_s}};
+  bool loaded = false;
+};
+
+const char* const kLanguages[] = {"en", "ru"};
+
+// The enumeration texts of the application shell (presence, subscription, room mode), the
+// screens' own keys, the network thread's messages and the embedded screens' texts and control
+// names. A key is looked up as it stands, then with "_app_" in front.
+const char* const kKeys[] = {
+    // Presence, subscription and room mode.
+    "_app_userstatus_offline",
+    "_app_userstatus_away",
+    "_app_userstatus_online",
+    "_app_userstatus_wait",
+    "_app_userstatus_play",
+    "_app_userstatus_onsite",
+    "_app_subscribe_to",
+    "_app_subscribe_from",
+    "_app_subscribe_remove",
+    "_app_subscribe_noAuthd",
+    "_app_server_status_new",
+    "_app_server_status_waiting",
+    "_app_server_status_playing",
+    "_app_server_status_hidden",
+    "_app_server_status_closed",
+    "_app_server_status_replacing",
+    // The screens' code.
+    "_app_error_authentication",
+    "_app_update_manual",
+    "please_wait",
+    "and_that",
+    "nicknames_male",
+    "nicknames_female",
+    "nicknames_neuter",
+    "userstatus_invisible",
+    "userstatus_offline",
+    "userstatus_online",
+    "connect",
+    "authorize",
+    "language_constants",
+    "announce",
+    "announce_statusbar",
+    "development",
+    "developmentconnect_client",
+    "start",
+    "close",
+    "downloader",
+    "error_bit_depth",
+    "error_major_version",
+    "userrole_user",
+    "userrole_moder",
+    "userrole_admin",
+    "userrole_manager",
+    // The network thread and the service connection.
+    "error_connection",
+    "confirmation_code_info",
+    "error_conflict_authorization",
+    "altauth_wait",
+    "_app_error_connection",
+    "_app_error_xml_data",
+    "_app_synchronizer",
+    "_app_cancel",
+    // The embedded screens.
+    "login_title",
+    "phone",
+    "code",
+    "phone_required",
+    "sign_in",
+    "sign_in_vkid",
+    "work_offline",
+    "register",
+    "forgot_password",
+    "contact_us",
+    "news",
+    "quit",
+    "wait_title",
+    "wait_signing_in",
+    "wait_altauth",
+    "cancel",
+    "offline_title",
+    "offline_info",
+    "offline_no_games",
+    "games",
+    "dialogs",
+    "go_online",
+    "updater_title",
+    "updater_info",
+    "update",
+    "later",
+    "logout",
+    "register_title",
+    "password_title",
+    "contact_us_title",
+    "news_title",
+    "back"};
+
+class ShippedTexts : public testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedTexts, KeyHasATextInEveryLanguage)
+{
+  const QString key = QString::fromLatin1(GetParam());
+  for (const char* code : kLanguages) {
+    TShippedLang shipped(QString::fromLatin1(code));
+    ASSERT_TRUE(shipped.loaded) << code;
+    TLangMissRecorder misses;
+    EXPECT_TRUE(shipped.lang.exists(key, nullptr)) << code;
+    const QString text = shipped.lang.get(key, 0, false);
+    EXPECT_NE(text, key) << code;
+    EXPECT_FALSE(text.trimmed().isEmpty()) << code;
+    EXPECT_EQ(misses.keys(), QStringList()) << code;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys,
+                         ShippedTexts,
+                         testing::ValuesIn(kKeys),
+                         [](const testing::TestParamInfo<const char*>& row) {
+                           return test_rows::rowName(std::string_view(row.param));
+                         });
+
+struct TNicknameRow {
+  const char* Key;
+  qsizetype Count;
+};
+void PrintTo(const TNicknameRow& row, std::ostream* out)
+{
+  *out << row.Key;
+}
+
+class Nicknames : public testing::TestWithParam<TNicknameRow> {};
+
+TEST_P(Nicknames, DistinctNamesInEveryLanguage)
+{
+  for (const char* code : kLanguages) {
+    TShippedLang shipped(QString::fromLatin1(code));
+    ASSERT_TRUE(shipped.loaded) << code;
+    const QStringList names = shipped.lang.get(QString::fromLatin1(GetParam().Key), 0, false).split(u'/');
+    QSet<QString> distinct;
+    for (const QString& name : names) {
+      EXPECT_EQ(name, name.trimmed()) << code;
+      EXPECT_FALSE(name.isEmpty()) << code;
+      distinct.insert(name.toLower());
+    }
+    EXPECT_EQ(names.size(), GetParam().Count) << code;
+    EXPECT_EQ(distinct.size(), names.size()) << code << ": a name repeats";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists,
+                         Nicknames,
+                         testing::Values(TNicknameRow{"nicknames_male", 12},
+                                         TNicknameRow{"nicknames_female", 15},
+                                         TNicknameRow{"nicknames_neuter", 9}),
+                         [](const testing::TestParamInfo<TNicknameRow>& row) {
+                           return test_rows::rowName(std::string_view(row.param.Key));
+                         });
+
+// What a lookup records: (key looked up, misses expected).
+struct TMissRow {
+  const char* Name;
+  QString Key;
+  QStringList Misses;
+};
+void PrintTo(const TMissRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class MissRecorder : public testing::TestWithParam<TMissRow> {};
+
+TEST_P(MissRecorder, RecordsOnlyTheKeysThatFellBack)
+{
+  TShippedLang shipped(u"en"_s);
+  ASSERT_TRUE(shipped.loaded);
+  TLangMissRecorder misses;
+  shipped.lang.get(GetParam().Key, 0, false);
+  shipped.lang.get(GetParam().Key, 0, false);
+  EXPECT_EQ(misses.keys(), GetParam().Misses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups,
+                         MissRecorder,
+                         testing::Values(TMissRow{"KeyFound", u"sign_in"_s, {}},
+                                         TMissRow{"FoundWithThePrefix", u"quit"_s, {}},
+                                         TMissRow{"KeyMissingRecordedOnce", u"no_such_key"_s, {u"no_such_key"_s}},
+                                         TMissRow{
+                                             "ComposedKeysEachLookedUp", u"sign_in#no_such_key"_s, {u"no_such_key"_s}},
+                                         TMissRow{"BlankKeyIsNoMiss", u" "_s, {}}),
+                         [](const testing::TestParamInfo<TMissRow>& row) { return std::string(row.param.Name); });
+
+TEST(MissRecorder, NumberFormLooksUpItsKeyOnly)
+{
+  TShippedLang shipped(u"en"_s);
+  ASSERT_TRUE(shipped.loaded);
+  TLangMissRecorder misses;
+  EXPECT_EQ(shipped.lang.getNum(u"runits"_s, 0, 5), u"runits"_s);
+  EXPECT_EQ(misses.keys(), QStringList());
+  shipped.lang.getNum(u"no_such_count"_s, 0, 5);
+  EXPECT_EQ(misses.keys(), QStringList{u"no_such_count"_s});
+  misses.clear();
+  EXPECT_EQ(misses.keys(), QStringList());
+}
+
+TEST(MissRecorder, NoLanguageLoadedEveryLookupMisses)
+{
+  QTemporaryDir data;
+  TCustomLang lang(TLangSetup{data.path(), data.path(), u"en"_s});
+  TLangMissRecorder misses;
+  EXPECT_EQ(lang.get(u"sign_in"_s, 0, false), u"sign_in"_s);
+  EXPECT_EQ(misses.keys(), QStringList{u"sign_in"_s});
+}
+
+TEST(MissRecorder, OneAtATime)
+{
+  TLangMissRecorder first;
+  EXPECT_THROW(TLangMissRecorder second, std::logic_error);
+}
+
+} // namespace
