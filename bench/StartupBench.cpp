@@ -1,57 +1,104 @@
-// Start-up time: from process start to the main window shown (offscreen), for the program
-// (StartupProbe) beside a minimal Qt program that shows one window (MinimalQtWindow). Each
-// iteration starts a fresh process in a fresh home, as a user's start would.
+// Start-up time, each iteration a fresh process in a fresh home, as a user's start would be:
+// - the shell (StartupProbe: folders, single instance, tray and main windows, core, the main
+//   screen's first script) from process start to its main window shown (offscreen), beside a
+//   minimal Qt program that shows one window (MinimalQtWindow);
+// - the first start of ./run.sh: the same program with the settings that run.sh seeds
+//   (tools/seed-first-start.sh: offline play, the checkout's content/games as the development
+//   folder), from process start to the offline screen shown, beside the shell's start.
 #include "PairedBench.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Runs a program with the environment of an offscreen desktop in a private home; false when
-// it could not start or did not end with 0.
-bool runOnce(const char* program)
+// The general settings file that the seeding step writes, read once before the runs.
+QByteArray& seededSettings()
 {
-  QTemporaryDir home;
-  QDir(home.path()).mkpath(QStringLiteral("run"));
-  QFile::setPermissions(home.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
-                                  "HOME=" + home.path().toStdString(),
-                                  "XDG_DATA_HOME=" + home.path().toStdString() + "/data",
-                                  "XDG_CACHE_HOME=" + home.path().toStdString() + "/cache",
-                                  "XDG_RUNTIME_DIR=" + home.path().toStdString() + "/run"};
+  static QByteArray settings;
+  return settings;
+}
+
+// Runs a program to its end with the given environment; false when it could not start or did
+// not end with 0.
+bool spawnAndWait(std::vector<std::string> args, std::vector<std::string> env)
+{
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
   std::vector<char*> envp;
   for (std::string& e : env)
     envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string path = program;
-  char* argv[] = {path.data(), nullptr};
   pid_t pid = -1;
-  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
     return false;
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void run(benchmark::State& state, const char* program)
+// Seeds a temporary build folder as ./run.sh does and keeps the settings file it wrote.
+void seedOnce()
+{
+  QTemporaryDir root;
+  const std::string seed = VYND_SOURCE_DIR "/tools/seed-first-start.sh";
+  const char* path = std::getenv("PATH");
+  QFile file(root.path() + QStringLiteral("/data/config/app.ini"));
+  if (!spawnAndWait({seed, root.path().toStdString(), VYND_SOURCE_DIR "/content/games"},
+                    {std::string("PATH=") + (path ? path : "/usr/bin:/bin")})
+      || !file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "The seeding step failed\n");
+    std::exit(1);
+  }
+  seededSettings() = file.readAll();
+}
+
+// Runs a program with the environment of an offscreen desktop in a private home, whose data
+// folder holds the seeded settings when `seeded`. False when it could not start or did not
+// end with 0.
+bool runOnce(const char* program, bool seeded)
+{
+  QTemporaryDir home;
+  QDir(home.path()).mkpath(QStringLiteral("run"));
+  QFile::setPermissions(home.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (seeded) {
+    const QString config = home.path() + QStringLiteral("/data/vynd.net/config");
+    QDir().mkpath(config);
+    QFile file(config + QStringLiteral("/app.ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(seededSettings()) != seededSettings().size())
+      return false;
+  }
+  return spawnAndWait({program},
+                      {"QT_QPA_PLATFORM=offscreen",
+                       "HOME=" + home.path().toStdString(),
+                       "XDG_DATA_HOME=" + home.path().toStdString() + "/data",
+                       "XDG_CACHE_HOME=" + home.path().toStdString() + "/cache",
+                       "XDG_RUNTIME_DIR=" + home.path().toStdString() + "/run"});
+}
+
+void run(benchmark::State& state, const char* program, bool seeded = false)
 {
   for (auto _ : state)
-    if (!runOnce(program)) {
+    if (!runOnce(program, seeded)) {
       state.SkipWithError("the program did not start and end cleanly");
       return;
     }
 }
 
-void BM_ours(benchmark::State& state)
+void BM_shell(benchmark::State& state)
 {
   run(state, VYND_STARTUP_PROBE);
 }
@@ -59,13 +106,20 @@ void BM_qt(benchmark::State& state)
 {
   run(state, VYND_MINIMAL_QT_WINDOW);
 }
+// The seeded settings make "offline" the main screen's first script. The main screen creates
+// it before the main window first shows, and that window shows as the screen shows itself, so
+// the probe ends with the offline screen shown.
+void BM_offline(benchmark::State& state)
+{
+  run(state, VYND_STARTUP_PROBE, true);
+}
 
-const TPair kPairs[] = {{"MainWindowShown", BM_ours, BM_qt, "minimal_qt"}};
+const TPair kPairs[] = {{"MainWindowShown", BM_shell, BM_qt, "minimal_qt"},
+                        {"OfflineScreenShown", BM_offline, BM_shell, "shell_start"}};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-  return runPairedBenchmarks(
-      argc, argv, kPairs, benchmark::kMillisecond, "Start-up to the main window shown, ours / minimal Qt program:");
+  return runPairedBenchmarks(argc, argv, kPairs, benchmark::kMillisecond, "Start-up, ours / anchor:", seedOnce);
 }
