@@ -52,9 +52,10 @@ TEST(TextManagerTest, ExistsCountsCarriedTextsNeverLoaded)
   EXPECT_TRUE(store.Exists(u"LOGIN-PAS"_s));
   EXPECT_FALSE(store.Exists(u"logout.pas"_s));
   EXPECT_EQ(store.count(), 0);
-  // The build's own list carries no text yet.
+  // The build's own list carries the sign-in script, found without being loaded.
   TTextManager shipped;
-  EXPECT_FALSE(shipped.Exists(u"login.pas"_s));
+  EXPECT_TRUE(shipped.Exists(u"login.pas"_s));
+  EXPECT_EQ(shipped.count(), 0);
 }
 
 TEST(TextManagerTest, AListedTextThatCannotBeOpenedRaisesAndIsNotStored)

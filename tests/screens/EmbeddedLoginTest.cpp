@@ -417,7 +417,7 @@ TEST_F(EmbeddedLoginTest, UpdaterShowsTheVersionAndItsButtons)
   screen(u"updater"_s);
   EXPECT_EQ(controls().join(u'\n').toStdString(),
             "form Update available offline\n"
-            "label updater_info A new version of Vynd is available. Update to keep playing online. "
+            "label updater_info A new version of Vynd is ready to install. Update to keep playing online. Version: "
                 + AppVersion.toStdString()
                 + "\n"
                   "button update Update now\n"
