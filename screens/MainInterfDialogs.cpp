@@ -18,22 +18,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Whether the dialog name (as given, or normalised) may become a path.
-bool dialogNameAccepted(const QString& aName)
-{
-  return !screenFileName(aName.startsWith(u'@') ? aName.mid(1) : aName).isEmpty();
-}
-
-} // namespace
-
 TGuiInterf* TMainInterf::startDialog(const QString& aName, const TVariantDynArray& aParams, int aCount)
 {
   assertScreenThread();
   // 1.
   const QString name = NormalizedName(aName);
-  if (!dialogNameAccepted(name)) {
+  if (!main_screen::openingNameAllowed(name)) {
     writeLog(u"No dialog opens under the name \""_s + aName + u'"');
     return nullptr;
   }
@@ -78,7 +68,7 @@ bool TMainInterf::cacheDialogExists(const QString& aName,
                                     int aCount) const
 {
   // 1. The name as it is given.
-  if (!dialogNameAccepted(aName))
+  if (!main_screen::openingNameAllowed(aName))
     return false;
   const QString base = TDialogInterf::kIdPrefix + aName;
   const QString package = cacheFile(base, u".cin");

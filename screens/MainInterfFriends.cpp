@@ -19,6 +19,7 @@
 #include "net/User.h"
 #include "net/XmppRoster.h"
 #include "screens/MainInterf.h"
+#include "screens/MainInterf_p.h"
 #include "screens/RoomScreen.h"
 #include "screens/ScreenThread_p.h"
 #include "scripter/ScriptStrings.h"
@@ -58,18 +59,6 @@ constexpr QStringView kErrorSound = u"error.ogg";
 bool flagOn(const IRoomScreen& aRoom, QStringView aName)
 {
   return aRoom.RoomFlag(aName.toString()).value_or(false);
-}
-
-// The open screens that are rooms and not destroyed.
-template <typename F> void forEachOpenRoom(F aDo)
-{
-  if (!InterfaceList)
-    return;
-  for (qint32 i = 0; i < InterfaceList->Count(); ++i) {
-    auto* screen = dynamic_cast<TGuiInterf*>(InterfaceList->GetObject(i));
-    if (auto* room = dynamic_cast<IRoomScreen*>(screen); room && !screen->Destroyed())
-      aDo(*room);
-  }
 }
 
 } // namespace
@@ -314,7 +303,7 @@ void TMainInterf::blockReply(const QString& aReply, bool aBlock)
     return;
   const auto apply = [aBlock, id](TUser& aUser) { aBlock ? aUser.addBlocked(id) : aUser.removeBlocked(id); };
   apply(*me);
-  forEachOpenRoom([&](IRoomScreen& aRoom) {
+  main_screen::forEachOpenRoom([&](TGuiInterf&, IRoomScreen& aRoom) {
     if (TUser* own = aRoom.RoomUser(); own && own != me && own->ID() == me->ID())
       apply(*own);
   });

@@ -13,6 +13,7 @@
 //    scripts get stays readable; a saved game's first line is read from at most
 //    kOfflineGameHeadBytes bytes.
 #include "screens/MainInterf.h"
+#include "screens/MainInterf_p.h"
 
 #include "appcore/CoreGlobals.h"
 #include "appcore/OpenScreenList.h"
@@ -78,10 +79,11 @@ QString TMainInterf::RoomLookupId(TRoomKind aKind, const QString& aName, quint32
 
 bool TMainInterf::RoomNameAllowed(const QString& aName)
 {
-  QString bare = aName.startsWith(u'@') ? aName.mid(1) : aName;
+  // The room screens take "^" and "%" out of the name themselves.
+  QString bare = aName;
   bare.remove(u'^');
   bare.remove(u'%');
-  return !screenFileName(bare).isEmpty();
+  return main_screen::openingNameAllowed(bare);
 }
 
 // --- Opening rooms ---
@@ -195,20 +197,17 @@ bool TMainInterf::anyUserRoomVisible() const
 {
   assertScreenThread();
   const TRoomFactory& users = fRoomFactories[std::size_t(TRoomKind::User)];
-  if (!InterfaceList || !users.IsKind)
+  if (!users.IsKind)
     return false;
-  for (qint32 i = 0; i < InterfaceList->Count(); ++i) {
-    auto* screen = dynamic_cast<TGuiInterf*>(InterfaceList->GetObject(i));
-    auto* room = dynamic_cast<IRoomScreen*>(screen);
-    if (!room || screen->Destroyed() || !users.IsKind(*screen) || room->IsDevelopment())
-      continue;
-    if (const TUser* own = room->RoomUser(); own && own->Invisible())
-      continue;
-    if (room->RoomFlag(u"i__.offline"_s).value_or(false))
-      continue;
-    return true;
-  }
-  return false;
+  bool visible = false;
+  main_screen::forEachOpenRoom([&](TGuiInterf& aScreen, IRoomScreen& aRoom) {
+    if (visible || !users.IsKind(aScreen) || aRoom.IsDevelopment())
+      return;
+    if (const TUser* own = aRoom.RoomUser(); own && own->Invisible())
+      return;
+    visible = !aRoom.RoomFlag(u"i__.offline"_s).value_or(false);
+  });
+  return visible;
 }
 
 // --- Closing rooms ---

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "appcore/CoreGlobals.h"
+#include "appcore/OpenScreenList.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "core/VariantConvert.h"
 #include "screens/MainInterf.h"
+#include "screens/RoomScreen.h"
+#include "screens/ScreenFileNames.h"
+#include "scripter/ScriptStrings.h"
 
 namespace main_screen {
 
@@ -31,6 +35,25 @@ inline bool offlineSetting()
 {
   TConfigParam* p = initSetting(QStringLiteral("offline"));
   return p && varToBoolean(p->GetValue());
+}
+
+// Whether a dialog's or room's name may become a path: the name without its leading "@" is
+// a name screenFileName takes.
+inline bool openingNameAllowed(const QString& aName)
+{
+  return !screenFileName(aName.startsWith(u'@') ? aName.mid(1) : aName).isEmpty();
+}
+
+// Runs aDo(screen, room) for every open screen that is a room and not destroyed, in list order.
+template <typename F> void forEachOpenRoom(F aDo)
+{
+  if (!InterfaceList)
+    return;
+  for (qint32 i = 0; i < InterfaceList->Count(); ++i) {
+    auto* screen = dynamic_cast<TGuiInterf*>(InterfaceList->GetObject(i));
+    if (auto* room = dynamic_cast<IRoomScreen*>(screen); room && !screen->Destroyed())
+      aDo(*screen, *room);
+  }
 }
 
 // The texts as script values.
