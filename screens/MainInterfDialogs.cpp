@@ -11,7 +11,6 @@
 #include "screens/DialogInterf.h"
 #include "screens/MainInterf.h"
 #include "screens/MainInterf_p.h"
-#include "screens/ScreenFileNames.h"
 #include "screens/ScreenThread_p.h"
 
 #include <QFile>

@@ -30,7 +30,6 @@
 #include "cross_controls/MirvoForm.h"
 #include "net/User.h"
 #include "screens/RoomScreen.h"
-#include "screens/ScreenFileNames.h"
 #include "screens/ScreenThread_p.h"
 #include "scripter/ScriptStrings.h"
 
