@@ -261,7 +261,13 @@ bool TRequest::IsSignedIn() const
     return false;
   const std::lock_guard lock(fMutex);
   // The shared account confirming a user's login is not signed in yet.
-  return !(isSharedLogin(fAccount.login) && !fAccount.resource.isEmpty() && fAccount.resource != u"app");
+  return confirmedLogin(fAccount).isEmpty();
+}
+
+QString TRequest::confirmedLogin(const TNetAccount& account) const
+{
+  const bool confirming = isSharedLogin(account.login) && !account.resource.isEmpty() && account.resource != u"app";
+  return confirming ? account.resource : QString();
 }
 
 TXMPPReadyState TRequest::GetReadyState() const
@@ -298,6 +304,7 @@ void TRequest::applyAccount(const TNetAccount& account)
   {
     const std::lock_guard lock(fMutex);
     fAccount = account;
+    ++fAccountsApplied;
     fLogin = account.login;
   }
   fQuiet.store(false);

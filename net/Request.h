@@ -23,6 +23,12 @@
 //  - A block or unblock of a JID without "@" names the account on the service's domain.
 //  - The mirror's row links are the main thread's own, and an entry leaving the roster takes
 //    the row the main thread gave it, whether or not the client's entry knew of that row.
+//  - When the service refuses the shared account confirming a user's login, the sign-in
+//    screen is told that login (the account's resource), not the shared account's own, so the
+//    code the user types signs that login in.
+//  - An error's handling re-reads the saved sign-in's key number only while the account it
+//    was about is still the thread's: an account given meanwhile (the code typed on the
+//    sign-in screen the handling started) keeps its own key.
 #pragma once
 
 #include "core/MainLoop.h"
@@ -186,6 +192,9 @@ private:
   // Runs `task` on the main thread and waits; false (nothing run) once terminated.
   bool sync(const std::function<void()>& task);
   void signInAttempt(TXmpp& client);
+  // The user's login that the account confirms when it is the shared account with that login
+  // as resource; empty for every other account.
+  QString confirmedLogin(const TNetAccount& account) const;
   // The JID of a stanza: one without "@" gets the service's domain.
   QString stanzaJid(const QString& jid) const;
 
@@ -229,9 +238,12 @@ private:
   std::atomic<TXMPPReadyState> fReadyState{TXMPPReadyState::rsOffline};
   std::atomic<TXMPPPresence> fOwnPresence{TXMPPPresence::psOffline};
   std::atomic<bool> fHasClient{false};
-  mutable std::mutex fMutex; // guards fCommands, fAccount, fLogin and fClient's lifetime for Stop
+  mutable std::mutex fMutex; // guards fCommands, fAccount, fAccountsApplied, fLogin and fClient's lifetime for Stop
   std::deque<std::function<void(TXmpp&)>> fCommands;
   TNetAccount fAccount;
+  // How many accounts were applied: an error's handling tells whether the account changed
+  // meanwhile.
+  quint64 fAccountsApplied = 0;
   QString fLogin;
   TXmpp* fClient = nullptr;
 

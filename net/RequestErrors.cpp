@@ -114,6 +114,10 @@ void TRequest::HandleError()
   TXmpp& client = *fXmpp;
   const QString text = fErrorText;
   const int code = fErrorCode;
+  const quint64 accountsApplied = [this] {
+    const std::lock_guard lock(fMutex);
+    return fAccountsApplied;
+  }();
 
   // 1. The error is being handled: nothing is read or sent until the next attempt.
   fErrorState.store(true);
@@ -143,10 +147,14 @@ void TRequest::HandleError()
     if (text == QStringView(kNotAuthorized)) {
       errorFollowUps(client);
       const QString login = Login();
+      // The login whose code the service sent: the one the shared account confirms.
+      const QString confirmed = confirmedLogin(account());
       sync([&] {
         if (isSharedLogin(login)) {
           if (INetMainScreen* screen = mainScreen())
-            screen->Start(QStringLiteral("login"), QStringList{QStringLiteral("confirmation_code_info"), login});
+            screen->Start(
+                QStringLiteral("login"),
+                QStringList{QStringLiteral("confirmation_code_info"), confirmed.isEmpty() ? login : confirmed});
         } else {
           fSetup.links.signIn->SetAccount(*this, fSetup.sharedLogin, 0, LastAuth);
         }
@@ -172,11 +180,13 @@ void TRequest::HandleError()
     }
   }
 
-  // 7. The saved sign-in's key number.
+  // 7. The saved sign-in's key number, unless another account was given meanwhile (which
+  //    keeps the key it came with).
   quint32 keyNumber = 0;
   if (sync([&] { keyNumber = fSetup.links.signIn->ReadLoginToken(*this); })) {
     const std::lock_guard lock(fMutex);
-    fAccount.keyNumber = keyNumber;
+    if (fAccountsApplied == accountsApplied)
+      fAccount.keyNumber = keyNumber;
   }
 
   // 8. A lost link signs in again after a longer back-off.

@@ -31,6 +31,8 @@ public:
   void Start(const QString& name, const QStringList& params) override
   {
     fTrace.add(u"start "_qs + name + u' ' + params.join(u','));
+    if (onStart)
+      onStart();
   }
   void OnFailure() override { fTrace.add(u"OnFailure"_qs); }
   void onOffline() override { fTrace.add(u"onOffline"_qs); }
@@ -52,6 +54,8 @@ public:
   bool formIsActive() override { return active; }
   QString LangText(const QString& key) override { return u"lang:"_qs + key; }
   void Announcement(const QString& text, qint32, bool) override { fTrace.add(u"announcement "_qs + text); }
+  // Runs after each started script is traced (what its user does at once).
+  std::function<void()> onStart;
   bool friendListShown = true;
   TListView* friendList = nullptr;
   qint32 filters = 0;
@@ -69,6 +73,7 @@ public:
   QString BuildPassword(const TNetAccount& account) override
   {
     ++passwords;
+    passwordAccounts += u"%1 %2"_qs.arg(account.login).arg(account.keyNumber);
     return wrongPassword ? u"wind/0/0/0"_qs : servicePassword(account.login);
   }
   void SetAccount(TRequest&, const QString& login, quint32 key, const QString& resource) override
@@ -79,6 +84,8 @@ public:
   void SaveLoginToken(TRequest&, const QString&) override { ++tokensSaved; }
   void RequestMainPackage(TRequest&) override { fTrace.add(u"RequestMainPackage"_qs); }
   int passwords = 0;
+  // The login and key number of each password's account, in order.
+  QStringList passwordAccounts;
   int tokensSaved = 0;
   bool wrongPassword = false;
 

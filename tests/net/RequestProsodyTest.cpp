@@ -1,8 +1,8 @@
 // The network thread against prosody on loopback, its collaborators counting fakes: the order
 // of the sign-in events, roster and presence pushes reaching the main thread's mirror, the
 // senders dropped, the back-off after "system-shutdown", conflict, the failed first
-// connection, "not-authorized", a SASL failure while signing in, Stop, the shared account's
-// silence, and commands posted in bulk.
+// connection, "not-authorized" (and an account given while it is handled), a SASL failure
+// while signing in, Stop, the shared account's silence, and commands posted in bulk.
 #include "appcore/SharedObjects.h"
 #include "tests/net/NetThreadFakes.h"
 
@@ -128,21 +128,51 @@ TEST_F(RequestProsody, NotAuthorizedMovesAnOwnAccountToTheSharedOne)
   const struct {
     const char* name;
     QString sharedLogin;
+    // The account's login and resource.
+    QString login, resource;
     QString expected;
   } rows[] = {
-      {"own account", u"70000000000"_qs, u"SetAccount 70000000000 0 79001234567"_qs},
-      {"shared account", kProsodyLogin, u"start login confirmation_code_info,79001234567"_qs},
+      {"own account", kProsodySharedLogin, kProsodyLogin, u"app"_qs, u"SetAccount 70000000000 0 79001234567"_qs},
+      {"shared account", kProsodyLogin, kProsodyLogin, u"app"_qs, u"start login confirmation_code_info,79001234567"_qs},
+      // The sign-in screen hears the login whose code was sent, not the shared account's.
+      {"shared account confirming a login",
+       kProsodySharedLogin,
+       kProsodySharedLogin,
+       u"79005550000"_qs,
+       u"start login confirmation_code_info,79005550000"_qs},
   };
   LastAuth = kProsodyLogin;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     TThreadHarness h(sProsody->port(), caFile(), row.sharedLogin);
     h.signInFake().wrongPassword = true;
-    h.signIn();
+    h.signIn(row.login, row.resource);
     EXPECT_TRUE(h.until([&] { return h.trace.has(row.expected); })) << dump(h.trace).toStdString();
     EXPECT_TRUE(h.stop());
   }
   LastAuth.clear();
+}
+
+TEST_F(RequestProsody, AnAccountGivenWhileARefusalIsHandledKeepsItsKey)
+{
+  TThreadHarness h(sProsody->port(), caFile(), kProsodySharedLogin);
+  h.signInFake().wrongPassword = true;
+  // The user types the code on the screen the refusal starts before its handling ends: the
+  // login with the code as its key number.
+  constexpr quint32 kCode = 4321;
+  h.screen().onStart = [&] {
+    TNetAccount account = h.thread->account();
+    account.login = kProsodyLogin;
+    account.resource = u"app"_qs;
+    account.keyNumber = kCode;
+    h.thread->applyAccount(account);
+  };
+  h.signIn(kProsodySharedLogin, kProsodyLogin);
+  const TFakeSignIn& signIn = h.signInFake();
+  ASSERT_TRUE(h.until([&] { return signIn.passwords >= 2; })) << dump(h.trace).toStdString();
+  EXPECT_EQ(signIn.passwordAccounts.mid(0, 2), (QStringList{u"70000000000 0"_qs, u"79001234567 %1"_qs.arg(kCode)}));
+  h.screen().onStart = nullptr;
+  EXPECT_TRUE(h.stop());
 }
 
 TEST_F(RequestProsody, ASaslFailureWhileSigningInClosesTheSocketAndTheBackoffRetries)
