@@ -262,7 +262,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     const TAppIniSettings serviceSettings(TSettingsFile::defaultFolder());
     setup.options = loadXmppOptions(&serviceSettings);
     const QByteArray shipped = serviceIniText();
-    setup.sharedLogin = serviceIniValue(shipped, u"service", u"shared_login");
+    setup.sharedLogin = setup.options.sharedLogin;
     setup.errorHost = serviceIniValue(shipped, u"service", u"error_host");
     setup.requestQueue = createRequestQueue(fLoop, shipped);
   } catch (const Exception& e) {

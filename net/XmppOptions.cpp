@@ -56,6 +56,7 @@ TXmppOptions xmppOptionsFromIni(const QByteArray& iniText, const TNetSettings* s
   o.salt = valueOf(iniText, settings, QStringLiteral("salt"));
   o.tokenKey = valueOf(iniText, settings, QStringLiteral("token_key"));
   o.buildLetter = valueOf(iniText, settings, QStringLiteral("build_letter"));
+  o.sharedLogin = valueOf(iniText, settings, QStringLiteral("shared_login"));
   return o;
 }
 

@@ -30,6 +30,8 @@ struct TXmppOptions {
   QString salt;
   QString tokenKey;
   QString buildLetter;
+  // The shared account's login, which signs in while a user has no saved sign-in; '' for none.
+  QString sharedLogin;
 };
 
 // The options from the shipped service values, with the user's overrides where `settings`

@@ -32,6 +32,7 @@ TEST(XmppOptions, ShippedValuesDefaultToTheDomain)
   EXPECT_EQ(o.buildLetter, u"R");
   EXPECT_TRUE(o.salt.isEmpty());
   EXPECT_TRUE(o.tokenKey.isEmpty());
+  EXPECT_TRUE(o.sharedLogin.isEmpty());
 }
 
 TEST(XmppOptions, SettingsOverrideAndListsSplit)
@@ -42,7 +43,8 @@ TEST(XmppOptions, SettingsOverrideAndListsSplit)
                      {u"service.tls_names"_qs, u" a.vynd.test , vynd.test,"_qs},
                      {u"service.ca_file"_qs, u"/tmp/ca.pem"_qs},
                      {u"service.salt"_qs, u"pepper"_qs},
-                     {u"service.token_key"_qs, u"tag-key"_qs}};
+                     {u"service.token_key"_qs, u"tag-key"_qs},
+                     {u"service.shared_login"_qs, u"70000000000"_qs}};
   const TXmppOptions o = loadXmppOptions(&settings);
   EXPECT_EQ(o.domain, u"vynd.test");
   EXPECT_EQ(o.port, 5999);
@@ -51,6 +53,7 @@ TEST(XmppOptions, SettingsOverrideAndListsSplit)
   EXPECT_EQ(o.caFile, u"/tmp/ca.pem");
   EXPECT_EQ(o.salt, u"pepper");
   EXPECT_EQ(o.tokenKey, u"tag-key");
+  EXPECT_EQ(o.sharedLogin, u"70000000000");
 }
 
 TEST(XmppOptions, BadPortsAreRefused)
