@@ -81,6 +81,17 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
   return runRunningInstance(instance, *platform);
 }
 
+void RegisterProgramScripts()
+{
+  RegisterGlobalScriptLibrary();
+  RegisterGlobalAppCoreScripts();
+  RegisterGlobalMediaScripts();
+  RegisterGlobalControlScripts();
+  RegisterAnimationScripts(GetScriptGlobal());
+  RegisterGlobalNetScripts();
+  RegisterGlobalScreenScripts();
+}
+
 int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
 {
   // Script engines hand their asynchronous work to this loop. At the end every engine is
@@ -101,15 +112,8 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   // thread's script calls to their budget.
   const TQuitSignalWatcher quitWatcher(&HaltAllEngines);
   const TScriptWatchdog watchdog;
-  // The scripts' view first, the built-in library and then the core: every screen created from
-  // here on sees both.
-  RegisterGlobalScriptLibrary();
-  RegisterGlobalAppCoreScripts();
-  RegisterGlobalMediaScripts();
-  RegisterGlobalControlScripts();
-  RegisterAnimationScripts(GetScriptGlobal());
-  RegisterGlobalNetScripts();
-  RegisterGlobalScreenScripts();
+  // The scripts' view first: every screen created from here on sees it.
+  RegisterProgramScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both
