@@ -14,6 +14,7 @@
 #include "net/NetScripts.h"
 #include "platform/headless/HeadlessForm.h"
 #include "tests/TestRowName.h"
+#include "tests/platform/HeadlessControlSearch.h"
 #include "tests/screens/MainInterfFixture.h"
 #include "tests/screens/ScreenReaderSpeech.h"
 
@@ -142,7 +143,7 @@ protected:
   }
   THeadlessNativeControl* control(const QString& aName) const
   {
-    return find(static_cast<THeadlessNativeControl&>(fForm->NativeWindow()), aName);
+    return findHeadlessControl(static_cast<THeadlessNativeControl&>(fForm->NativeWindow()), aName);
   }
   void click(const QString& aName)
   {
@@ -178,16 +179,6 @@ private:
         lines << u"%1 %2 %3"_s.arg(QLatin1StringView(kind), child->componentName(), child->text());
       walk(*child, lines);
     }
-  }
-  static THeadlessNativeControl* find(THeadlessNativeControl& parent, const QString& aName)
-  {
-    for (THeadlessNativeControl* child : parent.children()) {
-      if (child->componentName() == aName)
-        return child;
-      if (THeadlessNativeControl* inner = find(*child, aName))
-        return inner;
-    }
-    return nullptr;
   }
   TMirvoForm* fForm = nullptr;
   QTemporaryDir fLangData;
