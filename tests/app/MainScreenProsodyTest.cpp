@@ -4,61 +4,19 @@
 // the package's sign-in script on a fresh network thread. Signed in, the service's pushes of
 // the account reach the main screen (those forged by another account do not), and a friend
 // request's reply renames the friend as the service did.
-#include "CoreFixture.h"
+#include "tests/app/MainScreenProsodyFixture.h"
 
-#include "app/ProgramSubsystems.h"
-#include "appcore/TextManager.h"
-#include "config/SettingsFile.h"
-#include "core/Codecs.h"
-#include "core/DeviceIdentity.h"
 #include "media/AudioManager.h"
 #include "media/Sound.h"
-#include "net/LoginToken.h"
-#include "net/Request.h"
 #include "net/User.h"
-#include "screens/MainInterf.h"
-#include "screens/ScreenScripts.h"
-#include "scripter/lib/ScriptStringList.h"
 #include "tests/TestRowName.h"
-#include "tests/net/Prosody.h"
-
-#include <QFile>
-#include <QMessageAuthenticationCode>
 
 namespace {
 
-using namespace testpeers;
-using namespace Qt::StringLiterals;
+using namespace main_screen_prosody;
 
-// A key number of a saved sign-in (saved keys start at 1000000000) that the service takes for
-// the fixtures' account.
-constexpr quint32 kSavedKey = 3141592653u;
-const QByteArray kDeviceKey = QByteArrayLiteral("fedcba9876543210");
-
-// Each script makes its run visible in the count scripts may write: it appends its digit, so
-// the count spells the order of the runs.
-constexpr quint32 kWaitRan = 1;
-constexpr quint32 kMainRan = 2;
-constexpr quint32 kLoginRan = 3;
 constexpr quint32 kWaitThenMain = 12;
 constexpr quint32 kThenLogin = 123;
-QString markingScript(const QString& name, quint32 digit)
-{
-  return u"// %1\r\nself.unreadNotifications := self.unreadNotifications * 10 + %2;"_s.arg(name).arg(digit);
-}
-
-// The main package as the service sends it: the package block with the main and the sign-in
-// scripts, then one data line; zlib and Base64 on one line.
-QString mainPackageReply()
-{
-  QString block = u"[INTERF_BEGIN]\r\n"_s;
-  for (const auto& [name, digit] : {std::pair{u"main"_s, kMainRan}, std::pair{u"login"_s, kLoginRan}}) {
-    const QString script = markingScript(name, digit);
-    block += u"%1.pas=%2\r\n%3\r\n"_s.arg(name).arg(script.count(u"\r\n"_s) + 1).arg(script);
-  }
-  block += u"[INTERF_END]\r\nhello"_s;
-  return compressStr(block).remove(u"\r\n"_s);
-}
 
 // The roster of the fixtures' account (bob is a friend both ways, carol only we are subscribed
 // to, erin only is subscribed to us), and the names the service gives friends that are added.
@@ -69,140 +27,32 @@ const QString kRosterOptions = uR"(vynd_rosters = { ["%1"] = {
 	} }
 	vynd_friend_names = { ["erin@vynd.test"] = "Erin Fisher", ["frank@vynd.test"] = "Frank Green" })"_s;
 
-// The program's subsystems; the main screen gets the waiting script that the program does not
-// carry yet, before its queued start loads it.
-class TWaitingSubsystems : public TProgramSubsystems {
-public:
-  using TProgramSubsystems::TProgramSubsystems;
-  IMainInterf* createMainScreen(TMainForm& form) override
-  {
-    IMainInterf* screen = TProgramSubsystems::createMainScreen(form);
-    if (auto* main = dynamic_cast<TMainInterf*>(screen)) {
-      TTextManager& texts = main->Text();
-      const bool resourceMode = texts.resourceMode();
-      texts.setResourceMode(false);
-      texts.GetItems(u"wait.pas"_s)->SetText(markingScript(u"wait"_s, kWaitRan));
-      texts.setResourceMode(resourceMode);
-    }
-    return screen;
-  }
-};
-
 // The main screen's sign-out, which its script members will call (a member pointer named through
 // a derived class reaches the protected operation).
 struct TSignOut : TMainInterf {
   static constexpr void (TMainInterf::*kLogout)() = &TSignOut::Logout;
 };
 
-class MainScreenProsody : public TProsodySuite {
+// The account has a saved sign-in; the main package holds the main and the sign-in scripts,
+// then one data line.
+class MainScreenProsody : public TMainScreenProsodyFixture {
 protected:
   static void SetUpTestSuite()
   {
-    // The program registers the screens' script classes before its core starts.
-    RegisterGlobalScreenScripts();
-    // The account's key moves into the range of saved keys (the host's later option replaces
-    // the earlier), and the main package is the fixture's.
-    const QString options = u"vynd_keys = { [\"%1\"] = %2, [\"%3\"] = %4 }\n"
-                            "\tvynd_packages = { [\"mwnd/vynd\"] = \"%5\" }"_s.arg(kProsodyLogin)
-                                .arg(kSavedKey)
-                                .arg(kProsodySharedLogin)
-                                .arg(kProsodySharedKey)
-                                .arg(mainPackageReply())
-                            + u"\n\t"_s + kRosterOptions.arg(kProsodyLogin);
-    startProsody(options);
+    const QString package = packageReply({{u"main"_s, kMainRan}, {u"login"_s, kLoginRan}}, u"hello"_s);
+    startService(accountOptions(package) + u"\n\t"_s + kRosterOptions.arg(kProsodyLogin));
   }
 
   void SetUp() override
   {
-    TProsodySuite::SetUp();
-    ASSERT_TRUE(fTemp.isValid());
-    fSavedDirs = Dirs;
-    fSavedMachineId = machineId;
-    fSavedDeviceKey = deviceKey;
-    ASSERT_TRUE(pointDirsInto(fTemp.path()));
-    Dirs.Auth = Dirs.Data + u"/auth"_s;
-    ASSERT_TRUE(QDir().mkpath(Dirs.Auth));
-    ASSERT_TRUE(QDir().mkpath(TSettingsFile::defaultFolder()));
-    machineId = kProsodyMachineId;
-    deviceKey = kDeviceKey;
-    writeSettings();
+    TMainScreenProsodyFixture::SetUp();
     saveToken();
-    MainScreenValues.unreadNotifications = 0;
   }
-  void TearDown() override
-  {
-    fTray.reset();
-    if (GlobalRequest) {
-      GlobalRequest->Stop();
-      GlobalRequest = nullptr;
-    }
-    EXPECT_TRUE(serveUntil([] { return TRequest::liveThreads() == 0; }));
-    SignedIn = false;
-    LastAuth.clear();
-    MainScreenValues.unreadNotifications = 0;
-    machineId = fSavedMachineId;
-    deviceKey = fSavedDeviceKey;
-    Dirs = fSavedDirs;
-  }
-
-  // The service's values and the last signed-in login, reached through loopback.
-  void writeSettings()
-  {
-    QFile file(TSettingsFile::defaultFolder() + u"/app.ini"_s);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        u"[service]\r\ndomain=vynd.test\r\ntls_names=vynd.test\r\nca_file=%1/ca.pem\r\nxmpp_port=%2\r\n"
-        "salt=%3\r\ntoken_key=%4\r\n[init]\r\nlastauth=%5\r\nconnect_via_ip=1\r\nip=127.0.0.1\r\n"_s.arg(sCerts->path())
-            .arg(sProsody->port())
-            .arg(kProsodySalt, QString::fromLatin1(kProsodyTokenKey), kProsodyLogin)
-            .toUtf8());
-  }
-  // The token the service issued for the account on this machine, saved as the program does.
-  void saveToken()
-  {
-    const QString k = QString::number(kSavedKey);
-    const QByteArray mac =
-        QMessageAuthenticationCode::hash(u"%1/%2/%3"_s.arg(k, kProsodyLogin).arg(kProsodyMachineId).toUtf8(),
-                                         kProsodyTokenKey,
-                                         QCryptographicHash::Sha256);
-    saveLoginTokenFile(Dirs.Auth + u'/' + loginTokenFileName(kProsodyLogin, kProsodyMachineId),
-                       k + u'.' + QString::fromLatin1(mac.toHex()),
-                       kDeviceKey);
-  }
-
-  // Serves the main loop until condition holds; false when the exchange took too long. With
-  // clockSteps the virtual clock moves on to each next due step whenever nothing else is
-  // ready, and the serving waits for a network thread to end as well (the restarts poll for
-  // the end of the old thread on that clock).
-  bool serveUntil(const std::function<bool()>& condition, bool clockSteps = false)
-  {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExchangeTimeoutMs);
-    const auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
-    TVirtualMainLoop& loop = fPlatform.mainLoop();
-    while (!condition() && !late()) {
-      loop.drain();
-      if (condition())
-        break;
-      const int live = TRequest::liveThreads();
-      if (const std::optional<qint64> due = loop.nextDueTime(); clockSteps && due) {
-        loop.advance(std::max<qint64>(*due - fClock, 0));
-        fClock = std::max(fClock, *due);
-      }
-      loop.waitServing([&] {
-        return condition() || loop.hasImmediateWork() || late() || (clockSteps && TRequest::liveThreads() != live);
-      });
-    }
-    return condition();
-  }
-  TMainInterf* mainScreen() const { return dynamic_cast<TMainInterf*>(MainInterf); }
-  static TRequest* networkThread() { return dynamic_cast<TRequest*>(GlobalRequest); }
 
   // Starts the program and serves until the service's main script ran.
   TMainInterf* signIn()
   {
-    fTray = std::make_unique<TTrayForm>(fPlatform, fSubsystems, nullptr);
-    fTray->FormCreate();
-    TMainInterf* screen = mainScreen();
+    TMainInterf* screen = start();
     if (!screen || !serveUntil([&] { return screen->unreadNotifications() == kWaitThenMain; }))
       return nullptr;
     return screen;
@@ -245,28 +95,11 @@ protected:
   static bool playing(TMainInterf& screen, const QString& sound) { return screen.Audio().GetSounds(sound)->isPlay(); }
   // The sessions prosody has seen end.
   static qsizetype endedSessions() { return sProsody->log().count(u"Client disconnected"_s); }
-  std::string report() const
-  {
-    return QString(sProsody->log() + u"\n--- requests\n"_s + sProsody->requestLog()).toStdString();
-  }
-
-  QTemporaryDir fTemp;
-  TDirs fSavedDirs;
-  quint32 fSavedMachineId = 0;
-  QByteArray fSavedDeviceKey;
-  TTrace fTrace;
-  TRecordingPlatform fPlatform{fTrace};
-  TWaitingSubsystems fSubsystems{fPlatform.mainLoop()};
-  std::unique_ptr<TTrayForm> fTray;
-  // The virtual clock's time, as far as this test moved it.
-  qint64 fClock = 0;
 };
 
 TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
 {
-  fTray = std::make_unique<TTrayForm>(fPlatform, fSubsystems, nullptr);
-  fTray->FormCreate();
-  TMainInterf* screen = mainScreen();
+  TMainInterf* screen = start();
   ASSERT_NE(screen, nullptr);
 
   // Signed in with the saved key, the service's package runs its main script.

@@ -16,6 +16,11 @@
 -- "<k>.<t>", t the hexadecimal HMAC-SHA256 over "<k>/<login>/<m>" keyed with `vynd_token_key`,
 -- m the machine identifier of the password.
 --
+-- Confirmation codes: `vynd_confirmation_codes` maps a login to the code the service has sent
+-- it. The shared account confirming such a login is refused with "not-authorized" (the code is
+-- out; the client asks the user for it), and the login's own account signs in with the code in
+-- place of its key number.
+--
 -- Package requests (the "get" of a screen, kind line "interf"): `vynd_packages` maps a
 -- package path (the request's third line, "mwnd/vynd", "dlgs/test", ...) to its reply, a text
 -- in the form the request queue decodes (zlib, then Base64), or to a list of such texts
@@ -96,15 +101,17 @@ end
 local keys = module:get_option("vynd_keys", {});
 local shared_login = module:get_option_string("vynd_shared_login", "");
 local token_key = module:get_option_string("vynd_token_key", "");
+local confirmation_codes = module:get_option("vynd_confirmation_codes", {});
 
 -- Whether `login` signs in with key part `k`, and the resource it must then bind (nil: any).
 local function account_allows(login, k)
 	local key = keys[login] and tostring(keys[login]);
 	if login == shared_login then
 		if k == key then return true, "app"; end
-		return k ~= "0", k;
+		return k ~= "0" and confirmation_codes[k] == nil, k;
 	end
-	return k == key, nil;
+	local code = confirmation_codes[login] and tostring(confirmation_codes[login]);
+	return k == key or k == code, nil;
 end
 
 local main_package = module:get_option_string("vynd_main_package", "");
