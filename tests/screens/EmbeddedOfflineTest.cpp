@@ -141,8 +141,12 @@ protected:
   {
     QStringList rows;
     for (qint32 i = 0; i < aScreen.Count(); ++i)
-      if (auto* c = dynamic_cast<TControl*>(aScreen.Children(i)))
+      if (auto* c = dynamic_cast<TControl*>(aScreen.Children(i))) {
         rows << u"%1 %2 '%3'"_s.arg(kindOf(*c), c->Name, captionOf(*c));
+        // A label that names a control says which.
+        if (auto* label = dynamic_cast<TLabel*>(c); label && label->GetfocusControl())
+          rows.back() += u" for "_s + label->GetfocusControl()->Name;
+      }
     return rows;
   }
   // Whether a screen of that identifier is open (and not going).
@@ -217,10 +221,13 @@ TEST_F(EmbeddedScreensTest, OfflineListsTheSavedAndDevelopmentGamesAndTheDialogs
   TOfflineMainScreen* s = started(u"offline"_s);
   EXPECT_EQ(trace(), QStringList()) << "no error box";
   EXPECT_EQ(s->GetTitle(), u"offline_title"_s);
-  // Without a language the captions are the names (their keys).
+  // Without a language the captions are the names (their keys). Each list is named by the
+  // label before it, whose focus control it is.
   EXPECT_EQ(childNames(*s),
             (QStringList{u"label offline_info 'offline_info'"_s,
+                         u"label  'games' for games"_s,
                          u"list games ''"_s,
+                         u"label  'dialogs' for dialogs"_s,
                          u"list dialogs ''"_s,
                          u"button go_online 'go_online'"_s,
                          u"button quit 'quit'"_s}));
