@@ -1,24 +1,18 @@
 // The program's entry routine: see Program.h.
 #include "app/Program.h"
 
+#include "app/ProgramScripts.h"
 #include "app/ProgramSubsystems.h"
 #include "app/SingleInstance.h"
 #include "app/TrayForm.h"
-#include "appcore/AppCoreScripts.h"
 #include "core/DeviceIdentity.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
-#include "cross_controls/ControlScripts.h"
-#include "media/AnimationManager.h"
-#include "media/MediaScripts.h"
-#include "net/NetScripts.h"
 #include "platform/QuitSignals.h"
-#include "screens/ScreenScripts.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptWatchdog.h"
-#include "scripter/all/ScriptLibrary.h"
 
 #include <cstdio>
 
@@ -101,15 +95,8 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   // thread's script calls to their budget.
   const TQuitSignalWatcher quitWatcher(&HaltAllEngines);
   const TScriptWatchdog watchdog;
-  // The scripts' view first, the built-in library and then the core: every screen created from
-  // here on sees both.
-  RegisterGlobalScriptLibrary();
-  RegisterGlobalAppCoreScripts();
-  RegisterGlobalMediaScripts();
-  RegisterGlobalControlScripts();
-  RegisterAnimationScripts(GetScriptGlobal());
-  RegisterGlobalNetScripts();
-  RegisterGlobalScreenScripts();
+  // The scripts' view first: every screen created from here on sees it.
+  RegisterProgramScripts();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both
