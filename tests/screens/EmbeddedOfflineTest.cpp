@@ -529,9 +529,6 @@ TEST_P(OfflineInLanguage, ShowsEveryTextTranslated)
   ASSERT_NE(quit, nullptr);
   click(*quit);
   EXPECT_TRUE(Quitting);
-  // Known fault of the offline script: it gives its title as the text (Lang.offline_title)
-  // rather than the key, and the window's title looks that text up once more as a key.
-  language().Forgive(GlobalLang->get(u"offline_title"_s, 0, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Offline,

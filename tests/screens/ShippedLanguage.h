@@ -65,22 +65,14 @@ public:
 
   // Whether the program ships the language asked for.
   bool Found() const { return fFound; }
-  // The keys shown untranslated, in the order of their first miss, but those forgiven.
-  QStringList Misses() const
-  {
-    QStringList keys = fMisses.keys();
-    keys.removeIf([this](const QString& key) { return fForgiven.contains(key); });
-    return keys;
-  }
-  // A miss of that key is a fault known elsewhere that the test does not report.
-  void Forgive(const QString& key) { fForgiven << key; }
+  // The keys shown untranslated, in the order of their first miss.
+  QStringList Misses() const { return fMisses.keys(); }
 
 private:
   TShippedLanguage fLanguage;
   QString fSavedId;
   bool fFound = false;
   TLangMissRecorder fMisses;
-  QStringList fForgiven;
 };
 
 // A shipped language a suite runs in, named by its code.
