@@ -52,9 +52,16 @@ QString valueText(const TQtNativeControl& native)
   return value.isEmpty() && showsValue(native.kind()) ? native.text() : value;
 }
 
+// The kinds a label hands nothing of its caption (NativeLabel.h): the lists. The others get
+// its caption as their name or description, which a fallback here would only repeat.
+bool namedByLabel(TNativeKind kind)
+{
+  return kind == TNativeKind::ListBox || kind == TNativeKind::ListView;
+}
+
 // The text of the label whose focus control the widget is (its buddy), empty when none: a
-// control that shows no text of its own and has no annotation is named by its label, as a
-// screen reader names an edit or a list by the text put before it for that purpose.
+// list without an annotation is named by its label, as a screen reader names a control by the
+// text put before it for that purpose.
 QString labelText(const QWidget* widget)
 {
   const QWidget* parent = widget->parentWidget();
@@ -93,7 +100,7 @@ QString TQtAccessibleControl::text(QAccessible::Text t) const
     if (!name.isNull() || holdsControls(native->kind()))
       return name;
     const QString shown = native->shownText();
-    return shown.isEmpty() ? labelText(widget()) : shown;
+    return shown.isEmpty() && namedByLabel(native->kind()) ? labelText(widget()) : shown;
   }
   case QAccessible::Description: return native->accRecord().Description;
   case QAccessible::Value: return valueText(*native);
