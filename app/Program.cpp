@@ -1,24 +1,18 @@
 // The program's entry routine: see Program.h.
 #include "app/Program.h"
 
+#include "app/ProgramScripts.h"
 #include "app/ProgramSubsystems.h"
 #include "app/SingleInstance.h"
 #include "app/TrayForm.h"
-#include "appcore/AppCoreScripts.h"
 #include "core/DeviceIdentity.h"
 #include "core/Dirs.h"
 #include "core/Log.h"
-#include "cross_controls/ControlScripts.h"
-#include "media/AnimationManager.h"
-#include "media/MediaScripts.h"
-#include "net/NetScripts.h"
 #include "platform/QuitSignals.h"
-#include "screens/ScreenScripts.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptWatchdog.h"
-#include "scripter/all/ScriptLibrary.h"
 
 #include <cstdio>
 
@@ -79,17 +73,6 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
   // 3. The running instance.
   const std::unique_ptr<TGuiPlatform> platform = createPlatform();
   return runRunningInstance(instance, *platform);
-}
-
-void RegisterProgramScripts()
-{
-  RegisterGlobalScriptLibrary();
-  RegisterGlobalAppCoreScripts();
-  RegisterGlobalMediaScripts();
-  RegisterGlobalControlScripts();
-  RegisterAnimationScripts(GetScriptGlobal());
-  RegisterGlobalNetScripts();
-  RegisterGlobalScreenScripts();
 }
 
 int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)

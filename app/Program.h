@@ -18,11 +18,6 @@ using TPlatformFactory = std::function<std::unique_ptr<TGuiPlatform>()>;
 // instance, so a later start opens no window. Gives the process exit code, 0 in every case.
 int runProgram(const QStringList& parameters, const TPlatformFactory& createPlatform);
 
-// The scripts' view of the program on the global engine: the built-in library, then the
-// core, media, controls, animation, network and screens. Each part registers once per process;
-// the running instance calls it before its first window.
-void RegisterProgramScripts();
-
 // The running instance from its first window to its end: the tray and main windows, the core
 // and the event loop.
 int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform);

@@ -77,7 +77,13 @@ public:
   }
 
   int exec() override { return QApplication::exec(); }
-  void quit() override { QMetaObject::invokeMethod(&fApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+  // exit, not quit: a GUI application's quit first sends every window a close event and is
+  // cancelled when one refuses, while the shell has already closed what it had to close.
+  void quit() override
+  {
+    QMetaObject::invokeMethod(
+        &fApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  }
   TDesktopDialogs& desktopDialogs() override { return fDialogs; }
 
   std::unique_ptr<TNativeControl> createMainWindow(TMainWindowView::TEvents events) override

@@ -7,7 +7,7 @@
 
 #include "CoreFixture.h"
 
-#include "app/Program.h"
+#include "app/ProgramScripts.h"
 #include "app/ProgramSubsystems.h"
 #include "appcore/TextManager.h"
 #include "config/SettingsFile.h"

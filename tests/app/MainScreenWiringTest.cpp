@@ -2,13 +2,19 @@
 // window, which it drives as its window, and the network thread's link reaching it.
 #include "CoreFixture.h"
 
+#include "app/ProgramScripts.h"
 #include "app/ProgramSubsystems.h"
 #include "appcore/TextManager.h"
+#include "config/ConfigManager.h"
+#include "config/SettingsFile.h"
+#include "cross_controls/Button.h"
 #include "cross_controls/ListView.h"
 #include "cross_controls/Panel.h"
 #include "net/NetThreadLinks.h"
 #include "screens/MainInterf.h"
 #include "scripter/lib/ScriptStringList.h"
+
+#include <QSettings>
 
 namespace {
 
@@ -29,6 +35,8 @@ public:
 
 class MainScreenWiring : public CoreFixture {
 protected:
+  // The shipped screens' scripts see what the program registers.
+  static void SetUpTestSuite() { RegisterProgramScripts(); }
   void start()
   {
     fTray = std::make_unique<TTrayForm>(fPlatform, fReal, nullptr);
@@ -54,6 +62,30 @@ TEST_F(MainScreenWiring, TheMainScreenIsTheScriptBuiltOneUntilQuit)
   fPlatform.mainLoop().drain();
   EXPECT_EQ(MainInterf, nullptr);
   EXPECT_TRUE(fTray->mainForm() == nullptr || fTray->mainForm()->closed());
+}
+
+// "work_offline" on the shipped sign-in screen: the saved setting reaches the main window's
+// handler of the offline switch, which starts the shipped offline screen, and the general
+// settings file holds the switch for the next start.
+TEST_F(MainScreenWiring, WorkOfflineOnTheSignInScreenStartsTheOfflineScreenAndIsSaved)
+{
+  start();
+  TMainInterf* screen = mainScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->scriptName(), u"login"_s);
+  auto* button = dynamic_cast<TButton*>(screen->Find(u"work_offline"_s));
+  ASSERT_NE(button, nullptr);
+  fTrace.clear();
+  button->Click();
+  fPlatform.mainLoop().drain();
+  EXPECT_EQ(screen->scriptName(), u"offline"_s);
+  // The shipped offline screen's own controls, the sign-in screen's gone.
+  EXPECT_NE(dynamic_cast<TButton*>(screen->Find(u"go_online"_s)), nullptr);
+  EXPECT_EQ(screen->Find(u"work_offline"_s), nullptr);
+  // Offline, the local user is the one of ID 1.
+  EXPECT_TRUE(fTrace.contains(u"me id 1"_s)) << fTrace.join(u'\n').toStdString();
+  const QSettings saved(TSettingsFile::defaultFolder() + u'/' + Conf->Name() + u".ini"_s, QSettings::IniFormat);
+  EXPECT_EQ(saved.value(u"init/offline"_s).toString(), u"1"_s);
 }
 
 TEST_F(MainScreenWiring, TheThreadsLinkReachesTheCurrentMainScreenAndNothingWithoutIt)

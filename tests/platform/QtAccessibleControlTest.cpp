@@ -2,6 +2,7 @@
 // exactly the annotation record, and a live-region change speaks through the speech output as
 // a screen reader would. (The offscreen platform has no accessibility bridge, so the events
 // are read over AT-SPI, in AtSpiTest.cpp.)
+#include "platform/NativeLabel.h"
 #include "platform/NativeLeafControls.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
@@ -98,6 +99,26 @@ TEST(QtAccessibleControl, UnwrittenNamesAreAFormsTitleAndNoPanelText)
   };
   EXPECT_EQ(nameOf(*form), QStringLiteral("Lobby"));
   EXPECT_EQ(nameOf(*panel), QString());
+}
+
+// A control that shows no text of its own (a list) and has no written name is named by the
+// label whose focus control it is, once the label says so; a written name still wins.
+TEST(QtAccessibleControl, AListWithoutANameIsNamedByItsLabel)
+{
+  TApp a;
+  const auto panel = createQtNativeControl(TNativeKind::Panel, a.speech);
+  const auto label = createQtNativeControl(TNativeKind::Label, a.speech);
+  const auto list = createQtNativeControl(TNativeKind::ListBox, a.speech);
+  label->setNativeParent(panel.get());
+  list->setNativeParent(panel.get());
+  label->setText(QStringLiteral("Dialogs"));
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(static_cast<const TQtNativeControl&>(*list).widget());
+  EXPECT_EQ(accessible->text(QAccessible::Name), QString()) << "no label names it yet";
+  labelOf(label.get())->setFocusControl(list.get());
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Dialogs"));
+  list->setAccName(QStringLiteral("Games"), false);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Games"));
 }
 
 struct TLiveRow {

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "tests/screens/GuiScriptScreen.h"
+#include "tests/screens/ShippedLanguage.h"
 
 #include "cross_controls/MenuItemList.h"
-#include "lang/CustomLang.h"
 #include "screens/CustomDev.h"
 #include "scripter/MagicArgs.h"
 
 #include <QDirIterator>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -77,35 +76,6 @@ inline QString storedText(TGuiInterf& screen, const QString& name)
     return u"<none>"_s;
   return screen.Text().GetItems(name)->Text();
 }
-
-// The program's shipped languages as the global language for the scope, English current.
-class TShippedLanguage {
-public:
-  TShippedLanguage()
-      : fLang(TLangSetup{fData.path() + u"/langs"_s, fData.path() + u"/config"_s, u"en"_s}), fSaved(GlobalLang)
-  {
-    fLang.setSettings(Conf);
-    Use(u"en"_s);
-    GlobalLang = &fLang;
-  }
-  ~TShippedLanguage() { GlobalLang = fSaved; }
-  TShippedLanguage(const TShippedLanguage&) = delete;
-  TShippedLanguage& operator=(const TShippedLanguage&) = delete;
-
-  // The shipped language of that code made current; false when there is none.
-  bool Use(const QString& code)
-  {
-    for (qint32 i = 0; i < fLang.GetCount(); ++i)
-      if (fLang.nameFromIndex(i) == code)
-        return fLang.init(i);
-    return false;
-  }
-
-private:
-  QTemporaryDir fData;
-  TCustomLang fLang;
-  TCustomLang* fSaved;
-};
 
 class TDevLoaderFixture : public TGuiScriptFixture {
 protected:

@@ -2,21 +2,21 @@
 // on the main screen with a fake main window and a fake network thread on the headless
 // backend: the controls each shows (kind, name, caption), and the calls its buttons, menu item
 // and events make. Captions are the texts of the main screen's language for the controls'
-// names.
+// names. Every screen also runs in each shipped language through its start parameters and the
+// buttons and menu items that show a text, and no lookup may fall back to its key.
 #include "appcore/AppCoreScripts.h"
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
-#include "lang/CustomLang.h"
-#include "lang/LangMissRecorder.h"
 #include "net/NetScripts.h"
 #include "platform/headless/HeadlessForm.h"
 #include "tests/TestRowName.h"
 #include "tests/platform/HeadlessControlSearch.h"
 #include "tests/screens/MainInterfFixture.h"
 #include "tests/screens/ScreenReaderSpeech.h"
+#include "tests/screens/ShippedLanguage.h"
 
 #include <QFile>
 
@@ -95,30 +95,19 @@ protected:
     RegisterNetScripts(GetScriptGlobal());
     PublishGlobalObject(u"conf"_s, Conf);
     Net.Clock = [this] { return loop().now(); };
-    // The shipped English language, current.
-    fSavedLang = GlobalLang;
-    fSavedLangId = CurrentLangID;
-    CurrentLangID = u"en"_s;
-    fLang = std::make_unique<TCustomLang>(
-        TLangSetup{fLangData.path() + u"/langs"_s, fLangData.path() + u"/config"_s, u"en"_s});
-    fLang->setSettings(Conf);
-    for (qint32 i = 0; i < fLang->GetCount(); ++i)
-      if (fLang->nameFromIndex(i) == u"en"_s) {
-        ASSERT_TRUE(fLang->init(i));
-      }
-    GlobalLang = fLang.get();
-    fMisses = std::make_unique<TLangMissRecorder>();
+    // The shipped language, current, with every text shown by its key recorded.
+    fLanguage = std::make_unique<TScreenLanguage>(languageCode());
+    ASSERT_TRUE(fLanguage->Found()) << languageCode().toStdString();
   }
   void TearDown() override
   {
     closeAll();
-    EXPECT_EQ(fMisses->keys(), QStringList()) << "texts shown by their keys";
-    fMisses.reset();
-    GlobalLang = fSavedLang;
-    CurrentLangID = fSavedLangId;
-    fLang.reset();
+    EXPECT_EQ(fLanguage->Misses(), QStringList()) << "texts shown by their keys in " << languageCode().toStdString();
+    fLanguage.reset();
     MainInterfTest::TearDown();
   }
+  // The language the screens run in: English unless a suite runs in each shipped language.
+  virtual QString languageCode() const { return u"en"_s; }
   // The main screen (texts from the program's embedded ones) after it started script aName
   // with aParams; the trace holds only what came after.
   TLoginScreen* screen(const QString& aName, const TVariantDynArray& aParams = {})
@@ -162,6 +151,14 @@ protected:
   // main screen's closes and sign-outs.
   static QStringList calls() { return traced({u"net "_s, u"window "_s, u"box "_s, u"error "_s, u"screen "_s}); }
 
+  // The texts as script values, as a script's start parameters.
+  static TVariantDynArray variants(const QStringList& texts)
+  {
+    TVariantDynArray values;
+    for (const QString& text : texts)
+      values.push_back(TVariant(text));
+    return values;
+  }
   // The saved general settings file.
   static QString settingsFile()
   {
@@ -181,11 +178,7 @@ private:
     }
   }
   TMirvoForm* fForm = nullptr;
-  QTemporaryDir fLangData;
-  std::unique_ptr<TCustomLang> fLang;
-  TCustomLang* fSavedLang = nullptr;
-  QString fSavedLangId;
-  std::unique_ptr<TLangMissRecorder> fMisses;
+  std::unique_ptr<TScreenLanguage> fLanguage;
 };
 
 // The embedded texts of every screen this program starts by itself, found by their text names.
@@ -223,39 +216,37 @@ class LoginRows : public EmbeddedLoginTest, public testing::WithParamInterface<T
 
 TEST_P(LoginRows, ShowsItsMessageTheEditsAndTheButtons)
 {
-  TVariantDynArray params;
-  for (const QString& param : GetParam().params)
-    params.push_back(TVariant(param));
-  screen(u"login"_s, params);
+  screen(u"login"_s, variants(GetParam().params));
   EXPECT_EQ(controls().join(u'\n').toStdString(), GetParam().controls + std::string(kLoginButtons));
   EXPECT_EQ(calls(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parameters,
-    LoginRows,
-    testing::Values(
-        TLoginRow{"None", {}, "form Sign in offline\nedit phone \n"},
-        TLoginRow{"ErrorConnection",
-                  {u"error_connection"_s},
-                  "form Sign in offline\n"
-                  "label error_connection Could not connect to the server. Check your internet connection and try "
-                  "again, or work offline.\n"
-                  "edit phone \n"},
-        TLoginRow{"ConfirmationCode",
-                  {u"confirmation_code_info"_s, u"79001234567"_s},
-                  "form Sign in offline\n"
-                  "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
-                  "in.\n"
-                  "edit phone 79001234567\n"
-                  "edit code \n"},
-        TLoginRow{"ConflictAuthorization",
-                  {u"error_conflict_authorization"_s},
-                  "form Sign in offline\n"
-                  "label error_conflict_authorization You have signed in on another device, so this session has "
-                  "ended.\n"
-                  "edit phone \n"}),
-    test_rows::TNameFrom<&TLoginRow::name>());
+const TLoginRow kLoginRows[] = {
+    TLoginRow{"None", {}, "form Sign in offline\nedit phone \n"},
+    TLoginRow{"ErrorConnection",
+              {u"error_connection"_s},
+              "form Sign in offline\n"
+              "label error_connection Could not connect to the server. Check your internet connection and try "
+              "again, or work offline.\n"
+              "edit phone \n"},
+    TLoginRow{"ConfirmationCode",
+              {u"confirmation_code_info"_s, u"79001234567"_s},
+              "form Sign in offline\n"
+              "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
+              "in.\n"
+              "edit phone 79001234567\n"
+              "edit code \n"},
+    TLoginRow{"ConflictAuthorization",
+              {u"error_conflict_authorization"_s},
+              "form Sign in offline\n"
+              "label error_conflict_authorization You have signed in on another device, so this session has "
+              "ended.\n"
+              "edit phone \n"}};
+
+INSTANTIATE_TEST_SUITE_P(Parameters,
+                         LoginRows,
+                         testing::ValuesIn(kLoginRows),
+                         test_rows::TNameFrom<&TLoginRow::name>());
 
 struct TSignInRow {
   const char* name;
@@ -276,10 +267,7 @@ class SignInRows : public EmbeddedLoginTest, public testing::WithParamInterface<
 
 TEST_P(SignInRows, SendsTheDigitsOrAnnouncesTheEmptyPhone)
 {
-  TVariantDynArray params;
-  for (const QString& param : GetParam().params)
-    params.push_back(TVariant(param));
-  screen(u"login"_s, params);
+  screen(u"login"_s, variants(GetParam().params));
   Window.Panels[1] = QString();
   type(u"phone"_s, QString::fromUtf16(GetParam().phone));
   if (GetParam().code)
@@ -429,63 +417,158 @@ void PrintTo(const TUpdaterRow& row, std::ostream* out)
   *out << row.name;
 }
 
-class UpdaterRows : public EmbeddedLoginTest, public testing::WithParamInterface<TUpdaterRow> {
+// The updater screen, started with an update on offer; act() does what the row says.
+class UpdaterTest : public EmbeddedLoginTest {
 protected:
   void TearDown() override
   {
     Updater = TUpdater();
     EmbeddedLoginTest::TearDown();
   }
+  TLoginScreen* updater()
+  {
+    TLoginScreen* s = screen(u"updater"_s);
+    Updater = TUpdater{true, false, u"1.3.0.0"_s, u"https://example.invalid/setup"_s, 1};
+    return s;
+  }
+  void act(TLoginScreen& s, const TUpdaterRow& row)
+  {
+    const QString name = QString::fromUtf16(row.control);
+    switch (row.action) {
+    case TUpdaterAction::Button: click(name); break;
+    case TUpdaterAction::MenuItem: {
+      TMenuItemList* items = s.ScreenMenu()->Items();
+      TMenuItem* item = nullptr;
+      for (int i = 0; i < items->Count(); ++i)
+        if (items->Item(i)->Name() == name)
+          item = dynamic_cast<TMenuItem*>(items->Item(i));
+      ASSERT_NE(item, nullptr);
+      item->QueueClick();
+      drain();
+      break;
+    }
+    case TUpdaterAction::Data:
+      // Signed in and online: a reconnection restarts the network thread.
+      Net.State = TXMPPReadyState::rsOnline;
+      SignedIn = true;
+      s.OnData(&s);
+      drain();
+      loop().advance(10000);
+      drain();
+      break;
+    }
+  }
 };
+
+class UpdaterRows : public UpdaterTest, public testing::WithParamInterface<TUpdaterRow> {};
 
 TEST_P(UpdaterRows, MakesItsCall)
 {
-  TLoginScreen* s = screen(u"updater"_s);
-  Updater = TUpdater{true, false, u"1.3.0.0"_s, u"https://example.invalid/setup"_s, 1};
-  const QString name = QString::fromUtf16(GetParam().control);
-  switch (GetParam().action) {
-  case TUpdaterAction::Button: click(name); break;
-  case TUpdaterAction::MenuItem: {
-    TMenuItemList* items = s->ScreenMenu()->Items();
-    TMenuItem* item = nullptr;
-    for (int i = 0; i < items->Count(); ++i)
-      if (items->Item(i)->Name() == name)
-        item = dynamic_cast<TMenuItem*>(items->Item(i));
-    ASSERT_NE(item, nullptr);
-    item->QueueClick();
-    drain();
-    break;
-  }
-  case TUpdaterAction::Data:
-    // Signed in and online: a reconnection restarts the network thread.
-    Net.State = TXMPPReadyState::rsOnline;
-    SignedIn = true;
-    s->OnData(s);
-    drain();
-    loop().advance(10000);
-    drain();
-    break;
-  }
+  TLoginScreen* s = updater();
+  act(*s, GetParam());
   EXPECT_EQ(calls(), GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions,
-    UpdaterRows,
-    testing::Values(TUpdaterRow{"Update",
-                                TUpdaterAction::Button,
-                                u"update",
-                                {u"box Version 1.3.0.0 of the program is available. Install it through your system's "
-                                 u"package manager."_s,
-                                 u"screen close"_s}},
-                    TUpdaterRow{"Later", TUpdaterAction::Button, u"later", {u"screen close"_s}},
-                    TUpdaterRow{"Logout", TUpdaterAction::MenuItem, u"logout", {u"screen logout"_s}},
-                    TUpdaterRow{
-                        "Data",
-                        TUpdaterAction::Data,
-                        u"",
-                        {u"net clear friends"_s, u"net stop"_s, u"net create"_s, u"net account 79001234567 0"_s}}),
-    test_rows::TNameFrom<&TUpdaterRow::name>());
+const TUpdaterRow kUpdaterRows[] = {
+    TUpdaterRow{"Update",
+                TUpdaterAction::Button,
+                u"update",
+                {u"box Version 1.3.0.0 of the program is available. Install it through your system's "
+                 u"package manager."_s,
+                 u"screen close"_s}},
+    TUpdaterRow{"Later", TUpdaterAction::Button, u"later", {u"screen close"_s}},
+    TUpdaterRow{"Logout", TUpdaterAction::MenuItem, u"logout", {u"screen logout"_s}},
+    TUpdaterRow{"Data",
+                TUpdaterAction::Data,
+                u"",
+                {u"net clear friends"_s, u"net stop"_s, u"net create"_s, u"net account 79001234567 0"_s}}};
+
+INSTANTIATE_TEST_SUITE_P(Actions,
+                         UpdaterRows,
+                         testing::ValuesIn(kUpdaterRows),
+                         test_rows::TNameFrom<&TUpdaterRow::name>());
+
+// --- Every text in each shipped language -----------------------------------------------------
+// Each screen runs through its start parameters and the buttons and menu items that show a
+// text, in English and in Russian; the fixture's tear-down finds no text shown by its key.
+
+class LoginInLanguage : public TInLanguage<EmbeddedLoginTest, TLoginRow> {};
+
+TEST_P(LoginInLanguage, ShowsEveryTextTranslated)
+{
+  TLoginScreen* s = screen(u"login"_s, variants(row().params));
+  EXPECT_EQ(traced({u"error "_s}), QStringList());
+  // The window's title is the translated one.
+  EXPECT_EQ(controls().front().indexOf(u"login_title"_s), -1) << controls().front().toStdString();
+  // Without the code edit, an empty phone is announced instead of sent.
+  Window.Panels[1] = QString();
+  click(u"sign_in"_s);
+  EXPECT_EQ(Window.Panels[1].isEmpty(), control(u"code"_s) != nullptr);
+  click(u"sign_in_vkid"_s);
+  // The web screens, each left by its way back.
+  for (const QString& button : {u"register"_s, u"forgot_password"_s, u"contact_us"_s, u"news"_s}) {
+    click(button);
+    EXPECT_NE(s->scriptName(), u"login"_s) << button.toStdString();
+    click(u"back"_s);
+    EXPECT_EQ(s->scriptName(), u"login"_s) << button.toStdString();
+  }
+  click(u"work_offline"_s);
+  EXPECT_TRUE(offline());
+  EXPECT_EQ(traced({u"error "_s}), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters,
+                         LoginInLanguage,
+                         testing::Combine(testing::ValuesIn(kLoginRows), testing::ValuesIn(kShippedLanguages)),
+                         TCaseInLanguageName());
+
+// The waiting screen's start parameters.
+struct TWaitRow {
+  const char* name;
+  QStringList params;
+};
+void PrintTo(const TWaitRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class WaitInLanguage : public TInLanguage<EmbeddedLoginTest, TWaitRow> {};
+
+TEST_P(WaitInLanguage, ShowsEveryTextTranslated)
+{
+  TScreenReaderSpeech speech(*fPlatform);
+  TLoginScreen* s = screen(u"wait"_s, variants(row().params));
+  speech.Clear();
+  // The web sign-in's call with no text of its own speaks what the screen waits for.
+  s->Call(u"announceInfo"_s, TVariantDynArray{TVariant(QString())});
+  drain();
+  EXPECT_EQ(speech.Heard().size(), 1);
+  click(u"work_offline"_s);
+  click(u"cancel"_s);
+  EXPECT_EQ(calls(), QStringList{u"screen logout"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters,
+                         WaitInLanguage,
+                         testing::Combine(testing::Values(TWaitRow{"None", {}},
+                                                          TWaitRow{"AltAuthWait", {u"altauth_wait"_s}}),
+                                          testing::ValuesIn(kShippedLanguages)),
+                         TCaseInLanguageName());
+
+class UpdaterInLanguage : public TInLanguage<UpdaterTest, TUpdaterRow> {};
+
+TEST_P(UpdaterInLanguage, ShowsEveryTextTranslated)
+{
+  TLoginScreen* s = updater();
+  act(*s, row());
+  // As many calls as in English (a message box's text is the language's own).
+  EXPECT_EQ(calls().size(), row().calls.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions,
+                         UpdaterInLanguage,
+                         testing::Combine(testing::ValuesIn(kUpdaterRows), testing::ValuesIn(kShippedLanguages)),
+                         TCaseInLanguageName());
 
 } // namespace
 } // namespace screen_test

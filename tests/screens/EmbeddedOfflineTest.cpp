@@ -2,7 +2,9 @@
 // (headless backend, fake main window, network thread and room factories) from the texts the
 // program carries: the offline screen's lists over a development folder and a saved game, what
 // its rows, "go_online" and "quit" do, the web screens' addresses and their way back to the
-// sign-in screen, and the help dialog opened as a development dialog.
+// sign-in screen, and the help dialog opened as a development dialog. The offline and web
+// screens also run in each shipped language through their cases and the buttons, rows and menu
+// items that show a text, and no lookup may fall back to its key.
 #include "appcore/CoreGlobals.h"
 #include "appcore/OpenScreens.h"
 #include "appcore/ShellHelpers.h"
@@ -19,6 +21,7 @@
 #include "tests/screens/DevLoaderFixture.h"
 #include "tests/screens/MainInterfFixture.h"
 #include "tests/screens/RoomScreenFakes.h"
+#include "tests/screens/ShippedLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,10 +69,18 @@ protected:
     (void)registered;
     screen_fakes::nextDevelopmentUserId() = kFirstDevUserId;
     fSavedQuitting = Quitting;
+    if (!languageCode().isEmpty()) {
+      fLanguage = std::make_unique<TScreenLanguage>(languageCode());
+      ASSERT_TRUE(fLanguage->Found()) << languageCode().toStdString();
+    }
   }
   void TearDown() override
   {
     closeAll();
+    if (fLanguage) {
+      EXPECT_EQ(fLanguage->Misses(), QStringList()) << "texts shown by their keys in " << languageCode().toStdString();
+    }
+    fLanguage.reset();
     screen_fakes::nextDevelopmentUserId().reset();
     Quitting = fSavedQuitting;
     MainInterfTest::TearDown();
@@ -141,8 +152,12 @@ protected:
   {
     QStringList rows;
     for (qint32 i = 0; i < aScreen.Count(); ++i)
-      if (auto* c = dynamic_cast<TControl*>(aScreen.Children(i)))
+      if (auto* c = dynamic_cast<TControl*>(aScreen.Children(i))) {
         rows << u"%1 %2 '%3'"_s.arg(kindOf(*c), c->Name, captionOf(*c));
+        // A label that names a control says which.
+        if (auto* label = dynamic_cast<TLabel*>(c); label && label->GetfocusControl())
+          rows.back() += u" for "_s + label->GetfocusControl()->Name;
+      }
     return rows;
   }
   // Whether a screen of that identifier is open (and not going).
@@ -169,10 +184,16 @@ protected:
   }
   THeadlessWebEngine& webEngine() { return fPlatform->fakeWebEngine(); }
 
+  // The language the screens run in, with every text shown by its key recorded: none (the
+  // captions are the controls' names) unless a suite runs in each shipped language.
+  virtual QString languageCode() const { return QString(); }
+  TScreenLanguage& language() { return *fLanguage; }
+
   static constexpr quint32 kFirstDevUserId = 1001;
 
 private:
   bool fSavedQuitting = false;
+  std::unique_ptr<TScreenLanguage> fLanguage;
 };
 
 // --- The texts the program carries ----------------------------------------------------------
@@ -217,10 +238,13 @@ TEST_F(EmbeddedScreensTest, OfflineListsTheSavedAndDevelopmentGamesAndTheDialogs
   TOfflineMainScreen* s = started(u"offline"_s);
   EXPECT_EQ(trace(), QStringList()) << "no error box";
   EXPECT_EQ(s->GetTitle(), u"offline_title"_s);
-  // Without a language the captions are the names (their keys).
+  // Without a language the captions are the names (their keys). Each list is named by the
+  // label before it, whose focus control it is.
   EXPECT_EQ(childNames(*s),
             (QStringList{u"label offline_info 'offline_info'"_s,
+                         u"label  'games' for games"_s,
                          u"list games ''"_s,
+                         u"label  'dialogs' for dialogs"_s,
                          u"list dialogs ''"_s,
                          u"button go_online 'go_online'"_s,
                          u"button quit 'quit'"_s}));
@@ -309,7 +333,7 @@ TEST_P(HelpDialogRows, OpensFromTheOfflineScreenAsADevelopmentDialog)
   EXPECT_TRUE(d->IsDevelopment());
   EXPECT_TRUE(isOpen(u"dlgs_@help"_s));
   EXPECT_EQ(d->ICS(), TInterfaceCreationState::icsDone);
-  EXPECT_EQ(d->GetTitle(), QString::fromUtf16(GetParam().title));
+  EXPECT_EQ(d->GetCaption(), QString::fromUtf16(GetParam().title));
   EXPECT_EQ(trace(), QStringList()) << "no error box";
   EXPECT_TRUE(EmbeddedScreensTest::dialogs().messages().empty()) << "the dialog's script ran without an error";
   QStringList names;
@@ -449,14 +473,95 @@ TEST_P(WebScreenRows, EscapeGoesBackToSignIn)
   EXPECT_EQ(trace(), QStringList{u"login"_s});
 }
 
+const TWebRow kWebRows[] = {TWebRow{"Register", u"register_online", u"/register", u"register_title", true},
+                            TWebRow{"Password", u"password_online", u"/password", u"password_title", true},
+                            TWebRow{"ContactUs", u"contact_us_online", u"/contact", u"contact_us_title", true},
+                            TWebRow{"News", u"news_feed", u"/news", u"news_title", false}};
+
+INSTANTIATE_TEST_SUITE_P(Web, WebScreenRows, testing::ValuesIn(kWebRows), test_rows::TNameFrom<&TWebRow::name>());
+
+// --- Every text in each shipped language -----------------------------------------------------
+// Each screen runs through its cases and the buttons, rows and menu items that show a text, in
+// English and in Russian; the fixture's tear-down finds no text shown by its key.
+
+// What the development folder and the saved games hold.
+struct TOfflineRow {
+  const char* name;
+  bool games;
+  bool dialogs;
+};
+void PrintTo(const TOfflineRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class OfflineInLanguage : public TInLanguage<EmbeddedScreensTest, TOfflineRow> {};
+
+TEST_P(OfflineInLanguage, ShowsEveryTextTranslated)
+{
+  if (row().dialogs)
+    writeDevTree();
+  if (row().games)
+    writeSavedGame();
+  else
+    QDir(Dirs.Dev + u"/rgam"_s).removeRecursively();
+  TOfflineMainScreen* s = started(u"offline"_s);
+  EXPECT_EQ(trace(), QStringList()) << "no error box";
+  auto* games = control<TListBox>(*s, u"games"_s);
+  EXPECT_EQ(games != nullptr, row().games);
+  EXPECT_EQ(control<TLabel>(*s, u"offline_no_games"_s) != nullptr, !row().games);
+  // Every game row opens its room; the first dialog row opens the help, in its own texts.
+  for (qint32 i = 0; games && i < games->Count(); ++i) {
+    games->SetItemIndex(i);
+    click(*games);
+  }
+  auto* dialogs = control<TListBox>(*s, u"dialogs"_s);
+  ASSERT_NE(dialogs, nullptr);
+  click(*dialogs);
+  EXPECT_EQ(isOpen(u"dlgs_@help"_s), row().dialogs);
+  EXPECT_TRUE(EmbeddedScreensTest::dialogs().messages().empty()) << "the dialog's script ran without an error";
+  // "go_online" with the offline setting on leaves the sign-in to the main window.
+  setSetting(u"init"_s, u"offline"_s, TVariant(true));
+  auto* online = control<TButton>(*s, u"go_online"_s);
+  ASSERT_NE(online, nullptr);
+  click(*online);
+  auto* quit = control<TButton>(*s, u"quit"_s);
+  ASSERT_NE(quit, nullptr);
+  click(*quit);
+  EXPECT_TRUE(Quitting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offline,
+                         OfflineInLanguage,
+                         testing::Combine(testing::Values(TOfflineRow{"GamesAndDialogs", true, true},
+                                                          TOfflineRow{"DialogsOnly", false, true},
+                                                          TOfflineRow{"NoGamesNoDialogs", false, false}),
+                                          testing::ValuesIn(kShippedLanguages)),
+                         TCaseInLanguageName());
+
+class WebInLanguage : public TInLanguage<EmbeddedScreensTest, TWebRow> {};
+
+TEST_P(WebInLanguage, ShowsEveryTextTranslated)
+{
+  // Without the full engine the pages that need it show the runtime page instead.
+  webEngine().setFull(false);
+  TOfflineMainScreen* s = started(QString::fromUtf16(row().script));
+  EXPECT_EQ(trace(), QStringList()) << "no error box";
+  ASSERT_NE(s->ScreenForm(), nullptr);
+  // The window's title is the translated one.
+  EXPECT_NE(s->ScreenForm()->NativeWindow().text(), QString::fromUtf16(row().title));
+  auto* back = control<TButton>(*s, u"back"_s);
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back->Caption(), u"back"_s);
+  EXPECT_TRUE(fPlatform->pressShortCut(s->ScreenForm()->NativeWindow(), textToShortCut(u"Esc")));
+  drain();
+  EXPECT_EQ(trace(), QStringList{u"login"_s});
+}
+
 INSTANTIATE_TEST_SUITE_P(Web,
-                         WebScreenRows,
-                         testing::Values(TWebRow{"Register", u"register_online", u"/register", u"register_title", true},
-                                         TWebRow{"Password", u"password_online", u"/password", u"password_title", true},
-                                         TWebRow{
-                                             "ContactUs", u"contact_us_online", u"/contact", u"contact_us_title", true},
-                                         TWebRow{"News", u"news_feed", u"/news", u"news_title", false}),
-                         test_rows::TNameFrom<&TWebRow::name>());
+                         WebInLanguage,
+                         testing::Combine(testing::ValuesIn(kWebRows), testing::ValuesIn(kShippedLanguages)),
+                         TCaseInLanguageName());
 
 } // namespace
 } // namespace screen_test

@@ -12,6 +12,10 @@ It registers for the events below, then prints "listening". Commands, one a line
             then "end" ("missing" instead when no such application runs).
             Once "end" is printed the application has answered the reader's calls, so it has
             also seen the event registration that came before them.
+  focus NAME
+            gives the keyboard focus to the first object named NAME in APP_NAME's windows that
+            can take it (depth first), then prints "done" ("none" when there is none). Keys
+            then go to it through the X server (the test types them with xdotool).
   quit      ends the reader.
 Events of APP_NAME, as they arrive (events the application sent before a dump may be printed
 after it: a test that needs a clean start raises a marker event and waits for it):
@@ -105,6 +109,28 @@ def dump(accessible, depth):
             dump(child, depth + 1)
 
 
+def find_focusable(accessible, name):
+    """The first object of that name that can take the keyboard focus, depth first."""
+    if accessible.name == name and accessible.getState().contains(pyatspi.STATE_FOCUSABLE):
+        return accessible
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        found = find_focusable(child, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def focus(app_name, name):
+    """Gives the focus to the first focusable object of that name; whether it could."""
+    app = find_app(app_name)
+    found = find_focusable(app, name) if app is not None else None
+    try:
+        return found is not None and bool(found.queryComponent().grabFocus())
+    except Exception:  # an object without a component
+        return False
+
+
 def main():
     app_name = sys.argv[1]
     events = dict(EVENTS)
@@ -149,6 +175,8 @@ def main():
                 if window is not None:
                     dump(window, 0)
             say("end")
+        elif command.startswith("focus "):
+            say("done" if focus(app_name, command[6:]) else "none")
         return True
 
     GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_command)

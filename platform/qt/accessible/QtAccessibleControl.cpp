@@ -5,6 +5,7 @@
 #include "platform/qt/QtNativeControl.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 namespace {
 
@@ -51,6 +52,27 @@ QString valueText(const TQtNativeControl& native)
   return value.isEmpty() && showsValue(native.kind()) ? native.text() : value;
 }
 
+// The kinds a label hands nothing of its caption (NativeLabel.h): the lists. The others get
+// its caption as their name or description, which a fallback here would only repeat.
+bool namedByLabel(TNativeKind kind)
+{
+  return kind == TNativeKind::ListBox || kind == TNativeKind::ListView;
+}
+
+// The text of the label whose focus control the widget is (its buddy), empty when none: a
+// list without an annotation is named by its label, as a screen reader names a control by the
+// text put before it for that purpose.
+QString labelText(const QWidget* widget)
+{
+  const QWidget* parent = widget->parentWidget();
+  if (!parent)
+    return {};
+  for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->buddy() == widget)
+      return TQtNativeControl::of(label) ? TQtNativeControl::of(label)->shownText() : label->text();
+  return {};
+}
+
 QAccessibleInterface* createAccessible(const QString&, QObject* object)
 {
   TQtNativeControl* control = TQtNativeControl::of(object);
@@ -75,9 +97,10 @@ QString TQtAccessibleControl::text(QAccessible::Text t) const
   case QAccessible::Name: {
     // Never written: what the window shows names it, as a window that has no annotation.
     const QString& name = native->accRecord().Name;
-    if (name.isNull() && !holdsControls(native->kind()))
-      return native->shownText();
-    return name;
+    if (!name.isNull() || holdsControls(native->kind()))
+      return name;
+    const QString shown = native->shownText();
+    return shown.isEmpty() && namedByLabel(native->kind()) ? labelText(widget()) : shown;
   }
   case QAccessible::Description: return native->accRecord().Description;
   case QAccessible::Value: return valueText(*native);

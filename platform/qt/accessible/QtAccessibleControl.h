@@ -4,7 +4,8 @@
 // accessible factory, so that screen readers see the record, not the widget's own texts.
 // A name never written (a null text) leaves the window's own name, as a window without an
 // annotation has: a form's title, a static text's text (the kinds that hold controls have
-// none); a name written, even empty, is the name.
+// none); a name written, even empty, is the name. A list with no written name is named by
+// the text of the label whose focus control it is.
 //
 // Roles: the record's 20 is a grouping and 34 a list item; any other number leaves the kind's
 // own role (a form is a window, a panel, host window or scroll box a client area, a static

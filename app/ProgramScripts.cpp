@@ -1,0 +1,24 @@
+// The program's script groups on the global engine: see ProgramScripts.h.
+#include "app/ProgramScripts.h"
+
+#include "appcore/AppCoreScripts.h"
+#include "cross_controls/ControlScripts.h"
+#include "media/AnimationManager.h"
+#include "media/MediaScripts.h"
+#include "net/NetScripts.h"
+#include "screens/ScreenScripts.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/all/ScriptLibrary.h"
+
+void RegisterProgramScripts()
+{
+  // The scripts' view first, the built-in library and then the core: every screen created
+  // afterwards sees both.
+  RegisterGlobalScriptLibrary();
+  RegisterGlobalAppCoreScripts();
+  RegisterGlobalMediaScripts();
+  RegisterGlobalControlScripts();
+  RegisterAnimationScripts(GetScriptGlobal());
+  RegisterGlobalNetScripts();
+  RegisterGlobalScreenScripts();
+}

@@ -1,0 +1,223 @@
+// Vynd's first start as ./run.sh prepares it, read by a screen reader: with the settings that
+// tools/seed-first-start.sh writes (here into the per-user data folder of a private home), on
+// an X server, a D-Bus session and an AT-SPI bus the test starts itself, the program opens on
+// the offline screen. The AT-SPI tree of its windows (saved as vynd-offline-screen.txt in the
+// build folder, with a screenshot vynd-offline-screen.png) names every control; Enter on the
+// sample dialog's row opens that dialog as a second window, Escape closes it, and "quit" ends
+// the program with status 0.
+//
+// No window manager runs: the test gives a window the X input focus itself (xdotool
+// windowfocus), as a window manager gives it to the window the user works in, and the reader
+// puts the focus on a control; keys typed with xdotool then reach that control.
+#include "ProgramFixture.h"
+#include "tests/media/SpeechPeers.h"
+#include "tests/platform/AtSpiReader.h"
+#include "tests/platform/DesktopServers.h"
+
+#include "core/ServiceConfig.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The English texts of the offline screen (content/lang/LANG_EN) and the title of the sample
+// dialog (content/games/dlgs/help/title.dev).
+const QString kScreenTitle = u"Offline"_s;
+const QString kInfo = u"You are working offline. Play your offline games or open a development dialog. Choose Go "
+                      u"online to sign in."_s;
+const QString kNoGames = u"No offline games yet."_s;
+const QString kGames = u"Games"_s;
+const QString kDialogs = u"Dialogs"_s;
+const QString kGoOnline = u"Go online"_s;
+const QString kQuit = u"Quit"_s;
+const QString kHelpRow = u"Help"_s;
+const QString kHelpTitle = u"Vynd: keys and offline play"_s;
+
+// The roles of the controls a user reaches by the keyboard, which a screen reader must name
+// (labels are read as the text they show; an empty one shows nothing).
+const QStringList kControlRoles = {u"push-button"_s,
+                                   u"list"_s,
+                                   u"list-item"_s,
+                                   u"text"_s,
+                                   u"entry"_s,
+                                   u"check-box"_s,
+                                   u"radio-button"_s,
+                                   u"combo-box"_s,
+                                   u"menu-item"_s,
+                                   u"page-tab"_s,
+                                   u"slider"_s,
+                                   u"toggle-button"_s,
+                                   u"spin-button"_s,
+                                   u"password-text"_s};
+
+// One line of the tree that a reader of the offline screen needs to find.
+struct TTreeLine {
+  const char* Name;
+  QString Role;
+  QString AccessibleName;
+};
+
+QString lineOf(const QString& role, const QString& name)
+{
+  return u"^\\s*"_s + QRegularExpression::escape(role) + u" name='"_s + QRegularExpression::escape(name) + u"' .*"_s;
+}
+
+bool has(const QStringList& tree, const QString& role, const QString& name)
+{
+  return tree.indexOf(QRegularExpression(lineOf(role, name))) >= 0;
+}
+
+} // namespace
+
+class OfflineFirstStartTest : public ProgramFixture {
+protected:
+  void SetUp() override
+  {
+    ProgramFixture::SetUp();
+    if (HasFatalFailure())
+      return;
+    ASSERT_TRUE(fRuntime.isValid());
+    ASSERT_FALSE(fX.display().isEmpty()) << "Xvfb did not start";
+    ASSERT_FALSE(fBus.address().isEmpty()) << "dbus-daemon did not start";
+    fAtSpi = std::make_unique<TAtSpiSession>(fBus.address(), fX.display(), fRuntime.path(), false);
+    ASSERT_FALSE(fAtSpi->address().isEmpty()) << "the accessibility bus did not start";
+
+    // 1. The settings of the first start, moved into the per-user data folder, where a start
+    // without a portable data folder reads them.
+    const QString seeded = fTemp.path() + u"/seeded"_s;
+    ASSERT_TRUE(QDir().mkpath(seeded));
+    ASSERT_TRUE(runTool(
+        {VYND_SOURCE_DIR "/tools/seed-first-start.sh", seeded.toLocal8Bit(), VYND_SOURCE_DIR "/content/games"}));
+    const QString config = fTemp.path() + u"/data/"_s + serviceDomain() + u"/config"_s;
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QFile::rename(seeded + u"/data/config/app.ini"_s, config + u"/app.ini"_s));
+
+    // 2. The desktop for the program, the reader and this process's screenshot; the program
+    // speaks to a fake speech-dispatcher (a failed connection would leave libspeechd's own
+    // error text behind, which the leak check of the program reports).
+    ASSERT_TRUE(fSsip.listening()) << "the fake speech-dispatcher did not start";
+    fEnvironment.insert(u"SPEECHD_ADDRESS"_s, QString::fromLocal8Bit(qgetenv("SPEECHD_ADDRESS")));
+    for (const auto& [name, value] : {std::pair{u"DISPLAY"_s, fX.display()},
+                                      std::pair{u"DBUS_SESSION_BUS_ADDRESS"_s, fBus.address()},
+                                      std::pair{u"QT_QPA_PLATFORM"_s, u"xcb"_s},
+                                      std::pair{u"LANGUAGE"_s, u"en"_s}}) {
+      fEnvironment.insert(name, value);
+      qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
+    }
+  }
+
+  // The tree of the program's windows as the reader gives it; empty before it is on the bus.
+  static QStringList dump(TReader& reader)
+  {
+    reader.send("dump");
+    const auto answer = reader.waitForOneOf({u"end"_s, u"missing"_s});
+    if (!answer || answer->first != u"end"_s)
+      return {};
+    QStringList tree = answer->second;
+    tree.removeAll(u"tree"_s);
+    return tree;
+  }
+  // Dumps until the tree fits; the last tree.
+  static QStringList dumpUntil(TReader& reader, const std::function<bool(const QStringList&)>& fits)
+  {
+    QStringList tree;
+    runUntil([&] {
+      tree = dump(reader);
+      return fits(tree);
+    });
+    return tree;
+  }
+  std::optional<QByteArray> xdotool(std::vector<QByteArray> args) const
+  {
+    args.insert(args.begin(), "xdotool");
+    return runTool(std::move(args), {"DISPLAY=" + fX.display().toLocal8Bit()});
+  }
+  bool key(const char* name) const { return xdotool({"key", name}).has_value(); }
+  // Gives the X input focus to the program's window of that title.
+  bool focusWindow(const QString& title) const
+  {
+    const std::optional<QByteArray> found = xdotool({"search", "--name", "^" + title.toUtf8() + "$"});
+    const QByteArray window = found ? found->split('\n').value(0).trimmed() : QByteArray();
+    return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
+  }
+  // Puts the keyboard focus on the program's control of that accessible name.
+  static bool focusControl(TReader& reader, const QString& name)
+  {
+    reader.send(QStringLiteral("focus %1").arg(name).toUtf8().constData());
+    const auto answer = reader.waitForOneOf({u"done"_s, u"none"_s});
+    return answer && answer->first == u"done"_s;
+  }
+
+  QTemporaryDir fRuntime;
+  TXvfb fX;
+  TDBusSession fBus{fRuntime.path()};
+  std::unique_ptr<TAtSpiSession> fAtSpi;
+  speechpeers::TFakeSsip fSsip{false};
+};
+
+TEST_F(OfflineFirstStartTest, ShowsTheOfflineScreenToAScreenReaderOpensTheSampleDialogAndQuits)
+{
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  const std::unique_ptr<TChildProcess> program = start();
+  ASSERT_TRUE(program->started());
+  TReader reader(u"vynd"_s, fEnvironment);
+  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+
+  // 1. The offline screen, once its last control is there.
+  const QStringList tree = dumpUntil(reader, [](const QStringList& t) { return has(t, u"push-button"_s, kQuit); });
+  QFile saved(QStringLiteral(VYND_BINARY_DIR "/vynd-offline-screen.txt"));
+  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+  saved.write((tree.join(u'\n') + u'\n').toUtf8());
+  saved.close();
+  EXPECT_TRUE(
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VYND_BINARY_DIR "/vynd-offline-screen.png")));
+  const TTreeLine expected[] = {
+      {"Frame", u"frame"_s, kScreenTitle},
+      {"Text", u"label"_s, kInfo},
+      // No sample game ships yet: the games list is replaced by a text saying so.
+      {"NoGames", u"label"_s, kNoGames},
+      {"DialogsList", u"list"_s, kDialogs},
+      {"DialogsLabel", u"label"_s, kDialogs},
+      {"SampleDialogRow", u"list-item"_s, kHelpRow},
+      {"GoOnline", u"push-button"_s, kGoOnline},
+      {"Quit", u"push-button"_s, kQuit},
+  };
+  for (const TTreeLine& line : expected)
+    EXPECT_TRUE(has(tree, line.Role, line.AccessibleName))
+        << line.Name << ": no " << line.Role.toStdString() << " '" << line.AccessibleName.toStdString() << "' in\n"
+        << tree.join(u'\n').toStdString();
+  for (const QString& line : tree) {
+    const QString role = line.trimmed().section(u' ', 0, 0);
+    EXPECT_FALSE(kControlRoles.contains(role) && line.contains(u" name='' "_s))
+        << "a control without a name: " << line.toStdString();
+  }
+
+  // 2. Enter on the sample dialog's row (the list's selected one) opens it as a second window
+  // named by its title; Escape closes it.
+  ASSERT_TRUE(focusWindow(kScreenTitle));
+  ASSERT_TRUE(focusControl(reader, kDialogs));
+  ASSERT_TRUE(key("Return"));
+  const QStringList withDialog = dumpUntil(reader, [](const QStringList& t) { return has(t, u"frame"_s, kHelpTitle); });
+  ASSERT_TRUE(has(withDialog, u"frame"_s, kHelpTitle)) << withDialog.join(u'\n').toStdString();
+  ASSERT_TRUE(focusWindow(kHelpTitle));
+  ASSERT_TRUE(key("Escape"));
+  const QStringList closed = dumpUntil(reader, [](const QStringList& t) { return !has(t, u"frame"_s, kHelpTitle); });
+  EXPECT_FALSE(has(closed, u"frame"_s, kHelpTitle)) << closed.join(u'\n').toStdString();
+
+  // 3. "quit" ends the program, with status 0.
+  ASSERT_TRUE(focusWindow(kScreenTitle));
+  ASSERT_TRUE(focusControl(reader, kQuit));
+  ASSERT_TRUE(key("space"));
+  EXPECT_TRUE(runUntil([&] { return program->finished(0); }));
+  EXPECT_EQ(program->exitCode(), 0);
+}
