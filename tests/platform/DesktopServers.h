@@ -113,8 +113,9 @@ public:
 
 protected:
   TLocalServer() = default;
-  // Runs argv with the pipe's write end as descriptor 3 and reads one line from it.
-  void start(std::vector<QByteArray> args, const std::vector<QByteArray>& changes = {})
+  // Runs argv with the pipe's write end as descriptor 3 and reads one line from it, waiting
+  // up to `timeoutMs` for it.
+  void start(std::vector<QByteArray> args, const std::vector<QByteArray>& changes = {}, int timeoutMs = kStartTimeoutMs)
   {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -129,7 +130,7 @@ protected:
     ::close(fds[1]);
     QByteArray line;
     pollfd readable{fds[0], POLLIN, 0};
-    while (fPid > 0 && !line.endsWith('\n') && ::poll(&readable, 1, kStartTimeoutMs) == 1) {
+    while (fPid > 0 && !line.endsWith('\n') && ::poll(&readable, 1, timeoutMs) == 1) {
       char c;
       if (::read(fds[0], &c, 1) != 1)
         break;

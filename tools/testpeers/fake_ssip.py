@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """A stand-in for speech-dispatcher: an SSIP server on a Unix socket for tests and benchmarks.
 
-It answers what libspeechd sends with the replies the real daemon gives (client name,
-priority and other SET commands, SPEAK with its dot-stuffed data, CANCEL, QUIT, HISTORY GET
-CLIENT_ID) and records, in the order they arrived over every connection, one line per
-command of these kinds, and one line for each connection:
+It answers what libspeechd and the Python client (a screen reader's) send with the replies
+the real daemon gives: client name, priority and other SET commands, SPEAK with its
+dot-stuffed data, CHAR, KEY and SOUND_ICON, CANCEL, STOP, PAUSE and RESUME, BLOCK, QUIT,
+HISTORY GET CLIENT_ID (one id per connection), LIST OUTPUT_MODULES, LIST VOICES, LIST
+SYNTHESIS_VOICES and GET. A connection that turned a NOTIFICATION on gets the BEGIN and END
+events of each message it queues, as from a synthesizer that speaks in no time. It records, in
+the order they arrived over every connection, one line per command of these kinds, and one
+line for each connection:
 
   CONNECT                             a connection was taken
   REFUSED                             a connection was closed at once (--refuse)
@@ -13,7 +17,14 @@ command of these kinds, and one line for each connection:
   CANCEL <the rest of the command>    e.g. CANCEL SELF
 
 Each line is flushed to --record before the reply goes out, so a client whose call has
-returned finds its command recorded. With --refuse every connection is closed at once,
+returned finds its command recorded.
+
+With --transcript it also writes what a listener would hear, one line per utterance in the
+order they arrived: "<speaker>: <text>", where the speaker is the name part of the client's
+CLIENT_NAME (user:name:component) in lower case, or "?" before one was set; SSML markup
+(SSML_MODE on) is removed and its entities decoded, and white space is collapsed. A CANCEL or
+STOP is written "<speaker>: [cancel]"; CHAR, KEY and SOUND_ICON "<speaker>: [char x]" and so
+on. With --refuse every connection is closed at once,
 before anything is read. Any other command is answered "300 ERR UNKNOWN COMMAND" and
 recorded as "UNKNOWN <command>", so a test sees what it did not expect.
 
@@ -21,8 +32,10 @@ Once the socket listens, the server writes its path and a line break to the desc
 --ready-fd (default: standard output). It runs until it is terminated.
 """
 import argparse
+import html
 import itertools
 import os
+import re
 import signal
 import socket
 import sys
@@ -34,17 +47,43 @@ MAX_LINE = 1 << 20
 REPLIES = {
     "SET": b"203 OK SET\r\n",
     "CANCEL": b"210 OK CANCELED\r\n",
+    "STOP": b"210 OK STOPPED\r\n",
+    "PAUSE": b"210 OK PAUSED\r\n",
+    "RESUME": b"210 OK RESUMED\r\n",
 }
 SET_REPLIES = {
     "CLIENT_NAME": b"208 OK CLIENT NAME SET\r\n",
     "PRIORITY": b"202 OK PRIORITY SET\r\n",
 }
+# What LIST and GET answer: one output module, one voice, and the values a fresh daemon has.
+MODULES = ["dummy"]
+SYNTHESIS_VOICES = ["Dummy\tnone\tnone"]
+SYMBOLIC_VOICES = ["MALE1", "MALE2", "MALE3", "FEMALE1", "FEMALE2", "FEMALE3", "CHILD_MALE", "CHILD_FEMALE"]
+GET_VALUES = {"OUTPUT_MODULE": "dummy", "LANGUAGE": "en", "RATE": "0", "PITCH": "0", "VOLUME": "100",
+              "PUNCTUATION": "none", "VOICE_TYPE": "MALE1"}
+# The kinds of single-sign messages and how the transcript writes them.
+SIGNS = {"CHAR": "char", "KEY": "key", "SOUND_ICON": "sound"}
+# SSML markup: tags, and the entities decoded after them.
+TAG = re.compile(r"<[^>]*>")
+
+
+def multiline(code, lines, message):
+    return b"".join(b"%d-%s\r\n" % (code, line.encode()) for line in lines) + b"%d %s\r\n" % (
+        code, message.encode())
+
+
+def spoken(text, ssml):
+    """What a listener hears of a message: its text without markup, white space collapsed."""
+    if ssml:
+        text = html.unescape(TAG.sub(" ", text))
+    return " ".join(text.split())
 
 
 class Recorder:
-    def __init__(self, path):
+    def __init__(self, path, transcript):
         self.lock = threading.Lock()
         self.file = open(path, "a", encoding="utf-8") if path else None
+        self.transcript = open(transcript, "a", encoding="utf-8") if transcript else None
 
     def add(self, line):
         if not self.file:
@@ -53,13 +92,51 @@ class Recorder:
             self.file.write(line + "\n")
             self.file.flush()
 
+    def heard(self, speaker, text):
+        if not self.transcript:
+            return
+        with self.lock:
+            self.transcript.write("%s: %s\n" % (speaker, text))
+            self.transcript.flush()
+
 
 class Connection:
-    def __init__(self, sock, recorder, message_ids):
+    def __init__(self, sock, recorder, message_ids, client_id):
         self.sock = sock
         self.recorder = recorder
         self.message_ids = message_ids
+        self.client_id = client_id
         self.pending = b""
+        self.speaker = "?"
+        self.ssml = False
+        self.notifications = set()
+
+    def queued(self, message_id):
+        """The reply to a queued message, then its events, as the daemon sends them."""
+        reply = b"225-%d\r\n225 OK MESSAGE QUEUED\r\n" % message_id
+        for code, event in ((701, "BEGIN"), (702, "END")):
+            if event in self.notifications or "ALL" in self.notifications:
+                reply += b"%d-%d\r\n%d-%d\r\n%d %s\r\n" % (code, message_id, code, self.client_id, code,
+                                                             event.encode())
+        self.sock.sendall(reply)
+
+    def settings(self, rest):
+        """What a SET command changes of this connection's transcript and events."""
+        words = rest.split(" ")
+        what = words[1].upper() if len(words) > 1 else ""
+        value = " ".join(words[2:])
+        if what == "CLIENT_NAME":
+            parts = value.strip('"').split(":")
+            self.speaker = (parts[1] if len(parts) > 1 else parts[0]).lower() or "?"
+        elif what == "SSML_MODE":
+            self.ssml = value.lower() == "on"
+        elif what == "NOTIFICATION" and len(words) > 3:
+            event = words[2].upper()
+            if words[3].lower() == "on":
+                self.notifications.add(event)
+            else:
+                self.notifications.discard(event)
+        return what
 
     def lines(self):
         while True:
@@ -90,17 +167,34 @@ class Connection:
                     return
                 joined = "\n".join(text)
                 self.recorder.add("SPEAK " + joined.replace("\r", "\\r").replace("\n", "\\n"))
-                message_id = next(self.message_ids)
-                self.sock.sendall(b"225-%d\r\n225 OK MESSAGE QUEUED\r\n" % message_id)
+                self.recorder.heard(self.speaker, spoken(joined, self.ssml))
+                self.queued(next(self.message_ids))
+            elif command in SIGNS:
+                self.recorder.add(command + " " + rest)
+                self.recorder.heard(self.speaker, "[%s %s]" % (SIGNS[command], rest))
+                self.queued(next(self.message_ids))
             elif command == "SET":
                 self.recorder.add("SET " + rest)
-                what = rest.split(" ")[1].upper() if len(rest.split(" ")) > 1 else ""
-                self.sock.sendall(SET_REPLIES.get(what, REPLIES["SET"]))
-            elif command == "CANCEL":
-                self.recorder.add("CANCEL " + rest)
-                self.sock.sendall(REPLIES["CANCEL"])
+                self.sock.sendall(SET_REPLIES.get(self.settings(rest), REPLIES["SET"]))
+            elif command in ("CANCEL", "STOP"):
+                self.recorder.add(command + " " + rest)
+                self.recorder.heard(self.speaker, "[cancel]")
+                self.sock.sendall(REPLIES[command])
+            elif command in ("PAUSE", "RESUME"):
+                self.sock.sendall(REPLIES[command])
+            elif command == "BLOCK":
+                begin = rest.upper() == "BEGIN"
+                self.sock.sendall(b"260 OK INSIDE BLOCK\r\n" if begin else b"261 OK OUTSIDE BLOCK\r\n")
             elif command == "HISTORY" and rest.upper() == "GET CLIENT_ID":
-                self.sock.sendall(b"240-1\r\n240 OK CLIENT ID SENT\r\n")
+                self.sock.sendall(b"240-%d\r\n240 OK CLIENT ID SENT\r\n" % self.client_id)
+            elif command == "LIST" and rest.upper() == "OUTPUT_MODULES":
+                self.sock.sendall(multiline(250, MODULES, "OK MODULE LIST SENT"))
+            elif command == "LIST" and rest.upper() == "SYNTHESIS_VOICES":
+                self.sock.sendall(multiline(249, SYNTHESIS_VOICES, "OK VOICE LIST SENT"))
+            elif command == "LIST" and rest.upper() == "VOICES":
+                self.sock.sendall(multiline(249, SYMBOLIC_VOICES, "OK VOICE LIST SENT"))
+            elif command == "GET" and rest.upper() in GET_VALUES:
+                self.sock.sendall(multiline(251, [GET_VALUES[rest.upper()]], "OK GET RETURNED"))
             elif command == "QUIT":
                 self.sock.sendall(b"231 HAPPY HACKING\r\n")
                 return
@@ -113,6 +207,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--socket", required=True)
     parser.add_argument("--record", default="")
+    parser.add_argument("--transcript", default="")
     parser.add_argument("--refuse", action="store_true")
     parser.add_argument("--ready-fd", type=int, default=1)
     args = parser.parse_args()
@@ -127,14 +222,15 @@ def main():
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     server.bind(args.socket)
     server.listen(16)
-    recorder = Recorder(args.record)
+    recorder = Recorder(args.record, args.transcript)
     message_ids = itertools.count(1)
+    client_ids = itertools.count(1)
     os.write(args.ready_fd, (args.socket + "\n").encode())
 
-    def run(sock):
+    def run(sock, client_id):
         with sock:
             try:
-                Connection(sock, recorder, message_ids).serve()
+                Connection(sock, recorder, message_ids, client_id).serve()
             except OSError:
                 pass
 
@@ -145,7 +241,7 @@ def main():
             sock.close()
             continue
         recorder.add("CONNECT")
-        threading.Thread(target=run, args=(sock,), daemon=True).start()
+        threading.Thread(target=run, args=(sock, next(client_ids)), daemon=True).start()
 
 
 if __name__ == "__main__":
