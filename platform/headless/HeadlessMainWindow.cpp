@@ -8,6 +8,8 @@ THeadlessMainWindow::THeadlessMainWindow(THeadlessGuiPlatform& platform, TMainWi
       fMainPanel(std::make_unique<THeadlessNativeControl>(platform, TNativeKind::Panel))
 {
   fMainPanel->setComponentName(u"MainPanel"_s);
+  // The panel only holds the screen's controls: Tab never stops on it.
+  fMainPanel->setTabStop(false);
   fMainPanel->setNativeParent(this);
   fPanelWidths.fill(kStatusPanelWidth);
 }

@@ -2,6 +2,7 @@
 #include "platform/qt/QtEdits.h"
 
 #include "platform/qt/accessible/QtAccessibleEdits.h"
+#include "platform/qt/accessible/QtAccessibleEvents.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -108,7 +109,7 @@ std::unique_ptr<QWidget> createComboBox()
 TQtEdit::TQtEdit(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::Edit, createLineEdit(), speech)
 {
   dropEarlyAccessible();
-  maskPasswordTextEvents();
+  filterAccessibleEvents();
   QLineEdit* edit = &lineEdit();
   fLimit = new TQtLengthValidator(edit);
   edit->setValidator(fLimit);

@@ -35,6 +35,16 @@ protected:
   void showEvent(QShowEvent* event) override
   {
     QWidget::showEvent(event);
+    // Qt forgets the window's activation when the window hides, but not the window system's
+    // focus: shown again while it still has that focus (a screen switch hides its window and
+    // shows it again with the next screen), the window would stay inactive for good, with no
+    // control able to take the keyboard focus, and the screen reader would hear of nothing.
+    if (QGuiApplication::focusWindow() == windowHandle() && !QApplication::activeWindow()) {
+      QT_WARNING_PUSH
+      QT_WARNING_DISABLE_DEPRECATED
+      QApplication::setActiveWindow(this);
+      QT_WARNING_POP
+    }
     if (!event->spontaneous()) // a restore from minimised is no show
       if (TQtForm* form = formOf(this))
         form->shownByProgram();

@@ -1,6 +1,7 @@
 // The list kinds over Qt Widgets: see QtLists.h.
 #include "platform/qt/QtLists.h"
 
+#include "platform/qt/accessible/QtAccessibleEvents.h"
 #include "platform/qt/accessible/QtAccessibleLists.h"
 
 #include <QAccessible>
@@ -151,6 +152,7 @@ std::unique_ptr<QWidget> createListWidget()
 TQtListView::TQtListView(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::ListView, createTreeWidget(), speech)
 {
   dropEarlyAccessible();
+  filterAccessibleEvents();
   QTreeWidget* view = &tree();
   QObject::connect(view, &QTreeWidget::itemChanged, view, [view](QTreeWidgetItem* item, int) {
     if (auto* list = static_cast<TQtListView*>(of(view)))
@@ -448,6 +450,7 @@ void TQtListView::raiseAccEvent(TAccEvent event)
 TQtListBox::TQtListBox(TSpeechOutput& speech) : TQtNativeControl(TNativeKind::ListBox, createListWidget(), speech)
 {
   dropEarlyAccessible();
+  filterAccessibleEvents();
 }
 
 QListWidget& TQtListBox::list() const

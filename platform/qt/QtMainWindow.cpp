@@ -68,6 +68,9 @@ public:
     widget()->setWindowIcon(QIcon(u":/content/MAINICON.png"_s));
     fMainPanel = createQtNativeControl(TNativeKind::Panel, speech);
     fMainPanel->setComponentName(u"MainPanel"_s);
+    // The panel only holds the screen's controls: Tab never stops on it, where a screen reader
+    // would have nothing to read.
+    fMainPanel->setTabStop(false);
     fMainPanel->setNativeParent(this);
     fStatusBar = new TMainStatusBar(widget(), mainEvents().onStatusBarClick);
   }

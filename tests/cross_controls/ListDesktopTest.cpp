@@ -134,4 +134,33 @@ TEST_F(ListDesktop, ListBoxItemsAreListItems)
   EXPECT_TRUE(mark(reader, u"End"_s));
 }
 
+// A list that takes the focus is read at its current row: Qt's focus event of the list goes on
+// as its row's, so that a screen reader reads the row it lands on; a list with no current row
+// keeps its own.
+TEST_F(ListDesktop, TheFocusOfAListGoesOnAsItsCurrentRows)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+  TListBox& colours = add<TListBox>(u"colours"_s);
+  colours.Add(u"red"_s);
+  colours.Add(u"green"_s);
+  colours.SetItemIndex(1);
+  TListBox& empty = add<TListBox>(u"empty"_s);
+  ASSERT_TRUE(showLaidOut());
+  ASSERT_TRUE(mark(reader, u"Start"_s));
+  // What Qt raises when a widget takes the focus.
+  for (TListBox* list : {&colours, &empty}) {
+    QAccessibleEvent focus(static_cast<TQtNativeControl*>(list->Obj())->widget(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+  }
+  const auto events = mark(reader, u"End"_s);
+  ASSERT_TRUE(events);
+  // Qt's bridge takes the focus from the object that had it before it gives it again.
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event focused list-item 'green' 0\n"
+            "event focused list-item 'green' 1\n"
+            "event focused list-item 'green' 0\n"
+            "event focused list '' 1");
+}
+
 } // namespace

@@ -43,11 +43,6 @@ private:
   QLineEdit& lineEdit() const;
 };
 
-// Qt's line edit tells its text changes (inserted, removed, replaced) with the real text, a
-// password's too. Once this has run, those of an edit in password mode reach the desktop with
-// one star a character instead. Runs once; later calls do nothing.
-void maskPasswordTextEvents();
-
 class TQtAccessibleComboBox : public TQtAccessibleControl {
 public:
   explicit TQtAccessibleComboBox(QWidget* widget);
