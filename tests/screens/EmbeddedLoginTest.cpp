@@ -222,26 +222,26 @@ TEST_P(LoginRows, ShowsItsMessageTheEditsAndTheButtons)
 }
 
 const TLoginRow kLoginRows[] = {
-    TLoginRow{"None", {}, "form Sign in offline\nedit phone \n"},
+    TLoginRow{"None", {}, "form Sign in offline\nlabel  Phone number\nedit phone \n"},
     TLoginRow{"ErrorConnection",
               {u"error_connection"_s},
               "form Sign in offline\n"
               "label error_connection Could not connect to the server. Check your internet connection and try "
               "again, or work offline.\n"
-              "edit phone \n"},
+              "label  Phone number\nedit phone \n"},
     TLoginRow{"ConfirmationCode",
               {u"confirmation_code_info"_s, u"79001234567"_s},
               "form Sign in offline\n"
               "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
               "in.\n"
-              "edit phone 79001234567\n"
-              "edit code \n"},
+              "label  Phone number\nedit phone 79001234567\n"
+              "label  Confirmation code\nedit code \n"},
     TLoginRow{"ConflictAuthorization",
               {u"error_conflict_authorization"_s},
               "form Sign in offline\n"
               "label error_conflict_authorization You have signed in on another device, so this session has "
               "ended.\n"
-              "edit phone \n"}};
+              "label  Phone number\nedit phone \n"}};
 
 INSTANTIATE_TEST_SUITE_P(Parameters,
                          LoginRows,

@@ -1,9 +1,17 @@
-// A short guide to Vynd's keys and to playing offline: a title and one text per topic, each
-// a label the screen reader reads in turn. Escape closes it.
+// A short guide to Vynd's keys and to playing offline: a title and one text per topic, one
+// under the other, each a label that Tab reaches, so that the screen reader reads the topics
+// in turn. It opens on the first. Escape closes it.
 
 self.Title := 'help_title';
-self.addLabel('help_moving', true);
-self.addLabel('help_escape', true);
-self.addLabel('help_offline', true);
-self.addLabel('help_online', true);
+self.FlexDirection := fdColumn;
+topics := ['help_moving', 'help_escape', 'help_offline', 'help_online'];
+for i := 0 to length(topics) - 1 do
+begin
+  topic := self.addLabel(topics[i], true);
+  topic.focusable := true;
+  // A wrapping text is never measured: each is given room for three lines.
+  topic.MinHeight := 60;
+  if i = 0 then
+    self.FocusControl := topic;
+end;
 self.menu.addItem('close', 'esc', true).onClick := procedure(sender) begin self.close(); end;
