@@ -68,7 +68,7 @@ function(vynd_test name)
     # OpenGL contexts (which Qt WebEngine needs) load Mesa's software driver, whose
     # allocations are left behind when it is unloaded at exit, with stacks through the
     # unloaded module that no leak suppression can name.
-    if(ARG_LABEL STREQUAL "gui" OR ARG_LABEL STREQUAL "e2e")
+    if(ARG_LABEL STREQUAL "gui" OR ARG_LABEL STREQUAL "e2e" OR ARG_LABEL STREQUAL "orca")
       list(APPEND environment QT_XCB_GL_INTEGRATION=none)
     endif()
     if(ARG_SHARDS GREATER 1)

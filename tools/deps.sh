@@ -25,6 +25,9 @@ packages=(
   # the accessibility bus, a screen reader's view of it, and the keyboard on a private display
   # (tests and tools/run-vynd.sh)
   at-spi2-core python3-pyatspi libglib2.0-bin xdotool x11-xkb-utils
+  # a real screen reader, with a window manager and the X property tool for its desktop (the
+  # end-to-end tests of what a user hears)
+  orca matchbox-window-manager x11-utils
   python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
   # the command-line HTTP client, anchor of the download benchmark
   curl

@@ -1,0 +1,150 @@
+// A scenario a user goes through with Orca: the keys the test types, each awaited until what it
+// must make heard is heard, and the transcript of the whole run, compared with a golden file.
+#pragma once
+
+#include "OrcaSession.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orca_e2e {
+
+class TScenario {
+public:
+  explicit TScenario(const TOrcaSession& session) : fSession(session) {}
+
+  // Types a key; then waits until `speaker` says something that holds `text`.
+  ::testing::AssertionResult press(const QString& key, const QString& speaker, const QString& text)
+  {
+    const ::testing::AssertionResult typed = press(key);
+    return typed ? awaitSaid(speaker, text) : typed;
+  }
+  // Types a key that has nothing to be awaited (one that ends the program).
+  ::testing::AssertionResult press(const QString& key)
+  {
+    fSteps.push_back({fSession.heard().size(), u"key: "_s + key});
+    if (!fSession.key(key))
+      return ::testing::AssertionFailure() << "xdotool could not type " << key.toStdString();
+    return ::testing::AssertionSuccess();
+  }
+  // Waits, within the last step, for `speaker` to say something that holds `text`.
+  ::testing::AssertionResult awaitSaid(const QString& speaker, const QString& text)
+  {
+    const size_t from = fSteps.empty() ? 0 : fSteps.back().From;
+    const bool said = pollUntil([&] {
+      const std::vector<TUtterance> heard = fSession.heard();
+      for (size_t i = from; i < heard.size(); ++i)
+        if (heard[i].Speaker == speaker && heard[i].Text.contains(text))
+          return true;
+      return false;
+    });
+    if (said)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << speaker.toStdString() << " never said '" << text.toStdString()
+                                         << "'; the transcript:\n"
+                                         << transcript().join(u'\n').toStdString();
+  }
+
+  // The transcript: what was heard, with the steps where they began. A run of cancels by one
+  // speaker is one cancel (the second stops nothing).
+  QStringList transcript() const
+  {
+    const std::vector<TUtterance> heard = fSession.heard();
+    QStringList lines;
+    size_t step = 0;
+    QString last;
+    for (size_t i = 0; i <= heard.size(); ++i) {
+      for (; step < fSteps.size() && fSteps[step].From == i; ++step) {
+        lines << fSteps[step].Name;
+        last.clear();
+      }
+      if (i == heard.size())
+        break;
+      const QString line = heard[i].Speaker + u": "_s + heard[i].Text;
+      if (heard[i].Text == u"[cancel]"_s && line == last)
+        continue;
+      lines << line;
+      last = line;
+    }
+    return lines;
+  }
+
+  // The rules of what a user hears within one step: nothing said twice, by one speaker or by
+  // both (the program's own speech repeating what Orca read, or the reverse), and no control
+  // read by its role alone. Each fault is one entry.
+  QStringList faults(const QStringList& roles) const
+  {
+    QStringList found;
+    const std::vector<TUtterance> heard = fSession.heard();
+    for (size_t s = 0; s <= fSteps.size(); ++s) {
+      const size_t from = s == 0 ? 0 : fSteps[s - 1].From;
+      const size_t to = s < fSteps.size() ? fSteps[s].From : heard.size();
+      const QString step = s == 0 ? u"the start"_s : fSteps[s - 1].Name;
+      std::vector<TUtterance> said;
+      for (size_t i = from; i < to; ++i)
+        if (!heard[i].Text.startsWith(u'['))
+          said.push_back(heard[i]);
+      for (size_t i = 0; i < said.size(); ++i) {
+        const QString text = bare(said[i].Text);
+        for (const QString& role : roles)
+          if (text.compare(role, Qt::CaseInsensitive) == 0)
+            found << step + u": a "_s + role + u" read without a name"_s;
+        for (size_t j = i + 1; j < said.size(); ++j) {
+          const QString other = bare(said[j].Text);
+          const bool twice = text == other;
+          const bool both = said[i].Speaker != said[j].Speaker && !text.isEmpty() && !other.isEmpty()
+                            && (text.contains(other) || other.contains(text));
+          if (twice || both)
+            found << step + u": '"_s + said[i].Text + u"' ("_s + said[i].Speaker + u") and '"_s + said[j].Text
+                         + u"' ("_s + said[j].Speaker + u")"_s;
+        }
+      }
+    }
+    return found;
+  }
+
+private:
+  // An utterance without the punctuation at its end, which speech does not sound.
+  static QString bare(const QString& text)
+  {
+    QString t = text.trimmed();
+    while (!t.isEmpty() && QStringLiteral(".,:;!?").contains(t.back()))
+      t.chop(1);
+    return t.trimmed();
+  }
+
+  struct TStep {
+    size_t From; // the first utterance after the step began
+    QString Name;
+  };
+  const TOrcaSession& fSession;
+  std::vector<TStep> fSteps;
+};
+
+// Compares a transcript with the golden file `name` under tests/e2e/orca (lines starting with
+// "#" are its comments). On a difference the transcript is written to the build folder under
+// the same name, so that it can be compared, and taken as the new golden when it is right.
+inline ::testing::AssertionResult matchesGolden(const QStringList& transcript, const QString& name)
+{
+  QFile golden(QStringLiteral(VYND_SOURCE_DIR "/tests/e2e/orca/") + name);
+  QStringList expected;
+  if (golden.open(QIODevice::ReadOnly))
+    for (const QString& line : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts))
+      if (!line.startsWith(u'#'))
+        expected << line;
+  if (expected == transcript)
+    return ::testing::AssertionSuccess();
+  const QString actualPath = QStringLiteral(VYND_BINARY_DIR "/orca-") + name;
+  QFile actual(actualPath);
+  if (actual.open(QIODevice::WriteOnly))
+    actual.write((transcript.join(u'\n') + u'\n').toUtf8());
+  return ::testing::AssertionFailure() << "the transcript differs from tests/e2e/orca/" << name.toStdString()
+                                       << " (it is in " << actualPath.toStdString() << "):\n"
+                                       << transcript.join(u'\n').toStdString();
+}
+
+} // namespace orca_e2e

@@ -1,0 +1,155 @@
+// What a blind user hears of a program, for end-to-end tests and benchmarks: a private desktop
+// with Orca running (tools/testpeers/orca_session.py: Xvfb, a window manager, D-Bus, the
+// accessibility bus, the fake speech-dispatcher and Orca, stopped when this goes), the
+// transcript of everything the speech server heard, from Orca and from the program alike, and
+// keys typed on that display.
+//
+// Only one Orca runs per user: a test or benchmark that starts a session must not run beside
+// another (ctest runs them serially, label "orca").
+//
+// The transcript has one line per utterance, "<speaker>: <text>" ("orca", or "vynd" for the
+// program's own speech), "[cancel]" for a cancel. A step of a scenario is a key the test
+// typed: the transcript marks it "key: <name>" where the utterances caused by it begin.
+#pragma once
+
+#include "tests/platform/DesktopServers.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace orca_e2e {
+
+using namespace Qt::StringLiterals;
+
+// How long Orca may take to start, and to speak after an action: generous, so that only a
+// session that really went silent fails (Orca speaks 30 to 100 ms after a focus change on an
+// idle machine; the sanitizer builds and a loaded CI machine are slower).
+constexpr int kSessionTimeoutMs = 90000;
+constexpr int kUtteranceTimeoutMs = 20000;
+
+inline QByteArray python()
+{
+  return QFile::exists(u"/usr/bin/python3"_s) ? QByteArray("/usr/bin/python3") : QByteArray("python3");
+}
+
+// Polls `condition` every `interval` until it holds; false once `timeoutMs` passed.
+inline bool pollUntil(const std::function<bool()>& condition,
+                      int timeoutMs = kUtteranceTimeoutMs,
+                      std::chrono::microseconds interval = std::chrono::milliseconds(5))
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(interval);
+  }
+  return true;
+}
+
+// One utterance: who spoke and what.
+struct TUtterance {
+  QString Speaker;
+  QString Text;
+};
+
+class TOrcaSession : public TLocalServer {
+public:
+  // `folder` is the session's own (homes, sockets, logs, the transcript); `locale` is the
+  // session's, which Orca speaks its own words in.
+  explicit TOrcaSession(const QString& folder, const QString& locale = u"C.UTF-8"_s) : fFolder(folder)
+  {
+    std::vector<QByteArray> args;
+    // The session ends with the thread that started it, even when the test aborts: a session
+    // left behind would keep every later Orca from starting.
+    if (QFile::exists(u"/usr/bin/setpriv"_s))
+      args = {"/usr/bin/setpriv", "--pdeathsig", "TERM", "--"};
+    args.insert(args.end(),
+                {python(),
+                 VYND_SOURCE_DIR "/tools/testpeers/orca_session.py",
+                 "--folder",
+                 QFile::encodeName(folder),
+                 "--transcript",
+                 QFile::encodeName(transcriptPath()),
+                 "--locale",
+                 locale.toLocal8Bit(),
+                 "--ready-fd",
+                 "3"});
+    start(std::move(args), {}, kSessionTimeoutMs);
+    for (const QString& pair : address().split(u'\t', Qt::SkipEmptyParts))
+      fEnvironment.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+  }
+
+  bool ready() const { return fEnvironment.contains(u"DISPLAY"_s); }
+  // What a program needs to run on the session's display and be read: DISPLAY,
+  // DBUS_SESSION_BUS_ADDRESS and SPEECHD_ADDRESS.
+  const QMap<QString, QString>& environment() const { return fEnvironment; }
+  QString display() const { return fEnvironment.value(u"DISPLAY"_s); }
+  // The session's log (what its servers and Orca printed), for a failure's message.
+  QString log() const
+  {
+    QFile file(fFolder + u"/session.log"_s);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  // Everything heard so far, in order.
+  std::vector<TUtterance> heard() const
+  {
+    std::vector<TUtterance> utterances;
+    QFile file(transcriptPath());
+    if (!file.open(QIODevice::ReadOnly))
+      return utterances;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    // The last line is complete only once its line break is there.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+      utterances.push_back({lines[i].section(u": "_s, 0, 0), lines[i].section(u": "_s, 1)});
+    return utterances;
+  }
+
+  // Runs xdotool with these arguments on the session's display; its output, or nothing when
+  // it failed.
+  std::optional<QByteArray> xdotool(std::vector<QByteArray> args) const
+  {
+    args.insert(args.begin(), "xdotool");
+    return runTool(std::move(args), {"DISPLAY=" + display().toLocal8Bit()});
+  }
+  // The X window of that exact title, once it is mapped; 0 when none came within the deadline.
+  QByteArray window(const QString& title) const
+  {
+    QByteArray id;
+    pollUntil([&] {
+      const auto found =
+          xdotool({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title).toUtf8() + "$"});
+      id = found ? found->split('\n').value(0).trimmed() : QByteArray();
+      return !id.isEmpty();
+    });
+    return id;
+  }
+  // The title of the window the window manager has made active; empty when there is none.
+  QString activeWindowTitle() const
+  {
+    const auto title = xdotool({"getactivewindow", "getwindowname"});
+    return title ? QString::fromUtf8(title->trimmed()) : QString();
+  }
+  // Asks the window manager to activate the window of that title, as a user switching to it.
+  bool activateWindow(const QString& title) const
+  {
+    const QByteArray id = window(title);
+    return !id.isEmpty() && xdotool({"windowactivate", "--sync", id}).has_value();
+  }
+  bool key(const QString& name) const { return xdotool({"key", name.toUtf8()}).has_value(); }
+
+private:
+  QString transcriptPath() const { return fFolder + u"/heard.txt"_s; }
+
+  QString fFolder;
+  QMap<QString, QString> fEnvironment;
+};
+
+} // namespace orca_e2e
