@@ -40,7 +40,7 @@ public:
         continue;
       // With repetitions, the mean stands for the benchmark; otherwise its single run.
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        fTimes[run.run_name.str()] = run.GetAdjustedRealTime();
+        fTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
   }
 

@@ -1,0 +1,209 @@
+// How long a blind user waits to hear where Tab went: from the key typed (xdotool) to Orca's
+// utterance of the next control at the speech server, on a private desktop with Orca running
+// (tests/e2e/OrcaSession.h), for the program's offline screen (its first start, with the
+// settings of tools/seed-first-start.sh) beside a plain Qt Widgets window (OrcaAnchorWindow),
+// both read by the same Orca in the same run. Each benchmark's time is the median of its Tabs
+// (20; 3 in the smoke run). The window manager shows one window at a time: each benchmark
+// first switches to its window.
+#include "PairedBench.h"
+#include "tests/app/ChildProcess.h"
+#include "tests/e2e/OrcaSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace orca_e2e;
+
+namespace {
+
+// The window titles.
+const QString kAnchorTitle = u"Anchor"_s;
+const QString kOfflineTitle = u"Offline"_s;
+
+struct TDesktop {
+  QTemporaryDir Folder;
+  std::unique_ptr<TOrcaSession> Session;
+  std::unique_ptr<TChildProcess> Anchor;
+  std::unique_ptr<TChildProcess> Program;
+};
+
+TDesktop& desktop()
+{
+  static TDesktop d;
+  return d;
+}
+
+[[noreturn]] void fail(const char* what)
+{
+  std::fprintf(stderr, "%s\n", what);
+  std::exit(1);
+}
+
+// Whether Orca has said something holding `text` since utterance `from`.
+bool saidSince(size_t from, const QString& text)
+{
+  const std::vector<TUtterance> heard = desktop().Session->heard();
+  for (size_t i = from; i < heard.size(); ++i)
+    if (heard[i].Speaker == u"orca"_s && heard[i].Text.contains(text))
+      return true;
+  return false;
+}
+
+// The environment of a program on the session's desktop, in the private home `home`.
+QStringList environmentIn(const QString& home)
+{
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* sub : {"home", "data", "cache", "run"})
+    QDir(home).mkpath(QLatin1String(sub));
+  QFile::setPermissions(home + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  env.insert(u"HOME"_s, home + u"/home"_s);
+  env.insert(u"XDG_DATA_HOME"_s, home + u"/data"_s);
+  env.insert(u"XDG_CACHE_HOME"_s, home + u"/cache"_s);
+  env.insert(u"XDG_RUNTIME_DIR"_s, home + u"/run"_s);
+  const auto& session = desktop().Session->environment();
+  for (auto it = session.begin(); it != session.end(); ++it)
+    env.insert(it.key(), it.value());
+  env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+  env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+  env.insert(u"QT_XCB_GL_INTEGRATION"_s, u"none"_s);
+  env.remove(u"LANGUAGE"_s);
+  return env.toStringList();
+}
+
+// The session, the anchor window and the program on its offline screen, each read by Orca.
+void startDesktop()
+{
+  TDesktop& d = desktop();
+  if (!d.Folder.isValid())
+    fail("no temporary folder");
+  d.Session = std::make_unique<TOrcaSession>(d.Folder.path() + u"/orca"_s);
+  if (!d.Session->ready())
+    fail("the Orca session did not start");
+
+  size_t from = d.Session->heard().size();
+  d.Anchor = std::make_unique<TChildProcess>(
+      QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{}, environmentIn(d.Folder.path() + u"/anchor"_s));
+  if (!pollUntil([&] { return saidSince(from, kAnchorTitle); }))
+    fail("Orca never read the anchor window");
+
+  // The first start's settings, in the program's per-user data folder.
+  const QString seeded = d.Folder.path() + u"/seeded"_s;
+  QDir().mkpath(seeded);
+  if (!runTool({VYND_SOURCE_DIR "/tools/seed-first-start.sh", seeded.toLocal8Bit(), VYND_SOURCE_DIR "/content/games"}))
+    fail("the seeding step failed");
+  const QString config = d.Folder.path() + u"/program/data/vynd.net/config"_s;
+  QDir().mkpath(config);
+  if (!QFile::rename(seeded + u"/data/config/app.ini"_s, config + u"/app.ini"_s))
+    fail("the seeded settings could not be moved");
+  from = d.Session->heard().size();
+  d.Program = std::make_unique<TChildProcess>(
+      QStringLiteral(VYND_PROGRAM), QStringList{}, environmentIn(d.Folder.path() + u"/program"_s));
+  if (!pollUntil([&] { return saidSince(from, kOfflineTitle); }))
+    fail("Orca never read the program's offline screen");
+}
+
+// A window under measure: its title and the names of its controls in the order Tab reaches
+// them, the first being where its focus is when the window is switched to.
+struct TWindowUnderTest {
+  QString Title;
+  QStringList Cycle;
+};
+
+// The offline screen: the dialogs list (read at its row, the sample dialog), "go_online",
+// "quit" (English texts).
+const TWindowUnderTest kProgram{u"Offline"_s, {u"Help"_s, u"Go online"_s, u"Quit"_s}};
+const TWindowUnderTest kAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s}};
+
+// Switches to the window, then measures Tab to the first utterance Orca makes of it; before the
+// next Tab, Orca has said the next control's name (the last of what it says of the control).
+void tabToUtterance(benchmark::State& state, const TWindowUnderTest& window)
+{
+  TOrcaSession& session = *desktop().Session;
+  const size_t switched = session.heard().size();
+  if (session.activeWindowTitle() != window.Title
+      && (!session.activateWindow(window.Title) || !pollUntil([&] { return saidSince(switched, window.Cycle[0]); }))) {
+    state.SkipWithError("the window could not be switched to");
+    return;
+  }
+  const int tabs = benchSmokeRun() ? 3 : 20;
+  for (auto _ : state) {
+    std::vector<double> times;
+    for (int i = 0; i < tabs; ++i) {
+      const size_t from = session.heard().size();
+      const auto typed = std::chrono::steady_clock::now();
+      if (!session.key(u"Tab"_s)) {
+        state.SkipWithError("xdotool could not type");
+        return;
+      }
+      // The first utterance, polled as fast as the transcript file can be read.
+      const bool spoken = pollUntil(
+          [&] {
+            const std::vector<TUtterance> heard = session.heard();
+            for (size_t u = from; u < heard.size(); ++u)
+              if (heard[u].Speaker == u"orca"_s && !heard[u].Text.startsWith(u'['))
+                return true;
+            return false;
+          },
+          kUtteranceTimeoutMs,
+          std::chrono::microseconds(200));
+      const auto heardAt = std::chrono::steady_clock::now();
+      const QString& next = window.Cycle[(i + 1) % window.Cycle.size()];
+      if (!spoken || !pollUntil([&] { return saidSince(from, next); })) {
+        state.SkipWithError("Orca did not read the next control after a Tab");
+        return;
+      }
+      times.push_back(std::chrono::duration<double>(heardAt - typed).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    state.SetIterationTime(times[times.size() / 2]);
+  }
+}
+
+void BM_program(benchmark::State& state)
+{
+  tabToUtterance(state, kProgram);
+}
+void BM_anchor(benchmark::State& state)
+{
+  tabToUtterance(state, kAnchor);
+}
+
+const TPair kPairs[] = {{"TabToUtterance", BM_program, BM_anchor, "plain_qt"}};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  // One iteration is one median of Tabs, timed by hand.
+  for (const TPair& pair : kPairs) {
+    benchmark::RegisterBenchmark((std::string(pair.name) + "/ours").c_str(), pair.ours)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark((std::string(pair.name) + "/" + pair.anchorName).c_str(), pair.anchor)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+  }
+  startDesktop();
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios(kPairs, "Tab to Orca's utterance (median), ours / plain Qt window:");
+  benchmark::Shutdown();
+  // The programs first, then the desktop they run on.
+  desktop().Program.reset();
+  desktop().Anchor.reset();
+  desktop().Session.reset();
+  return 0;
+}
