@@ -7,6 +7,7 @@
 // first switches to its window.
 #include "PairedBench.h"
 #include "tests/app/ChildProcess.h"
+#include "tests/app/FirstStartSettings.h"
 #include "tests/e2e/OrcaSession.h"
 
 #include <QDir>
@@ -74,7 +75,8 @@ QStringList environmentIn(const QString& home)
   env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
   env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
   env.insert(u"QT_XCB_GL_INTEGRATION"_s, u"none"_s);
-  env.remove(u"LANGUAGE"_s);
+  for (const QString& name : {u"LANGUAGE"_s, u"LC_ALL"_s, u"AT_SPI_BUS_ADDRESS"_s})
+    env.remove(name);
   return env.toStringList();
 }
 
@@ -95,14 +97,8 @@ void startDesktop()
     fail("Orca never read the anchor window");
 
   // The first start's settings, in the program's per-user data folder.
-  const QString seeded = d.Folder.path() + u"/seeded"_s;
-  QDir().mkpath(seeded);
-  if (!runTool({VYND_SOURCE_DIR "/tools/seed-first-start.sh", seeded.toLocal8Bit(), VYND_SOURCE_DIR "/content/games"}))
-    fail("the seeding step failed");
-  const QString config = d.Folder.path() + u"/program/data/vynd.net/config"_s;
-  QDir().mkpath(config);
-  if (!QFile::rename(seeded + u"/data/config/app.ini"_s, config + u"/app.ini"_s))
-    fail("the seeded settings could not be moved");
+  if (!writeUserSettings(d.Folder.path() + u"/program/data"_s, firstStartSettings()))
+    fail("the first start's settings could not be written");
   from = d.Session->heard().size();
   d.Program = std::make_unique<TChildProcess>(
       QStringLiteral(VYND_PROGRAM), QStringList{}, environmentIn(d.Folder.path() + u"/program"_s));
@@ -110,26 +106,28 @@ void startDesktop()
     fail("Orca never read the program's offline screen");
 }
 
-// A window under measure: its title and the names of its controls in the order Tab reaches
-// them, the first being where its focus is when the window is switched to.
+// A window under measure: its title, the names of its controls in the order Tab reaches them,
+// and where its focus is (the first when it opens; it stays when another window is active).
 struct TWindowUnderTest {
   QString Title;
   QStringList Cycle;
+  qsizetype Position = 0;
 };
 
 // The offline screen: the dialogs list (read at its row, the sample dialog), "go_online",
 // "quit" (English texts).
-const TWindowUnderTest kProgram{u"Offline"_s, {u"Help"_s, u"Go online"_s, u"Quit"_s}};
-const TWindowUnderTest kAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s}};
+TWindowUnderTest gProgram{kOfflineTitle, {u"Help"_s, u"Go online"_s, u"Quit"_s}};
+TWindowUnderTest gAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s}};
 
 // Switches to the window, then measures Tab to the first utterance Orca makes of it; before the
 // next Tab, Orca has said the next control's name (the last of what it says of the control).
-void tabToUtterance(benchmark::State& state, const TWindowUnderTest& window)
+void tabToUtterance(benchmark::State& state, TWindowUnderTest& window)
 {
   TOrcaSession& session = *desktop().Session;
   const size_t switched = session.heard().size();
-  if (session.activeWindowTitle() != window.Title
-      && (!session.activateWindow(window.Title) || !pollUntil([&] { return saidSince(switched, window.Cycle[0]); }))) {
+  if (session.activeWindowTitle() != window.Title && (!session.activateWindow(window.Title) || !pollUntil([&] {
+        return saidSince(switched, window.Cycle[window.Position]);
+      }))) {
     state.SkipWithError("the window could not be switched to");
     return;
   }
@@ -155,8 +153,8 @@ void tabToUtterance(benchmark::State& state, const TWindowUnderTest& window)
           kUtteranceTimeoutMs,
           std::chrono::microseconds(200));
       const auto heardAt = std::chrono::steady_clock::now();
-      const QString& next = window.Cycle[(i + 1) % window.Cycle.size()];
-      if (!spoken || !pollUntil([&] { return saidSince(from, next); })) {
+      window.Position = (window.Position + 1) % window.Cycle.size();
+      if (!spoken || !pollUntil([&] { return saidSince(from, window.Cycle[window.Position]); })) {
         state.SkipWithError("Orca did not read the next control after a Tab");
         return;
       }
@@ -169,11 +167,11 @@ void tabToUtterance(benchmark::State& state, const TWindowUnderTest& window)
 
 void BM_program(benchmark::State& state)
 {
-  tabToUtterance(state, kProgram);
+  tabToUtterance(state, gProgram);
 }
 void BM_anchor(benchmark::State& state)
 {
-  tabToUtterance(state, kAnchor);
+  tabToUtterance(state, gAnchor);
 }
 
 const TPair kPairs[] = {{"TabToUtterance", BM_program, BM_anchor, "plain_qt"}};

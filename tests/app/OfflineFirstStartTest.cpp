@@ -9,12 +9,11 @@
 // No window manager runs: the test gives a window the X input focus itself (xdotool
 // windowfocus), as a window manager gives it to the window the user works in, and the reader
 // puts the focus on a control; keys typed with xdotool then reach that control.
+#include "FirstStartSettings.h"
 #include "ProgramFixture.h"
 #include "tests/media/SpeechPeers.h"
 #include "tests/platform/AtSpiReader.h"
 #include "tests/platform/DesktopServers.h"
-
-#include "core/ServiceConfig.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -91,13 +90,7 @@ protected:
 
     // 1. The settings of the first start, moved into the per-user data folder, where a start
     // without a portable data folder reads them.
-    const QString seeded = fTemp.path() + u"/seeded"_s;
-    ASSERT_TRUE(QDir().mkpath(seeded));
-    ASSERT_TRUE(runTool(
-        {VYND_SOURCE_DIR "/tools/seed-first-start.sh", seeded.toLocal8Bit(), VYND_SOURCE_DIR "/content/games"}));
-    const QString config = fTemp.path() + u"/data/"_s + serviceDomain() + u"/config"_s;
-    ASSERT_TRUE(QDir().mkpath(config));
-    ASSERT_TRUE(QFile::rename(seeded + u"/data/config/app.ini"_s, config + u"/app.ini"_s));
+    ASSERT_TRUE(writeUserSettings(fTemp.path() + u"/data"_s, firstStartSettings()));
 
     // 2. The desktop for the program, the reader and this process's screenshot; the program
     // speaks to a fake speech-dispatcher (a failed connection would leave libspeechd's own

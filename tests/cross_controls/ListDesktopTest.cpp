@@ -136,7 +136,7 @@ TEST_F(ListDesktop, ListBoxItemsAreListItems)
 
 // A list that takes the focus is read at its current row: Qt's focus event of the list goes on
 // as its row's, so that a screen reader reads the row it lands on; a list with no current row
-// keeps its own.
+// keeps its own. A list box, an empty list box, then a list view.
 TEST_F(ListDesktop, TheFocusOfAListGoesOnAsItsCurrentRows)
 {
   TReader reader(kAppName);
@@ -146,10 +146,14 @@ TEST_F(ListDesktop, TheFocusOfAListGoesOnAsItsCurrentRows)
   colours.Add(u"green"_s);
   colours.SetItemIndex(1);
   TListBox& empty = add<TListBox>(u"empty"_s);
+  TListView& friends = add<TListView>(u"friends"_s);
+  friends.Add(TVariant(u"Anna"_s));
+  friends.Add(TVariant(u"Ben"_s));
+  friends.SetItemIndex(1);
   ASSERT_TRUE(showLaidOut());
   ASSERT_TRUE(mark(reader, u"Start"_s));
   // What Qt raises when a widget takes the focus.
-  for (TListBox* list : {&colours, &empty}) {
+  for (TCustomControl* list : std::initializer_list<TCustomControl*>{&colours, &empty, &friends}) {
     QAccessibleEvent focus(static_cast<TQtNativeControl*>(list->Obj())->widget(), QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
   }
@@ -160,7 +164,9 @@ TEST_F(ListDesktop, TheFocusOfAListGoesOnAsItsCurrentRows)
             "event focused list-item 'green' 0\n"
             "event focused list-item 'green' 1\n"
             "event focused list-item 'green' 0\n"
-            "event focused list '' 1");
+            "event focused list '' 1\n"
+            "event focused list '' 0\n"
+            "event focused list-item 'Ben' 1");
 }
 
 } // namespace

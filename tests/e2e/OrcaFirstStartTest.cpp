@@ -5,6 +5,7 @@
 // under tests/e2e/orca, in English and in Russian; within each step nothing is said twice.
 #include "OrcaScenario.h"
 #include "tests/TestRowName.h"
+#include "tests/app/FirstStartSettings.h"
 #include "tests/app/ProgramFixture.h"
 
 #include <QRegularExpression>
@@ -86,24 +87,10 @@ protected:
 
     // 1. The settings of ./run.sh's first start, in the per-user data folder, with the
     // language of the row.
-    const QString seeded = fTemp.path() + u"/seeded"_s;
-    ASSERT_TRUE(QDir().mkpath(seeded));
-    ASSERT_TRUE(runTool(
-        {VYND_SOURCE_DIR "/tools/seed-first-start.sh", seeded.toLocal8Bit(), VYND_SOURCE_DIR "/content/games"}));
-    QFile settings(seeded + u"/data/config/app.ini"_s);
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    QByteArray ini = settings.readAll();
-    settings.close();
     const int language = languageIndex(fCode);
     ASSERT_GE(language, 0);
-    const QByteArray withLanguage = "offline=1\r\nlanguage=" + QByteArray::number(language) + "\r\n";
-    ini.replace(QByteArray("offline=1\r\n"), withLanguage);
-    const QString config = fTemp.path() + u"/data/"_s + serviceDomain() + u"/config"_s;
-    ASSERT_TRUE(QDir().mkpath(config));
-    QFile target(config + u"/app.ini"_s);
-    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
-    ASSERT_EQ(target.write(ini), ini.size());
-    target.close();
+    ASSERT_TRUE(writeUserSettings(fTemp.path() + u"/data"_s,
+                                  firstStartSettings("language=" + QByteArray::number(language) + "\r\n")));
 
     // 2. Orca on its desktop; the program runs there, read over AT-SPI, and speaks to the
     // same speech server.
@@ -114,8 +101,8 @@ protected:
     fEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     fEnvironment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
     fEnvironment.insert(u"LANG"_s, u"C.UTF-8"_s);
-    fEnvironment.remove(u"LANGUAGE"_s);
-    fEnvironment.remove(u"LC_ALL"_s);
+    for (const QString& name : {u"LANGUAGE"_s, u"LC_ALL"_s, u"AT_SPI_BUS_ADDRESS"_s})
+      fEnvironment.remove(name);
     fScenario = std::make_unique<TScenario>(*fSession);
   }
   void TearDown() override
@@ -142,7 +129,8 @@ protected:
   void quitFromTheList()
   {
     ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, text("quit")));
-    ASSERT_TRUE(fScenario->press(u"space"_s));
+    // Orca stops speaking at the key itself.
+    ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, u"[cancel]"_s));
     ASSERT_TRUE(fProgram->finished(kUtteranceTimeoutMs)) << "the program did not end";
     EXPECT_EQ(fProgram->exitCode(), 0);
   }
@@ -171,6 +159,8 @@ TEST_P(OrcaReadsTheFirstStart, TheOfflineScreenAndTheHelpDialog)
   // Escape closes it, and the focus is back on the row.
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("help_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("help_moving")));
+  // Tab reads the next topic.
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("help_escape")));
   ASSERT_TRUE(fScenario->press(u"Escape"_s, u"orca"_s, text("help_row")));
   ASSERT_NO_FATAL_FAILURE(quitFromTheList());
   checkTranscript("first-start");

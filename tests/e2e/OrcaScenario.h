@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 
 namespace orca_e2e {
 
@@ -20,16 +20,10 @@ public:
   // Types a key; then waits until `speaker` says something that holds `text`.
   ::testing::AssertionResult press(const QString& key, const QString& speaker, const QString& text)
   {
-    const ::testing::AssertionResult typed = press(key);
-    return typed ? awaitSaid(speaker, text) : typed;
-  }
-  // Types a key that has nothing to be awaited (one that ends the program).
-  ::testing::AssertionResult press(const QString& key)
-  {
     fSteps.push_back({fSession.heard().size(), u"key: "_s + key});
     if (!fSession.key(key))
       return ::testing::AssertionFailure() << "xdotool could not type " << key.toStdString();
-    return ::testing::AssertionSuccess();
+    return awaitSaid(speaker, text);
   }
   // Waits, within the last step, for `speaker` to say something that holds `text`.
   ::testing::AssertionResult awaitSaid(const QString& speaker, const QString& text)
@@ -49,26 +43,30 @@ public:
                                          << transcript().join(u'\n').toStdString();
   }
 
-  // The transcript: what was heard, with the steps where they began. A run of cancels by one
-  // speaker is one cancel (the second stops nothing).
+  // The transcript: what was heard, with the steps where they began. Within a step Orca's
+  // utterances come first, then the program's, each in the order said: the two processes answer
+  // one key side by side, and which of them reaches the speech server first is chance. A run
+  // of cancels by one speaker is one cancel (the second stops nothing).
   QStringList transcript() const
   {
     const std::vector<TUtterance> heard = fSession.heard();
     QStringList lines;
-    size_t step = 0;
-    QString last;
-    for (size_t i = 0; i <= heard.size(); ++i) {
-      for (; step < fSteps.size() && fSteps[step].From == i; ++step) {
-        lines << fSteps[step].Name;
-        last.clear();
+    for (size_t s = 0; s <= fSteps.size(); ++s) {
+      if (s > 0)
+        lines << fSteps[s - 1].Name;
+      const size_t from = s == 0 ? 0 : fSteps[s - 1].From;
+      const size_t to = s < fSteps.size() ? fSteps[s].From : heard.size();
+      std::vector<TUtterance> step(heard.begin() + qsizetype(from), heard.begin() + qsizetype(to));
+      std::stable_sort(step.begin(), step.end(), [](const TUtterance& a, const TUtterance& b) {
+        return (a.Speaker != u"orca"_s) < (b.Speaker != u"orca"_s);
+      });
+      QString last;
+      for (const TUtterance& utterance : step) {
+        const QString line = utterance.Speaker + u": "_s + utterance.Text;
+        if (utterance.Text != u"[cancel]"_s || line != last)
+          lines << line;
+        last = line;
       }
-      if (i == heard.size())
-        break;
-      const QString line = heard[i].Speaker + u": "_s + heard[i].Text;
-      if (heard[i].Text == u"[cancel]"_s && line == last)
-        continue;
-      lines << line;
-      last = line;
     }
     return lines;
   }

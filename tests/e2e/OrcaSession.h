@@ -12,6 +12,7 @@
 // typed: the transcript marks it "key: <name>" where the utterances caused by it begin.
 #pragma once
 
+#include "tests/app/ChildProcess.h"
 #include "tests/platform/DesktopServers.h"
 
 #include <QFile>
@@ -68,8 +69,8 @@ public:
     std::vector<QByteArray> args;
     // The session ends with the thread that started it, even when the test aborts: a session
     // left behind would keep every later Orca from starting.
-    if (QFile::exists(u"/usr/bin/setpriv"_s))
-      args = {"/usr/bin/setpriv", "--pdeathsig", "TERM", "--"};
+    if (QFile::exists(QString::fromLatin1(TChildProcess::kSetpriv)))
+      args = {TChildProcess::kSetpriv, "--pdeathsig", "TERM", "--"};
     args.insert(args.end(),
                 {python(),
                  VYND_SOURCE_DIR "/tools/testpeers/orca_session.py",

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """A stand-in for speech-dispatcher: an SSIP server on a Unix socket for tests and benchmarks.
 
-It answers what libspeechd and the Python client (a screen reader's) send with the replies
-the real daemon gives: client name, priority and other SET commands, SPEAK with its
+It answers what libspeechd and the Python client (a screen reader's) send with the codes the
+real daemon replies with: client name, priority and other SET commands, SPEAK with its
 dot-stuffed data, CHAR, KEY and SOUND_ICON, CANCEL, STOP, PAUSE and RESUME, BLOCK, QUIT,
 HISTORY GET CLIENT_ID (one id per connection), LIST OUTPUT_MODULES, LIST VOICES, LIST
 SYNTHESIS_VOICES and GET. A connection that turned a NOTIFICATION on gets the BEGIN and END
-events of each message it queues, as from a synthesizer that speaks in no time. It records, in
+events of each message it queues shortly after the reply, as from a synthesizer that speaks
+at once and in no time. It records, in
 the order they arrived over every connection, one line per command of these kinds, and one
 line for each connection:
 
@@ -46,15 +47,20 @@ MAX_LINE = 1 << 20
 
 REPLIES = {
     "SET": b"203 OK SET\r\n",
-    "CANCEL": b"210 OK CANCELED\r\n",
+    "CANCEL": b"213 OK CANCELED\r\n",
     "STOP": b"210 OK STOPPED\r\n",
-    "PAUSE": b"210 OK PAUSED\r\n",
-    "RESUME": b"210 OK RESUMED\r\n",
+    "PAUSE": b"211 OK PAUSED\r\n",
+    "RESUME": b"212 OK RESUMED\r\n",
 }
 SET_REPLIES = {
     "CLIENT_NAME": b"208 OK CLIENT NAME SET\r\n",
     "PRIORITY": b"202 OK PRIORITY SET\r\n",
+    "SSML_MODE": b"219 OK SSML MODE SET\r\n",
+    "NOTIFICATION": b"220 OK NOTIFICATION SET\r\n",
 }
+# How long after a message is queued its BEGIN and END events go out: a client learns the
+# message's id from the reply and only then waits for its events.
+EVENT_DELAY_S = 0.02
 # What LIST and GET answer: one output module, one voice, and the values a fresh daemon has.
 MODULES = ["dummy"]
 SYNTHESIS_VOICES = ["Dummy\tnone\tnone"]
@@ -110,15 +116,31 @@ class Connection:
         self.speaker = "?"
         self.ssml = False
         self.notifications = set()
+        # Replies and delayed events never interleave on the socket.
+        self.sending = threading.Lock()
+
+    def send(self, data):
+        with self.sending:
+            self.sock.sendall(data)
 
     def queued(self, message_id):
-        """The reply to a queued message, then its events, as the daemon sends them."""
-        reply = b"225-%d\r\n225 OK MESSAGE QUEUED\r\n" % message_id
+        """The reply to a queued message; its events follow a little later, as from a daemon."""
+        self.send(b"225-%d\r\n225 OK MESSAGE QUEUED\r\n" % message_id)
+        events = b""
         for code, event in ((701, "BEGIN"), (702, "END")):
             if event in self.notifications or "ALL" in self.notifications:
-                reply += b"%d-%d\r\n%d-%d\r\n%d %s\r\n" % (code, message_id, code, self.client_id, code,
-                                                             event.encode())
-        self.sock.sendall(reply)
+                events += b"%d-%d\r\n%d-%d\r\n%d %s\r\n" % (code, message_id, code, self.client_id, code,
+                                                              event.encode())
+        if events:
+            timer = threading.Timer(EVENT_DELAY_S, self.send_quietly, args=(events,))
+            timer.daemon = True
+            timer.start()
+
+    def send_quietly(self, data):
+        try:
+            self.send(data)
+        except OSError:
+            pass  # the client has gone
 
     def settings(self, rest):
         """What a SET command changes of this connection's transcript and events."""
@@ -157,7 +179,7 @@ class Connection:
             command = words[0].upper()
             rest = words[1] if len(words) > 1 else ""
             if command == "SPEAK":
-                self.sock.sendall(b"230 OK RECEIVING DATA\r\n")
+                self.send(b"230 OK RECEIVING DATA\r\n")
                 text = []
                 for data in lines:
                     if data == ".":
@@ -175,32 +197,32 @@ class Connection:
                 self.queued(next(self.message_ids))
             elif command == "SET":
                 self.recorder.add("SET " + rest)
-                self.sock.sendall(SET_REPLIES.get(self.settings(rest), REPLIES["SET"]))
+                self.send(SET_REPLIES.get(self.settings(rest), REPLIES["SET"]))
             elif command in ("CANCEL", "STOP"):
                 self.recorder.add(command + " " + rest)
                 self.recorder.heard(self.speaker, "[cancel]")
-                self.sock.sendall(REPLIES[command])
+                self.send(REPLIES[command])
             elif command in ("PAUSE", "RESUME"):
-                self.sock.sendall(REPLIES[command])
+                self.send(REPLIES[command])
             elif command == "BLOCK":
                 begin = rest.upper() == "BEGIN"
-                self.sock.sendall(b"260 OK INSIDE BLOCK\r\n" if begin else b"261 OK OUTSIDE BLOCK\r\n")
+                self.send(b"260 OK INSIDE BLOCK\r\n" if begin else b"261 OK OUTSIDE BLOCK\r\n")
             elif command == "HISTORY" and rest.upper() == "GET CLIENT_ID":
-                self.sock.sendall(b"240-%d\r\n240 OK CLIENT ID SENT\r\n" % self.client_id)
+                self.send(b"245-%d\r\n245 OK CLIENT ID SENT\r\n" % self.client_id)
             elif command == "LIST" and rest.upper() == "OUTPUT_MODULES":
-                self.sock.sendall(multiline(250, MODULES, "OK MODULE LIST SENT"))
+                self.send(multiline(250, MODULES, "OK MODULE LIST SENT"))
             elif command == "LIST" and rest.upper() == "SYNTHESIS_VOICES":
-                self.sock.sendall(multiline(249, SYNTHESIS_VOICES, "OK VOICE LIST SENT"))
+                self.send(multiline(249, SYNTHESIS_VOICES, "OK VOICE LIST SENT"))
             elif command == "LIST" and rest.upper() == "VOICES":
-                self.sock.sendall(multiline(249, SYMBOLIC_VOICES, "OK VOICE LIST SENT"))
+                self.send(multiline(249, SYMBOLIC_VOICES, "OK VOICE LIST SENT"))
             elif command == "GET" and rest.upper() in GET_VALUES:
-                self.sock.sendall(multiline(251, [GET_VALUES[rest.upper()]], "OK GET RETURNED"))
+                self.send(multiline(251, [GET_VALUES[rest.upper()]], "OK GET RETURNED"))
             elif command == "QUIT":
-                self.sock.sendall(b"231 HAPPY HACKING\r\n")
+                self.send(b"231 HAPPY HACKING\r\n")
                 return
             else:
                 self.recorder.add("UNKNOWN " + line)
-                self.sock.sendall(b"300 ERR UNKNOWN COMMAND\r\n")
+                self.send(b"300 ERR UNKNOWN COMMAND\r\n")
 
 
 def main():

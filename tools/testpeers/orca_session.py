@@ -17,8 +17,8 @@ Starts, in this order, and stops in the reverse order (each by its process id, a
      messages.
 What these processes print goes to session.log in the folder.
 
-Once Orca has said "Screen reader on." (it reads its settings, connects to the speech server
-and the accessibility bus first), the session is ready: this script writes one line on the
+Once Orca has said its first words ("Screen reader on."; it reads its settings, connects to the
+speech server and the accessibility bus first), the session is ready: this script writes one line on the
 descriptor --ready-fd (default: standard output), tab-separated NAME=VALUE pairs of what a
 program needs to run in it and be read (DISPLAY, DBUS_SESSION_BUS_ADDRESS, SPEECHD_ADDRESS),
 and waits until it is terminated (SIGTERM or SIGINT), when it stops everything. If a step
@@ -33,6 +33,7 @@ import argparse
 import ctypes
 import json
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -48,9 +49,9 @@ SERVER_TIMEOUT_S = 20
 ORCA_TIMEOUT_S = 60
 # How long a process may take to end once asked, in seconds, before it is killed.
 STOP_TIMEOUT_S = 5
-# What Orca says once it runs (its English message; the session runs under a locale whose
-# messages are English).
-ORCA_READY = "orca: Screen reader on."
+# Orca's utterances in the transcript; its first ("Screen reader on.", in the session's
+# language) says that it runs.
+ORCA_SPEAKS = "orca: "
 
 # Orca's own settings: speech through speech-dispatcher, nothing spoken that depends on timing
 # or on the keys typed (key echo, tutorial messages after a pause, tool tips), no braille.
@@ -103,6 +104,8 @@ class Session:
             os.makedirs(path, exist_ok=True)
             env[variable] = path
         os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
+        # A transcript of an earlier session in the same folder would say Orca is on at once.
+        open(self.transcript, "w", encoding="utf-8").close()
         self.log = open(os.path.join(self.folder, "session.log"), "ab")
         env.update({"GSETTINGS_BACKEND": "memory", "LANG": self.locale, "LC_ALL": self.locale})
         for variable in ("LANGUAGE", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
@@ -127,6 +130,8 @@ class Session:
             process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL,
                                        preexec_fn=end_with_parent, **kwargs)
         except OSError as error:
+            if read_end is not None:
+                os.close(read_end)
             raise Failure("%s could not be started: %s" % (name, error))
         finally:
             if write_end is not None:
@@ -137,7 +142,10 @@ class Session:
         line = b""
         deadline = time.monotonic() + SERVER_TIMEOUT_S
         with os.fdopen(read_end, "rb", buffering=0) as pipe:
-            while not line.endswith(b"\n") and time.monotonic() < deadline:
+            while not line.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    break
                 chunk = pipe.read(1)
                 if not chunk:
                     break
@@ -188,7 +196,7 @@ class Session:
         orca = self.start("Orca", ["orca"] + (["--debug", "--debug-file", os.path.join(self.folder, "orca-debug.txt")]
                                              if self.debug else []))
         deadline = time.monotonic() + ORCA_TIMEOUT_S
-        while not self.heard(ORCA_READY):
+        while not self.heard_from(ORCA_SPEAKS):
             if orca.poll() is not None:
                 raise Failure("Orca ended with status %d before it was on (is another Orca running? see %s)" %
                               (orca.returncode, self.log.name))
@@ -213,10 +221,10 @@ class Session:
         with open(os.path.join(folder, "user-settings.conf"), "w", encoding="utf-8") as file:
             json.dump(settings, file, indent=4)
 
-    def heard(self, line):
+    def heard_from(self, speaker):
         try:
             with open(self.transcript, encoding="utf-8") as file:
-                return any(heard.rstrip("\n") == line for heard in file)
+                return any(heard.startswith(speaker) for heard in file)
         except FileNotFoundError:
             return False
 
@@ -247,10 +255,8 @@ def main():
 
     # A test starts it from any of its threads, whose blocked signals it would inherit.
     signal.pthread_sigmask(signal.SIG_SETMASK, [])
-    stopping = []
 
     def stop(*_):
-        stopping.append(True)
         raise KeyboardInterrupt
 
     signal.signal(signal.SIGTERM, stop)

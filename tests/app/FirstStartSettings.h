@@ -1,0 +1,41 @@
+// The general settings of ./run.sh's first start (tools/seed-first-start.sh: offline play on,
+// the checkout's content/games as the development folder), for tests and benchmarks that start
+// the program as a user's first start would.
+#pragma once
+
+#include "core/ServiceConfig.h"
+#include "tests/platform/DesktopServers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// The settings file the seeding step writes, with `initLines` ("name=value\r\n" each) added to
+// its [init] section; empty when the step failed.
+inline QByteArray firstStartSettings(const QByteArray& initLines = {})
+{
+  QTemporaryDir root;
+  if (!root.isValid()
+      || !runTool({VYND_SOURCE_DIR "/tools/seed-first-start.sh",
+                   QFile::encodeName(root.path()),
+                   VYND_SOURCE_DIR "/content/games"}))
+    return {};
+  QFile file(root.path() + QStringLiteral("/data/config/app.ini"));
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  QByteArray settings = file.readAll();
+  const QByteArray section = "[init]\r\n";
+  settings.replace(section, QByteArray(section + initLines));
+  return settings;
+}
+
+// Writes `settings` as the general settings of the per-user data folder under `dataHome`
+// (XDG_DATA_HOME), which a start without a portable data folder reads; false when they are
+// empty or could not be written.
+inline bool writeUserSettings(const QString& dataHome, const QByteArray& settings)
+{
+  const QString config = dataHome + u'/' + serviceDomain() + QStringLiteral("/config");
+  QFile file(config + QStringLiteral("/app.ini"));
+  return !settings.isEmpty() && QDir().mkpath(config) && file.open(QIODevice::WriteOnly)
+         && file.write(settings) == settings.size();
+}
