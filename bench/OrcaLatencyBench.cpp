@@ -48,14 +48,11 @@ TDesktop& desktop()
   std::exit(1);
 }
 
-// Whether Orca has said something holding `text` since utterance `from`.
-bool saidSince(size_t from, const QString& text)
+// Waits until Orca has said something holding `text` since utterance `from`.
+bool awaitSaid(size_t from, const QString& text)
 {
-  const std::vector<TUtterance> heard = desktop().Session->heard();
-  for (size_t i = from; i < heard.size(); ++i)
-    if (heard[i].Speaker == u"orca"_s && heard[i].Text.contains(text))
-      return true;
-  return false;
+  return desktop().Session->waitUntilHeard(
+      [&](const std::vector<TUtterance>& heard) { return TOrcaSession::said(heard, from, u"orca"_s, text); });
 }
 
 // The environment of a program on the session's desktop, in the private home `home`.
@@ -93,7 +90,7 @@ void startDesktop()
   size_t from = d.Session->heard().size();
   d.Anchor = std::make_unique<TChildProcess>(
       QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{}, environmentIn(d.Folder.path() + u"/anchor"_s));
-  if (!pollUntil([&] { return saidSince(from, kAnchorTitle); }))
+  if (!awaitSaid(from, kAnchorTitle))
     fail("Orca never read the anchor window");
 
   // The first start's settings, in the program's per-user data folder.
@@ -102,7 +99,7 @@ void startDesktop()
   from = d.Session->heard().size();
   d.Program = std::make_unique<TChildProcess>(
       QStringLiteral(VYND_PROGRAM), QStringList{}, environmentIn(d.Folder.path() + u"/program"_s));
-  if (!pollUntil([&] { return saidSince(from, kOfflineTitle); }))
+  if (!awaitSaid(from, kOfflineTitle))
     fail("Orca never read the program's offline screen");
 }
 
@@ -125,9 +122,8 @@ void tabToUtterance(benchmark::State& state, TWindowUnderTest& window)
 {
   TOrcaSession& session = *desktop().Session;
   const size_t switched = session.heard().size();
-  if (session.activeWindowTitle() != window.Title && (!session.activateWindow(window.Title) || !pollUntil([&] {
-        return saidSince(switched, window.Cycle[window.Position]);
-      }))) {
+  if (session.activeWindowTitle() != window.Title
+      && (!session.activateWindow(window.Title) || !awaitSaid(switched, window.Cycle[window.Position]))) {
     state.SkipWithError("the window could not be switched to");
     return;
   }
@@ -141,20 +137,16 @@ void tabToUtterance(benchmark::State& state, TWindowUnderTest& window)
         state.SkipWithError("xdotool could not type");
         return;
       }
-      // The first utterance, polled as fast as the transcript file can be read.
-      const bool spoken = pollUntil(
-          [&] {
-            const std::vector<TUtterance> heard = session.heard();
-            for (size_t u = from; u < heard.size(); ++u)
-              if (heard[u].Speaker == u"orca"_s && !heard[u].Text.startsWith(u'['))
-                return true;
-            return false;
-          },
-          kUtteranceTimeoutMs,
-          std::chrono::microseconds(200));
+      // The first utterance, as soon as the speech server has written it.
+      const bool spoken = session.waitUntilHeard([&](const std::vector<TUtterance>& heard) {
+        for (size_t u = from; u < heard.size(); ++u)
+          if (heard[u].Speaker == u"orca"_s && !heard[u].Text.startsWith(u'['))
+            return true;
+        return false;
+      });
       const auto heardAt = std::chrono::steady_clock::now();
       window.Position = (window.Position + 1) % window.Cycle.size();
-      if (!spoken || !pollUntil([&] { return saidSince(from, window.Cycle[window.Position]); })) {
+      if (!spoken || !awaitSaid(from, window.Cycle[window.Position])) {
         state.SkipWithError("Orca did not read the next control after a Tab");
         return;
       }

@@ -29,14 +29,8 @@ public:
   ::testing::AssertionResult awaitSaid(const QString& speaker, const QString& text)
   {
     const size_t from = fSteps.empty() ? 0 : fSteps.back().From;
-    const bool said = pollUntil([&] {
-      const std::vector<TUtterance> heard = fSession.heard();
-      for (size_t i = from; i < heard.size(); ++i)
-        if (heard[i].Speaker == speaker && heard[i].Text.contains(text))
-          return true;
-      return false;
-    });
-    if (said)
+    if (fSession.waitUntilHeard(
+            [&](const std::vector<TUtterance>& heard) { return TOrcaSession::said(heard, from, speaker, text); }))
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << speaker.toStdString() << " never said '" << text.toStdString()
                                          << "'; the transcript:\n"

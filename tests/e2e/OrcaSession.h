@@ -23,7 +23,10 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace orca_e2e {
 
@@ -38,20 +41,6 @@ constexpr int kUtteranceTimeoutMs = 20000;
 inline QByteArray python()
 {
   return QFile::exists(u"/usr/bin/python3"_s) ? QByteArray("/usr/bin/python3") : QByteArray("python3");
-}
-
-// Polls `condition` every `interval` until it holds; false once `timeoutMs` passed.
-inline bool pollUntil(const std::function<bool()>& condition,
-                      int timeoutMs = kUtteranceTimeoutMs,
-                      std::chrono::microseconds interval = std::chrono::milliseconds(5))
-{
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline)
-      return false;
-    std::this_thread::sleep_for(interval);
-  }
-  return true;
 }
 
 // One utterance: who spoke and what.
@@ -85,9 +74,22 @@ public:
     start(std::move(args), {}, kSessionTimeoutMs);
     for (const QString& pair : address().split(u'\t', Qt::SkipEmptyParts))
       fEnvironment.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    // The speech server appends each utterance to the transcript: its changes wake the waits.
+    fWatch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (fWatch >= 0 && ::inotify_add_watch(fWatch, QFile::encodeName(transcriptPath()).constData(), IN_MODIFY) < 0) {
+      ::close(fWatch);
+      fWatch = -1;
+    }
   }
+  ~TOrcaSession()
+  {
+    if (fWatch >= 0)
+      ::close(fWatch);
+  }
+  TOrcaSession(const TOrcaSession&) = delete;
+  TOrcaSession& operator=(const TOrcaSession&) = delete;
 
-  bool ready() const { return fEnvironment.contains(u"DISPLAY"_s); }
+  bool ready() const { return fEnvironment.contains(u"DISPLAY"_s) && fWatch >= 0; }
   // What a program needs to run on the session's display and be read: DISPLAY,
   // DBUS_SESSION_BUS_ADDRESS and SPEECHD_ADDRESS.
   const QMap<QString, QString>& environment() const { return fEnvironment; }
@@ -113,6 +115,35 @@ public:
     return utterances;
   }
 
+  // Waits until what was heard fits `condition`, woken by each change of the transcript; false
+  // once `timeoutMs` passed without it.
+  bool waitUntilHeard(const std::function<bool(const std::vector<TUtterance>&)>& condition,
+                      int timeoutMs = kUtteranceTimeoutMs) const
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition(heard())) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0 || fWatch < 0)
+        return false;
+      pollfd changed{fWatch, POLLIN, 0};
+      if (::poll(&changed, 1, int(left)) > 0) {
+        char events[4096];
+        while (::read(fWatch, events, sizeof events) > 0) {
+        }
+      }
+    }
+    return true;
+  }
+  // Whether `speaker` has said something holding `text` since utterance `from`.
+  static bool said(const std::vector<TUtterance>& heard, size_t from, const QString& speaker, const QString& text)
+  {
+    for (size_t i = from; i < heard.size(); ++i)
+      if (heard[i].Speaker == speaker && heard[i].Text.contains(text))
+        return true;
+    return false;
+  }
+
   // Runs xdotool with these arguments on the session's display; its output, or nothing when
   // it failed.
   std::optional<QByteArray> xdotool(std::vector<QByteArray> args) const
@@ -120,17 +151,12 @@ public:
     args.insert(args.begin(), "xdotool");
     return runTool(std::move(args), {"DISPLAY=" + display().toLocal8Bit()});
   }
-  // The X window of that exact title, once it is mapped; 0 when none came within the deadline.
+  // The shown X window of that exact title; empty when there is none.
   QByteArray window(const QString& title) const
   {
-    QByteArray id;
-    pollUntil([&] {
-      const auto found =
-          xdotool({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title).toUtf8() + "$"});
-      id = found ? found->split('\n').value(0).trimmed() : QByteArray();
-      return !id.isEmpty();
-    });
-    return id;
+    const auto found =
+        xdotool({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title).toUtf8() + "$"});
+    return found ? found->split('\n').value(0).trimmed() : QByteArray();
   }
   // The title of the window the window manager has made active; empty when there is none.
   QString activeWindowTitle() const
@@ -151,6 +177,7 @@ private:
 
   QString fFolder;
   QMap<QString, QString> fEnvironment;
+  int fWatch = -1; // inotify, on the transcript
 };
 
 } // namespace orca_e2e
