@@ -7,8 +7,10 @@
 #include "tests/TestRowName.h"
 #include "tests/app/FirstStartSettings.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/screens/ShippedLanguage.h"
 
-#include <QRegularExpression>
+#include "core/Codecs.h"
+#include "lang/NameValueList.h"
 
 #include <memory>
 
@@ -21,57 +23,42 @@ namespace {
 const QStringList kRoleWords = {
     u"push button"_s, u"list"_s, u"list item"_s, u"text"_s, u"frame"_s, u"dialog"_s, u"label"_s};
 
-// The texts of a shipped language, by key (content/lang/LANG_<CODE>), the sample dialog's texts
-// in it (its language file) and, as "help_row", the sample dialog's row (its folder's title).
+// The texts the program shows in a shipped language: the global texts as the program looks
+// them up, the sample dialog's texts from its language file and, as "help_row", the sample
+// dialog's row (its folder's title).
 class TTexts {
 public:
   explicit TTexts(const QString& code)
   {
-    read(QStringLiteral(VYND_SOURCE_DIR "/content/lang/LANG_") + code.toUpper(), fTexts);
-    read(QStringLiteral(VYND_SOURCE_DIR "/content/games/dlgs/help/language/") + code + u".lng"_s, fTexts);
-    QFile title(QStringLiteral(VYND_SOURCE_DIR "/content/games/dlgs/help/title.dev"));
-    EXPECT_TRUE(title.open(QIODevice::ReadOnly));
-    fTexts.insert(u"help_row"_s, QString::fromUtf8(title.readAll()).trimmed());
+    fFound = fLanguage.Use(code);
+    fDialog = TNameValueList::fromText(readText(u"/language/"_s + code + u".lng"_s));
+    fHelpRow = readText(u"/title.dev"_s).trimmed();
   }
-  // The text of a key, or else of "_app_" + key, as the program looks it up.
-  QString operator[](const QString& key) const
+  bool Found() const { return fFound; }
+  // The index of the language of that code, as the general settings store it.
+  qint32 IndexOf(const QString& code) const { return fLanguage.IndexOf(code); }
+  QString operator[](const QString& key)
   {
-    const QString text = fTexts.value(key, fTexts.value(u"_app_"_s + key));
+    const QString text = key == u"help_row"_s    ? fHelpRow
+                         : fDialog.contains(key) ? fDialog.value(key)
+                                                 : fLanguage.Text(key);
     EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
     return text;
   }
 
 private:
-  static void read(const QString& path, QMap<QString, QString>& texts)
+  static QString readText(const QString& helpFile)
   {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QString all = QString::fromUtf8(file.readAll());
-    if (all.startsWith(QChar(0xFEFF)))
-      all.remove(0, 1);
-    for (const QString& line : all.split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts))
-      if (line.contains(u'='))
-        texts.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/dlgs/help") + helpFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << helpFile.toStdString();
+    return decodeTextFile(file.readAll());
   }
-  QMap<QString, QString> fTexts;
-};
 
-// The index of a language in the list of shipped languages (content/lang/LANGS), which the
-// general settings store.
-int languageIndex(const QString& code)
-{
-  QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/lang/LANGS"));
-  if (!file.open(QIODevice::ReadOnly))
-    return -1;
-  QString all = QString::fromUtf8(file.readAll());
-  if (all.startsWith(QChar(0xFEFF)))
-    all.remove(0, 1);
-  const QStringList lines = all.split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
-  for (qsizetype i = 0; i < lines.size(); ++i)
-    if (lines[i].section(u'=', 0, 0) == code)
-      return int(i);
-  return -1;
-}
+  screen_test::TShippedLanguage fLanguage;
+  TNameValueList fDialog;
+  QString fHelpRow;
+  bool fFound = false;
+};
 
 } // namespace
 
@@ -84,10 +71,11 @@ protected:
       return;
     fCode = QString::fromLatin1(GetParam());
     fTexts = std::make_unique<TTexts>(fCode);
+    ASSERT_TRUE(fTexts->Found()) << "no shipped language " << fCode.toStdString();
 
     // 1. The settings of ./run.sh's first start, in the per-user data folder, with the
     // language of the row.
-    const int language = languageIndex(fCode);
+    const qint32 language = fTexts->IndexOf(fCode);
     ASSERT_GE(language, 0);
     ASSERT_TRUE(writeUserSettings(fTemp.path() + u"/data"_s,
                                   firstStartSettings("language=" + QByteArray::number(language) + "\r\n")));

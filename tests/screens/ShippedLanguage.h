@@ -37,11 +37,20 @@ public:
   // The shipped language of that code made current; false when there is none.
   bool Use(const QString& code)
   {
+    const qint32 index = IndexOf(code);
+    return index >= 0 && fLang.init(index);
+  }
+  // The index of the shipped language of that code, as the general settings store it; -1 when
+  // there is none.
+  qint32 IndexOf(const QString& code) const
+  {
     for (qint32 i = 0; i < fLang.GetCount(); ++i)
       if (fLang.nameFromIndex(i) == code)
-        return fLang.init(i);
-    return false;
+        return i;
+    return -1;
   }
+  // The text of a key in the current language, as the program looks it up.
+  QString Text(const QString& key) { return fLang.get(key, 0, false); }
 
 private:
   QTemporaryDir fData;
