@@ -87,7 +87,7 @@ public:
   // lists vary; every other name goes to the script-built screen's handler.
   static bool MainInterfHandler(TMemberCall& call);
   // The friend filter flags and the offline room's server id as every script sees them, and
-  // the class (once per process).
+  // the class; the GUI screens' registration calls it once per process.
   static void RegisterScripts(THtScriptParser* global);
 
   // --- IMainInterf ---

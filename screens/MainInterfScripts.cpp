@@ -203,10 +203,6 @@ const TClassInfo& TMainInterf::ScriptClassInfo()
 
 void TMainInterf::RegisterScripts(THtScriptParser* global)
 {
-  static bool registered = false;
-  if (registered)
-    return;
-  registered = true;
   // The friend filter flags as unsigned bytes; the offline server id as a 32-bit unsigned.
   global->RegisterConst(u"ffOffline"_s, TVariant::byte(1));
   global->RegisterConst(u"ffOnline"_s, TVariant::byte(2));

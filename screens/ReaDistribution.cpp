@@ -93,14 +93,7 @@ qint32 TReaDistribution::Index() const
 TReaDistribution* TReaDistribution::Reinit()
 {
   assertScreenThread();
-  QString folder;
-  if (fPortable)
-    folder = sectionPath();
-  else if (fIs64Bit)
-    folder = owner().installLocation64();
-  else
-    folder = owner().installLocation32();
-  scan(folder, false);
+  scan(Path(), false);
   return this;
 }
 

@@ -127,30 +127,6 @@ bool mayFreeDistribution(const TObject* object)
 {
   return static_cast<const TReaDistribution*>(object)->Index() < 0;
 }
-template <QString (TReaDistribution::*Get)() const> TVariant readText(TObject* o)
-{
-  TVariant value;
-  callOnMainThread(runningEngine(), [&] { value = TVariant((static_cast<TReaDistribution*>(o)->*Get)()); });
-  return value;
-}
-template <const QString& (TReaDistribution::*Get)() const noexcept> TVariant readField(TObject* o)
-{
-  TVariant value;
-  callOnMainThread(runningEngine(), [&] { value = TVariant((static_cast<TReaDistribution*>(o)->*Get)()); });
-  return value;
-}
-TVariant readIndex(TObject* o)
-{
-  TVariant value;
-  callOnMainThread(runningEngine(), [&] { value = TVariant(static_cast<TReaDistribution*>(o)->Index()); });
-  return value;
-}
-TVariant readMajor(TObject* o)
-{
-  TVariant value;
-  callOnMainThread(runningEngine(), [&] { value = TVariant(static_cast<TReaDistribution*>(o)->Major()); });
-  return value;
-}
 void writeMajor(TObject* o, const TVariant& v)
 {
   const auto major = quint32(varToInt64(v));
@@ -178,12 +154,6 @@ TVariant readMachineId(TObject* o)
 {
   return TVariant(static_cast<TReaManager*>(o)->getMachineId());
 }
-TVariant readCount(TObject* o)
-{
-  TVariant value;
-  callOnMainThread(runningEngine(), [&] { value = TVariant(static_cast<TReaManager*>(o)->Count()); });
-  return value;
-}
 TVariant readHomePath(TObject* o)
 {
   return TVariant(static_cast<TReaManager*>(o)->homePath());
@@ -200,14 +170,14 @@ const TClassInfo& TReaDistribution::ScriptClassInfo()
           .Handler(&distributionHandler)
           .MayFree(&mayFreeDistribution)
           .Method<onMainThread<&reinit>>(u"Reinit(): TReadistribution"_s)
-          .Property(u"Index"_s, u"Integer"_s, &readIndex, nullptr)
-          .Property(u"Path"_s, u"string"_s, &readText<&TReaDistribution::Path>, nullptr)
-          .Property(u"swsPath"_s, u"string"_s, &readField<&TReaDistribution::swsPath>, nullptr)
-          .Property(u"vyndPath"_s, u"string"_s, &readField<&TReaDistribution::vyndPath>, nullptr)
-          .Property(u"Version"_s, u"string"_s, &readField<&TReaDistribution::Version>, nullptr)
-          .Property(u"swsVersion"_s, u"string"_s, &readField<&TReaDistribution::swsVersion>, nullptr)
-          .Property(u"vyndVersion"_s, u"string"_s, &readField<&TReaDistribution::vyndVersion>, nullptr)
-          .Property(u"Major"_s, u"Cardinal"_s, &readMajor, &writeMajor)
+          .Property(u"Index"_s, u"Integer"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::Index>, nullptr)
+          .Property(u"Path"_s, u"string"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::Path>, nullptr)
+          .Property(u"swsPath"_s, u"string"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::swsPath>, nullptr)
+          .Property(u"vyndPath"_s, u"string"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::vyndPath>, nullptr)
+          .Property(u"Version"_s, u"string"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::Version>, nullptr)
+          .Property(u"swsVersion"_s, u"string"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::swsVersion>, nullptr)
+          .Property(u"vyndVersion"_s, u"string"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::vyndVersion>, nullptr)
+          .Property(u"Major"_s, u"Cardinal"_s, &readOnMainThread<TReaDistribution, &TReaDistribution::Major>, &writeMajor)
           .Build());
   // clang-format on
   return filed.Info;
@@ -224,7 +194,7 @@ const TClassInfo& TReaManager::ScriptClassInfo()
           .Method<onMainThread<&managerAdd>>(u"Add(aPath: string): TReaDistribution"_s)
           .Method<onMainThread<&managerDelete>>(u"Delete(aIndex: integer)"_s)
           .Property(u"machineId"_s, u"Int64"_s, &readMachineId, nullptr)
-          .Property(u"Count"_s, u"Integer"_s, &readCount, nullptr)
+          .Property(u"Count"_s, u"Integer"_s, &readOnMainThread<TReaManager, &TReaManager::Count>, nullptr)
           .Property(u"homePath"_s, u"string"_s, &readHomePath, nullptr)
           .Build());
   // clang-format on
