@@ -116,7 +116,13 @@ TEST_F(FriendListProsody, BlockingNamesTheAccountOnTheServiceDomain)
   EXPECT_TRUE(h.thread->BlockUser(u"dave"_s));
   EXPECT_TRUE(h.thread->UnblockUser(u"dave"_s));
   EXPECT_FALSE(h.thread->BlockUser(u"mallory@vynd.test"_s));
-  const QStringList sent = request(h, u"sent"_s).split(u'\n').mid(before + 1);
+  // The module's record is asked again until the four stanzas are there (each question is a
+  // round trip behind what the session sent before it), or the deadline passes.
+  QStringList sent;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExchangeTimeoutMs);
+  do
+    sent = request(h, u"sent"_s).split(u'\n').mid(before + 1);
+  while (sent.size() < 4 && std::chrono::steady_clock::now() < deadline);
   EXPECT_EQ(sent,
             (QStringList{u"block dave@vynd.test"_s,
                          u"unblock dave@vynd.test"_s,
