@@ -347,6 +347,11 @@ TEST_P(HelpDialogRows, OpensFromTheOfflineScreenAsADevelopmentDialog)
   auto* escape = control<TLabel>(*d, u"help_escape"_s);
   ASSERT_NE(escape, nullptr);
   EXPECT_EQ(escape->Caption(), QString::fromUtf16(GetParam().escape));
+  // The way online is named by its button's caption, which a listener hears on the offline
+  // screen.
+  auto* online = control<TLabel>(*d, u"help_online"_s);
+  ASSERT_NE(online, nullptr);
+  EXPECT_TRUE(online->Caption().contains(language.Text(u"go_online"_s))) << online->Caption().toStdString();
   // Escape closes the help.
   EXPECT_TRUE(fPlatform->pressShortCut(d->ScreenForm()->NativeWindow(), textToShortCut(u"Esc")));
   drain();
