@@ -222,23 +222,23 @@ TEST_P(LoginRows, ShowsItsMessageTheEditsAndTheButtons)
 }
 
 const TLoginRow kLoginRows[] = {
-    TLoginRow{"None", {}, "form Sign in offline\nlabel  Phone number\nedit phone \n"},
+    TLoginRow{"None", {}, "form Sign in, offline\nlabel  Phone number\nedit phone \n"},
     TLoginRow{"ErrorConnection",
               {u"error_connection"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label error_connection Could not connect to the server. Check your internet connection and try "
               "again, or work offline.\n"
               "label  Phone number\nedit phone \n"},
     TLoginRow{"ConfirmationCode",
               {u"confirmation_code_info"_s, u"79001234567"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
               "in.\n"
               "label  Phone number\nedit phone 79001234567\n"
               "label  Confirmation code\nedit code \n"},
     TLoginRow{"ConflictAuthorization",
               {u"error_conflict_authorization"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label error_conflict_authorization You have signed in on another device, so this session has "
               "ended.\n"
               "label  Phone number\nedit phone \n"}};
@@ -354,7 +354,7 @@ TEST_F(EmbeddedLoginTest, WaitShowsWhatItWaitsFor)
   screen(u"wait"_s, {TVariant(u"altauth_wait"_s)});
   // The subtitle is the main screen's connection state.
   EXPECT_EQ(controls().join(u'\n').toStdString(),
-            "form Please wait offline\n"
+            "form Please wait, offline\n"
             "label altauth_wait Finish signing in in your web browser.\n"
             "label connect offline\n"
             "button cancel Cancel\n"
@@ -395,7 +395,7 @@ TEST_F(EmbeddedLoginTest, UpdaterShowsTheVersionAndItsButtons)
 {
   screen(u"updater"_s);
   EXPECT_EQ(controls().join(u'\n').toStdString(),
-            "form Update available offline\n"
+            "form Update available, offline\n"
             "label updater_info A new version of Vynd is ready to install. Update to keep playing online. Version: "
                 + AppVersion.toStdString()
                 + "\n"
