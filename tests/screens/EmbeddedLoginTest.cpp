@@ -11,6 +11,7 @@
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
 #include "net/NetScripts.h"
+#include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessForm.h"
 #include "tests/TestRowName.h"
 #include "tests/platform/HeadlessControlSearch.h"
@@ -229,6 +230,13 @@ const TLoginRow kLoginRows[] = {
               "label error_connection Could not connect to the server. Check your internet connection and try "
               "again, or work offline.\n"
               "label  Phone number\nedit phone \n"},
+    // The number typed before the failed attempt stays in the phone edit.
+    TLoginRow{"ErrorConnectionWithTheTypedNumber",
+              {u"error_connection"_s, u"79001234567"_s},
+              "form Sign in, offline\n"
+              "label error_connection Could not connect to the server. Check your internet connection and try "
+              "again, or work offline.\n"
+              "label  Phone number\nedit phone 79001234567\n"},
     TLoginRow{"ConfirmationCode",
               {u"confirmation_code_info"_s, u"79001234567"_s},
               "form Sign in, offline\n"
@@ -275,6 +283,32 @@ TEST_P(SignInRows, SendsTheDigitsOrAnnouncesTheEmptyPhone)
   click(u"sign_in"_s);
   EXPECT_EQ(calls(), GetParam().calls);
   EXPECT_EQ(Window.Panels[1], QString::fromUtf16(GetParam().announced));
+}
+
+// Enter in either edit starts the same attempt as the button: "sign_in" is the window's default
+// button.
+TEST_P(SignInRows, EnterInEitherEditDoesWhatTheButtonDoes)
+{
+  TLoginScreen* s = screen(u"login"_s, variants(GetParam().params));
+  for (const QString& edit : {u"phone"_s, u"code"_s}) {
+    if (edit == u"code"_s && !GetParam().code)
+      continue;
+    SCOPED_TRACE(edit.toStdString());
+    s->Start(u"login"_s, variants(GetParam().params));
+    drain();
+    trace().clear();
+    Window.Panels[1] = QString();
+    type(u"phone"_s, QString::fromUtf16(GetParam().phone));
+    if (GetParam().code)
+      type(u"code"_s, QString::fromUtf16(GetParam().code));
+    THeadlessNativeControl* focused = control(edit);
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus();
+    focused->pressKey(kVkReturn);
+    drain();
+    EXPECT_EQ(calls(), GetParam().calls);
+    EXPECT_EQ(Window.Panels[1], QString::fromUtf16(GetParam().announced));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -500,10 +534,11 @@ TEST_P(LoginInLanguage, ShowsEveryTextTranslated)
   EXPECT_EQ(traced({u"error "_s}), QStringList());
   // The window's title is the translated one.
   EXPECT_EQ(controls().front().indexOf(u"login_title"_s), -1) << controls().front().toStdString();
-  // Without the code edit, an empty phone is announced instead of sent.
+  // An empty phone is announced instead of sent; one the screen came back with is sent.
   Window.Panels[1] = QString();
+  const bool numberShown = !control(u"phone"_s)->text().isEmpty();
   click(u"sign_in"_s);
-  EXPECT_EQ(Window.Panels[1].isEmpty(), control(u"code"_s) != nullptr);
+  EXPECT_EQ(Window.Panels[1].isEmpty(), numberShown);
   click(u"sign_in_vkid"_s);
   // The web screens, each left by its way back.
   for (const QString& button : {u"register"_s, u"forgot_password"_s, u"contact_us"_s, u"news"_s}) {
