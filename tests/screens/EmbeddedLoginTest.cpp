@@ -124,6 +124,8 @@ protected:
     fForm = form;
     return s;
   }
+  // What a screen reader reads of the window on arrival, after its title.
+  QString arrival() const { return fForm->NativeWindow().accRecord().Description; }
   // The buttons, edits and labels of the window, one "kind name caption" line each, in order.
   QStringList controls() const
   {
@@ -198,6 +200,8 @@ struct TLoginRow {
   QStringList params;
   // The shown controls, one "kind name caption" line each.
   const char* controls;
+  // What a screen reader reads of the window on arrival, after its title: the message.
+  const char* arrival;
 };
 void PrintTo(const TLoginRow& row, std::ostream* out)
 {
@@ -219,37 +223,42 @@ TEST_P(LoginRows, ShowsItsMessageTheEditsAndTheButtons)
 {
   screen(u"login"_s, variants(GetParam().params));
   EXPECT_EQ(controls().join(u'\n').toStdString(), GetParam().controls + std::string(kLoginButtons));
+  EXPECT_EQ(arrival().toStdString(), GetParam().arrival);
   EXPECT_EQ(calls(), QStringList());
 }
 
 const TLoginRow kLoginRows[] = {
-    TLoginRow{"None", {}, "form Sign in, offline\nlabel  Phone number\nedit phone \n"},
+    TLoginRow{"None", {}, "form Sign in, offline\nlabel  Phone number\nedit phone \n", ""},
     TLoginRow{"ErrorConnection",
               {u"error_connection"_s},
               "form Sign in, offline\n"
               "label error_connection Could not connect to the server. Check your internet connection and try "
               "again, or work offline.\n"
-              "label  Phone number\nedit phone \n"},
+              "label  Phone number\nedit phone \n",
+              "Could not connect to the server. Check your internet connection and try again, or work offline."},
     // The number typed before the failed attempt stays in the phone edit.
     TLoginRow{"ErrorConnectionWithTheTypedNumber",
               {u"error_connection"_s, u"79001234567"_s},
               "form Sign in, offline\n"
               "label error_connection Could not connect to the server. Check your internet connection and try "
               "again, or work offline.\n"
-              "label  Phone number\nedit phone 79001234567\n"},
+              "label  Phone number\nedit phone 79001234567\n",
+              "Could not connect to the server. Check your internet connection and try again, or work offline."},
     TLoginRow{"ConfirmationCode",
               {u"confirmation_code_info"_s, u"79001234567"_s},
               "form Sign in, offline\n"
               "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
               "in.\n"
               "label  Phone number\nedit phone 79001234567\n"
-              "label  Confirmation code\nedit code \n"},
+              "label  Confirmation code\nedit code \n",
+              "A confirmation code has been sent to 79001234567. Enter it and sign in."},
     TLoginRow{"ConflictAuthorization",
               {u"error_conflict_authorization"_s},
               "form Sign in, offline\n"
               "label error_conflict_authorization You have signed in on another device, so this session has "
               "ended.\n"
-              "label  Phone number\nedit phone \n"}};
+              "label  Phone number\nedit phone \n",
+              "You have signed in on another device, so this session has ended."}};
 
 INSTANTIATE_TEST_SUITE_P(Parameters,
                          LoginRows,
