@@ -1,6 +1,8 @@
 // The top-level window of a screen over Qt: see QtForm.h.
 #include "platform/qt/QtForm.h"
 
+#include "platform/VirtualKeys.h"
+#include "platform/qt/QtNativeMenu.h"
 #include "platform/qt/QtVirtualKeys.h"
 
 #include <QApplication>
@@ -208,6 +210,9 @@ bool TQtForm::previewKey(QObject* receiver, QEvent* event)
       return true;
     if (const auto preview = formEvents().onKeyDown)
       preview(key, shift);
+    // F10 that nothing took opens the window's menu bar, as on every desktop.
+    if (key == kVkF10 && shift == 0 && openMenuBar(widget()))
+      return true;
     return key == 0;
   }
   if (keyEvent.isAutoRepeat())

@@ -5,8 +5,9 @@
 // close button runs the close query and never closes the widget itself: the window's owner frees
 // it (a form with no close handler hides). Activation, deactivation, a hide by the program and size changes raise their
 // notifications. An application event filter gives the form the key events of its controls
-// before they see them: the dialog keys, then key preview (NativeForm.h). The two live regions
-// are hidden 1 x 1 static texts.
+// before they see them: the dialog keys, then key preview (NativeForm.h), then F10 when the
+// preview left it, which opens the form's menu bar (QtNativeMenu.h). The two live regions are
+// hidden 1 x 1 static texts.
 //
 // Main thread only.
 #pragma once
