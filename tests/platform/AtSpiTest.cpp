@@ -283,6 +283,71 @@ TEST_F(AtSpi, PasswordEditTellsItsChangesWithStarsOnly)
             "event text-delete password-text '******'"); // xidden cleared
 }
 
+// An edit that is not shown tells nothing of its text: a screen builds its controls in its
+// hidden window, and a screen reader reads the text when the edit shows and takes the focus;
+// told, the text set before was presented as typed, then read again with the edit.
+TEST_F(AtSpi, AnEditTellsItsTextChangesOnlyWhileShown)
+{
+  TReader reader(kAppName, QProcessEnvironment::systemEnvironment(), TReaderEvents::WithTextChanges);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto phone = make(TNativeKind::Edit, QStringLiteral("phone"), form.get());
+  phone->setAccName(QStringLiteral("Phone number"), false);
+  phone->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  phone->setVisible(false);
+  phone->setText(QStringLiteral("79001234567"));
+  phone->setVisible(true);
+  phone->setText(QStringLiteral("79005550000"));
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->filter(QStringLiteral("event text")).join(u'\n').toStdString(),
+            "event text-delete text '79001234567'\n"
+            "event text-insert text '79005550000'");
+}
+
+// An edit is read once as the focus comes and goes: the whole text it selects when Tab brings
+// the focus, and the selection it drops when the focus leaves, are no news of their own (the
+// focus reads the text with its selection).
+TEST_F(AtSpi, AnEditTellsNoSelectionAsTheFocusComesAndGoes)
+{
+  TReader reader(kAppName, QProcessEnvironment::systemEnvironment(), TReaderEvents::WithTextChanges);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto phone = make(TNativeKind::Edit, QStringLiteral("phone"), form.get());
+  phone->setAccName(QStringLiteral("Phone number"), false);
+  phone->setBounds(QRect(0, 0, 100, 20));
+  phone->setText(QStringLiteral("79001234567"));
+  auto next = make(TNativeKind::Button, QStringLiteral("next"), form.get());
+  next->setAccName(QStringLiteral("Sign in"), false);
+  next->setBounds(QRect(0, 30, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  next->setFocus();
+  ASSERT_TRUE(runUntil([&] { return next->hasFocus(); }));
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+  }
+  ASSERT_TRUE(next->hasFocus());
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event focused push-button 'Sign in' 0\n"
+            "event focused text 'Phone number' 1\n"
+            "event focused text 'Phone number' 0\n"
+            "event focused push-button 'Sign in' 1");
+}
+
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)
 {
   // 1. Russian active beside US (Caps Lock switches the group, as many users set it up; the
