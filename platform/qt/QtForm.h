@@ -15,6 +15,8 @@
 #include "platform/NativeForm.h"
 #include "platform/qt/QtNativeControl.h"
 
+#include <QAccessible>
+
 #include <memory>
 
 class TQtForm : public TQtNativeControl, public TNativeForm {
@@ -50,7 +52,17 @@ protected:
   std::vector<TNativeControl*> childrenOf(const TNativeControl& control) const override;
 
 private:
+  // Shown again, a window is an arrival of its own (a screen came back in it), which a screen
+  // reader must read by its title and arrival text; Orca says nothing of a window that becomes
+  // active when it takes it for the one it reads already, as it does when the window went away
+  // more than a moment after the user's last key (a sign-in that failed over a slow network).
+  // The accessible objects of the window and everything in it are made anew when it hides:
+  // objects it never met are a window it reads, with their own ancestry.
+  void renewAccessibles();
+
   std::unique_ptr<TNativeControl> fPolite, fAssertive;
+  // An id of Qt's accessibility cache held by renewAccessibles; 0 for none.
+  QAccessible::Id fIdHolder = 0;
   std::unique_ptr<QObject> fKeyFilter;
   QSize fReportedSize;
   bool fActive = false;

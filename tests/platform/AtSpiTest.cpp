@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class AtSpi : public TAtSpiSuite {
@@ -346,6 +348,30 @@ TEST_F(AtSpi, AnEditTellsNoSelectionAsTheFocusComesAndGoes)
             "event focused text 'Phone number' 1\n"
             "event focused text 'Phone number' 0\n"
             "event focused push-button 'Sign in' 1");
+}
+
+// A window the program hid and shows again is an arrival of its own (a screen came back in it):
+// while a screen reader runs, it meets new accessible objects for the window and everything in
+// it, never one it met before, so that it reads the window by its title and arrival text.
+TEST_F(AtSpi, AWindowShownAgainIsNewToScreenReaders)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  auto button = make(TNativeKind::Button, QStringLiteral("button"), form.get());
+  button->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  const auto idOf = [](const TQtNativeControl& control) {
+    return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control.widget()));
+  };
+  std::set<QAccessible::Id> met{idOf(*form), idOf(*button)};
+  for (int i = 0; i < 2; ++i) {
+    form->setVisible(false);
+    ASSERT_TRUE(showActive(*form));
+    EXPECT_TRUE(met.insert(idOf(*form)).second) << "shown again, the window is an object met before";
+    EXPECT_TRUE(met.insert(idOf(*button)).second) << "shown again, its button is an object met before";
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(button->widget())->parent(),
+            QAccessible::queryAccessibleInterface(form->widget()));
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)
