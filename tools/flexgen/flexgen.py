@@ -117,6 +117,41 @@ def gen_tree(rng):
     return root
 
 
+def unused_bases(tree):
+    """Paths (child indices from the root) of the visible items whose flex basis the engine may
+    leave unused (BasisNeedsDefinedMainSize): it uses a basis only where the container's main
+    size is defined, else it measures the item and keeps that measured basis for the rest of the
+    layout, while CSS uses the basis (for a row, at least where the item may not grow or shrink).
+
+    Read from the styles alone. The root's size is fixed; a size is left undefined only below a
+    scroll container, which measures its items without its own size along its main axis (a
+    column scroll container leaves its items' heights undefined, a row one their widths). A
+    child's width or height is undefined wherever its container's is, whatever the container's
+    direction, unless the child's own maximum on that axis bounds it (an equal minimum and
+    maximum sets one). An item whose main size its own minimum and maximum fix is sized by them,
+    in CSS as well."""
+    found = []
+
+    def visit(node, path, open_w, open_h):
+        s = node["s"]
+        row = s.get("fd", "row").startswith("row")
+        scroll = s.get("overflow") == "scroll"
+        main = "w" if row else "h"
+        for i, child in enumerate(node["c"]):
+            cs = child["s"]
+            if cs.get("display") == "none":
+                continue
+            fixed = "max" + main in cs and cs.get("min" + main) == cs["max" + main]
+            if (open_w if row else open_h) and "basis" in cs and not fixed:
+                found.append(path + [i])
+            visit(child, path + [i], "maxw" not in cs and (open_w or (scroll and row)),
+                  "maxh" not in cs and (open_h or (scroll and not row)))
+
+    if tree["s"].get("display") != "none":
+        visit(tree, [], False, False)
+    return found
+
+
 CSS_PROPS = {
     "fd": "flex-direction",
     "jc": "justify-content",
@@ -810,6 +845,9 @@ def main():
     # the container's space, where CSS takes its whole content.
     # LineSpacingWidensLines, SpaceAroundCentresOverflow, and a wrap-reverse single line bounded
     # by its container (see the page's script).
+    # BasisNeedsDefinedMainSize: an item's basis goes unused where its container's main size is
+    # undefined, which only a scroll container leaves so (told by the styles, see unused_bases;
+    # such trees are not rendered).
     # Each filter looks at the plain layout and at the rewritten one (where, say, a scroll
     # container kept within its space makes a single line's items overflow it).
     def rewrite(cases, rendered, names):
@@ -850,7 +888,13 @@ def main():
         rng = random.Random(seed)
         trees, plain, expected, dropped, why = [], [], [], 0, {}
         while len(trees) < args.trees:
-            batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
+            drawn = [gen_tree(rng) for _ in range(args.trees - len(trees))]
+            # Trees whose styles leave a basis unused are drawn again without being rendered.
+            batch = [t for t in drawn if not unused_bases(t)]
+            if len(batch) < len(drawn):
+                dropped += len(drawn) - len(batch)
+                key = ("BasisNeedsDefinedMainSize", "styles")
+                why[key] = why.get(key, 0) + len(drawn) - len(batch)
             cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
             r = render(cases, args.chromium)
             # Only the trees the plain layout keeps are rewritten.
@@ -940,7 +984,7 @@ def main():
         print("  %s: %d cases" % (name, sum(1 for t in tags if name in t)), file=sys.stderr)
     print("drawn again for:", file=sys.stderr)
     for (name, where), n in sorted(why.items()):
-        print("  %s (%s layout): %d trees" % (name, where, n), file=sys.stderr)
+        print("  %s (%s): %d trees" % (name, where if where == "styles" else where + " layout", n), file=sys.stderr)
 
 
 if __name__ == "__main__":
