@@ -231,18 +231,29 @@ function walk(el, out) {
   }
   for (const c of el.children) walk(c, out);
 }
-// An item's margin box along its container's main axis, in the flow's order (a reversed flow is
-// negated so that positions always grow along it). Lines are told apart by margin boxes: two
-// items of one line may touch only through their margins, and an item's border box may then start
-// before the previous one's ends.
-function mainSpan(c, column, reverse) {
-  const ccs = getComputedStyle(c), r = c.getBoundingClientRect(), px = v => parseFloat(v) || 0;
-  const lo = column ? r.top - px(ccs.marginTop) : r.left - px(ccs.marginLeft);
-  const hi = column ? r.bottom + px(ccs.marginBottom) : r.right + px(ccs.marginRight);
-  return reverse ? [-hi, -lo] : [lo, hi];
+// The line of each visible in-flow item of a flex container, in order (0 for the first line).
+// Positions along the main axis cannot tell every line apart: after a line of empty items, the
+// next line starts where that one ended. So the container's box is held as it is (which keeps
+// its line breaks and its items' sizes along the main axis) while a cross-axis gap sets its
+// lines far apart, with the lines packed at the start.
+const LINE_GAP = 100000;
+function linesOf(el) {
+  const column = getComputedStyle(el).flexDirection.startsWith('column');
+  const box = el.getBoundingClientRect();
+  const probe = {width: box.width + 'px', minWidth: box.width + 'px', maxWidth: box.width + 'px',
+                 height: box.height + 'px', minHeight: box.height + 'px', maxHeight: box.height + 'px',
+                 flexGrow: '0', flexShrink: '0', flexBasis: 'auto', alignContent: 'flex-start',
+                 [column ? 'columnGap' : 'rowGap']: LINE_GAP + 'px'};
+  // Longhands only: the tree's own styles are inline too.
+  const saved = Object.keys(probe).map(k => el.style[k]);
+  Object.assign(el.style, probe);
+  const cross = [...el.children].filter(c => getComputedStyle(c).display !== 'none')
+    .map(c => { const r = c.getBoundingClientRect(); return column ? r.left : r.top; });
+  Object.keys(probe).forEach((k, i) => el.style[k] = saved[i]);
+  // Each line lies a gap further from the first, whichever way the lines run.
+  return cross.map(x => Math.abs(Math.round((x - cross[0]) / LINE_GAP)));
 }
-// Wrapping containers laid out on a single line: along the flow of the main axis every visible
-// in-flow item starts where the previous one ended or later. A container rewritten not to wrap
+// Wrapping containers laid out on a single line (see linesOf). A container rewritten not to wrap
 // (data-single) is looked at as the wrapping one it stands for: its items must still fit its
 // cross size, and wrapping again they must still make one line.
 function singleLineWraps(el, out, path, multi, start) {
@@ -254,20 +265,15 @@ function singleLineWraps(el, out, path, multi, start) {
   }
   if (!hidden(el) && (cs.flexWrap !== 'nowrap' || el.dataset.single) && el.children.length) {
     const column = cs.flexDirection.startsWith('column');
-    const reverse = cs.flexDirection.endsWith('reverse') !== (!column && cs.direction === 'rtl');
     const px = v => parseFloat(v) || 0;
-    let lines = 1, last = null, lineCross = [0];
-    for (const c of el.children) {
-      const ccs = getComputedStyle(c);
-      if (ccs.display === 'none') continue;
-      const r = c.getBoundingClientRect();
-      const [start, end] = mainSpan(c, column, reverse);
-      if (last !== null && start < last - 0.01) { lines++; lineCross.push(0); }
-      last = end;
+    const lineOf = linesOf(el);
+    const lines = lineOf.length ? Math.max(...lineOf) + 1 : 1, lineCross = new Array(lines).fill(0);
+    [...el.children].filter(c => getComputedStyle(c).display !== 'none').forEach((c, i) => {
+      const ccs = getComputedStyle(c), r = c.getBoundingClientRect();
       const outer = column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
                            : r.height + px(ccs.marginTop) + px(ccs.marginBottom);
-      lineCross[lineCross.length - 1] = Math.max(lineCross[lineCross.length - 1], outer);
-    }
+      lineCross[lineOf[i]] = Math.max(lineCross[lineOf[i]], outer);
+    });
     if (lines === 1 && cs.flexWrap === 'wrap-reverse') {
       // The engine bounds a single line by the container's own cross minimum and maximum, as
       // CSS does only without wrapping; the align-content:stretch rewriting cannot express
@@ -463,17 +469,7 @@ function clampBases(el) {
   return changed;
 }
 function countLines(el) {
-  const cs = getComputedStyle(el);
-  const column = cs.flexDirection.startsWith('column');
-  const reverse = cs.flexDirection.endsWith('reverse') !== (!column && cs.direction === 'rtl');
-  let lines = 1, last = null;
-  for (const c of el.children) {
-    if (getComputedStyle(c).display === 'none') continue;
-    const [start, end] = mainSpan(c, column, reverse);
-    if (last !== null && start < last - 0.01) lines++;
-    last = end;
-  }
-  return lines;
+  return Math.max(0, ...linesOf(el)) + 1;
 }
 // OneFreezingRound: the engine's two passes (freeze the items the first distribution puts past
 // a bound, then distribute again and clamp); a case is dropped where the second distribution
