@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -15,14 +16,16 @@ namespace stand_ins {
 
 // A shell script at path that appends "<argument count>|<arguments, each in brackets>" to
 // record; when release is given, it first waits until a file of that name exists (so a test
-// can hold it running). Returns path.
+// can hold it running), or ends without a record once the release's folder is gone (a test
+// that failed before releasing it). Returns path.
 inline QString writeRecorder(const QString& path, const QString& record, const QString& release = QString())
 {
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   QByteArray text = "#!/bin/sh\n";
   if (!release.isEmpty())
-    text += "while [ ! -e '" + release.toUtf8() + "' ]; do sleep 0.02; done\n";
+    text += "while [ ! -e '" + release.toUtf8() + "' ]; do [ -d '" + QFileInfo(release).path().toUtf8()
+            + "' ] || exit 0; sleep 0.02; done\n";
   text +=
       "out=\"$#|\"\nfor a in \"$@\"; do out=\"$out[$a]\"; done\nprintf '%s\\n' \"$out\" >> '" + record.toUtf8() + "'\n";
   file.write(text);
