@@ -225,6 +225,9 @@ TEST_F(GuiInterfContentTest, RefusedFilesAndArchivesWriteNothingOutsideTheConten
       {"a link entry", u"link.zip"_s, same, true, false},
       {"over the byte cap", u"over-bytes.zip"_s, same, true, false},
       {"over the entry cap", u"over-entries.zip"_s, same, true, false},
+      {"a path deeper than the bound", u"deep.zip"_s, same, true, false},
+      {"over the folder cap", u"many-folders.zip"_s, same, true, false},
+      {"a name too long for the file system", u"long-name.zip"_s, same, true, false},
   };
   for (const TRefusedRow& row : rows) {
     SCOPED_TRACE(row.Name);
