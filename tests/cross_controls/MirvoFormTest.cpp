@@ -387,10 +387,6 @@ INSTANTIATE_TEST_SUITE_P(Keys,
                          testing::ValuesIn(kDialogKeyRows),
                          test_rows::TNameFrom<&TDialogKeyRow::Name>());
 
-} // namespace
-
-namespace {
-
 // A key in an edit of a window whose buttons carry their own default and cancel flags (the
 // script's Default and Cancel), with no default or cancel button set on the form: Enter clicks
 // the shown default button, Escape the shown cancel button, as a Windows dialog does; a hidden
