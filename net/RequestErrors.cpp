@@ -221,7 +221,16 @@ void TRequest::ConnectionFailed()
     return;
   fWantSignIn.store(false);
   screen->playSound(QStringLiteral("error.ogg"));
-  screen->Start(QStringLiteral("login"), QStringList{QStringLiteral("error_connection")});
+  // The sign-in screen shows the login the user typed again: the account's own, or the one the
+  // shared account confirms; never the shared account's.
+  const TNetAccount signingIn = account();
+  QString typed = confirmedLogin(signingIn);
+  if (typed.isEmpty() && !isSharedLogin(signingIn.login))
+    typed = signingIn.login;
+  QStringList params{QStringLiteral("error_connection")};
+  if (!typed.isEmpty())
+    params << typed;
+  screen->Start(QStringLiteral("login"), params);
 }
 
 void TRequest::LoginDone()

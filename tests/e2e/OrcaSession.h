@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -138,10 +139,27 @@ public:
   // Whether `speaker` has said something holding `text` since utterance `from`.
   static bool said(const std::vector<TUtterance>& heard, size_t from, const QString& speaker, const QString& text)
   {
-    for (size_t i = from; i < heard.size(); ++i)
-      if (heard[i].Speaker == speaker && heard[i].Text.contains(text))
-        return true;
-    return false;
+    return find(heard, from, speaker, text).has_value();
+  }
+  // Where in what was heard a text was found: the utterance, and the end of the text in it.
+  struct TPlace {
+    size_t Utterance = 0;
+    qsizetype End = 0;
+  };
+  // The first place since utterance `from` (since character `offset` in that one) where
+  // `speaker` said `text`.
+  static std::optional<TPlace> find(const std::vector<TUtterance>& heard,
+                                    size_t from,
+                                    const QString& speaker,
+                                    const QString& text,
+                                    qsizetype offset = 0)
+  {
+    for (size_t i = from; i < heard.size(); ++i) {
+      const qsizetype at = heard[i].Speaker == speaker ? heard[i].Text.indexOf(text, i == from ? offset : 0) : -1;
+      if (at >= 0)
+        return TPlace{i, at + text.size()};
+    }
+    return std::nullopt;
   }
 
   // Runs xdotool with these arguments on the session's display; its output, or nothing when
@@ -171,6 +189,8 @@ public:
     return !id.isEmpty() && xdotool({"windowactivate", "--sync", id}).has_value();
   }
   bool key(const QString& name) const { return xdotool({"key", name.toUtf8()}).has_value(); }
+  // Types the text's characters, one key each, into the focused control.
+  bool type(const QString& text) const { return xdotool({"type", "--", text.toUtf8()}).has_value(); }
 
 private:
   QString transcriptPath() const { return fFolder + u"/heard.txt"_s; }

@@ -262,16 +262,37 @@ TEST_F(RequestProsody, AfterSystemShutdownTheBackoffGrowsAndAConflictEndsIt)
   EXPECT_FALSE(h.thread->IsConnectionActive());
 }
 
+// The sign-in screen comes back with the login the user typed, so that the phone edit keeps it;
+// never with the shared account's own login.
 TEST_F(RequestProsody, AFirstConnectionFailureBeforeTheFriendListSendsToTheLoginScript)
 {
-  TThreadHarness h(freePort(), caFile());
-  h.screen().friendListShown = false;
-  h.signIn();
-  ASSERT_TRUE(h.until([&] { return h.trace.has(u"start login error_connection"_qs); })) << dump(h.trace).toStdString();
-  EXPECT_TRUE(h.trace.has(u"sound error.ogg"_qs));
-  const int idles = h.pacer.idles();
-  ASSERT_TRUE(h.until([&] { return h.pacer.idles() > idles + 5; }));
-  EXPECT_EQ(h.pacer.backoffs(), std::vector<int>{100});
+  const struct {
+    const char* name;
+    QString sharedLogin;
+    // The account's login and resource.
+    QString login, resource;
+    QString expected;
+  } rows[] = {
+      {"own account", kProsodySharedLogin, kProsodyLogin, u"app"_qs, u"start login error_connection,79001234567"_qs},
+      {"shared account confirming a login",
+       kProsodySharedLogin,
+       kProsodySharedLogin,
+       u"79005550000"_qs,
+       u"start login error_connection,79005550000"_qs},
+      {"shared account alone", kProsodySharedLogin, kProsodySharedLogin, u"app"_qs, u"start login error_connection"_qs},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TThreadHarness h(freePort(), caFile(), row.sharedLogin);
+    h.screen().friendListShown = false;
+    h.signIn(row.login, row.resource);
+    ASSERT_TRUE(h.until([&] { return h.trace.has(u"sound error.ogg"_qs); })) << dump(h.trace).toStdString();
+    EXPECT_TRUE(h.trace.has(row.expected)) << dump(h.trace).toStdString();
+    const int idles = h.pacer.idles();
+    ASSERT_TRUE(h.until([&] { return h.pacer.idles() > idles + 5; }));
+    EXPECT_EQ(h.pacer.backoffs(), std::vector<int>{100});
+    EXPECT_TRUE(h.stop());
+  }
 }
 
 } // namespace

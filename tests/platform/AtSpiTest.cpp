@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class AtSpi : public TAtSpiSuite {
@@ -281,6 +283,95 @@ TEST_F(AtSpi, PasswordEditTellsItsChangesWithStarsOnly)
             "event text-insert password-text '*'\n"      // x typed
             "event text-delete password-text '*'\n"      // h deleted
             "event text-delete password-text '******'"); // xidden cleared
+}
+
+// An edit that is not shown tells nothing of its text: a screen builds its controls in its
+// hidden window, and a screen reader reads the text when the edit shows and takes the focus;
+// told, the text set before was presented as typed, then read again with the edit.
+TEST_F(AtSpi, AnEditTellsItsTextChangesOnlyWhileShown)
+{
+  TReader reader(kAppName, QProcessEnvironment::systemEnvironment(), TReaderEvents::WithTextChanges);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto phone = make(TNativeKind::Edit, QStringLiteral("phone"), form.get());
+  phone->setAccName(QStringLiteral("Phone number"), false);
+  phone->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  phone->setVisible(false);
+  phone->setText(QStringLiteral("79001234567"));
+  phone->setVisible(true);
+  phone->setText(QStringLiteral("79005550000"));
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->filter(QStringLiteral("event text")).join(u'\n').toStdString(),
+            "event text-delete text '79001234567'\n"
+            "event text-insert text '79005550000'");
+}
+
+// An edit is read once as the focus comes and goes: the whole text it selects when Tab brings
+// the focus, and the selection it drops when the focus leaves, are no news of their own (the
+// focus reads the text with its selection).
+TEST_F(AtSpi, AnEditTellsNoSelectionAsTheFocusComesAndGoes)
+{
+  TReader reader(kAppName, QProcessEnvironment::systemEnvironment(), TReaderEvents::WithTextChanges);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto phone = make(TNativeKind::Edit, QStringLiteral("phone"), form.get());
+  phone->setAccName(QStringLiteral("Phone number"), false);
+  phone->setBounds(QRect(0, 0, 100, 20));
+  phone->setText(QStringLiteral("79001234567"));
+  auto next = make(TNativeKind::Button, QStringLiteral("next"), form.get());
+  next->setAccName(QStringLiteral("Sign in"), false);
+  next->setBounds(QRect(0, 30, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  next->setFocus();
+  ASSERT_TRUE(runUntil([&] { return next->hasFocus(); }));
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+  }
+  ASSERT_TRUE(next->hasFocus());
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event focused push-button 'Sign in' 0\n"
+            "event focused text 'Phone number' 1\n"
+            "event focused text 'Phone number' 0\n"
+            "event focused push-button 'Sign in' 1");
+}
+
+// A window the program hid and shows again is an arrival of its own (a screen came back in it):
+// while a screen reader runs, it meets new accessible objects for the window and everything in
+// it, never one it met before, so that it reads the window by its title and arrival text.
+TEST_F(AtSpi, AWindowShownAgainIsNewToScreenReaders)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  auto button = make(TNativeKind::Button, QStringLiteral("button"), form.get());
+  button->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  const auto idOf = [](const TQtNativeControl& control) {
+    return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control.widget()));
+  };
+  std::set<QAccessible::Id> met{idOf(*form), idOf(*button)};
+  for (int i = 0; i < 2; ++i) {
+    form->setVisible(false);
+    ASSERT_TRUE(showActive(*form));
+    EXPECT_TRUE(met.insert(idOf(*form)).second) << "shown again, the window is an object met before";
+    EXPECT_TRUE(met.insert(idOf(*button)).second) << "shown again, its button is an object met before";
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(button->widget())->parent(),
+            QAccessible::queryAccessibleInterface(form->widget()));
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)

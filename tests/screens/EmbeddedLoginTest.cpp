@@ -11,6 +11,7 @@
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
 #include "net/NetScripts.h"
+#include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessForm.h"
 #include "tests/TestRowName.h"
 #include "tests/platform/HeadlessControlSearch.h"
@@ -123,6 +124,8 @@ protected:
     fForm = form;
     return s;
   }
+  // What a screen reader reads of the window on arrival, after its title.
+  QString arrival() const { return fForm->NativeWindow().accRecord().Description; }
   // The buttons, edits and labels of the window, one "kind name caption" line each, in order.
   QStringList controls() const
   {
@@ -197,6 +200,8 @@ struct TLoginRow {
   QStringList params;
   // The shown controls, one "kind name caption" line each.
   const char* controls;
+  // What a screen reader reads of the window on arrival, after its title: the message.
+  const char* arrival;
 };
 void PrintTo(const TLoginRow& row, std::ostream* out)
 {
@@ -218,30 +223,42 @@ TEST_P(LoginRows, ShowsItsMessageTheEditsAndTheButtons)
 {
   screen(u"login"_s, variants(GetParam().params));
   EXPECT_EQ(controls().join(u'\n').toStdString(), GetParam().controls + std::string(kLoginButtons));
+  EXPECT_EQ(arrival().toStdString(), GetParam().arrival);
   EXPECT_EQ(calls(), QStringList());
 }
 
 const TLoginRow kLoginRows[] = {
-    TLoginRow{"None", {}, "form Sign in offline\nlabel  Phone number\nedit phone \n"},
+    TLoginRow{"None", {}, "form Sign in, offline\nlabel  Phone number\nedit phone \n", ""},
     TLoginRow{"ErrorConnection",
               {u"error_connection"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label error_connection Could not connect to the server. Check your internet connection and try "
               "again, or work offline.\n"
-              "label  Phone number\nedit phone \n"},
+              "label  Phone number\nedit phone \n",
+              "Could not connect to the server. Check your internet connection and try again, or work offline."},
+    // The number typed before the failed attempt stays in the phone edit.
+    TLoginRow{"ErrorConnectionWithTheTypedNumber",
+              {u"error_connection"_s, u"79001234567"_s},
+              "form Sign in, offline\n"
+              "label error_connection Could not connect to the server. Check your internet connection and try "
+              "again, or work offline.\n"
+              "label  Phone number\nedit phone 79001234567\n",
+              "Could not connect to the server. Check your internet connection and try again, or work offline."},
     TLoginRow{"ConfirmationCode",
               {u"confirmation_code_info"_s, u"79001234567"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
               "in.\n"
               "label  Phone number\nedit phone 79001234567\n"
-              "label  Confirmation code\nedit code \n"},
+              "label  Confirmation code\nedit code \n",
+              "A confirmation code has been sent to 79001234567. Enter it and sign in."},
     TLoginRow{"ConflictAuthorization",
               {u"error_conflict_authorization"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label error_conflict_authorization You have signed in on another device, so this session has "
               "ended.\n"
-              "label  Phone number\nedit phone \n"}};
+              "label  Phone number\nedit phone \n",
+              "You have signed in on another device, so this session has ended."}};
 
 INSTANTIATE_TEST_SUITE_P(Parameters,
                          LoginRows,
@@ -275,6 +292,32 @@ TEST_P(SignInRows, SendsTheDigitsOrAnnouncesTheEmptyPhone)
   click(u"sign_in"_s);
   EXPECT_EQ(calls(), GetParam().calls);
   EXPECT_EQ(Window.Panels[1], QString::fromUtf16(GetParam().announced));
+}
+
+// Enter in either edit starts the same attempt as the button: "sign_in" is the window's default
+// button.
+TEST_P(SignInRows, EnterInEitherEditDoesWhatTheButtonDoes)
+{
+  TLoginScreen* s = screen(u"login"_s, variants(GetParam().params));
+  for (const QString& edit : {u"phone"_s, u"code"_s}) {
+    if (edit == u"code"_s && !GetParam().code)
+      continue;
+    SCOPED_TRACE(edit.toStdString());
+    s->Start(u"login"_s, variants(GetParam().params));
+    drain();
+    trace().clear();
+    Window.Panels[1] = QString();
+    type(u"phone"_s, QString::fromUtf16(GetParam().phone));
+    if (GetParam().code)
+      type(u"code"_s, QString::fromUtf16(GetParam().code));
+    THeadlessNativeControl* focused = control(edit);
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus();
+    focused->pressKey(kVkReturn);
+    drain();
+    EXPECT_EQ(calls(), GetParam().calls);
+    EXPECT_EQ(Window.Panels[1], QString::fromUtf16(GetParam().announced));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,7 +397,7 @@ TEST_F(EmbeddedLoginTest, WaitShowsWhatItWaitsFor)
   screen(u"wait"_s, {TVariant(u"altauth_wait"_s)});
   // The subtitle is the main screen's connection state.
   EXPECT_EQ(controls().join(u'\n').toStdString(),
-            "form Please wait offline\n"
+            "form Please wait, offline\n"
             "label altauth_wait Finish signing in in your web browser.\n"
             "label connect offline\n"
             "button cancel Cancel\n"
@@ -395,7 +438,7 @@ TEST_F(EmbeddedLoginTest, UpdaterShowsTheVersionAndItsButtons)
 {
   screen(u"updater"_s);
   EXPECT_EQ(controls().join(u'\n').toStdString(),
-            "form Update available offline\n"
+            "form Update available, offline\n"
             "label updater_info A new version of Vynd is ready to install. Update to keep playing online. Version: "
                 + AppVersion.toStdString()
                 + "\n"
@@ -500,10 +543,11 @@ TEST_P(LoginInLanguage, ShowsEveryTextTranslated)
   EXPECT_EQ(traced({u"error "_s}), QStringList());
   // The window's title is the translated one.
   EXPECT_EQ(controls().front().indexOf(u"login_title"_s), -1) << controls().front().toStdString();
-  // Without the code edit, an empty phone is announced instead of sent.
+  // An empty phone is announced instead of sent; one the screen came back with is sent.
   Window.Panels[1] = QString();
+  const bool numberShown = !control(u"phone"_s)->text().isEmpty();
   click(u"sign_in"_s);
-  EXPECT_EQ(Window.Panels[1].isEmpty(), control(u"code"_s) != nullptr);
+  EXPECT_EQ(Window.Panels[1].isEmpty(), numberShown);
   click(u"sign_in_vkid"_s);
   // The web screens, each left by its way back.
   for (const QString& button : {u"register"_s, u"forgot_password"_s, u"contact_us"_s, u"news"_s}) {
