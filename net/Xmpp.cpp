@@ -290,6 +290,22 @@ void TXmpp::Logout(bool withoutChangePresence)
   }
 }
 
+bool TXmpp::streamEnded()
+{
+  if (!FSocket || !FSocket->connected())
+    return true;
+  QString error;
+  if (FSocket->readAvailable(fInput, kMaxReadPerPass, error) != TXmppTransport::TReadStatus::Open)
+    return true;
+  constexpr QByteArrayView kStreamEnd = "</stream:stream>";
+  if (fInput.contains(kStreamEnd))
+    return true;
+  // Only a tail that may hold the start of the end tag is kept.
+  if (fInput.size() > kStreamEnd.size())
+    fInput.remove(0, fInput.size() - kStreamEnd.size());
+  return false;
+}
+
 bool TXmpp::CheckReply()
 {
   if (!Connected())

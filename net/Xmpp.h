@@ -118,6 +118,10 @@ public:
   // Connects and starts the stream; does nothing while connected.
   void Login();
   void Logout(bool withoutChangePresence);
+  // After a sign-out that ended the stream (Logout(false)), also once terminated: takes in and
+  // drops what the server still sends; true once the server ended its stream or the
+  // connection (or reading failed), and when no connection is left.
+  bool streamEnded();
   // Silences OnError, stops reading and drops an unfinished connection attempt. Any thread.
   void Terminate();
   bool Connected() const;

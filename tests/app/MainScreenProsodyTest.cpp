@@ -3,7 +3,8 @@
 // package and runs the package's main script; signing out closes that connection and ends in
 // the package's sign-in script on a fresh network thread. Signed in, the service's pushes of
 // the account reach the main screen (those forged by another account do not), and a friend
-// request's reply renames the friend as the service did.
+// request's reply renames the friend as the service did. Quitting while signed in ends the
+// session's stream first, so the service logs a closed stream.
 #include "tests/app/MainScreenProsodyFixture.h"
 
 #include "media/AudioManager.h"
@@ -122,6 +123,16 @@ TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->Login().isEmpty());
   EXPECT_FALSE(next->IsConnectionActive());
+}
+
+TEST_F(MainScreenProsody, QuittingWhileSignedInEndsTheStreamFirst)
+{
+  TMainInterf* screen = signIn();
+  ASSERT_NE(screen, nullptr) << report();
+  // The service sees the session's stream end before its connection closes.
+  const qsizetype closed = sProsody->log().count(kClosedSession);
+  shutDown();
+  EXPECT_TRUE(waitFor([&] { return sProsody->log().count(kClosedSession) > closed; }, kExchangeTimeoutMs)) << report();
 }
 
 TEST_F(MainScreenProsody, TheServicesAccountPushesReachTheMainScreenAndForgedOnesDoNot)
