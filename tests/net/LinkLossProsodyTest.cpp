@@ -1,8 +1,9 @@
 // The network thread losing the link of a signed-in session, against prosody on loopback through
 // the fault proxy: a session that signed in with the confirmation code and has no saved sign-in
 // signs in again with that code; a re-sign-in the service refuses moves to the shared account
-// instead of stopping in silence; and a thread stopped while signed in ends its stream, which
-// the server logs as closed, not as a lost connection.
+// instead of stopping in silence; a slow link and a broken element leave the session standing;
+// and a thread stopped while signed in ends its stream, which the server logs as closed, not
+// as a lost connection.
 #include "appcore/SharedObjects.h"
 #include "tests/net/FaultProxy.h"
 #include "tests/net/NetThreadFakes.h"
@@ -69,6 +70,25 @@ TEST_F(LinkLossProsody, ARefusedReSignInMovesToTheSharedAccount)
       << dump(h.trace).toStdString();
   EXPECT_TRUE(h.stop());
   LastAuth.clear();
+}
+
+// A slow link (every chunk delayed both ways) and a broken element in the decrypted stream
+// leave the session standing: the next request is answered on the same connection.
+TEST_F(LinkLossProsody, ASlowLinkAndABrokenElementKeepTheSession)
+{
+  TFaultProxy proxy(sProsody->port(), sCerts->path());
+  ASSERT_TRUE(proxy.ready());
+  ASSERT_TRUE(proxy.arm(u"delay 50"_qs));
+  TThreadHarness h(proxy.port(), caFile());
+  h.signIn();
+  ASSERT_TRUE(h.until([&] { return h.trace.has(u"LoginDone"_qs); })) << dump(h.trace).toStdString();
+  ASSERT_TRUE(
+      proxy.arm(u"inject "_qs + QString::fromLatin1(QByteArray("<iq type='result' id='x'><a></iq>").toBase64())));
+  h.queue.queue(u"hello"_qs);
+  h.thread->wake();
+  ASSERT_TRUE(h.until([&] { return h.queue.replies(u"world"_qs) == 1; })) << dump(h.trace).toStdString();
+  EXPECT_EQ(proxy.count(u"accepted"_qs), 1);
+  EXPECT_EQ(h.trace.count(u"LoginDone"_qs), 1);
 }
 
 TEST_F(LinkLossProsody, AThreadStoppedWhileSignedInEndsItsStream)
