@@ -87,6 +87,7 @@ const TRow kRows[] = {
     {"ByteFlipped", TFault::ByteFlipped, true},
     {"StanzaCutInHalf", TFault::StanzaCut, true},
     {"WorkOfflineAndBack", TFault::WorkOffline, true},
+    {"WorkOfflineAndBackAfterCodeSignIn", TFault::WorkOffline, false},
     {"SecondDevice", TFault::SecondDevice, true},
 };
 
@@ -165,16 +166,22 @@ protected:
     ASSERT_NE(fPlatform.mainWindow(), nullptr);
     fPlatform.mainWindow()->activateByUser();
     if (!saved) {
-      ASSERT_TRUE(shows(u"login"_s, u"phone"_s)) << report();
-      type(u"phone"_s, kProsodyLogin);
-      click(u"sign_in"_s);
-      ASSERT_TRUE(shows(u"login"_s, u"code"_s)) << report();
-      type(u"code"_s, QString::number(kConfirmationCode));
-      click(u"sign_in"_s);
+      ASSERT_NO_FATAL_FAILURE(signInOnTheScreen());
     }
     ASSERT_TRUE(signedInAs(1)) << report();
     // The row is heard from here on.
     fHeardFrom = fSsip.heard().size();
+  }
+
+  // The sign-in screen: the phone, then the code the service asks for.
+  void signInOnTheScreen()
+  {
+    ASSERT_TRUE(shows(u"login"_s, u"phone"_s)) << report();
+    type(u"phone"_s, kProsodyLogin);
+    click(u"sign_in"_s);
+    ASSERT_TRUE(shows(u"login"_s, u"code"_s)) << report();
+    type(u"code"_s, QString::number(kConfirmationCode));
+    click(u"sign_in"_s);
   }
 
   // The thread's clock moves on by `by`; served until the thread has run a pass after it.
@@ -274,18 +281,24 @@ TEST_P(LinkFaultsProsody, TheUserHearsTheLinkGoAndComeBackOnce)
     break;
   }
   case TFault::WorkOffline: {
-    const qsizetype ended = sProsody->log().count(u"Client disconnected"_s);
+    const qsizetype ended = sProsody->log().count(kClosedSession);
     click(u"work_offline"_s);
     ASSERT_TRUE(shows(u"offline"_s, u"go_online"_s)) << report();
-    // The server logs the session's end; the new thread waits idle.
+    // The server logs the session's stream closed (not a dropped connection); the new thread
+    // waits idle.
     ASSERT_TRUE(serveUntil(
         [&] {
           TRequest* thread = networkThread();
-          return sProsody->log().count(u"Client disconnected"_s) > ended && thread && !thread->IsConnectionActive();
+          return sProsody->log().count(kClosedSession) > ended && thread && !thread->IsConnectionActive();
         },
         true))
         << report();
+    // Going online: the saved sign-in signs in by itself; without one the sign-in screen's
+    // "sign_in" leads to an attempt (the service asks for the code again).
     click(u"go_online"_s);
+    if (!row.savedSignIn) {
+      ASSERT_NO_FATAL_FAILURE(signInOnTheScreen());
+    }
     ASSERT_TRUE(serveUntil([&] { return sessions() >= 2 && signedIn(); }, true)) << report();
     break;
   }
