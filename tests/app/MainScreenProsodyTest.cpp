@@ -94,8 +94,9 @@ protected:
   // Whether the main screen's sound of that name is playing (the headless channels play until
   // stopped).
   static bool playing(TMainInterf& screen, const QString& sound) { return screen.Audio().GetSounds(sound)->isPlay(); }
-  // The sessions prosody has seen end.
-  static qsizetype endedSessions() { return sProsody->log().count(u"Client disconnected"_s); }
+  // The sessions prosody has seen end by their stream's close (a dropped connection logs its
+  // cause instead).
+  static qsizetype endedSessions() { return sProsody->log().count(kClosedSession); }
 };
 
 TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
@@ -112,7 +113,7 @@ TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsSignedIn());
 
-  // Signing out: the service sees that session end; a new thread without an account is made
+  // Signing out: the service sees that session's stream closed; a new thread without an account is made
   // and the package's sign-in script runs.
   const qsizetype ended = endedSessions();
   (screen->*TSignOut::kLogout)();
