@@ -276,6 +276,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     fFriendList = std::make_unique<TFriendList>();
   setup.links.friendList = fFriendList.get();
   setup.links.localUser = &gLocalUserLink;
+  setup.links.pacer = networkPacer();
   if (!fSignIn) {
     TSignIn::TSetup signIn;
     signIn.loop = &fLoop;

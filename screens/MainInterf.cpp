@@ -156,6 +156,8 @@ void TMainInterf::Start(const QString& aName, const TVariantDynArray& aParams)
   fWindowShown = false;
   fWindow.ForgetFriendList();
   TGuiInterf::Start(aName, aParams);
+  if (aName.trimmed().toLower() == kOfflineScript)
+    workOffline();
 }
 
 void TMainInterf::PrepareWindow()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OrcaSession.h"
+#include "tests/GoldenFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,21 +145,7 @@ private:
 // the same name, so that it can be compared, and taken as the new golden when it is right.
 inline ::testing::AssertionResult matchesGolden(const QStringList& transcript, const QString& name)
 {
-  QFile golden(QStringLiteral(VYND_SOURCE_DIR "/tests/e2e/orca/") + name);
-  QStringList expected;
-  if (golden.open(QIODevice::ReadOnly))
-    for (const QString& line : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts))
-      if (!line.startsWith(u'#'))
-        expected << line;
-  if (expected == transcript)
-    return ::testing::AssertionSuccess();
-  const QString actualPath = QStringLiteral(VYND_BINARY_DIR "/orca-") + name;
-  QFile actual(actualPath);
-  if (actual.open(QIODevice::WriteOnly))
-    actual.write((transcript.join(u'\n') + u'\n').toUtf8());
-  return ::testing::AssertionFailure() << "the transcript differs from tests/e2e/orca/" << name.toStdString()
-                                       << " (it is in " << actualPath.toStdString() << "):\n"
-                                       << transcript.join(u'\n').toStdString();
+  return matchesGoldenFile(transcript, QStringLiteral("tests/e2e/orca/") + name, QStringLiteral("orca-") + name);
 }
 
 } // namespace orca_e2e

@@ -2,14 +2,13 @@
 // of the sign-in events, roster and presence pushes reaching the main thread's mirror, the
 // senders dropped, the back-off after "system-shutdown", conflict, the failed first
 // connection, "not-authorized" (and an account given while it is handled), a SASL failure
-// while signing in, Stop, the shared account's silence, and commands posted in bulk.
+// while signing in, Stop while the server (the frozen fault proxy) never answers, the shared
+// account's silence, and commands posted in bulk.
 #include "appcore/SharedObjects.h"
+#include "tests/net/FaultProxy.h"
 #include "tests/net/NetThreadFakes.h"
 
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace {
 
@@ -185,24 +184,16 @@ TEST_F(RequestProsody, ASaslFailureWhileSigningInClosesTheSocketAndTheBackoffRet
   EXPECT_FALSE(h.trace.has(u"LoginDone"_qs));
 }
 
-TEST_F(RequestProsody, StopEndsTheThreadWhileAListenerNeverAnswers)
+TEST_F(RequestProsody, StopEndsTheThreadWhileTheServerNeverAnswers)
 {
-  // A listener that takes the connection into its backlog and never reads or writes.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  socklen_t len = sizeof addr;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  {
-    TThreadHarness h(ntohs(addr.sin_port), caFile());
-    h.signIn();
-    ASSERT_TRUE(h.until([&] { return h.thread->GetReadyState() == TXMPPReadyState::rsAuthorization; }));
-    EXPECT_TRUE(h.stop());
-  }
-  ::close(listener);
+  // The frozen proxy leaves the connection in its backlog and never reads or writes.
+  TFaultProxy proxy(sProsody->port());
+  ASSERT_TRUE(proxy.ready());
+  ASSERT_TRUE(proxy.arm(u"freeze"_qs));
+  TThreadHarness h(proxy.port(), caFile());
+  h.signIn();
+  ASSERT_TRUE(h.until([&] { return h.thread->GetReadyState() == TXMPPReadyState::rsAuthorization; }));
+  EXPECT_TRUE(h.stop());
 }
 
 TEST_F(RequestProsody, TenThousandCommandsWhileRosterPushesArrive)
