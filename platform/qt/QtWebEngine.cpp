@@ -126,14 +126,17 @@ public:
     // sandbox off itself: only whoever started it may (the variable's presence).
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
       writeLog(u"Web view: running as root without QTWEBENGINE_DISABLE_SANDBOX; the full web view is off"_s);
+      fReason = TWebFallbackReason::RootWithoutSandbox;
       return false;
     }
     if (!QDir().mkpath(storageFolder)) {
       writeLog(u"Web view: Qt WebEngine did not start: cannot make the folder "_s + storageFolder);
+      fReason = TWebFallbackReason::StartFailed;
       return false;
     }
     fStorageFolder = storageFolder;
     fStarted = true;
+    fReason = TWebFallbackReason::None;
     return true;
 #else
     (void)storageFolder;
@@ -154,6 +157,14 @@ public:
     return fStarted;
 #else
     return false;
+#endif
+  }
+  TWebFallbackReason fallbackReason() const override
+  {
+#ifdef VYND_WEBENGINE
+    return fStarted ? TWebFallbackReason::None : fReason;
+#else
+    return TWebFallbackReason::NotBuilt;
 #endif
   }
   std::unique_ptr<TNativeWebView> createView(TNativeControl& host, bool full) override
@@ -180,6 +191,7 @@ private:
     if (!fModule) {
       writeLog(u"Web view: Qt WebEngine did not start: "_s + whyNot);
       fStarted = false;
+      fReason = TWebFallbackReason::StartFailed;
       return false;
     }
     fProfile = fModule->startProfile(fStorageFolder);
@@ -187,6 +199,8 @@ private:
   }
 
   bool fStarted = false;
+  // Why the engine is off while it is not started: not started yet is a failed start.
+  TWebFallbackReason fReason = TWebFallbackReason::StartFailed;
   QString fStorageFolder;
   const TQtWebEngineModule* fModule = nullptr;
   std::shared_ptr<TQtWebEngineProfile> fProfile;
