@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/accessible/QtAccessibleFallbackPage.h"
 
 #include <QPointer>
 #include <QTextBrowser>
@@ -25,10 +26,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A rich-text document that loads nothing by itself: data: addresses are decoded by the
-// document; every other resource (files, Qt resources, the network) reads as empty.
+// document; every other resource (files, Qt resources, the network) reads as empty. Screen
+// readers read it as a label with its links inside, each link heard as Tab reaches it.
 class TFallbackBrowser : public QTextBrowser {
 public:
-  using QTextBrowser::QTextBrowser;
+  explicit TFallbackBrowser(QWidget* parent) : QTextBrowser(parent) { makeAccessibleFallbackPage(*this); }
 
   QVariant loadResource(int, const QUrl& name) override
   {
@@ -36,6 +38,15 @@ public:
       return {}; // the document decodes it
     // A value that is not null: the document does not look for the resource itself.
     return QVariant::fromValue(QByteArray());
+  }
+
+protected:
+  // Tab and Shift+Tab go from link to link, and past the last out of the page.
+  bool focusNextPrevChild(bool next) override
+  {
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    fallbackPageFocusMoved(*this);
+    return moved;
   }
 };
 
@@ -69,6 +80,7 @@ private:
   void show(const QString& html)
   {
     fBrowser->setHtml(html);
+    fallbackPageShown(*fBrowser);
     if (const auto run = events().onLoaded)
       run();
   }
