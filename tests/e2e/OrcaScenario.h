@@ -25,6 +25,15 @@ public:
       return ::testing::AssertionFailure() << "xdotool could not type " << key.toStdString();
     return awaitSaid(speaker, text);
   }
+  // Types a text into the focused control, as the user types it; nothing needs to be heard (the
+  // session's Orca echoes no keys).
+  ::testing::AssertionResult type(const QString& text)
+  {
+    fSteps.push_back({fSession.heard().size(), u"type: "_s + text});
+    if (!fSession.xdotool({"type", text.toUtf8()}))
+      return ::testing::AssertionFailure() << "xdotool could not type " << text.toStdString();
+    return ::testing::AssertionSuccess();
+  }
   // Waits, within the last step, for `speaker` to say something that holds `text`.
   ::testing::AssertionResult awaitSaid(const QString& speaker, const QString& text)
   {
