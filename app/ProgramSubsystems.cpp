@@ -302,6 +302,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     fAltAuth.platformWord = setup.options.platformWord;
     fAltAuth.signIn = fSignIn.get();
     fAltAuth.mainScreen = []() -> IAltAuthScreen* { return MainInterf ? &gAltAuthLink : nullptr; };
+    fAltAuth.language = setup.language;
   }
   setup.links.signIn = fSignIn.get();
   setup.links.loginDone = signInCompleted;

@@ -41,6 +41,8 @@
 //    thread can be made: a sign-in never ends in silence.
 //  - The subtitle of a completed sign-in is its presence even while Me has no role yet (the
 //    service's record sets it), not "authorize".
+//  - A web view's page that asks to close its window (the fallback's "Cancel") does not close
+//    the main screen, which would end the program: it goes back to the script it came from.
 //
 // Main thread only.
 #pragma once
@@ -111,8 +113,15 @@ public:
   bool betAllowed() const override;
   bool cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const override;
 
+  // --- IFormScreen ---
+  // The main window is the program's, never a page's to close: after the close query (which
+  // may refuse) the main screen leaves the page for the script it ran before, with that
+  // script's parameters (the service's pages go back to the sign-in they were opened from).
+  void CloseFromPage() override;
+
   // --- Screen operations ---
   using TGuiInterf::Start;
+  // Remembers the script it leaves (CloseFromPage goes back to it).
   void Start(const QString& aName, const TVariantDynArray& aParams) override;
   void Announcement(const QString& aText, int aLifetime, bool aInterupt) override;
   void AnnouncementExpired() override;
@@ -356,6 +365,9 @@ private:
   // The web sign-ins, the newest last.
   std::vector<std::unique_ptr<TAltAuthOwner>> fAltAuths;
   bool fFreshStart = true;
+  // The script the last Start left and its parameters; empty before the second start.
+  QString fCameFromScript;
+  TVariantDynArray fCameFromParams;
   bool fRestartQueued = false;
   qint64 fFriendFilters = 0;
   QString fReconnectLogin;

@@ -78,13 +78,7 @@ protected:
     ASSERT_TRUE(fTexts->Found()) << "no shipped language " << fCode.toStdString();
     fSession = std::make_unique<TOrcaSession>(fTemp.path() + u"/orca"_s);
     ASSERT_TRUE(fSession->ready()) << "the Orca session did not start:\n" << fSession->log().toStdString();
-    for (auto it = fSession->environment().begin(); it != fSession->environment().end(); ++it)
-      fEnvironment.insert(it.key(), it.value());
-    fEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    fEnvironment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
-    fEnvironment.insert(u"LANG"_s, u"C.UTF-8"_s);
-    for (const QString& name : {u"LANGUAGE"_s, u"LC_ALL"_s, u"AT_SPI_BUS_ADDRESS"_s})
-      fEnvironment.remove(name);
+    fSession->readProgramIn(fEnvironment);
     fScenario = std::make_unique<TScenario>(*fSession);
   }
   void TearDown() override

@@ -5,6 +5,7 @@
 // names. Every screen also runs in each shipped language through its start parameters and the
 // buttons and menu items that show a text, and no lookup may fall back to its key.
 #include "appcore/AppCoreScripts.h"
+#include "appcore/CoreGlobals.h"
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "cross_controls/CustomMenu.h"
@@ -13,6 +14,7 @@
 #include "net/NetScripts.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessForm.h"
+#include "platform/headless/HeadlessWebEngine.h"
 #include "tests/TestRowName.h"
 #include "tests/platform/HeadlessControlSearch.h"
 #include "tests/screens/MainInterfFixture.h"
@@ -88,6 +90,7 @@ protected:
   void SetUp() override
   {
     MainInterfTest::SetUp();
+    fSavedQuitting = Quitting;
     static const bool registered = [] {
       GetScriptGlobal()->RegisterClass(TLoginScreen::ScriptClassInfo());
       return true;
@@ -105,6 +108,8 @@ protected:
     closeAll();
     EXPECT_EQ(fLanguage->Misses(), QStringList()) << "texts shown by their keys in " << languageCode().toStdString();
     fLanguage.reset();
+    // Quit closes the main screen, which marks the program quitting for whoever comes next.
+    Quitting = fSavedQuitting;
     MainInterfTest::TearDown();
   }
   // The language the screens run in: English unless a suite runs in each shipped language.
@@ -182,6 +187,7 @@ private:
   }
   TMirvoForm* fForm = nullptr;
   std::unique_ptr<TScreenLanguage> fLanguage;
+  bool fSavedQuitting = false;
 };
 
 // The embedded texts of every screen this program starts by itself, found by their text names.
@@ -389,6 +395,67 @@ INSTANTIATE_TEST_SUITE_P(Buttons,
                                          TWebScreenRow{"ContactUs", u"contact_us", u"contact_us_online"},
                                          TWebScreenRow{"News", u"news", u"news_feed"}),
                          test_rows::TNameFrom<&TWebScreenRow::name>());
+
+// --- Enter and Cancel ------------------------------------------------------------------------
+// The keys that end a step of the sign-in: each row starts the sign-in screen, does what the
+// user does, and names the script the main screen runs then and the calls made meanwhile.
+
+enum class TKeyAction {
+  // "register" opens the service's page, which needs the full web view: without it the page
+  // says what is missing, and its link "Cancel" (about:close) asks to close the window.
+  CancelOnTheFallbackPage,
+};
+
+struct TKeyRow {
+  const char* name;
+  QStringList params;
+  TKeyAction action;
+  // The script running afterwards, with the control it shows; the calls made.
+  const char16_t* script;
+  const char16_t* shows;
+  QStringList calls;
+};
+void PrintTo(const TKeyRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class EnterAndCancel : public EmbeddedLoginTest, public testing::WithParamInterface<TKeyRow> {};
+
+TEST_P(EnterAndCancel, EndTheStepWhereTheUserExpects)
+{
+  const TKeyRow& row = GetParam();
+  TLoginScreen* s = screen(u"login"_s, variants(row.params));
+  switch (row.action) {
+  case TKeyAction::CancelOnTheFallbackPage: {
+    fPlatform->fakeWebEngine().setFull(false);
+    click(u"register"_s);
+    ASSERT_EQ(s->scriptName(), u"register_online"_s);
+    const std::vector<THeadlessWebView*>& pages = fPlatform->fakeWebEngine().views();
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_TRUE(pages.front()->shown().value(0).contains(u"href=\"about:close\""_s));
+    pages.front()->requestClose();
+    drain();
+    break;
+  }
+  }
+  EXPECT_EQ(s->scriptName(), QString::fromUtf16(row.script));
+  EXPECT_NE(control(QString::fromUtf16(row.shows)), nullptr);
+  EXPECT_EQ(calls(), row.calls);
+  EXPECT_FALSE(Quitting);
+}
+
+const TKeyRow kKeyRows[] = {
+    {"TheFallbackPagesCancelReturnsToTheSignInScreen", {}, TKeyAction::CancelOnTheFallbackPage, u"login", u"phone", {}},
+    {"TheFallbackPagesCancelReturnsToTheCodeAskedFor",
+     {u"confirmation_code_info"_s, u"79001234567"_s},
+     TKeyAction::CancelOnTheFallbackPage,
+     u"login",
+     u"code",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterAndCancel, testing::ValuesIn(kKeyRows), test_rows::TNameFrom<&TKeyRow::name>());
 
 // --- The waiting screen ----------------------------------------------------------------------
 

@@ -472,10 +472,11 @@ TEST_P(WebScreenRows, WithoutTheFullEngineAskForItUnlessTheyNeedLittle)
   webEngine().setFull(false);
   started(QString::fromUtf16(GetParam().script));
   ASSERT_FALSE(webEngine().views().empty());
-  TTextManager store;
-  store.setResourceMode(false);
-  const QString runtimePage = u"html "_s + store.GetItems(u"edge-runtime.en"_s)->Text();
-  EXPECT_EQ(webEngine().views().back()->shown().contains(runtimePage), GetParam().full);
+  // The runtime page (its English title), shown in place of the address.
+  const QStringList shown = webEngine().views().back()->shown();
+  const bool runtimePage = shown.size() == 1 && shown.front().startsWith(u"html "_s)
+                           && shown.front().contains(u"<title>Additional components need to be installed</title>"_s);
+  EXPECT_EQ(runtimePage, GetParam().full) << shown.join(u'\n').toStdString();
 }
 
 TEST_P(WebScreenRows, EscapeGoesBackToSignIn)
