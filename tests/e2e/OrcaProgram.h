@@ -132,11 +132,12 @@ protected:
     ASSERT_TRUE(fProgram->finished(kUtteranceTimeoutMs)) << "the program did not end";
     EXPECT_EQ(fProgram->exitCode(), 0);
   }
-  void checkTranscript(const QString& scenario)
+  // `known`: the faults a scenario is known to have, each written as faults() words it.
+  void checkTranscript(const QString& scenario, const QStringList& known = {})
   {
     EXPECT_TRUE(matchesGolden(fScenario->transcript(), scenario + u'-' + fCode + u".txt"_s));
     const QStringList faults = fScenario->faults(kRoleWords);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_EQ(faults, known) << faults.join(u'\n').toStdString();
   }
 
   QString fCode;

@@ -28,6 +28,9 @@ public:
       return ::testing::AssertionFailure() << "xdotool could not type " << key.toStdString();
     return awaitSaid(speaker, text);
   }
+  // Begins a step that no key of the user's makes: something a peer does (`what`), after which
+  // the program and Orca speak by themselves.
+  void mark(const QString& what) { fSteps.push_back({fSession.heard().size(), u"peer: "_s + what}); }
   // Types a text into the focused control, as a step of its own; waits for nothing.
   ::testing::AssertionResult type(const QString& text)
   {
