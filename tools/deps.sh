@@ -26,8 +26,9 @@ packages=(
   # (tests and tools/run-vynd.sh)
   at-spi2-core python3-pyatspi libglib2.0-bin xdotool x11-xkb-utils
   # a real screen reader, with a window manager and the X property tool for its desktop (the
-  # end-to-end tests of what a user hears)
-  orca matchbox-window-manager x11-utils
+  # end-to-end tests of what a user hears); ip, which brings up the loopback of the desktop
+  # tests' private network
+  orca matchbox-window-manager x11-utils iproute2
   python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
   # the desktop's database of file kinds, by which a script's openFile tells a document from a
   # program

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command in a process namespace of its own, with its own /proc, and ends whatever it
-# leaves running when it ends. The desktop tests start their own Xvfb, D-Bus, speech server and
+# Runs a command in a process namespace of its own, with its own /proc, /tmp and network
+# (loopback only), and ends whatever it leaves running when it ends. The desktop tests start their own Xvfb, D-Bus, speech server and
 # Orca; in here they see none of the user's processes: Orca refuses to start beside another
 # Orca of the same user (it looks for one with pgrep), and the program takes a process of the
 # user named orca for a running screen reader. So the tests pass while the user's own screen
@@ -18,6 +18,15 @@ if [ "${1:-}" = --init ]; then
   # (bash waits for any child, also those whose parents ended before them), so that an Orca
   # that died stays no zombie for the next Orca's look-up to find.
   shift
+  # A /tmp and a network of their own as well: an X server keeps its lock file in /tmp
+  # (/tmp/.X<n>-lock) and takes a lock whose process it cannot see for a stale one, and it
+  # listens on an abstract socket that every namespace sharing the network reaches; so X
+  # servers started -displayfd in two namespaces took the same display, and clients met the
+  # other namespace's server. Loopback is brought up: the tests' own servers listen there.
+  if ! mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs /tmp 2>/dev/null; then
+    echo "private-pids.sh: no /tmp of its own (mount failed); X servers here may meet others'" >&2
+  fi
+  ip link set lo up 2>/dev/null || true
   "$@" &
   command_pid=$!
   status=0
@@ -28,9 +37,9 @@ fi
 # The ways to a private namespace, in order; the first that starts a trivial command is used.
 # --kill-child: when unshare goes (a test's time-out kills it), process 1 and with it every
 # process of the namespace goes too.
-namespace=(unshare --pid --fork --mount-proc --kill-child)
+namespace=(unshare --pid --net --fork --mount-proc --kill-child)
 if ! "${namespace[@]}" true 2>/dev/null; then
-  namespace=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
+  namespace=(unshare --user --map-current-user --pid --net --fork --mount-proc --kill-child)
   if ! "${namespace[@]}" true 2>/dev/null; then
     echo "private-pids.sh: no private process namespace here (unshare failed);" \
       "$1 sees the desktop's processes, a running screen reader too" >&2

@@ -13,6 +13,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -76,6 +77,47 @@ class PrivateProcessNamespace(unittest.TestCase):
         result = subprocess.run([PRIVATE_PIDS, "sh", "-c", "sleep 600 & echo left"], capture_output=True, text=True,
                                 timeout=QUICK_S)
         self.assertEqual((result.returncode, result.stdout), (0, "left\n"))
+
+
+# Starts an X server in the namespace it runs in, marks its root window with its own name, waits
+# until the other namespace's server is marked too, and prints the display and the mark it reads
+# back: a server shared with the other namespace reads the other's mark (the server is kept from
+# resetting when its last client leaves, so that the mark stays).
+MARK_OWN_DISPLAY = r"""
+set -eu
+name=$1 shared=$2
+exec 3>"$shared/$name.fd"
+Xvfb -displayfd 3 -noreset -screen 0 64x64x24 -nolisten tcp 2>/dev/null &
+until [ -s "$shared/$name.fd" ]; do sleep 0.05; done
+export DISPLAY=:$(cat "$shared/$name.fd")
+xprop -root -f VYND_MARK 8s -set VYND_MARK "$name"
+touch "$shared/$name.marked"
+for other in a b; do until [ -e "$shared/$other.marked" ]; do sleep 0.05; done; done
+echo "$DISPLAY $(xprop -root VYND_MARK)"
+"""
+
+
+@unittest.skipUnless(namespace_allowed(), "no private process namespace can be made here")
+class XServersApart(unittest.TestCase):
+    def test_two_namespaces_get_an_x_server_each(self):
+        # The folder both namespaces share lies outside /tmp, which each has of its own.
+        with tempfile.TemporaryDirectory(dir=os.getcwd()) as shared:
+            # The second starts once the first's server runs, as one test's beside another's;
+            # both run the same steps, so their processes have the same numbers in their
+            # namespaces.
+            runs = []
+            for name in ("a", "b"):
+                runs.append(subprocess.Popen([PRIVATE_PIDS, "bash", "-c", MARK_OWN_DISPLAY, "mark", name, shared],
+                                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
+                fd = os.path.join(shared, name + ".fd")
+                deadline = time.monotonic() + QUICK_S
+                while not (os.path.exists(fd) and os.path.getsize(fd)) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+            outputs = [run.communicate(timeout=QUICK_S) for run in runs]
+        for name, run, (out, err) in zip(("a", "b"), runs, outputs):
+            with self.subTest(namespace=name):
+                self.assertEqual(run.returncode, 0, err)
+                self.assertTrue(out.strip().endswith('VYND_MARK(STRING) = "%s"' % name), out + err)
 
 
 @unittest.skipUnless(namespace_allowed(), "no private process namespace can be made here")
