@@ -1,11 +1,13 @@
 // The top-level window of a screen over Qt: see QtForm.h.
 #include "platform/qt/QtForm.h"
 
+#include "platform/qt/QtStyle.h"
 #include "platform/qt/QtVirtualKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 using namespace Qt::StringLiterals;
 
@@ -59,9 +61,32 @@ protected:
   void resizeEvent(QResizeEvent* event) override
   {
     QWidget::resizeEvent(event);
-    if (TQtForm* form = formOf(this))
+    if (TQtForm* form = formOf(this)) {
+      form->placeMenuBar();
       form->resized();
+    }
   }
+};
+
+// The menu bar's entries come, change and go: the form places it again.
+class TMenuBarWatch : public QObject {
+public:
+  explicit TMenuBarWatch(TQtForm& form, QObject* bar) : QObject(bar), fForm(form) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::ActionAdded:
+    case QEvent::ActionChanged:
+    case QEvent::ActionRemoved: fForm.placeMenuBar(); break;
+    default: break;
+    }
+    return false;
+  }
+
+private:
+  TQtForm& fForm;
 };
 
 // Key preview: the key events of the window's controls reach the form first.
@@ -85,9 +110,7 @@ std::unique_ptr<QWidget> createFormWidget()
 {
   auto widget = std::make_unique<TQtControlWidget<TFormWidget>>();
   widget->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  QFont font(QString::fromLatin1(TQtForm::kFontFamily));
-  font.setPixelSize(TQtForm::kFontPixelHeight);
-  widget->setFont(font);
+  widget->setFont(TQtStyle::formFont());
   return widget;
 }
 
@@ -118,7 +141,7 @@ TQtForm::TQtForm(TSpeechOutput& speech)
       fAssertive(liveRegion(speech, *this, u"accessibilityAssertive"_s, 1)),
       fKeyFilter(std::make_unique<TKeyPreviewFilter>(*this))
 {
-  fReportedSize = widget()->size();
+  fReportedSize = clientSize();
   qApp->installEventFilter(fKeyFilter.get());
 }
 
@@ -130,13 +153,49 @@ TQtForm::~TQtForm()
 
 QSize TQtForm::clientSize() const
 {
-  return widget()->size();
+  return widget()->size() - QSize(0, fClientTop);
 }
 
 void TQtForm::setClientSize(const QSize& size)
 {
   // The program alone sizes the window.
-  widget()->setFixedSize(size);
+  widget()->setFixedSize(size + QSize(0, fClientTop));
+  resized();
+}
+
+void TQtForm::adoptMenuBar(QMenuBar* bar)
+{
+  fMenuBar = bar;
+  bar->installEventFilter(new TMenuBarWatch(*this, bar));
+  QObject::connect(bar, &QObject::destroyed, widget(), [this] { placeMenuBar(); });
+  placeMenuBar();
+}
+
+void TQtForm::placeMenuBar()
+{
+  QMenuBar* bar = fMenuBar.data();
+  bool entries = false;
+  if (bar)
+    for (const QAction* action : bar->actions())
+      entries = entries || action->isVisible();
+  int top = 0;
+  if (bar) {
+    bar->setVisible(entries);
+    if (entries) {
+      top = bar->sizeHint().height();
+      bar->setGeometry(0, 0, widget()->width(), top);
+      bar->raise();
+    }
+  }
+  const int moved = top - fClientTop;
+  if (moved == 0)
+    return;
+  // As a window's menu bar does on Windows: the window keeps its size, the client area below
+  // the bar shrinks or grows, and its widgets keep their places in it.
+  fClientTop = top;
+  for (QObject* child : widget()->children())
+    if (auto* inClient = qobject_cast<QWidget*>(child); inClient && inClient != bar && !inClient->isWindow())
+      inClient->move(inClient->x(), inClient->y() + moved);
   resized();
 }
 
@@ -182,9 +241,9 @@ void TQtForm::hiddenByProgram()
 
 void TQtForm::resized()
 {
-  if (widget()->size() == fReportedSize)
+  if (clientSize() == fReportedSize)
     return;
-  fReportedSize = widget()->size();
+  fReportedSize = clientSize();
   if (const auto run = formEvents().onResize)
     run();
 }

@@ -2,11 +2,11 @@
 #include "platform/qt/QtNativeMenu.h"
 
 #include "platform/ShortCutText.h"
+#include "platform/qt/QtForm.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtVirtualKeys.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -137,37 +137,17 @@ private:
   quint16 fShortCut = 0;
 };
 
-// Keeps a menu bar along the top of its form, as wide as the form.
-class TMenuBarPlacer : public QObject {
-public:
-  explicit TMenuBarPlacer(QMenuBar* bar) : QObject(bar), fBar(bar) { place(); }
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override
-  {
-    if (event->type() == QEvent::Resize)
-      place();
-    return false;
-  }
-
-private:
-  void place()
-  {
-    if (QWidget* form = fBar->parentWidget())
-      fBar->setGeometry(0, 0, form->width(), fBar->sizeHint().height());
-    fBar->raise();
-  }
-  QMenuBar* fBar;
-};
-
 class TQtNativeMenu : public TNativeMenu {
 public:
   TQtNativeMenu(TNativeMenuKind kind, TNativeControl& window) : fKind(kind), fWindow(widgetOf(window))
   {
     if (kind == TNativeMenuKind::MenuBar) {
       auto* bar = new QMenuBar(fWindow);
-      fWindow->installEventFilter(new TMenuBarPlacer(bar));
-      bar->show();
+      // A form places its menu bar above its client area (QtForm.h).
+      if (auto* form = dynamic_cast<TQtForm*>(&window))
+        form->adoptMenuBar(bar);
+      else
+        bar->show();
       fContainer = bar;
     } else {
       fContainer = new QMenu();
