@@ -12,6 +12,8 @@ It registers for the events below, then prints "listening". Commands, one a line
             then "end" ("missing" instead when no such application runs).
             Once "end" is printed the application has answered the reader's calls, so it has
             also seen the event registration that came before them.
+  geometry  the same tree, each line ending with " at=X,Y size=WxH": where the object lies in
+            its window (window coordinates, as the application reports them).
   focus NAME
             gives the keyboard focus to the first object named NAME in APP_NAME's windows that
             can take it (depth first), then prints "done" ("none" when there is none). Keys
@@ -99,14 +101,23 @@ def value_of(accessible):
     return " value=" + quoted(str(accessible.queryValue().currentValue))
 
 
-def dump(accessible, depth):
-    say("%s%s name=%s description=%s [%s]%s%s" % (
+def extents_of(accessible):
+    try:
+        box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    except NotImplementedError:  # an object without a component
+        return " at=none"
+    return " at=%d,%d size=%dx%d" % (box.x, box.y, box.width, box.height)
+
+
+def dump(accessible, depth, geometry=False):
+    say("%s%s name=%s description=%s [%s]%s%s%s" % (
         "  " * depth, role_of(accessible), quoted(accessible.name), quoted(accessible.description),
-        " ".join(states_of(accessible)), text_of(accessible), value_of(accessible)))
+        " ".join(states_of(accessible)), text_of(accessible), value_of(accessible),
+        extents_of(accessible) if geometry else ""))
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)
         if child is not None:
-            dump(child, depth + 1)
+            dump(child, depth + 1, geometry)
 
 
 def find_focusable(accessible, name):
@@ -164,7 +175,7 @@ def main():
         if not line or command == "quit":
             pyatspi.Registry.stop()
             return False
-        if command == "dump":
+        if command in ("dump", "geometry"):
             app = find_app(app_name)
             if app is None:
                 say("missing")
@@ -173,7 +184,7 @@ def main():
             for i in range(app.childCount):
                 window = app.getChildAtIndex(i)
                 if window is not None:
-                    dump(window, 0)
+                    dump(window, 0, command == "geometry")
             say("end")
         elif command.startswith("focus "):
             say("done" if focus(app_name, command[6:]) else "none")
