@@ -135,6 +135,28 @@ TEST_F(RunWithoutDesktopTest, RunsOnAPrivateDisplayReadOverAtSpiAndStopsEverythi
       << "still running: " << processesWith(home).join(u' ').toStdString();
 }
 
+// The session's accessibility status, as the program the launcher starts reads it: enabled, and
+// a screen reader said to run only when asked.
+TEST_F(RunWithoutDesktopTest, TellsTheSessionThatAScreenReaderRunsWhenAsked)
+{
+  for (const bool asked : {false, true}) {
+    QProcess launcher;
+    launcher.setProcessEnvironment(fEnvironment);
+    QStringList arguments;
+    if (asked)
+      arguments << QStringLiteral("--screen-reader");
+    arguments << QStringLiteral("sh") << QStringLiteral("-c")
+              << QStringLiteral("for s in IsEnabled ScreenReaderEnabled; do gdbus call --session --dest org.a11y.Bus "
+                                "--object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Get "
+                                "org.a11y.Status $s; done");
+    launcher.start(QStringLiteral(VYND_SOURCE_DIR "/tools/run-vynd.sh"), arguments);
+    ASSERT_TRUE(launcher.waitForFinished(kAnswerTimeoutMs));
+    const QString said = QString::fromUtf8(launcher.readAllStandardOutput());
+    EXPECT_EQ(said.count(QStringLiteral("(<true>,)")), asked ? 2 : 1) << said.toStdString();
+    EXPECT_EQ(launcher.exitCode(), 0);
+  }
+}
+
 TEST_F(RunWithoutDesktopTest, TheFirstStartsHelpDialogOpensFocusedAndNothingOfTheSoundLibrariesIsSaid)
 {
   int argc = 1;
