@@ -19,6 +19,8 @@ namespace {
 // The first read of a file that reports no size (/proc, /sys) asks for this much; larger
 // files grow the buffer by doubling, so a file of n bytes costs O(log n) reads.
 constexpr qint64 kUnknownSizeRead = 4096;
+// What readCappedFileChunks hands over at a time: few reads, little memory.
+constexpr qint64 kChunkRead = 256 * 1024;
 
 const QString kDamagedSuffix = QStringLiteral(".damaged");
 
@@ -58,12 +60,18 @@ EFileReadError::EFileReadError(const QString& path, TFileReadFailure failure, co
 
 namespace {
 
-// readCappedFile, and with wholeFile false readCappedFileHead.
-QByteArray readCapped(const QString& path, qint64 maxSize, bool wholeFile)
+[[noreturn]] void failTooLarge(const QString& path, qint64 maxSize)
+{
+  fail(path, TFileReadFailure::TooLarge, QStringLiteral("Larger than %1 bytes").arg(maxSize));
+}
+
+// Steps 1 and 2 of every read: the file opened, a regular file, within the cap by its reported
+// size when the whole file is wanted; its reported size into size.
+TFd openCapped(const QString& path, qint64 maxSize, bool wholeFile, qint64& size)
 {
   // 1. Open.
   const QByteArray encoded = QFile::encodeName(path);
-  const TFd file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  TFd file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (!file)
     failToOpen(path, encoded, errno);
 
@@ -73,14 +81,34 @@ QByteArray readCapped(const QString& path, qint64 maxSize, bool wholeFile)
     failWithErrno(path, TFileReadFailure::Read, errno);
   if (!S_ISREG(st.st_mode))
     fail(path, TFileReadFailure::NotRegular, notRegularReason(st.st_mode));
-  const QString tooLarge = QStringLiteral("Larger than %1 bytes").arg(maxSize);
   if (wholeFile && qint64(st.st_size) > maxSize)
-    fail(path, TFileReadFailure::TooLarge, tooLarge);
+    failTooLarge(path, maxSize);
+  size = qint64(st.st_size);
+  return file;
+}
+
+// One read of up to size bytes into at, tried again when a signal interrupted it; 0 at the end.
+qint64 readSome(const QString& path, int fd, char* at, qint64 size)
+{
+  for (;;) {
+    const ssize_t n = ::read(fd, at, size_t(size));
+    if (n >= 0)
+      return n;
+    if (errno != EINTR)
+      failWithErrno(path, TFileReadFailure::Read, errno);
+  }
+}
+
+// readCappedFile, and with wholeFile false readCappedFileHead.
+QByteArray readCapped(const QString& path, qint64 maxSize, bool wholeFile)
+{
+  qint64 reported = 0;
+  const TFd file = openCapped(path, maxSize, wholeFile, reported);
 
   // 3. The reported size plus one byte, growing while bytes keep coming, until the end of
   //    the file or one byte past the cap (the head: the cap itself).
   const qint64 limit = wholeFile ? maxSize + 1 : maxSize;
-  QByteArray bytes(qsizetype(std::min<qint64>(st.st_size > 0 ? st.st_size + 1 : kUnknownSizeRead, limit)),
+  QByteArray bytes(qsizetype(std::min<qint64>(reported > 0 ? reported + 1 : kUnknownSizeRead, limit)),
                    Qt::Uninitialized);
   qint64 total = 0;
   for (;;) {
@@ -92,22 +120,36 @@ QByteArray readCapped(const QString& path, qint64 maxSize, bool wholeFile)
       bytes.reserve(grown);
       bytes.resize(grown);
     }
-    const ssize_t n = ::read(file.get(), bytes.data() + total, size_t(bytes.size() - total));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      failWithErrno(path, TFileReadFailure::Read, errno);
+    const qint64 n = readSome(path, file.get(), bytes.data() + total, bytes.size() - total);
     if (n == 0)
       break;
     total += n;
   }
   if (total > maxSize)
-    fail(path, TFileReadFailure::TooLarge, tooLarge);
+    failTooLarge(path, maxSize);
   bytes.resize(qsizetype(total));
   return bytes;
 }
 
 } // namespace
+
+void readCappedFileChunks(const QString& path, qint64 maxSize, const std::function<void(QByteArrayView)>& sink)
+{
+  qint64 reported = 0;
+  const TFd file = openCapped(path, maxSize, true, reported);
+  // 3. Chunk by chunk, the bytes counted as they come (the file may grow meanwhile).
+  QByteArray chunk(qsizetype(std::min<qint64>(kChunkRead, maxSize + 1)), Qt::Uninitialized);
+  qint64 total = 0;
+  for (;;) {
+    const qint64 n = readSome(path, file.get(), chunk.data(), chunk.size());
+    if (n == 0)
+      return;
+    total += n;
+    if (total > maxSize)
+      failTooLarge(path, maxSize);
+    sink(QByteArrayView(chunk.constData(), n));
+  }
+}
 
 QByteArray readCappedFile(const QString& path, qint64 maxSize)
 {

@@ -1,11 +1,15 @@
-// The program's one capped file reader (the whole file, or its head), its counterpart for the files embedded in the
-// program, and the setting aside of a file it cannot read.
+// The program's one capped file reader (the whole file, its head, or the whole file in chunks),
+// its counterpart for the files embedded in the program, and the setting aside of a file it
+// cannot read.
 #pragma once
 
 #include "core/Exception.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 // Why readCappedFile failed.
 enum class TFileReadFailure {
@@ -40,6 +44,10 @@ private:
 //    giving bytes (it grew, or it reports no size, as /proc does), so memory follows the file
 //    and not the cap; past maxSize bytes the read stops and refuses: nothing is cut silently.
 QByteArray readCappedFile(const QString& path, qint64 maxSize);
+// The bytes of the file at path handed to sink in chunks as they are read, for files too large
+// to hold whole: opened and checked as readCappedFile does, and past maxSize bytes (reported
+// or read) the read stops and refuses (TooLarge); what sink raises stops it too.
+void readCappedFileChunks(const QString& path, qint64 maxSize, const std::function<void(QByteArrayView)>& sink);
 // The first bytes of the file at path, at most maxSize: opened and checked as readCappedFile
 // does, but a longer file is not refused (a first line is wanted, not the whole file).
 QByteArray readCappedFileHead(const QString& path, qint64 maxSize);

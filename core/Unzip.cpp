@@ -64,17 +64,35 @@ private:
   damaged(u"The archive holds more than its limit of %1 %2"_s.arg(limit).arg(what));
 }
 
-// A descriptor refused for the error number: a link or a file where a folder or a file was
-// expected lies in the way (the archive's fault), anything else is the file system's.
+// A name or descriptor refused for the error number: a link or a file where a folder or a
+// file was expected lies in the way, or a name is longer than the file system takes (the
+// archive's fault: trying again cannot help); anything else is the file system's.
 [[noreturn]] void openFailed(int error, const QString& shown, const QString& why)
 {
+  if (error == ENAMETOOLONG)
+    refuse(shown, u"has a name too long for the file system"_s);
   if (error == ELOOP || error == ENOTDIR || error == EISDIR || error == EEXIST || error == ENXIO)
     refuse(shown, why);
   fileSystemFailed(u"The archive entry \"%1\" %2"_s.arg(shown, why));
 }
 
-// The entry's components, checked: no absolute name, no "..", no link or special file.
-TEntry checkedEntry(zip_t* archive, zip_uint64_t index)
+// The entry's path counted against the bounds on the extraction's folders.
+void countFolders(TArchiveFolders& folders, const TEntry& entry, const QString& shown)
+{
+  switch (folders.Add(entry.Path, entry.IsFolder)) {
+  case TArchiveFolders::TVerdict::Fits: return;
+  case TArchiveFolders::TVerdict::TooDeep: refuse(shown, u"lies more than %1 folders deep"_s.arg(kMaxArchiveDepth));
+  case TArchiveFolders::TVerdict::NameTooLong:
+    refuse(shown, u"has a name longer than %1 bytes"_s.arg(kMaxArchiveNameBytes));
+  case TArchiveFolders::TVerdict::PathTooLong:
+    refuse(shown, u"has a path longer than %1 bytes"_s.arg(kMaxArchivePathBytes));
+  case TArchiveFolders::TVerdict::TooManyFolders: overBudget(quint64(folders.Budget()), u"folders"_s);
+  }
+}
+
+// The entry's components, checked: no absolute name, no "..", no link or special file, and
+// within the bounds on the extraction's folders, which count it.
+TEntry checkedEntry(zip_t* archive, zip_uint64_t index, TArchiveFolders& folders)
 {
   zip_stat_t stat;
   if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
@@ -102,6 +120,7 @@ TEntry checkedEntry(zip_t* archive, zip_uint64_t index)
     else if (type != 0 && type != S_IFREG)
       refuse(shown, u"is a link or a special file"_s);
   }
+  countFolders(folders, entry, shown);
   return entry;
 }
 
@@ -113,8 +132,11 @@ TFd openFolderBelow(int dirFd, const QStringList& parts, const QString& shown)
   TFd folder(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
   for (const QString& part : parts) {
     const QByteArray bytes = part.toUtf8();
-    if (::mkdirat(folder.get(), bytes.constData(), 0755) != 0 && errno != EEXIST)
+    if (::mkdirat(folder.get(), bytes.constData(), 0755) != 0 && errno != EEXIST) {
+      if (errno == ENAMETOOLONG)
+        openFailed(errno, shown, QString());
       fileSystemFailed(u"The folder of \"%1\" cannot be made"_s.arg(shown));
+    }
     const int next = ::openat(folder.get(), bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int error = errno;
     folder.reset(next);
@@ -179,16 +201,17 @@ void extractAll(const QString& zipFileName, const QString& folder, const TUnzipB
       fileSystemFailed(message);
     damaged(message);
   }
-  // 1. Every entry checked before anything is written, the budget against what the archive
-  // declares (the writing counts again: a declared size may lie).
+  // 1. Every entry checked before anything is written, the budgets against what the archive's
+  // directory declares (the writing counts the bytes again: a declared size may lie).
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (quint64(std::max<zip_int64_t>(count, 0)) > budget.Entries)
     overBudget(budget.Entries, u"entries"_s);
   std::vector<TEntry> entries;
   entries.reserve(size_t(std::max<zip_int64_t>(count, 0)));
   quint64 declared = 0;
+  TArchiveFolders folders(budget.Folders);
   for (zip_int64_t i = 0; i < count; ++i) {
-    entries.push_back(checkedEntry(archive.get(), zip_uint64_t(i)));
+    entries.push_back(checkedEntry(archive.get(), zip_uint64_t(i), folders));
     declared += entries.back().Size;
     if (declared > budget.Bytes)
       overBudget(budget.Bytes, u"bytes"_s);

@@ -1,6 +1,8 @@
 // Extracting zip archives into a folder, never outside it.
 #pragma once
 
+#include "core/ArchiveFolders.h"
+
 #include <QString>
 
 #include <limits>
@@ -13,6 +15,7 @@ struct TUnzipBudget {
 
   quint64 Bytes = kDefaultBytes;                         // unpacked bytes of all entries
   quint64 Entries = std::numeric_limits<quint64>::max(); // entries, folders included
+  qsizetype Folders = kMaxArchiveFolders;                // distinct folders the entries make
 };
 
 // How an extraction ended.
@@ -28,11 +31,12 @@ enum class TUnzipResult : quint8 {
 
 // Extracts every entry of the archive into folder (sub-folders created, existing files
 // overwritten). Before anything is written, every entry is checked: an absolute name, a ".."
-// component, a symbolic link, a device or another special file, more entries or more unpacked
-// bytes (as the archive declares them) than the budget refuse the whole archive. While
-// writing, a path through a link already in the folder, or more bytes than the budget after
-// all, refuses the rest. Every failure writes its message, a CR and the folder to the log;
-// what was extracted before a failure while writing stays.
+// component, a symbolic link, a device or another special file, a path past the bounds of
+// ArchiveFolders.h (depth, names), more entries, folders or unpacked bytes (as the archive
+// declares them) than the budget refuse the whole archive. While writing, a path through a
+// link already in the folder, a name the file system finds too long, or more bytes than the
+// budget after all, refuses the rest. Every failure writes its message, a CR and the folder
+// to the log; what was extracted before a failure while writing stays.
 TUnzipResult unzipArchive(const QString& zipFileName, const QString& folder, const TUnzipBudget& budget = {});
 
 // unzipArchive, true when every entry was extracted.

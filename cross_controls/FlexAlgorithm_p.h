@@ -56,6 +56,10 @@ struct TFlexPass {
   float InnerMain = kFlexUndefined;
   float InnerCross = kFlexUndefined;
   bool BasisOverflows = false;
+  // A wrapping column of several lines under an upper bound: InnerMain is its longest line
+  // (within its own minimum and maximum), the height it takes, so every line is flexed and
+  // justified in it.
+  bool LinesInLongest = false;
   int LineCount = 0;
   float TotalLineCross = 0;
   float MaxLineMain = 0;

@@ -84,8 +84,9 @@ void TFlexAlgorithm::ComputeChildFlexBasis(TFlexBox* AContainer,
   TFlexLayout& layout = AChild->FLayout;
 
   if (!basis.FIsUndefined && !FlexIsUndefined(mainSize)) {
-    // 3. The style's basis, kept until the dirty chain discards it; it also stands for the
-    // item's content size (TFlexQuirk::BasisNeedsDefinedMainSize, ContentSizeCountsBasis).
+    // 3. The style's basis, kept until the dirty chain discards it, as is one measured at an
+    // earlier visit where the main size was undefined; it also stands for the item's content
+    // size (TFlexQuirk::BasisNeedsDefinedMainSize, ContentSizeCountsBasis).
     if (layout.ComputedFlexBasis.FIsUndefined)
       layout.ComputedFlexBasis = TFloatOptional::Max(basis, PaddingForAxis(AChild, mainAxis, AOwnerWidth));
   } else if (isMainRow && rowSet) {

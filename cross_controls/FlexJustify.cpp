@@ -11,10 +11,12 @@ void TFlexAlgorithm::JustifyLine(TFlexPass& APass, TCollectFlexItemsRowValues& A
   const TFlexDirection cross = APass.CrossAxis;
   const TEdge mainLeading = LeadingEdge(main);
 
-  // 1-2. Under an upper bound only the node's own minimum can leave free space.
+  // 1-2. Under an upper bound the node takes its content's size, so only its own minimum can
+  // leave free space; but a wrapping column of several lines takes its longest line's, which
+  // leaves the shorter lines the rest of it.
   const float leadPad = LeadingPadding(node, main, APass.OwnerWidth);
   const float trailPad = TrailingPadding(node, main, APass.OwnerWidth);
-  if (APass.ModeMain == TMeasureMode::AtMost && ALine.RemainingFreeSpace > 0) {
+  if (APass.ModeMain == TMeasureMode::AtMost && ALine.RemainingFreeSpace > 0 && !APass.LinesInLongest) {
     const TValue& minDim = node->FStyle.MinDimensions[DimensionOf(main)];
     const TFloatOptional min = minDim.Resolve(APass.MainOwner);
     if (minDim.FUnits != TUnit::Undefined && !min.FIsUndefined)

@@ -180,6 +180,7 @@ void TFlexAlgorithm::ComputeNodeLayout(TFlexBox* ANode,
       start = line.EndOfLineIndex;
     }
     if (lines > 1) {
+      pass.LinesInLongest = true;
       columnSpace = longest;
       if (!minInnerMain.FIsUndefined && longest < minInnerMain.FValue)
         columnSpace = minInnerMain.FValue;

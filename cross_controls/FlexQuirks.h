@@ -55,8 +55,10 @@ enum class TFlexQuirk {
   // JustifyContent and AlignItems rather than at its static position.
   AbsoluteFromLeadingInset,
   // A point or percent FlexBasis is used only when the container's inner main size is defined
-  // (otherwise the item is measured), and once taken from the style it is kept until the item's
-  // dirty chain discards it.
+  // (otherwise the item is measured, as below a scroll container, which leaves its items' size
+  // along its main axis open), and it is not taken from the style while the item has a basis
+  // (taken from the style or measured) that its dirty chain has not discarded: a measured basis
+  // stays when the container is then laid out at a defined size.
   BasisNeedsDefinedMainSize,
   // An item whose basis comes from its content is measured within the container's inner main
   // size, so a measured leaf (a text) gets a basis no larger than that (CSS uses its

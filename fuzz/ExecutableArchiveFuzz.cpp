@@ -1,7 +1,9 @@
 // Fuzz target of the readers of outside files: the input is read as a Windows program
 // (version and bit depth) and extracted as a zip archive. Nothing may crash, and extraction
 // may write only below its folder: after it, the work folder holds just the input and the
-// target, and the target holds no link.
+// target, and the target holds no link, no path deeper than the bound and no more folders
+// than the cap (ArchiveFolders.h).
+#include "core/ArchiveFolders.h"
 #include "core/PeFile.h"
 #include "core/Unzip.h"
 
@@ -44,7 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   require(top.size() <= 2 && top.contains(QStringLiteral("input.bin")));
   QDirIterator it(
       target, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    require(!it.nextFileInfo().isSymLink());
+  qsizetype folders = 0;
+  while (it.hasNext()) {
+    const QFileInfo entry = it.nextFileInfo();
+    require(!entry.isSymLink());
+    require(entry.filePath().mid(target.size() + 1).count(QLatin1Char('/')) < kMaxArchiveDepth);
+    folders += entry.isDir() ? 1 : 0;
+  }
+  require(folders <= kMaxArchiveFolders);
   return 0;
 }

@@ -1,6 +1,9 @@
 // Fuzz target of zip extraction: every input is taken as an archive and extracted into a
 // target folder inside the path gate's development folder. Only the system's own errors may
-// escape, and nothing may appear outside the target folder, whatever the entries say.
+// escape, nothing may appear outside the target folder, whatever the entries say, and inside
+// it no path is deeper than the bound and no more folders are made than the cap
+// (ArchiveFolders.h).
+#include "core/ArchiveFolders.h"
 #include "core/Exception.h"
 #include "scripter/PathGate.h"
 #include "scripter/io/ScriptZipFile.h"
@@ -61,6 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   QStringList outside = entriesOutside(root, target);
   outside.sort();
   require(outside == QStringList({dev, archive}));
+  qsizetype folders = 0;
+  QDirIterator it(
+      target, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo entry = it.nextFileInfo();
+    require(entry.filePath().mid(target.size() + 1).count(QLatin1Char('/')) < kMaxArchiveDepth);
+    folders += entry.isDir() && !entry.isSymLink() ? 1 : 0;
+  }
+  require(folders <= kMaxArchiveFolders);
   setScriptPathRoots({});
   return 0;
 }

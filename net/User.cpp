@@ -12,6 +12,7 @@
 #include "core/VariantConvert.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -473,16 +474,20 @@ bool TUser::UnserializeBytes(const QByteArray& aBytes)
     fInvisible = *r.invisible;
     InvisibleChanged();
   }
-  // 4. The id lists: the blocked ones reported against the previous list.
+  // 4. The id lists: the blocked ones reported against the previous list, in the order of
+  //    each list; looked up in sets, so that a list of tens of thousands of ids is replaced in
+  //    time linear in its length.
   if (r.blocked) {
     const QList<quint32> previous = std::exchange(fBlocked, std::move(*r.blocked));
     if (fOnBlocked) {
       const QList<quint32> now = fBlocked; // the callback may change the list
+      const QSet<quint32> before(previous.cbegin(), previous.cend());
+      const QSet<quint32> after(now.cbegin(), now.cend());
       for (const quint32 id : now)
-        if (!previous.contains(id))
+        if (!before.contains(id))
           fOnBlocked(*this, id, true);
       for (const quint32 id : previous)
-        if (!now.contains(id))
+        if (!after.contains(id))
           fOnBlocked(*this, id, false);
     }
   }

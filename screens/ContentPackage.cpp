@@ -1,48 +1,36 @@
 // Content packages: see ContentPackage.h.
 #include "screens/ContentPackage.h"
 
+#include "core/FileRead.h"
 #include "net/DownloaderThread.h" // THSH
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <zlib.h>
 
-#include <vector>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr qint64 kReadChunk = 256 * 1024;
-
-} // namespace
 
 QString contentFileMismatch(const QString& fileName, const THSH& hsh)
 {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return u"The downloaded file %1 cannot be read"_s.arg(fileName);
-  // The size first: a file of another size is not read at all.
-  if (file.size() != qint64(hsh.size))
-    return u"The downloaded file has %1 bytes instead of %2"_s.arg(file.size()).arg(hsh.size);
-  // One pass for both sums.
+  // Through the program's one capped reader: no link is followed, and a FIFO or device in the
+  // file's place is refused at once instead of holding the caller. A file larger than the
+  // package is refused by its size before it is read; one pass gives both sums.
   uLong crc = ::crc32(0L, Z_NULL, 0);
   QCryptographicHash md5(QCryptographicHash::Md5);
-  std::vector<char> buffer(kReadChunk);
   qint64 total = 0;
-  for (;;) {
-    const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
-    if (got < 0)
-      return u"The downloaded file %1 cannot be read"_s.arg(fileName);
-    if (got == 0)
-      break;
-    total += got;
-    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(got));
-    md5.addData(QByteArrayView(buffer.data(), got));
+  try {
+    readCappedFileChunks(fileName, qint64(hsh.size), [&](QByteArrayView chunk) {
+      total += chunk.size();
+      crc = ::crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size()));
+      md5.addData(chunk);
+    });
+  } catch (const EFileReadError& e) {
+    if (e.failure() == TFileReadFailure::TooLarge)
+      return u"The downloaded file has more than %1 bytes"_s.arg(hsh.size);
+    return u"The downloaded file cannot be read: "_s + e.message();
   }
   if (total != qint64(hsh.size))
-    return u"The downloaded file changed while it was read"_s;
+    return u"The downloaded file has %1 bytes instead of %2"_s.arg(total).arg(hsh.size);
   if (qint32(quint32(crc)) != hsh.crc32)
     return u"The downloaded file's CRC-32 is %1 instead of %2"_s.arg(qint32(quint32(crc))).arg(hsh.crc32);
   const QString digest = QString::fromLatin1(md5.result().toHex());

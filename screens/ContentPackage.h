@@ -20,6 +20,7 @@ inline constexpr qint64 kContentRetryMs = 1000;
 inline constexpr char16_t kContentHashFileName[] = u".hsh";
 
 // Why the downloaded file is not the package hsh describes: its size, its CRC-32 (zlib's, as a
-// signed 32-bit number) or its MD5 (hexadecimal, any case) differ, or it cannot be read. An
-// empty text when it is that package.
+// signed 32-bit number) or its MD5 (hexadecimal, any case) differ, or it cannot be read (a
+// link, a FIFO or another file that is not a regular one is refused at once). An empty text
+// when it is that package.
 QString contentFileMismatch(const QString& fileName, const THSH& hsh);

@@ -5,11 +5,12 @@
 // the two message boxes.
 //
 // Routines that touch windows, screens, sounds, settings or the clipboard run on the main
-// thread (callOnMainThread) when a script's asynchronous routine calls them. openFile and the
-// message boxes let go of the calling engine's lock while they wait, so that the script's
-// asynchronous routines go on. They and getAuthorizationCode need the calling engine, which a
-// declared routine is not told, so they take the argument stack under the display texts a
-// declared routine would have.
+// thread (callOnMainThread) when a script's asynchronous routine calls them. The message boxes
+// let go of the calling engine's lock while they wait, so that the script's asynchronous
+// routines go on; openFile hands a document to the desktop and waits for nothing. These and
+// getAuthorizationCode take the argument stack under the display texts a declared routine
+// would have (the boxes and getAuthorizationCode need the calling engine, which a declared
+// routine is not told).
 #include "appcore/CoreGlobals.h"
 #include "appcore/EnumTexts.h"
 #include "appcore/MainThreadCall.h"
@@ -110,15 +111,14 @@ void magicIsAccessibilityEnabled(THtScriptParser* engine, TScriptStack&, qint32,
   callOnMainThread(engine, [&] { res = TVariant(isAccessibilityEnabled()); });
 }
 
-// openFile(name[, params]): the screens' openFile, with the engine's lock let go while the
-// file runs.
+// openFile(name[, params]): the screens' openFile, which opens documents through the desktop
+// and starts no program.
 void magicOpenFile(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant& res)
 {
   const TMagicArgs args(engine, params, top, count);
   requireLibraryArgs(args, 1, u"openFile");
   const QString name = varToStr(args.Value(0));
   const QString arguments = args.Count() > 1 ? varToStr(args.Value(1)) : QString();
-  const TEngineUnlock unlock(engine);
   res = TVariant(screenOpenFile(name, arguments));
 }
 

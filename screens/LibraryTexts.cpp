@@ -13,14 +13,16 @@
 #include "core/Hashes.h"
 #include "core/Log.h"
 #include "core/StrUtils.h"
+#include "core/ValueSize.h"
 #include "core/VariantConvert.h"
 #include "core/VariantErrors.h"
 #include "core/VariantOps.h"
-#include "core/VariantUtils.h"
 #include "lang/CustomLang.h"
 #include "lang/TextProcessor.h"
 #include "screens/StandardLibrary_p.h"
 #include "scripter/MagicArgs.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -41,13 +43,31 @@ QString textArg(const TMagicArgs& args, qint32 k)
   return varToStr(args.Value(k));
 }
 
-// The parts of explode for both forms; "Parameter count mismatch" for any other count.
+// The occurrences of what in text that replacing all would replace: from the left, none
+// overlapping another; what is not empty.
+qsizetype occurrences(const QString& text, const QString& what, Qt::CaseSensitivity cs)
+{
+  qsizetype count = 0;
+  for (qsizetype at = text.indexOf(what, 0, cs); at >= 0; at = text.indexOf(what, at + what.size(), cs))
+    ++count;
+  return count;
+}
+
+// The parts of explode for both forms; "Parameter count mismatch" for any other count. How
+// many parts there are is counted first, so that too many for an array are refused before one
+// is made.
 QStringList explodeArgs(const TMagicArgs& args, QStringView name)
 {
   if (args.Count() != kExplodeArgs && args.Count() != kExplodeLimitArgs)
     failLibraryCount(args, name);
   const qint32 limit = args.Count() == kExplodeLimitArgs ? varToInteger(args.Value(2)) : 0;
-  return explode(textArg(args, 0), textArg(args, 1), limit);
+  const QString separator = textArg(args, 0);
+  const QString text = textArg(args, 1);
+  if (!separator.isEmpty()) {
+    const qsizetype parts = occurrences(text, separator, Qt::CaseSensitive) + 1;
+    requireArrayLength(limit >= 1 ? std::min<qsizetype>(parts, limit) : parts);
+  }
+  return explode(separator, text, limit);
 }
 
 QList<TVariant> piecesOf(const TVariant& pieces)
@@ -55,6 +75,29 @@ QList<TVariant> piecesOf(const TVariant& pieces)
   if (!pieces.isArray())
     throw EVariantNotAnArrayError(u"Variant is not an array"_s);
   return pieces.items();
+}
+
+qsizetype textLength(const TVariant& piece)
+{
+  return piece.isString() && piece.type() != varString ? piece.rawStr().size() : varToStr(piece).size();
+}
+
+// The pieces' texts joined by glue, for Implode and Implodev alike. The result's length is
+// added up first, so that a text past the cap on a value's size is refused before it is made.
+QString joinPieces(const QString& glue, const QList<TVariant>& pieces)
+{
+  qsizetype total = pieces.isEmpty() ? 0 : glue.size() * (pieces.size() - 1);
+  for (const TVariant& piece : pieces)
+    total += textLength(piece); // each below the cap, as many as an array holds: no overflow
+  requireTextLength(total);
+  QString joined;
+  joined.reserve(total);
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (i > 0)
+      joined += glue;
+    joined += varToStr(pieces[i]);
+  }
+  return joined;
 }
 
 // Whether equals takes a and b for the same value (step 3).
@@ -95,17 +138,14 @@ void magicImplode(THtScriptParser* engine, TScriptStack& params, qint32 top, qin
 {
   const TMagicArgs args(engine, params, top, count);
   requireLibraryArgs(args, 2, u"Implode");
-  QStringList pieces;
-  for (const TVariant& piece : piecesOf(args.Value(1)))
-    pieces.append(varToStr(piece));
-  res = TVariant(implode(textArg(args, 0), pieces));
+  res = TVariant(joinPieces(textArg(args, 0), piecesOf(args.Value(1))));
 }
 
 void magicImplodeV(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant& res)
 {
   const TMagicArgs args(engine, params, top, count);
   requireLibraryArgs(args, 2, u"Implodev");
-  res = TVariant(implodeV(textArg(args, 0), piecesOf(args.Value(1))));
+  res = TVariant(joinPieces(textArg(args, 0), piecesOf(args.Value(1))));
 }
 
 void magicUserName(THtScriptParser* engine, TScriptStack&, qint32, qint32, TVariant& res)
@@ -282,7 +322,9 @@ void magicUpperCase(THtScriptParser* engine, TScriptStack& params, qint32 top, q
 
 // replace(subStr, repStr, origStr[, replaceAll]): in the text of subStr, the occurrences of
 // repStr become origStr, matched without regard to case; all of them unless replaceAll is
-// false. Fewer than three arguments set no result; an empty repStr replaces nothing.
+// false. Fewer than three arguments set no result; an empty repStr replaces nothing. The
+// result's length is known from the occurrences: past the cap on a value's size, it is refused
+// before it is made.
 void magicReplace(THtScriptParser* engine, TScriptStack& params, qint32 top, qint32 count, TVariant& res)
 {
   const TMagicArgs args(engine, params, top, count);
@@ -294,8 +336,11 @@ void magicReplace(THtScriptParser* engine, TScriptStack& params, qint32 top, qin
   const bool all = args.Count() < kReplaceAllArgs || varToBoolean(args.Value(3));
   if (!from.isEmpty()) {
     if (all) {
+      if (to.size() > from.size())
+        requireTextLength(text.size() + occurrences(text, from, Qt::CaseInsensitive) * (to.size() - from.size()));
       text.replace(from, to, Qt::CaseInsensitive);
     } else if (const qsizetype at = text.indexOf(from, 0, Qt::CaseInsensitive); at >= 0) {
+      requireTextLength(text.size() - from.size() + to.size());
       text.replace(at, from.size(), to);
     }
   }

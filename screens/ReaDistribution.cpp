@@ -27,6 +27,9 @@ TReaDistribution::TReaDistribution(TReaManager* aOwner, const QString& aName, co
   TConfigSection* section = Section();
   if (!section->paramExists(u"path"))
     section->addLocalParam(u"path"_s, TConfigParamType::cpStr, QString(), false);
+  // The scan alone writes the folder: a script that moved it would turn the removals on
+  // another folder.
+  section->Get(u"path")->SetReadonly();
   if (!section->paramExists(u"enabled"))
     section->addLocalParam(u"enabled"_s, TConfigParamType::cpBool, true, false);
   scan(TReaManager::normalPath(aPath), true);
@@ -56,14 +59,10 @@ QString TReaDistribution::Key() const
   return Section()->Name();
 }
 
-QString TReaDistribution::sectionPath() const
-{
-  return varToStr(Section()->Get(u"path")->GetValue());
-}
-
 void TReaDistribution::setSectionPath(const QString& value)
 {
-  Section()->Get(u"path")->SetValue(TVariant(value));
+  // As the set's file is read: past the parameter's read-only flag.
+  Section()->Get(u"path")->loadValue(TVariant(value));
 }
 
 bool TReaDistribution::Enabled() const
@@ -80,7 +79,7 @@ void TReaDistribution::SetEnabled(bool value)
 QString TReaDistribution::Path() const
 {
   if (fPortable)
-    return sectionPath();
+    return fFolder;
   return fIs64Bit ? owner().installLocation64() : owner().installLocation32();
 }
 
@@ -100,6 +99,7 @@ TReaDistribution* TReaDistribution::Reinit()
 // The scan of a folder; `first` at creation.
 void TReaDistribution::scan(const QString& folder, bool first)
 {
+  fFolder = folder;
   const QString program = folder + u"/reaper.exe"_s;
   // 1. REAPER is there, and the plug-ins not until found.
   fExists = dirExists(folder) && fileExists(program);

@@ -33,20 +33,30 @@ public:
 
   // Scans the folder again (not a first scan); returns this installation.
   TReaDistribution* Reinit();
-  // The section's `path` when portable, else the standard folder of its bitness.
+  // The folder of the last scan when portable, else the standard folder of its bitness. The
+  // section's `path` records the folder for the set's file; scripts cannot write it, and
+  // nothing reads it back while the installation lives.
   QString Path() const;
   // Position in the manager's list; -1 when not in it.
   qint32 Index() const;
 
   // --- Removal (ReaRemoval.cpp) ---
-  // REAPER with both plug-ins. A portable installation only under the safe conditions of
-  // portableRemovalRefusal and after the user confirmed; a standard one through its
-  // uninstaller. False when nothing was removed or started.
+  // Each removal first checks, at that moment, that Path() is a REAPER installation it may act
+  // on (removalRefusal); otherwise it removes and starts nothing, logs why and gives false.
+  // REAPER with both plug-ins: a portable folder after the user confirmed a box naming it (and
+  // checked again after the answer), a standard installation through its uninstaller. False
+  // when nothing was removed or started.
   bool uninstall();
   bool uninstallsws();
   bool uninstallvynd();
-  // Why the portable folder may not be deleted; empty when it may (before the user's answer).
-  QString portableRemovalRefusal() const;
+  // Why no removal may act on Path() now; empty when one may, and then *folder (when given) is
+  // Path() with its links resolved, the folder the removal acts on. Refused: a folder that does
+  // not exist, a file-system root, the user's home or application-data folder or one holding
+  // either, one of the program's own folders, inside one or holding one, a folder that fails
+  // the rules of the development folder (a link, another user's, one holding the data,
+  // settings or temporary folder), and a folder where the last scan found no REAPER or where
+  // reaper.exe (a regular file, not a link) is not there now.
+  QString removalRefusal(QString* folder = nullptr) const;
 
   // --- Flags (guarded writes raise "error_bit_depth" / "error_major_version") ---
   bool Enabled() const;
@@ -76,8 +86,12 @@ public:
 private:
   void scan(const QString& folder, bool first);
   void scanPlugins(const QString& folder, bool first);
+  // Records the folder in the section's `path` for the set's file (the parameter is read-only
+  // to everyone else).
   void setSectionPath(const QString& value);
-  QString sectionPath() const;
+  // The folder a removal may act on now (removalRefusal); empty, with a log entry naming what
+  // was not removed, when none may.
+  QString removableFolder(QStringView what) const;
   // The bitness the guarded setters may change: only a planned portable installation's.
   bool bitnessFixed() const { return fExists || !fPortable; }
   // Writes one bitness flag (and the other as its opposite) unless fixed; a fixed one only
@@ -89,6 +103,8 @@ private:
 
   TLiveRef<TReaManager> fOwner;
   TLiveRef<TConfigSection> fSection;
+  // The folder of the last scan: what Path() gives for a portable installation.
+  QString fFolder;
   bool fIs32Bit = false;
   bool fIs64Bit = false;
   bool fExists = false;

@@ -11,10 +11,10 @@
 #include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/Hashes.h"
+#include "core/Log.h"
 #include "core/VariantConvert.h"
 #include "platform/LocalRegistry.h"
 #include "screens/ReaDistribution.h"
-#include "screens/ScreenOpenFile.h"
 #include "screens/ScreenThread_p.h"
 #include "scripter/ListError.h"
 
@@ -76,7 +76,13 @@ QString TReaManager::uninstallValue(bool wow, const QString& name) const
 
 bool TReaManager::launch(const QString& program, const QString& params) const
 {
-  return fEnv.Launch ? fEnv.Launch(program, params) : screenOpenFile(program, params);
+  return fEnv.Launch ? fEnv.Launch(program, params) : launchNothing(program, params);
+}
+
+bool TReaManager::launchNothing(const QString& program, const QString& params)
+{
+  writeLog(u"REAPER's uninstaller is a Windows program, not started: %1 %2"_s.arg(program, params));
+  return false;
 }
 
 QString TReaManager::authFolder() const

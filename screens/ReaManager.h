@@ -27,8 +27,8 @@ struct TReaEnvironment {
   QString HomePath;
   // The folder of the set's file; empty: Dirs.Auth.
   QString AuthFolder;
-  // Runs a program with its argument text and waits for it; false when it was not run.
-  // Empty: screenOpenFile (which refuses Windows programs).
+  // Runs an uninstaller with its argument text and waits for it; false when it was not run.
+  // Empty: TReaManager::launchNothing.
   std::function<bool(const QString& program, const QString& params)> Launch;
 };
 
@@ -85,6 +85,9 @@ public:
   // The registry's value of the 32-bit ("Wow6432Node") or the native uninstall entry.
   QString uninstallValue(bool wow, const QString& name) const;
   bool launch(const QString& program, const QString& params) const;
+  // The launcher of this platform: REAPER's and the plug-in's uninstallers are Windows
+  // programs, which it never starts; it logs the refusal and gives false.
+  static bool launchNothing(const QString& program, const QString& params);
   QString authFolder() const;
   QString applicationData() const;
 

@@ -2,19 +2,23 @@
 // installations through their uninstaller), the SWS extension and the program's plug-in.
 //
 // Deviations kept on purpose:
-// - A portable folder is deleted only when REAPER was found there by the last scan, the folder
-//   is no file-system root, neither the user's home folder, the application-data folder nor
-//   an ancestor of either, neither one of the program's own folders, inside one or an ancestor
-//   of one, and the user confirmed a native yes/no box naming it. Otherwise nothing is removed
-//   (the plug-ins included) and the result is false.
-// - The uninstallers run through the manager's launcher; when it refuses (this platform runs
-//   no Windows program) the result is false instead of true.
+// - Every removal checks at its moment, not at the last scan, that the installation's folder
+//   is a REAPER installation it may act on (removalRefusal): scripts run between the scan and
+//   the removal, and a folder changed meanwhile (REAPER gone, the folder swapped for a link)
+//   is left alone, the plug-ins included, and the result is false. The folder is the one the
+//   scan found, never one a script wrote into the installation's section.
+// - A portable folder is deleted only after the user confirmed a native yes/no box naming the
+//   folder (with its links resolved), and only when the check still holds for that same
+//   folder after the answer (the scripts' workers go on while the box is open).
+// - The uninstallers run through the manager's launcher, which on this platform starts none
+//   (they are Windows programs): the result is false instead of true.
 #include "core/Dirs.h"
 #include "platform/DesktopDialogs.h"
 #include "platform/GuiPlatform.h"
 #include "screens/ReaDistribution.h"
 #include "screens/ReaManager.h"
 #include "screens/ScreenThread_p.h"
+#include "scripter/PathGate.h"
 
 #include <QFileInfo>
 
@@ -55,54 +59,73 @@ QString unquoted(const QString& value)
 
 } // namespace
 
-QString TReaDistribution::portableRemovalRefusal() const
+QString TReaDistribution::removalRefusal(QString* folder) const
 {
-  const QString folder = realFolder(Path());
-  if (folder.isEmpty())
+  const QString path = Path();
+  const QString real = realFolder(path);
+  if (real.isEmpty())
     return u"REAPER was not found there"_s;
-  if (folder == u"/"_s)
+  if (real == u"/"_s)
     return u"a file-system root"_s;
   const QStringList personal = {
       realFolder(qEnvironmentVariable("HOME")), realFolder(getHomePath()), realFolder(owner().applicationData())};
   for (const QString& home : personal)
-    if (!home.isEmpty() && within(home, folder))
+    if (!home.isEmpty() && within(home, real))
       return u"the user's own folder or one holding it"_s;
   const QStringList own = {
       Dirs.App, Dirs.Data, Dirs.Temp, Dirs.Log, Dirs.SND, Dirs.Dev, Dirs.Cache, Dirs.Lng, Dirs.Auth};
-  for (const QString& path : own) {
-    const QString real = realFolder(path);
-    if (!real.isEmpty() && (within(folder, real) || within(real, folder)))
+  for (const QString& ownPath : own) {
+    const QString ownReal = realFolder(ownPath);
+    if (!ownReal.isEmpty() && (within(real, ownReal) || within(ownReal, real)))
       return u"one of the program's own folders"_s;
   }
-  if (!fExists)
+  if (const QString refusal = developmentRootRefusal(path, scriptPathRootsOf(Dirs)); !refusal.isEmpty())
+    return refusal;
+  const QFileInfo program(real + u"/reaper.exe"_s);
+  if (!fExists || !program.isFile() || program.isSymLink())
     return u"REAPER was not found there"_s;
+  if (folder)
+    *folder = real;
+  return QString();
+}
+
+QString TReaDistribution::removableFolder(QStringView what) const
+{
+  QString folder;
+  const QString refusal = removalRefusal(&folder);
+  if (refusal.isEmpty())
+    return folder;
+  owner().Log(u"%1 in %2 is not removed: %3"_s.arg(what, Path(), refusal));
   return QString();
 }
 
 bool TReaDistribution::uninstall()
 {
   assertScreenThread();
+  const QString folder = removableFolder(u"REAPER");
+  if (folder.isEmpty())
+    return false;
   if (fPortable) {
-    const QString refusal = portableRemovalRefusal();
-    if (!refusal.isEmpty()) {
-      owner().Log(u"REAPER in %1 is not deleted: %2"_s.arg(Path(), refusal));
-      return false;
-    }
     TGuiPlatform* platform = TGuiPlatform::installed();
-    const QString text = u"Delete the folder %1 with everything in it?"_s.arg(Path());
+    const QString text = u"Delete the folder %1 with everything in it?"_s.arg(folder);
     if (!platform
         || platform->desktopDialogs().messageBox(
                u"REAPER"_s, text, TMessageIcon::Question, TMessageButtons::YesNo, nullptr)
                != TMessageAnswer::Yes)
       return false;
+    // The answer came later: the folder named must still be the one to delete, and deletable.
+    const QString again = removableFolder(u"REAPER");
+    if (again != folder) {
+      if (!again.isEmpty())
+        owner().Log(u"REAPER in %1 is not removed: the folder changed while the question was open"_s.arg(folder));
+      return false;
+    }
     uninstallsws();
     uninstallvynd();
-    return deleteDirectory(Path());
+    return deleteDirectory(folder);
   }
   uninstallsws();
   uninstallvynd();
-  if (!fExists)
-    return false;
   // A 32-bit installation uses its own entry; without one it is not uninstalled here.
   const QString wow = unquoted(owner().uninstallValue(true, u"UninstallString"_s));
   const QString native = unquoted(owner().uninstallValue(false, u"UninstallString"_s));
@@ -110,7 +133,7 @@ bool TReaDistribution::uninstall()
   if (fIs32Bit && !uninstaller.isEmpty() && uninstaller == native)
     return false;
   if (uninstaller.isEmpty())
-    uninstaller = Path() + u"/Uninstall.exe"_s;
+    uninstaller = folder + u"/Uninstall.exe"_s;
   if (!fileExists(uninstaller))
     return false;
   return owner().launch(uninstaller, u"/S"_s);
@@ -119,7 +142,7 @@ bool TReaDistribution::uninstall()
 bool TReaDistribution::uninstallsws()
 {
   assertScreenThread();
-  return fSwsExists && deleteFile(fSwsPath);
+  return fSwsExists && !removableFolder(u"The SWS extension").isEmpty() && deleteFile(fSwsPath);
 }
 
 bool TReaDistribution::uninstallvynd()
@@ -127,7 +150,9 @@ bool TReaDistribution::uninstallvynd()
   assertScreenThread();
   if (!fVyndExists)
     return false;
-  const QString folder = Path();
+  const QString folder = removableFolder(u"The program's plug-in");
+  if (folder.isEmpty())
+    return false;
   const QString uninstaller = folder + u"/Vynd/unins000.exe"_s;
   if (fileExists(uninstaller))
     return owner().launch(uninstaller, u"/SILENT"_s);

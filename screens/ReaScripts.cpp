@@ -19,8 +19,8 @@ bool isName(const QString& name, QStringView member)
   return name.compare(member, Qt::CaseInsensitive) == 0;
 }
 
-// An uninstall call: the engine's lock is let go while an uninstaller or a message box runs,
-// as the scripts' openFile does.
+// An uninstall call: the engine's lock is let go while the removal's message box is open, as
+// the scripts' message boxes do.
 template <bool (TReaDistribution::*Remove)()> bool runRemoval(TReaDistribution& distribution, THtScriptParser* engine)
 {
   bool result = false;

@@ -3,7 +3,6 @@
 
 #include "core/Dirs.h"
 #include "core/Log.h"
-#include "core/PeFile.h"
 #include "core/ShellOpen.h"
 
 #include <QFileInfo>
@@ -26,12 +25,12 @@ bool isInside(const QString& path, const QString& folder)
 
 } // namespace
 
-bool screenOpenFile(const QString& name, const QString& params)
+bool screenOpenFile(const QString& name, const QString& /*params: a document takes none*/)
 {
   const QFileInfo info(name);
   if (!info.isFile())
     return false;
-  // The resolved path is what runs, so a link cannot lead the check elsewhere.
+  // The resolved path is what opens, so a link cannot lead the checks elsewhere.
   const QString path = info.canonicalFilePath();
   const std::array<QString, 3> refused = {Dirs.Temp, Dirs.Cache, Dirs.Data + kContentFolder};
   for (const QString& folder : refused) {
@@ -40,9 +39,9 @@ bool screenOpenFile(const QString& name, const QString& params)
       return false;
     }
   }
-  if (getBitDepth(path) != 0) {
-    writeLog(u"openFile refused a Windows program: "_s + path);
+  if (isProgramFile(path)) {
+    writeLog(u"openFile starts no program: "_s + path);
     return false;
   }
-  return openFile(path, params);
+  return openFile(path);
 }

@@ -2,6 +2,7 @@
 #include "scripter/EngineUnlock.h"
 
 #include "scripter/ScriptBudget.h"
+#include "scripter/ScriptContext.h"
 #include "scripter/ScriptParser.h"
 
 TEngineUnlock::TEngineUnlock(THtScriptParser* engine, TFor purpose) : fEngine(engine), fPurpose(purpose)
@@ -29,4 +30,9 @@ TEngineUnlock::~TEngineUnlock()
   fEngine->SwapRunState(fState);
   if (fBudgetPaused)
     ResumeScriptBudget();
+  // While another thread had the engine, its run there may have taken what the engines this
+  // run is nested in asked (EvalBreaker.h): this run looks at them again.
+  const std::vector<THtScriptParser*>& engines = evalContext().Engines;
+  if (engines.size() > 1 && engines.back() == fEngine)
+    fEngine->Breaker().Set(THtEvalBreaker::kOuter);
 }

@@ -24,6 +24,8 @@ public:
   explicit TEngineUnlock(THtScriptParser* engine, TFor purpose = TFor::Blocking);
   // Takes the lock back, as often as it was held before.
   ~TEngineUnlock();
+  // Whether the lock was let go (and is taken back at the end).
+  bool Released() const noexcept { return fDepth > 0; }
   TEngineUnlock(const TEngineUnlock&) = delete;
   TEngineUnlock& operator=(const TEngineUnlock&) = delete;
 

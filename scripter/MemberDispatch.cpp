@@ -191,7 +191,9 @@ bool TScriptExpression::callOrdinalHelper(const TExItem& item, const TVariant& v
     else if (is(u"tostring"))
       res = TVariant(text);
     else if (is(u"tochararray")) {
+      requireArrayLength(text.size());
       QList<TVariant> chars;
+      chars.reserve(text.size());
       for (QChar c : text)
         chars.append(TVariant(QString(c)));
       res = TVariant::array(varVariant, chars);
@@ -246,6 +248,7 @@ void TScriptExpression::callThroughClass(TExItem& item)
     TVariant res;
     TMemberCall call{engine, nullptr, item.MethodName, TScriptArgs(ctx.RunStack, top, n), false, res};
     if (handler(call)) {
+      requireValueSize(res);
       const qint32 slot = top - n + 1;
       resetRunStack(ctx, slot + 1);
       newTemp(ctx, slot)->FValue = std::move(res);
@@ -438,6 +441,10 @@ void TScriptExpression::CallObjectMethod(TExItem& item)
         static_cast<THtRecordWrapper*>(object)->FieldValue(item.MethodName, res); // an unknown name leaves the record
   else
     hasValue = readMember(item, object, receiver, top, res);
+  // What a member gives passes the cap on a value's size, whichever way it is served (the
+  // by-name handler, a property getter, a field; registered routines check in their call).
+  if (hasValue)
+    requireValueSize(res);
   resetRunStack(ctx, top - n + 1);
   if (hasValue)
     placeResult(ctx, top - n, std::move(res));

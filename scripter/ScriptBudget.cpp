@@ -11,6 +11,7 @@
 #include "scripter/ScriptParser.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -36,8 +37,13 @@ TBudgets& budgets()
   return *all;
 }
 
+std::atomic<TScriptBudgetClock> gClock{nullptr};
+
+// The budgets' clock: the host's, or the script main loop's.
 qint64 loopNow()
 {
+  if (const TScriptBudgetClock clock = gClock.load(std::memory_order_acquire))
+    return clock();
   const MainLoop* loop = ScriptMainLoop();
   return loop ? loop->now() : 0;
 }
@@ -49,6 +55,11 @@ void markOver(const TBudget& budget)
 }
 
 } // namespace
+
+void SetScriptBudgetClock(TScriptBudgetClock clock) noexcept
+{
+  gClock.store(clock, std::memory_order_release);
+}
 
 TMainThreadCall::TMainThreadCall(THtScriptParser* engine) : fEngine(OnScriptMainThread() ? engine : nullptr)
 {

@@ -7,10 +7,10 @@
 // boxes, modal dialogs and file choosers are to wait that way too) do not count; a call the
 // host makes during such a wait has a budget of its own.
 //
-// Time is the script main loop's clock (ScriptMainLoop.h; the virtual clock in tests).
-// Nothing here watches the clock: CheckScriptBudgets does, called by the program's watchdog
-// thread (ScriptWatchdog.h) and by tests. Main thread only, except where a function says
-// otherwise.
+// Time is the script main loop's clock (ScriptMainLoop.h; the virtual clock in tests), unless
+// the host sets another (SetScriptBudgetClock). Nothing here watches the clock:
+// CheckScriptBudgets does, called by the program's watchdog thread (ScriptWatchdog.h) and by
+// tests. Main thread only, except where a function says otherwise.
 #pragma once
 
 #include <QtGlobal>
@@ -21,6 +21,12 @@ class THtScriptParser;
 // screen takes well under a second), short enough that a user whose program stopped
 // answering gets it back without killing it.
 inline constexpr qint64 kMainThreadBudgetMs = 10'000;
+
+// The clock budgets run on, in milliseconds from any fixed start: for a host whose main loop
+// keeps a virtual clock while its scripts must still end in real time (the script runner).
+// nullptr goes back to the loop's clock. Set before any script call; read from any thread.
+using TScriptBudgetClock = qint64 (*)();
+void SetScriptBudgetClock(TScriptBudgetClock clock) noexcept;
 
 // One host call of an engine for its lifetime, counted against the budget of the main
 // thread's running call (a new budget when none runs or it waits); nothing on other threads.

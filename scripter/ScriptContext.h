@@ -6,6 +6,7 @@
 // routine never share parameters or locals. Expressions reach a local through frameCell().
 #pragma once
 
+#include "scripter/EvalBreaker.h"
 #include "scripter/ExVariable.h"
 
 #include <QtGlobal>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class THtScriptParser;
 class TScriptFunc;
 
 // The run stack; the arguments of a call are the cells ending at its top (see ScriptArgs.h).
@@ -58,6 +60,12 @@ struct TEvalContext {
   // calls nested less deeply than kMaxCallDepth may still exhaust a thread of ordinary stack
   // size when each of them nests statements and expressions deeply. 0: no such check.
   uintptr_t NativeStackLimit = 0;
+
+  // The engines entered on this thread (their main block, a host call, Evaluate) whose entry
+  // has not ended, innermost last; an engine entered again inside itself is listed again.
+  // Runs tells the outer ones' breakers which run is the innermost (EvalBreaker.h).
+  std::vector<THtScriptParser*> Engines;
+  TNestedRuns Runs;
 
   // Frames no longer in use, kept so that a call allocates nothing once warm.
   std::vector<std::unique_ptr<TScriptFrame>> FramePool;

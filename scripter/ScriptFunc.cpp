@@ -297,6 +297,9 @@ void TScriptFunc::Run(
   try {
     if (MagicFunc) {
       MagicFunc(engine, Stack, StackTop, AParamCount, Res);
+      // The cap on a value's size holds for what argument-stack routines give as it does for
+      // declared ones (CallNative).
+      requireValueSize(Res);
     } else if (!IsExternal) {
       // A spin without loops (recursion) meets the engine's breaker here, as loops do at
       // their back-edges; a halted run's body stops at its first statement.

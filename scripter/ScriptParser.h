@@ -250,7 +250,8 @@ public:
   // Sets the halt flag (any thread): every run of the engine stops at its next statement,
   // loop back-edge or routine call.
   void Halt() noexcept { fBreaker.Set(THtEvalBreaker::kHalt); }
-  bool Halted() const noexcept { return fBreaker.Has(THtEvalBreaker::kHalt); }
+  // Halted itself, or running inside a halted engine (EvalBreaker.h).
+  bool Halted() const noexcept { return fBreaker.Halted(); }
   // The host is done with the engine (a screen closes): sets the halt flag, detaches the
   // workers and timers (none of their completions runs) and drops the host's reference. The
   // engine is freed now, or by the last worker still running script code in it, on the main

@@ -29,9 +29,13 @@ struct TCurrentExpressionScope {
 // refused with "Stack overflow" where a script call would be. Engines entered from inside
 // engines (a script making an engine over its own text, whose main block does the same) thus
 // stop as deep recursion does, before the native stack runs out.
+//
+// The entry is listed in the thread's engines and its run is the thread's innermost one: the
+// engine it was entered from covers the thread (EvalBreaker.h) until the entry ends, so that
+// the halt and the hand-over requests of every engine it runs inside reach it.
 class TEntryNesting {
 public:
-  explicit TEntryNesting(THtScriptParser& engine) : fContext(evalContext())
+  explicit TEntryNesting(THtScriptParser& engine) : fEngine(engine), fContext(evalContext())
   {
     if (fContext.CallDepth >= kMaxCallDepth || nativeStackLow(fContext)) {
       // Entered from a running script of its own (scripter.Evaluate): the error names that
@@ -41,13 +45,40 @@ public:
       throw EHtScriptException(u"Stack overflow"_s);
     }
     ++fContext.CallDepth;
+    std::vector<THtScriptParser*>& engines = fContext.Engines;
+    if (!engines.empty()) {
+      fOuter = engines.back();
+      if (fOuter != &fEngine)
+        fOuter->Breaker().Cover(fContext.Runs);
+      fEngine.Breaker().Nestings.fetch_add(1, std::memory_order_acq_rel);
+    }
+    engines.push_back(&fEngine);
+    // A nested run looks at its outer engines at its first test: one may be halted already.
+    THtEvalBreaker::MakeInnermost(fContext.Runs, &fEngine.Breaker(), fOuter != nullptr);
   }
-  ~TEntryNesting() { --fContext.CallDepth; }
+  ~TEntryNesting()
+  {
+    std::vector<THtScriptParser*>& engines = fContext.Engines;
+    engines.pop_back();
+    // The run this one was nested in looks at its own outer engines again: they may have been
+    // asked something while it waited.
+    THtEvalBreaker::MakeInnermost(
+        fContext.Runs, engines.empty() ? nullptr : &engines.back()->Breaker(), engines.size() > 1);
+    if (fOuter) {
+      if (fOuter != &fEngine)
+        fOuter->Breaker().Uncover(fContext.Runs);
+      if (fEngine.Breaker().Nestings.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        fEngine.Breaker().Clear(THtEvalBreaker::kOuterHalt);
+    }
+    --fContext.CallDepth;
+  }
   TEntryNesting(const TEntryNesting&) = delete;
   TEntryNesting& operator=(const TEntryNesting&) = delete;
 
 private:
+  THtScriptParser& fEngine;
   TEvalContext& fContext;
+  THtScriptParser* fOuter = nullptr; // the engine entered last before this one, if any
 };
 
 } // namespace

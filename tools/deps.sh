@@ -29,6 +29,9 @@ packages=(
   # end-to-end tests of what a user hears)
   orca matchbox-window-manager x11-utils
   python3 xdg-utils openssl locales-all prosody stockfish fairy-stockfish libexpat1-dev lua5.4 liblua5.4-dev rapidjson-dev
+  # the desktop's database of file kinds, by which a script's openFile tells a document from a
+  # program
+  shared-mime-info
   # the command-line HTTP client, anchor of the download benchmark
   curl
   # Debian's zip extractor, anchor of the extraction benchmark

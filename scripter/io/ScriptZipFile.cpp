@@ -3,11 +3,14 @@
 // Refused entries (extraction and reading stop with "Invalid zip entry name: %s" before
 // anything of the call is written): an empty name, an absolute name, a name with a ".."
 // component, a backslash or a NUL, and entries whose recorded kind is a symbolic link or a
-// device, pipe or socket. Each file written is checked against the gate once its folders
+// device, pipe or socket; extraction also refuses a path past the bounds on depth and names
+// of ArchiveFolders.h, and entries that make more folders than its cap ("Zip entries make more
+// than %d folders"). Each file written is checked against the gate once its folders
 // exist, so a link inside the target folder cannot carry it elsewhere, and is opened without
 // following a link in its own name.
 #include "scripter/io/ScriptZipFile.h"
 
+#include "core/ArchiveFolders.h"
 #include "core/CHandle.h"
 #include "core/Dirs.h"
 #include "core/VariantConvert.h"
@@ -85,6 +88,26 @@ TZipArchive openArchive(const QString& path, int flags, QString& reason)
     zip_error_fini(&error);
   }
   return archive;
+}
+
+// The components of an entry's name below the target folder, as mkpath makes them.
+QStringList pathOf(const QString& name)
+{
+  QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+  parts.removeAll(u"."_s);
+  return parts;
+}
+
+// Refuses an entry whose path passes the bounds on an extraction's folders (ArchiveFolders.h),
+// counting its folders into folders.
+void countFolders(TArchiveFolders& folders, const QString& name)
+{
+  switch (folders.Add(pathOf(name), name.endsWith(u'/'))) {
+  case TArchiveFolders::TVerdict::Fits: return;
+  case TArchiveFolders::TVerdict::TooManyFolders:
+    zipError(u"Zip entries make more than %1 folders"_s.arg(folders.Budget()));
+  default: invalidName(name);
+  }
 }
 
 // The folder an extraction writes to: the development folder when none is given.
@@ -256,6 +279,8 @@ void TZipFile::Extract(const TVariant& FileName, const QString& Path, bool Creat
       return;
     name = name.mid(name.lastIndexOf(u'/') + 1);
   }
+  TArchiveFolders folders;
+  countFolders(folders, name);
   qint64 budget = kMaxExtractedBytes;
   extractEntry(index, targetFolder(Path), name, budget);
 }
@@ -264,8 +289,11 @@ void TZipFile::ExtractAll(const QString& Path)
 {
   const qint64 count = zip_get_num_entries(opened(), 0);
   QStringList names;
-  for (qint64 i = 0; i < count; ++i)
+  TArchiveFolders folders;
+  for (qint64 i = 0; i < count; ++i) {
     names.append(safeEntryName(i));
+    countFolders(folders, names.last());
+  }
   const QString root = targetFolder(Path);
   qint64 budget = kMaxExtractedBytes;
   for (qint64 i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 // The program with a busy script in a screen (tests/app/data/busy/), started as a user would:
-// once the script's worker and main-thread work spin, Quit or a termination signal ends the
-// program in order within kEndDeadlineMs, and the settings file is as the script saved it.
+// once the script's worker (or an engine the worker made) and main-thread work spin, Quit or a
+// termination signal ends the program in order within kEndDeadlineMs, and the settings file is
+// as the script saved it.
 #include "ProgramFixture.h"
 #include "tests/TestRowName.h"
 
@@ -35,6 +36,7 @@ void PrintTo(const TBusyCase& row, std::ostream* out)
 const TBusyCase kCases[] = {
     {"WorkerAndMainThreadSpinThenTerminate", "worker_and_main_spin.pas", TEnding::Terminate},
     {"WorkerSpinsMainThreadTicksThenQuit", "worker_spins_main_quits.pas", TEnding::Quit},
+    {"WorkersOwnEngineSpinsMainThreadTicksThenQuit", "worker_engine_spins_main_quits.pas", TEnding::Quit},
 };
 
 QByteArray readAll(const QString& path)

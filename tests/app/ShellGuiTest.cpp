@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -68,9 +69,22 @@ TEST_F(ShellGuiTest, StartsShowsTheTrayMenuComesForwardAndQuitsInOrder)
   std::atomic<int> laterExit{-1};
   std::thread later;
   auto& loop = platform->mainLoop();
-  // 1. Once the loop runs: the main window is shown and the tray menu is as it should be.
-  loop.postDelayed(nullptr, 200, [&] {
+  // How many times the test looks, 50 ms apart, before it gives up waiting.
+  constexpr int kMaxLooks = 400;
+  int looks = 0;
+  std::function<void()> awaitForward;
+  // 1. Once the main window shows its first screen: the tray menu is as it should be. A loaded
+  //    machine may take seconds to get there, so the test looks until it is shown.
+  std::function<void()> awaitShown = [&] {
     mainWindow = findWidget<QWidget>("MainForm");
+    const bool shown =
+        mainWindow && mainWindow->isVisible() && mainWindow->windowTitle().startsWith(QStringLiteral("Sign in "));
+    if (!shown && ++looks < kMaxLooks) {
+      loop.postDelayed(nullptr, 50, awaitShown);
+      return;
+    }
+    looks = 0;
+    loop.postDelayed(nullptr, 200, awaitForward);
     ASSERT_NE(mainWindow, nullptr);
     EXPECT_TRUE(mainWindow->isVisible());
     // Titled by the shipped sign-in screen it opens on, the connection state after it.
@@ -93,12 +107,9 @@ TEST_F(ShellGuiTest, StartsShowsTheTrayMenuComesForwardAndQuitsInOrder)
     actions[1]->trigger();
     EXPECT_TRUE(mainWindow->isMinimized() || !mainWindow->isVisible());
     later = std::thread([&] { laterExit = runToEnd({QStringLiteral("again")}); });
-  });
+  };
   // 3. The later start brings the window forward; then Quit.
-  // How many times the test looks, 50 ms apart, before it gives up waiting.
-  constexpr int kMaxLooks = 400;
-  int looks = 0;
-  std::function<void()> awaitForward = [&] {
+  awaitForward = [&] {
     const bool forward = mainWindow && !mainWindow->isMinimized() && mainWindow->isVisible();
     if ((laterExit < 0 || !forward) && ++looks < kMaxLooks) {
       loop.postDelayed(nullptr, 50, awaitForward);
@@ -110,7 +121,7 @@ TEST_F(ShellGuiTest, StartsShowsTheTrayMenuComesForwardAndQuitsInOrder)
     else
       platform->quit();
   };
-  loop.postDelayed(nullptr, 400, awaitForward);
+  loop.postDelayed(nullptr, 50, awaitShown);
 
   EXPECT_EQ(runRunningInstance(instance, *platform), 0);
   if (later.joinable())

@@ -1,5 +1,5 @@
-// The capped whole-file reader over every kind of thing a name can stand for, and the setting
-// aside of a damaged file.
+// The capped whole-file reader (whole and in chunks) over every kind of thing a name can stand
+// for, and the setting aside of a damaged file.
 #include "core/FileRead.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,10 @@ TEST(FileRead, EveryKindOfName)
        TFileReadFailure::NotRegular},
       // /proc reports a size of 0 for files that hold text.
       {"file without a size", [](const QString&) { return QStringLiteral("/proc/self/stat"); }, 4096, "*"},
+      {"larger than one chunk",
+       [](const QString& p) { return writeFile(p, QByteArray(600000, 'x')), std::nullopt; },
+       qint64(1) << 20,
+       QByteArray(600000, 'x')},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +105,20 @@ TEST(FileRead, EveryKindOfName)
       EXPECT_EQ(e.failure(), c.failure) << e.what();
       EXPECT_EQ(e.path(), path);
       EXPECT_EQ(e.message(), QStringLiteral("Cannot read file %1: %2").arg(path, e.reason()));
+    }
+    // Read in chunks, the same bytes, or the same refusal.
+    QByteArray chunked;
+    std::optional<TFileReadFailure> refused;
+    try {
+      readCappedFileChunks(path, c.cap, [&chunked](QByteArrayView chunk) { chunked.append(chunk); });
+    } catch (const EFileReadError& e) {
+      refused = e.failure();
+    }
+    if (c.bytes.isNull()) {
+      EXPECT_EQ(refused, std::optional(c.failure));
+    } else {
+      EXPECT_FALSE(refused.has_value());
+      EXPECT_TRUE(c.bytes == "*" ? !chunked.isEmpty() : chunked == c.bytes);
     }
   }
 }

@@ -1,6 +1,8 @@
-// Extracting archives made here with libzip: a normal package, and the archives that try to
-// write outside the folder (absolute names, "..", links, devices, a link already there).
+// Extracting archives made here with libzip: a normal package, the archives that try to
+// write outside the folder (absolute names, "..", links, devices, a link already there), and
+// those past the bounds on its folders (depth, names, the folder budget).
 #include "core/Unzip.h"
+#include "core/ArchiveFolders.h"
 #include "core/Log.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,8 @@ TEST(UnzipTest, ArchivesReachingOutsideTheFolderAreRefusedBeforeAnythingIsWritte
       {"symbolic link", {"link", "../outside", S_IFLNK | 0777}},
       {"device", {"dev", "", S_IFCHR | 0600}},
       {"fifo", {"pipe", "", S_IFIFO | 0600}},
+      {"deeper than the bound", {QByteArray("d/").repeated(kMaxArchiveDepth) + "x.txt", "x"}},
+      {"a name too long for the file system", {"sub/" + QByteArray(kMaxArchiveNameBytes + 1, 'n'), "x"}},
   };
   for (const TCase& c : cases) {
     const QString target = dir.filePath(u"out-"_s + QString::fromLatin1(c.Label));
@@ -134,6 +138,7 @@ TEST(UnzipTest, BudgetsAndFailuresTellWhetherTryingAgainCanHelp)
   garbage.write("PK\x03\x04 this is no archive");
   garbage.close();
   const TUnzipBudget small{.Bytes = 10, .Entries = 2};
+  const TUnzipBudget folders{.Folders = 3};
   struct TCase {
     const char* Label;
     std::vector<TZipEntry> Entries; // empty: the archive is the named file itself
@@ -150,6 +155,18 @@ TEST(UnzipTest, BudgetsAndFailuresTellWhetherTryingAgainCanHelp)
       {"no archive", {}, u"garbage.zip"_s, {}, {}, TUnzipResult::Refused},
       {"a missing archive", {}, u"missing.zip"_s, {}, {}, TUnzipResult::FileSystem},
       {"a folder that cannot be made", {{"a.txt", "1"}}, {}, {}, u"a-file/out"_s, TUnzipResult::FileSystem},
+      {"within the folder budget",
+       {{"a.txt", "1"}, {"b/c/", {}}, {"b/d/e.txt", "2"}},
+       {},
+       folders,
+       {},
+       TUnzipResult::Extracted},
+      {"one folder too many",
+       {{"a.txt", "1"}, {"b/c/d/", {}}, {"e/f.txt", "2"}},
+       {},
+       folders,
+       {},
+       TUnzipResult::Refused},
   };
   for (const TCase& c : cases) {
     const QString label = QString::fromLatin1(c.Label);

@@ -229,15 +229,60 @@ namespace {
 
 // A small tree in the golden file's node form with the browser's boxes (left, top, width,
 // height of each node in preorder), for the layouts where the engine once disagreed with it.
+// A row of a quirk holds, like a tagged case of the golden file, the quirk's own expectation
+// (the browser's layout of the tree rewritten so that CSS computes what the quirk prescribes)
+// and the browser's plain boxes of the tree.
 struct TTreeRow {
   const char* name;
   std::vector<const char*> nodes; // "depth fields"
   std::vector<std::array<double, 4>> boxes;
+  std::vector<std::array<double, 4>> plain = {};
 };
 
 void PrintTo(const TTreeRow& ARow, std::ostream* AOut)
 {
   *AOut << ARow.name;
+}
+
+std::string RowName(const testing::TestParamInfo<TTreeRow>& ARow)
+{
+  return ARow.param.name;
+}
+
+// The row's tree laid out left-to-right, unrounded: each node's box in preorder.
+std::vector<std::array<double, 4>> LayOut(const TTreeRow& ARow)
+{
+  TGoldenCase c;
+  for (const char* node : ARow.nodes) {
+    const std::string text(node);
+    const auto space = text.find(' ');
+    c.nodes.emplace_back(std::stoi(text.substr(0, space)), text.substr(space + 1));
+  }
+  std::vector<TFlexBox*> order;
+  std::unique_ptr<TFlexBox> root = BuildTree(c, order);
+  TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, TDirection::LTR, false);
+  std::vector<std::array<double, 4>> boxes;
+  for (const TFlexBox* node : order)
+    boxes.push_back(LaidOutBox(node));
+  return boxes;
+}
+
+// Each box agrees with the row's; a row with plain boxes differs from them somewhere.
+void ExpectRowBoxes(const TTreeRow& ARow)
+{
+  const std::vector<std::array<double, 4>> boxes = LayOut(ARow);
+  ASSERT_EQ(boxes.size(), ARow.boxes.size());
+  bool differsFromPlain = false;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const double* got = boxes[i].data();
+    EXPECT_TRUE(SameBox(got, ARow.boxes[i]))
+        << "node " << i << ": engine " << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
+    differsFromPlain = differsFromPlain || (i < ARow.plain.size() && !SameBox(got, ARow.plain[i]));
+  }
+  if (!ARow.plain.empty()) {
+    ASSERT_EQ(ARow.plain.size(), boxes.size());
+    EXPECT_TRUE(differsFromPlain) << "the quirk does not show: the engine agrees with the plain browser layout";
+  }
 }
 
 const TTreeRow kTreeRows[] = {
@@ -289,6 +334,25 @@ const TTreeRow kTreeRows[] = {
       "2 ac=flex-start fd=column minh=30 minw=20",
       "2 ac=flex-start fd=column grow=1 minh=15 minw=20"},
      {{0, 0, 200, 300}, {0, 0, 40, 30}, {0, 0, 20, 30}, {20, 0, 20, 30}}},
+    {"WrappingColumnJustifiesItsShorterLinesToTheEnd",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=column jc=flex-end maxh=70 wrap=wrap",
+      "2 ac=flex-start fd=column minh=30",
+      "2 ac=flex-start fd=column minh=50"},
+     {{0, 0, 200, 300}, {0, 0, 0, 50}, {0, 20, 0, 30}, {0, 0, 0, 50}}},
+    {"WrappingColumnSpacesItsShorterLinesBetweenItems",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=column jc=space-between maxh=70 wrap=wrap",
+      "2 ac=flex-start fd=column minh=20 minw=10",
+      "2 ac=flex-start fd=column minh=20 minw=10",
+      "2 ac=flex-start fd=column minh=60 minw=10"},
+     {{0, 0, 200, 300}, {0, 0, 20, 60}, {0, 0, 10, 20}, {0, 40, 10, 20}, {10, 0, 10, 60}}},
+    {"WrappingReversedColumnCentresItsShorterLinesWithinItsPadding",
+     {"0 ac=flex-start ai=flex-start fd=row maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=column-reverse jc=center maxh=80 pb=6 pt=4 wrap=wrap",
+      "2 ac=flex-start fd=column minh=30 minw=10",
+      "2 ac=flex-start fd=column minh=50 minw=10"},
+     {{0, 0, 200, 300}, {0, 0, 20, 60}, {0, 14, 10, 30}, {10, 4, 10, 50}}},
     {"WrappingColumnIsNoWiderThanItsSpace",
      {"0 ac=flex-start ai=flex-start fd=column maxh=300 maxw=100 minh=300 minw=100",
       "1 ac=flex-start fd=column maxh=50 minh=50 wrap=wrap",
@@ -313,28 +377,65 @@ class FlexFreshTrees : public testing::TestWithParam<TTreeRow> {};
 
 TEST_P(FlexFreshTrees, AgreeWithTheBrowser)
 {
-  const TTreeRow& row = GetParam();
-  TGoldenCase c;
-  for (const char* node : row.nodes) {
-    const std::string text(node);
-    const auto space = text.find(' ');
-    c.nodes.emplace_back(std::stoi(text.substr(0, space)), text.substr(space + 1));
-  }
-  std::vector<TFlexBox*> order;
-  std::unique_ptr<TFlexBox> root = BuildTree(c, order);
-  ASSERT_EQ(order.size(), row.boxes.size());
-  TFlexAlgorithm::CalculateLayout(root.get(), kFlexUndefined, kFlexUndefined, TDirection::LTR, false);
-  for (size_t i = 0; i < order.size(); ++i) {
-    const std::array<double, 4> box = LaidOutBox(order[i]);
-    const double* got = box.data();
-    EXPECT_TRUE(SameBox(got, row.boxes[i]))
-        << "node " << i << ": engine " << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
-  }
+  ExpectRowBoxes(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows,
-                         FlexFreshTrees,
-                         testing::ValuesIn(kTreeRows),
-                         [](const testing::TestParamInfo<TTreeRow>& ARow) { return std::string(ARow.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, FlexFreshTrees, testing::ValuesIn(kTreeRows), RowName);
+
+// Trees in which a quirk shows that the generator draws again (the quirk's name begins the
+// row's name). BasisNeedsDefinedMainSize: below a scroll container whose main axis leaves a
+// container's main size undefined, the engine measures that container's items and keeps their
+// measured basis; it lays them out as CSS does without their basis.
+const TTreeRow kQuirkRows[] = {
+    {"BasisNeedsDefinedMainSizeInAColumnScrollContainer",
+     {"0 ac=flex-start fd=row maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=column overflow=scroll",
+      "2 ac=flex-start fd=column",
+      "3 ac=flex-start basis=40 fd=row minw=20 shrink=0",
+      "3 ac=flex-start fd=row minh=15 minw=20 shrink=0",
+      "2 ac=flex-start fd=row minh=10 minw=20"},
+     {{0, 0, 200, 300}, {0, 0, 20, 300}, {0, 0, 20, 15}, {0, 0, 20, 0}, {0, 0, 20, 15}, {0, 15, 20, 10}},
+     {{0, 0, 200, 300}, {0, 0, 20, 300}, {0, 0, 20, 55}, {0, 0, 20, 40}, {0, 40, 20, 15}, {0, 55, 20, 10}}},
+    {"BasisNeedsDefinedMainSizeBelowARowInAColumnScrollContainer",
+     {"0 ac=flex-start fd=row maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=column overflow=scroll",
+      "2 ac=flex-start fd=row",
+      "3 ac=flex-start fd=column",
+      "4 ac=flex-start basis=40 fd=row minw=20 shrink=0",
+      "4 ac=flex-start fd=row minh=15 minw=20 shrink=0",
+      "2 ac=flex-start fd=row minh=10 minw=20"},
+     {{0, 0, 200, 300},
+      {0, 0, 20, 300},
+      {0, 0, 20, 15},
+      {0, 0, 20, 15},
+      {0, 0, 20, 0},
+      {0, 0, 20, 15},
+      {0, 15, 20, 10}},
+     {{0, 0, 200, 300},
+      {0, 0, 20, 300},
+      {0, 0, 20, 55},
+      {0, 0, 20, 55},
+      {0, 0, 20, 40},
+      {0, 40, 20, 15},
+      {0, 55, 20, 10}}},
+    {"BasisNeedsDefinedMainSizeInARowScrollContainer",
+     {"0 ac=flex-start fd=column maxh=300 maxw=200 minh=300 minw=200",
+      "1 ac=flex-start fd=row overflow=scroll",
+      "2 ac=flex-start fd=row",
+      "3 ac=flex-start basis=40 fd=row minh=20 shrink=0",
+      "3 ac=flex-start fd=row minh=20 minw=15 shrink=0",
+      "2 ac=flex-start fd=row minh=20 minw=10"},
+     {{0, 0, 200, 300}, {0, 0, 200, 20}, {0, 0, 15, 20}, {0, 0, 0, 20}, {0, 0, 15, 20}, {15, 0, 10, 20}},
+     {{0, 0, 200, 300}, {0, 0, 200, 20}, {0, 0, 55, 20}, {0, 0, 40, 20}, {40, 0, 15, 20}, {55, 0, 10, 20}}},
+};
+
+class FlexQuirkTrees : public testing::TestWithParam<TTreeRow> {};
+
+TEST_P(FlexQuirkTrees, KeepTheQuirkAgainstTheBrowser)
+{
+  ExpectRowBoxes(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FlexQuirkTrees, testing::ValuesIn(kQuirkRows), RowName);
 
 } // namespace

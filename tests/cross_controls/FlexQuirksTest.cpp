@@ -200,6 +200,19 @@ TEST(FlexQuirks, BasisNeedsDefinedMainSize)
   EXPECT_EQ(kept->Layout().ComputedFlexBasis.FValue, 40);
   kept->SetMarginLeft(1);
   EXPECT_TRUE(kept->Layout().ComputedFlexBasis.IsUndefined());
+  // A column scroll container measures its items with their height open, so the column inside
+  // measures its item (empty: 0) and keeps that basis when it is then laid out at its height.
+  auto scrolled = MakeRoot(200, 300);
+  TFlexBox* scroller = AddChild(scrolled.get(), [](TFlexBox* n) {
+    n->SetFlexDirection(TFlexDirection::Column);
+    n->SetOverflow(TOverflow::Scroll);
+  });
+  TFlexBox* column = AddChild(scroller, [](TFlexBox* n) { n->SetFlexDirection(TFlexDirection::Column); });
+  TFlexBox* measured = AddChild(column, [](TFlexBox* n) { n->SetFlexBasis(40), n->SetFlexShrink(0); });
+  LayoutUnrounded(scrolled.get());
+  // CSS: the item and the column are 40 high.
+  EXPECT_EQ(BoxOf(measured).height, 0);
+  EXPECT_EQ(BoxOf(column).height, 0);
 }
 
 TEST(FlexQuirks, ContentBasisWithinContainer)

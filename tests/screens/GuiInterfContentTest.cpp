@@ -2,6 +2,7 @@
 // archives made by Python's zipfile (data/content_archives.py), the checks of the downloaded
 // file, the extraction into the content folder with its hash file, the file system's failures
 // tried again on the virtual clock, and the step giving up while another download is open.
+#include "core/CHandle.h"
 #include "core/Dirs.h"
 #include "core/Process.h"
 #include "media/AudioManager.h"
@@ -22,9 +23,14 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +41,9 @@ const QString kUrlBase = u"https://content.test/packs/"_s;
 // What the downloaded file is called in the temporary folder (the url's last component with
 // its query).
 const QString kQuery = u"?v=1"_s;
+
+// Bounds only a failure: a check of the downloaded file that waits for a writer.
+constexpr std::chrono::seconds kStuckCheck{10};
 
 const QString kLogout = u"logout"_s;
 const QString kFriendListForgotten = u"friend list forgotten"_s;
@@ -225,6 +234,9 @@ TEST_F(GuiInterfContentTest, RefusedFilesAndArchivesWriteNothingOutsideTheConten
       {"a link entry", u"link.zip"_s, same, true, false},
       {"over the byte cap", u"over-bytes.zip"_s, same, true, false},
       {"over the entry cap", u"over-entries.zip"_s, same, true, false},
+      {"a path deeper than the bound", u"deep.zip"_s, same, true, false},
+      {"over the folder cap", u"many-folders.zip"_s, same, true, false},
+      {"a name too long for the file system", u"long-name.zip"_s, same, true, false},
   };
   for (const TRefusedRow& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -376,6 +388,26 @@ TEST_F(GuiInterfContentTest, AnOpenDownloadDialogMakesTheStepGiveUp)
   loop().waitServing([] { return TDownloaderThread::running() == 0; });
   dialog.reset();
   EXPECT_TRUE(network.stop());
+}
+
+// The downloaded file's check reads it through the program's one capped reader: a FIFO in its
+// place, which no one writes to, is no package, and the check says so at once instead of
+// holding the main thread until a writer comes.
+TEST(ContentFileCheckTest, AFifoInPlaceOfTheDownloadedFileIsRefusedAtOnce)
+{
+  QTemporaryDir dir;
+  const QByteArray fifo = QFile::encodeName(dir.filePath(u"package.zip"_s));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  THSH hsh;
+  hsh.size = 10;
+  auto check = std::async(std::launch::async, [&] { return contentFileMismatch(QFile::decodeName(fifo), hsh); });
+  const bool returned = check.wait_for(kStuckCheck) == std::future_status::ready;
+  if (!returned) {
+    // A writer that comes and goes lets the stuck check end, and with it the test.
+    const TFd writer(::open(fifo.constData(), O_WRONLY));
+  }
+  ASSERT_TRUE(returned) << "the check waited for a writer";
+  EXPECT_TRUE(check.get().contains(u"Not a regular file"_s));
 }
 
 } // namespace

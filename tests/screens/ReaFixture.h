@@ -1,16 +1,19 @@
 // The REAPER installations' test harness: a temporary tree with an injected system root, the
 // set's folder, a home and application-data folder (HOME and XDG_DATA_HOME pointed at it), the
-// program's folders (Dirs) inside it, a registry given as a map, a recording launcher and the
-// headless desktop, whose message boxes answer as a test sets them.
+// program's folders (Dirs) inside it, a registry given as a map, a recording launcher, the
+// headless desktop, whose message boxes answer as a test sets them, and scripts run over a
+// manager.
 #pragma once
 
+#include "appcore/AppCoreScripts.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
 #include "platform/LocalRegistry.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "screens/ReaDistribution.h"
 #include "screens/ReaManager.h"
-#include "screens/ScreenOpenFile.h"
+#include "scripter/ScriptEngine.h"
+#include "scripter/ScriptParser.h"
 #include "tests/QStringPrinter.h"
 #include "tests/core/PeImageBuilder.h"
 
@@ -62,6 +65,60 @@ template <class F> void expectRaises(F&& fn, const QString& message)
   }
 }
 
+// A file with the bytes (folders made as needed).
+inline QString put(const QString& path, const QByteArray& bytes = "x")
+{
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+  return path;
+}
+// A 64-bit (or 32-bit) reaper.exe of version 7.1.2.3 in the folder.
+inline QString putReaper(const QString& folder, bool is64 = true, bool withVersion = true)
+{
+  TPeShape shape;
+  shape.Machine = is64 ? 0x8664 : 0x014C;
+  shape.Is64 = is64;
+  shape.WithVersion = withVersion;
+  return put(folder + u"/reaper.exe"_s, buildPe(shape));
+}
+
+// The classes scripts of the tests use, registered once per process.
+inline void registerScripts()
+{
+  static const bool registered = [] {
+    RegisterAppCoreScripts(GetScriptGlobal());
+    RegisterReaScripts(GetScriptGlobal());
+    return true;
+  }();
+  (void)registered;
+}
+
+// What a script of runScript left behind.
+struct TScriptOutcome {
+  bool Ran = false;
+  QStringList Reports; // its error reports
+  QString R;           // the text of its variable r
+};
+
+// Runs program (after a routine B(x) that gives 'T' or 'F') with the manager published as m
+// and the texts of the map set as variables.
+inline TScriptOutcome runScript(TReaManager& m, const QString& program, const QMap<QString, QString>& texts)
+{
+  registerScripts();
+  TScriptEngine engine(u"function B(x: Boolean): string; begin if x then Result := 'T' else Result := 'F'; end;\n"_s
+                       + program);
+  engine.Publish(u"m"_s, &m);
+  for (auto it = texts.begin(); it != texts.end(); ++it)
+    engine.Set(it.key(), TVariant(it.value()));
+  TScriptOutcome outcome;
+  engine.SetErrorReport([&](const QString& message) { outcome.Reports.append(message); });
+  outcome.Ran = engine.TryRun();
+  outcome.R = varToStr(engine.Get(u"r"_s));
+  return outcome;
+}
+
 class TReaFixture : public testing::Test {
 protected:
   void SetUp() override
@@ -108,7 +165,7 @@ protected:
   }
 
   // The environment of a manager over the fixture's tree; launches are recorded and answered
-  // by Launched (the real launcher when unset).
+  // by fLaunchAnswer (the manager's own launcher when unset).
   TReaEnvironment environment()
   {
     TReaEnvironment env;
@@ -117,30 +174,12 @@ protected:
     env.AuthFolder = fAuth;
     env.Launch = [this](const QString& program, const QString& params) {
       fLaunches.push_back({program, params});
-      return fLaunchAnswer ? fLaunchAnswer(program, params) : screenOpenFile(program, params);
+      return fLaunchAnswer ? fLaunchAnswer(program, params) : TReaManager::launchNothing(program, params);
     };
     return env;
   }
   std::unique_ptr<TReaManager> manager() { return std::make_unique<TReaManager>(environment()); }
 
-  // A file with the bytes (folders made as needed).
-  static QString put(const QString& path, const QByteArray& bytes = "x")
-  {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-    return path;
-  }
-  // A 64-bit (or 32-bit) reaper.exe of version 7.1.2.3 in the folder.
-  static QString putReaper(const QString& folder, bool is64 = true, bool withVersion = true)
-  {
-    TPeShape shape;
-    shape.Machine = is64 ? 0x8664 : 0x014C;
-    shape.Is64 = is64;
-    shape.WithVersion = withVersion;
-    return put(folder + u"/reaper.exe"_s, buildPe(shape));
-  }
   // <root>/Program Files (x86): the root is a 64-bit system's.
   void make64BitSystem() { ASSERT_TRUE(QDir().mkpath(fRoot + u"/Program Files (x86)"_s)); }
   THeadlessDesktopDialogs& dialogs() { return fPlatform->desktopDialogs(); }

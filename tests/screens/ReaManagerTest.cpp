@@ -1,13 +1,10 @@
 // The REAPER installations manager over a temporary tree: the standard locations, portable
 // folders, keys, the guarded flags, the set's file across runs, the list's bounds and what
 // scripts see of both classes.
-#include "appcore/AppCoreScripts.h"
 #include "appcore/ConfigScripts.h"
 #include "config/IniText.h"
 #include "core/Exception.h"
 #include "core/Hashes.h"
-#include "scripter/ScriptEngine.h"
-#include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/screens/ReaFixture.h"
 
@@ -349,16 +346,6 @@ TEST_F(TReaFixture, DeleteDropsTheInstallationAndItsSectionFromTheFile)
 
 // --- What scripts see ---
 
-void registerScripts()
-{
-  static const bool registered = [] {
-    RegisterAppCoreScripts(GetScriptGlobal());
-    RegisterReaScripts(GetScriptGlobal());
-    return true;
-  }();
-  (void)registered;
-}
-
 struct TScriptRow {
   const char* Name;
   const char16_t* Program;
@@ -372,29 +359,25 @@ void PrintTo(const TScriptRow& row, std::ostream* os)
 
 class ReaScripts : public TReaFixture, public testing::WithParamInterface<TScriptRow> {};
 
-// m is the manager; p a portable folder with a 64-bit reaper.exe 7.1.2.3; q a folder without.
+// m is the manager; p a portable folder with a 64-bit reaper.exe 7.1.2.3, k its key; q a folder
+// without.
 TEST_P(ReaScripts, ReachTheManagerAndItsInstallations)
 {
-  registerScripts();
   const QString portable = fTmp.path() + u"/portable"_s;
   putReaper(portable);
   const auto m = manager();
-  TScriptEngine engine(u"function B(x: Boolean): string; begin if x then Result := 'T' else Result := 'F'; end;\n"_s
-                       + QString::fromUtf16(GetParam().Program));
-  engine.Publish(u"m"_s, m.get());
-  engine.Set(u"p"_s, TVariant(portable));
-  engine.Set(u"q"_s, TVariant(fTmp.path() + u"/planned"_s));
-  QStringList reports;
-  engine.SetErrorReport([&](const QString& message) { reports.append(message); });
-  const bool ran = engine.TryRun();
+  const TScriptOutcome run =
+      runScript(*m,
+                QString::fromUtf16(GetParam().Program),
+                {{u"p"_s, portable}, {u"q"_s, fTmp.path() + u"/planned"_s}, {u"k"_s, TReaManager::keyOf(portable)}});
   if (GetParam().ErrorStart) {
-    EXPECT_FALSE(ran);
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].startsWith(QString::fromUtf16(GetParam().ErrorStart))) << reports[0].toStdString();
+    EXPECT_FALSE(run.Ran);
+    ASSERT_EQ(run.Reports.size(), 1);
+    EXPECT_TRUE(run.Reports[0].startsWith(QString::fromUtf16(GetParam().ErrorStart))) << run.Reports[0].toStdString();
   } else {
-    EXPECT_TRUE(ran) << reports.join(u'\n').toStdString();
+    EXPECT_TRUE(run.Ran) << run.Reports.join(u'\n').toStdString();
   }
-  EXPECT_EQ(varToStr(engine.Get(u"r"_s)), QString::fromUtf16(GetParam().Result));
+  EXPECT_EQ(run.R, QString::fromUtf16(GetParam().Result));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -439,7 +422,17 @@ INSTANTIATE_TEST_SUITE_P(
                    u"r := IntToStr(inst.Index); inst.Reinit; r := 'reached';",
                    u"-1",
                    u"TReaDistribution: the manager is gone"},
-        TScriptRow{"Reinit", u"r := B(m.Add(q).Reinit().portable);", u"T", nullptr}),
+        TScriptRow{"Reinit", u"r := B(m.Add(q).Reinit().portable);", u"T", nullptr},
+        // The folder a scan found stays the installation's: its section's path is not the
+        // scripts' to move.
+        TScriptRow{"PathIsNotTheScripts",
+                   u"inst := m.Add(p); r := 'a'; m.get(k).path := q; r := 'b';",
+                   u"a",
+                   u"Can't change parameter, read-only"},
+        TScriptRow{"PathThroughItsParameterObject",
+                   u"inst := m.Add(p); r := 'a'; m.get(k)._path.Value := q; r := 'b';",
+                   u"a",
+                   u"Can't change parameter, read-only"}),
     test_rows::TNameFrom<&TScriptRow::Name>());
 
 } // namespace

@@ -1,6 +1,7 @@
 // Removing REAPER and its plug-ins: the program's plug-in without its uninstaller, the SWS
 // file, the refusals of a portable folder's deletion, the user's answer, links inside the
-// folder, and the uninstallers handed to the launcher.
+// folder, the uninstallers handed to the launcher, and the checks made at the moment of a
+// removal: a folder changed since its scan, or a path a script tried to move, is never acted on.
 #include "tests/TestRowName.h"
 #include "tests/screens/ReaFixture.h"
 
@@ -87,6 +88,10 @@ TEST_P(PortableRefusal, DeletesNothingAndAsksNothing)
   if (folder == u"<root-link>"_s) {
     folder = fTmp.path() + u"/rootlink"_s;
     ASSERT_TRUE(QFile::link(u"/"_s, folder));
+  } else if (folder == u"<reaper-link>"_s) {
+    folder = fTmp.path() + u"/reaperlink"_s;
+    ASSERT_TRUE(QDir().mkpath(fTmp.path() + u"/real"_s));
+    ASSERT_TRUE(QFile::link(fTmp.path() + u"/real"_s, folder));
   }
   QDir().mkpath(folder);
   if (row.WithReaper)
@@ -95,7 +100,7 @@ TEST_P(PortableRefusal, DeletesNothingAndAsksNothing)
   const auto m = manager();
   TReaDistribution* d = m->Add(folder);
   ASSERT_TRUE(d->Portable());
-  EXPECT_EQ(d->portableRemovalRefusal(), QString::fromUtf16(row.Reason));
+  EXPECT_EQ(d->removalRefusal(), QString::fromUtf16(row.Reason));
   dialogs().setAnswers({TMessageAnswer::Yes});
   EXPECT_FALSE(d->uninstall());
   EXPECT_TRUE(dialogs().messages().empty());
@@ -116,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TRefusalRow{"AncestorOfHome", u"<tmp>", true, u"the user's own folder or one holding it"},
                     TRefusalRow{
                         "InsideTheDataFolder", u"<dirs-data>/reaper", true, u"one of the program's own folders"},
-                    TRefusalRow{"TheRoot", u"<root-link>", false, u"a file-system root"}),
+                    TRefusalRow{"TheRoot", u"<root-link>", false, u"a file-system root"},
+                    TRefusalRow{"ALinkToAReaperFolder", u"<reaper-link>", true, u"it is a link"}),
     test_rows::TNameFrom<&TRefusalRow::Name>());
 
 struct TAnswerRow {
@@ -244,5 +250,146 @@ TEST_F(TReaFixture, UninstallVyndHandsItsUninstallerToTheLauncher)
   EXPECT_TRUE(there(plugin));
   EXPECT_TRUE(there(uninstaller));
 }
+
+// --- Checked at the moment of the removal ---
+
+// A portable installation with both plug-ins, the program's plug-in's folder, its libraries
+// and a file of the user's; the paths of what must stay.
+struct TPortableTree {
+  QString Folder;
+  QStringList Files;
+};
+TPortableTree putPortable(const QString& folder)
+{
+  putReaper(folder);
+  TPortableTree tree{folder, {}};
+  for (const QString& file : {u"/UserPlugins/reaper_sws-x64.dll"_s,
+                              u"/UserPlugins/reaper_vynd-x64.dll"_s,
+                              u"/Vynd/readme.txt"_s,
+                              u"/Tolk.dll"_s,
+                              u"/keep.txt"_s})
+    tree.Files.append(put(folder + file));
+  return tree;
+}
+
+enum class TChange {
+  ReaperRemoved,      // reaper.exe deleted after the scan
+  SwappedForALink,    // the folder moved away and a link to it put in its place
+  ReaperRemovedInBox, // reaper.exe deleted while the question is open
+};
+enum class TRemoval { Uninstall, UninstallVynd, UninstallSws };
+
+struct TChangeRow {
+  const char* Name;
+  TChange Change;
+  TRemoval Removal;
+};
+void PrintTo(const TChangeRow& row, std::ostream* os)
+{
+  *os << row.Name;
+}
+
+class ChangedSinceTheScan : public TReaFixture, public testing::WithParamInterface<TChangeRow> {};
+
+TEST_P(ChangedSinceTheScan, RemovesNothing)
+{
+  const TChangeRow& row = GetParam();
+  const QString folder = fTmp.path() + u"/portable"_s;
+  TPortableTree tree = putPortable(folder);
+  const auto m = manager();
+  TReaDistribution* d = m->Add(folder);
+  ASSERT_TRUE(d->Exists() && d->SwsExists() && d->VyndExists());
+  switch (row.Change) {
+  case TChange::ReaperRemoved: ASSERT_TRUE(QFile::remove(folder + u"/reaper.exe"_s)); break;
+  case TChange::SwappedForALink: {
+    const QString moved = fTmp.path() + u"/moved"_s;
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    ASSERT_TRUE(QFile::link(moved, folder));
+    for (QString& file : tree.Files)
+      file.replace(folder, moved);
+    break;
+  }
+  case TChange::ReaperRemovedInBox:
+    dialogs().setWhileOpen([&] { EXPECT_TRUE(QFile::remove(folder + u"/reaper.exe"_s)); });
+    break;
+  }
+  dialogs().setAnswers({TMessageAnswer::Yes});
+  switch (row.Removal) {
+  case TRemoval::Uninstall: EXPECT_FALSE(d->uninstall()); break;
+  case TRemoval::UninstallVynd: EXPECT_FALSE(d->uninstallvynd()); break;
+  case TRemoval::UninstallSws: EXPECT_FALSE(d->uninstallsws()); break;
+  }
+  for (const QString& file : tree.Files)
+    EXPECT_TRUE(there(file)) << file.toStdString();
+  EXPECT_EQ(dialogs().messages().size(), row.Change == TChange::ReaperRemovedInBox ? 1u : 0u);
+  EXPECT_TRUE(fLaunches.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows,
+    ChangedSinceTheScan,
+    testing::Values(TChangeRow{"ReaperRemovedThenUninstall", TChange::ReaperRemoved, TRemoval::Uninstall},
+                    TChangeRow{"ReaperRemovedThenUninstallVynd", TChange::ReaperRemoved, TRemoval::UninstallVynd},
+                    TChangeRow{"ReaperRemovedThenUninstallSws", TChange::ReaperRemoved, TRemoval::UninstallSws},
+                    TChangeRow{"SwappedForALinkThenUninstall", TChange::SwappedForALink, TRemoval::Uninstall},
+                    TChangeRow{"SwappedForALinkThenUninstallVynd", TChange::SwappedForALink, TRemoval::UninstallVynd},
+                    TChangeRow{"SwappedForALinkThenUninstallSws", TChange::SwappedForALink, TRemoval::UninstallSws},
+                    TChangeRow{
+                        "ReaperRemovedWhileTheQuestionIsOpen", TChange::ReaperRemovedInBox, TRemoval::Uninstall}),
+    test_rows::TNameFrom<&TChangeRow::Name>());
+
+struct TMoveRow {
+  const char* Name;
+  // Run with m the manager, p the portable folder, k its key, v another folder; inst is the
+  // installation of p.
+  const char16_t* Program;
+  // The script's move goes through the settings file read again (else through the section).
+  bool ThroughTheFile;
+};
+void PrintTo(const TMoveRow& row, std::ostream* os)
+{
+  *os << row.Name;
+}
+
+class ScriptMovesThePath : public TReaFixture, public testing::WithParamInterface<TMoveRow> {};
+
+// The removals act on the folder the scan found, whatever a script did to the section's path
+// meanwhile, and the question names that folder.
+TEST_P(ScriptMovesThePath, TheRemovalActsOnTheScannedFolder)
+{
+  const TMoveRow& row = GetParam();
+  const QString portable = fTmp.path() + u"/portable"_s;
+  putPortable(portable);
+  const QString victim = fTmp.path() + u"/victim"_s;
+  const QStringList victimFiles = {
+      put(victim + u"/Vynd/precious.txt"_s), put(victim + u"/Tolk.dll"_s), put(victim + u"/keep.txt"_s)};
+  const QString key = TReaManager::keyOf(portable);
+  if (row.ThroughTheFile)
+    put(Dirs.Data + u"/config/reamanager.ini"_s, (u"["_s + key + u"]\npath="_s + victim + u'\n').toUtf8());
+  const auto m = manager();
+  dialogs().setAnswers({TMessageAnswer::Yes});
+  const TScriptOutcome run = runScript(*m,
+                                       u"inst := m.Add(p);\n"_s + QString::fromUtf16(row.Program),
+                                       {{u"p"_s, portable}, {u"v"_s, victim}, {u"k"_s, key}});
+  EXPECT_TRUE(run.Ran) << run.Reports.join(u'\n').toStdString();
+  EXPECT_EQ(run.R, u"T"_s);
+  for (const QString& file : victimFiles)
+    EXPECT_TRUE(there(file)) << file.toStdString();
+  for (const auto& message : dialogs().messages()) {
+    EXPECT_TRUE(message.Text.contains(portable)) << message.Text.toStdString();
+    EXPECT_FALSE(message.Text.contains(victim)) << message.Text.toStdString();
+  }
+  EXPECT_FALSE(there(portable + u"/UserPlugins/reaper_vynd-x64.dll"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows,
+    ScriptMovesThePath,
+    testing::Values(
+        TMoveRow{"SectionThenUninstallVynd", u"try m.get(k).path := v; except end; r := B(inst.uninstallvynd);", false},
+        TMoveRow{"SectionThenUninstall", u"try m.get(k).path := v; except end; r := B(inst.uninstall);", false},
+        TMoveRow{"FileThenUninstallVynd", u"m.Load(true); r := B(inst.uninstallvynd);", true},
+        TMoveRow{"FileThenUninstall", u"m.Load(true); r := B(inst.uninstall);", true}),
+    test_rows::TNameFrom<&TMoveRow::Name>());
 
 } // namespace

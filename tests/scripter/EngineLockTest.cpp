@@ -1,8 +1,9 @@
 // The engine's lock and halt flag under scripts that never block, on the virtual main loop:
-// a worker that spins hands the lock to the main thread when it needs it; loops and recursion
-// on the main thread stop when another thread halts the engine, when a quit signal arrives, or
-// when the call has used up its budget (on the virtual clock), while waits with the lock let
-// go do not count. The scripts tell the test where they stand through hooks, never the clock.
+// a worker that spins, in the engine's script or in an engine of its own made inside it, hands
+// the lock to the main thread when it needs it, and an engine made inside stops with the one
+// it runs inside; loops and recursion on the main thread stop when another thread halts the
+// engine, when a quit signal arrives, or when the call has used up its budget (on the virtual
+// clock), while waits with the lock let go do not count. The scripts tell the test where they stand through hooks, never the clock.
 #include "core/Log.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
@@ -110,6 +111,21 @@ procedure R(n: integer); begin if n < 60 then begin R(n + 1); R(n + 1); end; end
 procedure W; begin Spinning(); R(0); end;
 procedure Go; begin Async(@W, nil, []); AwaitSpinning(); log := 'main ran'; end;
 )";
+// A worker's routine makes an engine of its own whose main block spins, running inside the
+// engine the worker holds: the main thread needs that engine, or the worker's engine stops
+// once the engine it runs inside is halted.
+constexpr char16_t kWorkersOwnEngine[] = uR"(
+procedure W; begin Spinning(); THtScriptParser.Create('while true do ;'); end;
+procedure Go; begin Async(@W, nil, []); AwaitSpinning(); log := 'main ran'; end;
+)";
+constexpr char16_t kWorkersOwnEngineHalted[] = uR"(
+procedure W; begin Spinning(); THtScriptParser.Create('while true do ;'); end;
+procedure Go; begin Async(@W, nil, []); AwaitSpinning(); end;
+)";
+constexpr char16_t kBothSpinWorkersOwnEngine[] = uR"(
+procedure W; begin Spinning(); THtScriptParser.Create('while true do ;'); end;
+procedure Go; begin Async(@W, nil, []); AwaitSpinning(); Spinning(); while true do ; end;
+)";
 // The main thread spins.
 constexpr char16_t kMainWhile[] = u"procedure Go; begin Spinning(); while true do ; end;";
 constexpr char16_t kMainRepeat[] = u"procedure Go; begin Spinning(); repeat log := log; until false; end;";
@@ -155,11 +171,30 @@ const TLockCase kCases[] = {
     {"WorkerSpinsInRepeatMainThreadTakesTheLock", kWorkerRepeat, TBeside::Nothing, 0, 1, u"main ran", u"", u"", false},
     {"WorkerSpinsInForMainThreadTakesTheLock", kWorkerFor, TBeside::Nothing, 0, 1, u"main ran", u"", u"", false},
     {"WorkerRecursesMainThreadTakesTheLock", kWorkerRecursion, TBeside::Nothing, 0, 1, u"main ran", u"", u"", false},
+    {"WorkersOwnEngineSpinsMainThreadTakesTheLock",
+     kWorkersOwnEngine,
+     TBeside::Nothing,
+     0,
+     1,
+     u"main ran",
+     u"",
+     u"",
+     false},
+    {"WorkersOwnEngineStopsWhenItsEngineIsHalted", kWorkersOwnEngineHalted, TBeside::Halt, 1, 1, u"", u"", u"", true},
     {"MainThreadWhileHaltedFromAnotherThread", kMainWhile, TBeside::Halt, 1, 1, u"", u"", u"", true},
     {"MainThreadRepeatHaltedFromAnotherThread", kMainRepeat, TBeside::Halt, 1, 1, u"", u"", u"", true},
     {"MainThreadForHaltedFromAnotherThread", kMainFor, TBeside::Halt, 1, 1, u"", u"", u"", true},
     {"MainThreadRecursionHaltedFromAnotherThread", kMainRecursion, TBeside::Halt, 1, 1, u"", u"", u"", true},
     {"QuitSignalHaltsTheMainThreadAndTheWorker", kBothSpin, TBeside::QuitSignal, 2, 1, u"", u"", u"", true},
+    {"QuitSignalHaltsTheMainThreadAndTheWorkersOwnEngine",
+     kBothSpinWorkersOwnEngine,
+     TBeside::QuitSignal,
+     2,
+     1,
+     u"",
+     u"",
+     u"",
+     true},
     {"MainThreadLoopPastItsBudget",
      kOverBudgetLoop,
      TBeside::Nothing,

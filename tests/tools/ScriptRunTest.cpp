@@ -49,8 +49,7 @@ TEST_P(ScriptRunTest, PrintsTheExpectedText)
 }
 
 const TRunCase kRuns[] = {
-    {"output", 0},
-    {"error", 1},
+    {"output", 0}, {"error", 1}, {"busy", 1}, // runs the 10 seconds of its budget
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ScriptRunTest, testing::ValuesIn(kRuns), test_rows::TNameFrom<&TRunCase::Name>());

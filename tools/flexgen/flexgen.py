@@ -117,6 +117,41 @@ def gen_tree(rng):
     return root
 
 
+def unused_bases(tree):
+    """Paths (child indices from the root) of the visible items whose flex basis the engine may
+    leave unused (BasisNeedsDefinedMainSize): it uses a basis only where the container's main
+    size is defined, else it measures the item and keeps that measured basis for the rest of the
+    layout, while CSS uses the basis (for a row, at least where the item may not grow or shrink).
+
+    Read from the styles alone. The root's size is fixed; a size is left undefined only below a
+    scroll container, which measures its items without its own size along its main axis (a
+    column scroll container leaves its items' heights undefined, a row one their widths). A
+    child's width or height is undefined wherever its container's is, whatever the container's
+    direction, unless the child's own maximum on that axis bounds it (an equal minimum and
+    maximum sets one). An item whose main size its own minimum and maximum fix is sized by them,
+    in CSS as well."""
+    found = []
+
+    def visit(node, path, open_w, open_h):
+        s = node["s"]
+        row = s.get("fd", "row").startswith("row")
+        scroll = s.get("overflow") == "scroll"
+        main = "w" if row else "h"
+        for i, child in enumerate(node["c"]):
+            cs = child["s"]
+            if cs.get("display") == "none":
+                continue
+            fixed = "max" + main in cs and cs.get("min" + main) == cs["max" + main]
+            if (open_w if row else open_h) and "basis" in cs and not fixed:
+                found.append(path + [i])
+            visit(child, path + [i], "maxw" not in cs and (open_w or (scroll and row)),
+                  "maxh" not in cs and (open_h or (scroll and not row)))
+
+    if tree["s"].get("display") != "none":
+        visit(tree, [], False, False)
+    return found
+
+
 CSS_PROPS = {
     "fd": "flex-direction",
     "jc": "justify-content",
@@ -196,18 +231,29 @@ function walk(el, out) {
   }
   for (const c of el.children) walk(c, out);
 }
-// An item's margin box along its container's main axis, in the flow's order (a reversed flow is
-// negated so that positions always grow along it). Lines are told apart by margin boxes: two
-// items of one line may touch only through their margins, and an item's border box may then start
-// before the previous one's ends.
-function mainSpan(c, column, reverse) {
-  const ccs = getComputedStyle(c), r = c.getBoundingClientRect(), px = v => parseFloat(v) || 0;
-  const lo = column ? r.top - px(ccs.marginTop) : r.left - px(ccs.marginLeft);
-  const hi = column ? r.bottom + px(ccs.marginBottom) : r.right + px(ccs.marginRight);
-  return reverse ? [-hi, -lo] : [lo, hi];
+// The line of each visible in-flow item of a flex container, in order (0 for the first line).
+// Positions along the main axis cannot tell every line apart: after a line of empty items, the
+// next line starts where that one ended. So the container's box is held as it is (which keeps
+// its line breaks and its items' sizes along the main axis) while a cross-axis gap sets its
+// lines far apart, with the lines packed at the start.
+const LINE_GAP = 100000;
+function linesOf(el) {
+  const column = getComputedStyle(el).flexDirection.startsWith('column');
+  const box = el.getBoundingClientRect();
+  const probe = {width: box.width + 'px', minWidth: box.width + 'px', maxWidth: box.width + 'px',
+                 height: box.height + 'px', minHeight: box.height + 'px', maxHeight: box.height + 'px',
+                 flexGrow: '0', flexShrink: '0', flexBasis: 'auto', alignContent: 'flex-start',
+                 [column ? 'columnGap' : 'rowGap']: LINE_GAP + 'px'};
+  // Longhands only: the tree's own styles are inline too.
+  const saved = Object.keys(probe).map(k => el.style[k]);
+  Object.assign(el.style, probe);
+  const cross = [...el.children].filter(c => getComputedStyle(c).display !== 'none')
+    .map(c => { const r = c.getBoundingClientRect(); return column ? r.left : r.top; });
+  Object.keys(probe).forEach((k, i) => el.style[k] = saved[i]);
+  // Each line lies a gap further from the first, whichever way the lines run.
+  return cross.map(x => Math.abs(Math.round((x - cross[0]) / LINE_GAP)));
 }
-// Wrapping containers laid out on a single line: along the flow of the main axis every visible
-// in-flow item starts where the previous one ended or later. A container rewritten not to wrap
+// Wrapping containers laid out on a single line (see linesOf). A container rewritten not to wrap
 // (data-single) is looked at as the wrapping one it stands for: its items must still fit its
 // cross size, and wrapping again they must still make one line.
 function singleLineWraps(el, out, path, multi, start) {
@@ -219,20 +265,15 @@ function singleLineWraps(el, out, path, multi, start) {
   }
   if (!hidden(el) && (cs.flexWrap !== 'nowrap' || el.dataset.single) && el.children.length) {
     const column = cs.flexDirection.startsWith('column');
-    const reverse = cs.flexDirection.endsWith('reverse') !== (!column && cs.direction === 'rtl');
     const px = v => parseFloat(v) || 0;
-    let lines = 1, last = null, lineCross = [0];
-    for (const c of el.children) {
-      const ccs = getComputedStyle(c);
-      if (ccs.display === 'none') continue;
-      const r = c.getBoundingClientRect();
-      const [start, end] = mainSpan(c, column, reverse);
-      if (last !== null && start < last - 0.01) { lines++; lineCross.push(0); }
-      last = end;
+    const lineOf = linesOf(el);
+    const lines = lineOf.length ? Math.max(...lineOf) + 1 : 1, lineCross = new Array(lines).fill(0);
+    [...el.children].filter(c => getComputedStyle(c).display !== 'none').forEach((c, i) => {
+      const ccs = getComputedStyle(c), r = c.getBoundingClientRect();
       const outer = column ? r.width + px(ccs.marginLeft) + px(ccs.marginRight)
                            : r.height + px(ccs.marginTop) + px(ccs.marginBottom);
-      lineCross[lineCross.length - 1] = Math.max(lineCross[lineCross.length - 1], outer);
-    }
+      lineCross[lineOf[i]] = Math.max(lineCross[lineOf[i]], outer);
+    });
     if (lines === 1 && cs.flexWrap === 'wrap-reverse') {
       // The engine bounds a single line by the container's own cross minimum and maximum, as
       // CSS does only without wrapping; the align-content:stretch rewriting cannot express
@@ -428,17 +469,7 @@ function clampBases(el) {
   return changed;
 }
 function countLines(el) {
-  const cs = getComputedStyle(el);
-  const column = cs.flexDirection.startsWith('column');
-  const reverse = cs.flexDirection.endsWith('reverse') !== (!column && cs.direction === 'rtl');
-  let lines = 1, last = null;
-  for (const c of el.children) {
-    if (getComputedStyle(c).display === 'none') continue;
-    const [start, end] = mainSpan(c, column, reverse);
-    if (last !== null && start < last - 0.01) lines++;
-    last = end;
-  }
-  return lines;
+  return Math.max(0, ...linesOf(el)) + 1;
 }
 // OneFreezingRound: the engine's two passes (freeze the items the first distribution puts past
 // a bound, then distribute again and clamp); a case is dropped where the second distribution
@@ -810,6 +841,9 @@ def main():
     # the container's space, where CSS takes its whole content.
     # LineSpacingWidensLines, SpaceAroundCentresOverflow, and a wrap-reverse single line bounded
     # by its container (see the page's script).
+    # BasisNeedsDefinedMainSize: an item's basis goes unused where its container's main size is
+    # undefined, which only a scroll container leaves so (told by the styles, see unused_bases;
+    # such trees are not rendered).
     # Each filter looks at the plain layout and at the rewritten one (where, say, a scroll
     # container kept within its space makes a single line's items overflow it).
     def rewrite(cases, rendered, names):
@@ -850,7 +884,13 @@ def main():
         rng = random.Random(seed)
         trees, plain, expected, dropped, why = [], [], [], 0, {}
         while len(trees) < args.trees:
-            batch = [gen_tree(rng) for _ in range(args.trees - len(trees))]
+            drawn = [gen_tree(rng) for _ in range(args.trees - len(trees))]
+            # Trees whose styles leave a basis unused are drawn again without being rendered.
+            batch = [t for t in drawn if not unused_bases(t)]
+            if len(batch) < len(drawn):
+                dropped += len(drawn) - len(batch)
+                key = ("BasisNeedsDefinedMainSize", "styles")
+                why[key] = why.get(key, 0) + len(drawn) - len(batch)
             cases = [(t, d) for t in batch for d in ("ltr", "rtl")]
             r = render(cases, args.chromium)
             # Only the trees the plain layout keeps are rewritten.
@@ -940,7 +980,7 @@ def main():
         print("  %s: %d cases" % (name, sum(1 for t in tags if name in t)), file=sys.stderr)
     print("drawn again for:", file=sys.stderr)
     for (name, where), n in sorted(why.items()):
-        print("  %s (%s layout): %d trees" % (name, where, n), file=sys.stderr)
+        print("  %s (%s): %d trees" % (name, where if where == "styles" else where + " layout", n), file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,8 @@
 //
 // After the main block the virtual main loop runs until nothing is left: the completions of
 // asynchronous routines, and the timers, with the virtual clock moved to each next due time.
+// The main thread's budget for one script call (10 s, ScriptBudget.h) runs on real time, as in
+// the program: a main block or a completion that never ends is halted with its error.
 // Exit status: 0, or 1 after a script error, 2 when the file cannot be read.
 #include "appcore/AppCoreScripts.h"
 #include "core/Exception.h"
@@ -29,19 +31,29 @@
 #include "scripter/AsyncIdle.h"
 #include "scripter/HtAsync.h"
 #include "scripter/ScriptArgs.h"
+#include "scripter/ScriptBudget.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
+#include "scripter/ScriptWatchdog.h"
 #include "scripter/all/ScriptLibrary.h"
 
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The budgets' clock: real time, while the loop's clock only moves to the timers' due times.
+qint64 realTimeMs()
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // The largest program file read: far beyond any script, and a bound on what a wrong file name
 // costs.
@@ -112,34 +124,41 @@ int main(int argc, char** argv)
     return 2;
   }
 
-  // 1. The desktop, its main loop as the scripts' one, and the program's built-ins.
-  THeadlessGuiPlatform platform;
-  SetScriptMainLoop(&platform.mainLoop());
-  RegisterGlobalScriptLibrary();
-  RegisterGlobalAppCoreScripts();
   bool failed = false;
-
-  // 2. The script, run on a stack as large as a script thread's, then the loop until idle.
+  // Everything on a thread whose stack is as large as a script thread's; it is the main loop's
+  // main thread, as the program's first thread is the program's.
   runOnLargeStack([&] {
-    TScriptEngine engine(text);
-    engine.SetName(path);
-    engine.Engine().RegisterMagicFunc(u"print"_s, magicPrint, -1, u"procedure print(values)"_s);
-    engine.SetConsoleSink([](TConsoleLevel level, const QString& message) {
-      writeLine(u"console.%1: %2"_s.arg(consoleLevelName(level), message));
-    });
-    engine.SetErrorReport([&failed](const QString& report) {
-      failed = true;
-      writeLine(u"error: "_s + errorLine(report));
-    });
-    if (!engine.TryRun())
-      failed = true;
-    RunUntilScriptsIdle(platform.mainLoop());
-    engine.Close();
-    THtAsync::WaitForWorkers();
-  });
-  SetScriptMainLoop(nullptr);
+    // 1. The desktop, its main loop as the scripts' one, the budget on real time with the
+    //    program's watchdog, and the program's built-ins.
+    THeadlessGuiPlatform platform;
+    SetScriptMainLoop(&platform.mainLoop());
+    SetScriptBudgetClock(&realTimeMs);
+    RegisterGlobalScriptLibrary();
+    RegisterGlobalAppCoreScripts();
+    {
+      const TScriptWatchdog watchdog;
+      // 2. The script, then the loop until idle.
+      TScriptEngine engine(text);
+      engine.SetName(path);
+      engine.Engine().RegisterMagicFunc(u"print"_s, magicPrint, -1, u"procedure print(values)"_s);
+      engine.SetConsoleSink([](TConsoleLevel level, const QString& message) {
+        writeLine(u"console.%1: %2"_s.arg(consoleLevelName(level), message));
+      });
+      engine.SetErrorReport([&failed](const QString& report) {
+        failed = true;
+        writeLine(u"error: "_s + errorLine(report));
+      });
+      if (!engine.TryRun())
+        failed = true;
+      RunUntilScriptsIdle(platform.mainLoop());
+      engine.Close();
+      THtAsync::WaitForWorkers();
+    }
+    SetScriptBudgetClock(nullptr);
+    SetScriptMainLoop(nullptr);
 
-  // 3. What a user would have perceived.
-  writeTranscript(platform.desktopDialogs());
+    // 3. What a user would have perceived.
+    writeTranscript(platform.desktopDialogs());
+  });
   return failed ? 1 : 0;
 }

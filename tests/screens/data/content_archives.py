@@ -6,9 +6,13 @@ import os
 import sys
 import zipfile
 
-# The caps of content archives: 256 MiB unpacked and 65,536 entries.
+# The caps of content archives: 256 MiB unpacked, 65,536 entries, 4,096 folders, paths 32
+# components deep, names of 255 bytes.
 MAX_BYTES = 256 * 1024 * 1024
 MAX_ENTRIES = 65536
+MAX_FOLDERS = 4096
+MAX_DEPTH = 32
+MAX_NAME_BYTES = 255
 
 out = sys.argv[1]
 
@@ -43,3 +47,13 @@ with zipfile.ZipFile(os.path.join(out, "over-bytes.zip"), "w", zipfile.ZIP_DEFLA
 with zipfile.ZipFile(os.path.join(out, "over-entries.zip"), "w", zipfile.ZIP_STORED) as z:
     for i in range(MAX_ENTRIES + 1):
         z.writestr("img/%d" % i, b"")
+
+# A path one folder deeper than the bound, and folders one past the cap (each entry's path
+# makes MAX_DEPTH - 1 folders, all new).
+archive("deep.zip", good + [("d/" * MAX_DEPTH + "x.png", b"x")])
+chain = MAX_DEPTH - 1
+archive("many-folders.zip",
+        good + [("%d/" % i + "f/" * (chain - 1) + "x.png", b"x") for i in range(MAX_FOLDERS // chain + 1)])
+
+# A name one byte longer than a file system takes.
+archive("long-name.zip", good + [("img/" + "n" * (MAX_NAME_BYTES - 3) + ".png", b"x")])

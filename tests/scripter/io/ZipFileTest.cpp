@@ -1,5 +1,7 @@
 // TZipFile: a round trip through scripts, and archives made here with libzip whose entries
-// would leave the target folder, which extraction refuses before writing anything.
+// would leave the target folder or pass the bounds on its folders, which extraction refuses
+// before writing anything.
+#include "core/ArchiveFolders.h"
 #include "core/VariantConvert.h"
 #include "scripter/io/ScriptZipFile.h"
 #include "tests/scripter/io/ScriptFilesFixture.h"
@@ -112,6 +114,44 @@ TEST_F(ZipFile, EntriesLeavingTheTargetAreRefusedBeforeAnythingIsWritten)
     const QString readError = errorOf(
         u"var z: TZipFile; b: TBytes; begin z := TZipFile.Create; z.Open('$B/dev/bad.zip', zmRead); z.Read(1, b); end"_s);
     EXPECT_TRUE(readError.startsWith(u"Invalid zip entry name: "_s)) << readError.toStdString();
+  }
+}
+
+// Entries past the bounds on an extraction's folders, as the archive's directory shows them:
+// a path deeper than the bound, a name longer than a file system takes, and more folders in
+// all than the cap (each entry's path makes 31 folders, all new).
+TEST_F(ZipFile, FolderBombsAndOverlongNamesAreRefusedBeforeAnythingIsWritten)
+{
+  QList<TEntry> manyFolders;
+  for (qint32 i = 0; i <= qint32(kMaxArchiveFolders / (kMaxArchiveDepth - 1)); ++i)
+    manyFolders.append({QByteArray::number(i) + "/" + QByteArray("f/").repeated(kMaxArchiveDepth - 2) + "x", "x"});
+  struct TBomb {
+    const char* Name;
+    QList<TEntry> Entries;
+    const char16_t* Error; // how the error starts
+  };
+  const TBomb bombs[] = {
+      {"deeper than the bound",
+       {{QByteArray("d/").repeated(kMaxArchiveDepth) + "x", "x"}},
+       u"Invalid zip entry name: d/d/"},
+      {"a name too long",
+       {{"sub/" + QByteArray(kMaxArchiveNameBytes + 1, 'n'), "x"}},
+       u"Invalid zip entry name: sub/n"},
+      {"more folders than the cap", manyFolders, u"Zip entries make more than 4096 folders"},
+  };
+  for (const TBomb& bomb : bombs) {
+    SCOPED_TRACE(bomb.Name);
+    QList<TEntry> withGood = {{"good.txt", "fine"}};
+    withGood += bomb.Entries;
+    makeArchive(u"dev/bomb.zip"_s, withGood);
+    const QString error = errorOf(u"TZipFile.ExtractZipFile('$B/dev/bomb.zip', '$B/dev/target')"_s);
+    EXPECT_TRUE(error.startsWith(QString::fromUtf16(bomb.Error))) << error.toStdString();
+    EXPECT_TRUE(QDir(path(u"dev/target"_s)).isEmpty());
+    // One entry alone passes the same bounds on its path.
+    const QString one = errorOf(
+        u"var z: TZipFile; begin z := TZipFile.Create; z.Open('$B/dev/bomb.zip', zmRead); z.Extract(%1, '$B/dev/one', true); end"_s
+            .arg(withGood.size() - 1));
+    EXPECT_EQ(one.isEmpty(), bomb.Entries.size() > 1) << one.toStdString();
   }
 }
 

@@ -1,5 +1,5 @@
-// Constants, enumeration texts, machine facts and the small text routines; openFile refuses a
-// file in the temporary folder and a Windows program, and runs a script elsewhere.
+// Constants, enumeration texts, machine facts and the small text routines; openFile starts no
+// program: a script in the temporary or the data folder, a Windows program, a missing file.
 function Answer: integer;
 begin
   Result := 42;
@@ -35,4 +35,4 @@ print(openFile(makeFile('data/run.sh', script)), openFile(makeFile('data/args.sh
 // expect: 42
 // expect: 1
 // expect: False False False
-// expect: True True False
+// expect: False False False
