@@ -149,6 +149,11 @@ TQtForm::~TQtForm()
 {
   qApp->removeEventFilter(fKeyFilter.get());
   formEvents() = {};
+  // A menu bar still here goes with the widget, after this: it must no longer call back.
+  if (QMenuBar* bar = fMenuBar.data()) {
+    delete fMenuBarWatch.data();
+    QObject::disconnect(bar, nullptr, widget(), nullptr);
+  }
 }
 
 QSize TQtForm::clientSize() const
@@ -166,7 +171,8 @@ void TQtForm::setClientSize(const QSize& size)
 void TQtForm::adoptMenuBar(QMenuBar* bar)
 {
   fMenuBar = bar;
-  bar->installEventFilter(new TMenuBarWatch(*this, bar));
+  fMenuBarWatch = new TMenuBarWatch(*this, bar);
+  bar->installEventFilter(fMenuBarWatch);
   QObject::connect(bar, &QObject::destroyed, widget(), [this] { placeMenuBar(); });
   placeMenuBar();
 }

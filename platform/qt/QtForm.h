@@ -63,6 +63,7 @@ private:
   std::unique_ptr<TNativeControl> fPolite, fAssertive;
   std::unique_ptr<QObject> fKeyFilter;
   QPointer<QMenuBar> fMenuBar;
+  QPointer<QObject> fMenuBarWatch; // the bar's child that tells of its entries
   int fClientTop = 0;
   QSize fReportedSize;
   bool fActive = false;

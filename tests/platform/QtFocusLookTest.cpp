@@ -218,3 +218,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds,
                          ::testing::Values(TListRow{"ListView", TNativeKind::ListView},
                                            TListRow{"ListBox", TNativeKind::ListBox}),
                          test_rows::TNameFrom<&TListRow::name>());
+
+// A desktop with a dark palette: the focus frame and both selections turn light, and still
+// stand out as much.
+TEST(QtDarkLook, LightFocusAndSelectionOnADarkPalette)
+{
+  int argc = 1;
+  char program[5] = "test";
+  char* argv[2] = {program, nullptr};
+  QApplication app(argc, argv);
+  const QColor night(0x20, 0x20, 0x20);
+  QPalette palette(Qt::white, night);
+  TQtStyle style;
+  style.polish(palette);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    EXPECT_GE(TQtStyle::contrastRatio(palette.color(group, QPalette::Highlight),
+                                      palette.color(group, QPalette::HighlightedText)),
+              kTextContrast);
+  EXPECT_GT(palette.color(QPalette::Active, QPalette::Highlight).lightnessF(), 0.5);
+  QWidget dark;
+  dark.setPalette(palette);
+  EXPECT_GE(TQtStyle::contrastRatio(TQtStyle::focusColor(&dark), night), kFrameContrast);
+}

@@ -140,4 +140,16 @@ TEST_F(QtForm, ItsMenuBarLiesAboveTheClientArea)
   EXPECT_EQ(reported, QSize(308, 237));
 }
 
+// The form may go before its menu: the bar goes with the form's widget, and neither calls back.
+TEST_F(QtForm, AFormFreedBeforeItsMenuBar)
+{
+  std::unique_ptr<TNativeMenu> menu = createQtNativeMenu(TNativeMenuKind::MenuBar, *form);
+  std::unique_ptr<TNativeMenuItem> item = menu->addItem();
+  item->setCaption(u"Close"_s);
+  ASSERT_GT(form->clientTop(), 0);
+  form.reset();
+  item.reset();
+  EXPECT_EQ(menu->itemCount(), 0);
+}
+
 } // namespace
