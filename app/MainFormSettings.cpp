@@ -124,7 +124,10 @@ void TMainForm::doOfflineChanged(TObject* sender)
   }
   if (offline && Me)
     Me->SetID(1);
-  MainInterf->Start(offline ? QStringLiteral("offline") : QStringLiteral("login"));
+  if (offline)
+    MainInterf->Start(QStringLiteral("offline"));
+  else
+    MainInterf->GoOnline();
 }
 
 void TMainForm::doLanguageChanged(TObject* sender)

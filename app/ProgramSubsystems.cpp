@@ -276,6 +276,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     fFriendList = std::make_unique<TFriendList>();
   setup.links.friendList = fFriendList.get();
   setup.links.localUser = &gLocalUserLink;
+  setup.links.pacer = networkPacer();
   if (!fSignIn) {
     TSignIn::TSetup signIn;
     signIn.loop = &fLoop;
@@ -301,6 +302,7 @@ TCoreNetworkThread* TProgramSubsystems::createNetworkThread(const QString& lastA
     fAltAuth.platformWord = setup.options.platformWord;
     fAltAuth.signIn = fSignIn.get();
     fAltAuth.mainScreen = []() -> IAltAuthScreen* { return MainInterf ? &gAltAuthLink : nullptr; };
+    fAltAuth.language = setup.language;
   }
   setup.links.signIn = fSignIn.get();
   setup.links.loginDone = signInCompleted;

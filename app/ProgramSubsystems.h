@@ -10,6 +10,7 @@
 
 class INetLocalUser;
 class INetMainScreen;
+class INetPacer;
 class MainLoop;
 class TFriendList;
 class TProgramNetwork;
@@ -44,6 +45,11 @@ public:
   // The web view engine, its profile in the data folder's "browser"; let go at the shut-down.
   void InitWebBrowser() override;
   void DoneWebBrowser() override;
+
+protected:
+  // How each network thread waits and reads its keep-alive clock; nullptr: the real waits (a
+  // test gives its own, which must outlive the threads).
+  virtual INetPacer* networkPacer() { return nullptr; }
 
 private:
   MainLoop& fLoop;

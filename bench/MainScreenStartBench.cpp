@@ -61,6 +61,7 @@ public:
   QString Login() const override { return u"79001234567"_s; }
   bool IsSharedLogin(const QString&) const override { return false; }
   quint32 ReadLoginToken() override { return kSavedKey; }
+  quint32 ReadLoginToken(const QString&) override { return kSavedKey; }
   void SaveLoginToken(const QString&) override {}
   void SetAccount(const QString&, quint32) override {}
   bool IsConnectionActive() const override { return true; }

@@ -41,6 +41,8 @@ endfunction()
 # far more than the cases themselves. A large executable is split into SHARDS entries that
 # GoogleTest's sharding protocol deals the cases over, so they still run side by side;
 # entries are then named <name>/<index>. TIMEOUT is per entry (default 300 s).
+# Desktop tests (labels gui, e2e and orca) run in a process namespace of their own
+# (tools/private-pids.sh), where no screen reader of the user's is seen.
 function(vynd_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;SHARDS" "LINKS;SOURCES;ENVIRONMENT" ${ARGN})
   if(ARG_SOURCES)
@@ -61,6 +63,12 @@ function(vynd_test name)
     VYND_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VYND_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vynd_target_options(${name})
+  set(desktop FALSE)
+  set(command ${name} --gtest_shuffle)
+  if(ARG_LABEL MATCHES "^(gui|e2e|orca)$")
+    set(desktop TRUE)
+    set(command ${PROJECT_SOURCE_DIR}/tools/private-pids.sh $<TARGET_FILE:${name}> --gtest_shuffle)
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(index RANGE ${last})
     set(environment ${ARG_ENVIRONMENT})
@@ -68,7 +76,7 @@ function(vynd_test name)
     # OpenGL contexts (which Qt WebEngine needs) load Mesa's software driver, whose
     # allocations are left behind when it is unloaded at exit, with stacks through the
     # unloaded module that no leak suppression can name.
-    if(ARG_LABEL STREQUAL "gui" OR ARG_LABEL STREQUAL "e2e" OR ARG_LABEL STREQUAL "orca")
+    if(desktop)
       list(APPEND environment QT_XCB_GL_INTEGRATION=none)
     endif()
     if(ARG_SHARDS GREATER 1)
@@ -77,7 +85,7 @@ function(vynd_test name)
     else()
       set(entry ${name})
     endif()
-    add_test(NAME ${entry} COMMAND ${name} --gtest_shuffle)
+    add_test(NAME ${entry} COMMAND ${command})
     set_tests_properties(${entry} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
     if(environment)
       set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${environment}")

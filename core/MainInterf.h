@@ -17,6 +17,8 @@ public:
   virtual void Close(bool aBeSureToClose) = 0;
   // Starts the main screen's script of that name ("offline", "login").
   virtual void Start(const QString& aName) = 0;
+  // Goes online after working offline (the offline setting was switched off).
+  virtual void GoOnline() { Start(QStringLiteral("login")); }
   // Restarts the audio library with the stored devices (nothing before the core started).
   virtual void ReinitAudio() = 0;
   // Whether bets are allowed (the flag the service sends in the meta lines of its replies).

@@ -20,6 +20,9 @@ TContainer* TContainer::createForScript(TObject* aOwner)
   // A container made by a script directly has no name (the factories name theirs).
   auto container = std::make_unique<TContainer>(aOwner, QString());
   container->SetObj(TGuiPlatform::installed()->createNativeControl(TNativeKind::Panel));
+  // It only holds controls: Tab goes round them and never stops on it, which has no name to
+  // speak.
+  container->Obj()->setTabStop(false);
   return container.release();
 }
 

@@ -1,5 +1,6 @@
-// What the base window needs of the screen it shows: its shortcut handler, its close, its
-// layout pass and its link back to the window. The screen base implements it.
+// What the base window needs of the screen it shows: its shortcut handler, its close (and that
+// of its web views' pages), its layout pass and its link back to the window. The screen base
+// implements it.
 //
 // Main thread only.
 #pragma once
@@ -18,6 +19,10 @@ public:
   virtual bool DoShortCut(quint16 aShortCut) = 0;
   // Closes the screen without forcing; the screen closes its window in its own time.
   virtual void Close() = 0;
+  // A page of one of the screen's web views asked to close its window (a page's script, the
+  // fallback's link "about:close"). The screen closes as Close does; a screen whose window is
+  // not the page's to close leaves the page instead.
+  virtual void CloseFromPage() { Close(); }
   // The screen's layout pass (the window's Realign, then its containers').
   virtual void Realign() = 0;
   // The screen's script has been initialised.

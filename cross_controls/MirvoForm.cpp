@@ -244,6 +244,13 @@ void TMirvoForm::SetFirstControl(TCustomControl* aValue)
     aValue->Obj()->setFocus();
 }
 
+void TMirvoForm::SetArrivalText(const QString& aText)
+{
+  assertMainThread();
+  if (fNative->accRecord().Description != aText)
+    SetAccDescription(fNative.get(), aText, true);
+}
+
 void TMirvoForm::Release()
 {
   platform().mainLoop().post(this, [this] { delete this; });

@@ -78,6 +78,11 @@ public:
   void SetFirstControl(TCustomControl* aValue);
   // Sets the focus control without moving the focus.
   void setSoftFirstControl(TCustomControl* aValue) { fFirstControl = aValue; }
+  // What a screen reader reads of the window after its title when the window becomes active
+  // (ArrivalText.h): the native window's accessible description. A change raises its
+  // notification, so set it while the window is hidden or inactive (a screen reader speaks a
+  // change of the window it reads at once).
+  void SetArrivalText(const QString& aText);
   // The web view controls on this window.
   std::vector<TCustomControl*>& ListWebBrowserCollection() { return fListWebBrowserCollection; }
 

@@ -20,6 +20,8 @@
 #include "scripter/ClassBuilder.h"
 #include "scripter/lib/ScriptStringList.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,37 @@ namespace {
 bool isWebAddress(const QString& text)
 {
   return text.startsWith(u"http://"_s) || text.startsWith(u"https://"_s);
+}
+
+// The class word of the runtime page's paragraph that names a reason.
+QString reasonWord(TWebFallbackReason reason)
+{
+  switch (reason) {
+  case TWebFallbackReason::RootWithoutSandbox: return u"root"_s;
+  case TWebFallbackReason::StartFailed: return u"start-failed"_s;
+  case TWebFallbackReason::None:
+  case TWebFallbackReason::NotBuilt: break;
+  }
+  return u"not-built"_s;
+}
+
+// The runtime page with, of its paragraphs `<p class="reason-<word>">`, only that of the reason
+// the full engine is off: the page names the cause the user can act on.
+QString runtimePageFor(const QString& page, TWebFallbackReason reason)
+{
+  static const QRegularExpression paragraph(u"<p class=\"reason-([a-z-]+)\">.*?</p>\\s*"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+  const QString kept = reasonWord(reason);
+  QString shown;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = paragraph.globalMatch(page); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    shown += QStringView(page).mid(from, match.capturedStart() - from);
+    if (match.captured(1) == kept)
+      shown += match.captured();
+    from = match.capturedEnd();
+  }
+  return shown + QStringView(page).mid(from);
 }
 
 MainLoop& loop()
@@ -131,31 +164,37 @@ QString TWebBrowser::RuntimePageName() const
 void TWebBrowser::Load(const QString& aData)
 {
   assertControlThread();
-  // 1. The runtime page in place of what a screen that needs the full engine shows.
-  const QString data = fFullFunctionality && !fUseEdge ? RuntimePageName() : aData;
-  if (data.isEmpty())
+  // 1. The runtime page, naming why the full engine is off, in place of what a screen that
+  // needs the full engine shows.
+  if (fFullFunctionality && !fUseEdge) {
+    if (fBrowser)
+      fBrowser->showHtml(runtimePageFor(NamedText(RuntimePageName()),
+                                        fEngine ? fEngine->fallbackReason() : TWebFallbackReason::NotBuilt));
+    return;
+  }
+  if (aData.isEmpty())
     return;
   // 2. The fallback shows everything at once.
   if (!fUseEdge) {
     if (!fBrowser)
       return;
-    if (isWebAddress(data))
-      fBrowser->navigate(data);
+    if (isWebAddress(aData))
+      fBrowser->navigate(aData);
     else
-      fBrowser->showHtml(NamedText(data));
+      fBrowser->showHtml(NamedText(aData));
     return;
   }
   // 3. The full engine: at once when its page is there, else once it is made.
-  if (isWebAddress(data)) {
+  if (isWebAddress(aData)) {
     if (fBrowser) {
-      fBrowser->navigate(data);
+      fBrowser->navigate(aData);
       return;
     }
-    fDefaultUrl = data;
+    fDefaultUrl = aData;
     fPendingHtml.clear();
     return;
   }
-  const QString html = NamedText(data);
+  const QString html = NamedText(aData);
   if (fBrowser) {
     fBrowser->showHtml(html);
     return;
@@ -168,7 +207,7 @@ void TWebBrowser::Load(const QString& aData)
 void TWebBrowser::CloseRequested()
 {
   if (auto* screen = dynamic_cast<IFormScreen*>(Interf()); screen && !screen->Destroyed())
-    screen->Close();
+    screen->CloseFromPage();
 }
 
 void TWebBrowser::QueueFocus()

@@ -71,7 +71,8 @@ private:
   QString NamedText(const QString& aName) const;
   // The runtime page's name for the current language.
   QString RuntimePageName() const;
-  // The page asked to close: the screen closes without force (its close query may refuse).
+  // The page asked to close: the screen closes without force (its close query may refuse), or
+  // leaves the page where its window is not the page's to close (IFormScreen::CloseFromPage).
   void CloseRequested();
   void QueueFocus();
   TMirvoForm* ScreenWindow() const;

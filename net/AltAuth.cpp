@@ -5,8 +5,10 @@
 #include "appcore/CoreGlobals.h"
 #include "appcore/MainThreadCall.h"
 #include "core/Hashes.h"
+#include "core/Log.h"
 #include "core/MainLoop.h"
 #include "net/HttpsClient.h"
+#include "net/NetSettings.h"
 #include "net/Request.h"
 #include "net/SignIn.h"
 #include "scripter/ClassBuilder.h"
@@ -34,6 +36,8 @@ const QString kAddressStart = u"https://"_s;
 const QString kStateMarker = u"&state="_s;
 const QString kWaitAnswer = u"wait"_s;
 const QString kSuccessAnswer = u"success/"_s;
+// What the user hears when a call fails on its way: the sign-in screen's text for it.
+const QString kConnectionErrorKey = u"error_connection"_s;
 // "success/<login>/<key>": the parts of an answer that signs in.
 constexpr qsizetype kSuccessParts = 3;
 
@@ -146,13 +150,16 @@ private:
     });
   }
 
-  // A POST of form to the web sign-in; the answer's text, or an exception with the failure.
+  // A POST of form to the web sign-in; the answer's text, or an exception with the connection
+  // error in the user's language (the transfer's own text is logged).
   QString post(THttpsClient& client, const QByteArray& form)
   {
     QByteArray answer;
     const THttpsClient::TResult result = client.post(fSetup.endpoint, form, kFormType, answer);
-    if (!result.ok)
-      throw Exception(result.error);
+    if (!result.ok) {
+      writeLog(u"Web sign-in: "_s + result.error);
+      throw Exception(fSetup.language ? fSetup.language->text(kConnectionErrorKey) : kConnectionErrorKey);
+    }
     return QString::fromUtf8(answer);
   }
 

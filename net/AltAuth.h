@@ -15,6 +15,11 @@
 //   verified HTTPS connection (THttpsClient).
 // - A script's "Create(aOwner: TObject)" makes a sign-in object that never starts (the main
 //   screen starts the real ones); scripts may free only such an object.
+// - A call that fails on its way (no connection, an untrusted certificate, an HTTP error) ends
+//   the sign-in with the connection error ("error_connection") in the user's language as Error,
+//   which the script speaks; the transfer's own text, in English and of no use to a listener,
+//   goes to the log. An answer of the web site that is no address, "wait" or "success/" is still
+//   the Error as it came.
 #pragma once
 
 #include "core/Object.h"
@@ -28,6 +33,7 @@
 struct TClassInfo;
 class INetSignIn;
 class MainLoop;
+class TNetLanguage;
 class THtScriptParser;
 
 // The providers of the web sign-in; the ordinal + 1 is the start call's "altauth" value.
@@ -61,6 +67,8 @@ public:
     INetSignIn* signIn = nullptr;
     // The main screen, whose script hears "announceInfo"; nullptr while there is none.
     std::function<IAltAuthScreen*()> mainScreen;
+    // The texts the user hears; nullptr: their keys.
+    std::shared_ptr<const TNetLanguage> language;
   };
 
   // Time between two polls of the web site.

@@ -8,6 +8,7 @@
 class TNetPacer : public INetPacer {
 public:
   TNetPacer();
+  std::chrono::steady_clock::time_point now() const override { return std::chrono::steady_clock::now(); }
   void backoff(std::chrono::milliseconds wait, const std::atomic<bool>& stop) override;
   void idle(std::chrono::milliseconds wait, int descriptor) override;
   void wake() override;

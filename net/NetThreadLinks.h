@@ -161,10 +161,13 @@ public:
   virtual bool Invisible() = 0;
 };
 
-// How the thread waits. The real one sleeps; tests record the waits and return at once.
+// How the thread waits, and the clock its keep-alive reads. The real one sleeps and reads the
+// steady clock; tests record the waits, return at once and move the clock on themselves.
 class INetPacer {
 public:
   virtual ~INetPacer() = default;
+  // Any thread.
+  virtual std::chrono::steady_clock::time_point now() const = 0;
   // The back-off before a sign-in attempt; ends early only when `stop` is set.
   virtual void backoff(std::chrono::milliseconds wait, const std::atomic<bool>& stop) = 0;
   // An idle wait of at most `wait`: `wake()` (a command, a request, Stop) or data on

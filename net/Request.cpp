@@ -126,7 +126,7 @@ void TRequest::Execute()
   }
   fHasClient.store(true);
   fLoop.wakeWaiters(); // a SetAccount waiting for the client
-  fLastPing = std::chrono::steady_clock::now();
+  fLastPing = fPacer.now();
   while (!fTerminated.load()) {
     try {
       Pass();
@@ -143,6 +143,7 @@ void TRequest::Execute()
     }
   }
   fSetup.links.queue->failAll(fTerminated.load());
+  endSession(*fXmpp);
   fHasClient.store(false);
   {
     const std::lock_guard lock(fMutex);
@@ -589,7 +590,21 @@ void TRequest::signInAttempt(TXmpp& client)
   client.Password = password;
   fSetup.links.queue->newConnection();
   client.Login();
-  fLastPing = std::chrono::steady_clock::now();
+  fLastPing = fPacer.now();
+}
+
+void TRequest::endSession(TXmpp& client)
+{
+  if (!client.authenticated())
+    return;
+  client.Logout(false);
+  const auto deadline = std::chrono::steady_clock::now() + kStreamEndBound;
+  while (!client.streamEnded()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      return;
+    fPacer.idle(left, client.descriptor());
+  }
 }
 
 // One pass of the loop; the steps are those of the classic thread.
@@ -629,7 +644,7 @@ void TRequest::Pass()
   if (!fErrorState.load() && client.Connected()) {
     if (client.CheckReply() || fErrorState.load())
       return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = fPacer.now();
     if (now - fLastPing > kPingInterval && client.ReadyState() == TXMPPReadyState::rsOnline) {
       fLastPing = now;
       if (client.Presence() != TXMPPPresence::psOffline)

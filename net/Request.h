@@ -28,7 +28,17 @@
 //    code the user types signs that login in.
 //  - An error's handling re-reads the saved sign-in's key number only while the account it
 //    was about is still the thread's: an account given meanwhile (the code typed on the
-//    sign-in screen the handling started) keeps its own key.
+//    sign-in screen the handling started) keeps its own key. Without a saved sign-in the
+//    account keeps the key it signed in with (a confirmation code saves none), where the
+//    classic thread took 0, which the service refuses.
+//  - A signed-in session that loses its link announces "_app_userstatus_offline" once, before
+//    the error's quiet starts; the classic thread said nothing until the user signed in again.
+//  - "not-authorized" moves to the shared account (or the sign-in screen) at any pass count,
+//    not only on the first attempts: a refused re-sign-in after a lost link is not silent.
+//  - A thread that stops while signed in ends its stream (the unavailable presence, then
+//    "</stream:stream>") and waits up to kStreamEndBound for the server's end, where the
+//    classic thread dropped the connection.
+//  - The keep-alive reads the pacer's clock (the steady clock; tests move it on).
 #pragma once
 
 #include "core/MainLoop.h"
@@ -64,6 +74,9 @@ public:
   static constexpr quint32 kPassCounterAfterLoss = 15;
   // The keep-alive interval.
   static constexpr std::chrono::seconds kPingInterval{20};
+  // How long a thread that stops while signed in waits for the server to end its stream after
+  // its own end: quitting and signing out stay quick when the server does not answer.
+  static constexpr std::chrono::milliseconds kStreamEndBound{1000};
 
   struct TSetup {
     TXmppOptions options;
@@ -192,6 +205,9 @@ private:
   // Runs `task` on the main thread and waits; false (nothing run) once terminated.
   bool sync(const std::function<void()>& task);
   void signInAttempt(TXmpp& client);
+  // The thread stops: a signed-in session sends its unavailable presence and the end of its
+  // stream, and waits up to kStreamEndBound for the server's end.
+  void endSession(TXmpp& client);
   // The user's login that the account confirms when it is the shared account with that login
   // as resource; empty for every other account.
   QString confirmedLogin(const TNetAccount& account) const;

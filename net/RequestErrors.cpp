@@ -18,6 +18,8 @@ constexpr char16_t kConflict[] = u"conflict";
 constexpr char16_t kConnectionTimeout[] = u"connection-timeout";
 constexpr char16_t kPingTimeout[] = u"ping-timeout";
 constexpr char16_t kInvalidXml[] = u"invalid-xml";
+// What the user hears when a signed-in session loses its link.
+constexpr char16_t kLinkLost[] = u"_app_userstatus_offline";
 // Error texts and codes that are never shown to the user: the thread signs in again.
 constexpr const char16_t* kSilentTexts[] = {
     kPingTimeout, u"policy-violation", kSystemShutdown, kInvalidXml, u"Broken pipe"};
@@ -93,7 +95,8 @@ void TRequest::XmppReadyState(TXMPPReadyState rs)
 }
 
 // The client signs out without a presence, the session ends, the presence is computed anew
-// and, unless a sign-in follows by itself, the main screen hears of the failure.
+// and, unless a sign-in follows by itself, the main screen hears of the failure. The title
+// shows the ended session.
 void TRequest::errorFollowUps(TXmpp& client)
 {
   const bool wantSignIn = fWantSignIn.load();
@@ -101,9 +104,11 @@ void TRequest::errorFollowUps(TXmpp& client)
   sync([&] {
     ResetSignedIn();
     fSetup.links.friendList->SetPresence(*this);
-    if (!wantSignIn)
-      if (INetMainScreen* screen = mainScreen())
-        screen->OnFailure();
+    INetMainScreen* screen = mainScreen();
+    if (!wantSignIn && screen)
+      screen->OnFailure();
+    if (screen)
+      screen->titleUpdate();
   });
 }
 
@@ -118,6 +123,13 @@ void TRequest::HandleError()
     const std::lock_guard lock(fMutex);
     return fAccountsApplied;
   }();
+  const bool endsSignIn = oneOf(text, {kConflict, kNotAuthorized, kConnectionTimeout});
+
+  // 0. A signed-in session that lost its link (the thread signs in again by itself): the user
+  //    hears it now, while nothing is muted yet, and so hears its return too (MainPackageReply
+  //    speaks once something was announced).
+  if (fSignedIn.load() && !endsSignIn && !isSharedLogin(Login()))
+    announce(QString::fromUtf16(kLinkLost));
 
   // 1. The error is being handled: nothing is read or sent until the next attempt.
   fErrorState.store(true);
@@ -140,10 +152,11 @@ void TRequest::HandleError()
     client.Logout(true);
 
   // 5. Whether to sign in again by itself.
-  fWantSignIn.store(!fTerminated.load() && !oneOf(text, {kConflict, kNotAuthorized, kConnectionTimeout}));
+  fWantSignIn.store(!fTerminated.load() && !endsSignIn);
 
-  // 6. The first attempts tell the user, or move to the shared account.
-  if (fPassCounter.load() <= 1) {
+  // 6. The first attempts tell the user, or move to the shared account. A refused sign-in
+  //    does so at any count: a re-sign-in the service refuses is never left silent.
+  if (fPassCounter.load() <= 1 || text == QStringView(kNotAuthorized)) {
     if (text == QStringView(kNotAuthorized)) {
       errorFollowUps(client);
       const QString login = Login();
@@ -181,9 +194,11 @@ void TRequest::HandleError()
   }
 
   // 7. The saved sign-in's key number, unless another account was given meanwhile (which
-  //    keeps the key it came with).
+  //    keeps the key it came with). Without a saved sign-in the session's own key stays (a
+  //    sign-in with the confirmation code saves none): the next attempt is the one that
+  //    signed in.
   quint32 keyNumber = 0;
-  if (sync([&] { keyNumber = fSetup.links.signIn->ReadLoginToken(*this); })) {
+  if (sync([&] { keyNumber = fSetup.links.signIn->ReadLoginToken(*this); }) && keyNumber != 0) {
     const std::lock_guard lock(fMutex);
     if (fAccountsApplied == accountsApplied)
       fAccount.keyNumber = keyNumber;
@@ -221,7 +236,16 @@ void TRequest::ConnectionFailed()
     return;
   fWantSignIn.store(false);
   screen->playSound(QStringLiteral("error.ogg"));
-  screen->Start(QStringLiteral("login"), QStringList{QStringLiteral("error_connection")});
+  // The sign-in screen shows the login the user typed again: the account's own, or the one the
+  // shared account confirms; never the shared account's.
+  const TNetAccount signingIn = account();
+  QString typed = confirmedLogin(signingIn);
+  if (typed.isEmpty() && !isSharedLogin(signingIn.login))
+    typed = signingIn.login;
+  QStringList params{QStringLiteral("error_connection")};
+  if (!typed.isEmpty())
+    params << typed;
+  screen->Start(QStringLiteral("login"), params);
 }
 
 void TRequest::LoginDone()

@@ -196,18 +196,19 @@ void TSignIn::MainPackageReply(TRequest& thread, TRequestStatus rs, const QStrin
   // 2. Signed in: the screens' requests may go.
   SignedIn = true;
   thread.setSignedIn(true);
-  // 3. After a connection status was announced, the user hears the own presence.
+  // 3. After a connection status was announced, the user hears the own presence; also after
+  //    an error, whose quiet ends here (a lost link the user heard of is heard to come back).
   INetMainScreen* screen = mainScreen();
   TNetFriendState& state = thread.friendState();
+  thread.setQuiet(false);
   if (state.announced && screen) {
     state.statusPresence = screen->PresenceFromRooms();
     TFriendList::PlayPresenceSound(thread);
     if (fSetup.friendList)
       fSetup.friendList->AnnounceStatus(thread, userStatusToStr(qint32(state.statusPresence)));
   }
-  // 4. The connection's announcements start again and speak again.
+  // 4. The connection's announcements start again.
   state.announced = false;
-  thread.setQuiet(false);
   if (screen)
     screen->titleUpdate();
   // 5. The screens hear of it, unless the user is blocked.

@@ -11,6 +11,9 @@
 //  - The account's port is the service's `xmpp_port`, not a fixed 4333.
 //  - Without a shared account configured, a login without a saved sign-in signs in with its
 //    own account and key 0 (the service refuses it) instead of an account with no login.
+//  - The main package's success ends the quiet of an error before it speaks the own presence,
+//    not after: a user who heard the link go (the network thread's announcement) hears it
+//    come back.
 #pragma once
 
 #include "net/NetThreadLinks.h"

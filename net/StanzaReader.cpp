@@ -88,6 +88,17 @@ void TStanzaReader::clear()
   resetScan();
 }
 
+void TStanzaReader::releaseMemory()
+{
+  if (fStart > 0) {
+    fBuf.erase(0, fStart);
+    fStart = 0;
+    resetScan();
+  }
+  fBuf.shrink_to_fit();
+  std::string().swap(fHeader);
+}
+
 void TStanzaReader::resetScan()
 {
   fScan = TScan{};

@@ -47,6 +47,9 @@ public:
   TStep next(QByteArrayView& piece);
   // Empties the buffer and forgets the element being assembled.
   void clear();
+  // Gives the room the buffer took beyond the text it still holds back to the allocator
+  // (after a large stanza). The last piece's bytes are then no longer valid.
+  void releaseMemory();
 
   qsizetype bufferedSize() const { return qsizetype(fBuf.size() - fStart); }
   // The name of the element whose end is awaited; empty when none.

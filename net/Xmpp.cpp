@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <malloc.h>
+
 #include <pugixml.hpp>
 
 namespace {
@@ -290,8 +292,26 @@ void TXmpp::Logout(bool withoutChangePresence)
   }
 }
 
+bool TXmpp::streamEnded()
+{
+  if (!FSocket || !FSocket->connected())
+    return true;
+  QString error;
+  if (FSocket->readAvailable(fInput, kMaxReadPerPass, error) != TXmppTransport::TReadStatus::Open)
+    return true;
+  constexpr QByteArrayView kStreamEnd = "</stream:stream>";
+  if (fInput.contains(kStreamEnd))
+    return true;
+  // Only a tail that may hold the start of the end tag is kept.
+  if (fInput.size() > kStreamEnd.size())
+    fInput.remove(0, fInput.size() - kStreamEnd.size());
+  return false;
+}
+
 bool TXmpp::CheckReply()
 {
+  if (fLargeSince && std::chrono::steady_clock::now() - *fLargeSince >= kReleaseAfter)
+    releaseMemory();
   if (!Connected())
     return false;
   QString error;
@@ -326,6 +346,17 @@ bool TXmpp::CheckReply()
   return processed;
 }
 
+void TXmpp::releaseMemory()
+{
+  fLargeSince.reset();
+  fReader.releaseMemory();
+  std::string().swap(fDocText);
+  fInput.squeeze();
+  // The allocator keeps freed blocks of this size for later ones and returns little of them
+  // by itself; asked, it returns every free page.
+  ::malloc_trim(0);
+}
+
 // Appends received text and dispatches every complete piece. False when a piece could not be
 // parsed (the text after it stays for the next pass).
 bool TXmpp::FeedBuffer(QByteArrayView text)
@@ -337,7 +368,11 @@ bool TXmpp::FeedBuffer(QByteArrayView text)
   QByteArrayView piece;
   while (Connected()) {
     switch (fReader.next(piece)) {
-    case TStanzaReader::TStep::Piece: ParseElement(piece); continue;
+    case TStanzaReader::TStep::Piece:
+      if (piece.size() >= kLargePiece)
+        fLargeSince = std::chrono::steady_clock::now();
+      ParseElement(piece);
+      continue;
     case TStanzaReader::TStep::StreamEnd:
       // Nothing after the end of the server's stream belongs to it: the link is closed.
       FAuthd = false;

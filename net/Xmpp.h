@@ -108,6 +108,12 @@ public:
   static constexpr qsizetype kMaxReadPerPass = qsizetype(1) << 20;
   // Received text without a ">" is handed to the reader in parts of this size.
   static constexpr qsizetype kReadLineLength = 16 * 1024;
+  // A piece at least this large gives the room it took in the buffers back once it has been
+  // handled and kReleaseAfter has passed without another: such stanzas (content packages) are
+  // rare, and what one took would otherwise stay with the program for the rest of its run,
+  // while a burst of them (packages asked for one after the other) reuses the room.
+  static constexpr qsizetype kLargePiece = qsizetype(1) << 20;
+  static constexpr std::chrono::milliseconds kReleaseAfter{1000};
 
   // `network` and `language` must outlive the object; `language` may be null (keys are used).
   TXmpp(TXmppOptions options, TXmppNetwork& network, const TNetLanguage* language);
@@ -118,11 +124,18 @@ public:
   // Connects and starts the stream; does nothing while connected.
   void Login();
   void Logout(bool withoutChangePresence);
+  // After a sign-out that ended the stream (Logout(false)), also once terminated: takes in and
+  // drops what the server still sends; true once the server ended its stream or the
+  // connection (or reading failed), and when no connection is left.
+  bool streamEnded();
   // Silences OnError, stops reading and drops an unfinished connection attempt. Any thread.
   void Terminate();
   bool Connected() const;
-  // One reading pass: true when text was taken in and processing it raised nothing.
+  // One reading pass: true when text was taken in and processing it raised nothing. Also while
+  // not connected, the room a large stanza took goes back once due.
   bool CheckReply();
+  // Whether the room of a large stanza is still kept (kReleaseAfter has not passed yet).
+  bool keepsLargeRoom() const { return fLargeSince.has_value(); }
   // The longest wait for each answer of the sign-in: kConnectTimeout unless a test shortens it.
   void setAnswerTimeout(std::chrono::milliseconds timeout) { fAnswerTimeout = timeout; }
   // Requests and pings go out only once the credential was accepted on the encrypted stream;
@@ -231,6 +244,9 @@ private:
   void OpenStream(const QString& receiver);
 
   bool FeedBuffer(QByteArrayView text);
+  // After a large piece: the reader's, the document's and the input's room goes back, and the
+  // allocator returns its free pages.
+  void releaseMemory();
   void ParseElement(QByteArrayView piece);
   void ProcessStanza(const pugi::xml_node& node);
   void ProcessFeatures(const pugi::xml_node& node);
@@ -287,16 +303,18 @@ private:
   bool fAuthSent = false;        // a credential went out on this connection
   bool fRestarted = false;       // TLS started: the rest of the current piece is dropped
   bool fPiecesLeft = false;      // a pass stopped at a piece that could not be parsed
-  QString FSessID;               // `id` of the latest stream header
-  QString FJID;                  // full JID from resource binding
-  quint32 FMYID = 0;             // stanza identifier counter
-  quint32 FMSGID = 0;            // message identifier counter
-  QString FRoomName;             // JID of the joined room; '' when none
-  QStringList FRoomRoster;       // the joined room's occupants' JIDs
+  // When the last piece of at least kLargePiece bytes was cut; none once its room went back.
+  std::optional<std::chrono::steady_clock::time_point> fLargeSince;
+  QString FSessID;         // `id` of the latest stream header
+  QString FJID;            // full JID from resource binding
+  quint32 FMYID = 0;       // stanza identifier counter
+  quint32 FMSGID = 0;      // message identifier counter
+  QString FRoomName;       // JID of the joined room; '' when none
+  QStringList FRoomRoster; // the joined room's occupants' JIDs
   TXMPPReadyState fReadyState = TXMPPReadyState::rsOffline;
   TXMPPPresence fPresence = TXMPPPresence::psOffline;
   TStanzaReader fReader; // received text not yet cut into pieces
   QByteArray fInput;     // received text not yet handed to the reader
-  std::string fDocText;  // the piece being parsed, wrapped; its capacity is kept
+  std::string fDocText;  // the piece being parsed, wrapped; its capacity is kept up to a large piece
   TRosterList fRosterList;
 };

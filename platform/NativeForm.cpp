@@ -1,6 +1,7 @@
 // The dialog keys shared by both backends: see NativeForm.h.
 #include "platform/NativeForm.h"
 
+#include "platform/NativeLeafControls.h"
 #include "platform/VirtualKeys.h"
 
 #include <algorithm>
@@ -59,18 +60,32 @@ bool TNativeForm::dialogKey(TNativeControl& active, quint16 key, TShiftState shi
         click();
       return true;
     }
-    if (!clicks(fDefaultButton))
+    TNativeControl* button = defaultOrCancel(true);
+    if (!clicks(button))
       return false;
-    if (const auto click = fDefaultButton->events().onClick)
+    if (const auto click = button->events().onClick)
       click();
     return true;
   }
-  if (key == kVkEscape && clicks(fCancelButton)) {
-    if (const auto click = fCancelButton->events().onClick)
+  if (TNativeControl* button = key == kVkEscape ? defaultOrCancel(false) : nullptr; clicks(button)) {
+    if (const auto click = button->events().onClick)
       click();
     return true;
   }
   return false;
+}
+
+TNativeControl* TNativeForm::defaultOrCancel(bool isDefault)
+{
+  if (TNativeControl* set = isDefault ? fDefaultButton : fCancelButton)
+    return set;
+  std::vector<TNativeControl*> all;
+  collectFocusable(formControl(), false, all);
+  for (TNativeControl* control : all)
+    if (const INativeButton* button = buttonOf(control); button && clicks(control))
+      if (isDefault ? button->isDefault() : button->isCancel())
+        return control;
+  return nullptr;
 }
 
 void TNativeForm::collectFocusable(const TNativeControl& root, bool tabStops, std::vector<TNativeControl*>& out) const

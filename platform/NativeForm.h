@@ -17,8 +17,11 @@
 //   check box, Home and End, and every arrow on any other kind go on to the control.
 // - Enter: a focused host window keeps it. A focused button's key-down handler sees it first
 //   (no shift keys); unless that consumes it, the focused button is clicked natively. With no
-//   button focused, the default button (when set, shown and enabled) is clicked.
-// - Escape clicks the cancel button (when set, shown and enabled).
+//   button focused, the default button (when shown and enabled) is clicked.
+// - Escape clicks the cancel button (when shown and enabled).
+// The default (cancel) button is the one set on the form; with none set, the first shown and
+// enabled button of the form, in tree order, whose own default (cancel) flag is on
+// (INativeButton), as a Windows dialog finds it.
 //
 // Main thread only.
 #pragma once
@@ -98,6 +101,8 @@ private:
   // controls below `root`, in tree order, wrapping around; `tabStops` counts only tab stops.
   bool selectNext(const TNativeControl& root, const TNativeControl& from, bool forward, bool tabStops);
   void collectFocusable(const TNativeControl& root, bool tabStops, std::vector<TNativeControl*>& out) const;
+  // The default button (isDefault) or the cancel button; nullptr when there is none.
+  TNativeControl* defaultOrCancel(bool isDefault);
 
   TFormEvents fFormEvents;
   TNativeControl* fDefaultButton = nullptr;

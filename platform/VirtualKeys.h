@@ -45,6 +45,7 @@ constexpr quint16 kVkSubtract = 0x6D;
 constexpr quint16 kVkDecimal = 0x6E;
 constexpr quint16 kVkDivide = 0x6F;
 constexpr quint16 kVkF1 = 0x70;
+constexpr quint16 kVkF10 = 0x79; // opens the active window's menu bar
 constexpr quint16 kVkF24 = 0x87;
 constexpr quint16 kVkNumLock = 0x90;
 constexpr quint16 kVkScroll = 0x91;

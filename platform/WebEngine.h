@@ -57,6 +57,14 @@ private:
   TEvents fEvents;
 };
 
+// Why web views show the fallback's pages instead of the full engine's.
+enum class TWebFallbackReason : quint8 {
+  None,               // the full engine started
+  NotBuilt,           // this build has no full engine
+  RootWithoutSandbox, // run as root, and whoever started the program did not turn the sandbox off
+  StartFailed,        // the engine could not start (its module, its profile folder); the log says why
+};
+
 class TWebEngine {
 public:
   TWebEngine() = default;
@@ -71,6 +79,8 @@ public:
   virtual void stop() = 0;
   // The full engine started without an error: web views use it.
   virtual bool full() const = 0;
+  // Why the full engine is off; None while full().
+  virtual TWebFallbackReason fallbackReason() const = 0;
   // The full engine can make a page now (it may still be starting while full() holds).
   virtual bool ready() const { return full(); }
   // A page in host (a host window), filling nothing until its bounds are set: the full

@@ -29,9 +29,11 @@ struct TDialogForm::TParts {
 TDialogForm::TDialogForm() : fParts(std::make_unique<TParts>())
 {
   TGuiPlatform& desktop = platform();
-  // 1. The main panel: no caption, the container of the screen's controls.
+  // 1. The main panel: no caption, the container of the screen's controls; Tab goes round
+  // those controls and never stops on the panel, which has no name to speak.
   fParts->MainPanel = desktop.createNativeControl(TNativeKind::Panel);
   fParts->MainPanel->setComponentName(u"mainPanel"_s);
+  fParts->MainPanel->setTabStop(false);
   fParts->MainPanel->setNativeParent(&NativeWindow());
   // 2. The status bar: one panel, hidden until it has a text.
   fParts->StatusBar = desktop.createNativeControl(TNativeKind::StatusBar);

@@ -11,6 +11,7 @@
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/ArrivalText.h"
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/MenuItemList.h"
 #include "cross_controls/MirvoForm.h"
@@ -291,10 +292,12 @@ void TGuiInterf::DoShow()
   // 2.
   if (!Id().startsWith(u"rgam"_s))
     refreshExData(false);
-  // 3.
+  // 3. The texts no Tab stop reaches are read on the window's arrival, after its title.
   Realign();
   setVisible(true);
   TMirvoForm* form = ScreenForm();
+  if (form)
+    form->SetArrivalText(ArrivalText(*this));
   if (form && (!form->Visible() || !form->Activated()))
     form->Show();
   // 4.

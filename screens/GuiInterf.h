@@ -71,6 +71,10 @@ public:
   static constexpr QStringView kMainScriptName = u"main";
   static constexpr QStringView kFrozenScriptName = u"frozen";
   static constexpr QStringView kUpdaterScriptName = u"updater";
+  // What stands between the title and the subtitle in the window's caption: a comma, which a
+  // screen reader sounds as a pause (and names only at its most verbose), so that a listener
+  // hears a title and a state ("Sign in, offline") rather than one phrase.
+  static constexpr QStringView kSubtitleJoint = u", ";
 
   // The screen in the window aForm (nullptr: none), as a panel of aOwner. The screen joins the
   // open screens under its fullID.
@@ -102,7 +106,8 @@ public:
   virtual void Deactivate();
   // The deactivated flag cleared, the sound store on.
   virtual void Activate();
-  // Rebuilds the window caption (script "titleUpdate()").
+  // Rebuilds the window caption (script "titleUpdate()"): the title, then the subtitle after
+  // kSubtitleJoint when there is one.
   virtual void titleUpdate();
   virtual void StatusBarMouseDown(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y);
   virtual void StatusBarMouseUp(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y);

@@ -104,7 +104,7 @@ void TGuiInterf::titleUpdate()
     return;
   QString caption = GetCaption().trimmed();
   if (const QString subtitle = GetSubtitle().trimmed(); !subtitle.isEmpty())
-    caption += u' ' + subtitle;
+    caption += kSubtitleJoint.toString() + subtitle;
   form->NativeWindow().setText(caption);
 }
 

@@ -150,12 +150,38 @@ void TMainInterf::Start(const QString& aName)
 
 void TMainInterf::Start(const QString& aName, const TVariantDynArray& aParams)
 {
+  if (!scriptName().isEmpty()) {
+    fCameFromScript = scriptName();
+    fCameFromParams = Params();
+  }
   CloseAllRooms();
   fFreshStart = true;
   fRestarting = false;
   fWindowShown = false;
   fWindow.ForgetFriendList();
   TGuiInterf::Start(aName, aParams);
+  if (aName.trimmed().toLower() == kOfflineScript)
+    workOffline();
+}
+
+void TMainInterf::CloseFromPage()
+{
+  assertScreenThread();
+  if (Destroyed() || Quitting)
+    return;
+  if (OnCloseQuery.Assigned()) {
+    bool canClose = true;
+    OnCloseQuery(this, canClose);
+    if (!canClose)
+      return;
+  }
+  if (fCameFromScript.isEmpty()) {
+    writeLog(u"The main screen's page asked to close, with no screen to go back to"_s);
+    return;
+  }
+  // Copies: the start replaces both with the script it leaves.
+  const QString script = fCameFromScript;
+  Start(script, TVariantDynArray(fCameFromParams));
 }
 
 void TMainInterf::PrepareWindow()

@@ -31,6 +31,18 @@
 //    and the core's main screen.
 //  - The script property statusbar raises "List index out of bounds (%d)" outside the main
 //    window's panels, as every list-like index does.
+//  - Working offline (the offline script's start) signs out: a thread that signs in or is
+//    signed in ends its session and an idle one takes its place. The classic screen kept the
+//    session, so the user stayed online to his friends and a later "Sign in" did nothing.
+//  - Going online (init.offline switched off) signs in with the last login's saved sign-in
+//    from the waiting screen; only without one does the sign-in screen open.
+//  - login hands the account to a new thread when the current one would ignore it (busy with
+//    another sign-in or session, or being replaced), and says "error_connection" when no
+//    thread can be made: a sign-in never ends in silence.
+//  - The subtitle of a completed sign-in is its presence even while Me has no role yet (the
+//    service's record sets it), not "authorize".
+//  - A web view's page that asks to close its window (the fallback's "Cancel") does not close
+//    the main screen, which would end the program: it goes back to the script it came from.
 //
 // Main thread only.
 #pragma once
@@ -47,6 +59,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -100,8 +113,15 @@ public:
   bool betAllowed() const override;
   bool cacheDialogExists(const QString& aName, bool aWithData, const QStringList& aParams, int aCount) const override;
 
+  // --- IFormScreen ---
+  // The main window is the program's, never a page's to close: after the close query (which
+  // may refuse) the main screen leaves the page for the script it ran before, with that
+  // script's parameters (the service's pages go back to the sign-in they were opened from).
+  void CloseFromPage() override;
+
   // --- Screen operations ---
   using TGuiInterf::Start;
+  // Remembers the script it leaves (CloseFromPage goes back to it).
   void Start(const QString& aName, const TVariantDynArray& aParams) override;
   void Announcement(const QString& aText, int aLifetime, bool aInterupt) override;
   void AnnouncementExpired() override;
@@ -111,13 +131,22 @@ public:
   void PrepareWindow() override;
 
   // --- Sign-in and the network thread (MainInterfNetwork.cpp) ---
-  // Works online and, with a network thread, hands it the account.
+  // Works online and hands the account to the network thread; a thread that would ignore it
+  // (busy with another sign-in or session, or being replaced), or none, is replaced by one
+  // that takes it.
   void login(const QString& aLogin, quint32 aCode = 0);
+  // Going online after working offline (init.offline switched off): the last login's saved
+  // sign-in signs in from the waiting screen; without one the sign-in screen opens.
+  void GoOnline() override;
   // Queues RestartNetwork when there is no thread, or it is online after a sign-in.
   void reconnect();
-  // The queued steps replacing the network thread (see the .cpp).
+  // The queued steps replacing the network thread (see the .cpp): after a lost session, for
+  // the sign-in screen, for working offline (an idle thread) and for an account given while
+  // the thread could not take it.
   void RestartNetwork();
   void RestartNetworkForLogin();
+  void RestartNetworkOffline();
+  void RestartNetworkForAccount();
   // Stops the running web sign-in (unless it is stopping) and starts one for aMode, whose
   // end runs aOnResult or aOnError with the sign-in object.
   void altAuth(TAltAuthMode aMode, TScriptFunc* aOnResult, TScriptFunc* aOnError);
@@ -297,6 +326,13 @@ private:
   // Queues aStep after kRestartPollMs.
   void queueStep(void (TMainInterf::*aStep)());
   void playOfflineUnlessShared();
+  // Steps 1 to 3 of the sign-out restarts: true once the old thread has gone (step 4 follows);
+  // false while it is stopped or still ending (aStep is queued again) or the program closes.
+  bool signOutStep(void (TMainInterf::*aStep)());
+  // Working offline ends the online session (Start of the offline script).
+  void workOffline();
+  // Hands the account the user gave during a restart to the current thread; false when none.
+  bool applyPendingAccount();
 
   // The push commands' handlers (MainInterfPushes.cpp).
   class TPushLines;
@@ -329,9 +365,18 @@ private:
   // The web sign-ins, the newest last.
   std::vector<std::unique_ptr<TAltAuthOwner>> fAltAuths;
   bool fFreshStart = true;
+  // The script the last Start left and its parameters; empty before the second start.
+  QString fCameFromScript;
+  TVariantDynArray fCameFromParams;
   bool fRestartQueued = false;
   qint64 fFriendFilters = 0;
   QString fReconnectLogin;
+  // An account the user gave while the thread could not take it, for the restart's new thread.
+  struct TPendingAccount {
+    QString Login;
+    quint32 Code = 0;
+  };
+  std::optional<TPendingAccount> fPendingAccount;
   QString fSavedStatus;
   bool fStatusSaved = false;
 };

@@ -1,17 +1,25 @@
-// TMainInterf: the sign-in calls and the restarts of the network thread. A restart stops the
-// current thread and polls, one queued step at a time, until it has gone; only then does a new
-// thread take its place. The steps never block the main thread.
+// TMainInterf: the sign-in calls, working offline and going online, and the restarts of the
+// network thread. A restart stops the current thread and polls, one queued step at a time,
+// until it has gone; only then does a new thread take its place. The steps never block the
+// main thread.
 #include "appcore/CoreGlobals.h"
 #include "core/MainLoop.h"
 #include "screens/MainInterf.h"
+#include "screens/MainInterf_p.h"
 #include "screens/ScreenThread_p.h"
 
 using namespace Qt::StringLiterals;
+
+using main_screen::offlineSetting;
 
 namespace {
 
 // The contact sound of a user going offline, played when the signed-in user leaves.
 constexpr QStringView kOfflineSound = u"friend_offline.ogg";
+// What a sign-in that cannot even start says, and for how long (ms) the status bar shows it.
+constexpr QStringView kNoConnection = u"error_connection";
+constexpr QStringView kErrorSound = u"error.ogg";
+constexpr int kNoConnectionMs = 3000;
 
 } // namespace
 
@@ -19,8 +27,47 @@ void TMainInterf::login(const QString& aLogin, quint32 aCode)
 {
   assertScreenThread();
   SetIWM(TInterfaceWorkingMode::iwmOnline);
-  if (fNetwork.Exists())
+  // A free thread takes the account. One busy with another sign-in or session (which would
+  // ignore it), one being replaced, or none at all gives way to a new thread that takes it:
+  // the sign-in always leads to an attempt.
+  if (!fRestartQueued && fNetwork.Exists() && !fNetwork.Terminated() && !fNetwork.IsConnectionActive()) {
     fNetwork.SetAccount(aLogin, aCode);
+    return;
+  }
+  fPendingAccount = TPendingAccount{aLogin, aCode};
+  if (!fRestartQueued)
+    queueStep(&TMainInterf::RestartNetworkForAccount);
+}
+
+void TMainInterf::workOffline()
+{
+  // An account given for a restart still on its way is dropped; a thread that signs in or is
+  // signed in signs out (its stream ended, see TRequest) and an idle one takes its place.
+  fPendingAccount.reset();
+  if (!fRestartQueued && fNetwork.Exists() && !fNetwork.Terminated() && fNetwork.IsConnectionActive())
+    queueStep(&TMainInterf::RestartNetworkOffline);
+}
+
+void TMainInterf::GoOnline()
+{
+  assertScreenThread();
+  // The last login's saved sign-in signs in by itself; without one the sign-in screen asks.
+  if (!LastAuth.isEmpty() && fNetwork.Exists() && fNetwork.ReadLoginToken(LastAuth) >= kMinSavedKey) {
+    Start(kWaitScript.toString(), TVariantDynArray());
+    login(LastAuth, 0);
+    return;
+  }
+  Start(kLoginScript.toString(), TVariantDynArray());
+}
+
+bool TMainInterf::applyPendingAccount()
+{
+  if (!fPendingAccount || !fNetwork.Exists())
+    return false;
+  const TPendingAccount account = *fPendingAccount;
+  fPendingAccount.reset();
+  fNetwork.SetAccount(account.Login, account.Code);
+  return true;
 }
 
 void TMainInterf::reconnect()
@@ -77,11 +124,16 @@ void TMainInterf::RestartNetwork()
     queueStep(&TMainInterf::RestartNetwork);
     return;
   }
-  // 4.
+  // 4. (An account the user gave meanwhile comes first; while working offline the new thread
+  //    stays idle.)
   fRestarting = false;
   fWindowShown = false;
   fNetwork.Create([this](const QString& text) { ProcessServerPush(text); });
-  if (!fReconnectLogin.isEmpty()) {
+  if (offlineSetting()) {
+    fReconnectLogin.clear();
+  } else if (applyPendingAccount()) {
+    fReconnectLogin.clear();
+  } else if (!fReconnectLogin.isEmpty()) {
     fNetwork.SetAccount(fReconnectLogin, 0);
     fReconnectLogin.clear();
   } else {
@@ -91,26 +143,58 @@ void TMainInterf::RestartNetwork()
 
 void TMainInterf::RestartNetworkForLogin()
 {
+  if (!signOutStep(&TMainInterf::RestartNetworkForLogin))
+    return;
+  // 4. (An account the user gave meanwhile signs in from the sign-in screen.)
+  fNetwork.Create([this](const QString& text) { ProcessServerPush(text); });
+  Start(kLoginScript.toString(), TVariantDynArray());
+  applyPendingAccount();
+}
+
+void TMainInterf::RestartNetworkOffline()
+{
+  if (!signOutStep(&TMainInterf::RestartNetworkOffline))
+    return;
+  // 4. An idle thread, until the user goes online.
+  fNetwork.Create([this](const QString& text) { ProcessServerPush(text); });
+  applyPendingAccount();
+}
+
+void TMainInterf::RestartNetworkForAccount()
+{
+  if (!signOutStep(&TMainInterf::RestartNetworkForAccount))
+    return;
+  // 4. The new thread takes the account; without a thread the user hears why nothing starts.
+  fNetwork.Create([this](const QString& text) { ProcessServerPush(text); });
+  if (!fNetwork.Exists()) {
+    fPendingAccount.reset();
+    playSound(kErrorSound.toString());
+    Announcement(kNoConnection.toString(), kNoConnectionMs, false);
+    return;
+  }
+  applyPendingAccount();
+}
+
+bool TMainInterf::signOutStep(void (TMainInterf::*aStep)())
+{
   assertScreenThread();
   fRestartQueued = false;
   // 1.
   if (Closing)
-    return;
+    return false;
   // 2.
   if (fNetwork.Exists() && !fNetwork.Terminated()) {
     fDataCachePending = false;
     playOfflineUnlessShared();
     fNetwork.ClearFriendList();
     fNetwork.Stop();
-    queueStep(&TMainInterf::RestartNetworkForLogin);
-    return;
+    queueStep(aStep);
+    return false;
   }
   // 3.
   if (fNetwork.Exists()) {
-    queueStep(&TMainInterf::RestartNetworkForLogin);
-    return;
+    queueStep(aStep);
+    return false;
   }
-  // 4.
-  fNetwork.Create([this](const QString& text) { ProcessServerPush(text); });
-  Start(kLoginScript.toString(), TVariantDynArray());
+  return true;
 }

@@ -118,7 +118,9 @@ QString TMainInterf::GetSubtitle() const
     return LangGet(u"userstatus_invisible"_s);
   if (IWM() == TInterfaceWorkingMode::iwmOffline)
     return LangGet(u"userstatus_offline"_s);
-  if (me && me->Role() != 0) {
+  // A completed sign-in reads as its presence even before the service's record gave Me a role.
+  const bool signedIn = SignedIn && fNetwork.IsSignedIn() && fNetwork.ReadyState() == TXMPPReadyState::rsOnline;
+  if ((me && me->Role() != 0) || signedIn) {
     TXMPPPresence sent = TXMPPPresence::psOffline;
     if (fNetwork.PresenceSent(sent))
       return userStatusToStr(qint32(sent));

@@ -2,6 +2,7 @@
 #include "screens/MainNetwork.h"
 
 #include "appcore/CoreGlobals.h"
+#include "core/StrUtils.h"
 #include "net/Request.h"
 #include "net/SignIn.h"
 
@@ -49,6 +50,15 @@ quint32 TProgramNetwork::ReadLoginToken()
 {
   TRequest* current = thread();
   return current ? current->ReadLoginToken() : 0;
+}
+
+quint32 TProgramNetwork::ReadLoginToken(const QString& aLogin)
+{
+  if (auto* signIn = dynamic_cast<TSignIn*>(fSetup.signIn))
+    return signIn->readLoginToken(LeaveOnlyNumbers(aLogin));
+  // Another sign-in (a test's) reads only the current login's.
+  TRequest* current = thread();
+  return current && current->Login() == LeaveOnlyNumbers(aLogin) ? current->ReadLoginToken() : 0;
 }
 
 void TProgramNetwork::SaveLoginToken(const QString& aToken)

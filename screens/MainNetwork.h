@@ -38,6 +38,7 @@ public:
   QString Login() const override;
   bool IsSharedLogin(const QString& aLogin) const override;
   quint32 ReadLoginToken() override;
+  quint32 ReadLoginToken(const QString& aLogin) override;
   void SaveLoginToken(const QString& aToken) override;
   void SetAccount(const QString& aLogin, quint32 aCode) override;
   bool IsConnectionActive() const override;

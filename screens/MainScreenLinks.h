@@ -60,8 +60,9 @@ public:
   // The login of the thread's account, and whether a login is the shared guest account's.
   virtual QString Login() const = 0;
   virtual bool IsSharedLogin(const QString& aLogin) const = 0;
-  // The key number of the saved sign-in of the current login; 0 when none.
+  // The key number of the saved sign-in of the current login, and of a login; 0 when none.
   virtual quint32 ReadLoginToken() = 0;
+  virtual quint32 ReadLoginToken(const QString& aLogin) = 0;
   virtual void SaveLoginToken(const QString& aToken) = 0;
   // The account the thread signs in with: the login and a confirmation code (0: none).
   virtual void SetAccount(const QString& aLogin, quint32 aCode) = 0;

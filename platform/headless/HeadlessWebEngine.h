@@ -53,6 +53,8 @@ public:
   bool start(const QString& storageFolder) override;
   void stop() override { fFull = false; }
   bool full() const override { return fFull; }
+  // StartFailed while the full engine is off, unless the test gave another reason.
+  TWebFallbackReason fallbackReason() const override { return fFull ? TWebFallbackReason::None : fReason; }
   bool ready() const override { return fFull && fReady; }
   std::unique_ptr<TNativeWebView> createView(TNativeControl& host, bool full) override;
 
@@ -62,6 +64,8 @@ public:
   void setFull(bool full) { fFull = full; }
   // Whether the started engine can make pages yet (true by default).
   void setReady(bool ready) { fReady = ready; }
+  // Why the full engine is off, while it is.
+  void setFallbackReason(TWebFallbackReason reason) { fReason = reason; }
   // The storage folder start() was given; empty before.
   const QString& storageFolder() const { return fStorage; }
   // The pages that exist, in creation order.
@@ -72,6 +76,7 @@ private:
   bool fAvailable = false;
   bool fFull = false;
   bool fReady = true;
+  TWebFallbackReason fReason = TWebFallbackReason::StartFailed;
   QString fStorage;
   std::vector<THeadlessWebView*> fViews;
 };

@@ -47,6 +47,8 @@ public:
 protected:
   void focusInEvent(QFocusEvent* event) override
   {
+    // The focus that follows reads the text with its selection.
+    const TFocusMoving quiet(this);
     const int start = selectionStart(), length = selectionLength(), cursor = cursorPosition();
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
@@ -69,6 +71,13 @@ protected:
       setSelection(start, length);
     else
       setCursorPosition(cursor);
+  }
+  void focusOutEvent(QFocusEvent* event) override
+  {
+    // The selection Qt drops as the focus leaves is no news to a listener, who is off to the
+    // next control.
+    const TFocusMoving quiet(this);
+    QLineEdit::focusOutEvent(event);
   }
 };
 

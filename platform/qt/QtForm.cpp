@@ -1,9 +1,12 @@
 // The top-level window of a screen over Qt: see QtForm.h.
 #include "platform/qt/QtForm.h"
 
+#include "platform/VirtualKeys.h"
+#include "platform/qt/QtNativeMenu.h"
 #include "platform/qt/QtStyle.h"
 #include "platform/qt/QtVirtualKeys.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -124,6 +127,30 @@ std::unique_ptr<TNativeControl> liveRegion(TSpeechOutput& speech, TNativeControl
   return region;
 }
 
+// An accessible object of nothing, registered only to hold an id of Qt's accessibility cache
+// (see TQtForm::renewAccessibles). Qt gives a new accessible object the newest id it gave when
+// that id is free again, so objects made anew could take the ids of those just dropped.
+class TIdHolder : public QAccessibleInterface {
+public:
+  bool isValid() const override { return false; }
+  QObject* object() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return nullptr; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text) const override { return {}; }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::NoRole; }
+  QAccessible::State state() const override
+  {
+    QAccessible::State state;
+    state.invisible = true;
+    return state;
+  }
+};
+
 // The native control a widget belongs to: its own, or the nearest above it.
 TQtNativeControl* controlAbove(QWidget* widget)
 {
@@ -147,6 +174,8 @@ TQtForm::TQtForm(TSpeechOutput& speech)
 
 TQtForm::~TQtForm()
 {
+  if (fIdHolder != 0)
+    QAccessible::deleteAccessibleInterface(fIdHolder);
   qApp->removeEventFilter(fKeyFilter.get());
   formEvents() = {};
   // A menu bar still here goes with the widget, after this: it must no longer call back.
@@ -241,8 +270,25 @@ void TQtForm::activationChanged()
 
 void TQtForm::hiddenByProgram()
 {
+  renewAccessibles();
   if (const auto run = formEvents().onHide)
     run();
+}
+
+void TQtForm::renewAccessibles()
+{
+  if (!QAccessible::isActive()) // no screen reader reads the window
+    return;
+  // 1. The newest id taken, so that the objects made anew get ids never given before.
+  if (fIdHolder != 0)
+    QAccessible::deleteAccessibleInterface(fIdHolder);
+  fIdHolder = QAccessible::registerAccessibleInterface(new TIdHolder);
+  // 2. The window's objects go; Qt makes them anew when they are next asked for.
+  QList<QWidget*> widgets = widget()->findChildren<QWidget*>();
+  widgets.prepend(widget());
+  for (QWidget* each : widgets)
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(each))
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
 }
 
 void TQtForm::resized()
@@ -273,6 +319,9 @@ bool TQtForm::previewKey(QObject* receiver, QEvent* event)
       return true;
     if (const auto preview = formEvents().onKeyDown)
       preview(key, shift);
+    // F10 that nothing took opens the window's menu bar, as on every desktop.
+    if (key == kVkF10 && shift == 0 && openMenuBar(widget()))
+      return true;
     return key == 0;
   }
   if (keyEvent.isAutoRepeat())

@@ -4,12 +4,13 @@
 // its top while it has an entry to show; the client area lies below it, as a Windows form's
 // does: the client size, and the bounds of the form's own controls, leave the menu bar out; a
 // menu bar that appears or goes leaves the window's size as it is, and the client area shrinks
-// or grows (a size change the form reports). The user's close button runs the close query and never closes
-// the widget itself: the window's owner frees it (a form with no close handler hides).
-// Activation, deactivation, a hide by the program and size changes raise their notifications.
-// An application event filter gives the form the key events of its controls before they see
-// them: the dialog keys, then key preview (NativeForm.h). The two live regions are hidden
-// 1 x 1 static texts.
+// or grows (a size change the form reports). The user's close button runs the close query and
+// never closes the widget itself: the window's owner frees it (a form with no close handler
+// hides). Activation, deactivation, a hide by the program and size changes raise their
+// notifications. An application event filter gives the form the key events of its controls
+// before they see them: the dialog keys, then key preview (NativeForm.h), then F10 when the
+// preview left it, which opens the form's menu bar (QtNativeMenu.h). The two live regions are
+// hidden 1 x 1 static texts.
 //
 // Main thread only.
 #pragma once
@@ -17,6 +18,7 @@
 #include "platform/NativeForm.h"
 #include "platform/qt/QtNativeControl.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include <memory>
@@ -60,7 +62,17 @@ protected:
   std::vector<TNativeControl*> childrenOf(const TNativeControl& control) const override;
 
 private:
+  // Shown again, a window is an arrival of its own (a screen came back in it), which a screen
+  // reader must read by its title and arrival text; Orca says nothing of a window that becomes
+  // active when it takes it for the one it reads already, as it does when the window went away
+  // more than a moment after the user's last key (a sign-in that failed over a slow network).
+  // The accessible objects of the window and everything in it are made anew when it hides:
+  // objects it never met are a window it reads, with their own ancestry.
+  void renewAccessibles();
+
   std::unique_ptr<TNativeControl> fPolite, fAssertive;
+  // An id of Qt's accessibility cache held by renewAccessibles; 0 for none.
+  QAccessible::Id fIdHolder = 0;
   std::unique_ptr<QObject> fKeyFilter;
   QPointer<QMenuBar> fMenuBar;
   QPointer<QObject> fMenuBarWatch; // the bar's child that tells of its entries

@@ -7,9 +7,15 @@
 #include "platform/qt/QtVirtualKeys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -137,17 +143,71 @@ private:
   quint16 fShortCut = 0;
 };
 
+// Whether the bar has an item the user can choose.
+bool hasChoosableItem(const QMenuBar& bar)
+{
+  const QList<QAction*> entries = bar.actions();
+  return std::any_of(
+      entries.begin(), entries.end(), [](const QAction* entry) { return entry->isVisible() && entry->isEnabled(); });
+}
+
+// Qt enters a menu bar by Alt alone only where its style says so (its Windows style does, the
+// others do not); this says so for a bar that has an item to choose.
+class TMenuBarKeysStyle : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint,
+                const QStyleOption* option = nullptr,
+                const QWidget* widget = nullptr,
+                QStyleHintReturn* returned = nullptr) const override
+  {
+    if (hint == SH_MenuBar_AltKeyNavigation)
+      if (const auto* bar = qobject_cast<const QMenuBar*>(widget))
+        return hasChoosableItem(*bar) ? 1 : 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// Keeps the menu bar of a window that is no form (a form places its own) along the window's
+// top, as wide as the window.
+class TMenuBarPlacer : public QObject {
+public:
+  explicit TMenuBarPlacer(QMenuBar* bar) : QObject(bar), fBar(bar) { place(); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Resize)
+      place();
+    return false;
+  }
+
+private:
+  void place()
+  {
+    if (QWidget* form = fBar->parentWidget())
+      fBar->setGeometry(0, 0, form->width(), fBar->sizeHint().height());
+    fBar->raise();
+  }
+  QMenuBar* fBar;
+};
+
 class TQtNativeMenu : public TNativeMenu {
 public:
   TQtNativeMenu(TNativeMenuKind kind, TNativeControl& window) : fKind(kind), fWindow(widgetOf(window))
   {
     if (kind == TNativeMenuKind::MenuBar) {
       auto* bar = new QMenuBar(fWindow);
+      auto* keys = new TMenuBarKeysStyle(QApplication::style()->name());
+      keys->setParent(bar);
+      bar->setStyle(keys);
       // A form places its menu bar above its client area (QtForm.h).
       if (auto* form = dynamic_cast<TQtForm*>(&window))
         form->adoptMenuBar(bar);
-      else
+      else {
+        fWindow->installEventFilter(new TMenuBarPlacer(bar));
         bar->show();
+      }
       fContainer = bar;
     } else {
       fContainer = new QMenu();
@@ -190,4 +250,21 @@ private:
 std::unique_ptr<TNativeMenu> createQtNativeMenu(TNativeMenuKind kind, TNativeControl& window)
 {
   return std::make_unique<TQtNativeMenu>(kind, window);
+}
+
+bool openMenuBar(QWidget* window)
+{
+  auto* bar = window ? window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!bar || !bar->isVisible() || !hasChoosableItem(*bar) || bar->hasFocus())
+    return false;
+  // Qt has no public call for it: the bar enters on Alt pressed and released alone, which it
+  // watches for on its window (a key press the program sends goes through the shortcuts'
+  // override first, as a typed one does).
+  QWidget* focused = QApplication::focusWidget();
+  QWidget* target = focused && focused->window() == window ? focused : window;
+  QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(target, &altDown);
+  QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &altUp);
+  return bar->hasFocus();
 }

@@ -8,6 +8,12 @@
 // checkable entry by itself when it is chosen; the item puts back the mark it was given, as
 // the program alone decides the check marks.
 //
+// The keyboard reaches a menu bar as on every desktop: Alt pressed and released alone, or F10
+// (the form offers it, openMenuBar), makes the bar's first item current and gives the bar the
+// focus; the arrows move between its items and open their menus, Enter chooses, Escape
+// leaves and gives the focus back to the control that had it. A bar with no item shown and
+// enabled is never entered (it would hold the focus with nothing to read).
+//
 // Main thread only.
 #pragma once
 
@@ -15,4 +21,9 @@
 
 #include <memory>
 
+class QWidget;
+
 std::unique_ptr<TNativeMenu> createQtNativeMenu(TNativeMenuKind kind, TNativeControl& window);
+// Enters the menu bar of that window for the keyboard, as Alt alone does; false when the
+// window has no menu bar with an item shown and enabled.
+bool openMenuBar(QWidget* window);

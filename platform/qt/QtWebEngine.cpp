@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/accessible/QtAccessibleFallbackPage.h"
 
 #include <QPointer>
 #include <QTextBrowser>
@@ -25,10 +26,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A rich-text document that loads nothing by itself: data: addresses are decoded by the
-// document; every other resource (files, Qt resources, the network) reads as empty.
+// document; every other resource (files, Qt resources, the network) reads as empty. Screen
+// readers read it as a label with its links inside, each link heard as Tab reaches it.
 class TFallbackBrowser : public QTextBrowser {
 public:
-  using QTextBrowser::QTextBrowser;
+  explicit TFallbackBrowser(QWidget* parent) : QTextBrowser(parent) { makeAccessibleFallbackPage(*this); }
 
   QVariant loadResource(int, const QUrl& name) override
   {
@@ -36,6 +38,15 @@ public:
       return {}; // the document decodes it
     // A value that is not null: the document does not look for the resource itself.
     return QVariant::fromValue(QByteArray());
+  }
+
+protected:
+  // Tab and Shift+Tab go from link to link, and past the last out of the page.
+  bool focusNextPrevChild(bool next) override
+  {
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    fallbackPageFocusMoved(*this);
+    return moved;
   }
 };
 
@@ -69,6 +80,7 @@ private:
   void show(const QString& html)
   {
     fBrowser->setHtml(html);
+    fallbackPageShown(*fBrowser);
     if (const auto run = events().onLoaded)
       run();
   }
@@ -126,14 +138,17 @@ public:
     // sandbox off itself: only whoever started it may (the variable's presence).
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
       writeLog(u"Web view: running as root without QTWEBENGINE_DISABLE_SANDBOX; the full web view is off"_s);
+      fReason = TWebFallbackReason::RootWithoutSandbox;
       return false;
     }
     if (!QDir().mkpath(storageFolder)) {
       writeLog(u"Web view: Qt WebEngine did not start: cannot make the folder "_s + storageFolder);
+      fReason = TWebFallbackReason::StartFailed;
       return false;
     }
     fStorageFolder = storageFolder;
     fStarted = true;
+    fReason = TWebFallbackReason::None;
     return true;
 #else
     (void)storageFolder;
@@ -154,6 +169,14 @@ public:
     return fStarted;
 #else
     return false;
+#endif
+  }
+  TWebFallbackReason fallbackReason() const override
+  {
+#ifdef VYND_WEBENGINE
+    return fStarted ? TWebFallbackReason::None : fReason;
+#else
+    return TWebFallbackReason::NotBuilt;
 #endif
   }
   std::unique_ptr<TNativeWebView> createView(TNativeControl& host, bool full) override
@@ -180,6 +203,7 @@ private:
     if (!fModule) {
       writeLog(u"Web view: Qt WebEngine did not start: "_s + whyNot);
       fStarted = false;
+      fReason = TWebFallbackReason::StartFailed;
       return false;
     }
     fProfile = fModule->startProfile(fStorageFolder);
@@ -187,6 +211,8 @@ private:
   }
 
   bool fStarted = false;
+  // Why the engine is off while it is not started: not started yet is a failed start.
+  TWebFallbackReason fReason = TWebFallbackReason::StartFailed;
   QString fStorageFolder;
   const TQtWebEngineModule* fModule = nullptr;
   std::shared_ptr<TQtWebEngineProfile> fProfile;

@@ -2,10 +2,13 @@
 // the user drives it: with no saved sign-in the program shows the screen it carries; the phone
 // signs in through the shared account, which the service refuses because it sent the login a
 // code; the screen comes back asking for that code, and the code signs the account in, whose
-// main package then runs and leaves its token saved and out of every cache. "work_offline" on
-// the sign-in screen opens the offline screen, and the next start opens offline.
+// main package then runs and leaves its token saved and out of every cache. Without a package
+// of the test's, the service's own main screen shows the user, their friends and sign-out.
+// "work_offline" on the sign-in screen opens the offline screen, and the next start opens
+// offline.
 #include "tests/app/MainScreenProsodyFixture.h"
 
+#include "platform/NativeLists.h"
 #include "screens/PackageText.h"
 #include "tests/TestRowName.h"
 
@@ -124,6 +127,58 @@ TEST_P(EmbeddedSignInWorkOffline, OpensTheOfflineScreenAndTheNextStartOpensOffli
   ASSERT_TRUE(start());
   ASSERT_TRUE(shows(u"offline"_s, u"go_online"_s)) << report();
   EXPECT_EQ(control(u"phone"_s), nullptr);
+}
+
+// The test service's own main package (no fixture names one): the code signs the account in
+// and the user lands on a screen where they can act: their name, their friends from the
+// service's roster, and "sign_out", which leads back to the sign-in screen.
+class TestServiceMainScreen : public TMainScreenProsodyFixture {
+protected:
+  static void SetUpTestSuite()
+  {
+    // Davidson is online; Carol has not answered the user's friend request yet; Bob is offline
+    // (the list shows offline friends only when the user asks).
+    startService(u"vynd_confirmation_codes = { [\"%1\"] = %2 }\n"
+                 "\tvynd_online_friends = { [\"%1\"] = { \"dave@vynd.test\" } }"_s.arg(kProsodyLogin)
+                     .arg(kConfirmationCode));
+  }
+  // The friends list's rows, one "<cell>, <cell>" each.
+  QStringList friendRows() const
+  {
+    const INativeListView* list = listViewOf(control(u"friends"_s));
+    QStringList rows;
+    for (int row = 0; list && row < list->rowCount(); ++row)
+      rows << list->cells(row).join(u", "_s);
+    return rows;
+  }
+  QString title() const { return fTray->mainForm()->NativeWindow().text(); }
+};
+
+TEST_F(TestServiceMainScreen, TheCodeSignsInToTheUsersScreenAndSignOutLeadsBack)
+{
+  ASSERT_TRUE(start() && shows(u"login"_s, u"phone"_s)) << report();
+  type(u"phone"_s, kProsodyLogin);
+  click(u"sign_in"_s);
+  ASSERT_TRUE(shows(u"login"_s, u"code"_s)) << report();
+  type(u"code"_s, kTypedCode);
+  click(u"sign_in"_s);
+
+  // The main package's screen: named, the user's name, the roster's friends, sign-out.
+  ASSERT_TRUE(shows(u"main"_s, u"sign_out"_s)) << report();
+  EXPECT_TRUE(title().startsWith(u"Vynd test service"_s)) << title().toStdString();
+  ASSERT_NE(control(u"signed_in_as"_s), nullptr);
+  EXPECT_EQ(control(u"signed_in_as"_s)->text(), u"Signed in as Anna."_s);
+  EXPECT_EQ(control(u"sign_out"_s)->text(), u"Sign out"_s);
+  ASSERT_TRUE(serveUntil([&] { return friendRows().size() == 2; })) << friendRows().join(u'|').toStdString() << "\n"
+                                                                    << report();
+  QStringList rows = friendRows();
+  rows.sort();
+  EXPECT_EQ(rows, (QStringList{u"Carol, friend request sent"_s, u"Davidson, online"_s}));
+
+  // Signing out ends at the sign-in screen, with a network thread that has no account.
+  click(u"sign_out"_s);
+  ASSERT_TRUE(shows(u"login"_s, u"phone"_s)) << report();
+  EXPECT_EQ(control(u"friends"_s), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens,

@@ -82,10 +82,12 @@ inline QString accountOptions(const QString& mainPackage)
 }
 
 // The program's subsystems; the main screen gets a waiting script that marks its run, before
-// its queued start loads it.
+// its queued start loads it; the network threads wait through `pacer` when a test sets one.
 class TWaitingSubsystems : public TProgramSubsystems {
 public:
   using TProgramSubsystems::TProgramSubsystems;
+  INetPacer* pacer = nullptr;
+  INetPacer* networkPacer() override { return pacer; }
   IMainInterf* createMainScreen(TMainForm& form) override
   {
     IMainInterf* screen = TProgramSubsystems::createMainScreen(form);
@@ -139,17 +141,19 @@ protected:
   }
 
   // The service's values (its shared account too) and the last signed-in login, reached
-  // through loopback.
-  void writeSettings()
+  // through loopback: prosody's port, or `port` (a proxy in front of it); `initLines`
+  // ("name=value\r\n" each) go into the [init] section too.
+  void writeSettings(quint16 port = 0, const QString& initLines = QString())
   {
     QFile file(TSettingsFile::defaultFolder() + u"/app.ini"_s);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(u"[service]\r\ndomain=vynd.test\r\ntls_names=vynd.test\r\nca_file=%1/ca.pem\r\nxmpp_port=%2\r\n"
                "salt=%3\r\ntoken_key=%4\r\nshared_login=%5\r\n"
                "[init]\r\nlastauth=%6\r\nconnect_via_ip=1\r\nip=127.0.0.1\r\n"_s.arg(sCerts->path())
-                   .arg(sProsody->port())
+                   .arg(port != 0 ? port : sProsody->port())
                    .arg(kProsodySalt, QString::fromLatin1(kProsodyTokenKey), kProsodySharedLogin, kProsodyLogin)
-                   .toUtf8());
+                   .toUtf8()
+               + initLines.toUtf8());
   }
   // Where the program keeps the account's saved sign-in.
   static QString tokenFile() { return Dirs.Auth + u'/' + loginTokenFileName(kProsodyLogin, kProsodyMachineId); }

@@ -3,7 +3,8 @@
 // package and runs the package's main script; signing out closes that connection and ends in
 // the package's sign-in script on a fresh network thread. Signed in, the service's pushes of
 // the account reach the main screen (those forged by another account do not), and a friend
-// request's reply renames the friend as the service did.
+// request's reply renames the friend as the service did. Quitting while signed in ends the
+// session's stream first, so the service logs a closed stream.
 #include "tests/app/MainScreenProsodyFixture.h"
 
 #include "media/AudioManager.h"
@@ -93,8 +94,9 @@ protected:
   // Whether the main screen's sound of that name is playing (the headless channels play until
   // stopped).
   static bool playing(TMainInterf& screen, const QString& sound) { return screen.Audio().GetSounds(sound)->isPlay(); }
-  // The sessions prosody has seen end.
-  static qsizetype endedSessions() { return sProsody->log().count(u"Client disconnected"_s); }
+  // The sessions prosody has seen end by their stream's close (a dropped connection logs its
+  // cause instead).
+  static qsizetype endedSessions() { return sProsody->log().count(kClosedSession); }
 };
 
 TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
@@ -111,7 +113,7 @@ TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsSignedIn());
 
-  // Signing out: the service sees that session end; a new thread without an account is made
+  // Signing out: the service sees that session's stream closed; a new thread without an account is made
   // and the package's sign-in script runs.
   const qsizetype ended = endedSessions();
   (screen->*TSignOut::kLogout)();
@@ -122,6 +124,16 @@ TEST_F(MainScreenProsody, ASavedTokenWaitsSignsInRunsMainAndLogoutEndsInLogin)
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->Login().isEmpty());
   EXPECT_FALSE(next->IsConnectionActive());
+}
+
+TEST_F(MainScreenProsody, QuittingWhileSignedInEndsTheStreamFirst)
+{
+  TMainInterf* screen = signIn();
+  ASSERT_NE(screen, nullptr) << report();
+  // The service sees the session's stream end before its connection closes.
+  const qsizetype closed = sProsody->log().count(kClosedSession);
+  shutDown();
+  EXPECT_TRUE(waitFor([&] { return sProsody->log().count(kClosedSession) > closed; }, kExchangeTimeoutMs)) << report();
 }
 
 TEST_F(MainScreenProsody, TheServicesAccountPushesReachTheMainScreenAndForgedOnesDoNot)

@@ -87,8 +87,8 @@ TEST_F(ShellGuiTest, StartsShowsTheTrayMenuComesForwardAndQuitsInOrder)
     loop.postDelayed(nullptr, 200, awaitForward);
     ASSERT_NE(mainWindow, nullptr);
     EXPECT_TRUE(mainWindow->isVisible());
-    // Titled by the shipped sign-in screen it opens on, the connection state after it.
-    EXPECT_TRUE(mainWindow->windowTitle().startsWith(QStringLiteral("Sign in ")))
+    // Titled by the shipped sign-in screen it opens on, the connection state after a comma.
+    EXPECT_TRUE(mainWindow->windowTitle().startsWith(QStringLiteral("Sign in, ")))
         << mainWindow->windowTitle().toStdString();
     EXPECT_TRUE(mainWindow->grab().save(QStringLiteral(VYND_BINARY_DIR "/vynd-main-window.png")));
     const QMenu* menu = findWidget<QMenu>("TrayMenu");

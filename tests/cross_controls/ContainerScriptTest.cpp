@@ -4,6 +4,8 @@
 // their factory passed), and every factory of a kind nobody registered raises its error.
 #include "ContainerFakes.h"
 
+#include "core/ObjectValue.h"
+#include "platform/NativeControl.h"
 #include "tests/TestRowName.h"
 #include "tests/cross_controls/ControlScriptRun.h"
 
@@ -108,6 +110,30 @@ TEST_P(UnregisteredKind, RaisesControlClassIsNotRegistered)
   EXPECT_EQ(run.Error.section(u" at line"_s, 0, 0).toStdString(),
             "Control class " + std::string(row.ClassName) + " is not registered");
   EXPECT_EQ(run.Output.join(u'\n').toStdString(), "0");
+}
+
+// A container a script makes only holds controls: Tab never stops on it, which has no name to
+// speak.
+TEST(ScriptContainer, IsNoTabStop)
+{
+  const control_script::TRun run =
+      control_script::run(u"c := TContainer.Create(nil);\ntry\n  printTabStop(c);\nfinally\n  c.free;\nend;\n"_s,
+                          [](THeadlessGuiPlatform&, TScriptEngine& engine) -> std::shared_ptr<void> {
+                            engine.Engine().RegisterMagicFunc(
+                                u"printTabStop"_s,
+                                [](THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant&) {
+                                  const auto* container =
+                                      dynamic_cast<TContainer*>(VarToObject(TScriptArgs(params, top, count).Value(0)));
+                                  control_script::printLine(!container                    ? u"no container"_s
+                                                            : container->Obj()->tabStop() ? u"tab stop"_s
+                                                                                          : u"no tab stop"_s);
+                                },
+                                1,
+                                u"procedure printTabStop(c)"_s);
+                            return nullptr;
+                          });
+  EXPECT_EQ(run.Error.toStdString(), "");
+  EXPECT_EQ(run.Output.join(u'\n').toStdString(), "no tab stop");
 }
 
 // The leaf kinds the library registers: each factory appends its control.

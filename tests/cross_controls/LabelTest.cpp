@@ -5,6 +5,7 @@
 #include "LeafControlFixture.h"
 
 #include "appcore/CoreGlobals.h"
+#include "cross_controls/ArrivalText.h"
 #include "media/Speech.h"
 #include "media/SpeechBridge.h"
 #include "platform/NativeLabel.h"
@@ -422,6 +423,27 @@ TEST_F(Label, StartsCentredAutoSizedAndOutOfTheTabOrderWithTheLanguagesText)
   TLabel& wrapping = bench.AddLabel(u"long"_s, true);
   EXPECT_FALSE(wrapping.GetAutosize());
   EXPECT_TRUE(wrapping.GetwordWrap());
+}
+
+// What a screen reader reads of a window on arrival: the captions no Tab stop reaches, in the
+// screen's order; a label that names a control, a focusable label, a hidden one, an empty one
+// and the labels of a hidden panel are left out.
+TEST_F(Label, ArrivalTextIsTheCaptionsNoTabStopReaches)
+{
+  bench.Screen().Texts = {{u"intro"_s, u" Play offline. "_s}, {u"state"_s, u"No games yet."_s}};
+  bench.AddLabel(u"intro"_s, true);
+  TLabel& naming = bench.AddLabel(u"volume"_s);
+  naming.SetfocusControl(&bench.AddButton(u"level"_s));
+  bench.AddLabel(u"topic"_s).SetFocusable(true);
+  bench.AddLabel(u"hidden"_s).setVisible(false);
+  bench.AddLabel(QString());
+  const TVariant none(qint32(-1));
+  for (const bool shown : {false, true}) {
+    auto* panel = static_cast<TPanel*>(bench.Root().AddKind(
+        u"TPanel"_s, {TVariant(QString()), TVariant(false), TVariant(shown), none, none, none, none}));
+    panel->AddKind(u"TLabel"_s, {TVariant(shown ? u"state"_s : u"inside hidden"_s), TVariant(false)});
+  }
+  EXPECT_EQ(ArrivalText(bench.Root()).toStdString(), "Play offline. No games yet.");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/MainInterf.h"
 #include "cross_controls/FormScreen.h"
 #include "platform/NativeForm.h"
+#include "platform/NativeLeafControls.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
@@ -385,5 +386,60 @@ INSTANTIATE_TEST_SUITE_P(Keys,
                          DialogKeyTable,
                          testing::ValuesIn(kDialogKeyRows),
                          test_rows::TNameFrom<&TDialogKeyRow::Name>());
+
+// A key in an edit of a window whose buttons carry their own default and cancel flags (the
+// script's Default and Cancel), with no default or cancel button set on the form: Enter clicks
+// the shown default button, Escape the shown cancel button, as a Windows dialog does; a hidden
+// one clicks nothing and the edit keeps the key.
+struct TButtonFlagRow {
+  const char* Name;
+  quint16 Key;
+  bool FlaggedShown;
+  int DefaultClicks, CancelClicks;
+  bool EditSawKey;
+};
+
+const TButtonFlagRow kButtonFlagRows[] = {
+    {"EnterClicksTheDefaultButton", kVkReturn, true, 1, 0, false},
+    {"EscapeClicksTheCancelButton", kVkEscape, true, 0, 1, false},
+    {"EnterWithTheDefaultHiddenStaysInTheEdit", kVkReturn, false, 0, 0, true},
+    {"EscapeWithTheCancelHiddenStaysInTheEdit", kVkEscape, false, 0, 0, true},
+};
+
+class ButtonFlagTable : public MirvoForm, public testing::WithParamInterface<TButtonFlagRow> {};
+
+TEST_P(ButtonFlagTable, ClicksTheFlaggedButton)
+{
+  const TButtonFlagRow& row = GetParam();
+  TMirvoForm form;
+  form.Show();
+  auto edit = fPlatform.createNativeControl(TNativeKind::Edit);
+  auto plain = fPlatform.createNativeControl(TNativeKind::Button);
+  auto flaggedDefault = fPlatform.createNativeControl(TNativeKind::Button);
+  auto flaggedCancel = fPlatform.createNativeControl(TNativeKind::Button);
+  for (auto* control : {&edit, &plain, &flaggedDefault, &flaggedCancel})
+    (*control)->setNativeParent(&form.NativeWindow());
+  buttonOf(flaggedDefault.get())->setDefault(true);
+  buttonOf(flaggedCancel.get())->setCancel(true);
+  flaggedDefault->setVisible(row.FlaggedShown);
+  flaggedCancel->setVisible(row.FlaggedShown);
+  int plainClicks = 0, defaultClicks = 0, cancelClicks = 0;
+  plain->events().onClick = [&] { ++plainClicks; };
+  flaggedDefault->events().onClick = [&] { ++defaultClicks; };
+  flaggedCancel->events().onClick = [&] { ++cancelClicks; };
+  bool editSawKey = false;
+  edit->events().onKeyDown = [&](quint16& key, TShiftState) { editSawKey = editSawKey || key == row.Key; };
+  edit->setFocus();
+  static_cast<THeadlessNativeControl&>(*edit).pressKey(row.Key);
+  EXPECT_EQ(plainClicks, 0);
+  EXPECT_EQ(defaultClicks, row.DefaultClicks);
+  EXPECT_EQ(cancelClicks, row.CancelClicks);
+  EXPECT_EQ(editSawKey, row.EditSawKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys,
+                         ButtonFlagTable,
+                         testing::ValuesIn(kButtonFlagRows),
+                         test_rows::TNameFrom<&TButtonFlagRow::Name>());
 
 } // namespace

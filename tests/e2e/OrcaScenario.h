@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OrcaSession.h"
+#include "tests/GoldenFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace orca_e2e {
 
@@ -25,13 +28,31 @@ public:
       return ::testing::AssertionFailure() << "xdotool could not type " << key.toStdString();
     return awaitSaid(speaker, text);
   }
-  // Waits, within the last step, for `speaker` to say something that holds `text`.
+  // Types a text into the focused control, as a step of its own; waits for nothing.
+  ::testing::AssertionResult type(const QString& text)
+  {
+    fSteps.push_back({fSession.heard().size(), u"type: "_s + text});
+    if (!fSession.type(text))
+      return ::testing::AssertionFailure() << "xdotool could not type " << text.toStdString();
+    return ::testing::AssertionSuccess();
+  }
+  // Waits, within the last step, for `speaker` to say something that holds `text`, after what
+  // the step's earlier waits found that speaker say (so that a text awaited after another is
+  // never found in it, as a control's name can be in the message read before it).
   ::testing::AssertionResult awaitSaid(const QString& speaker, const QString& text)
   {
-    const size_t from = fSteps.empty() ? 0 : fSteps.back().From;
-    if (fSession.waitUntilHeard(
-            [&](const std::vector<TUtterance>& heard) { return TOrcaSession::said(heard, from, speaker, text); }))
+    const size_t stepFrom = fSteps.empty() ? 0 : fSteps.back().From;
+    const auto last = fFound.find(speaker);
+    const bool after = last != fFound.end() && last->second.Utterance >= stepFrom;
+    std::optional<TOrcaSession::TPlace> found;
+    if (fSession.waitUntilHeard([&](const std::vector<TUtterance>& heard) {
+          found = after ? TOrcaSession::find(heard, last->second.Utterance, speaker, text, last->second.End)
+                        : TOrcaSession::find(heard, stepFrom, speaker, text);
+          return found.has_value();
+        })) {
+      fFound[speaker] = *found;
       return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << speaker.toStdString() << " never said '" << text.toStdString()
                                          << "'; the transcript:\n"
                                          << transcript().join(u'\n').toStdString();
@@ -115,6 +136,8 @@ private:
   };
   const TOrcaSession& fSession;
   std::vector<TStep> fSteps;
+  // Per speaker, where the last wait found what it waited for.
+  std::map<QString, TOrcaSession::TPlace> fFound;
 };
 
 // Compares a transcript with the golden file `name` under tests/e2e/orca (lines starting with
@@ -122,21 +145,7 @@ private:
 // the same name, so that it can be compared, and taken as the new golden when it is right.
 inline ::testing::AssertionResult matchesGolden(const QStringList& transcript, const QString& name)
 {
-  QFile golden(QStringLiteral(VYND_SOURCE_DIR "/tests/e2e/orca/") + name);
-  QStringList expected;
-  if (golden.open(QIODevice::ReadOnly))
-    for (const QString& line : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts))
-      if (!line.startsWith(u'#'))
-        expected << line;
-  if (expected == transcript)
-    return ::testing::AssertionSuccess();
-  const QString actualPath = QStringLiteral(VYND_BINARY_DIR "/orca-") + name;
-  QFile actual(actualPath);
-  if (actual.open(QIODevice::WriteOnly))
-    actual.write((transcript.join(u'\n') + u'\n').toUtf8());
-  return ::testing::AssertionFailure() << "the transcript differs from tests/e2e/orca/" << name.toStdString()
-                                       << " (it is in " << actualPath.toStdString() << "):\n"
-                                       << transcript.join(u'\n').toStdString();
+  return matchesGoldenFile(transcript, QStringLiteral("tests/e2e/orca/") + name, QStringLiteral("orca-") + name);
 }
 
 } // namespace orca_e2e

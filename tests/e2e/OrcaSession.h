@@ -4,12 +4,14 @@
 // transcript of everything the speech server heard, from Orca and from the program alike, and
 // keys typed on that display.
 //
-// Only one Orca runs per user: a test or benchmark that starts a session must not run beside
-// another (ctest runs them serially, label "orca").
+// Only one Orca runs per user in a process namespace: a test or benchmark that starts a session
+// runs in a namespace of its own (tools/private-pids.sh), where neither the user's own Orca nor
+// another test's is seen (ctest still runs them one at a time, label "orca").
 //
 // The transcript has one line per utterance, "<speaker>: <text>" ("orca", or "vynd" for the
-// program's own speech), "[cancel]" for a cancel. A step of a scenario is a key the test
-// typed: the transcript marks it "key: <name>" where the utterances caused by it begin.
+// program's own speech), "[cancel]" for a cancel. A step of a scenario is a key or a text the
+// test typed: the transcript marks it "key: <name>" or "type: <text>" where the utterances
+// caused by it begin.
 #pragma once
 
 #include "tests/app/ChildProcess.h"
@@ -17,12 +19,14 @@
 
 #include <QFile>
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -94,6 +98,19 @@ public:
   // DBUS_SESSION_BUS_ADDRESS and SPEECHD_ADDRESS.
   const QMap<QString, QString>& environment() const { return fEnvironment; }
   QString display() const { return fEnvironment.value(u"DISPLAY"_s); }
+  // Makes `program` the environment of a program read in this session: the session's
+  // variables, Qt on its X server with accessibility always on, the C locale, and none of the
+  // caller's language choices or accessibility bus.
+  void readProgramIn(QProcessEnvironment& program) const
+  {
+    for (auto it = fEnvironment.begin(); it != fEnvironment.end(); ++it)
+      program.insert(it.key(), it.value());
+    program.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    program.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    program.insert(u"LANG"_s, u"C.UTF-8"_s);
+    for (const QString& name : {u"LANGUAGE"_s, u"LC_ALL"_s, u"AT_SPI_BUS_ADDRESS"_s})
+      program.remove(name);
+  }
   // The session's log (what its servers and Orca printed), for a failure's message.
   QString log() const
   {
@@ -138,10 +155,27 @@ public:
   // Whether `speaker` has said something holding `text` since utterance `from`.
   static bool said(const std::vector<TUtterance>& heard, size_t from, const QString& speaker, const QString& text)
   {
-    for (size_t i = from; i < heard.size(); ++i)
-      if (heard[i].Speaker == speaker && heard[i].Text.contains(text))
-        return true;
-    return false;
+    return find(heard, from, speaker, text).has_value();
+  }
+  // Where in what was heard a text was found: the utterance, and the end of the text in it.
+  struct TPlace {
+    size_t Utterance = 0;
+    qsizetype End = 0;
+  };
+  // The first place since utterance `from` (since character `offset` in that one) where
+  // `speaker` said `text`.
+  static std::optional<TPlace> find(const std::vector<TUtterance>& heard,
+                                    size_t from,
+                                    const QString& speaker,
+                                    const QString& text,
+                                    qsizetype offset = 0)
+  {
+    for (size_t i = from; i < heard.size(); ++i) {
+      const qsizetype at = heard[i].Speaker == speaker ? heard[i].Text.indexOf(text, i == from ? offset : 0) : -1;
+      if (at >= 0)
+        return TPlace{i, at + text.size()};
+    }
+    return std::nullopt;
   }
 
   // Runs xdotool with these arguments on the session's display; its output, or nothing when
@@ -171,6 +205,8 @@ public:
     return !id.isEmpty() && xdotool({"windowactivate", "--sync", id}).has_value();
   }
   bool key(const QString& name) const { return xdotool({"key", name.toUtf8()}).has_value(); }
+  // Types the text's characters, one key each, into the focused control.
+  bool type(const QString& text) const { return xdotool({"type", "--", text.toUtf8()}).has_value(); }
 
 private:
   QString transcriptPath() const { return fFolder + u"/heard.txt"_s; }

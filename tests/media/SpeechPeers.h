@@ -62,6 +62,8 @@ public:
                                  socket,
                                  "--record",
                                  QFile::encodeName(recordPath()),
+                                 "--transcript",
+                                 QFile::encodeName(transcriptPath()),
                                  "--ready-fd",
                                  "3"};
     if (refuse)
@@ -87,8 +89,18 @@ public:
     return lines;
   }
 
+  // What a listener heard so far, one utterance a line: "<speaker>: <text>".
+  QStringList heard() const
+  {
+    QFile file(transcriptPath());
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  }
+
 private:
   QString recordPath() const { return fFolder.filePath(QStringLiteral("record.txt")); }
+  QString transcriptPath() const { return fFolder.filePath(QStringLiteral("heard.txt")); }
 
   QTemporaryDir fFolder;
   QByteArray fOldAddress;

@@ -1,9 +1,11 @@
 // The web sign-in against the loopback HTTP peer, its waits on the virtual clock: the calls'
 // forms, the callbacks, the polls 3001 ms apart, the hand-over of the account on the main
-// thread, and what a stop request and a detached owner leave.
+// thread, what a stop request and a detached owner leave, and a failed connection reported in
+// the user's language with its cause in the log.
 #include "net/AltAuth.h"
 #include "appcore/CoreGlobals.h"
 #include "core/Hashes.h"
+#include "core/Log.h"
 #include "net/HttpsClient.h"
 #include "net/NetScripts.h"
 #include "net/Request.h"
@@ -12,9 +14,11 @@
 #include "tests/HttpPeer.h"
 #include "tests/TestRowName.h"
 #include "tests/net/FakeWire.h" // PrintTo of QString
+#include "tests/net/XmppFakeWireFixture.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,13 +128,18 @@ protected:
     THttpsClient::setDefaultCaFile(sPeer->caFile());
   }
 
-  // Starts a sign-in owned by the recording screen, its endpoint with the peer's plan.
-  void start(const QString& plan)
+  // Starts a sign-in owned by the recording screen, its endpoint with the peer's plan (or
+  // `endpoint` when given). Its texts are looked up in a language that marks them "T:".
+  void start(const QString& plan, const QString& endpoint = QString())
   {
     TAltAuth::TSetup setup;
     setup.loop = &loop;
-    setup.endpoint = sPeer->https() + u"/aa?test="_s
-                     + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name()) + u'&' + plan;
+    setup.endpoint = !endpoint.isEmpty()
+                         ? endpoint
+                         : sPeer->https() + u"/aa?test="_s
+                               + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name()) + u'&'
+                               + plan;
+    setup.language = std::make_shared<fakewire::TFakeLanguage>();
     setup.machineId = kMachine;
     setup.platformWord = u"wind"_s;
     setup.signIn = &signIn;
@@ -282,17 +291,64 @@ TEST_F(AltAuth, ResultCallbackReadsTheProvidersAddress)
       u"https://provider.test/authorize?client_id=1&state=W%1_9&display=page"_s.arg(sha1(QString::number(kMachine))));
 }
 
-// A certificate of a CA the client does not trust fails the start call with the TLS failure.
-TEST_F(AltAuth, WrongCertificateRunsTheErrorCallback)
+// A connection that fails (a certificate of a CA the client does not trust, a host that does
+// not answer) reaches the script as the connection error in the user's language, as the
+// sign-in screen shows it; the transfer's own text goes to the log only.
+struct TFailedConnectionRow {
+  std::string name;
+  bool rogueCertificate; // else: nothing listens at the endpoint's port
+  QString logged;        // the start of the transfer's text in the log
+};
+
+void PrintTo(const TFailedConnectionRow& row, std::ostream* out)
 {
-  THttpsClient::setDefaultCaFile(sPeer->rogueCaFile());
-  start(u"waits=0"_s);
-  run();
-  ASSERT_EQ(trace.size(), 2);
-  EXPECT_TRUE(trace[0].startsWith(u"error SSL certificate problem"_s)) << trace[0].toStdString();
-  EXPECT_EQ(trace[1], u"clear"_s);
-  EXPECT_TRUE(calls().isEmpty());
+  *out << row.name;
 }
+
+class AltAuthFailedConnection : public AltAuth, public testing::WithParamInterface<TFailedConnectionRow> {
+protected:
+  void SetUp() override
+  {
+    AltAuth::SetUp();
+    ASSERT_TRUE(fLogs.isValid());
+    setLogFolder(fLogs.path());
+  }
+  void TearDown() override
+  {
+    setLogFolder(QString());
+    AltAuth::TearDown();
+  }
+  QString log() const
+  {
+    QFile file(fLogs.filePath(u"vynd.log"_s));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+private:
+  QTemporaryDir fLogs;
+};
+
+TEST_P(AltAuthFailedConnection, TheScriptHearsTheTranslatedErrorAndTheLogTheCause)
+{
+  const TFailedConnectionRow& row = GetParam();
+  if (row.rogueCertificate)
+    THttpsClient::setDefaultCaFile(sPeer->rogueCaFile());
+  start(u"waits=0"_s, row.rogueCertificate ? QString() : u"https://127.0.0.1:%1/aa"_s.arg(testpeers::freePort()));
+  run();
+  EXPECT_EQ(trace, (QStringList{u"error T:error_connection @0"_s, u"clear"_s}));
+  EXPECT_TRUE(calls().isEmpty());
+  EXPECT_TRUE(log().contains(u"Web sign-in: "_s + row.logged)) << log().toStdString();
+}
+
+const TFailedConnectionRow kFailedConnectionRows[] = {
+    {"UntrustedCertificate", true, u"SSL certificate problem"_s},
+    {"NothingListens", false, u"Failed to connect to 127.0.0.1"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows,
+                         AltAuthFailedConnection,
+                         testing::ValuesIn(kFailedConnectionRows),
+                         test_rows::TNameFrom<&TFailedConnectionRow::name>());
 
 // A script's TAltAuth never starts and is the script's to free; a started one frees itself.
 TEST_F(AltAuth, ScriptsFreeOnlySignInsTheyMade)

@@ -5,13 +5,14 @@
 // record into plain lists the test reads there; the queue and pacer record under a lock.
 #pragma once
 
-#include "net/NetPacer.h"
 #include "net/Request.h"
 #include "platform/headless/VirtualMainLoop.h"
 #include "tests/QStringPrinter.h"
 #include "tests/net/Prosody.h"
+#include "tests/net/RecordingPacer.h"
 
 #include <mutex>
+#include <optional>
 
 namespace netthread {
 
@@ -70,11 +71,16 @@ private:
 class TFakeSignIn : public INetSignIn {
 public:
   explicit TFakeSignIn(TTrace& trace) : fTrace(trace) {}
+  // The service password the sign-in would build: the key number, or the login the shared
+  // account confirms.
   QString BuildPassword(const TNetAccount& account) override
   {
     ++passwords;
     passwordAccounts += u"%1 %2"_qs.arg(account.login).arg(account.keyNumber);
-    return wrongPassword ? u"wind/0/0/0"_qs : servicePassword(account.login);
+    const bool confirming =
+        account.login == kProsodySharedLogin && !account.resource.isEmpty() && account.resource != u"app"_qs;
+    const QString key = confirming ? account.resource : QString::number(account.keyNumber);
+    return wrongPassword ? u"wind/0/0/0"_qs : servicePassword(account.login, key);
   }
   void SetAccount(TRequest&, const QString& login, quint32 key, const QString& resource) override
   {
@@ -191,35 +197,6 @@ private:
   QStringList fPending, fReplies;
 };
 
-// The real waits, except that the back-off returns at once and is recorded, and every idle
-// wait is counted.
-class TRecordingPacer : public INetPacer {
-public:
-  void backoff(std::chrono::milliseconds wait, const std::atomic<bool>&) override
-  {
-    const std::lock_guard lock(fMutex);
-    fBackoffs.push_back(int(wait.count()));
-  }
-  void idle(std::chrono::milliseconds wait, int descriptor) override
-  {
-    ++fIdles;
-    fReal.idle(wait, descriptor);
-  }
-  void wake() override { fReal.wake(); }
-  std::vector<int> backoffs() const
-  {
-    const std::lock_guard lock(fMutex);
-    return fBackoffs;
-  }
-  int idles() const { return fIdles.load(); }
-
-private:
-  TNetPacer fReal;
-  mutable std::mutex fMutex;
-  std::vector<int> fBackoffs;
-  std::atomic<int> fIdles{0};
-};
-
 // One network thread with fakes, on the test's virtual main loop.
 class TThreadHarness {
 public:
@@ -262,9 +239,14 @@ public:
   }
   ~TThreadHarness() { stop(); }
 
-  void signIn(const QString& login = kProsodyLogin, const QString& resource = u"app"_qs)
+  // The account's key number: `keyNumber`, else the module's key of the fixtures' account
+  // (0 for any other account).
+  void signIn(const QString& login = kProsodyLogin,
+              const QString& resource = u"app"_qs,
+              std::optional<quint32> keyNumber = std::nullopt)
   {
     TNetAccount account;
+    account.keyNumber = keyNumber.value_or(login == kProsodyLogin ? kProsodyKey : 0);
     account.login = login;
     account.host = u"vynd.test"_qs;
     account.resource = resource;

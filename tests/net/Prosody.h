@@ -12,6 +12,9 @@ namespace testpeers {
 // "temporary-auth-failure".
 inline const QString kProsodyLogin = QStringLiteral("79001234567");
 inline const QString kProsodyTemporaryFailureLogin = QStringLiteral("79001234568");
+// What prosody logs when a session ends with the end of its stream both ways (a connection
+// dropped under it logs the cause instead: "Client disconnected: unexpected eof ...").
+inline const QString kClosedSession = QStringLiteral("Client disconnected: connection closed");
 // The key numbers of the module's accounts (nine digits, so that a log scan finds them), the
 // shared account, and the module's salt and token key.
 inline constexpr quint32 kProsodyKey = 314159265;

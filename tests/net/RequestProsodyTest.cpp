@@ -2,14 +2,13 @@
 // of the sign-in events, roster and presence pushes reaching the main thread's mirror, the
 // senders dropped, the back-off after "system-shutdown", conflict, the failed first
 // connection, "not-authorized" (and an account given while it is handled), a SASL failure
-// while signing in, Stop, the shared account's silence, and commands posted in bulk.
+// while signing in, Stop while the server (the frozen fault proxy) never answers, the shared
+// account's silence, and commands posted in bulk.
 #include "appcore/SharedObjects.h"
+#include "tests/net/FaultProxy.h"
 #include "tests/net/NetThreadFakes.h"
 
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace {
 
@@ -185,24 +184,16 @@ TEST_F(RequestProsody, ASaslFailureWhileSigningInClosesTheSocketAndTheBackoffRet
   EXPECT_FALSE(h.trace.has(u"LoginDone"_qs));
 }
 
-TEST_F(RequestProsody, StopEndsTheThreadWhileAListenerNeverAnswers)
+TEST_F(RequestProsody, StopEndsTheThreadWhileTheServerNeverAnswers)
 {
-  // A listener that takes the connection into its backlog and never reads or writes.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  socklen_t len = sizeof addr;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  {
-    TThreadHarness h(ntohs(addr.sin_port), caFile());
-    h.signIn();
-    ASSERT_TRUE(h.until([&] { return h.thread->GetReadyState() == TXMPPReadyState::rsAuthorization; }));
-    EXPECT_TRUE(h.stop());
-  }
-  ::close(listener);
+  // The frozen proxy leaves the connection in its backlog and never reads or writes.
+  TFaultProxy proxy(sProsody->port());
+  ASSERT_TRUE(proxy.ready());
+  ASSERT_TRUE(proxy.arm(u"freeze"_qs));
+  TThreadHarness h(proxy.port(), caFile());
+  h.signIn();
+  ASSERT_TRUE(h.until([&] { return h.thread->GetReadyState() == TXMPPReadyState::rsAuthorization; }));
+  EXPECT_TRUE(h.stop());
 }
 
 TEST_F(RequestProsody, TenThousandCommandsWhileRosterPushesArrive)
@@ -262,16 +253,37 @@ TEST_F(RequestProsody, AfterSystemShutdownTheBackoffGrowsAndAConflictEndsIt)
   EXPECT_FALSE(h.thread->IsConnectionActive());
 }
 
+// The sign-in screen comes back with the login the user typed, so that the phone edit keeps it;
+// never with the shared account's own login.
 TEST_F(RequestProsody, AFirstConnectionFailureBeforeTheFriendListSendsToTheLoginScript)
 {
-  TThreadHarness h(freePort(), caFile());
-  h.screen().friendListShown = false;
-  h.signIn();
-  ASSERT_TRUE(h.until([&] { return h.trace.has(u"start login error_connection"_qs); })) << dump(h.trace).toStdString();
-  EXPECT_TRUE(h.trace.has(u"sound error.ogg"_qs));
-  const int idles = h.pacer.idles();
-  ASSERT_TRUE(h.until([&] { return h.pacer.idles() > idles + 5; }));
-  EXPECT_EQ(h.pacer.backoffs(), std::vector<int>{100});
+  const struct {
+    const char* name;
+    QString sharedLogin;
+    // The account's login and resource.
+    QString login, resource;
+    QString expected;
+  } rows[] = {
+      {"own account", kProsodySharedLogin, kProsodyLogin, u"app"_qs, u"start login error_connection,79001234567"_qs},
+      {"shared account confirming a login",
+       kProsodySharedLogin,
+       kProsodySharedLogin,
+       u"79005550000"_qs,
+       u"start login error_connection,79005550000"_qs},
+      {"shared account alone", kProsodySharedLogin, kProsodySharedLogin, u"app"_qs, u"start login error_connection"_qs},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TThreadHarness h(freePort(), caFile(), row.sharedLogin);
+    h.screen().friendListShown = false;
+    h.signIn(row.login, row.resource);
+    ASSERT_TRUE(h.until([&] { return h.trace.has(u"sound error.ogg"_qs); })) << dump(h.trace).toStdString();
+    EXPECT_TRUE(h.trace.has(row.expected)) << dump(h.trace).toStdString();
+    const int idles = h.pacer.idles();
+    ASSERT_TRUE(h.until([&] { return h.pacer.idles() > idles + 5; }));
+    EXPECT_EQ(h.pacer.backoffs(), std::vector<int>{100});
+    EXPECT_TRUE(h.stop());
+  }
 }
 
 } // namespace

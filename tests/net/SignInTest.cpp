@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(SignIn,
 // connects.
 class TParkedPacer : public INetPacer {
 public:
+  std::chrono::steady_clock::time_point now() const override { return fReal.now(); }
   void backoff(std::chrono::milliseconds, const std::atomic<bool>& stop) override
   {
     std::unique_lock lock(fMutex);

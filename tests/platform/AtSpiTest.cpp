@@ -1,7 +1,7 @@
 // The Qt native controls as a screen reader reads them: an Xvfb server, a private D-Bus
 // session and an AT-SPI session the suite starts itself, and a pyatspi reader
 // (tools/testpeers/atspi_reader.py) that prints the tree and the events it receives. The
-// keyboard arrives from xdotool on the same server, in a Russian layout.
+// keyboard arrives from xdotool on the same server, in a Russian layout where a test says so.
 #include "platform/MainWindowView.h"
 #include "platform/NativeEdits.h"
 #include "platform/NativeStatusBar.h"
@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/QtWebEngine.h"
 #include "tests/platform/AtSpiReader.h"
 #include "tests/platform/AtSpiSuite.h"
 
@@ -18,6 +19,8 @@
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -281,6 +284,171 @@ TEST_F(AtSpi, PasswordEditTellsItsChangesWithStarsOnly)
             "event text-insert password-text '*'\n"      // x typed
             "event text-delete password-text '*'\n"      // h deleted
             "event text-delete password-text '******'"); // xidden cleared
+}
+
+// An edit that is not shown tells nothing of its text: a screen builds its controls in its
+// hidden window, and a screen reader reads the text when the edit shows and takes the focus;
+// told, the text set before was presented as typed, then read again with the edit.
+TEST_F(AtSpi, AnEditTellsItsTextChangesOnlyWhileShown)
+{
+  TReader reader(kAppName, QProcessEnvironment::systemEnvironment(), TReaderEvents::WithTextChanges);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto phone = make(TNativeKind::Edit, QStringLiteral("phone"), form.get());
+  phone->setAccName(QStringLiteral("Phone number"), false);
+  phone->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  phone->setVisible(false);
+  phone->setText(QStringLiteral("79001234567"));
+  phone->setVisible(true);
+  phone->setText(QStringLiteral("79005550000"));
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->filter(QStringLiteral("event text")).join(u'\n').toStdString(),
+            "event text-delete text '79001234567'\n"
+            "event text-insert text '79005550000'");
+}
+
+// An edit is read once as the focus comes and goes: the whole text it selects when Tab brings
+// the focus, and the selection it drops when the focus leaves, are no news of their own (the
+// focus reads the text with its selection).
+TEST_F(AtSpi, AnEditTellsNoSelectionAsTheFocusComesAndGoes)
+{
+  TReader reader(kAppName, QProcessEnvironment::systemEnvironment(), TReaderEvents::WithTextChanges);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Sign in"), false);
+  auto phone = make(TNativeKind::Edit, QStringLiteral("phone"), form.get());
+  phone->setAccName(QStringLiteral("Phone number"), false);
+  phone->setBounds(QRect(0, 0, 100, 20));
+  phone->setText(QStringLiteral("79001234567"));
+  auto next = make(TNativeKind::Button, QStringLiteral("next"), form.get());
+  next->setAccName(QStringLiteral("Sign in"), false);
+  next->setBounds(QRect(0, 30, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  next->setFocus();
+  ASSERT_TRUE(runUntil([&] { return next->hasFocus(); }));
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+  }
+  ASSERT_TRUE(next->hasFocus());
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event focused push-button 'Sign in' 0\n"
+            "event focused text 'Phone number' 1\n"
+            "event focused text 'Phone number' 0\n"
+            "event focused push-button 'Sign in' 1");
+}
+
+// A window the program hid and shows again is an arrival of its own (a screen came back in it):
+// while a screen reader runs, it meets new accessible objects for the window and everything in
+// it, never one it met before, so that it reads the window by its title and arrival text.
+TEST_F(AtSpi, AWindowShownAgainIsNewToScreenReaders)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  auto button = make(TNativeKind::Button, QStringLiteral("button"), form.get());
+  button->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  const auto idOf = [](const TQtNativeControl& control) {
+    return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control.widget()));
+  };
+  std::set<QAccessible::Id> met{idOf(*form), idOf(*button)};
+  for (int i = 0; i < 2; ++i) {
+    form->setVisible(false);
+    ASSERT_TRUE(showActive(*form));
+    EXPECT_TRUE(met.insert(idOf(*form)).second) << "shown again, the window is an object met before";
+    EXPECT_TRUE(met.insert(idOf(*button)).second) << "shown again, its button is an object met before";
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(button->widget())->parent(),
+            QAccessible::queryAccessibleInterface(form->widget()));
+}
+
+// Counts the releases of Enter that Qt's accessibility bridge let through to the widgets while
+// it lives: the bridge holds each key from the X server until the desktop's registry answers,
+// then sends its own copy (which is not spontaneous).
+class TReturnReleases : public QObject {
+public:
+  TReturnReleases() { QCoreApplication::instance()->installEventFilter(this); }
+  ~TReturnReleases() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::KeyRelease && !event->spontaneous()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+      ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The web view's fallback page reads as one label of its text with the links inside it, each
+// a link read by its name; Tab goes from link to link, each heard as it is reached, and Enter
+// opens the link reached (here the runtime page's "Cancel", which asks to close the window).
+TEST_F(AtSpi, TheFallbackPageIsALabelWithItsLinksReachedByTab)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setText(QStringLiteral("Page"));
+  form->setAccName(QStringLiteral("Page"), false);
+  auto host = make(TNativeKind::Layout, QStringLiteral("page"), form.get());
+  host->setBounds(QRect(0, 0, 400, 200));
+  // As the web view's host: a key-down handler keeps Tab and Enter for the page inside.
+  host->events().onKeyDown = [](quint16&, TShiftState) {};
+  // An engine never started makes the fallback's pages only.
+  std::unique_ptr<TWebEngine> engine = createQtWebEngine();
+  std::unique_ptr<TNativeWebView> page = engine->createView(*host, false);
+  page->setBounds(QRect(0, 0, 400, 200));
+  QStringList opened;
+  int closes = 0;
+  page->events().onOpenExternally = [&](const QString& url) { opened << url; };
+  page->events().onCloseRequested = [&] { ++closes; };
+  page->showHtml(QStringLiteral("<h1>Components</h1><p>Read <a href=\"https://example.org/why\">why it</a> "
+                                "matters.</p><p><a href=\"about:close\">Cancel</a></p>"));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  page->setFocus();
+  ASSERT_TRUE(runUntil([&] { return page->hasFocus(); }));
+
+  // 1. One label, the page's text its name, its links its children.
+  reader.send("dump");
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("tree")));
+  const auto tree = reader.waitFor(QStringLiteral("end"));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->join(u'\n').toStdString(),
+            "frame name='Page' description='' [enabled focusable showing visible]\n"
+            "  label name='' description='' [enabled]\n"
+            "  label name='' description='' [enabled]\n"
+            "  filler name='' description='' [enabled showing visible]\n"
+            "    label name='Components\\nRead why it matters.\\nCancel' description='' "
+            "[enabled focusable focused showing visible]\n"
+            "      link name='why it' description='' [enabled focusable showing visible]\n"
+            "      link name='Cancel' description='' [enabled focusable showing visible]");
+
+  // 2. Tab reaches each link, heard by its name and role; Enter opens the one reached.
+  const std::vector<QByteArray> onDisplay{"DISPLAY=" + gDesktop->display().toLocal8Bit()};
+  ASSERT_TRUE(runTool({"xdotool", "key", "Tab"}, onDisplay));
+  EXPECT_TRUE(reader.waitFor(QStringLiteral("event focused link 'why it' 1")));
+  ASSERT_TRUE(runTool({"xdotool", "key", "Tab"}, onDisplay));
+  EXPECT_TRUE(reader.waitFor(QStringLiteral("event focused link 'Cancel' 1")));
+  TReturnReleases releases;
+  ASSERT_TRUE(runTool({"xdotool", "key", "Return"}, onDisplay));
+  EXPECT_TRUE(runUntil([&] { return closes == 1; }));
+  EXPECT_EQ(opened, QStringList());
+  // A key the bridge still holds at the program's end is left behind (a leak of Qt's): the test
+  // ends once Enter's release got through.
+  EXPECT_TRUE(runUntil([&] { return releases.count > 0; }));
 }
 
 TEST_F(AtSpi, CtrlWithThePhysicalSKeyIsCtrlSInARussianLayout)

@@ -1,14 +1,18 @@
 // The screen's top-level window over Qt widgets on the offscreen platform: real key events go
-// through its dialog keys and key preview, its close button asks before anything closes, and
-// it holds its two hidden live regions.
+// through its dialog keys and key preview, F10 and Alt alone enter its menu bar and Escape
+// leaves it, its close button asks before anything closes, and it holds its two hidden live
+// regions.
 #include "platform/qt/QtForm.h"
 #include "platform/NativeMenu.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeMenu.h"
+#include "tests/TestRowName.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -151,5 +155,85 @@ TEST_F(QtForm, AFormFreedBeforeItsMenuBar)
   item.reset();
   EXPECT_EQ(menu->itemCount(), 0);
 }
+
+// The keyboard and the menu bar, on a form whose bar holds "Close" (bound to a window action
+// that Escape runs, as the dialogs' menu item "close") and "Development".
+struct TMenuKeysRow {
+  const char* Name;
+  // The key that enters the bar: F10, or Alt pressed and released alone.
+  bool Alt;
+  // The bar has no item shown: nothing enters it.
+  bool EmptyBar;
+  // The screen's shortcut handler takes F10 for itself.
+  bool PreviewTakesF10;
+  bool Enters;
+};
+
+const TMenuKeysRow kMenuKeysRows[] = {
+    {"F10EntersOnTheFirstItem", false, false, false, true},
+    {"AltAloneEntersOnTheFirstItem", true, false, false, true},
+    {"F10LeavesABarWithNothingToChoose", false, true, false, false},
+    {"F10TheScreenTakesStaysTheScreens", false, false, true, false},
+};
+
+// Keys go to the focused widget as the program sends them, which Qt hands to the window's
+// shortcuts first (through their override), as it does with typed keys.
+class QtFormMenuKeys : public QtForm, public testing::WithParamInterface<TMenuKeysRow> {};
+
+TEST_P(QtFormMenuKeys, EnterTheMenuBarAndEscapeLeavesIt)
+{
+  const TMenuKeysRow& row = GetParam();
+  auto bar = createQtNativeMenu(TNativeMenuKind::MenuBar, *form);
+  auto closeItem = bar->addItem();
+  auto action = bar->createAction();
+  action->setCaption(u"Close"_s);
+  action->setShortCut(kVkEscape);
+  int closes = 0;
+  action->setOnExecute([&] { ++closes; });
+  closeItem->bindAction(*action);
+  closeItem->setShortCut(kVkEscape);
+  auto development = bar->addItem();
+  development->setCaption(u"Development"_s);
+  if (row.EmptyBar) {
+    closeItem->setVisible(false);
+    development->setVisible(false);
+  }
+  if (row.PreviewTakesF10)
+    form->formEvents().onKeyDown = [](quint16& key, TShiftState) {
+      if (key == kVkF10)
+        key = 0;
+    };
+  QMenuBar* menuBar = form->widget()->findChild<QMenuBar*>();
+  ASSERT_NE(menuBar, nullptr);
+  first->setFocus();
+  ASSERT_TRUE(first->hasFocus());
+
+  if (row.Alt)
+    press(Qt::Key_Alt, Qt::AltModifier);
+  else
+    press(Qt::Key_F10);
+  if (!row.Enters) {
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(menuBar->activeAction(), nullptr);
+    // Outside the bar, Escape is the window's: its action runs.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    return;
+  }
+  ASSERT_TRUE(menuBar->hasFocus());
+  ASSERT_NE(menuBar->activeAction(), nullptr);
+  EXPECT_EQ(menuBar->activeAction()->text(), u"Close\tEsc"_s);
+  // Escape belongs to the bar while it is entered: the window's action does not run, and the
+  // focus goes back where it was.
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(first->hasFocus());
+  EXPECT_EQ(menuBar->activeAction(), nullptr);
+  EXPECT_EQ(closes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys,
+                         QtFormMenuKeys,
+                         testing::ValuesIn(kMenuKeysRows),
+                         test_rows::TNameFrom<&TMenuKeysRow::Name>());
 
 } // namespace

@@ -1,6 +1,7 @@
 // The Qt desktop's full web view engine, in a process of its own (Qt WebEngine starts once a
 // process): starting it loads none of Qt WebEngine, the first full page opens the engine's
-// module and shows the HTML it is given, and a fallback page never opens it.
+// module and shows the HTML it is given, and a fallback page never opens it; as root without
+// the sandbox variable it does not start, and says why.
 #include "platform/qt/QtWebEngine.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +61,23 @@ TEST(QtWebEngine, TheModuleOpensWithTheFirstFullPage)
   page.reset();
   engine->stop();
   EXPECT_FALSE(engine->full());
+}
+
+// Run as root, the engine starts only when whoever started the program turned the sandbox off,
+// and says so as the reason of its fallback.
+TEST(QtWebEngine, AsRootWithoutTheSandboxVariableTheReasonSaysSo)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root";
+  QTemporaryDir storage;
+  const QByteArray variable = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  std::unique_ptr<TWebEngine> engine = createQtWebEngine();
+  EXPECT_FALSE(engine->start(storage.filePath(QStringLiteral("web"))));
+  EXPECT_EQ(engine->fallbackReason(), TWebFallbackReason::RootWithoutSandbox);
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", variable.isEmpty() ? QByteArray("1") : variable);
+  EXPECT_TRUE(engine->start(storage.filePath(QStringLiteral("web"))));
+  EXPECT_EQ(engine->fallbackReason(), TWebFallbackReason::None);
 }
 
 } // namespace

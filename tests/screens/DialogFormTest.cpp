@@ -6,6 +6,7 @@
 #include "cross_controls/FormScreen.h"
 #include "platform/NativeForm.h"
 #include "platform/NativeStatusBar.h"
+#include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/headless/HeadlessStatusBar.h"
@@ -80,6 +81,23 @@ TEST_F(DialogFormTest, PartsAtCreation)
   EXPECT_EQ(bar.panelWidth(0), TDialogForm::kStatusPanelWidth);
   EXPECT_EQ(fForm.StatusText(), QString());
   EXPECT_FALSE(bar.canFocus());
+}
+
+// The main panel only holds the screen's controls: Tab goes round them and never stops on the
+// panel, which has no name to speak.
+TEST_F(DialogFormTest, TabGoesRoundTheScreensControlsOnly)
+{
+  fForm.Show();
+  auto first = fPlatform.createNativeControl(TNativeKind::Button);
+  auto last = fPlatform.createNativeControl(TNativeKind::Button);
+  for (auto* control : {&first, &last})
+    (*control)->setNativeParent(fForm.Container());
+  EXPECT_FALSE(fForm.Container()->tabStop());
+  last->setFocus();
+  static_cast<THeadlessNativeControl&>(*last).pressKey(kVkTab);
+  EXPECT_TRUE(first->hasFocus());
+  static_cast<THeadlessNativeControl&>(*first).pressKey(kVkTab, kShiftShift);
+  EXPECT_TRUE(last->hasFocus());
 }
 
 struct TGeometryRow {

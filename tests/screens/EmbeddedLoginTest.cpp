@@ -5,13 +5,16 @@
 // names. Every screen also runs in each shipped language through its start parameters and the
 // buttons and menu items that show a text, and no lookup may fall back to its key.
 #include "appcore/AppCoreScripts.h"
+#include "appcore/CoreGlobals.h"
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
 #include "cross_controls/CustomMenu.h"
 #include "cross_controls/MenuItem.h"
 #include "cross_controls/MenuItemList.h"
 #include "net/NetScripts.h"
+#include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessForm.h"
+#include "platform/headless/HeadlessWebEngine.h"
 #include "tests/TestRowName.h"
 #include "tests/platform/HeadlessControlSearch.h"
 #include "tests/screens/MainInterfFixture.h"
@@ -87,6 +90,7 @@ protected:
   void SetUp() override
   {
     MainInterfTest::SetUp();
+    fSavedQuitting = Quitting;
     static const bool registered = [] {
       GetScriptGlobal()->RegisterClass(TLoginScreen::ScriptClassInfo());
       return true;
@@ -104,6 +108,8 @@ protected:
     closeAll();
     EXPECT_EQ(fLanguage->Misses(), QStringList()) << "texts shown by their keys in " << languageCode().toStdString();
     fLanguage.reset();
+    // Quit closes the main screen, which marks the program quitting for whoever comes next.
+    Quitting = fSavedQuitting;
     MainInterfTest::TearDown();
   }
   // The language the screens run in: English unless a suite runs in each shipped language.
@@ -123,6 +129,8 @@ protected:
     fForm = form;
     return s;
   }
+  // What a screen reader reads of the window on arrival, after its title.
+  QString arrival() const { return fForm->NativeWindow().accRecord().Description; }
   // The buttons, edits and labels of the window, one "kind name caption" line each, in order.
   QStringList controls() const
   {
@@ -179,6 +187,7 @@ private:
   }
   TMirvoForm* fForm = nullptr;
   std::unique_ptr<TScreenLanguage> fLanguage;
+  bool fSavedQuitting = false;
 };
 
 // The embedded texts of every screen this program starts by itself, found by their text names.
@@ -197,6 +206,8 @@ struct TLoginRow {
   QStringList params;
   // The shown controls, one "kind name caption" line each.
   const char* controls;
+  // What a screen reader reads of the window on arrival, after its title: the message.
+  const char* arrival;
 };
 void PrintTo(const TLoginRow& row, std::ostream* out)
 {
@@ -218,30 +229,42 @@ TEST_P(LoginRows, ShowsItsMessageTheEditsAndTheButtons)
 {
   screen(u"login"_s, variants(GetParam().params));
   EXPECT_EQ(controls().join(u'\n').toStdString(), GetParam().controls + std::string(kLoginButtons));
+  EXPECT_EQ(arrival().toStdString(), GetParam().arrival);
   EXPECT_EQ(calls(), QStringList());
 }
 
 const TLoginRow kLoginRows[] = {
-    TLoginRow{"None", {}, "form Sign in offline\nlabel  Phone number\nedit phone \n"},
+    TLoginRow{"None", {}, "form Sign in, offline\nlabel  Phone number\nedit phone \n", ""},
     TLoginRow{"ErrorConnection",
               {u"error_connection"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label error_connection Could not connect to the server. Check your internet connection and try "
               "again, or work offline.\n"
-              "label  Phone number\nedit phone \n"},
+              "label  Phone number\nedit phone \n",
+              "Could not connect to the server. Check your internet connection and try again, or work offline."},
+    // The number typed before the failed attempt stays in the phone edit.
+    TLoginRow{"ErrorConnectionWithTheTypedNumber",
+              {u"error_connection"_s, u"79001234567"_s},
+              "form Sign in, offline\n"
+              "label error_connection Could not connect to the server. Check your internet connection and try "
+              "again, or work offline.\n"
+              "label  Phone number\nedit phone 79001234567\n",
+              "Could not connect to the server. Check your internet connection and try again, or work offline."},
     TLoginRow{"ConfirmationCode",
               {u"confirmation_code_info"_s, u"79001234567"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label confirmation_code_info A confirmation code has been sent to 79001234567. Enter it and sign "
               "in.\n"
               "label  Phone number\nedit phone 79001234567\n"
-              "label  Confirmation code\nedit code \n"},
+              "label  Confirmation code\nedit code \n",
+              "A confirmation code has been sent to 79001234567. Enter it and sign in."},
     TLoginRow{"ConflictAuthorization",
               {u"error_conflict_authorization"_s},
-              "form Sign in offline\n"
+              "form Sign in, offline\n"
               "label error_conflict_authorization You have signed in on another device, so this session has "
               "ended.\n"
-              "label  Phone number\nedit phone \n"}};
+              "label  Phone number\nedit phone \n",
+              "You have signed in on another device, so this session has ended."}};
 
 INSTANTIATE_TEST_SUITE_P(Parameters,
                          LoginRows,
@@ -275,6 +298,32 @@ TEST_P(SignInRows, SendsTheDigitsOrAnnouncesTheEmptyPhone)
   click(u"sign_in"_s);
   EXPECT_EQ(calls(), GetParam().calls);
   EXPECT_EQ(Window.Panels[1], QString::fromUtf16(GetParam().announced));
+}
+
+// Enter in either edit starts the same attempt as the button: "sign_in" is the window's default
+// button.
+TEST_P(SignInRows, EnterInEitherEditDoesWhatTheButtonDoes)
+{
+  TLoginScreen* s = screen(u"login"_s, variants(GetParam().params));
+  for (const QString& edit : {u"phone"_s, u"code"_s}) {
+    if (edit == u"code"_s && !GetParam().code)
+      continue;
+    SCOPED_TRACE(edit.toStdString());
+    s->Start(u"login"_s, variants(GetParam().params));
+    drain();
+    trace().clear();
+    Window.Panels[1] = QString();
+    type(u"phone"_s, QString::fromUtf16(GetParam().phone));
+    if (GetParam().code)
+      type(u"code"_s, QString::fromUtf16(GetParam().code));
+    THeadlessNativeControl* focused = control(edit);
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus();
+    focused->pressKey(kVkReturn);
+    drain();
+    EXPECT_EQ(calls(), GetParam().calls);
+    EXPECT_EQ(Window.Panels[1], QString::fromUtf16(GetParam().announced));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,6 +396,67 @@ INSTANTIATE_TEST_SUITE_P(Buttons,
                                          TWebScreenRow{"News", u"news", u"news_feed"}),
                          test_rows::TNameFrom<&TWebScreenRow::name>());
 
+// --- Enter and Cancel ------------------------------------------------------------------------
+// The keys that end a step of the sign-in: each row starts the sign-in screen, does what the
+// user does, and names the script the main screen runs then and the calls made meanwhile.
+
+enum class TKeyAction {
+  // "register" opens the service's page, which needs the full web view: without it the page
+  // says what is missing, and its link "Cancel" (about:close) asks to close the window.
+  CancelOnTheFallbackPage,
+};
+
+struct TKeyRow {
+  const char* name;
+  QStringList params;
+  TKeyAction action;
+  // The script running afterwards, with the control it shows; the calls made.
+  const char16_t* script;
+  const char16_t* shows;
+  QStringList calls;
+};
+void PrintTo(const TKeyRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class EnterAndCancel : public EmbeddedLoginTest, public testing::WithParamInterface<TKeyRow> {};
+
+TEST_P(EnterAndCancel, EndTheStepWhereTheUserExpects)
+{
+  const TKeyRow& row = GetParam();
+  TLoginScreen* s = screen(u"login"_s, variants(row.params));
+  switch (row.action) {
+  case TKeyAction::CancelOnTheFallbackPage: {
+    fPlatform->fakeWebEngine().setFull(false);
+    click(u"register"_s);
+    ASSERT_EQ(s->scriptName(), u"register_online"_s);
+    const std::vector<THeadlessWebView*>& pages = fPlatform->fakeWebEngine().views();
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_TRUE(pages.front()->shown().value(0).contains(u"href=\"about:close\""_s));
+    pages.front()->requestClose();
+    drain();
+    break;
+  }
+  }
+  EXPECT_EQ(s->scriptName(), QString::fromUtf16(row.script));
+  EXPECT_NE(control(QString::fromUtf16(row.shows)), nullptr);
+  EXPECT_EQ(calls(), row.calls);
+  EXPECT_FALSE(Quitting);
+}
+
+const TKeyRow kKeyRows[] = {
+    {"TheFallbackPagesCancelReturnsToTheSignInScreen", {}, TKeyAction::CancelOnTheFallbackPage, u"login", u"phone", {}},
+    {"TheFallbackPagesCancelReturnsToTheCodeAskedFor",
+     {u"confirmation_code_info"_s, u"79001234567"_s},
+     TKeyAction::CancelOnTheFallbackPage,
+     u"login",
+     u"code",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterAndCancel, testing::ValuesIn(kKeyRows), test_rows::TNameFrom<&TKeyRow::name>());
+
 // --- The waiting screen ----------------------------------------------------------------------
 
 TEST_F(EmbeddedLoginTest, WaitShowsWhatItWaitsFor)
@@ -354,7 +464,7 @@ TEST_F(EmbeddedLoginTest, WaitShowsWhatItWaitsFor)
   screen(u"wait"_s, {TVariant(u"altauth_wait"_s)});
   // The subtitle is the main screen's connection state.
   EXPECT_EQ(controls().join(u'\n').toStdString(),
-            "form Please wait offline\n"
+            "form Please wait, offline\n"
             "label altauth_wait Finish signing in in your web browser.\n"
             "label connect offline\n"
             "button cancel Cancel\n"
@@ -395,7 +505,7 @@ TEST_F(EmbeddedLoginTest, UpdaterShowsTheVersionAndItsButtons)
 {
   screen(u"updater"_s);
   EXPECT_EQ(controls().join(u'\n').toStdString(),
-            "form Update available offline\n"
+            "form Update available, offline\n"
             "label updater_info A new version of Vynd is ready to install. Update to keep playing online. Version: "
                 + AppVersion.toStdString()
                 + "\n"
@@ -500,10 +610,11 @@ TEST_P(LoginInLanguage, ShowsEveryTextTranslated)
   EXPECT_EQ(traced({u"error "_s}), QStringList());
   // The window's title is the translated one.
   EXPECT_EQ(controls().front().indexOf(u"login_title"_s), -1) << controls().front().toStdString();
-  // Without the code edit, an empty phone is announced instead of sent.
+  // An empty phone is announced instead of sent; one the screen came back with is sent.
   Window.Panels[1] = QString();
+  const bool numberShown = !control(u"phone"_s)->text().isEmpty();
   click(u"sign_in"_s);
-  EXPECT_EQ(Window.Panels[1].isEmpty(), control(u"code"_s) != nullptr);
+  EXPECT_EQ(Window.Panels[1].isEmpty(), numberShown);
   click(u"sign_in_vkid"_s);
   // The web screens, each left by its way back.
   for (const QString& button : {u"register"_s, u"forgot_password"_s, u"contact_us"_s, u"news"_s}) {

@@ -254,6 +254,9 @@ TEST_F(EmbeddedScreensTest, OfflineListsTheSavedAndDevelopmentGamesAndTheDialogs
   ASSERT_NE(dialogs, nullptr);
   EXPECT_EQ(items(*games), (QStringList{u"Chess"_s, u"Game X"_s}));
   EXPECT_EQ(items(*dialogs), QStringList{u"Help"_s});
+  // The introduction, which no Tab stop reaches, is read on the window's arrival.
+  ASSERT_NE(s->ScreenForm(), nullptr);
+  EXPECT_EQ(s->ScreenForm()->NativeWindow().accRecord().Description, u"offline_info"_s);
 }
 
 TEST_F(EmbeddedScreensTest, OfflineWithoutGamesSaysSoInPlaceOfTheList)
@@ -267,6 +270,10 @@ TEST_F(EmbeddedScreensTest, OfflineWithoutGamesSaysSoInPlaceOfTheList)
   EXPECT_EQ(none->Caption(), u"offline_no_games"_s);
   ASSERT_NE(control<TListBox>(*s, u"dialogs"_s), nullptr);
   EXPECT_EQ(items(*control<TListBox>(*s, u"dialogs"_s)), QStringList{u"Help"_s});
+  // On the window's arrival the introduction is read, then that there are no games, where
+  // the games list would be.
+  ASSERT_NE(s->ScreenForm(), nullptr);
+  EXPECT_EQ(s->ScreenForm()->NativeWindow().accRecord().Description, u"offline_info offline_no_games"_s);
 }
 
 struct TGameRow {
@@ -343,10 +350,18 @@ TEST_P(HelpDialogRows, OpensFromTheOfflineScreenAsADevelopmentDialog)
   EXPECT_EQ(
       names,
       (QStringList{u"label help_moving"_s, u"label help_escape"_s, u"label help_offline"_s, u"label help_online"_s}));
+  // Every text of the help is a Tab stop: nothing is read on the window's arrival but its
+  // title and the first topic.
+  EXPECT_EQ(d->ScreenForm()->NativeWindow().accRecord().Description, QString());
   // The captions come from the dialog's own texts.
   auto* escape = control<TLabel>(*d, u"help_escape"_s);
   ASSERT_NE(escape, nullptr);
   EXPECT_EQ(escape->Caption(), QString::fromUtf16(GetParam().escape));
+  // The way online is named by its button's caption, which a listener hears on the offline
+  // screen.
+  auto* online = control<TLabel>(*d, u"help_online"_s);
+  ASSERT_NE(online, nullptr);
+  EXPECT_TRUE(online->Caption().contains(language.Text(u"go_online"_s))) << online->Caption().toStdString();
   // Escape closes the help.
   EXPECT_TRUE(fPlatform->pressShortCut(d->ScreenForm()->NativeWindow(), textToShortCut(u"Esc")));
   drain();
@@ -457,10 +472,11 @@ TEST_P(WebScreenRows, WithoutTheFullEngineAskForItUnlessTheyNeedLittle)
   webEngine().setFull(false);
   started(QString::fromUtf16(GetParam().script));
   ASSERT_FALSE(webEngine().views().empty());
-  TTextManager store;
-  store.setResourceMode(false);
-  const QString runtimePage = u"html "_s + store.GetItems(u"edge-runtime.en"_s)->Text();
-  EXPECT_EQ(webEngine().views().back()->shown().contains(runtimePage), GetParam().full);
+  // The runtime page (its English title), shown in place of the address.
+  const QStringList shown = webEngine().views().back()->shown();
+  const bool runtimePage = shown.size() == 1 && shown.front().startsWith(u"html "_s)
+                           && shown.front().contains(u"<title>Additional components need to be installed</title>"_s);
+  EXPECT_EQ(runtimePage, GetParam().full) << shown.join(u'\n').toStdString();
 }
 
 TEST_P(WebScreenRows, EscapeGoesBackToSignIn)

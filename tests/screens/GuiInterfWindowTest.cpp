@@ -118,13 +118,14 @@ TEST_F(GuiInterfWindowTest, LngLinesBecomeTrimmedLowerCasedConstants)
 
 // --- Caption and history ---
 
-TEST_F(GuiInterfWindowTest, TheCaptionIsTheTitleAndASubtitleAfterABlank)
+// A listener hears a title and a state ("Sign in, offline"), not one phrase ("Sign in offline").
+TEST_F(GuiInterfWindowTest, TheCaptionIsTheTitleAndASubtitleAfterAComma)
 {
   TTestGuiScreen* s = guiScreen();
   s->SetTitle(u"no_such_key"_s);
   EXPECT_EQ(s->ScreenForm()->NativeWindow().text(), u"no_such_key"_s);
   s->SetSubtitle(u"  second  "_s);
-  EXPECT_EQ(s->ScreenForm()->NativeWindow().text(), u"no_such_key second"_s);
+  EXPECT_EQ(s->ScreenForm()->NativeWindow().text(), u"no_such_key, second"_s);
   s->SetSubtitle(QString());
   EXPECT_EQ(s->ScreenForm()->NativeWindow().text(), u"no_such_key"_s);
 }

@@ -276,17 +276,106 @@ INSTANTIATE_TEST_SUITE_P(
                       TReconnectRow{"NoThread", false, TXMPPReadyState::rsOffline, false, true}),
     test_rows::TNameFrom<&TReconnectRow::name>());
 
-TEST_F(MainInterfTest, LoginWithoutAThreadOnlyWorksOnline)
+// The sign-in always leads to an attempt: a thread that would ignore the account, or none, is
+// replaced by one that takes it; when none can be made the user hears why.
+struct TLoginRow {
+  const char* name;
+  bool thread;
+  bool active; // the thread signs in or is signed in
+  bool createFails;
+  QStringList expected;
+};
+void PrintTo(const TLoginRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class LoginRows : public MainInterfTest, public ::testing::WithParamInterface<TLoginRow> {};
+
+TEST_P(LoginRows, TheAccountReachesAThreadThatTakesIt)
 {
   TTestMainScreen* s = mainScreen();
   trace().clear();
-  Network.Present = false;
+  Network.Present = GetParam().thread;
+  Network.Active = GetParam().active;
+  Network.CreateFails = GetParam().createFails;
   s->login(u"79001112233"_s, 1234);
   EXPECT_EQ(s->IWM(), TInterfaceWorkingMode::iwmOnline);
+  loop().advance(400);
+  EXPECT_EQ(traced({u"net "_s, u"sound "_s}), GetParam().expected);
+  const bool told = Window.StatusText(1) == s->LangGet(u"error_connection"_s);
+  EXPECT_EQ(told, GetParam().createFails);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Login,
+    LoginRows,
+    ::testing::Values(TLoginRow{"FreeThread", true, false, false, {u"net account 79001112233 1234"_s}},
+                      TLoginRow{"BusyThread",
+                                true,
+                                true,
+                                false,
+                                {u"sound friend_offline.ogg"_s,
+                                 u"net clear friends"_s,
+                                 u"net stop"_s,
+                                 u"net create"_s,
+                                 u"net account 79001112233 1234"_s}},
+                      TLoginRow{"NoThread", false, false, false, {u"net create"_s, u"net account 79001112233 1234"_s}},
+                      TLoginRow{"NoThreadCanBeMade", false, false, true, {u"net create"_s, u"sound error.ogg"_s}}),
+    test_rows::TNameFrom<&TLoginRow::name>());
+
+// Working offline signs out: a thread that signs in or is signed in gives way to an idle one.
+TEST_F(MainInterfTest, WorkingOfflineEndsTheSessionAndLeavesAnIdleThread)
+{
+  TTestMainScreen* s = mainScreen();
+  trace().clear();
+  Network.Active = true;
+  setOffline(true);
+  s->Start(u"offline"_s);
+  loop().advance(400);
+  EXPECT_EQ(traced({u"net "_s, u"sound "_s, u"offline"_s, u"login"_s}),
+            (QStringList{
+                u"offline"_s, u"sound friend_offline.ogg"_s, u"net clear friends"_s, u"net stop"_s, u"net create"_s}));
+  // An idle thread has nothing to end.
+  trace().clear();
+  Network.Active = false;
+  s->Start(u"offline"_s);
+  loop().advance(400);
   EXPECT_EQ(traced({u"net "_s}), QStringList());
-  Network.Present = true;
-  s->login(u"79001112233"_s, 1234);
-  EXPECT_EQ(traced({u"net "_s}), QStringList{u"net account 79001112233 1234"_s});
+}
+
+// A reconnection's restart that ends while the user works offline leaves the new thread idle.
+TEST_F(MainInterfTest, ARestartEndingWhileWorkingOfflineSignsNothingIn)
+{
+  TTestMainScreen* s = mainScreen();
+  trace().clear();
+  Network.CurrentLogin = u"79005550000"_s;
+  s->RestartNetwork();
+  setOffline(true);
+  loop().advance(400);
+  EXPECT_EQ(traced({u"net "_s}), (QStringList{u"net clear friends"_s, u"net stop"_s, u"net create"_s}));
+}
+
+// Going online signs in by the last login's saved sign-in, else on the sign-in screen.
+TEST_F(MainInterfTest, GoingOnlineWaitsForTheSavedSignInOrAsks)
+{
+  TTestMainScreen* s = mainScreen();
+  const struct {
+    const char* name;
+    quint32 key;
+    QStringList expected;
+  } rows[] = {
+      {"saved sign-in", TMainInterf::kMinSavedKey, {kWaitAccount, u"wait"_s}},
+      {"no saved sign-in", TMainInterf::kMinSavedKey - 1, {u"login"_s}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    trace().clear();
+    Network.Key = row.key;
+    s->GoOnline();
+    drain();
+    EXPECT_EQ(startLines(), row.expected);
+  }
 }
 
 TEST_F(MainInterfTest, AnEndingWebSignInForgetsOnlyItself)

@@ -76,10 +76,12 @@ public:
     trace() << u"net stop"_s;
     Stopped = true;
   }
+  // Whether Create makes no thread (the service's values are unusable).
+  bool CreateFails = false;
   void Create(std::function<void(const QString&)> aPushHandler) override
   {
     trace() << u"net create"_s;
-    Present = true;
+    Present = !CreateFails;
     Stopped = false;
     CurrentLogin.clear();
     Pushes = std::move(aPushHandler);
@@ -87,6 +89,7 @@ public:
   QString Login() const override { return CurrentLogin; }
   bool IsSharedLogin(const QString& aLogin) const override { return aLogin == SharedLogin; }
   quint32 ReadLoginToken() override { return Key; }
+  quint32 ReadLoginToken(const QString&) override { return Key; }
   void SaveLoginToken(const QString& aToken) override { trace() << u"net token "_s + aToken; }
   void SetAccount(const QString& aLogin, quint32 aCode) override
   {

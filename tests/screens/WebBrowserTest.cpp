@@ -1,7 +1,8 @@
 // The web view on the headless backend's fake engine, in a test screen with a window: what its
-// page shows as the engine becomes ready and the script loads, the runtime page by language,
-// the page's close request through the screen's close query, and the window's list of web
-// views giving the focus back when the application is activated again.
+// page shows as the engine becomes ready and the script loads, the runtime page by language and
+// by the reason the full engine is off, the page's close request through the screen's close
+// query, and the window's list of web views giving the focus back when the application is
+// activated again.
 #include "cross_controls/WebBrowser.h"
 #include "appcore/TextManager.h"
 #include "cross_controls/MirvoForm.h"
@@ -15,27 +16,12 @@ namespace {
 
 using namespace screen_test;
 
-// The text the store gives for a named text, as the control reads it (resource prefix off).
-QString storeText(TTextManager& store, const QString& name)
-{
-  store.setResourceMode(false);
-  const QString text = store.GetItems(name)->Text();
-  store.setResourceMode(true);
-  return text;
-}
-
 // A text as a string list gives it back (its lines, each ended by the list's line break).
 QString asLines(const QString& text)
 {
   TStringList list;
   list.SetText(text);
   return list.Text();
-}
-
-QString embeddedPage(const QString& name)
-{
-  TTextManager store;
-  return storeText(store, name);
 }
 
 class WebBrowserFixture : public TScreenFixture {
@@ -151,24 +137,6 @@ const TShowRow kShowRows[] = {
      {kHelpName},
      [] { return QStringList{u"html "_s + asLines(kHelpText)}; },
      true},
-    {"FullFunctionalityWithoutTheEngineShowsTheRussianPageInRussian",
-     false,
-     false,
-     true,
-     u"ru"_s,
-     {},
-     {kNews},
-     [] { return QStringList{u"html "_s + embeddedPage(u"edge-runtime.ru"_s)}; },
-     true},
-    {"FullFunctionalityWithoutTheEngineShowsTheEnglishPageInGerman",
-     false,
-     false,
-     true,
-     u"de"_s,
-     {},
-     {kNews},
-     [] { return QStringList{u"html "_s + embeddedPage(u"edge-runtime.en"_s)}; },
-     true},
     {"TheFallbackShowsHtmlAtOnceWithoutFullFunctionality",
      false,
      false,
@@ -216,6 +184,83 @@ TEST_P(WebBrowserShows, WhatThePageShowsAndWhetherItIsOffline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WebBrowserShows, testing::ValuesIn(kShowRows), test_rows::TNameFrom<&TShowRow::Name>());
+
+// --- The runtime page: in the screen's language, naming why the full engine is off ---
+
+struct TRuntimeRow {
+  const char* Name;
+  QString Lang;
+  TWebFallbackReason Reason;
+  // Texts the shown page holds, and texts of the other reasons it must not hold.
+  QStringList Holds;
+  QStringList HoldsNot;
+};
+
+void PrintTo(const TRuntimeRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+const QString kRuntimeTitleEn = u"Additional components need to be installed"_s;
+const QString kRuntimeTitleRu = u"Необходимо установить дополнительные компоненты"_s;
+const QString kInstallPackage = u"qt6-webengine-dev"_s;
+const QString kSandboxVariable = u"QTWEBENGINE_DISABLE_SANDBOX"_s;
+const QString kLogFile = u"vynd.log"_s;
+
+const TRuntimeRow kRuntimeRows[] = {
+    {"NotBuiltAsksToInstallThePackage",
+     u"en"_s,
+     TWebFallbackReason::NotBuilt,
+     {kRuntimeTitleEn, kInstallPackage, u">Cancel</a>"_s},
+     {kSandboxVariable, kLogFile}},
+    {"RootWithoutTheSandboxVariableSaysSoAndAsksToInstallNothing",
+     u"en"_s,
+     TWebFallbackReason::RootWithoutSandbox,
+     {kRuntimeTitleEn, u"(root)"_s, kSandboxVariable, u">Cancel</a>"_s},
+     {kInstallPackage, kLogFile}},
+    {"AFailedStartPointsToTheLog",
+     u"en"_s,
+     TWebFallbackReason::StartFailed,
+     {kRuntimeTitleEn, kLogFile},
+     {kInstallPackage, kSandboxVariable}},
+    {"RootInRussian",
+     u"ru"_s,
+     TWebFallbackReason::RootWithoutSandbox,
+     {kRuntimeTitleRu, u"(root)"_s, kSandboxVariable, u">Отмена</a>"_s},
+     {kInstallPackage, kLogFile}},
+    {"GermanGetsTheEnglishPage",
+     u"de"_s,
+     TWebFallbackReason::NotBuilt,
+     {kRuntimeTitleEn, kInstallPackage},
+     {kSandboxVariable}},
+};
+
+class WebBrowserRuntimePage : public WebBrowserFixture, public testing::WithParamInterface<TRuntimeRow> {};
+
+TEST_P(WebBrowserRuntimePage, ShowsTheCauseInTheScreensLanguageInPlaceOfTheContent)
+{
+  const TRuntimeRow& row = GetParam();
+  CurrentLangID = row.Lang;
+  engine().setFull(false);
+  engine().setFallbackReason(row.Reason);
+  TTestScreen& s = screenWithQuery();
+  TWebBrowser& browser = addBrowser(s, true);
+  browser.Load(kNews);
+  ASSERT_EQ(view(browser).shown().size(), 1);
+  const QString shown = view(browser).shown().front();
+  EXPECT_TRUE(shown.startsWith(u"html "_s));
+  for (const QString& text : row.Holds)
+    EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not in\n" << shown.toStdString();
+  for (const QString& text : row.HoldsNot)
+    EXPECT_FALSE(shown.contains(text)) << text.toStdString() << " in\n" << shown.toStdString();
+  EXPECT_FALSE(shown.contains(kNews));
+  EXPECT_TRUE(view(browser).offline());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         WebBrowserRuntimePage,
+                         testing::ValuesIn(kRuntimeRows),
+                         test_rows::TNameFrom<&TRuntimeRow::Name>());
 
 TEST_F(WebBrowserFixture, AnEngineThatNeverGetsReadyMakesNoPageAndItsRetriesGoWithTheControl)
 {

@@ -26,9 +26,11 @@ after it: a test that needs a clean start raises a marker event and waits for it
   event value <role> '<value as AT-SPI reads it now>'
   event focused <role> '<name now>' <0|1>
   event checked <role> '<name now>' <0|1>
-With the argument "text", also the text changes an event carries, as a screen reader gets them:
+With the argument "text", also the text changes an event carries, as a screen reader gets them,
+and the changes of a text's selection:
   event text-insert <role> '<text inserted>'
   event text-delete <role> '<text removed>'
+  event text-selection <role> '<name now>'
 Everything else (other applications, other events) is ignored. Each line is flushed at once.
 """
 import sys
@@ -50,6 +52,7 @@ EVENTS = {
 TEXT_EVENTS = {
     "object:text-changed:insert": "text-insert",
     "object:text-changed:delete": "text-delete",
+    "object:text-selection-changed": "text-selection",
 }
 
 
@@ -156,6 +159,8 @@ def main():
             kind = events.get(event.type)
             if kind in ("text-insert", "text-delete"):
                 say("event %s %s %s" % (kind, role_of(source), quoted(str(event.any_data))))
+            elif kind == "text-selection":
+                say("event text-selection %s %s" % (role_of(source), quoted(source.name)))
             elif kind in ("focused", "checked"):
                 say("event %s %s %s %d" % (kind, role_of(source), quoted(source.name), event.detail1))
             elif kind == "value":

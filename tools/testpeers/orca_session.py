@@ -23,11 +23,13 @@ descriptor --ready-fd (default: standard output), tab-separated NAME=VALUE pairs
 program needs to run in it and be read (DISPLAY, DBUS_SESSION_BUS_ADDRESS, SPEECHD_ADDRESS),
 and waits until it is terminated (SIGTERM or SIGINT), when it stops everything. If a step
 fails it says which on standard error, stops what it started and exits with status 1 without
-writing the line. Only one Orca can run per user: if another runs, Orca refuses to start, and
-so does this session.
+writing the line. Only one Orca can run per user in a process namespace: if another runs
+there, Orca refuses to start, and so does this session. The tests run it in a namespace of
+their own (tools/private-pids.sh), so that the user's own Orca does not keep it from starting.
 
-A developer can run it by hand, start a program with the printed variables and read the
-transcript:  tools/testpeers/orca_session.py --folder /tmp/orca --transcript /tmp/orca/heard.txt
+A developer can run it by hand (beside their own screen reader, in a namespace of its own),
+start a program with the printed variables and read the transcript:
+  tools/private-pids.sh tools/testpeers/orca_session.py --folder /tmp/orca --transcript /tmp/orca/heard.txt
 """
 import argparse
 import ctypes

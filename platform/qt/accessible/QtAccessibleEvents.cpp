@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QWidget>
 
 namespace {
 
@@ -51,9 +52,37 @@ bool passOnAsRowFocus(QAccessibleEvent* event)
   return true;
 }
 
+// The widget the focus moves to or from (TFocusMoving); nullptr when none.
+const QObject* gFocusMoving = nullptr;
+
+// A selection or caret move of the widget the focus moves to or from.
+bool selectionWhileFocusMoves(const QAccessibleEvent* event)
+{
+  const bool moves = event->type() == QAccessible::TextSelectionChanged || event->type() == QAccessible::TextCaretMoved;
+  return moves && gFocusMoving && event->object() == gFocusMoving;
+}
+
+// A text event of a widget that is not shown (a screen builds its controls in a hidden window).
+// Nothing of it can be perceived yet, and the screen reader reads the text when the control
+// shows and takes the focus; passed on, the event would be presented as typing once the
+// control has the focus (Orca speaks the text "inserted" into it), so the text was heard twice.
+bool textOfHiddenWidget(const QAccessibleEvent* event)
+{
+  switch (event->type()) {
+  case QAccessible::TextInserted:
+  case QAccessible::TextRemoved:
+  case QAccessible::TextUpdated:
+  case QAccessible::TextCaretMoved:
+  case QAccessible::TextSelectionChanged: break;
+  default: return false;
+  }
+  const auto* widget = qobject_cast<const QWidget*>(event->object());
+  return widget && !widget->isVisible();
+}
+
 void filterEvent(QAccessibleEvent* event)
 {
-  if (passOnAsRowFocus(event))
+  if (passOnAsRowFocus(event) || textOfHiddenWidget(event) || selectionWhileFocusMoves(event))
     return;
   const auto* edit = qobject_cast<const QLineEdit*>(event->object());
   if (!edit || edit->echoMode() == QLineEdit::Normal) {
@@ -96,4 +125,14 @@ void filterAccessibleEvents()
     return true;
   }();
   Q_UNUSED(installed);
+}
+
+TFocusMoving::TFocusMoving(const QObject* widget) : fOuter(gFocusMoving)
+{
+  gFocusMoving = widget;
+}
+
+TFocusMoving::~TFocusMoving()
+{
+  gFocusMoving = fOuter;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/NativeLists.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/accessible/QtAccessibleChildren_p.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -16,30 +17,21 @@ namespace {
 const QString kCellSeparator = u", "_s;
 
 // One row of a list, as the list's interface reports it.
-class TQtAccessibleListRow : public QAccessibleInterface {
+class TQtAccessibleListRow : public TQtAccessibleVirtualChild {
 public:
-  TQtAccessibleListRow(QWidget* list, int index) : fList(list), fIndex(index) {}
+  TQtAccessibleListRow(QWidget* list, int index) : TQtAccessibleVirtualChild(list), fIndex(index) {}
 
   bool isValid() const override { return owner() && fIndex < owner()->rowCount(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return fList ? fList->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(fList.data()); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
   QString text(QAccessible::Text t) const override
   {
     return t == QAccessible::Name && isValid() ? owner()->rowName(fIndex) : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override
   {
     if (!isValid())
       return {};
     const QRect local = owner()->rowRect(fIndex);
-    return QRect(fList->mapToGlobal(local.topLeft()), local.size());
+    return QRect(fOwner->mapToGlobal(local.topLeft()), local.size());
   }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override
@@ -53,8 +45,8 @@ public:
     state.selectable = true;
     state.selected = list.rowSelected(fIndex);
     state.focusable = true;
-    state.focused = fList->hasFocus() && list.currentRow() == fIndex;
-    state.invisible = !fList->isVisible();
+    state.focused = fOwner->hasFocus() && list.currentRow() == fIndex;
+    state.invisible = !fOwner->isVisible();
     if (list.rowsCheckable()) {
       state.checkable = true;
       state.checked = list.rowChecked(fIndex);
@@ -65,22 +57,20 @@ public:
 private:
   TQtAccessibleItemList* owner() const
   {
-    return fList ? dynamic_cast<TQtAccessibleItemList*>(QAccessible::queryAccessibleInterface(fList.data())) : nullptr;
+    return fOwner ? dynamic_cast<TQtAccessibleItemList*>(QAccessible::queryAccessibleInterface(fOwner.data()))
+                  : nullptr;
   }
 
-  QPointer<QWidget> fList;
   int fIndex;
 };
 
 } // namespace
 
-TQtAccessibleItemList::TQtAccessibleItemList(QWidget* widget) : TQtAccessibleControl(widget) {}
+TQtAccessibleItemList::TQtAccessibleItemList(QWidget* widget)
+    : TQtAccessibleControl(widget), fRows(std::make_unique<TQtAccessibleChildren>())
+{}
 
-TQtAccessibleItemList::~TQtAccessibleItemList()
-{
-  for (const auto& [index, id] : fRows)
-    QAccessible::deleteAccessibleInterface(id);
-}
+TQtAccessibleItemList::~TQtAccessibleItemList() = default;
 
 QAccessible::Role TQtAccessibleItemList::role() const
 {
@@ -97,21 +87,12 @@ QAccessibleInterface* TQtAccessibleItemList::child(int index) const
 {
   if (index < 0 || index >= childCount())
     return nullptr;
-  if (const auto found = fRows.find(index); found != fRows.end())
-    if (QAccessibleInterface* made = QAccessible::accessibleInterface(found->second))
-      return made;
-  auto* row = new TQtAccessibleListRow(widget(), index);
-  fRows[index] = QAccessible::registerAccessibleInterface(row);
-  return row;
+  return fRows->at(index, [&] { return new TQtAccessibleListRow(widget(), index); });
 }
 
 int TQtAccessibleItemList::indexOfChild(const QAccessibleInterface* child) const
 {
-  const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-  for (const auto& [index, rowId] : fRows)
-    if (rowId == id)
-      return index < childCount() ? index : -1;
-  return -1;
+  return fRows->indexOf(child, childCount());
 }
 
 QAccessibleInterface* TQtAccessibleItemList::focusChild() const

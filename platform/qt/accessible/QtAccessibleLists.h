@@ -14,7 +14,9 @@
 
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
-#include <map>
+#include <memory>
+
+class TQtAccessibleChildren;
 
 class TQtAccessibleItemList : public TQtAccessibleControl {
 public:
@@ -39,7 +41,8 @@ public:
   virtual QRect rowRect(int index) const = 0;
 
 private:
-  mutable std::map<int, QAccessible::Id> fRows;
+  // The rows' interfaces made so far.
+  const std::unique_ptr<TQtAccessibleChildren> fRows;
 };
 
 class TQtAccessibleListView : public TQtAccessibleItemList {

@@ -24,15 +24,21 @@
 -- Package requests (the "get" of a screen, kind line "interf"): `vynd_packages` maps a
 -- package path (the request's third line, "mwnd/vynd", "dlgs/test", ...) to its reply, a text
 -- in the form the request queue decodes (zlib, then Base64), or to a list of such texts
--- answered in turn, the last one from then on. The main package "mwnd/vynd" is answered with
--- `vynd_main_package` when the table has no entry for it. Every answered package request is
--- appended to `vynd_request_log`, its lines joined by "|".
+-- answered in turn, the last one from then on. The main package "mwnd/vynd" is answered, when
+-- the table has no entry for it, with `vynd_main_package` when that is set, else with the test
+-- service's own main screen: the files of main_package/ beside this module (its script main.pas
+-- and its texts "<language>.lng" in the request's language, the first line of its text, or in
+-- English when there are none of it), with the signed-in user's record ("$ud$") in its data,
+-- named by `vynd_user_names` (login to name; the login itself when it names none); the shared
+-- account gets an empty package. Every answered package request is appended to
+-- `vynd_request_log`, its lines joined by "|".
 --
 -- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
 -- put in place when prosody loads the roster. The accounts do not exist for prosody, which
 -- therefore stores no roster change; the friend requests' changes are kept here and laid over
--- the items at each load. Pings the client sends to its own account are answered here
--- (prosody answers only those to the host), unless the session asked to have them swallowed.
+-- the items at each load; the friends of `vynd_online_friends` are online (its block below).
+-- Pings the client sends to its own account are answered here (prosody answers only those to
+-- the host), unless the session asked to have them swallowed.
 --
 -- Custom requests (`urn:xmpp:reqts`) to the host get the reply that `vynd_reqts_fixtures`
 -- maps their text to. Texts starting with "trigger:" make the module send first:
@@ -120,12 +126,82 @@ local request_log = module:get_option_string("vynd_request_log");
 -- How many requests of each package path were answered so far.
 local package_requests = {};
 
--- The reply to a request of the package at `path`, or nothing when no fixture names it.
-local function package_reply(path)
+-- ---- The test service's own main screen ----
+local main_package_dir = module:get_directory() .. "/main_package";
+local user_names = module:get_option("vynd_user_names", {});
+
+local function file_lines(path)
+	local file = io.open(path, "rb");
+	if not file then return nil; end
+	local text = file:read("a");
+	file:close();
+	if text:sub(-1) ~= "\n" then text = text .. "\n"; end
+	local lines = {};
+	for line in text:gmatch("([^\n]*)\n") do lines[#lines + 1] = line:gsub("\r$", ""); end
+	return lines;
+end
+
+-- One entry of a screen package: its name and line count, then its lines.
+local function package_entry(name, lines)
+	return name .. "=" .. #lines .. "\r\n" .. table.concat(lines, "\r\n") .. "\r\n";
+end
+
+-- The zlib stream of `data` in stored (uncompressed) blocks: what the client inflates, made
+-- without a zlib library.
+local function zlib_stored(data)
+	local a, b = 1, 0;
+	for i = 1, #data do
+		a = (a + data:byte(i)) % 65521;
+		b = (b + a) % 65521;
+	end
+	local parts = { "\120\1" }; -- deflate, 32 KiB window, no dictionary, lowest level
+	local at = 1;
+	repeat
+		local block = data:sub(at, at + 65534);
+		at = at + #block;
+		parts[#parts + 1] = string.pack("<BI2I2", at > #data and 1 or 0, #block, ~#block & 0xFFFF) .. block;
+	until at > #data;
+	parts[#parts + 1] = string.pack(">I4", (b << 16) | a);
+	return table.concat(parts);
+end
+
+-- The user record of `login` as the client reads it ("$ud$", Base64): its id, version 0, the
+-- extra byte, role 1 (a user), gender 0, a rating and quotas of zeros (the quotas' length byte
+-- 10), rank and growth 0, the language, no platform, the name (each text as its byte length, 0
+-- and its UTF-8 bytes), not invisible, and no blocked ids either way.
+local function user_record(login, language)
+	local function text(value)
+		if value == "" then return string.pack("<i4", 0); end
+		return string.pack("<i4", #value) .. "\0" .. value;
+	end
+	local id = tonumber(login:sub(-6)) or 1;
+	return base64.encode(string.pack("<I4I4BBB", id, 0, 0, 1, 0) .. string.rep("\0", 16) .. "\10"
+		.. string.rep("\0", 10) .. string.pack("<I2I4", 0, 0) .. text(language) .. text("")
+		.. text(user_names[login] or login) .. "\0" .. string.pack("<I4I4", 0, 0));
+end
+
+-- The reply of the main package for `session`, in `language`: empty for the shared account,
+-- which is nobody's screen; nothing when the files are missing.
+local function own_main_package(session, language)
+	if session.username == shared_login then return ""; end
+	local script = file_lines(main_package_dir .. "/main.pas");
+	local texts = file_lines(main_package_dir .. "/" .. (language or "") .. ".lng")
+		or file_lines(main_package_dir .. "/en.lng");
+	if not script or not texts then return nil; end
+	local reply = "[INTERF_BEGIN]\r\n" .. package_entry("main.pas", script) .. package_entry("lng", texts)
+		.. "[INTERF_END]\r\n$ud$=" .. user_record(session.username or "", language or "en") .. "\r\n";
+	return base64.encode(zlib_stored(reply));
+end
+-- ---- end of the main screen ----
+
+-- The reply to a request of the package at `path` for `session` in `language`, or nothing
+-- when no fixture names it.
+local function package_reply(path, session, language)
 	local replies = packages[path];
 	if replies == nil then
-		if path == "mwnd/vynd" then return main_package; end
-		return nil;
+		if path ~= "mwnd/vynd" then return nil; end
+		if main_package ~= "" then return main_package; end
+		return own_main_package(session, language);
 	end
 	if type(replies) ~= "table" then return replies; end
 	local n = (package_requests[path] or 0) + 1;
@@ -143,7 +219,7 @@ local function signin_reply(session, text)
 		local k = tostring(keys[login]);
 		return "$sc$=" .. k .. "." .. hashes.hmac_sha256(token_key, k .. "/" .. login .. "/" .. session.vynd_machine, true);
 	end
-	local reply = lines[2] == "interf" and lines[5] == "get" and package_reply(lines[3]);
+	local reply = lines[2] == "interf" and lines[5] == "get" and package_reply(lines[3], session, lines[1]);
 	if reply then
 		local file = request_log and io.open(request_log, "a");
 		if file then
@@ -355,6 +431,24 @@ local function queue_fixture(session, stanza, text)
 	end
 	return true;
 end
+
+-- Friends online: `vynd_online_friends` maps a login to JIDs of its roster that are online in
+-- the service's program (resource "app", show "chat"). The accounts do not exist for prosody,
+-- which would answer the probes a session's first available presence sends them with
+-- "unavailable"; the module answers them as the server of real accounts would.
+local online_friends = module:get_option("vynd_online_friends", {});
+
+module:hook("presence/bare", function(event)
+	local stanza = event.stanza;
+	if stanza.attr.type ~= "probe" then return; end
+	local user = jid_split(stanza.attr.from or "");
+	for _, friend in ipairs(online_friends[user] or {}) do
+		if friend == stanza.attr.to then
+			module:send(st.presence({ from = friend .. "/app", to = stanza.attr.from }):tag("show"):text("chat"):up());
+			return true;
+		end
+	end
+end, 10);
 
 -- What each session sends of its presence and of blocking, for the request "sent".
 module:hook("pre-stanza", function(event)

@@ -1,0 +1,155 @@
+// The program read by a real screen reader, for the Orca tests: Orca on a private desktop
+// (OrcaSession.h), the program started there in one shipped language (the row's) with the
+// settings ./run.sh seeds or with the service pointed at a peer on loopback, the texts it shows
+// in that language, and the checks every scenario ends with: its transcript against its golden
+// file under tests/e2e/orca, nothing said twice within a key, no control read by its role alone.
+#pragma once
+
+#include "OrcaScenario.h"
+#include "tests/app/FirstStartSettings.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/screens/ShippedLanguage.h"
+
+#include "core/Codecs.h"
+#include "lang/NameValueList.h"
+
+#include <memory>
+
+namespace orca_e2e {
+
+// Orca's words for the roles of controls, as it speaks them when a control has no name.
+inline const QStringList kRoleWords = {u"push button"_s,
+                                       u"list"_s,
+                                       u"list item"_s,
+                                       u"text"_s,
+                                       u"frame"_s,
+                                       u"dialog"_s,
+                                       u"label"_s,
+                                       u"panel"_s,
+                                       u"menu item"_s,
+                                       u"menu bar"_s};
+
+// The texts the program shows in a shipped language: the global texts as the program looks
+// them up, the sample dialog's texts from its language file and, as "help_row", the sample
+// dialog's row (its folder's title).
+class TTexts {
+public:
+  explicit TTexts(const QString& code)
+  {
+    fFound = fLanguage.Use(code);
+    fDialog = TNameValueList::fromText(readText(u"/language/"_s + code + u".lng"_s));
+    fHelpRow = readText(u"/title.dev"_s).trimmed();
+  }
+  bool Found() const { return fFound; }
+  // The index of the language of that code, as the general settings store it.
+  qint32 IndexOf(const QString& code) const { return fLanguage.IndexOf(code); }
+  QString operator[](const QString& key)
+  {
+    const QString text = key == u"help_row"_s    ? fHelpRow
+                         : fDialog.contains(key) ? fDialog.value(key)
+                                                 : fLanguage.Text(key);
+    EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
+    return text;
+  }
+
+private:
+  static QString readText(const QString& helpFile)
+  {
+    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/dlgs/help") + helpFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << helpFile.toStdString();
+    return decodeTextFile(file.readAll());
+  }
+
+  screen_test::TShippedLanguage fLanguage;
+  TNameValueList fDialog;
+  QString fHelpRow;
+  bool fFound = false;
+};
+
+// A suite of scenarios in each shipped language; the row's parameter is the language's code.
+class OrcaProgram : public ProgramFixture {
+protected:
+  // 1. The texts of the language; 2. Orca on its desktop, where the program will run, read
+  // over AT-SPI, and speak to the same speech server. The settings are the test's to write.
+  void startSession(const QString& code)
+  {
+    fCode = code;
+    fTexts = std::make_unique<TTexts>(fCode);
+    ASSERT_TRUE(fTexts->Found()) << "no shipped language " << fCode.toStdString();
+    fSession = std::make_unique<TOrcaSession>(fTemp.path() + u"/orca"_s);
+    ASSERT_TRUE(fSession->ready()) << "the Orca session did not start:\n" << fSession->log().toStdString();
+    fSession->readProgramIn(fEnvironment);
+    fScenario = std::make_unique<TScenario>(*fSession);
+  }
+  void TearDown() override
+  {
+    // The program first, then the desktop it runs on.
+    fProgram.reset();
+    fScenario.reset();
+    fSession.reset();
+  }
+
+  // The settings of ./run.sh's first start in the row's language: offline play on, or, with
+  // `service` ("name=value\r\n" lines of the section [service]), off, with the service those
+  // values name reached on loopback by its address.
+  ::testing::AssertionResult writeSettings(const QByteArray& service = {}) const
+  {
+    const qint32 language = fTexts->IndexOf(fCode);
+    if (language < 0)
+      return ::testing::AssertionFailure() << "no language " << fCode.toStdString();
+    QByteArray settings = firstStartSettings("language=" + QByteArray::number(language) + "\r\n");
+    if (!service.isEmpty()) {
+      settings.replace("offline=1\r\n", "offline=0\r\nconnect_via_ip=1\r\nip=127.0.0.1\r\n");
+      settings += "[service]\r\n" + service;
+    }
+    if (!writeUserSettings(fTemp.path() + u"/data"_s, settings))
+      return ::testing::AssertionFailure() << "the settings could not be written";
+    return ::testing::AssertionSuccess();
+  }
+
+  QString text(const char* key) const { return (*fTexts)[QString::fromLatin1(key)]; }
+
+  // Starts the program; the window manager gives its window the focus, and Orca reads the
+  // window's title, then the focused control: on the offline screen, the sample dialog's row
+  // in the dialogs list.
+  void startProgram()
+  {
+    fProgram = start();
+    ASSERT_TRUE(fProgram->started());
+  }
+  void startOnTheOfflineScreen()
+  {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
+    ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("help_row")));
+  }
+  // "quit", reached backwards from the focused control, ends the program with status 0.
+  void quitBackwards()
+  {
+    ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, text("quit")));
+    // Orca stops speaking at the key itself.
+    ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, u"[cancel]"_s));
+    ASSERT_TRUE(fProgram->finished(kUtteranceTimeoutMs)) << "the program did not end";
+    EXPECT_EQ(fProgram->exitCode(), 0);
+  }
+  void checkTranscript(const QString& scenario)
+  {
+    EXPECT_TRUE(matchesGolden(fScenario->transcript(), scenario + u'-' + fCode + u".txt"_s));
+    const QStringList faults = fScenario->faults(kRoleWords);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+  }
+
+  QString fCode;
+  std::unique_ptr<TTexts> fTexts;
+  std::unique_ptr<TOrcaSession> fSession;
+  std::unique_ptr<TScenario> fScenario;
+  std::unique_ptr<TChildProcess> fProgram;
+};
+
+// The name of a row of a suite run in each shipped language.
+inline std::string languageRowName(const ::testing::TestParamInfo<const char*>& row)
+{
+  return test_rows::rowName(std::string_view(row.param));
+}
+
+} // namespace orca_e2e
