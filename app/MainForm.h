@@ -31,8 +31,11 @@ public:
   static constexpr int kStatusBarHeight = 23;
   // Font size of the status bar, in points.
   static constexpr int kStatusBarFontPoints = 4;
-  // The client size the main window opens with: the shell's own, not the base window's.
-  static constexpr QSize kMainClientSize{640, 480};
+  // The client size the main window opens with: the shell's own, not the base window's; it
+  // fits the content of the shipped main screens (the sign-in screen is the tallest, with its
+  // message) with room to spare for the service's pages, and leaves room on a screen whose
+  // desktop doubles its text.
+  static constexpr QSize kMainClientSize{480, 360};
 
   // `instance` is the single-instance channel the event-wait thread listens on (nullptr: no
   // thread, as in tests that need none).

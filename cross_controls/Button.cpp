@@ -52,6 +52,17 @@ void TButton::UpdateSize()
   const QString caption = Caption();
   MeasureText(caption, kWidthExtra, caption, kHeightExtra);
   PinHeight();
+  if (GetAutosize())
+    PinWidth();
+}
+
+void TButton::SetAutosize(bool aValue)
+{
+  assertControlThread();
+  const bool pinned = GetAutosize() && SizeLimit(TSizeLimit::MaxWidth) == SizeLimit(TSizeLimit::MinWidth);
+  TLeafControl::SetAutosize(aValue);
+  if (!aValue && pinned)
+    SetSizeLimit(TSizeLimit::MaxWidth, 0);
 }
 
 void TButton::SetaccessibilityCaption(const QString& aValue)

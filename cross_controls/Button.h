@@ -23,8 +23,12 @@ public:
   INativeButton& NativeButton() const;
 
   // MinWidth := TW(caption) + 8, MinHeight := TH(caption) + 8 when Autosize; then MaxHeight
-  // := MinHeight.
+  // := MinHeight, and, when Autosize, MaxWidth := MinWidth: a button is as wide as its
+  // caption, not stretched across the window by its container.
   void UpdateSize() override;
+  // Turning Autosize off (FlexGrow above 0 does) also lets go of the width the measurement
+  // pinned, so that the button can grow.
+  void SetAutosize(bool aValue) override;
   // The accessible name, with a name-change notification.
   void SetaccessibilityCaption(const QString& aValue) override;
   QString GetDescription() const override;

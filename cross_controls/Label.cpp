@@ -9,11 +9,14 @@
 #include "cross_controls/ControlClasses.h"
 #include "cross_controls/ControlScreen.h"
 #include "cross_controls/ControlThread_p.h"
+#include "cross_controls/FlexBox.h"
 #include "cross_controls/LeafScripts_p.h"
 #include "media/Speech.h"
 #include "media/SpeechBridge.h"
 #include "platform/NativeLabel.h"
 #include "scripter/ClassBuilder.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +27,28 @@ TLabel::TLabel(TObject* aOwner, const QString& aName, bool aWordWrap)
   NativeLabel().setAlignment(TNativeTextAlign::Center);
   SetAutosize(!aWordWrap);
   fWordWrap = aWordWrap;
+  SyncWrapMeasure();
   if (!Name.isEmpty())
     SetCaption(LangCaption(Name));
+}
+
+void TLabel::SyncWrapMeasure()
+{
+  TFlexBox* node = FlexBox();
+  if (!node || node->IsMeasureDefined() == fWordWrap)
+    return;
+  if (!fWordWrap) {
+    node->SetOnMeasure(nullptr);
+    return;
+  }
+  // Unwrapped when the width is free; wrapped within the width given or allowed.
+  node->SetOnMeasure([this](TFlexBox*, float width, TMeasureMode widthMode, float, TMeasureMode) {
+    const int natural = Obj()->textExtent(Caption()).width();
+    const int laid = widthMode == TMeasureMode::Undefined ? natural
+                     : widthMode == TMeasureMode::AtMost  ? std::min(natural, int(width))
+                                                          : int(width);
+    return TFlexSize{float(laid), float(NativeLabel().heightForWidth(laid))};
+  });
 }
 
 INativeLabel& TLabel::NativeLabel() const
@@ -42,6 +65,9 @@ void TLabel::SetCaption(const QString& aValue)
 {
   assertControlThread();
   Obj()->setText(aValue);
+  // A wrapping label's height follows its text at the next layout.
+  if (TFlexBox* node = FlexBox(); node && node->IsMeasureDefined())
+    node->MarkDirty();
   HandOverCaption();
 }
 
@@ -79,6 +105,7 @@ void TLabel::SetwordWrap(bool aValue)
 {
   assertControlThread();
   fWordWrap = aValue;
+  SyncWrapMeasure();
 }
 
 bool TLabel::GetFocusable() const
@@ -112,6 +139,7 @@ void TLabel::SetaccessibilityCaption(const QString& aValue)
 void TLabel::UpdateSize()
 {
   assertControlThread();
+  SyncWrapMeasure();
   if (fMeasured)
     return;
   const QString caption = Caption();

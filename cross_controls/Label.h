@@ -6,7 +6,9 @@
 //
 // An auto-sized label takes its minimum size from the first non-empty caption it measures and
 // keeps it (later captions, announcements included, do not resize it); a word-wrapping label
-// is never measured and keeps a free height.
+// gets no minimum from a measurement: its layout node measures it instead, as tall as its text
+// wrapped at the width the layout gives it, so that no line of it is cut (a minimum set by the
+// script still counts).
 //
 // Main thread only: the public entry points assert it.
 #pragma once
@@ -60,7 +62,8 @@ public:
   // Once: the caption is written back (handed over again); when Autosize and the caption is
   // not empty, MinWidth := TW(caption) + kWidthExtra, MinHeight := TH(caption) + kHeightExtra
   // and the label counts as measured. A label that does not wrap keeps MaxHeight :=
-  // MinHeight.
+  // MinHeight. A wrapping label's node gets (or a label that stopped wrapping loses) its
+  // measure function.
   void UpdateSize() override;
   // Speaks or shows the text and replaces the caption for a lifetime (Label.cpp lists the
   // steps).
@@ -74,6 +77,7 @@ public:
 private:
   static TLabel* createForScript(TObject* aOwner, const QString& aName);
   void HandOverCaption();
+  void SyncWrapMeasure();
 
   bool fMeasured = false;
   bool fWordWrap = false;

@@ -47,13 +47,25 @@ void TLeafControl::MeasureText(
   SetSizeLimit(TSizeLimit::MinHeight, float(extent(aHeightText).height() + aHeightExtra));
 }
 
+namespace {
+
+// An unset limit reads as the engine's undefined length.
+constexpr float kUnset = 1e20f;
+
+} // namespace
+
 void TLeafControl::PinHeight()
 {
-  // An unset limit reads as the engine's undefined length.
-  constexpr float kUnset = 1e20f;
   const float height = SizeLimit(TSizeLimit::MinHeight);
   if (height < kUnset)
     SetSizeLimit(TSizeLimit::MaxHeight, height);
+}
+
+void TLeafControl::PinWidth()
+{
+  const float width = SizeLimit(TSizeLimit::MinWidth);
+  if (width < kUnset)
+    SetSizeLimit(TSizeLimit::MaxWidth, width);
 }
 
 void TLeafControl::SetAutosize(bool aValue)

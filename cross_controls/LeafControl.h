@@ -55,6 +55,8 @@ protected:
                    TMeasureFont aFont = TMeasureFont::Own);
   // MaxHeight := MinHeight (one-line controls keep their height), when MinHeight is set.
   void PinHeight();
+  // MaxWidth := MinWidth, when MinWidth is set.
+  void PinWidth();
   // Binds the native key and mouse notifications to the press machine while any of onClick,
   // onStartLongClick, onDoubleClick or the menu is there; unbinds them otherwise.
   void UpdatePressEvents();

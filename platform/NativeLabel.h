@@ -21,6 +21,9 @@ public:
   virtual void setFocusControl(TNativeControl* control) = 0;
   virtual TNativeTextAlign alignment() const = 0;
   virtual void setAlignment(TNativeTextAlign alignment) = 0;
+  // The height the label needs to show all of its text wrapped within `width` pixels, with the
+  // room it keeps around its text.
+  virtual int heightForWidth(int width) const = 0;
 };
 
 // The view a native control is; nullptr for every other kind and for nullptr.

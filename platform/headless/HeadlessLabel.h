@@ -12,6 +12,9 @@ public:
   void setFocusControl(TNativeControl* control) override { fFocusControl = control; }
   TNativeTextAlign alignment() const override { return fAlignment; }
   void setAlignment(TNativeTextAlign alignment) override { fAlignment = alignment; }
+  // The text's words in lines of at most width / char width characters (a longer word takes a
+  // line of its own), each line of the line height.
+  int heightForWidth(int width) const override;
 
 private:
   TNativeControl* fFocusControl = nullptr;

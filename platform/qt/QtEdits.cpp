@@ -5,12 +5,10 @@
 #include "platform/qt/accessible/QtAccessibleEvents.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QValidator>
 
 #include <algorithm>
@@ -41,21 +39,6 @@ private:
 };
 
 namespace {
-
-// The style's password character is the only way to choose what a QLineEdit shows.
-class TPasswordStarStyle : public QProxyStyle {
-public:
-  using QProxyStyle::QProxyStyle;
-  int styleHint(StyleHint hint,
-                const QStyleOption* option = nullptr,
-                const QWidget* widget = nullptr,
-                QStyleHintReturn* returned = nullptr) const override
-  {
-    if (hint == SH_LineEdit_PasswordCharacter)
-      return INativeEdit::kPasswordChar;
-    return QProxyStyle::styleHint(hint, option, widget, returned);
-  }
-};
 
 class TQtLineEdit : public TQtControlWidget<QLineEdit> {
 public:
@@ -165,13 +148,8 @@ bool TQtEdit::isPassword() const
 
 void TQtEdit::setPassword(bool password)
 {
-  QLineEdit& edit = lineEdit();
-  if (password && !dynamic_cast<TPasswordStarStyle*>(edit.style())) {
-    auto* style = new TPasswordStarStyle(QApplication::style()->name());
-    style->setParent(&edit);
-    edit.setStyle(style);
-  }
-  edit.setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+  // The application's style shows each character as "*" (QtStyle.h).
+  lineEdit().setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 QString TQtEdit::displayText() const

@@ -2,8 +2,8 @@
 // editable, each with an accessible interface of its own (accessible/QtAccessibleEdits.h).
 // - The edit's length limit lives in a validator, so that it refuses what the user types
 //   beyond it but never cuts the program's text (QLineEdit's own limit cuts both) nor refuses
-//   a deletion above a limit set lower than the text; its password
-//   mode shows "*" through a proxy style. A write of the text puts the caret at its start, as a
+//   a deletion above a limit set lower than the text; its password mode shows "*" through the
+//   application's style (QtStyle.h). A write of the text puts the caret at its start, as a
 //   Windows edit does. Auto-select selects the whole text when the edit takes the focus by the
 //   keyboard or the program, and its absence keeps the selection Qt would replace.
 // - The combo box raises its change notification from Qt's change of the current index only

@@ -3,12 +3,14 @@
 
 #include "platform/VirtualKeys.h"
 #include "platform/qt/QtNativeMenu.h"
+#include "platform/qt/QtStyle.h"
 #include "platform/qt/QtVirtualKeys.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 using namespace Qt::StringLiterals;
 
@@ -62,9 +64,32 @@ protected:
   void resizeEvent(QResizeEvent* event) override
   {
     QWidget::resizeEvent(event);
-    if (TQtForm* form = formOf(this))
+    if (TQtForm* form = formOf(this)) {
+      form->placeMenuBar();
       form->resized();
+    }
   }
+};
+
+// The menu bar's entries come, change and go: the form places it again.
+class TMenuBarWatch : public QObject {
+public:
+  explicit TMenuBarWatch(TQtForm& form, QObject* bar) : QObject(bar), fForm(form) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::ActionAdded:
+    case QEvent::ActionChanged:
+    case QEvent::ActionRemoved: fForm.placeMenuBar(); break;
+    default: break;
+    }
+    return false;
+  }
+
+private:
+  TQtForm& fForm;
 };
 
 // Key preview: the key events of the window's controls reach the form first.
@@ -88,9 +113,7 @@ std::unique_ptr<QWidget> createFormWidget()
 {
   auto widget = std::make_unique<TQtControlWidget<TFormWidget>>();
   widget->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  QFont font(QString::fromLatin1(TQtForm::kFontFamily));
-  font.setPixelSize(TQtForm::kFontPixelHeight);
-  widget->setFont(font);
+  widget->setFont(TQtStyle::formFont());
   return widget;
 }
 
@@ -145,7 +168,7 @@ TQtForm::TQtForm(TSpeechOutput& speech)
       fAssertive(liveRegion(speech, *this, u"accessibilityAssertive"_s, 1)),
       fKeyFilter(std::make_unique<TKeyPreviewFilter>(*this))
 {
-  fReportedSize = widget()->size();
+  fReportedSize = clientSize();
   qApp->installEventFilter(fKeyFilter.get());
 }
 
@@ -155,17 +178,59 @@ TQtForm::~TQtForm()
     QAccessible::deleteAccessibleInterface(fIdHolder);
   qApp->removeEventFilter(fKeyFilter.get());
   formEvents() = {};
+  // A menu bar still here goes with the widget, after this: it must no longer call back.
+  if (QMenuBar* bar = fMenuBar.data()) {
+    delete fMenuBarWatch.data();
+    QObject::disconnect(bar, nullptr, widget(), nullptr);
+  }
 }
 
 QSize TQtForm::clientSize() const
 {
-  return widget()->size();
+  return widget()->size() - QSize(0, fClientTop);
 }
 
 void TQtForm::setClientSize(const QSize& size)
 {
   // The program alone sizes the window.
-  widget()->setFixedSize(size);
+  widget()->setFixedSize(size + QSize(0, fClientTop));
+  resized();
+}
+
+void TQtForm::adoptMenuBar(QMenuBar* bar)
+{
+  fMenuBar = bar;
+  fMenuBarWatch = new TMenuBarWatch(*this, bar);
+  bar->installEventFilter(fMenuBarWatch);
+  QObject::connect(bar, &QObject::destroyed, widget(), [this] { placeMenuBar(); });
+  placeMenuBar();
+}
+
+void TQtForm::placeMenuBar()
+{
+  QMenuBar* bar = fMenuBar.data();
+  bool entries = false;
+  if (bar)
+    for (const QAction* action : bar->actions())
+      entries = entries || action->isVisible();
+  int top = 0;
+  if (bar) {
+    bar->setVisible(entries);
+    if (entries) {
+      top = bar->sizeHint().height();
+      bar->setGeometry(0, 0, widget()->width(), top);
+      bar->raise();
+    }
+  }
+  const int moved = top - fClientTop;
+  if (moved == 0)
+    return;
+  // As a window's menu bar does on Windows: the window keeps its size, the client area below
+  // the bar shrinks or grows, and its widgets keep their places in it.
+  fClientTop = top;
+  for (QObject* child : widget()->children())
+    if (auto* inClient = qobject_cast<QWidget*>(child); inClient && inClient != bar && !inClient->isWindow())
+      inClient->move(inClient->x(), inClient->y() + moved);
   resized();
 }
 
@@ -228,9 +293,9 @@ void TQtForm::renewAccessibles()
 
 void TQtForm::resized()
 {
-  if (widget()->size() == fReportedSize)
+  if (clientSize() == fReportedSize)
     return;
-  fReportedSize = widget()->size();
+  fReportedSize = clientSize();
   if (const auto run = formEvents().onResize)
     run();
 }

@@ -1,9 +1,12 @@
 // The top-level window of a screen over Qt: a top-level QWidget with a title bar that has the
-// close button only, sized by the program alone (the user cannot resize it), in the window
-// resource's font ("Tahoma" of pixel height 11, left to fontconfig's substitution). Its menu bar
-// is a QMenuBar placed along its top (QtNativeMenu.cpp), its actions belong to it. The user's
-// close button runs the close query and never closes the widget itself: the window's owner frees
-// it (a form with no close handler hides). Activation, deactivation, a hide by the program and size changes raise their
+// close button only, sized by the program alone (the user cannot resize it), in the forms'
+// font (QtStyle.h). Its menu bar is a QMenuBar (QtNativeMenu.cpp) that the form places along
+// its top while it has an entry to show; the client area lies below it, as a Windows form's
+// does: the client size, and the bounds of the form's own controls, leave the menu bar out; a
+// menu bar that appears or goes leaves the window's size as it is, and the client area shrinks
+// or grows (a size change the form reports). The user's close button runs the close query and
+// never closes the widget itself: the window's owner frees it (a form with no close handler
+// hides). Activation, deactivation, a hide by the program and size changes raise their
 // notifications. An application event filter gives the form the key events of its controls
 // before they see them: the dialog keys, then key preview (NativeForm.h), then F10 when the
 // preview left it, which opens the form's menu bar (QtNativeMenu.h). The two live regions are
@@ -16,15 +19,14 @@
 #include "platform/qt/QtNativeControl.h"
 
 #include <QAccessible>
+#include <QPointer>
 
 #include <memory>
 
+class QMenuBar;
+
 class TQtForm : public TQtNativeControl, public TNativeForm {
 public:
-  // The window resource's font: family and pixel height.
-  static constexpr const char* kFontFamily = "Tahoma";
-  static constexpr int kFontPixelHeight = 11;
-
   explicit TQtForm(TSpeechOutput& speech);
   ~TQtForm() override;
 
@@ -47,6 +49,14 @@ public:
   // took it.
   bool previewKey(QObject* receiver, QEvent* event);
 
+  // The form's menu bar, which it places from now on.
+  void adoptMenuBar(QMenuBar* bar);
+  // The height of the menu bar above the client area; 0 while it shows no entry.
+  int clientTop() const { return fClientTop; }
+  // Places the menu bar after a change of its entries or of the window's width, and the client
+  // area below it.
+  void placeMenuBar();
+
 protected:
   TNativeControl& formControl() override { return *this; }
   std::vector<TNativeControl*> childrenOf(const TNativeControl& control) const override;
@@ -64,6 +74,9 @@ private:
   // An id of Qt's accessibility cache held by renewAccessibles; 0 for none.
   QAccessible::Id fIdHolder = 0;
   std::unique_ptr<QObject> fKeyFilter;
+  QPointer<QMenuBar> fMenuBar;
+  QPointer<QObject> fMenuBarWatch; // the bar's child that tells of its entries
+  int fClientTop = 0;
   QSize fReportedSize;
   bool fActive = false;
 };

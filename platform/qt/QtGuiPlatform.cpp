@@ -16,6 +16,7 @@
 #include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
 #include "platform/qt/audio/OpenALAudio.h"
+#include "platform/qt/audio/SoundLibraryLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,5 +185,7 @@ std::unique_ptr<TGuiPlatform> createQtGuiPlatform(int& argc, char** argv)
   // Qt WebEngine shares its OpenGL contexts with the application's, which must know before it
   // starts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Before any thread starts: the routing sets a variable of the environment.
+  routeSoundLibraryMessages();
   return std::make_unique<TQtGuiPlatform>(argc, argv);
 }

@@ -1,7 +1,12 @@
 // The label kind over Qt Widgets: see QtLabel.h.
 #include "platform/qt/QtLabel.h"
 
+#include "platform/qt/QtStyle.h"
+
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +22,7 @@ TQtLabel::TQtLabel(TSpeechOutput& speech)
     : TQtNativeControl(TNativeKind::Label, std::make_unique<TQtControlWidget<QLabel>>(), speech)
 {
   label().setAccessibleName(kQuietName);
+  label().setTextFormat(Qt::PlainText);
   label().setWordWrap(true);
   label().setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setTabStop(false);
@@ -31,6 +37,29 @@ void TQtLabel::setTabStop(bool stop)
 {
   TQtNativeControl::setTabStop(stop);
   widget()->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+  label().setMargin(stop ? widget()->style()->pixelMetric(TQtStyle::kFocusFrameMetric, nullptr, widget()) : 0);
+}
+
+int TQtLabel::room() const
+{
+  const QMargins around = label().contentsMargins();
+  return label().margin() + std::max({around.left(), around.top(), around.right(), around.bottom()});
+}
+
+int TQtLabel::heightForWidth(int width) const
+{
+  // As QLabel lays its text out: wrapped at word boundaries within its contents less its margin.
+  const int textWidth = std::max(1, width - 2 * room());
+  const QRect laid = QFontMetrics(measureFont())
+                         .boundingRect(QRect(0, 0, textWidth, QWIDGETSIZE_MAX),
+                                       int(label().alignment()) | Qt::TextWordWrap,
+                                       label().text());
+  return laid.height() + 2 * room();
+}
+
+QSize TQtLabel::textExtent(const QString& text) const
+{
+  return TQtNativeControl::textExtent(text) + QSize(2 * room(), 2 * room());
 }
 
 // QLabel keeps its buddy in a guarded pointer: a freed focus control's widget reads as none.

@@ -86,7 +86,8 @@ public:
   void closeForGood() override { widget()->hide(); }
 
   TNativeControl& mainPanel() override { return *fMainPanel; }
-  void setStatusBarGeometry(const QRect& rect) override { fStatusBar->setGeometry(rect); }
+  // In the client area, below the menu bar.
+  void setStatusBarGeometry(const QRect& rect) override { fStatusBar->setGeometry(rect.translated(0, clientTop())); }
   void setStatusBarFontSize(int points) override
   {
     QFont font = fStatusBar->font();

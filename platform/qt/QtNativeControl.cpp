@@ -10,6 +10,7 @@
 #include "platform/qt/QtPaintBox.h"
 #include "platform/qt/QtScrollBox.h"
 #include "platform/qt/QtStatusBar.h"
+#include "platform/qt/QtStyle.h"
 #include "platform/qt/QtVirtualKeys.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
@@ -278,15 +279,22 @@ void TQtNativeControl::setVisible(bool visible)
   fWidget->setVisible(visible && (fKind == TNativeKind::Form || fWidget->parentWidget()));
 }
 
+// A form's own controls are placed in its client area, below its menu bar (QtForm.h).
+int TQtNativeControl::clientTop() const
+{
+  const auto* form = dynamic_cast<const TQtForm*>(of(fWidget->parentWidget()));
+  return form ? form->clientTop() : 0;
+}
+
 QRect TQtNativeControl::bounds() const
 {
-  return fWidget->geometry();
+  return fWidget->geometry().translated(0, -clientTop());
 }
 
 void TQtNativeControl::setBounds(const QRect& bounds)
 {
   assertMainThread();
-  fWidget->setGeometry(bounds);
+  fWidget->setGeometry(bounds.translated(0, clientTop()));
 }
 
 TNativeControl* TQtNativeControl::nativeParent() const
@@ -305,9 +313,9 @@ void TQtNativeControl::setNativeParent(TNativeControl* parent)
   QWidget* target = parent ? static_cast<TQtNativeControl*>(parent)->childArea() : nullptr;
   if (fKind == TNativeKind::Form || target == fWidget->parentWidget())
     return;
-  const QRect kept = fWidget->geometry();
+  const QRect kept = bounds();
   fWidget->setParent(target);
-  fWidget->setGeometry(kept);
+  fWidget->setGeometry(kept.translated(0, clientTop()));
   // setParent hides the widget; a control shows in its new parent when its own flag says so.
   setVisible(fVisible);
 }
@@ -437,9 +445,21 @@ void TQtNativeControl::setComponentName(const QString& name)
   fWidget->setObjectName(name);
 }
 
+QFont TQtNativeControl::measureFont() const
+{
+  const TQtNativeControl* top = of(fWidget->window());
+  if (top && top->kind() == TNativeKind::Form)
+    return fWidget->font();
+  // Not in a form yet: the font it will have there.
+  QFont font = TQtStyle::formFont();
+  if (fFontSize > 0)
+    font.setPointSize(fFontSize);
+  return font;
+}
+
 QSize TQtNativeControl::textExtent(const QString& text) const
 {
-  return QFontMetrics(fWidget->font()).size(0, text);
+  return QFontMetrics(measureFont()).size(0, text);
 }
 
 QSize TQtNativeControl::defaultTextExtent(const QString& text) const
@@ -489,14 +509,25 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
     return true;
   case QEvent::FocusIn: {
     const bool handled = base(event);
-    if (link.control())
+    if (link.control()) {
+      fWidget->update(); // its focus frame
       focusIn();
+    }
     return handled;
   }
   case QEvent::FocusOut: {
     const bool handled = base(event);
-    if (link.control())
+    if (link.control()) {
+      fWidget->update();
       focusOut(static_cast<QFocusEvent*>(event)->reason());
+    }
+    return handled;
+  }
+  // The focus frame over what the widget painted (QtStyle.h).
+  case QEvent::Paint: {
+    const bool handled = base(event);
+    if (link.control() && focusableKind())
+      paintFocusFrame(*fWidget);
     return handled;
   }
   default: return base(event);
@@ -648,8 +679,10 @@ void TQtNativeControl::speakLiveRegion()
 
 std::unique_ptr<TNativeControl> createQtNativeControl(TNativeKind kind, TSpeechOutput& speech)
 {
-  // Before the widget exists, so that no interface of Qt's own is ever cached for it.
+  // Before the widget exists, so that no interface of Qt's own is ever cached for it, and no
+  // widget is polished twice.
   installQtAccessibleFactory();
+  installQtStyle();
   if (kind == TNativeKind::Layout)
     return std::make_unique<TQtHostWindow>(speech);
   if (kind == TNativeKind::ScrollBox)

@@ -136,8 +136,10 @@ public:
   virtual QString shownText() const { return text(); }
   QString componentName() const override;
   void setComponentName(const QString& name) override;
+  // In the font the widget has in its form, even before it is placed in one.
   QSize textExtent(const QString& text) const override;
   QSize defaultTextExtent(const QString& text) const override;
+  QFont measureFont() const;
 
   // Runs the change notification of the control behind a widget (nothing without one) as one
   // of the widget's own events: a handler that frees the control leaves the widget to be
@@ -168,6 +170,8 @@ private:
   void focusIn();
   void focusOut(Qt::FocusReason reason);
   void speakLiveRegion();
+  // How far the form the widget lies in directly places its client area below its top.
+  int clientTop() const;
   bool focusableKind() const { return fKind != TNativeKind::StaticText && fKind != TNativeKind::StatusBar; }
 
   TNativeKind fKind;

@@ -2,6 +2,7 @@
 #include "platform/qt/QtNativeMenu.h"
 
 #include "platform/ShortCutText.h"
+#include "platform/qt/QtForm.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtVirtualKeys.h"
 
@@ -167,7 +168,8 @@ public:
   }
 };
 
-// Keeps a menu bar along the top of its form, as wide as the form.
+// Keeps the menu bar of a window that is no form (a form places its own) along the window's
+// top, as wide as the window.
 class TMenuBarPlacer : public QObject {
 public:
   explicit TMenuBarPlacer(QMenuBar* bar) : QObject(bar), fBar(bar) { place(); }
@@ -199,8 +201,13 @@ public:
       auto* keys = new TMenuBarKeysStyle(QApplication::style()->name());
       keys->setParent(bar);
       bar->setStyle(keys);
-      fWindow->installEventFilter(new TMenuBarPlacer(bar));
-      bar->show();
+      // A form places its menu bar above its client area (QtForm.h).
+      if (auto* form = dynamic_cast<TQtForm*>(&window))
+        form->adoptMenuBar(bar);
+      else {
+        fWindow->installEventFilter(new TMenuBarPlacer(bar));
+        bar->show();
+      }
       fContainer = bar;
     } else {
       fContainer = new QMenu();

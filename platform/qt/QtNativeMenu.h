@@ -1,4 +1,4 @@
-// Native menus over Qt Widgets: a menu bar is a QMenuBar laid along the top of its form, a
+// Native menus over Qt Widgets: a menu bar is a QMenuBar that its form places along its top, a
 // popup menu a QMenu opened with popup() (never exec()), an item a QAction in its menu (with a
 // QMenu of its own once it has a submenu), and an action a QAction of the window with the
 // window shortcut context.

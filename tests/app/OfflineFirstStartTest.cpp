@@ -6,14 +6,9 @@
 // sample dialog's row opens that dialog as a second window, Escape closes it, and "quit" ends
 // the program with status 0.
 //
-// No window manager runs: the test gives a window the X input focus itself (xdotool
-// windowfocus), as a window manager gives it to the window the user works in, and the reader
-// puts the focus on a control; keys typed with xdotool then reach that control.
+// No window manager runs (DesktopProgramFixture.h).
+#include "DesktopProgramFixture.h"
 #include "FirstStartSettings.h"
-#include "ProgramFixture.h"
-#include "tests/media/SpeechPeers.h"
-#include "tests/platform/AtSpiReader.h"
-#include "tests/platform/DesktopServers.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -75,35 +70,18 @@ bool has(const QStringList& tree, const QString& role, const QString& name)
 
 } // namespace
 
-class OfflineFirstStartTest : public ProgramFixture {
+class OfflineFirstStartTest : public DesktopProgramFixture {
 protected:
   void SetUp() override
   {
-    ProgramFixture::SetUp();
+    DesktopProgramFixture::SetUp();
     if (HasFatalFailure())
       return;
-    ASSERT_TRUE(fRuntime.isValid());
-    ASSERT_FALSE(fX.display().isEmpty()) << "Xvfb did not start";
-    ASSERT_FALSE(fBus.address().isEmpty()) << "dbus-daemon did not start";
-    fAtSpi = std::make_unique<TAtSpiSession>(fBus.address(), fX.display(), fRuntime.path(), false);
-    ASSERT_FALSE(fAtSpi->address().isEmpty()) << "the accessibility bus did not start";
-
-    // 1. The settings of the first start, moved into the per-user data folder, where a start
+    // The settings of the first start, moved into the per-user data folder, where a start
     // without a portable data folder reads them.
     ASSERT_TRUE(writeUserSettings(fTemp.path() + u"/data"_s, firstStartSettings()));
-
-    // 2. The desktop for the program, the reader and this process's screenshot; the program
-    // speaks to a fake speech-dispatcher (a failed connection would leave libspeechd's own
-    // error text behind, which the leak check of the program reports).
-    ASSERT_TRUE(fSsip.listening()) << "the fake speech-dispatcher did not start";
-    fEnvironment.insert(u"SPEECHD_ADDRESS"_s, QString::fromLocal8Bit(qgetenv("SPEECHD_ADDRESS")));
-    for (const auto& [name, value] : {std::pair{u"DISPLAY"_s, fX.display()},
-                                      std::pair{u"DBUS_SESSION_BUS_ADDRESS"_s, fBus.address()},
-                                      std::pair{u"QT_QPA_PLATFORM"_s, u"xcb"_s},
-                                      std::pair{u"LANGUAGE"_s, u"en"_s}}) {
-      fEnvironment.insert(name, value);
-      qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
-    }
+    fEnvironment.insert(u"LANGUAGE"_s, u"en"_s);
+    qputenv("LANGUAGE", "en");
   }
 
   // The tree of the program's windows as the reader gives it; empty before it is on the bus.
@@ -127,32 +105,6 @@ protected:
     });
     return tree;
   }
-  std::optional<QByteArray> xdotool(std::vector<QByteArray> args) const
-  {
-    args.insert(args.begin(), "xdotool");
-    return runTool(std::move(args), {"DISPLAY=" + fX.display().toLocal8Bit()});
-  }
-  bool key(const char* name) const { return xdotool({"key", name}).has_value(); }
-  // Gives the X input focus to the program's window of that title.
-  bool focusWindow(const QString& title) const
-  {
-    const std::optional<QByteArray> found = xdotool({"search", "--name", "^" + title.toUtf8() + "$"});
-    const QByteArray window = found ? found->split('\n').value(0).trimmed() : QByteArray();
-    return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
-  }
-  // Puts the keyboard focus on the program's control of that accessible name.
-  static bool focusControl(TReader& reader, const QString& name)
-  {
-    reader.send(QStringLiteral("focus %1").arg(name).toUtf8().constData());
-    const auto answer = reader.waitForOneOf({u"done"_s, u"none"_s});
-    return answer && answer->first == u"done"_s;
-  }
-
-  QTemporaryDir fRuntime;
-  TXvfb fX;
-  TDBusSession fBus{fRuntime.path()};
-  std::unique_ptr<TAtSpiSession> fAtSpi;
-  speechpeers::TFakeSsip fSsip{false};
 };
 
 TEST_F(OfflineFirstStartTest, ShowsTheOfflineScreenToAScreenReaderOpensTheSampleDialogAndQuits)

@@ -1,7 +1,11 @@
 // The program started where no desktop runs, through tools/run-vynd.sh as ./run.sh starts it:
-// it says where it runs, its main window is on the AT-SPI bus of its private session, and when
-// it is asked to stop, the program, the X display, the D-Bus session and the accessibility bus
-// all end.
+// it says where it runs and how to take a picture of the display, its main window is on the
+// AT-SPI bus of its private session, and when it is asked to stop, the program, the X display,
+// the D-Bus session and the accessibility bus all end. On the first start the window manager
+// gives each window the keyboard focus, as a desktop does: the help dialog opens focused and
+// Escape closes it; and a machine without a sound card starts quietly, the terminal showing
+// nothing of the sound libraries and the log one line on the device.
+#include "FirstStartSettings.h"
 #include "ProgramFixture.h"
 #include "tests/platform/AtSpiReader.h"
 
@@ -28,9 +32,62 @@ QStringList processesWith(const QByteArray& text)
   return found;
 }
 
+// Lines a quiet start never shows on the terminal: the sound libraries' and Qt's complaint
+// about a missing runtime folder.
+const QStringList kNoisyLines = {
+    QStringLiteral("ALSA lib"), QStringLiteral("AL lib"), QStringLiteral("XDG_RUNTIME_DIR")};
+
 } // namespace
 
-using RunWithoutDesktopTest = ProgramFixture;
+class RunWithoutDesktopTest : public ProgramFixture {
+protected:
+  // Starts the launcher; waits until it has said where the program runs, and returns the
+  // environment a reader of that desktop needs.
+  QProcessEnvironment launch(const QStringList& arguments)
+  {
+    fEnvironment.remove(QStringLiteral("DISPLAY"));
+    fEnvironment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    fLauncher.setProcessEnvironment(fEnvironment);
+    fLauncher.setProcessChannelMode(QProcess::MergedChannels);
+    fLauncher.start(QStringLiteral(VYND_SOURCE_DIR "/tools/run-vynd.sh"), arguments);
+    const QRegularExpression where(
+        QStringLiteral("DISPLAY=:(\\d+) DBUS_SESSION_BUS_ADDRESS=(unix:path=(\\S+)/[^/,]+\\S*)"));
+    // Its announcement ends with the line on how to stop it: read up to there (the lines may
+    // arrive in several pieces).
+    const QRegularExpression lastLine(QStringLiteral("kill \\d+\n"));
+    QRegularExpressionMatch match;
+    EXPECT_TRUE(runUntil([&] {
+      readSaid();
+      match = where.match(fSaid);
+      return match.hasMatch() && fSaid.contains(lastLine);
+    })) << fSaid.toStdString();
+    fDisplay = u':' + match.captured(1);
+    fRuntimeFolder = match.captured(3);
+    QProcessEnvironment reader = QProcessEnvironment::systemEnvironment();
+    reader.insert(QStringLiteral("DISPLAY"), fDisplay);
+    reader.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), match.captured(2));
+    return reader;
+  }
+  void readSaid() { fSaid += QString::fromUtf8(fLauncher.readAllStandardOutput()); }
+  // Asks the launcher to stop; the program ends in order, and everything started with it.
+  void stop()
+  {
+    fLauncher.terminate();
+    ASSERT_TRUE(fLauncher.waitForFinished(kAnswerTimeoutMs));
+    readSaid();
+    EXPECT_EQ(fLauncher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(fLauncher.exitCode(), 0);
+  }
+  bool key(const char* name) const
+  {
+    return runTool({"xdotool", "key", name}, {"DISPLAY=" + fDisplay.toLocal8Bit()}).has_value();
+  }
+
+  QProcess fLauncher;
+  QString fSaid;
+  QString fDisplay;
+  QString fRuntimeFolder;
+};
 
 TEST_F(RunWithoutDesktopTest, RunsOnAPrivateDisplayReadOverAtSpiAndStopsEverything)
 {
@@ -38,35 +95,15 @@ TEST_F(RunWithoutDesktopTest, RunsOnAPrivateDisplayReadOverAtSpiAndStopsEverythi
   char name[] = "test";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  fEnvironment.remove(QStringLiteral("DISPLAY"));
-  fEnvironment.remove(QStringLiteral("WAYLAND_DISPLAY"));
 
-  // 1. Started, it says where it runs.
-  QProcess launcher;
-  launcher.setProcessEnvironment(fEnvironment);
-  launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  launcher.start(QStringLiteral(VYND_SOURCE_DIR "/tools/run-vynd.sh"), {programPath()});
-  QString said;
-  const QRegularExpression where(
-      QStringLiteral("DISPLAY=:(\\d+) DBUS_SESSION_BUS_ADDRESS=(unix:path=(\\S+)/[^/,]+\\S*)"));
-  // Its announcement ends with the line on how to stop it: read up to there (the lines may
-  // arrive in several pieces).
-  const QRegularExpression lastLine(QStringLiteral("kill \\d+\n"));
-  QRegularExpressionMatch match;
-  ASSERT_TRUE(runUntil([&] {
-    said += QString::fromUtf8(launcher.readAllStandardOutput());
-    match = where.match(said);
-    return match.hasMatch() && said.contains(lastLine);
-  })) << said.toStdString();
-  EXPECT_TRUE(said.contains(QStringLiteral("kill "))) << "how to stop it";
-  const QString display = match.captured(1);
-  const QString runtimeFolder = match.captured(3);
+  // 1. Started, it says where it runs, how to see it and how to stop it.
+  const QProcessEnvironment readerEnvironment = launch({programPath()});
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(fSaid.contains(QStringLiteral("DISPLAY=%1 " VYND_SOURCE_DIR "/tools/screenshot.py ").arg(fDisplay)))
+      << "how to see it: " << fSaid.toStdString();
 
   // 2. Its main window, as a screen reader on that bus finds it.
   {
-    QProcessEnvironment readerEnvironment = QProcessEnvironment::systemEnvironment();
-    readerEnvironment.insert(QStringLiteral("DISPLAY"), u':' + display);
-    readerEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), match.captured(2));
     TReader reader(QStringLiteral("vynd"), readerEnvironment);
     ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
     bool shown = false;
@@ -89,14 +126,94 @@ TEST_F(RunWithoutDesktopTest, RunsOnAPrivateDisplayReadOverAtSpiAndStopsEverythi
   }
 
   // 3. Asked to stop: the program ends in order, and everything the launcher started with it.
-  launcher.terminate();
-  ASSERT_TRUE(launcher.waitForFinished(kAnswerTimeoutMs));
-  EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(launcher.exitCode(), 0);
+  ASSERT_NO_FATAL_FAILURE(stop());
   // The private display's own Xvfb is among the processes below (its socket name is no proof:
   // another test's server may take the freed display number at once).
-  EXPECT_FALSE(QFile::exists(runtimeFolder));
+  EXPECT_FALSE(QFile::exists(fRuntimeFolder));
   const QByteArray home = fTemp.path().toLocal8Bit();
   EXPECT_TRUE(runUntil([&] { return processesWith(home).isEmpty(); }))
       << "still running: " << processesWith(home).join(u' ').toStdString();
+}
+
+// The session's accessibility status, as the program the launcher starts reads it: enabled, and
+// a screen reader said to run only when asked.
+TEST_F(RunWithoutDesktopTest, TellsTheSessionThatAScreenReaderRunsWhenAsked)
+{
+  for (const bool asked : {false, true}) {
+    QProcess launcher;
+    launcher.setProcessEnvironment(fEnvironment);
+    QStringList arguments;
+    if (asked)
+      arguments << QStringLiteral("--screen-reader");
+    arguments << QStringLiteral("sh") << QStringLiteral("-c")
+              << QStringLiteral("for s in IsEnabled ScreenReaderEnabled; do gdbus call --session --dest org.a11y.Bus "
+                                "--object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Get "
+                                "org.a11y.Status $s; done");
+    launcher.start(QStringLiteral(VYND_SOURCE_DIR "/tools/run-vynd.sh"), arguments);
+    ASSERT_TRUE(launcher.waitForFinished(kAnswerTimeoutMs));
+    const QString said = QString::fromUtf8(launcher.readAllStandardOutput());
+    EXPECT_EQ(said.count(QStringLiteral("(<true>,)")), asked ? 2 : 1) << said.toStdString();
+    EXPECT_EQ(launcher.exitCode(), 0);
+  }
+}
+
+TEST_F(RunWithoutDesktopTest, TheFirstStartsHelpDialogOpensFocusedAndNothingOfTheSoundLibrariesIsSaid)
+{
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  // The first start's settings, on a machine without a sound card (OpenAL tries ALSA alone, on
+  // a card that does not exist), and no runtime folder of the user's.
+  ASSERT_TRUE(writeUserSettings(fTemp.path() + QStringLiteral("/data"), firstStartSettings()));
+  fEnvironment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+  fEnvironment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("alsa"));
+  fEnvironment.insert(QStringLiteral("ALSA_CARD"), QStringLiteral("VyndNoSuchCard"));
+  fEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  const QProcessEnvironment readerEnvironment = launch({programPath()});
+  ASSERT_FALSE(HasFailure());
+  TReader reader(QStringLiteral("vynd"), readerEnvironment);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  const auto treeHas = [&](const QString& pattern) {
+    // A whole line matches (QStringList::indexOf).
+    const QRegularExpression line(pattern);
+    QStringList tree;
+    const bool found = runUntil([&] {
+      reader.send("dump");
+      const auto answer = reader.waitForOneOf({QStringLiteral("end"), QStringLiteral("missing")});
+      tree = answer ? answer->second : QStringList();
+      return tree.indexOf(line) >= 0;
+    });
+    return found ? ::testing::AssertionSuccess()
+                 : ::testing::AssertionFailure() << "no " << pattern.toStdString() << " in\n"
+                                                 << tree.join(u'\n').toStdString();
+  };
+
+  // 1. The offline screen, its list focused: the window manager gave its window the focus.
+  ASSERT_TRUE(treeHas(QStringLiteral("^\\s*list-item name='Help' .*\\bfocused\\b.*")));
+  // 2. Enter opens the help dialog, its first topic focused; Escape closes it.
+  ASSERT_TRUE(key("Return"));
+  ASSERT_TRUE(treeHas(QStringLiteral("^\\s*label name='Tab and Shift\\+Tab move[^']*' .*\\bfocused\\b.*")));
+  ASSERT_TRUE(key("Escape"));
+  ASSERT_TRUE(treeHas(QStringLiteral("^\\s*list-item name='Help' .*\\bfocused\\b.*")));
+  const QStringList closed = [&] {
+    reader.send("dump");
+    const auto answer = reader.waitForOneOf({QStringLiteral("end"), QStringLiteral("missing")});
+    return answer ? answer->second : QStringList();
+  }();
+  EXPECT_LT(closed.indexOf(QRegularExpression(QStringLiteral("^frame name='Vynd: keys.*"))), 0)
+      << closed.join(u'\n').toStdString();
+
+  // 3. Nothing of the sound libraries, nor of a missing runtime folder, reached the terminal;
+  // the log names the device that did not open, once.
+  ASSERT_NO_FATAL_FAILURE(stop());
+  for (const QString& noise : kNoisyLines)
+    EXPECT_FALSE(fSaid.contains(noise)) << noise.toStdString() << " in:\n" << fSaid.toStdString();
+  QFile log(fTemp.path() + QStringLiteral("/data/") + serviceDomain() + QStringLiteral("/logs/vynd.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QStringList failures =
+      QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n")).filter(QStringLiteral("cannot be opened"));
+  ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+  EXPECT_TRUE(failures[0].contains(QStringLiteral("The audio device (default) cannot be opened")))
+      << failures[0].toStdString();
 }

@@ -149,11 +149,11 @@ const TMeasureRow kMeasureRows[] = {
      kLine + 8,
      kUnset,
      kLine + 8},
-    {"ButtonMeasuresItsCaption",
+    {"ButtonMeasuresItsCaptionAndKeepsThatWidth",
      [](TLeafBench& b) -> TLeafControl& { return b.AddButton(u"ok"_s); },
      2 * kChar + 8,
      kLine + 8,
-     kUnset,
+     2 * kChar + 8,
      kLine + 8},
     {"ButtonAtAFontSizeMeasuresInIt",
      [](TLeafBench& b) -> TLeafControl& {
@@ -163,7 +163,7 @@ const TMeasureRow kMeasureRows[] = {
      },
      2 * headlessCharWidth(12) + 8,
      headlessLineHeight(12) + 8,
-     kUnset,
+     2 * headlessCharWidth(12) + 8,
      headlessLineHeight(12) + 8},
     {"DateEditMeasuresItsDateAndTheButton",
      [](TLeafBench& b) -> TLeafControl& { return b.AddDateEdit(u"day"_s); },
@@ -187,7 +187,8 @@ const TMeasureRow kMeasureRows[] = {
      headlessLineHeight(12) + 2,
      kUnset,
      headlessLineHeight(12) + 2},
-    {"WordWrappingLabelIsNeverMeasured",
+    // Its layout node measures it (LeafLayout below).
+    {"WordWrappingLabelSetsNoLimits",
      [](TLeafBench& b) -> TLeafControl& { return b.AddLabel(u"abc"_s, true); },
      kUnset,
      kUnset,
@@ -235,6 +236,48 @@ INSTANTIATE_TEST_SUITE_P(Headless,
                          Measurement,
                          testing::ValuesIn(kMeasureRows),
                          test_rows::TNameFrom<&TMeasureRow::Name>());
+
+// Laid out in the bench's root panel, one control under the other, each with margins of 1: the
+// panel grows to its widest child, up to 400 pixels.
+class LeafLayout : public LeafFixture {
+protected:
+  void SetUp() override
+  {
+    bench.Root().SetFlexDirection(TFlexDirection::Column);
+    bench.Root().SetSizeLimit(TSizeLimit::MaxWidth, 400);
+  }
+  // The 99 characters of ten words of nine, wider than the panel unwrapped.
+  const QString tenWords = QStringList(10, u"abcdefghi"_s).join(u' ');
+};
+
+TEST_F(LeafLayout, AButtonIsAsWideAsItsCaptionUntilItStopsSizingItself)
+{
+  bench.AddLabel(u"wide"_s).SetCaption(tenWords);
+  TButton& button = bench.AddButton(u"ok"_s);
+  bench.Root().Realign();
+  EXPECT_EQ(button.GetWidth(), 2 * kChar + 8) << "not stretched across the panel";
+  // Without Autosize (FlexGrow above 0 turns it off) the button takes what its panel gives.
+  button.SetAutosize(false);
+  bench.Root().Realign();
+  EXPECT_EQ(button.GetWidth(), 400 - 2);
+}
+
+TEST_F(LeafLayout, AWrappingLabelIsAsTallAsItsTextAtItsWidth)
+{
+  TLabel& label = bench.AddLabel(u"text"_s, true);
+  // 398 pixels hold 49 characters: five words of nine and their blanks.
+  label.SetCaption(tenWords);
+  bench.Root().Realign();
+  EXPECT_EQ(label.GetWidth(), 400 - 2);
+  EXPECT_EQ(label.GetHeight(), 2 * kLine);
+  // A longer text takes more lines at the next layout; a script's minimum still counts.
+  label.SetCaption(tenWords + u' ' + tenWords);
+  bench.Root().Realign();
+  EXPECT_EQ(label.GetHeight(), 4 * kLine);
+  label.SetSizeLimit(TSizeLimit::MinHeight, 5 * kLine);
+  bench.Root().Realign();
+  EXPECT_EQ(label.GetHeight(), 5 * kLine);
+}
 
 TEST_F(Leaf, TrackBarDefaultsTo50In0To100AndEveryChangeRunsOnChanged)
 {

@@ -3,6 +3,7 @@
 // leaves it, its close button asks before anything closes, and it holds its two hidden live
 // regions.
 #include "platform/qt/QtForm.h"
+#include "platform/NativeMenu.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeMenu.h"
@@ -111,6 +112,48 @@ TEST_F(QtForm, HoldsTwoHiddenLiveRegionsAndReportsSizeChanges)
   form->setClientSize({308, 237});
   EXPECT_EQ(resizes, 1);
   EXPECT_EQ(form->clientSize(), QSize(308, 237));
+}
+
+// As a Windows form's: the menu bar lies above the client area, which the form's own controls
+// are placed in; the window keeps its size while the bar comes (with its first entry) and goes,
+// and the client area shrinks and grows, each change reported.
+TEST_F(QtForm, ItsMenuBarLiesAboveTheClientArea)
+{
+  form->setClientSize({308, 237});
+  first->setBounds({0, 0, 80, 24});
+  QSize reported;
+  form->formEvents().onResize = [&] { reported = form->clientSize(); };
+  std::unique_ptr<TNativeMenu> menu = createQtNativeMenu(TNativeMenuKind::MenuBar, *form);
+  EXPECT_EQ(form->clientTop(), 0) << "a menu bar without entries shows nothing";
+  std::unique_ptr<TNativeMenuItem> item = menu->addItem();
+  item->setCaption(u"Close"_s);
+  const int bar = form->clientTop();
+  ASSERT_GT(bar, 0);
+  EXPECT_EQ(form->widget()->size(), QSize(308, 237)) << "the window keeps its size";
+  EXPECT_EQ(form->clientSize(), QSize(308, 237 - bar));
+  EXPECT_EQ(reported, form->clientSize());
+  // The control keeps its place in the client area, below the bar, and is placed there.
+  EXPECT_EQ(first->bounds(), QRect(0, 0, 80, 24));
+  EXPECT_EQ(static_cast<TQtNativeControl&>(*first).widget()->geometry(), QRect(0, bar, 80, 24));
+  second->setBounds({0, 30, 80, 24});
+  EXPECT_EQ(static_cast<TQtNativeControl&>(*second).widget()->y(), 30 + bar);
+  item.reset();
+  EXPECT_EQ(form->clientTop(), 0);
+  EXPECT_EQ(form->clientSize(), QSize(308, 237));
+  EXPECT_EQ(static_cast<TQtNativeControl&>(*first).widget()->geometry(), QRect(0, 0, 80, 24));
+  EXPECT_EQ(reported, QSize(308, 237));
+}
+
+// The form may go before its menu: the bar goes with the form's widget, and neither calls back.
+TEST_F(QtForm, AFormFreedBeforeItsMenuBar)
+{
+  std::unique_ptr<TNativeMenu> menu = createQtNativeMenu(TNativeMenuKind::MenuBar, *form);
+  std::unique_ptr<TNativeMenuItem> item = menu->addItem();
+  item->setCaption(u"Close"_s);
+  ASSERT_GT(form->clientTop(), 0);
+  form.reset();
+  item.reset();
+  EXPECT_EQ(menu->itemCount(), 0);
 }
 
 // The keyboard and the menu bar, on a form whose bar holds "Close" (bound to a window action

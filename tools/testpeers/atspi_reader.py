@@ -9,9 +9,12 @@ It registers for the events below, then prints "listening". Commands, one a line
             with " text='...'" after the states of the kinds that hold text to edit (texts,
             entries, password texts), as their text interface gives it, and " value='...'"
             after those of sliders, as their value interface gives it.
-            then "end" ("missing" instead when no such application runs).
+            then "end" ("missing" instead when no such application runs, or when its objects were
+            made anew while they were read: the asker reads again).
             Once "end" is printed the application has answered the reader's calls, so it has
             also seen the event registration that came before them.
+  geometry  the same tree, each line ending with " at=X,Y size=WxH": where the object lies in
+            its window (window coordinates, as the application reports them).
   focus NAME
             gives the keyboard focus to the first object named NAME in APP_NAME's windows that
             can take it (depth first), then prints "done" ("none" when there is none). Keys
@@ -102,14 +105,23 @@ def value_of(accessible):
     return " value=" + quoted(str(accessible.queryValue().currentValue))
 
 
-def dump(accessible, depth):
-    say("%s%s name=%s description=%s [%s]%s%s" % (
+def extents_of(accessible):
+    try:
+        box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    except NotImplementedError:  # an object without a component
+        return " at=none"
+    return " at=%d,%d size=%dx%d" % (box.x, box.y, box.width, box.height)
+
+
+def dump(accessible, depth, geometry=False, out=say):
+    out("%s%s name=%s description=%s [%s]%s%s%s" % (
         "  " * depth, role_of(accessible), quoted(accessible.name), quoted(accessible.description),
-        " ".join(states_of(accessible)), text_of(accessible), value_of(accessible)))
+        " ".join(states_of(accessible)), text_of(accessible), value_of(accessible),
+        extents_of(accessible) if geometry else ""))
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)
         if child is not None:
-            dump(child, depth + 1)
+            dump(child, depth + 1, geometry, out)
 
 
 def find_focusable(accessible, name):
@@ -169,17 +181,23 @@ def main():
         if not line or command == "quit":
             pyatspi.Registry.stop()
             return False
-        if command == "dump":
+        if command in ("dump", "geometry"):
             app = find_app(app_name)
             if app is None:
                 say("missing")
                 return True
-            say("tree")
-            for i in range(app.childCount):
-                window = app.getChildAtIndex(i)
-                if window is not None:
-                    dump(window, 0)
-            say("end")
+            # The program may make a window's objects anew while they are read (a window it
+            # hid and shows again): a tree read half is no tree, and the asker reads again.
+            lines = ["tree"]
+            try:
+                for i in range(app.childCount):
+                    window = app.getChildAtIndex(i)
+                    if window is not None:
+                        dump(window, 0, command == "geometry", lines.append)
+            except GLib.GError:
+                lines = []
+            for line in lines + ["end" if lines else "missing"]:
+                say(line)
         elif command.startswith("focus "):
             say("done" if focus(app_name, command[6:]) else "none")
         return True

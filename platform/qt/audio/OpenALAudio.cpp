@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "platform/qt/audio/AlVoice_p.h"
 #include "platform/qt/audio/SoundFileDecoder.h"
+#include "platform/qt/audio/SoundLibraryLog.h"
 #include "platform/qt/audio/StreamDecoders.h"
 
 #include <chrono>
@@ -42,12 +43,16 @@ TOpenALAudio::~TOpenALAudio()
 
 QStringList TOpenALAudio::playbackDevices() const
 {
-  return fDevices->playbackNames();
+  const QStringList names = fDevices->playbackNames();
+  logLibraryMessages(u"listing the audio devices"_s);
+  return names;
 }
 
 QStringList TOpenALAudio::captureDevices() const
 {
-  return fDevices->captureNames();
+  const QStringList names = fDevices->captureNames();
+  logLibraryMessages(u"listing the recording devices"_s);
+  return names;
 }
 
 void TOpenALAudio::logOpenFailure(const QString& device, const QString& reason)
@@ -56,6 +61,25 @@ void TOpenALAudio::logOpenFailure(const QString& device, const QString& reason)
     return;
   fFailureLogged = true;
   writeLog(u"The audio device %1 cannot be opened (%2); sounds stay silent"_s.arg(device, reason));
+}
+
+QStringList TOpenALAudio::logLibraryMessages(const QString& during)
+{
+  const QStringList said = takeSoundLibraryMessages();
+  if (!said.isEmpty())
+    writeLog(u"The sound libraries said, while %1:\n"_s.arg(during) + said.join(u'\n'));
+  return said;
+}
+
+QString TOpenALAudio::failureCause(const QStringList& said, const QString& code) const
+{
+  // OpenAL Soft reports every device its back-ends cannot open as "Out of Memory" or "Invalid
+  // Value"; its own log says why.
+  if (fDevices->rendersIntoMemory())
+    return code;
+  const QString cause = lastSoundLibraryError(said);
+  const QString shown = cause.isEmpty() ? code : cause;
+  return systemHasSoundCard() ? shown : u"no sound card: "_s + shown;
 }
 
 bool TOpenALAudio::openOutput(int device)
@@ -72,6 +96,9 @@ bool TOpenALAudio::openOutput(int device)
   } else if (device == kDefaultDevice || (device > 0 && device <= names.size())) {
     name = device == kDefaultDevice ? QString() : names[device - 1];
     fDevice = fDevices->openPlayback(name, reason);
+    const QStringList said = logLibraryMessages(u"opening the audio device"_s);
+    if (!fDevice)
+      reason = failureCause(said, reason);
   } else {
     reason = u"no such device"_s;
   }
@@ -136,6 +163,7 @@ bool TOpenALAudio::openCapture(int device)
     return false;
   QString reason;
   fCapture = fDevices->openCapture(device == kDefaultDevice ? QString() : names[device], reason);
+  logLibraryMessages(u"opening the recording device"_s);
   if (fCapture)
     fCaptureDevice = device;
   return fCapture != nullptr;

@@ -55,6 +55,11 @@ private:
   void startStepping();
   void stopStepping();
   void logOpenFailure(const QString& device, const QString& reason);
+  // Writes what the sound libraries said since the last call (SoundLibraryLog.h) as one log
+  // entry; what they said.
+  static QStringList logLibraryMessages(const QString& during);
+  // Why a device did not open: the library's own error among `said` rather than its code.
+  QString failureCause(const QStringList& said, const QString& code) const;
 
   std::unique_ptr<TAlDevices> fDevices;
   std::shared_ptr<TAlShared> fShared;

@@ -4,13 +4,16 @@
 
 self.Title := 'help_title';
 self.FlexDirection := fdColumn;
+// The texts keep a margin from the window's edge.
+self.PaddingLeft := 8;
+self.PaddingTop := 8;
+self.PaddingRight := 8;
+self.PaddingBottom := 8;
 topics := ['help_moving', 'help_escape', 'help_offline', 'help_online'];
 for i := 0 to length(topics) - 1 do
 begin
   topic := self.addLabel(topics[i], true);
   topic.focusable := true;
-  // A wrapping text is never measured: each is given room for three lines.
-  topic.MinHeight := 60;
   if i = 0 then
     self.FocusControl := topic;
 end;
