@@ -130,7 +130,11 @@ public:
     TMainInterf* screen = currentMainScreen();
     return screen ? qint32(screen->friendFilters()) : 0;
   }
-  bool reloadingPackage() override { return false; }
+  bool reloadingPackage() override
+  {
+    TMainInterf* screen = currentMainScreen();
+    return screen && screen->ReloadingPackage();
+  }
   bool formIsActive() override
   {
     TMainInterf* screen = currentMainScreen();

@@ -318,6 +318,9 @@ void TGuiInterf::DoInitialized()
     SetICS(S::icsDownloaded);
     return;
   }
+  // The script of the window's package runs: a reload of the package has ended.
+  fReloadingPackage = false;
+  fInitializedScript = scriptName();
   // 2.
   if (isMWNDTS() && IWM() == TInterfaceWorkingMode::iwmOnline && updateForced()) {
     startUpdater();

@@ -167,6 +167,11 @@ public:
   bool Deactivated() const override { return fDeactivated; }
   bool Replaced() const { return fReplaced; }
   bool RestartPending() const { return fRestartPending; }
+  // The package-reloading flag: set while a package the screen took in replaces the script
+  // that runs in its window by another one (the sign-in screen by the user's main screen),
+  // until the new script is initialised. The new window's title then says what an
+  // announcement would; the same script coming back (a link regained) does not set it.
+  bool ReloadingPackage() const { return fReloadingPackage; }
   bool BeSureToClose() const { return fBeSureToClose; }
   bool WindowPrepared() const { return fWindowPrepared; }
   bool WindowShown() const { return fWindowShown; }
@@ -472,6 +477,9 @@ protected:
   bool fWindowShown = false;
   bool fFreshPackage = false;
   bool fDeactivated = false;
+  bool fReloadingPackage = false;
+  // The script that ran in the window when it was last initialised (empty before the first).
+  QString fInitializedScript;
   TLiveRef<TCustomInterf> fPredecessor;
   // Raised by the settings panels while they build their controls, and by Clear.
   bool fBuildingControls = false;

@@ -228,6 +228,10 @@ void TGuiInterf::ParsePackageReply(QString& aReply)
   // 9.
   if (fRestarting && fRestartPending && !fWindowShown)
     PrepareWindowNow();
+  // A package that brings another script than the one initialised in the window reloads the
+  // screen: its announcements wait for the new window (DoInitialized ends the wait).
+  if ((isNew || fRestartPending) && scriptName() != fInitializedScript)
+    fReloadingPackage = true;
   aReply = Data;
 }
 

@@ -87,15 +87,6 @@ protected:
     ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, u"Carol"_s));
   }
 
-  // One fault is known and left open: once signed in, the program says the user's state
-  // ("online", the connection's announcements after "Connecting" and "Signing in"), which the
-  // new screen's title, read by Orca, says too.
-  QString onlineTwice() const
-  {
-    return u"key: space: '%1' (vynd) and '%2, %1 frame.' (orca)"_s.arg(text("userstatus_online"),
-                                                                       packageText("main_title"));
-  }
-
   TNameValueList fPackageTexts;
   QTemporaryDir fCerts;
   std::unique_ptr<TProsody> fService;
@@ -108,7 +99,7 @@ TEST_P(OrcaSignsInToTheService, PhoneCodeAndTheUsersScreenByName)
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, packageText("sign_out")));
   ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, text("phone")));
   ASSERT_NO_FATAL_FAILURE(quitBackwards());
-  checkTranscript(u"sign-in-service"_s, {onlineTwice()});
+  checkTranscript(u"sign-in-service"_s);
 }
 
 // Another device signs in to the account with the same resource: the service ends this
@@ -127,7 +118,7 @@ TEST_P(OrcaSignsInToTheService, ASecondDeviceTakesTheSession)
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("error_conflict_authorization")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("phone")));
   ASSERT_NO_FATAL_FAILURE(quitBackwards());
-  checkTranscript(u"sign-in-service-conflict"_s, {onlineTwice()});
+  checkTranscript(u"sign-in-service-conflict"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaSignsInToTheService, ::testing::Values("en", "ru"), languageRowName);
