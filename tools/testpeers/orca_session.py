@@ -48,6 +48,8 @@ SCREEN = "1280x800x24"
 # ready one to three seconds after its start on an idle machine; the sanitizer builds and a
 # busy CI machine slow everything down.
 SERVER_TIMEOUT_S = 20
+# How many displays are tried before the session gives up.
+DISPLAY_ATTEMPTS = 3
 ORCA_TIMEOUT_S = 60
 # How long a process may take to end once asked, in seconds, before it is killed.
 STOP_TIMEOUT_S = 5
@@ -156,6 +158,29 @@ class Session:
             raise Failure("%s did not say where it listens" % name)
         return line.decode().strip()
 
+    def display_with_window_manager(self):
+        # Xvfb writes the display number it chose on the descriptor.
+        display = self.start("Xvfb", ["Xvfb", "-displayfd", "{fd}", "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                             ready=True)
+        self.env["DISPLAY"] = ":" + display
+        # A client may find no display for a moment after Xvfb named it, on a busy machine: the
+        # window manager, which gives up at once, starts once the display answers.
+        self.wait_for(lambda: subprocess.run(["xprop", "-root", "-len", "0"], env=self.env, stdin=subprocess.DEVNULL,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                             timeout=SERVER_TIMEOUT_S, check=False).returncode == 0,
+                      "the display did not answer")
+        # The window manager, ready once it has named itself on the root window; one that ended
+        # will never be.
+        manager = self.start("the window manager",
+                             ["matchbox-window-manager", "-use_titlebar", "no", "-use_cursor", "no"])
+
+        def named():
+            if manager.poll() is not None:
+                raise Failure("the window manager ended at its start")
+            return "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                           "asking for the window manager")
+        self.wait_for(named, "the window manager did not start")
+
     def run(self, args, what):
         result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, timeout=SERVER_TIMEOUT_S, check=False)
@@ -166,15 +191,19 @@ class Session:
     def up(self):
         self.prepare()
         runtime = self.env["XDG_RUNTIME_DIR"]
-        # 2. The display; Xvfb writes the display number it chose on the descriptor.
-        display = self.start("Xvfb", ["Xvfb", "-displayfd", "{fd}", "-screen", "0", SCREEN, "-nolisten", "tcp"],
-                             ready=True)
-        self.env["DISPLAY"] = ":" + display
-        # 3. The window manager, ready once it has named itself on the root window.
-        self.start("the window manager", ["matchbox-window-manager", "-use_titlebar", "no", "-use_cursor", "no"])
-        self.wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                      "asking for the window manager"),
-                      "the window manager did not start")
+        # 2. and 3. The display and its window manager.
+        for attempt in range(1, DISPLAY_ATTEMPTS + 1):
+            try:
+                self.display_with_window_manager()
+                break
+            except Failure as failure:
+                if attempt == DISPLAY_ATTEMPTS:
+                    raise
+                # Should the window manager still end at its start, a new display is tried; the
+                # log keeps what happened.
+                self.log.write(("orca_session: %s on %s; a new display\n" % (failure, self.env["DISPLAY"])).encode())
+                self.log.flush()
+                self.stop_processes()
         # 4. The D-Bus session.
         bus = self.start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address={fd}",
                                          "--address=unix:dir=" + runtime], ready=True)
@@ -231,6 +260,12 @@ class Session:
             return False
 
     def down(self):
+        self.stop_processes()
+        if self.log:
+            self.log.close()
+            self.log = None
+
+    def stop_processes(self):
         for name, process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -241,9 +276,6 @@ class Session:
                     process.kill()
                     process.wait()
         self.processes = []
-        if self.log:
-            self.log.close()
-            self.log = None
 
 
 def main():
