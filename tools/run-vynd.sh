@@ -99,9 +99,19 @@ else
   start_server display Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp
   [ -n "$display" ] || fail "Xvfb did not start"
   export DISPLAY=":$display"
-  matchbox-window-manager -use_titlebar no -use_cursor no >>"$servers_log" 2>&1 &
-  pids+=($!)
+  # On a busy machine a client may find no display for a moment after Xvfb named it: the window
+  # manager, which gives up at once, starts once the display answers, and again should it end.
   for ((i = 0; i < BUS_TIMEOUT_S * 10; i++)); do
+    xprop -root -len 0 >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wm=
+  for ((i = 0; i < BUS_TIMEOUT_S * 10; i++)); do
+    if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+      matchbox-window-manager -use_titlebar no -use_cursor no >>"$servers_log" 2>&1 &
+      wm=$!
+      pids+=("$wm")
+    fi
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
   done

@@ -150,7 +150,9 @@ TEST_F(RunWithoutDesktopTest, TellsTheSessionThatAScreenReaderRunsWhenAsked)
                                 "--object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Get "
                                 "org.a11y.Status $s; done");
     launcher.start(QStringLiteral(VYND_SOURCE_DIR "/tools/run-vynd.sh"), arguments);
-    ASSERT_TRUE(launcher.waitForFinished(kAnswerTimeoutMs));
+    // The launcher starts a whole desktop and ends it again: on a machine busy with other tests
+    // that takes longer than one answer on the bus.
+    ASSERT_TRUE(launcher.waitForFinished(3 * kAnswerTimeoutMs));
     const QString said = QString::fromUtf8(launcher.readAllStandardOutput());
     EXPECT_EQ(said.count(QStringLiteral("(<true>,)")), asked ? 2 : 1) << said.toStdString();
     EXPECT_EQ(launcher.exitCode(), 0);
