@@ -54,11 +54,15 @@ protected:
         xdotool({"search", "--name", "^" + QRegularExpression::escape(title).toUtf8() + "$"});
     return found ? found->split('\n').value(0).trimmed() : QByteArray();
   }
-  // Gives the X input focus to the program's window of that title.
+  // Gives the X input focus to the program's window of that title. The program may replace the
+  // window between the search and the focus (the one found is gone by then, and xdotool fails):
+  // it is looked for again until one takes the focus.
   bool focusWindow(const QString& title) const
   {
-    const QByteArray window = windowOf(title);
-    return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
+    return runUntil([&] {
+      const QByteArray window = windowOf(title);
+      return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
+    });
   }
   // Puts the keyboard focus on the program's control of that accessible name.
   static bool focusControl(TReader& reader, const QString& name)
