@@ -10,9 +10,9 @@
 #include "config/ConfigTypes.h"
 #include "config/GeneralSettings.h"
 #include "config/LiveRef.h"
-#include "cross_controls/MirvoForm.h"
+#include "cross_controls/forms/MirvoForm.h"
 #include "platform/MainWindowView.h"
-#include "screens/MainScreenLinks.h"
+#include "screens/main/MainScreenLinks.h"
 
 #include <functional>
 #include <memory>

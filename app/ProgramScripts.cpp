@@ -2,11 +2,11 @@
 #include "app/ProgramScripts.h"
 
 #include "appcore/AppCoreScripts.h"
-#include "cross_controls/ControlScripts.h"
+#include "cross_controls/base/ControlScripts.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
-#include "screens/ScreenScripts.h"
+#include "screens/base/ScreenScripts.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/all/ScriptLibrary.h"
 

@@ -7,7 +7,7 @@
 // nothing is due.
 #include "appcore/CoreGlobals.h"
 #include "bench/PairedBench.h"
-#include "cross_controls/Panel.h"
+#include "cross_controls/forms/Panel.h"
 #include "media/AnimationGame.h"
 #include "media/AnimationManager.h"
 #include "media/BitMapImage.h"

@@ -10,7 +10,7 @@
 // alternating widths. Goal: the
 // full pass within 2x of the anchor.
 #include "bench/PairedBench.h"
-#include "cross_controls/Container.h"
+#include "cross_controls/forms/Container.h"
 #include "platform/GuiPlatform.h"
 #include "platform/qt/QtGuiPlatform.h"
 

@@ -9,7 +9,7 @@
 // which are fixed reference values (Yoga is not run here): 0.83 us per node cold, 0.54 warm,
 // 1.43 ms for the one-leaf relayout. Goals: under 0.5 us per node cold, under 1.4 ms for one
 // leaf.
-#include "cross_controls/FlexAxis_p.h"
+#include "cross_controls/flex/FlexAxis_p.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 // size, and its lines stay UTF-8 views into one buffer, where ours makes UTF-16 texts that the
 // screen's text store keeps.
 #include "core/Codecs.h"
-#include "screens/PackageText.h"
+#include "screens/package_text/PackageText.h"
 
 #include "bench/PairedBench.h"
 

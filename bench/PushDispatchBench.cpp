@@ -3,11 +3,11 @@
 // name), beside splitting the same text into lines, names and fields with QString in the same
 // run. Goal: under 5 µs a line, and within 3x of the split.
 #include "bench/PairedBench.h"
-#include "screens/ScreenScripts.h"
+#include "screens/base/ScreenScripts.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/ScriptStrings.h"
 #include "scripter/all/ScriptLibrary.h"
-#include "tests/screens/MainScreenDesktop.h"
+#include "tests/screens/main/MainScreenDesktop.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // the anchor that fills a bare QTreeWidget with its updates suspended.
 #pragma once
 
-#include "cross_controls/ControlScripts.h"
-#include "cross_controls/ListView.h"
-#include "cross_controls/Panel.h"
+#include "cross_controls/base/ControlScripts.h"
+#include "cross_controls/forms/Panel.h"
+#include "cross_controls/lists/ListView.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
 #include "scripter/ScriptParser.h"

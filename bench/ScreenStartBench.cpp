@@ -4,7 +4,7 @@
 #include "bench/GeneratedScreenScript.h"
 #include "bench/PairedBench.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
-#include "screens/CustomInterf.h"
+#include "screens/base/CustomInterf.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"

@@ -6,7 +6,7 @@
 #include "core/Dirs.h"
 #include "core/Process.h"
 #include "core/Unzip.h"
-#include "screens/ContentPackage.h" // kContentBudget, the caps the screens extract with
+#include "screens/gui/ContentPackage.h" // kContentBudget, the caps the screens extract with
 
 #include <QFileInfo>
 #include <QTemporaryDir>

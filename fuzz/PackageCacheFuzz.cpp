@@ -8,7 +8,7 @@
 #include "core/Codecs.h"
 #include "core/Exception.h"
 #include "core/StrUtils.h"
-#include "screens/PackageText.h"
+#include "screens/package_text/PackageText.h"
 
 #include <cstddef>
 #include <cstdint>

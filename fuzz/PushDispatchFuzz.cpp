@@ -3,10 +3,10 @@
 // game room with a chat panel (server id 17) knowing users 5 and 42, a user room (18) with the
 // intercepts "poke" and "notification", and a chat room (19) without a chat panel. Nothing may
 // escape the dispatcher, and the open screens stay as they were.
-#include "screens/ScreenScripts.h"
+#include "screens/base/ScreenScripts.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/all/ScriptLibrary.h"
-#include "tests/screens/MainScreenDesktop.h"
+#include "tests/screens/main/MainScreenDesktop.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // One animation: its geometry, its step and its begin and end handlers. See Animation.h.
 #include "media/Animation.h"
 
-#include "cross_controls/Container.h"
+#include "cross_controls/forms/Container.h"
 #include "media/AnimationCarrier.h"
 #include "media/AnimationManager.h"
 #include "media/BitMapImage.h"

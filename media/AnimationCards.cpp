@@ -3,7 +3,7 @@
 // and the queries on a sender. See AnimationManager.h.
 #include "media/AnimationManager.h"
 
-#include "cross_controls/Container.h"
+#include "cross_controls/forms/Container.h"
 #include "media/AnimationCarrier.h"
 #include "media/BitMapImage.h"
 

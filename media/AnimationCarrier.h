@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "cross_controls/Panel.h"
+#include "cross_controls/forms/Panel.h"
 
 #include <QRect>
 

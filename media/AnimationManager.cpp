@@ -5,7 +5,7 @@
 
 #include "appcore/CoreGlobals.h"
 #include "appcore/MainThreadCall.h"
-#include "cross_controls/Container.h"
+#include "cross_controls/forms/Container.h"
 #include "media/AnimationCarrier.h"
 #include "media/BitMapImage.h"
 #include "platform/GuiPlatform.h"

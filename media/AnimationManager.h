@@ -27,7 +27,7 @@
 #include "config/LiveRef.h"
 #include "core/MainLoop.h"
 #include "core/Object.h"
-#include "cross_controls/ContainerAnimation.h"
+#include "cross_controls/forms/ContainerAnimation.h"
 #include "media/Animation.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "appcore/EnumTexts.h"
 #include "core/Log.h"
 #include "core/StrUtils.h"
-#include "cross_controls/ListView.h"
+#include "cross_controls/lists/ListView.h"
 #include "lang/CustomLang.h"
 #include "net/Request.h"
 

@@ -30,7 +30,7 @@ LIBRARIES = [
     ("net/XmlEscape", "net-transport", 0.5),
     ("net/NetSettings", "net-transport", 0.5),
     ("config/", "config", 1),
-    ("cross_controls/Flex", "flex", 1),
+    ("cross_controls/flex/", "flex", 1),
     ("games/chess/", "chess", 1),
     ("lang/", "lang", 2),
     ("platform/", "platform", 2),

@@ -9,7 +9,7 @@
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "lang/CustomLang.h"
-#include "screens/CustomInterf.h"
+#include "screens/base/CustomInterf.h"
 
 #include <QFile>
 

@@ -9,7 +9,7 @@
 #include "tests/app/MainScreenProsodyFixture.h"
 
 #include "platform/NativeLists.h"
-#include "screens/PackageText.h"
+#include "screens/package_text/PackageText.h"
 #include "tests/TestRowName.h"
 
 #include <QDirIterator>

@@ -12,7 +12,7 @@
 #include "core/MainInterf.h"
 #include "core/MainLoop.h"
 #include "core/Object.h"
-#include "cross_controls/FormScreen.h"
+#include "cross_controls/forms/FormScreen.h"
 #include "scripter/ScriptStrings.h"
 
 #include <QStringList>

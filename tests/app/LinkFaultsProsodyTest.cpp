@@ -17,7 +17,7 @@
 #include "tests/media/SpeechPeers.h"
 #include "tests/net/FaultProxy.h"
 #include "tests/net/RecordingPacer.h"
-#include "tests/screens/ShippedLanguage.h"
+#include "tests/screens/base/ShippedLanguage.h"
 
 #include <QDBusConnection>
 

@@ -15,7 +15,7 @@
 #include "core/DeviceIdentity.h"
 #include "net/LoginToken.h"
 #include "net/Request.h"
-#include "screens/MainInterf.h"
+#include "screens/main/MainInterf.h"
 #include "scripter/lib/ScriptStringList.h"
 #include "tests/net/Prosody.h"
 #include "tests/platform/HeadlessControlSearch.h"

@@ -7,11 +7,11 @@
 #include "appcore/TextManager.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsFile.h"
-#include "cross_controls/Button.h"
-#include "cross_controls/ListView.h"
-#include "cross_controls/Panel.h"
+#include "cross_controls/forms/Panel.h"
+#include "cross_controls/leaves/Button.h"
+#include "cross_controls/lists/ListView.h"
 #include "net/NetThreadLinks.h"
-#include "screens/MainInterf.h"
+#include "screens/main/MainInterf.h"
 #include "scripter/lib/ScriptStringList.h"
 
 #include <QSettings>

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 // How much wider than its caption and the measurement's padding a button may be.
 constexpr double kButtonSlack = 1.5;
-// What a button's measurement adds to its caption's width (cross_controls/Button.cpp).
+// What a button's measurement adds to its caption's width (cross_controls/leaves/Button.cpp).
 constexpr int kButtonPadding = 8;
 
 // One object of the tree: its depth below its window, role, name, whether it shows, and where

@@ -11,7 +11,7 @@
 #include "DesktopProgramFixture.h"
 #include "FirstStartSettings.h"
 #include "tests/TestRowName.h"
-#include "tests/screens/ShippedLanguage.h"
+#include "tests/screens/base/ShippedLanguage.h"
 
 #include "core/Codecs.h"
 #include "lang/NameValueList.h"

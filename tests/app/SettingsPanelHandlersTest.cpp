@@ -5,7 +5,7 @@
 // a panel control that a script changes cannot change a setting only the user writes, while
 // the user's keys at the same control do.
 #include "CoreFixture.h"
-#include "tests/cross_controls/LeafControlFixture.h"
+#include "tests/cross_controls/base/LeafControlFixture.h"
 
 #include "appcore/AppCoreScripts.h"
 #include "config/ConfigManager.h"
@@ -14,11 +14,11 @@
 #include "config/SettingsFile.h"
 #include "core/Exception.h"
 #include "core/VariantConvert.h"
-#include "cross_controls/CheckBox.h"
-#include "cross_controls/ComboBox.h"
-#include "cross_controls/ControlScripts.h"
-#include "cross_controls/Panel.h"
-#include "cross_controls/TextEdit.h"
+#include "cross_controls/base/ControlScripts.h"
+#include "cross_controls/forms/Panel.h"
+#include "cross_controls/leaves/CheckBox.h"
+#include "cross_controls/leaves/TextEdit.h"
+#include "cross_controls/lists/ComboBox.h"
 #include "platform/VirtualKeys.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptMainLoop.h"

@@ -7,7 +7,7 @@
 #include "tests/app/FirstStartSettings.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/platform/AtSpiReader.h"
-#include "tests/screens/ShippedLanguage.h"
+#include "tests/screens/base/ShippedLanguage.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -8,7 +8,7 @@
 #include "OrcaScenario.h"
 #include "tests/app/FirstStartSettings.h"
 #include "tests/app/ProgramFixture.h"
-#include "tests/screens/ShippedLanguage.h"
+#include "tests/screens/base/ShippedLanguage.h"
 
 #include "core/Codecs.h"
 #include "lang/NameValueList.h"

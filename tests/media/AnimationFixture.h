@@ -5,7 +5,7 @@
 #pragma once
 
 #include "appcore/CoreGlobals.h"
-#include "cross_controls/Panel.h"
+#include "cross_controls/forms/Panel.h"
 #include "media/Animation.h"
 #include "media/AnimationCarrier.h"
 #include "media/AnimationGame.h"

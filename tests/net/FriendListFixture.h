@@ -4,8 +4,8 @@
 #pragma once
 
 #include "appcore/CoreGlobals.h"
-#include "cross_controls/ListView.h"
-#include "cross_controls/Panel.h"
+#include "cross_controls/forms/Panel.h"
+#include "cross_controls/lists/ListView.h"
 #include "net/FriendList.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 

@@ -6,13 +6,13 @@ grow and shrink factors, basis, margins and paddings, wrapping, justify and alig
 hidden nodes, scroll containers, all four flex directions), renders each tree as HTML in
 headless Chromium, left-to-right and right-to-left, and records every node's box (position
 relative to its parent's box, width, height, unrounded). The result is the data file that
-tests/cross_controls/FlexGoldenTest.cpp reads; CI runs that file, never the browser.
+tests/cross_controls/flex/FlexGoldenTest.cpp reads; CI runs that file, never the browser.
 
 Every node is `display:flex; position:relative; box-sizing:border-box; min-width:0;
 min-height:0` with an explicit `align-content`, which is what the engine's defaults mean.
 
 Where the engine knowingly differs from the browser (a quirk named in
-cross_controls/FlexQuirks.h), the case is tagged with the quirk's name and its boxes are the
+cross_controls/flex/FlexQuirks.h), the case is tagged with the quirk's name and its boxes are the
 quirk's own expectation: the browser's layout of the same tree rewritten so that CSS computes
 what the quirk prescribes (the browser's plain boxes follow as `p` lines). Trees in which a
 quirk would show that CSS cannot be made to express are drawn again; their number is printed.
@@ -44,7 +44,7 @@ DIRECTIONS = ["row", "row-reverse", "column", "column-reverse"]
 WRAPS = ["nowrap", "wrap", "wrap-reverse"]
 
 
-# Quirks of cross_controls/FlexQuirks.h that CSS can be made to express (see main()).
+# Quirks of cross_controls/flex/FlexQuirks.h that CSS can be made to express (see main()).
 QUIRKS = ("SingleLineNotAligned", "WrapReverseMirrorsBorderBox", "CenterInLineIgnoresMargins",
           "ContentSizeCountsBasis", "BasisClampedBeforeFlexing", "ScrollWithinAvailableSpace")
 # Those of them that the page's script rewrites (after the layout of the rewritten tree).

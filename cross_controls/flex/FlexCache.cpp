@@ -1,0 +1,193 @@
+// The layout cache in front of every per-node computation. A node remembers its last full
+// layout and up to sixteen measurements (request and result); a node that has not changed since
+// (and whose parent direction is the same) is served from them when asked the same question, or,
+// for a leaf with a measure function, a compatible one.
+//
+// A dirty node is computed at its first visit in a generation; later visits in the same
+// generation may use what that visit remembered. Only a full layout clears the dirty flag, so a
+// node that was only measured is computed again at its first visit in the next generation.
+#include "cross_controls/flex/FlexAxis_p.h"
+
+namespace {
+
+bool SameRequest(const TFlexCachedMeasurement& AEntry,
+                 float AWidth,
+                 float AHeight,
+                 TMeasureMode AWidthMode,
+                 TMeasureMode AHeightMode)
+{
+  return AEntry.WidthMeasureMode == AWidthMode && AEntry.HeightMeasureMode == AHeightMode
+         && FlexFloatsEqual(AEntry.AvailableWidth, AWidth) && FlexFloatsEqual(AEntry.AvailableHeight, AHeight);
+}
+
+// One axis of CanReuseMeasurement: same request, or a request the remembered size answers.
+// ARoundedSize is the request's size on the pixel grid, taken once per lookup; the entry's
+// size is rounded only when the modes match, the one case that compares it, and not at all
+// when it is the request's own number.
+bool SizeCompatible(TMeasureMode AMode,
+                    float ASize,
+                    float ARoundedSize,
+                    TMeasureMode AEntryMode,
+                    float AEntrySize,
+                    float AComputed,
+                    float AMargin)
+{
+  if (AEntryMode == AMode
+      && (AEntrySize == ASize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), ARoundedSize)))
+    return true;
+  const float inner = ASize - AMargin;
+  if (AMode == TMeasureMode::Exactly && FlexFloatsEqual(inner, AComputed))
+    return true;
+  if (AMode == TMeasureMode::AtMost && AEntryMode == TMeasureMode::Undefined
+      && (inner >= AComputed || FlexFloatsEqual(inner, AComputed)))
+    return true;
+  return AMode == TMeasureMode::AtMost && AEntryMode == TMeasureMode::AtMost && !FlexIsUndefined(AEntrySize)
+         && !FlexIsUndefined(inner) && !FlexIsUndefined(AComputed) && AEntrySize > inner
+         && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
+}
+
+// A measuring request as the entries of a leaf's cache are compared with it.
+struct TReuseRequest {
+  TMeasureMode WidthMode;
+  float Width;
+  float RoundedWidth;
+  TMeasureMode HeightMode;
+  float Height;
+  float RoundedHeight;
+  float MarginRow;
+  float MarginColumn;
+
+  TReuseRequest(TMeasureMode AWidthMode,
+                float AWidth,
+                TMeasureMode AHeightMode,
+                float AHeight,
+                float AMarginRow,
+                float AMarginColumn)
+      : WidthMode(AWidthMode), Width(AWidth), RoundedWidth(TFlexAlgorithm::RoundToGrid(AWidth, false, false)),
+        HeightMode(AHeightMode), Height(AHeight), RoundedHeight(TFlexAlgorithm::RoundToGrid(AHeight, false, false)),
+        MarginRow(AMarginRow), MarginColumn(AMarginColumn)
+  {}
+
+  // CanReuseMeasurement of this request.
+  bool Reuses(const TFlexCachedMeasurement& AEntry) const
+  {
+    // 1. Empty entries (computed size -1) are never reused.
+    if ((!FlexIsUndefined(AEntry.ComputedHeight) && AEntry.ComputedHeight < 0)
+        || (!FlexIsUndefined(AEntry.ComputedWidth) && AEntry.ComputedWidth < 0))
+      return false;
+    // 2-5.
+    return SizeCompatible(WidthMode,
+                          Width,
+                          RoundedWidth,
+                          AEntry.WidthMeasureMode,
+                          AEntry.AvailableWidth,
+                          AEntry.ComputedWidth,
+                          MarginRow)
+           && SizeCompatible(HeightMode,
+                             Height,
+                             RoundedHeight,
+                             AEntry.HeightMeasureMode,
+                             AEntry.AvailableHeight,
+                             AEntry.ComputedHeight,
+                             MarginColumn);
+  }
+};
+
+} // namespace
+
+bool TFlexAlgorithm::CanReuseMeasurement(TMeasureMode AWidthMode,
+                                         float AWidth,
+                                         TMeasureMode AHeightMode,
+                                         float AHeight,
+                                         const TFlexCachedMeasurement& AEntry,
+                                         float AMarginRow,
+                                         float AMarginColumn)
+{
+  return TReuseRequest(AWidthMode, AWidth, AHeightMode, AHeight, AMarginRow, AMarginColumn).Reuses(AEntry);
+}
+
+bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
+                                float AAvailableWidth,
+                                float AAvailableHeight,
+                                TDirection AParentDirection,
+                                TMeasureMode AWidthMeasureMode,
+                                TMeasureMode AHeightMeasureMode,
+                                float AOwnerWidth,
+                                float AOwnerHeight,
+                                bool APerformLayout)
+{
+  TFlexLayout& layout = ANode->FLayout;
+  // 1-2. A changed node empties its cache at its first visit in a generation.
+  const bool mustCompute =
+      (ANode->FIsDirty && layout.GenerationCount != LayoutGeneration) || layout.LastParentDirection != AParentDirection;
+  if (mustCompute) {
+    layout.NextCachedMeasurementsIndex = 0;
+    layout.CachedLayout.Init();
+  }
+
+  // 3. Lookup.
+  const TFlexCachedMeasurement* found = nullptr;
+  if (!mustCompute) {
+    if (ANode->FOnMeasure) {
+      const TReuseRequest request(AWidthMeasureMode,
+                                  AAvailableWidth,
+                                  AHeightMeasureMode,
+                                  AAvailableHeight,
+                                  MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap(),
+                                  MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap());
+      if (request.Reuses(layout.CachedLayout)) {
+        found = &layout.CachedLayout;
+      } else {
+        for (int i = 0; i < layout.NextCachedMeasurementsIndex && !found; ++i)
+          if (request.Reuses(layout.CachedMeasurements[i]))
+            found = &layout.CachedMeasurements[i];
+      }
+    } else if (APerformLayout) {
+      if (SameRequest(layout.CachedLayout, AAvailableWidth, AAvailableHeight, AWidthMeasureMode, AHeightMeasureMode))
+        found = &layout.CachedLayout;
+    } else {
+      for (int i = 0; i < layout.NextCachedMeasurementsIndex && !found; ++i)
+        if (SameRequest(
+                layout.CachedMeasurements[i], AAvailableWidth, AAvailableHeight, AWidthMeasureMode, AHeightMeasureMode))
+          found = &layout.CachedMeasurements[i];
+    }
+  }
+
+  // 4-5. Compute and remember, or take the remembered size.
+  if (!found) {
+    ComputeNodeLayout(ANode,
+                      AAvailableWidth,
+                      AAvailableHeight,
+                      AParentDirection,
+                      AWidthMeasureMode,
+                      AHeightMeasureMode,
+                      AOwnerWidth,
+                      AOwnerHeight,
+                      APerformLayout);
+    layout.LastParentDirection = AParentDirection;
+    if (layout.NextCachedMeasurementsIndex == kFlexMaxCachedMeasurements)
+      layout.NextCachedMeasurementsIndex = 0;
+    TFlexCachedMeasurement* entry = &layout.CachedLayout;
+    if (!APerformLayout)
+      entry = &layout.CachedMeasurements[layout.NextCachedMeasurementsIndex++];
+    entry->AvailableWidth = AAvailableWidth;
+    entry->AvailableHeight = AAvailableHeight;
+    entry->WidthMeasureMode = AWidthMeasureMode;
+    entry->HeightMeasureMode = AHeightMeasureMode;
+    entry->ComputedWidth = layout.MeasuredDimensions[TFlexDimension::Width];
+    entry->ComputedHeight = layout.MeasuredDimensions[TFlexDimension::Height];
+  } else {
+    layout.MeasuredDimensions[TFlexDimension::Width] = found->ComputedWidth;
+    layout.MeasuredDimensions[TFlexDimension::Height] = found->ComputedHeight;
+  }
+
+  // 6-7.
+  if (APerformLayout) {
+    layout.Dimensions[TFlexDimension::Width] = layout.MeasuredDimensions[TFlexDimension::Width];
+    layout.Dimensions[TFlexDimension::Height] = layout.MeasuredDimensions[TFlexDimension::Height];
+    ANode->FHasNewLayout = true;
+    ANode->FIsDirty = false;
+  }
+  layout.GenerationCount = LayoutGeneration;
+  return !found;
+}
