@@ -1,5 +1,5 @@
 // A room control over the recording host: the room's configuration made with the host as its
-// screen, a control that records what its Log and initUserParams were given (and leaves chosen
+// screen, a control that records what its Done, Log and initUserParams were given (and leaves chosen
 // members without a private part), and members made by id.
 #pragma once
 
@@ -26,6 +26,17 @@ public:
     if (!NoSections.contains(u->ID()))
       TCustomRoomCtrl::initUserParams(u, aPrivate, aPublic);
   }
+  void Done(bool afterrestart, bool started) override
+  {
+    DoneCalls << QStringList{boolText(afterrestart),
+                             boolText(started),
+                             u"apply"_s,
+                             QString::number(Room()->ApplyMode())}
+                     .join(u' ');
+    TCustomRoomCtrl::Done(afterrestart, started);
+  }
+  static QString boolText(bool aValue) { return aValue ? u"true"_s : u"false"_s; }
+  QStringList DoneCalls;
   QStringList LogLines;
   QStringList InitCalls;
   // Members this control gives no private part, as a derived control may choose.

@@ -206,5 +206,23 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kEdgeRows),
                          test_rows::TNameFrom<&TEdgeRow::name>());
 
+// The done hook over a real control: its Done runs in apply state 2 and fires the script's
+// onDone once, and the screen's Done is posted once.
+TEST_F(TRoomControlFixture, DoneHookRunsTheControlsDone)
+{
+  TRecordingControl& c = makeControl(TControlRequestMode::crmOffline, kEventScript.toString());
+  c.start();
+  c.onDone.Bind(proc(u"CountDone"_s));
+  fHost->Trace.clear();
+  fRoom->setApplyMode(2);
+  fRoom->get(u"i__"_s)->pSetParamValue(u"done", TVariant(true));
+  fRoom->setApplyMode(0);
+  drain();
+  EXPECT_EQ(c.DoneCalls, QStringList{u"false false apply 2"_s});
+  EXPECT_EQ(varToInteger(fHost->Engine()->Get(u"doneCount"_s)), 1);
+  EXPECT_EQ(fHost->Trace.filter(u"Done"_s), QStringList{u"Done"_s});
+  EXPECT_EQ(fRoom->ApplyMode(), 0);
+}
+
 } // namespace
 } // namespace room_test
