@@ -4,6 +4,8 @@
 #include "rooms/RoomConfig.h"
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 namespace room_control {
 
@@ -11,6 +13,24 @@ namespace room_control {
 inline bool isTerm(const QString& aText)
 {
   return !aText.isEmpty() && aText != u"*";
+}
+
+// The lines of a text, broken at CR LF, CR or LF.
+inline QStringList splitLines(QStringView aText)
+{
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < aText.size(); ++i) {
+    const QChar c = aText[i];
+    if (c != u'\r' && c != u'\n')
+      continue;
+    lines.append(aText.mid(start, i - start).toString());
+    if (c == u'\r' && i + 1 < aText.size() && aText[i + 1] == u'\n')
+      ++i;
+    start = i + 1;
+  }
+  lines.append(aText.mid(start).toString());
+  return lines;
 }
 
 // Sets the configuration's apply state and sender for a stretch of work when asked, and puts

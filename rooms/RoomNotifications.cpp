@@ -17,7 +17,6 @@
 #include "rooms/RoomHost.h"
 #include "screens/main/MainInterf.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -104,7 +103,7 @@ void TCustomRoomCtrl::flushNotifications()
   const QString queued = fNotifications.trimmed();
   fNotifications.clear();
   QString text;
-  for (QStringView line : QStringView(queued).split(QRegularExpression(u"\r\n|\r|\n"_s))) {
+  for (const QString& line : room_control::splitLines(queued)) {
     if (line.isEmpty())
       continue;
     if (!ownsAddress(line)) {
@@ -122,7 +121,7 @@ void TCustomRoomCtrl::flushNotifications()
 void TCustomRoomCtrl::ExtractNotifications(const QString& s)
 {
   bool inBlock = false;
-  for (const QString& line : s.split(QRegularExpression(u"\r\n|\r|\n"_s))) {
+  for (const QString& line : room_control::splitLines(s)) {
     if (line == u"%not%") {
       inBlock = true;
       continue;

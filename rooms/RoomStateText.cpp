@@ -21,7 +21,6 @@
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -96,7 +95,7 @@ void TCustomRoomCtrl::unserializeData(const QString& s)
   const QString text = s.trimmed();
   if (text.isEmpty())
     return;
-  QStringList lines = text.split(QRegularExpression(u"\r\n|\r|\n"_s));
+  QStringList lines = room_control::splitLines(text);
   // 2. Trusted data under the lock; both go back as they were, also when a line raises.
   const quint8 previousMode = fRoom->ApplyMode();
   const bool previousLock = fRoom->Locked();

@@ -178,6 +178,18 @@ const TEdgeRow kEdgeRows[] = {
        c.SetrelatedRooms(TVariant(9));
        EXPECT_EQ(c.relatedRooms(), QList<quint32>{9});
      }},
+    {"OwnsItsConfigurationWhenNoneGiven",
+     [](TRoomControlFixture& f) {
+       f.makeControl();
+       TCustomRoomCtrl own(f.fHost.get(), TControlRequestMode::crmOffline, u"rcus_solo"_s, 5, nullptr);
+       ASSERT_NE(own.Room(), nullptr);
+       EXPECT_EQ(own.Room()->Name(), u"rcus_solo"_s);
+       EXPECT_EQ(own.Room()->ControlObject(), &own);
+       EXPECT_EQ(own.RoomName(), u"solo"_s);
+       EXPECT_TRUE(own.isServer());
+       own.start();
+       EXPECT_EQ(own.Room()->GetID(), 5u);
+     }},
     {"UsersOutOfBoundsRaise",
      [](TRoomControlFixture& f) {
        TRecordingControl& c = f.makeControl();
