@@ -20,6 +20,7 @@
 
 class IRoomHost;
 struct TClassInfo;
+class TConfigSection;
 class TCustomRoomChanger;
 class TCustomRoomCtrl;
 class THtScriptParser;
@@ -137,6 +138,9 @@ public:
   static TConfigNotifyEvent RuleHandler(TRoomRule aRule);
   // Sets the changer's allow by the rule.
   static void applyRule(TRoomRule aRule, TCustomRoomChanger& aChanger);
+  // Every parameter of the section without a change-query handler gets the rule's handler (a
+  // scripts' bridge over nothing is no handler).
+  static void SetDefaultRule(TConfigSection& aSection, TRoomRule aRule);
 
   static const TClassInfo& ScriptClassInfo();
 
