@@ -164,5 +164,5 @@ private:
 };
 
 // Registers the enumeration TRoomMode and the classes TCustomRoomConfig and
-// TCustomRoomChanger on the global engine.
+// TCustomRoomChanger on the scope (RoomScripts.cpp calls it once per process).
 void RegisterRoomConfigScripts(THtScriptParser* global);

@@ -367,6 +367,62 @@ TEST_F(RoomConfigTest, UpdateLastSynchGoesToTheControl)
   EXPECT_EQ(control.Calls, (QStringList{u"autoUpdateLastSynch 0"_s, u"updateLastSynch(1,0)"_s}));
 }
 
+// The room script's events: the prepare events with their sections, a handler the script
+// installs there (it stays over the hook's rule), the changer as the handler sees it, and the
+// mode's event; TRoomMode as scripts see it.
+TEST_F(RoomConfigTest, ScriptEventsAndTheChangerTheyReceive)
+{
+  TFakeRoomHost host(uR"(
+var room: TCustomRoomConfig; log: string; waiting: integer;
+procedure Anyone(Sender: TObject);
+var c: TCustomRoomChanger;
+begin
+  c := TCustomRoomChanger(Sender);
+  log := log + 'query ' + TConfigParam(c.owner).Name + ' ' + IntToStr(c.newVal) + ' ' + IntToStr(c.oldVal) + ';';
+  c.allow := not c.ismanager;
+end;
+procedure Base(Sender: TObject);
+begin
+  log := log + TConfigSection(Sender).Name + ';';
+  TConfigSection(Sender).addGlobalParam('bet', cpInt, 0);
+end;
+procedure Custom(Sender: TObject);
+begin
+  log := log + TConfigSection(Sender).Name + ';';
+  TConfigSection(Sender).addGlobalParam('score', cpInt, 0);
+  TConfigSection(Sender)._score.OnChangeQuery := @Anyone;
+end;
+procedure ModeChanged(Sender: TObject);
+begin
+  log := log + 'mode ' + IntToStr(TCustomRoomConfig(Sender).Mode) + ';';
+end;
+procedure Bind;
+begin
+  room.OnPrepareBaseParams := @Base;
+  room.OnPrepareCustomParams := @Custom;
+  room.onModeChanged := @ModeChanged;
+  waiting := rmWaiting;
+end;
+begin
+end
+)"_s);
+  TCustomRoomConfig config(&host, u"rcus_room"_s);
+  host.Engine()->Publish(u"room"_s, &config);
+  host.Engine()->Call(u"Bind"_s);
+  config.prepareParams();
+  TConfigSection* info = config.get(u"i__");
+  EXPECT_EQ(info->paramAt(info->Count() - 1)->Name(), u"bet"_s);
+  TUser member(false);
+  member.SetID(5);
+  config.setSender(&member);
+  config.get(u"c__")->pSetParamValue(u"score", TVariant(qint32(4)));
+  EXPECT_EQ(config.get(u"c__")->pGetParamValue(u"score"), TVariant(qint32(4)));
+  config.setApplyMode(2);
+  config.SetMode(TRoomMode::rmPlaying);
+  EXPECT_EQ(host.Engine()->Get(u"log"_s), TVariant(u"i__;c__;query score 4 0;mode 2;"_s));
+  EXPECT_EQ(host.Engine()->Get(u"waiting"_s), TVariant(qint32(1)));
+}
+
 TEST_F(RoomConfigTest, LogGoesToTheScreensErrorReport)
 {
   TFakeRoomHost host;
