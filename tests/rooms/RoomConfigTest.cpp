@@ -141,6 +141,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TServedRow{"Online", true, TControlRequestMode::crmInternet, true, false}),
     [](const testing::TestParamInfo<TServedRow>& row) { return std::string(row.param.name); });
 
+// Half-synchronised parameters are written by the development server: the instance whose
+// loader has no server link.
+TEST_F(RoomConfigTest, DevelopmentServerIsTheLoaderWithoutServerLink)
+{
+  TFakeRoomHost host;
+  TCustomRoomConfig config(&host, u"rcus_room"_s);
+  EXPECT_FALSE(config.isDevelopmentServer());
+  host.DevLoader = true;
+  EXPECT_TRUE(config.isDevelopmentServer());
+  host.DevLoaderServer = true;
+  EXPECT_FALSE(config.isDevelopmentServer());
+  EXPECT_FALSE(TCustomRoomConfig(nullptr, u"rcus_room"_s).isDevelopmentServer());
+  config.setApplyMode(2);
+  EXPECT_EQ(config.applyMode(), 2);
+}
+
 // The done hook: what changing i__.done to true does, by whether the local user is done, the
 // screen restores, and a control is set.
 struct TDoneRow {
