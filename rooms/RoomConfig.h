@@ -40,6 +40,13 @@ public:
   virtual void updateLastSynch(bool aUpdate, bool aProhibit) = 0;
 };
 
+// Behaviour kept as it was first written, each with its test by name.
+enum class TRoomConfigQuirk : quint8 {
+  // The names of i__.mode are "new", "hidden", "waiting", "replacing", "playing", "closed",
+  // not in TRoomMode order: the value 1 (rmWaiting) reads "hidden".
+  ModeNamesOutOfRoomModeOrder,
+};
+
 // The change rules the configuration installs as parameters' change-query handlers; each sets
 // the changer's allow. A handler the room script installed before the hook step stays.
 enum class TRoomRule : quint8 {
@@ -103,7 +110,8 @@ public:
   void SetManager(quint32 aValue);
   // The mode's text as the "mode" enumeration names it ("new", "hidden", ...).
   static QString RoomModeToStr(TRoomMode aMode);
-  // The enumeration names of i__.mode. ORDER MATTERS (kept out of TRoomMode order).
+  // The enumeration names of i__.mode. ORDER MATTERS
+  // (TRoomConfigQuirk::ModeNamesOutOfRoomModeOrder).
   static const QStringList& ModeEnumNames();
 
   // --- TConfigManager ---

@@ -94,8 +94,9 @@ TEST_F(RoomConfigTest, ControlMustBeARoomControl)
   EXPECT_EQ(config.ControlObject(), &control);
 }
 
-TEST_F(RoomConfigTest, ModeNamesAreNotInRoomModeOrder)
+TEST_F(RoomConfigTest, QuirkModeNamesOutOfRoomModeOrder)
 {
+  // TRoomConfigQuirk::ModeNamesOutOfRoomModeOrder
   TFakeRoomHost host;
   TCustomRoomConfig config(&host, u"rcus_room"_s);
   config.prepareParams();
