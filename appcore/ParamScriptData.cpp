@@ -81,7 +81,7 @@ void TParamScriptData::installBridges(TConfigParam& param)
     OnVisualization.Clear();
     param.OnVisualization = bridge(&OnVisualization, param.OnVisualization, &kVisualizationBridge);
   }
-  // After Done the parameter takes no new change query: scripts' bindings then stay unused.
+  // After Done the parameter takes no new change query (a script's binding of it raises).
   if (param.availableChangeQueryEvent() && missing(param.OnChangeQuery(), &kChangeQueryBridge)) {
     OnChangeQuery.Clear();
     fChangeQueryOverNative = bool(param.OnChangeQuery());
