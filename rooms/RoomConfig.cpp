@@ -4,6 +4,7 @@
 #include "rooms/RoomConfig.h"
 
 #include "appcore/CoreGlobals.h"
+#include "appcore/ParamScriptData.h"
 #include "config/ConfigError.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -214,32 +215,27 @@ void TCustomRoomConfig::prepareCustomParams(bool aNoHook)
     hookCustomParams();
 }
 
-namespace {
-
-// Every parameter of the section without a change-query handler gets the rule's.
-void setDefaultRule(TConfigSection& section, TRoomRule aRule)
+void TCustomRoomConfig::SetDefaultRule(TConfigSection& section, TRoomRule aRule)
 {
   for (qsizetype i = 0; i < section.Count(); ++i) {
     TConfigParam* param = section.paramAt(i);
-    if (!param->OnChangeQuery())
-      param->SetOnChangeQuery(TCustomRoomConfig::RuleHandler(aRule));
+    if (!TParamScriptData::hasChangeQuery(*param))
+      param->SetOnChangeQuery(RuleHandler(aRule));
   }
 }
-
-} // namespace
 
 void TCustomRoomConfig::prepareServerParams()
 {
   TConfigSection* server = get(kServer);
   OnPrepareServerParams(server);
-  setDefaultRule(*server, TRoomRule::Always);
+  SetDefaultRule(*server, TRoomRule::Always);
 }
 
 void TCustomRoomConfig::hookBaseParams()
 {
   TConfigSection* info = get(kInfo);
   OnPrepareBaseParams(info);
-  setDefaultRule(*info, TRoomRule::Base);
+  SetDefaultRule(*info, TRoomRule::Base);
   for (QStringView name : kMovedLast)
     info->moveToEnd(name);
 }
@@ -248,7 +244,7 @@ void TCustomRoomConfig::hookCustomParams()
 {
   TConfigSection* custom = get(kCustom);
   OnPrepareCustomParams(custom);
-  setDefaultRule(*custom, TRoomRule::Manager);
+  SetDefaultRule(*custom, TRoomRule::Manager);
 }
 
 // --- Change events ---

@@ -20,6 +20,7 @@
 
 class IRoomHost;
 struct TClassInfo;
+class TConfigSection;
 class TCustomRoomChanger;
 class TCustomRoomCtrl;
 class THtScriptParser;
@@ -37,6 +38,13 @@ public:
   virtual TControlRequestMode CRM() const = 0;
   virtual void SetautoUpdateLastSynch(bool aValue) = 0;
   virtual void updateLastSynch(bool aUpdate, bool aProhibit) = 0;
+};
+
+// Behaviour kept as it was first written, each with its test by name.
+enum class TRoomConfigQuirk : quint8 {
+  // The names of i__.mode are "new", "hidden", "waiting", "replacing", "playing", "closed",
+  // not in TRoomMode order: the value 1 (rmWaiting) reads "hidden".
+  ModeNamesOutOfRoomModeOrder,
 };
 
 // The change rules the configuration installs as parameters' change-query handlers; each sets
@@ -102,7 +110,8 @@ public:
   void SetManager(quint32 aValue);
   // The mode's text as the "mode" enumeration names it ("new", "hidden", ...).
   static QString RoomModeToStr(TRoomMode aMode);
-  // The enumeration names of i__.mode. ORDER MATTERS (kept out of TRoomMode order).
+  // The enumeration names of i__.mode. ORDER MATTERS
+  // (TRoomConfigQuirk::ModeNamesOutOfRoomModeOrder).
   static const QStringList& ModeEnumNames();
 
   // --- TConfigManager ---
@@ -137,6 +146,9 @@ public:
   static TConfigNotifyEvent RuleHandler(TRoomRule aRule);
   // Sets the changer's allow by the rule.
   static void applyRule(TRoomRule aRule, TCustomRoomChanger& aChanger);
+  // Every parameter of the section without a change-query handler gets the rule's handler (a
+  // scripts' bridge over nothing is no handler).
+  static void SetDefaultRule(TConfigSection& aSection, TRoomRule aRule);
 
   static const TClassInfo& ScriptClassInfo();
 
@@ -160,5 +172,5 @@ private:
 };
 
 // Registers the enumeration TRoomMode and the classes TCustomRoomConfig and
-// TCustomRoomChanger on the global engine.
+// TCustomRoomChanger on the scope (RoomScripts.cpp calls it once per process).
 void RegisterRoomConfigScripts(THtScriptParser* global);

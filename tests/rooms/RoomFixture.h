@@ -7,6 +7,7 @@
 #include "net/NetScripts.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "rooms/RoomConfig.h"
+#include "rooms/RoomScripts.h"
 #include "scripter/ScriptMainLoop.h"
 #include "scripter/ScriptParser.h"
 #include "tests/QStringPrinter.h"
@@ -31,7 +32,7 @@ protected:
       THtScriptParser* global = GetScriptGlobal();
       RegisterAppCoreScripts(global);
       RegisterNetScripts(global);
-      RegisterRoomConfigScripts(global);
+      RegisterRoomScripts(global);
       return true;
     }();
     (void)registered;
