@@ -10,9 +10,11 @@
 // Main thread only.
 #pragma once
 
+#include "config/LiveRef.h"
 #include "core/MainLoop.h"
 #include "core/Object.h"
 #include "core/Variant.h"
+#include "net/User.h"
 #include "rooms/RoomConfig.h"
 #include "scripter/EventAdapters.h"
 #include "scripter/ScriptEnumerator.h"
@@ -27,7 +29,6 @@
 
 class IRoomHost;
 class TCustomRoomCtrl;
-class TUser;
 
 // Behaviour kept as it was first written, each with its test by name.
 enum class TRoomControlQuirk : quint8 {
@@ -49,15 +50,17 @@ public:
 
   TCustomRoomCtrl* Control() const { return fControl; }
   qint32 countParams() const { return qint32(Params.size()); }
+  // The member who sent the intercepted request, while it lives.
+  TUser* User() const { return fUser.get(); }
+  void SetUser(TUser* aUser) { fUser.reset(aUser); }
 
-  // The member who sent the intercepted request.
-  TUser* User = nullptr;
   QString Response;
   TVariantDynArray Params;
   TNotifyEvent onRequest;
 
 private:
   TCustomRoomCtrl* fControl;
+  TLiveRef<TUser> fUser;
 };
 
 // A script's `for ... in` over a control's members.

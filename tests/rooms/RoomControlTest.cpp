@@ -99,6 +99,15 @@ const TEdgeRow kEdgeRows[] = {
        EXPECT_EQ(c.interceptKey(1), u"poke"_s);
        EXPECT_EQ(c.findIntercept(u"poke"_s), first);
      }},
+    {"InterceptUserGoneReadsNil",
+     [](TRoomControlFixture& f) {
+       TRecordingControl& c = f.makeControl();
+       TRequestIntercept* poke = c.requestIntercept(u"poke"_s);
+       poke->SetUser(f.join(7));
+       ASSERT_NE(poke->User(), nullptr);
+       c.userDisconnect(u"7"_s);
+       EXPECT_EQ(poke->User(), nullptr);
+     }},
     {"TestingIsCaseSensitive",
      [](TRoomControlFixture& f) {
        TRecordingControl& c = f.makeControl();
