@@ -199,6 +199,22 @@ const TEdgeRow kEdgeRows[] = {
        own.start();
        EXPECT_EQ(own.Room()->GetID(), 5u);
      }},
+    {"ClearDropsEventsMembersAndIntercepts",
+     [](TRoomControlFixture& f) {
+       TRecordingControl& c = f.makeControl(TControlRequestMode::crmOffline, kEventScript.toString());
+       c.start();
+       c.onUserDisconnect.Bind(f.proc(u"Veto"_s));
+       c.userConnect(u"2"_s, f.fHost->Me.get(), QString(), QString(), false);
+       f.join(7);
+       c.requestIntercept(u"poke"_s);
+       c.Clear();
+       EXPECT_FALSE(c.interfInitialized());
+       EXPECT_FALSE(c.onUserDisconnect.Assigned());
+       EXPECT_EQ(c.countUsers(), 0);
+       EXPECT_EQ(c.countIntercepts(), 0);
+       EXPECT_FALSE(f.fRoom->sectionExists(u"r__7"));
+       EXPECT_EQ(f.fHost->Me->PrivateSection(), nullptr);
+     }},
     {"UsersOutOfBoundsRaise",
      [](TRoomControlFixture& f) {
        TRecordingControl& c = f.makeControl();
