@@ -126,8 +126,8 @@ std::vector<float> renderBurst(const TRow& row, int pipFrames)
       const double along = double(i) / clickFrames;
       const double t = double(i) / kRate;
       const double fade = std::min(1.0, t / 0.001);
-      samples[size_t(at + i)] += float(kAmplitude * level * fade * std::exp(-kClickDecays * along)
-                                       * std::sin(2 * std::numbers::pi * hz * t));
+      samples[size_t(at + i)] +=
+          float(kAmplitude * level * fade * std::exp(-kClickDecays * along) * std::sin(2 * std::numbers::pi * hz * t));
     }
     start += firstGap * std::pow(gapFall, j);
     level *= levelFall;
@@ -151,8 +151,8 @@ std::vector<float> render(const TRow& row, std::uint64_t seed)
     if (pip > 0)
       samples.insert(samples.end(), size_t(pipFrames), 0.0f); // the gap
     if (row.Shape == "noise" || row.Bursts > 1) {
-      const std::vector<float> part = row.Shape == "noise" ? renderNoise(row, pipFrames, seed + std::uint64_t(pip))
-                                                          : renderBurst(row, pipFrames);
+      const std::vector<float> part =
+          row.Shape == "noise" ? renderNoise(row, pipFrames, seed + std::uint64_t(pip)) : renderBurst(row, pipFrames);
       samples.insert(samples.end(), part.begin(), part.end());
       continue;
     }
@@ -269,7 +269,8 @@ int main(int argc, char** argv)
     if (!(fields >> row.Bursts))
       row.Bursts = 1;
     // A folder name comes from the table alone; still, no row may leave the sounds folder.
-    if (row.Bursts < 1 || row.Bursts > kMaxBursts || row.Name.find("..") != std::string::npos || row.Name.starts_with('/')) {
+    if (row.Bursts < 1 || row.Bursts > kMaxBursts || row.Name.find("..") != std::string::npos
+        || row.Name.starts_with('/')) {
       std::cerr << "bad row: " << line << "\n";
       return 1;
     }
