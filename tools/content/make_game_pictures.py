@@ -71,11 +71,11 @@ def write_all(folder, jokers):
     os.makedirs(folder, exist_ok=True)
     fams = families()
     with multiprocessing.Pool(WORKERS) as pool:
-        errors = [e for e in pool.map(_work, [(f, folder, jokers) for f, _ in fams], chunksize=1) if e]
-    if errors:
-        for e in errors:
-            print("make_game_pictures: " + e, file=sys.stderr)
-        return 1
+        for error in pool.imap(_work, [(f, folder, jokers) for f, _ in fams], chunksize=1):
+            if error:  # the first refusal ends the run
+                pool.terminate()
+                print("make_game_pictures: " + error, file=sys.stderr)
+                return 1
     with open(os.path.join(folder, "IMGS"), "w", newline="\n") as out:
         for _, picture_names in fams:
             out.writelines(res_name(n) + "\n" for n in picture_names)
