@@ -2,6 +2,10 @@
 // through the picture store from the embedded pictures alone; sizes, distinctness and the
 // contrast rules measured on the pixels; the generator's determinism, its refusal of a glyph
 // the font lacks, and the contact sheets it saves for review.
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "config/GeneralSettings.h"
 #include "media/BitMapImage.h"
 #include "media/ImageManager.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
@@ -131,6 +135,26 @@ TEST(GamePictureNames, EveryEngineNameIsListed)
   EXPECT_EQ(dice, 1u);
   EXPECT_EQ(all.at("dice"), std::vector<QString>{u"dice/white.png"_s});
   EXPECT_EQ(all.at("cards/port")[0], u"cards/port/back1.png"_s);
+}
+
+// Every set a player can choose in the settings has its pictures, and no other.
+TEST(GamePictureNames, EverySetTheSettingsOfferIsDrawn)
+{
+  TConfigManager settings(u"app"_s);
+  ASSERT_TRUE(registerGeneralSettings({}, settings, {{u"en=English"_s}, u"en"_s}, nullptr));
+  for (const char* kind : {"cards", "chess"}) {
+    const QString setting =
+        QLatin1StringView(kind) == u"cards"_s ? u"set_of_cards_in_deck"_s : u"set_of_chess_pieces"_s;
+    QStringList offered = settings.get(u"games"_s)->Get(setting)->Enums();
+    offered.sort();
+    QStringList drawn;
+    for (const auto& [family, pictures] : families()) {
+      if (family.starts_with(std::string(kind) + "/"))
+        drawn.append(QString::fromStdString(family).section(u'/', 1));
+    }
+    drawn.sort();
+    EXPECT_EQ(drawn, offered) << kind;
+  }
 }
 
 TEST_P(GamePictures, ResolveThroughTheStoreWithNoImageFolder)
