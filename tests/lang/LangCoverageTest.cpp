@@ -17,7 +17,9 @@
 
 #include <functional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -256,6 +258,15 @@ const char* const kKeys[] = {
     "wikipedia",
 };
 
+// Game words whose English text is the key itself, plain and lower case like every spoken
+// game word ("white pawn", "2 cards"); in every other language, and for every other key, a
+// text equal to its key means the key was never translated.
+const std::set<std::string_view> kEnglishTextIsTheKey = {
+    "selected", "pieces", "pawn",  "knight", "bishop",     "rook",      "archbishop", "queen",
+    "king",     "white",  "black", "plus",   "minus",      "divide",    "multiply",   "dollar",
+    "health",   "danger", "force", "attack", "protection", "dexterity", "bat",
+};
+
 class ShippedTexts : public testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedTexts, KeyHasATextInEveryLanguage)
@@ -267,7 +278,10 @@ TEST_P(ShippedTexts, KeyHasATextInEveryLanguage)
     TLangMissRecorder misses;
     EXPECT_TRUE(shipped.lang.exists(key, nullptr)) << code;
     const QString text = shipped.lang.get(key, 0, false);
-    EXPECT_NE(text, key) << code;
+    if (std::string_view(code) == "en" && kEnglishTextIsTheKey.contains(GetParam()))
+      EXPECT_EQ(text, key) << code;
+    else
+      EXPECT_NE(text, key) << code;
     EXPECT_FALSE(text.trimmed().isEmpty()) << code;
     EXPECT_EQ(misses.keys(), QStringList()) << code;
   }
@@ -355,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGrammarRow{"EnglishWhitePawn",
                     "en",
                     [](TCustomLang& l) { return pieceCaption(l, u"white"_s, u"pawn"_s, 1); },
-                    u"White Pawn"_s},
+                    u"white pawn"_s},
         TGrammarRow{
             "RussianSelectedDie", "ru", [](TCustomLang& l) { return l.get(u"selected"_s, 2, false); }, u"выбрано"_s},
         TGrammarRow{"EnglishOutOf", "en", outOf, u"3 of 5"_s},
