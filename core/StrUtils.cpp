@@ -332,26 +332,43 @@ QString trimTrailingBackslashes(const QString& text)
   return result;
 }
 
-QString foldCase(const QString& text)
+namespace {
+
+// The text with its ASCII capitals made small when it is all ASCII; otherwise the given Qt
+// conversion, which agrees with this on ASCII. A text with nothing to change comes back
+// shared, without a copy.
+QString lowerAsciiOr(const QString& text, QString (QString::*convert)() const&)
 {
   const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype size = text.size();
   const auto isUpperAscii = [](char16_t c) { return char16_t(c - u'A') < 26; };
-  // 1. The folded prefix: ASCII and no capital.
+  // 1. The converted prefix: ASCII and no capital.
   qsizetype i = 0;
   while (i < size && data[i] < 128 && !isUpperAscii(data[i]))
     ++i;
   if (i == size)
     return text;
-  // 2. A capital or a character from 128 on: the rest must still be ASCII to fold here.
+  // 2. A capital or a character from 128 on: the rest must still be ASCII to convert here.
   for (qsizetype j = i; j < size; ++j)
     if (data[j] >= 128)
-      return text.toCaseFolded();
-  QString folded(size, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+      return (text.*convert)();
+  QString converted(size, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(converted.data());
   for (qsizetype j = 0; j < size; ++j)
     out[j] = isUpperAscii(data[j]) ? char16_t(data[j] + 32) : data[j];
-  return folded;
+  return converted;
+}
+
+} // namespace
+
+QString foldCase(const QString& text)
+{
+  return lowerAsciiOr(text, &QString::toCaseFolded);
+}
+
+QString lowerCase(const QString& text)
+{
+  return lowerAsciiOr(text, &QString::toLower);
 }
 
 QString toSysStr(const QString& text)

@@ -271,10 +271,10 @@ TEST(StrUtils, Trimming)
     EXPECT_EQ(c.function(c.text), c.expected) << "'" << c.text.toStdString() << "'";
 }
 
-// The ASCII path agrees with Qt's folding at its edges ("@", "[", "`", "{" stay); any
-// character from 128 on goes through Qt's tables for the whole text; a text already folded
-// comes back sharing its characters.
-TEST(StrUtils, FoldCaseAgreesWithUnicodeFolding)
+// The ASCII path agrees with Qt's folding and lower-casing at its edges ("@", "[", "`", "{"
+// stay); any character from 128 on goes through Qt's tables for the whole text; a text
+// already folded comes back sharing its characters.
+TEST(StrUtils, FoldCaseAndLowerCaseAgreeWithQt)
 {
   struct TCase {
     const char* name;
@@ -293,9 +293,11 @@ TEST(StrUtils, FoldCaseAgreesWithUnicodeFolding)
   for (const TCase& c : cases) {
     EXPECT_EQ(foldCase(c.text), c.expected) << c.name;
     EXPECT_EQ(foldCase(c.text), c.text.toCaseFolded()) << c.name;
+    EXPECT_EQ(lowerCase(c.text), c.text.toLower()) << c.name;
   }
   const QString folded = QStringLiteral("already");
   EXPECT_EQ(foldCase(folded).constData(), folded.constData());
+  EXPECT_EQ(lowerCase(folded).constData(), folded.constData());
 }
 
 TEST(StrUtils, PathsAndResourceNames)
