@@ -453,6 +453,11 @@ TEST(StrUtils, FindLineBreakStopsAtTheFirstCrOrLf)
       {"in the short tail", QStringLiteral("abcdef\n"), 6},
       {"tabs and nul before it", QStringLiteral("\t\ta") + QChar(0) + QStringLiteral("b\tc\td\r\n"), 9},
       {"high characters with low bits of a break", QString::fromUtf16(u"\u800D\u800A\uFF0D\u000Ex\n"), 5},
+      {"lf in the upper half of a block", QStringLiteral("abcde\nfghijklmnop"), 5},
+      {"cr in the last lane of a block", QStringLiteral("abcdefg\rijklmnopq"), 7},
+      {"in the second block", QStringLiteral("abcdefghij\rklmnopqrs"), 10},
+      {"a block of tabs first", QStringLiteral("\t\t\t\t\t\t\t\tabc\n"), 11},
+      {"lf then cr in one block", QStringLiteral("ab\n\rcdefgh"), 2},
   };
   for (const auto& row : rows) {
     const char16_t* begin = QStringView(row.text).utf16();
