@@ -361,7 +361,7 @@ namespace {
 // The text with its ASCII capitals made small when it is all ASCII; otherwise the given Qt
 // conversion, which agrees with this on ASCII. A text with nothing to change comes back
 // shared, without a copy.
-QString lowerAsciiOr(const QString& text, QString (QString::*convert)() const&)
+template <typename TConvert> QString lowerAsciiOr(const QString& text, TConvert convert)
 {
   const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype size = text.size();
@@ -375,7 +375,7 @@ QString lowerAsciiOr(const QString& text, QString (QString::*convert)() const&)
   // 2. A capital or a character from 128 on: the rest must still be ASCII to convert here.
   for (qsizetype j = i; j < size; ++j)
     if (data[j] >= 128)
-      return (text.*convert)();
+      return convert(text);
   QString converted(size, Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(converted.data());
   for (qsizetype j = 0; j < size; ++j)
@@ -387,12 +387,12 @@ QString lowerAsciiOr(const QString& text, QString (QString::*convert)() const&)
 
 QString foldCase(const QString& text)
 {
-  return lowerAsciiOr(text, &QString::toCaseFolded);
+  return lowerAsciiOr(text, [](const QString& t) { return t.toCaseFolded(); });
 }
 
 QString lowerCase(const QString& text)
 {
-  return lowerAsciiOr(text, &QString::toLower);
+  return lowerAsciiOr(text, [](const QString& t) { return t.toLower(); });
 }
 
 QString toSysStr(const QString& text)
