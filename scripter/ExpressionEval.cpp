@@ -318,6 +318,8 @@ bool TScriptExpression::appendFromShortcut(TScriptExpression& right)
   parser->SetLastExecuted(right.ScriptPos);
   const qint32 base = ctx.RunStackCount;
   const qint32 last = right.ItemsCount() - 1;
+  if (last == 2 && appendLiteral(ctx, right, *cell))
+    return true;
   TExVariable* piece = nullptr;
   TVariant result;
   try {
@@ -355,6 +357,37 @@ bool TScriptExpression::appendFromShortcut(TScriptExpression& right)
     throw;
   }
   resetRunStack(ctx, base);
+  return true;
+}
+
+// "s := s + 'text'" in place: the literal is appended straight from its item, without the
+// temporary the item loop would fill and drop. Right's first item is the target's variable
+// (BindAppend), which pushes the very cell the target writes and reads nothing, and a literal
+// runs no read hook, so the checks and the write are those of appendFromShortcut's in-place
+// path. False, with nothing read or written, when the piece is no literal text or the cell
+// does not take it in place: the general steps run then.
+bool TScriptExpression::appendLiteral(TEvalContext& ctx, TScriptExpression& right, TExVariable& cell)
+{
+  const TExItem& literal = right.fItems[1];
+  if (literal.ItemType != TExItemType::xtString || literal.IsNullString || !appendsInPlace(cell, varUString))
+    return false;
+  const qint32 base = ctx.RunStackCount;
+  try {
+    requireTextLength(cell.FValue.rawStr().size() + literal.StringValue.size());
+  } catch (...) {
+    right.failed(base);
+    throw;
+  }
+  fIsAssign = true;
+  fAssignOperation = eoNone;
+  fParser->RunState.CurrentExpression = this;
+  fParser->SetLastExecuted(ScriptPos);
+  try {
+    appendTextInPlace(cell, literal.StringValue);
+  } catch (...) {
+    failed(base);
+    throw;
+  }
   return true;
 }
 

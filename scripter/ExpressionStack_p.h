@@ -181,14 +181,18 @@ VYND_EVAL_INLINE bool plainQuotient(qint32 left, qint32 right)
 // Unicode); and for a wide string and a Unicode piece in a cell declared a wide string (which
 // stores the Unicode result as one). A single-byte text takes only a single-byte piece: with
 // a Unicode piece "+" reads the whole text as UTF-8 first, which an invalid byte would change.
-inline bool appendsInPlace(const TExVariable& cell, const TVariant& piece)
+inline bool appendsInPlace(const TExVariable& cell, TVarType pieceKind)
 {
   const TVarType kind = cell.FValue.type();
-  const TVarType pieceKind = piece.type();
   if (pieceKind != kind && !(kind == varUString && pieceKind == varOleStr)
       && !(kind == varOleStr && pieceKind == varUString && cell.DataType() == varOleStr))
     return false;
   return cell.EditsTextInPlace();
+}
+
+inline bool appendsInPlace(const TExVariable& cell, const TVariant& piece)
+{
+  return appendsInPlace(cell, piece.type());
 }
 
 // The cap "+" checks before it concatenates ("Out of memory" past it).
@@ -198,6 +202,20 @@ inline void requireAppendedSize(const TVariant& text, const TVariant& piece)
     requireBytesLength(text.rawBytes().size() + piece.rawBytes().size());
   else
     requireTextLength(text.rawStr().size() + piece.rawStr().size());
+}
+
+// Appends a Unicode or wide-string piece (appendsInPlace holds for its kind), never the
+// cell's own text, to the cell's text and runs the cell's write hook, as appendInPlace does.
+inline void appendTextInPlace(TExVariable& cell, const QString& piece)
+{
+  // One character goes through Qt's append of a character, which skips the overlap checks
+  // and the copy call of a text's append: the piece of most texts built in a loop.
+  QString& text = cell.FValue.mutableStr();
+  if (piece.size() == 1)
+    text.append(piece.front());
+  else
+    text.append(piece);
+  cell.NotifySet();
 }
 
 // Appends piece (appendsInPlace holds) to the cell's text, copying it first only when it is
@@ -210,10 +228,11 @@ inline void appendInPlace(TExVariable& cell, const TVariant& piece)
     appendInPlace(cell, copy);
     return;
   }
-  if (piece.type() == varString)
-    cell.EditBytes([&piece](QByteArray& bytes) { bytes.append(piece.rawBytes()); });
-  else
-    cell.FValue.mutableStr().append(piece.rawStr());
+  if (piece.type() != varString) {
+    appendTextInPlace(cell, piece.rawStr());
+    return;
+  }
+  cell.EditBytes([&piece](QByteArray& bytes) { bytes.append(piece.rawBytes()); });
   cell.NotifySet();
 }
 

@@ -376,6 +376,7 @@ private:
   TVariant takeResult(TEvalContext& ctx, qint32 base);
   bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
   bool appendFromShortcut(TScriptExpression& right);
+  bool appendLiteral(TEvalContext& ctx, TScriptExpression& right, TExVariable& cell);
   bool fastValue(const TEvalContext& ctx, TVariant& value) const;
   // Records whether every variable item names a cell of one routine's frame, and its local
   // form (classifyShape).
