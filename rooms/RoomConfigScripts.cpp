@@ -138,6 +138,14 @@ TObject* createChanger()
   return new TCustomRoomChanger(nullptr, nullptr);
 }
 
+// A changer bound to a configuration belongs to the change query running it, which reads it
+// after the handler returns; a changer a script made itself is the script's to free.
+bool mayFreeChanger(const TObject* object)
+{
+  const auto* changer = dynamic_cast<const TCustomRoomChanger*>(object);
+  return !changer || !changer->Config();
+}
+
 TCustomRoomChanger* asChanger(TObject* self)
 {
   return static_cast<TCustomRoomChanger*>(self);
@@ -195,6 +203,7 @@ const TClassInfo& TCustomRoomChanger::ScriptClassInfo()
       TClassBuilder<TCustomRoomChanger>(u"TCustomRoomChanger"_s, u"rooms"_s, &TObjectClassInfo())
           .Factory<onMainThread<&createChanger>>(u"Create()"_s)
           .Handler(&mainThreadHandler<TCustomRoomChanger, &answerChangerMember>)
+          .MayFree(&mayFreeChanger)
           .Property(u"oldVal"_s, u"Variant"_s, &readOldVal, nullptr)
           .Property(u"newVal"_s, u"Variant"_s, &readNewVal, nullptr)
           .Property(u"Error"_s, u"String"_s, &readError, &writeError)

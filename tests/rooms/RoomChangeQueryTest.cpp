@@ -209,6 +209,20 @@ var v: integer;
 begin
   v := room.c__.x;
 end;
+procedure FreeChanger(Sender: TObject);
+begin
+  TCustomRoomChanger(Sender).Free;
+end;
+procedure BindFreeToX;
+begin
+  room.c__._x.OnChangeQuery := @FreeChanger;
+end;
+procedure FreeOwnChanger;
+var c: TCustomRoomChanger;
+begin
+  c := TCustomRoomChanger.Create;
+  c.Free;
+end;
 begin
 end
 )"_s;
@@ -268,6 +282,19 @@ TEST_F(RoomChangeQueryTest, ParameterAScriptOnlyReadGetsTheRule)
   room.config.setApplyMode(0);
   room.x()->SetValue(TVariant(qint32(5)));
   EXPECT_EQ(room.x()->GetValue(), TVariant(qint32(5)));
+}
+
+// The changer a handler is given belongs to the change query: freeing it is a script error and
+// the change is not made. A changer the script made itself is its own to free.
+TEST_F(RoomChangeQueryTest, HandlerMayNotFreeTheChangerItIsGiven)
+{
+  TScriptRoom room;
+  room.config.prepareParams();
+  room.host.Engine()->Call(u"BindFreeToX"_s);
+  room.x()->SetValue(TVariant(qint32(5)));
+  EXPECT_EQ(room.x()->GetValue(), TVariant(qint32(0)));
+  EXPECT_EQ(room.host.Trace.filter(u"cannot be freed"_s).size(), 1) << room.host.Trace.join(u'\n').toStdString();
+  EXPECT_NO_THROW(room.host.Engine()->Call(u"FreeOwnChanger"_s));
 }
 
 TEST_F(RoomChangeQueryTest, ScriptsMayNotReplaceTheModesRule)
