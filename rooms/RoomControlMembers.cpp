@@ -182,11 +182,7 @@ void TCustomRoomCtrl::initUserParams(TUser* u, const QString& aPrivate, const QS
     return;
   // 3. Parameters without a rule of the script's get the user rule.
   section->Prepare();
-  for (qsizetype i = 0; i < section->Count(); ++i) {
-    TConfigParam* param = section->paramAt(i);
-    if (!param->OnChangeQuery())
-      param->SetOnChangeQuery(TCustomRoomConfig::RuleHandler(TRoomRule::User));
-  }
+  TCustomRoomConfig::SetDefaultRule(*section, TRoomRule::User);
   // 4. The given term, or the start reply's private part for the room's own user.
   if (isTerm(aPrivate))
     section->UnserializeErlang(aPrivate, true);

@@ -8,7 +8,7 @@
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
 #include "tests/TestRowName.h"
-#include "tests/rooms/RoomFixture.h"
+#include "tests/rooms/RoomControlFixture.h"
 
 namespace room_test {
 namespace {
@@ -204,10 +204,14 @@ procedure BindMode;
 begin
   room.i__._mode.OnChangeQuery := @Blank;
 end;
+procedure Changed(Sender: TObject);
+begin
+end;
 procedure TouchX;
 var v: integer;
 begin
   v := room.c__.x;
+  room.c__._x.OnChanged := @Changed;
 end;
 procedure FreeChanger(Sender: TObject);
 begin
@@ -267,9 +271,9 @@ TEST_F(RoomChangeQueryTest, ScriptHandlerWithAnErrorRaisesExactlyIt)
   EXPECT_EQ(room.config.SynchError(), u"too_late"_s);
 }
 
-// A script that only read the parameter before the hook leaves it without a handler of its
-// own: the hook's rule applies (the member is no manager).
-TEST_F(RoomChangeQueryTest, ParameterAScriptOnlyReadGetsTheRule)
+// A script that read the parameter and bound only its OnChanged before the hook leaves it
+// without a change handler of its own: the hook's rule applies (the member is no manager).
+TEST_F(RoomChangeQueryTest, ParameterWithOnlyOnChangedOfAScriptGetsTheRule)
 {
   TScriptRoom room;
   room.host.Engine()->Call(u"TouchX"_s);
@@ -295,6 +299,30 @@ TEST_F(RoomChangeQueryTest, HandlerMayNotFreeTheChangerItIsGiven)
   EXPECT_EQ(room.x()->GetValue(), TVariant(qint32(0)));
   EXPECT_EQ(room.host.Trace.filter(u"cannot be freed"_s).size(), 1) << room.host.Trace.join(u'\n').toStdString();
   EXPECT_NO_THROW(room.host.Engine()->Call(u"FreeOwnChanger"_s));
+}
+
+// A member's private parameter whose OnChanged the room script bound while preparing it still
+// gets the user rule: its owner may change it, another member may not.
+TEST_F(TRoomControlFixture, MemberPrivateParameterWithOnlyOnChangedGetsTheUserRule)
+{
+  TRecordingControl& c = makeControl(TControlRequestMode::crmOffline,
+                                     u"procedure Changed(Sender: TObject); begin end;\n"
+                                     u"procedure PrepPrivate(Sender: TObject); begin "
+                                     u"TConfigSection(Sender).addGlobalParam('hand', cpStr, '', false); "
+                                     u"TConfigSection(Sender)._hand.OnChanged := @Changed; end;\n"_s);
+  fRoom->OnPrepareUserPrivateParams.Bind(proc(u"PrepPrivate"_s));
+  c.start();
+  TUser* seven = join(7);
+  TUser* eight = join(8);
+  TConfigSection* hand = seven->PrivateSection();
+  ASSERT_NE(hand, nullptr);
+  fRoom->setSender(seven);
+  hand->pSetParamValue(u"hand", TVariant(u"h7"_s));
+  EXPECT_EQ(varToStr(hand->pGetParamValue(u"hand")), u"h7"_s);
+  fRoom->setSender(eight);
+  hand->pSetParamValue(u"hand", TVariant(u"h8"_s));
+  EXPECT_EQ(varToStr(hand->pGetParamValue(u"hand")), u"h7"_s);
+  fRoom->setSender(nullptr);
 }
 
 TEST_F(RoomChangeQueryTest, ScriptsMayNotReplaceTheModesRule)
