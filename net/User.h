@@ -115,6 +115,8 @@ public:
   TConfigParam* GenderParam() const;
   // aScreen is a TObject implementing IUserRoomScreen, or nullptr.
   void SetRoomScreen(TObject* aScreen) { fRoomScreen.reset(aScreen); }
+  // Bound to a live room screen: the screen or its room control holds the user.
+  bool HasRoomScreen() const { return fRoomScreen.object() != nullptr; }
   // The room screen's verdict; true without a room screen.
   bool isDone() const;
 

@@ -165,6 +165,14 @@ constexpr std::pair<const char16_t*, quint8> kRoles[] = {
     {u"ROLE_DEVEL", ROLE_DEVEL},
 };
 
+// A user a room screen or its room control holds is theirs to free: they read it after the
+// script's handlers return.
+bool mayFreeUser(const TObject* object)
+{
+  const auto* user = dynamic_cast<const TUser*>(object);
+  return !user || !user->HasRoomScreen();
+}
+
 } // namespace
 
 const TClassInfo& TUser::ScriptClassInfo()
@@ -173,6 +181,7 @@ const TClassInfo& TUser::ScriptClassInfo()
       TClassBuilder<TUser>(u"TUser"_s, u"net"_s, &TObjectClassInfo())
           .Factory<&createForScript>(u"Create(aLang : String)"_s)
           .Handler(&mainThreadHandler<TUser, &answerUserMember>)
+          .MayFree(&mayFreeUser)
           .Method<onMainThread<&userClear>>(u"Clear()"_s)
           .Method<onMainThread<&userIsMale>>(u"isMale(): boolean"_s)
           .Method<onMainThread<&userIsFemale>>(u"isFemale(): boolean"_s)

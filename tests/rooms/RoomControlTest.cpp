@@ -25,6 +25,9 @@ constexpr QStringView kEventScript =
     u"procedure CountDone(Sender: TObject); begin doneCount := doneCount + 1; end;\n"
     u"procedure Veto(Sender: TObject; var CanClose: boolean); begin CanClose := false; "
     u"end;\n"
+    u"procedure FreeLeaving(Sender: TObject; var CanClose: boolean); begin Sender.Free; end;\n"
+    u"procedure FreeJoined(Sender: TObject); begin Sender.Free; end;\n"
+    u"procedure FreeOwnUser; var u: TUser; begin u := TUser.Create('en'); u.Free; end;\n"
     u"doneCount := 0;\n";
 
 const TEdgeRow kEdgeRows[] = {
@@ -141,6 +144,30 @@ const TEdgeRow kEdgeRows[] = {
        c.userDisconnect(u"8"_s);
        EXPECT_EQ(c.countUsers(), 1);
        EXPECT_TRUE(f.fRoom->sectionExists(u"r__8"));
+     }},
+    {"ScriptMayNotFreeLeavingMember",
+     [](TRoomControlFixture& f) {
+       TRecordingControl& c = f.makeControl(TControlRequestMode::crmOffline, kEventScript.toString());
+       c.start();
+       c.onUserDisconnect.Bind(f.proc(u"FreeLeaving"_s));
+       f.join(7);
+       // The Free is a script error; the member leaves as without a handler.
+       c.userDisconnect(u"7"_s);
+       EXPECT_EQ(f.fHost->Trace.filter(u"cannot be freed"_s).size(), 1);
+       EXPECT_EQ(c.countUsers(), 0);
+       EXPECT_FALSE(f.fRoom->sectionExists(u"r__7"));
+       // A user the script made itself is its own to free.
+       EXPECT_NO_THROW(f.fHost->Engine()->Call(u"FreeOwnUser"_s));
+     }},
+    {"ScriptMayNotFreeJoinedMember",
+     [](TRoomControlFixture& f) {
+       TRecordingControl& c = f.makeControl(TControlRequestMode::crmOffline, kEventScript.toString());
+       c.onUserConnect.Bind(f.proc(u"FreeJoined"_s));
+       TUser* seven = f.join(7);
+       c.userDone(seven);
+       EXPECT_EQ(f.fHost->Trace.filter(u"cannot be freed"_s).size(), 1);
+       EXPECT_EQ(c.findUserByName(u"7"_s), seven);
+       EXPECT_EQ(seven->ID(), 7u);
      }},
     {"RemovingHostsOwnUserGivesItBack",
      [](TRoomControlFixture& f) {
