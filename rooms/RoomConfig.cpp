@@ -226,15 +226,20 @@ void TCustomRoomConfig::SetDefaultRule(TConfigSection& section, TRoomRule aRule)
 
 void TCustomRoomConfig::prepareServerParams()
 {
-  TConfigSection* server = get(kServer);
-  OnPrepareServerParams(server);
+  OnPrepareServerParams(get(kServer));
+  // The handler may have freed the section it was given.
+  TConfigSection* server = findSection(kServer);
+  if (!server)
+    return;
   SetDefaultRule(*server, TRoomRule::Always);
 }
 
 void TCustomRoomConfig::hookBaseParams()
 {
-  TConfigSection* info = get(kInfo);
-  OnPrepareBaseParams(info);
+  OnPrepareBaseParams(get(kInfo));
+  TConfigSection* info = findSection(kInfo);
+  if (!info)
+    return;
   SetDefaultRule(*info, TRoomRule::Base);
   for (QStringView name : kMovedLast)
     info->moveToEnd(name);
@@ -242,8 +247,10 @@ void TCustomRoomConfig::hookBaseParams()
 
 void TCustomRoomConfig::hookCustomParams()
 {
-  TConfigSection* custom = get(kCustom);
-  OnPrepareCustomParams(custom);
+  OnPrepareCustomParams(get(kCustom));
+  TConfigSection* custom = findSection(kCustom);
+  if (!custom)
+    return;
   SetDefaultRule(*custom, TRoomRule::Manager);
 }
 

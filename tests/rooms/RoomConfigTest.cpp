@@ -440,6 +440,32 @@ end
   EXPECT_EQ(host.Engine()->Get(u"waiting"_s), TVariant(qint32(1)));
 }
 
+// A prepare event whose handler frees the section it was given: the hook stops there, and the
+// sections are made again when asked for.
+TEST_F(RoomConfigTest, PrepareHookStopsWhenItsSectionIsFreed)
+{
+  TFakeRoomHost host(uR"(
+procedure Drop(Sender: TObject);
+begin
+  TConfigSection(Sender).Free;
+end;
+begin
+end
+)"_s);
+  TCustomRoomConfig config(&host, u"rcus_room"_s);
+  TScriptFunc* drop = host.Engine()->Engine().FindProc(u"Drop"_s);
+  config.OnPrepareBaseParams.Bind(drop);
+  config.OnPrepareCustomParams.Bind(drop);
+  config.OnPrepareServerParams.Bind(drop);
+  config.prepareParams();
+  config.prepareServerParams();
+  for (const QStringView name : {u"i__", u"c__", u"s__"})
+    EXPECT_FALSE(config.sectionExists(name)) << name.toString().toStdString();
+  config.OnPrepareBaseParams.Clear();
+  config.prepareParams();
+  EXPECT_EQ(config.GetID(), 0u);
+}
+
 TEST_F(RoomConfigTest, LogGoesToTheScreensErrorReport)
 {
   TFakeRoomHost host;
