@@ -139,8 +139,12 @@ void TCustomRoomCtrl::start()
       fInterfInitialized = true;
       onInitialized(this);
       for (size_t i = 0; i < fUsers.size(); ++i) {
-        TMember& member = fUsers[i];
-        initUserParams(member.User, member.PendingPrivate, member.PendingPublic);
+        // Copies: the scripts initUserParams runs may grow the list, and it clears the
+        // member's pending texts.
+        TUser* u = fUsers[i].User;
+        const QString pendingPrivate = fUsers[i].PendingPrivate;
+        const QString pendingPublic = fUsers[i].PendingPublic;
+        initUserParams(u, pendingPrivate, pendingPublic);
       }
     }
   } catch (...) {

@@ -7,6 +7,7 @@
 #include "tests/rooms/RoomControlFixture.h"
 
 #include <functional>
+#include <utility>
 
 namespace room_test {
 namespace {
@@ -269,6 +270,37 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          RoomControlEdges,
                          ::testing::ValuesIn(kEdgeRows),
                          test_rows::TNameFrom<&TEdgeRow::name>());
+
+// A control whose initUserParams first lets further members join, as a room script's
+// userConnect there does, and notes the texts it was given once the base has run.
+class TJoiningControl : public TCustomRoomCtrl {
+public:
+  using TCustomRoomCtrl::TCustomRoomCtrl;
+  void initUserParams(TUser* u, const QString& aPrivate, const QString& aPublic) override
+  {
+    if (std::exchange(fJoining, false))
+      for (quint32 id = 100; id < 120; ++id)
+        userConnect(QString::number(id), TRoomControlFixture::user(id), QString(), QString(), false);
+    TCustomRoomCtrl::initUserParams(u, aPrivate, aPublic);
+    if (u->ID() == 7)
+      Seen = aPrivate + u'|' + aPublic;
+  }
+  QString Seen;
+
+private:
+  bool fJoining = true;
+};
+
+TEST_F(TRoomControlFixture, StartHandsPendingTextsThatOutliveTheCall)
+{
+  fHost = std::make_unique<TFakeRoomHost>();
+  fRoom = std::make_unique<TCustomRoomConfig>(fHost.get(), u"rcus_room"_s);
+  TJoiningControl c(fHost.get(), TControlRequestMode::crmOffline, u"rcus_room"_s, kServerId, fRoom.get());
+  c.userConnect(u"7"_s, user(7), u"{r__7,[]}"_s, u"{u__7,[]}"_s, false);
+  c.start();
+  EXPECT_EQ(c.Seen, u"{r__7,[]}|{u__7,[]}"_s);
+  EXPECT_EQ(c.countUsers(), 21);
+}
 
 // The done hook over a real control: its Done runs in apply state 2 and fires the script's
 // onDone once, and the screen's Done is posted once.
