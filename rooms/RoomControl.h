@@ -179,8 +179,9 @@ public:
   qint32 indexOfUser(const TUser* aUser, bool skipInv) const;
   QString getUserName(const TUser* u) const;
   // Adds u under key n or refreshes the member listed under n from it; the member now in the
-  // list. The control takes u, unless u is the room screen's own user or the object already
-  // listed under n; a refreshed member's new object u is freed.
+  // list. The control takes u, unless u is the room screen's own user or an object already
+  // listed (under n or another key, whose member is refreshed); a refreshed member's new
+  // object u is freed. A nil u for a new key raises.
   TUser* userConnect(const QString& n, TUser* u, const QString& aPrivate, const QString& aPublic, bool aControl);
   TUser* userConnect(
       const QString& n, std::unique_ptr<TUser> u, const QString& aPrivate, const QString& aPublic, bool aControl);

@@ -1,5 +1,6 @@
 // TCustomRoomCtrl: the member list, a member's sections, joining and leaving.
 #include "config/ConfigParam.h"
+#include "core/Exception.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomControl.h"
 #include "rooms/RoomControl_p.h"
@@ -114,6 +115,13 @@ TCustomRoomCtrl::userConnect(const QString& n, TUser* u, const QString& aPrivate
     TUser* listed = existing->User;
     refreshMember(*existing, u, aPrivate, aPublic, aControl);
     return listed;
+  }
+  if (!u)
+    throw Exception(QStringLiteral("TCustomRoomCtrl.userConnect: user expected"));
+  // An object listed under another key is not taken twice: its member is refreshed.
+  if (TMember* listed = memberOf(u)) {
+    refreshMember(*listed, u, aPrivate, aPublic, aControl);
+    return u;
   }
   TMember member;
   member.Key = n;

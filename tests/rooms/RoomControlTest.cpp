@@ -74,6 +74,27 @@ const TEdgeRow kEdgeRows[] = {
        EXPECT_EQ(c.getUser(0), listed);
        EXPECT_EQ(listed->Name(), u"Anna"_s);
      }},
+    {"ListedObjectUnderNewKeyIsNotTakenAgain",
+     [](TRoomControlFixture& f) {
+       TRecordingControl& c = f.makeControl();
+       TUser* seven = f.join(7);
+       EXPECT_EQ(c.userConnect(u"9"_s, seven, QString(), QString(), false), seven);
+       EXPECT_EQ(c.countUsers(), 1);
+       EXPECT_EQ(c.getUserName(seven), u"7"_s);
+       c.userDisconnect(u"7"_s);
+       EXPECT_EQ(c.countUsers(), 0);
+     }},
+    {"NilUserIsRefused",
+     [](TRoomControlFixture& f) {
+       TRecordingControl& c = f.makeControl();
+       try {
+         c.userConnect(u"9"_s, static_cast<TUser*>(nullptr), QString(), QString(), false);
+         ADD_FAILURE() << "no exception";
+       } catch (const Exception& e) {
+         EXPECT_EQ(e.message(), u"TCustomRoomCtrl.userConnect: user expected"_s);
+       }
+       EXPECT_EQ(c.countUsers(), 0);
+     }},
     {"IndexOfUserSkipsInvisible",
      [](TRoomControlFixture& f) {
        TRecordingControl& c = f.makeControl();
