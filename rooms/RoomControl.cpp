@@ -19,6 +19,15 @@ namespace {
 // A room name is its screen identifier without the kind prefix ("rcus_").
 constexpr qsizetype kKindPrefixLength = 5;
 
+// Removes the members, the last first. A removal may take others along (a handler may
+// disconnect further members), so each step checks the list's current length.
+void disconnectAll(TCustomRoomCtrl& aControl)
+{
+  for (qint32 i = aControl.countUsers() - 1; i >= 0; --i)
+    if (i < aControl.countUsers())
+      aControl.userDisconnect(aControl.getUser(i));
+}
+
 } // namespace
 
 // --- TUserEnumerator ---
@@ -94,8 +103,7 @@ void TCustomRoomCtrl::deinit()
   freeIntercepts();
   fInterfInitialized = false;
   // A veto has no effect now: the room is no longer initialised.
-  for (qsizetype i = qsizetype(fUsers.size()) - 1; i >= 0; --i)
-    userDisconnect(fUsers[size_t(i)].User);
+  disconnectAll(*this);
   fUsers.clear();
   fOwnedRoom.reset();
   if (!fRoomCrt)
@@ -159,9 +167,7 @@ void TCustomRoomCtrl::Clear()
 {
   ClearScriptEvents();
   fInterfInitialized = false;
-  for (qsizetype i = qsizetype(fUsers.size()) - 1; i >= 0; --i)
-    if (i < qsizetype(fUsers.size()))
-      userDisconnect(fUsers[size_t(i)].User);
+  disconnectAll(*this);
   freeIntercepts();
   fRoom->Clear(TVariantDynArray());
 }

@@ -323,6 +323,40 @@ TEST_F(TRoomControlFixture, StartHandsPendingTextsThatOutliveTheCall)
   EXPECT_EQ(c.countUsers(), 21);
 }
 
+// A control whose member removal takes others along (as a handler may): ending it still
+// removes each listed member once and touches nothing past the list.
+class TCascadingControl : public TCustomRoomCtrl {
+public:
+  using TCustomRoomCtrl::TCustomRoomCtrl;
+  bool deinitUserParams(TUser* u) override
+  {
+    Removed << QString::number(u->ID());
+    if (u->ID() == 9) {
+      userDisconnect(u"7"_s);
+      userDisconnect(u"8"_s);
+    }
+    return TCustomRoomCtrl::deinitUserParams(u);
+  }
+  QStringList Removed;
+};
+
+TEST_F(TRoomControlFixture, EndingWhenARemovalTakesOthersAlong)
+{
+  fHost = std::make_unique<TFakeRoomHost>();
+  fRoom = std::make_unique<TCustomRoomConfig>(fHost.get(), u"rcus_room"_s);
+  for (const bool clear : {false, true}) {
+    TCascadingControl c(fHost.get(), TControlRequestMode::crmOffline, u"rcus_room"_s, kServerId, fRoom.get());
+    for (quint32 id = 6; id <= 9; ++id)
+      c.userConnect(QString::number(id), user(id), QString(), QString(), false);
+    if (clear)
+      c.Clear();
+    else
+      c.deinit();
+    EXPECT_EQ(c.countUsers(), 0);
+    EXPECT_EQ(c.Removed, (QStringList{u"9"_s, u"7"_s, u"8"_s, u"6"_s}));
+  }
+}
+
 // The done hook over a real control: its Done runs in apply state 2 and fires the script's
 // onDone once, and the screen's Done is posted once.
 TEST_F(TRoomControlFixture, DoneHookRunsTheControlsDone)
