@@ -26,11 +26,12 @@ namespace {
 // The flush follows the request that armed it by this much: requests of one burst share it.
 constexpr qint64 kFlushDelayMs = 100;
 
-// The command of a notification line: the text before its "=" (the whole line without one).
+// The command of a notification line: the text before its "=". A line without one (a piece
+// of a value broken over lines) gets a fixed marker, so that no value reaches the log.
 QStringView commandOf(QStringView aLine)
 {
   const qsizetype equals = aLine.indexOf(u'=');
-  return equals < 0 ? aLine : aLine.left(equals);
+  return equals < 0 ? u"(no command)" : aLine.left(equals);
 }
 
 } // namespace

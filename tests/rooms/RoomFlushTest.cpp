@@ -117,6 +117,8 @@ TEST_F(RoomFlush, LineForAnotherRoomIsDropped)
 {
   TCustomRoomCtrl& c = makeControl();
   c.sendNotification(u"x"_s, u"synch=88|1|*|secret"_s);
+  // A value broken over two lines: its second line names no command and is logged as such.
+  c.sendNotification(u"x"_s, u"synch=88|1|*|first\nsecond secret"_s);
   c.sendNotification(u"x"_s, u"synch=77|2|*|*"_s);
   c.sendNotification(u"x"_s, u"capinv=77|1"_s);
   c.armNotificationTimer(QString());
@@ -124,6 +126,8 @@ TEST_F(RoomFlush, LineForAnotherRoomIsDropped)
   EXPECT_EQ(synchs(), QStringList{u"synch 2|*|*|nil|nil in rcus_r_77"_s});
   EXPECT_EQ(droppedLines(),
             (QStringList{u"Room notification not addressed to room rcus_room: synch"_s,
+                         u"Room notification not addressed to room rcus_room: synch"_s,
+                         u"Room notification not addressed to room rcus_room: (no command)"_s,
                          u"Room notification dropped: capinv"_s}));
 }
 
