@@ -31,6 +31,37 @@ namespace {
 // The parts of a member line: record, private term, public term.
 constexpr qsizetype kMemberLineParts = 3;
 
+// The lines of a room-state text, broken at CR LF, CR or LF outside the quoted texts of its
+// terms: a text value keeps its line breaks raw (only its double quotes are escaped). Quotes
+// count only inside a term's braces, so a member key holding one cannot join lines.
+QStringList splitStateLines(QStringView aText)
+{
+  QStringList lines;
+  qsizetype start = 0;
+  qsizetype depth = 0;
+  bool quoted = false;
+  for (qsizetype i = 0; i < aText.size(); ++i) {
+    const QChar c = aText[i];
+    if (c == u'"' && depth > 0)
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (c == u'{')
+      ++depth;
+    else if (c == u'}' && depth > 0)
+      --depth;
+    else if (c == u'\r' || c == u'\n') {
+      lines.append(aText.mid(start, i - start).toString());
+      if (c == u'\r' && i + 1 < aText.size() && aText[i + 1] == u'\n')
+        ++i;
+      start = i + 1;
+      depth = 0;
+    }
+  }
+  lines.append(aText.mid(start).toString());
+  return lines;
+}
+
 QString termOrStar(const QString& aTerm)
 {
   return aTerm.isEmpty() ? u"*"_s : aTerm;
@@ -95,7 +126,7 @@ void TCustomRoomCtrl::unserializeData(const QString& s)
   const QString text = s.trimmed();
   if (text.isEmpty())
     return;
-  QStringList lines = room_control::splitLines(text);
+  QStringList lines = splitStateLines(text);
   // 2. Trusted data under the lock; both go back as they were, also when a line raises.
   const quint8 previousMode = fRoom->ApplyMode();
   const bool previousLock = fRoom->Locked();

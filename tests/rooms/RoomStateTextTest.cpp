@@ -97,6 +97,32 @@ TEST_F(RoomStateText, PublicTermWithBarSurvives)
   EXPECT_EQ(c.serializeData(), saved);
 }
 
+// Text values holding line breaks, in "c__" and in a member's private section: the lines
+// after them survive a round trip.
+TEST_F(RoomStateText, LineBreaksInsideTextsSurvive)
+{
+  TRecordingControl& c = startRoom();
+  fRoom->get(u"c__"_s)->addGlobalParam(u"note"_s, TConfigParamType::cpStr, QString(), false);
+  trusted(fRoom->get(u"c__"_s), u"note"_s, TVariant(u"a\r\nb"_s));
+  trusted(fRoom->get(u"s__"_s), u"deck"_s, TVariant(u"d1"_s));
+  trusted(join(7)->PrivateSection(), u"hand"_s, TVariant(u"h\n7"_s));
+  join(8);
+  fHost->Engine()->Engine().setListTimeOutEvents(u"a/1000"_s);
+  const QString saved = c.serializeData();
+  trusted(fRoom->get(u"c__"_s), u"note"_s, TVariant(u"x"_s));
+  trusted(fRoom->get(u"s__"_s), u"deck"_s, TVariant(u"x"_s));
+  trusted(c.findUserByName(u"7"_s)->PrivateSection(), u"hand"_s, TVariant(u"x"_s));
+  c.userDisconnect(u"8"_s);
+  fHost->Engine()->Engine().setListTimeOutEvents(u"*"_s);
+  c.unserializeData(saved);
+  EXPECT_EQ(varToStr(fRoom->get(u"c__"_s)->pGetParamValue(u"note")), u"a\r\nb"_s);
+  EXPECT_EQ(varToStr(fRoom->get(u"s__"_s)->pGetParamValue(u"deck")), u"d1"_s);
+  EXPECT_EQ(varToStr(c.findUserByName(u"7"_s)->PrivateSection()->pGetParamValue(u"hand")), u"h\n7"_s);
+  EXPECT_EQ(c.countUsers(), 2);
+  EXPECT_EQ(fHost->Engine()->Engine().getListTimeOutEvents(), u"a/1000"_s);
+  EXPECT_EQ(c.serializeData(), saved);
+}
+
 TEST_F(RoomStateText, StarAloneKeepsEverything)
 {
   TRecordingControl& c = startRoom();
