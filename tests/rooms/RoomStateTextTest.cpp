@@ -134,11 +134,11 @@ TEST_F(RoomStateText, StarAloneKeepsEverything)
   EXPECT_EQ(c.serializeData(), before);
 }
 
-TEST_F(RoomStateText, UnknownKeyJoinsWithoutSections)
+// Private parts are on: the member gets its private section, and the "*" terms leave it
+// empty.
+TEST_F(RoomStateText, UnknownKeyJoinsWithoutSectionValues)
 {
-  TRecordingControl& c = makeControl();
-  fHost->UserPrivate = false;
-  c.start();
+  TRecordingControl& c = startRoom();
   auto record = user(7);
   record->SetName(u"Seven"_s);
   c.unserializeData(u"*\r*\r*\r7="_s + record->Serialize() + u"|*|*"_s);
@@ -147,7 +147,8 @@ TEST_F(RoomStateText, UnknownKeyJoinsWithoutSections)
   EXPECT_EQ(seven->ID(), 7u);
   EXPECT_EQ(seven->Name(), u"Seven"_s);
   EXPECT_FALSE(seven->isMe());
-  EXPECT_EQ(seven->PrivateSection(), nullptr);
+  ASSERT_NE(seven->PrivateSection(), nullptr);
+  EXPECT_EQ(seven->PrivateSection()->SerializeErlang(false, false, true), u"{r__7,[{hand,\"\"}]}"_s);
   EXPECT_EQ(seven->PublicSection(), nullptr);
 }
 
