@@ -176,7 +176,7 @@ void TCustomRoomCtrl::Done(bool afterrestart, bool /*started*/)
   fRoom->Done();
 }
 
-QString TCustomRoomCtrl::requestProcessing(const QString&, const QString&, const TVariantDynArray&, TUser*)
+QString TCustomRoomCtrl::requestProcessing(const QString&, const QString&, const TVariantDynArray&, const QString&)
 {
   return QString();
 }

@@ -14,6 +14,8 @@
 #include "core/MainLoop.h"
 #include "core/Object.h"
 #include "core/Variant.h"
+#include "net/RequestQueue.h"
+#include "net/RequestReply.h"
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
 #include "scripter/EventAdapters.h"
@@ -24,11 +26,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class IRoomHost;
 class TCustomRoomCtrl;
+struct TClassInfo;
 
 // Behaviour kept as it was first written, each with its test by name.
 enum class TRoomControlQuirk : quint8 {
@@ -57,6 +61,8 @@ public:
   QString Response;
   TVariantDynArray Params;
   TNotifyEvent onRequest;
+
+  static const TClassInfo& ScriptClassInfo();
 
 private:
   TCustomRoomCtrl* fControl;
@@ -97,7 +103,7 @@ public:
   virtual bool deinitUserParams(TUser* u);
   // 4. A member's room request; the request protocol answers it in the derived layers.
   virtual QString
-  requestProcessing(const QString& aLang, const QString& aName, const TVariantDynArray& aParams, TUser* aUser);
+  requestProcessing(const QString& aLang, const QString& aName, const TVariantDynArray& aParams, const QString& aUser);
   // 5. A member has become done: onUserConnect with the member as Sender.
   virtual void userDone(TUser* u);
   // 6. Raises c__.id, updates lastSynch; the member under aUser or nullptr.
@@ -222,6 +228,30 @@ public:
   QString getAllUserNames(const QString& exclude) const;
   QString sendRoomConfigNotification(TUser* aSender, bool aForAll, bool aOnlychanged);
 
+  // --- Request routing (RoomRouting.cpp) ---
+  // Sends a request of the room screen by the control's request mode: answered in-process by
+  // the control that serves the room, or queued to the service. aProc receives a reply
+  // object, aReqProc (taking precedence in-process) the status and text; aGetProc sends a
+  // "get" through the queue with the content hash aSha. Whether the request was accepted.
+  bool sendRequest(const QString& aRequest,
+                   const TVariantDynArray& aParams,
+                   TRequestReply::TReplyCallback aProc,
+                   bool aReplyOnFail,
+                   TRequestEvent aReqProc,
+                   TGetInterfaceEvent aGetProc,
+                   const QString& aSha);
+  // A control made by a script: no room screen, mode crmInternet, a configuration of its own;
+  // it never serves a room and sends nothing. The caller owns it.
+  static TCustomRoomCtrl* CreateDetached();
+
+  // --- The room program's includes (RoomControlScripts.cpp) ---
+  // The include texts of the room named aName, sorted.
+  QStringList getIncludeFiles(const QString& aName) const;
+  // aFN with every "_" written as "."; its index in files (exact), or -1.
+  static qint32 includeExists(const QString& aFN, const QStringList& files);
+
+  static const TClassInfo& ScriptClassInfo();
+
   // --- Room state (RoomStateText.cpp) ---
   QString serializeData();
   void unserializeData(const QString& s);
@@ -262,6 +292,20 @@ private:
   void connectNew(TMember& aMember, const QString& aPrivate, const QString& aPublic, bool aControl);
   void refreshMember(TMember& aMember, TUser* u, const QString& aPrivate, const QString& aPublic, bool aControl);
   void removeMember(qsizetype aIndex);
+  // Runs aTarget's requestProcessing for this screen's own user and hands the reply on.
+  void answerInProcess(TCustomRoomCtrl& aTarget,
+                       const QString& aRequest,
+                       const TVariantDynArray& aParams,
+                       const TRequestReply::TReplyCallback& aProc,
+                       bool aReplyOnFail,
+                       const TRequestEvent& aReqProc);
+  bool queueGet(const QString& aRequest,
+                const TVariantDynArray& aParams,
+                const TRequestReply::TReplyCallback& aProc,
+                bool aReplyOnFail,
+                const TRequestEvent& aReqProc,
+                const TGetInterfaceEvent& aGetProc,
+                const QString& aSha);
   void freeIntercepts();
   void stopFlushTimer();
   // The private and public term of one member line (RoomStateText.cpp).
@@ -288,4 +332,6 @@ private:
   bool fInterfInitialized = false;
   QString fInterfIDStr;
   bool fDeinitDone = false;
+  // The stand-in screen of a control made by a script (CreateDetached); it outlives deinit.
+  std::unique_ptr<IRoomHost> fOwnedHost;
 };
