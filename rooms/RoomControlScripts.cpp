@@ -96,9 +96,20 @@ std::shared_ptr<TRoutineSlot> slotOf(const TVariant& value)
   return slot;
 }
 
+// A TVariantDynArray argument: the engine knows no such type name and hands the value over
+// as it is, so the array is read here (none: an empty array).
+TVariantDynArray paramsOf(const TVariant& value)
+{
+  if (value.isEmpty() || value.isNull())
+    return {};
+  if (!value.isArray())
+    throw EHtScriptException(u"Variant is not an array"_s);
+  return value.items();
+}
+
 bool sendRequestOf(TCustomRoomCtrl* control,
                    const QString& aRequest,
-                   const TVariantDynArray& aParams,
+                   const TVariant& aParams,
                    const TVariant& aProc,
                    bool aReplyOnFail,
                    const TVariant& aReqProc,
@@ -119,12 +130,18 @@ bool sendRequestOf(TCustomRoomCtrl* control,
     getProc = [slot](QString& data) { slot->getInterface(data); };
   bool accepted = false;
   callOnMainThread(runningEngine(), [&] {
-    accepted = control->sendRequest(aRequest, aParams, proc, aReplyOnFail, reqProc, getProc, aSha);
+    accepted = control->sendRequest(aRequest, paramsOf(aParams), proc, aReplyOnFail, reqProc, getProc, aSha);
   });
   return accepted;
 }
 
 // --- Thunks of TCustomRoomCtrl whose C++ form differs from the declaration ---
+
+QString requestProcessingOf(
+    TCustomRoomCtrl* control, const QString& aLang, const QString& aName, const TVariant& aParams, const QString& aUser)
+{
+  return control->requestProcessing(aLang, aName, paramsOf(aParams), aUser);
+}
 
 void setManagerOf(TCustomRoomCtrl* control, qint64 aValue)
 {
@@ -169,9 +186,9 @@ void sendNotificationToOf(TCustomRoomCtrl* control,
   control->sendNotification(aUsers, aNotification, aRequest);
 }
 
-QString roomRequestOf(TCustomRoomCtrl* control, qint64 aSid, const QString& aReq, const TVariantDynArray& aParams)
+QString roomRequestOf(TCustomRoomCtrl* control, qint64 aSid, const QString& aReq, const TVariant& aParams)
 {
-  return control->roomRequest(QString::number(quint32(aSid)), aReq, aParams);
+  return control->roomRequest(QString::number(quint32(aSid)), aReq, paramsOf(aParams));
 }
 
 TUser* userConnectOf(TCustomRoomCtrl* control,
@@ -465,7 +482,7 @@ const TClassInfo& TCustomRoomCtrl::ScriptClassInfo()
           .Method<onMain<&C::initUserParams>>(u"initUserParams(u: TUser; aPrivate: string; aPublic: string)"_s)
           .Method<onMain<&C::deinitUserParams>>(u"deinitUserParams(u: TUser): Boolean"_s)
           .Method<onMain<&C::setThread>>(u"setThread(aThread: TObject)"_s)
-          .Method<onMain<&C::requestProcessing>>(
+          .Method<onMainThread<&requestProcessingOf>>(
               u"requestProcessing(aLang: string; aName: string; aParams: TVariantDynArray; aUser: string): string"_s)
           .Method<onMainThread<&roomRequestOf>>(
               u"roomRequest(aSid: Cardinal; aReq: string; aParams: TVariantDynArray): string"_s)
