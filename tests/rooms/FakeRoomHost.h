@@ -57,6 +57,7 @@ public:
   bool DevLoader = false;         // HasDevelopmentLoader
   bool DevLoaderServer = false;   // DevelopmentLoaderHasServer
   QString TitleText = u"Title"_s; // Title
+  QString LoaderTitleText = u"Loader title"_s, LoaderDescriptionText = u"Loader description"_s;
   std::function<QString()> DescriptionText = [] { return u"Description"_s; };
   qint32 Config = 0;           // ConfigNumber
   QString Common, Private;     // CommonConf, PrivateConf
@@ -76,6 +77,8 @@ public:
   MainLoop& Loop() override { return fLoop; }
   bool HasDevelopmentLoader() const override { return DevLoader; }
   bool DevelopmentLoaderHasServer() const override { return DevLoaderServer; }
+  QString LoaderTitle() override { return DevLoader ? LoaderTitleText : QString(); }
+  QString LoaderDescription() override { return DevLoader ? LoaderDescriptionText : QString(); }
   QString Title() override { return TitleText; }
   QString Description() override { return DescriptionText(); }
   qint32 ConfigNumber() override { return Config; }
@@ -87,6 +90,7 @@ public:
   void registerExDataParams() override { Trace << u"registerExDataParams"_s; }
   void doneExData() override { Trace << u"doneExData"_s; }
   void exDataClearItems() override { Trace << u"exDataClearItems"_s; }
+  void statusExDataReset() override { Trace << u"statusExDataReset"_s; }
   void PostPrepare() override
   {
     fLoop.post(this, [this] { Trace << u"Prepare"_s; });
