@@ -17,6 +17,8 @@ public:
   MainLoop& Loop() override { return fLoop; }
   bool HasDevelopmentLoader() const override { return false; }
   bool DevelopmentLoaderHasServer() const override { return false; }
+  QString LoaderTitle() override { return QString(); }
+  QString LoaderDescription() override { return QString(); }
   IRoomHost* DevelopmentServer() override { return nullptr; }
   TCustomRoomCtrl* RoomControl() override { return nullptr; }
   quint32 InterfIDNum() const override { return 0; }
@@ -44,6 +46,7 @@ public:
   void registerExDataParams() override {}
   void doneExData() override {}
   void exDataClearItems() override {}
+  void statusExDataReset() override {}
   void PostPrepare() override {}
   void PostDone() override {}
   void PostChangeManager() override {}

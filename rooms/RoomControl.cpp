@@ -176,11 +176,6 @@ void TCustomRoomCtrl::Done(bool afterrestart, bool /*started*/)
   fRoom->Done();
 }
 
-QString TCustomRoomCtrl::requestProcessing(const QString&, const QString&, const TVariantDynArray&, const QString&)
-{
-  return QString();
-}
-
 void TCustomRoomCtrl::userDone(TUser* u)
 {
   if (onUserConnect.Assigned())
@@ -210,11 +205,6 @@ bool TCustomRoomCtrl::checkDowntime()
   return false;
 }
 
-QString TCustomRoomCtrl::synchProcessing(TUser*, const TVariantDynArray&)
-{
-  return QString();
-}
-
 QString TCustomRoomCtrl::outProcessing(TUser*, const TVariantDynArray&)
 {
   return QString();
@@ -231,8 +221,6 @@ TUser* TCustomRoomCtrl::nextManager()
 }
 
 void TCustomRoomCtrl::logPrivateData() {}
-
-void TCustomRoomCtrl::userSynchDone(TUser*) {}
 
 // --- Room values ---
 

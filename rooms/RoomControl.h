@@ -101,7 +101,8 @@ public:
   virtual void initUserParams(TUser* u, const QString& aPrivate, const QString& aPublic);
   // 3. The script's veto, then the removal of the member's sections; false: vetoed.
   virtual bool deinitUserParams(TUser* u);
-  // 4. A member's room request; the request protocol answers it in the derived layers.
+  // 4. A member's room request (RoomRequests.cpp): aUser is the requester's member key. Every
+  //    failure is a reply starting with "err:"; nothing raises out of it.
   virtual QString
   requestProcessing(const QString& aLang, const QString& aName, const TVariantDynArray& aParams, const QString& aUser);
   // 5. A member has become done: onUserConnect with the member as Sender.
@@ -124,8 +125,9 @@ public:
   virtual void init(const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom);
   // 14. Releases what the control owns; safe to run twice.
   virtual void deinit();
-  // 15. A member's "synch" request; the request protocol answers it in the derived layers.
-  virtual QString synchProcessing(TUser* aUser, const TVariantDynArray& aParams);
+  // 15. A member's "synch" request (RoomSynch.cpp): the change applied on the member's behalf,
+  //     or the configuration put back as it was and the failure raised with its correction.
+  virtual QString synchProcessing(const QString& aUser, const TVariantDynArray& aParams);
   // 16. Extra reply text of an "out" request: empty.
   virtual QString outProcessing(TUser* u, const TVariantDynArray& aParams);
   // 17. The member's player-private text: empty.
@@ -134,8 +136,9 @@ public:
   virtual TUser* nextManager();
   // 19.
   virtual void logPrivateData();
-  // 20. Finishes a member's synchronisation; the request protocol fills it in.
-  virtual void userSynchDone(TUser* aUser);
+  // 20. Finishes a member's synchronisation where the room is served: c__.id raised,
+  //     onSynchronized, and the changes sent to every member (RoomSynch.cpp).
+  virtual void userSynchDone(const QString& aUser);
 
   // --- Life ---
   void Prepare();

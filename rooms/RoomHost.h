@@ -39,6 +39,10 @@ public:
   // That loader is linked to a server loader (another instance manages the room); false
   // without a loader.
   virtual bool DevelopmentLoaderHasServer() const = 0;
+  // The development loader's title and description (its GetTitle and GetDescription), which a
+  // game room's start reply carries; empty without a loader.
+  virtual QString LoaderTitle() = 0;
+  virtual QString LoaderDescription() = 0;
 
   // The room screen of that loader's server loader (the instance that manages the room) while
   // it lives and is not being destroyed; nullptr otherwise (no loader, no link, the link
@@ -99,6 +103,8 @@ public:
   virtual void registerExDataParams() = 0;
   virtual void doneExData() = 0;
   virtual void exDataClearItems() = 0;
+  // The game data's status after a member's synchronisation has been applied.
+  virtual void statusExDataReset() = 0;
 
   // --- Work of the screen ---
   // Queued on the main loop with the screen as owner, so that none runs on a freed screen.

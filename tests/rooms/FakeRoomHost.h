@@ -60,6 +60,7 @@ public:
   bool DevLoader = false;         // HasDevelopmentLoader
   bool DevLoaderServer = false;   // DevelopmentLoaderHasServer
   QString TitleText = u"Title"_s; // Title
+  QString LoaderTitleText = u"Loader title"_s, LoaderDescriptionText = u"Loader description"_s;
   std::function<QString()> DescriptionText = [] { return u"Description"_s; };
   qint32 Config = 0;           // ConfigNumber
   QString Common, Private;     // CommonConf, PrivateConf
@@ -162,6 +163,8 @@ public:
   }
   bool CachedProgramLoaded() const override { return CachedProgram; }
   void Close(bool aBeSureToClose) override { Trace << (aBeSureToClose ? u"Close forced"_s : u"Close"_s); }
+  QString LoaderTitle() override { return DevLoader ? LoaderTitleText : QString(); }
+  QString LoaderDescription() override { return DevLoader ? LoaderDescriptionText : QString(); }
   QString Title() override { return TitleText; }
   QString Description() override { return DescriptionText(); }
   qint32 ConfigNumber() override { return Config; }
@@ -173,6 +176,7 @@ public:
   void registerExDataParams() override { Trace << u"registerExDataParams"_s; }
   void doneExData() override { Trace << u"doneExData"_s; }
   void exDataClearItems() override { Trace << u"exDataClearItems"_s; }
+  void statusExDataReset() override { Trace << u"statusExDataReset"_s; }
   void PostPrepare() override
   {
     fLoop.post(this, [this] { Trace << u"Prepare"_s; });
