@@ -93,6 +93,8 @@ public:
   bool SynchResult() const noexcept { return fSynchResult; }
   // The refusal text of the last refused change.
   const QString& SynchError() const noexcept { return fSynchError; }
+  // Forgets the refusal text, so that a batch opened after it sees only its own refusals.
+  void clearSynchError() noexcept { fSynchError.clear(); }
   // False while resetToDefaultValues runs.
   bool NotResetting() const noexcept { return fNotResetting; }
 

@@ -186,11 +186,6 @@ void TCustomRoomCtrl::Done(bool afterrestart, bool /*started*/)
   fRoom->Done();
 }
 
-QString TCustomRoomCtrl::requestProcessing(const QString&, const QString&, const TVariantDynArray&, TUser*)
-{
-  return QString();
-}
-
 void TCustomRoomCtrl::userDone(TUser* u)
 {
   if (onUserConnect.Assigned())
@@ -220,11 +215,6 @@ bool TCustomRoomCtrl::checkDowntime()
   return false;
 }
 
-QString TCustomRoomCtrl::synchProcessing(TUser*, const TVariantDynArray&)
-{
-  return QString();
-}
-
 QString TCustomRoomCtrl::outProcessing(TUser*, const TVariantDynArray&)
 {
   return QString();
@@ -241,8 +231,6 @@ TUser* TCustomRoomCtrl::nextManager()
 }
 
 void TCustomRoomCtrl::logPrivateData() {}
-
-void TCustomRoomCtrl::userSynchDone(TUser*) {}
 
 // --- Room values ---
 

@@ -14,6 +14,8 @@
 #include "core/MainLoop.h"
 #include "core/Object.h"
 #include "core/Variant.h"
+#include "net/RequestQueue.h"
+#include "net/RequestReply.h"
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
 #include "scripter/EventAdapters.h"
@@ -24,11 +26,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class IRoomHost;
 class TCustomRoomCtrl;
+struct TClassInfo;
 
 // Behaviour kept as it was first written, each with its test by name.
 enum class TRoomControlQuirk : quint8 {
@@ -57,6 +61,8 @@ public:
   QString Response;
   TVariantDynArray Params;
   TNotifyEvent onRequest;
+
+  static const TClassInfo& ScriptClassInfo();
 
 private:
   TCustomRoomCtrl* fControl;
@@ -95,9 +101,10 @@ public:
   virtual void initUserParams(TUser* u, const QString& aPrivate, const QString& aPublic);
   // 3. The script's veto, then the removal of the member's sections; false: vetoed.
   virtual bool deinitUserParams(TUser* u);
-  // 4. A member's room request; the request protocol answers it in the derived layers.
+  // 4. A member's room request (RoomRequests.cpp): aUser is the requester's member key. Every
+  //    failure is a reply starting with "err:"; nothing raises out of it.
   virtual QString
-  requestProcessing(const QString& aLang, const QString& aName, const TVariantDynArray& aParams, TUser* aUser);
+  requestProcessing(const QString& aLang, const QString& aName, const TVariantDynArray& aParams, const QString& aUser);
   // 5. A member has become done: onUserConnect with the member as Sender.
   virtual void userDone(TUser* u);
   // 6. Raises c__.id, updates lastSynch; the member under aUser or nullptr.
@@ -118,8 +125,9 @@ public:
   virtual void init(const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom);
   // 14. Releases what the control owns; safe to run twice.
   virtual void deinit();
-  // 15. A member's "synch" request; the request protocol answers it in the derived layers.
-  virtual QString synchProcessing(TUser* aUser, const TVariantDynArray& aParams);
+  // 15. A member's "synch" request (RoomSynch.cpp): the change applied on the member's behalf,
+  //     or the configuration put back as it was and the failure raised with its correction.
+  virtual QString synchProcessing(const QString& aUser, const TVariantDynArray& aParams);
   // 16. Extra reply text of an "out" request: empty.
   virtual QString outProcessing(TUser* u, const TVariantDynArray& aParams);
   // 17. The member's player-private text: empty.
@@ -128,8 +136,9 @@ public:
   virtual TUser* nextManager();
   // 19.
   virtual void logPrivateData();
-  // 20. Finishes a member's synchronisation; the request protocol fills it in.
-  virtual void userSynchDone(TUser* aUser);
+  // 20. Finishes a member's synchronisation where the room is served: c__.id raised,
+  //     onSynchronized, and the changes sent to every member (RoomSynch.cpp).
+  virtual void userSynchDone(const QString& aUser);
 
   // --- Life ---
   void Prepare();
@@ -223,6 +232,30 @@ public:
   QString getAllUserNames(const QString& exclude) const;
   QString sendRoomConfigNotification(TUser* aSender, bool aForAll, bool aOnlychanged);
 
+  // --- Request routing (RoomRouting.cpp) ---
+  // Sends a request of the room screen by the control's request mode: answered in-process by
+  // the control that serves the room, or queued to the service. aProc receives a reply
+  // object, aReqProc (taking precedence in-process) the status and text; aGetProc sends a
+  // "get" through the queue with the content hash aSha. Whether the request was accepted.
+  bool sendRequest(const QString& aRequest,
+                   const TVariantDynArray& aParams,
+                   TRequestReply::TReplyCallback aProc,
+                   bool aReplyOnFail,
+                   TRequestEvent aReqProc,
+                   TGetInterfaceEvent aGetProc,
+                   const QString& aSha);
+  // A control made by a script: no room screen, mode crmInternet, a configuration of its own;
+  // it never serves a room and sends nothing. The caller owns it.
+  static TCustomRoomCtrl* CreateDetached();
+
+  // --- The room program's includes (RoomControlScripts.cpp) ---
+  // The include texts of the room named aName, sorted.
+  QStringList getIncludeFiles(const QString& aName) const;
+  // aFN with every "_" written as "."; its index in files (exact), or -1.
+  static qint32 includeExists(const QString& aFN, const QStringList& files);
+
+  static const TClassInfo& ScriptClassInfo();
+
   // --- Room state (RoomStateText.cpp) ---
   QString serializeData();
   void unserializeData(const QString& s);
@@ -263,6 +296,20 @@ private:
   void connectNew(TMember& aMember, const QString& aPrivate, const QString& aPublic, bool aControl);
   void refreshMember(TMember& aMember, TUser* u, const QString& aPrivate, const QString& aPublic, bool aControl);
   void removeMember(qsizetype aIndex);
+  // Runs aTarget's requestProcessing for this screen's own user and hands the reply on.
+  void answerInProcess(TCustomRoomCtrl& aTarget,
+                       const QString& aRequest,
+                       const TVariantDynArray& aParams,
+                       const TRequestReply::TReplyCallback& aProc,
+                       bool aReplyOnFail,
+                       const TRequestEvent& aReqProc);
+  bool queueGet(const QString& aRequest,
+                const TVariantDynArray& aParams,
+                const TRequestReply::TReplyCallback& aProc,
+                bool aReplyOnFail,
+                const TRequestEvent& aReqProc,
+                const TGetInterfaceEvent& aGetProc,
+                const QString& aSha);
   void freeIntercepts();
   void stopFlushTimer();
   // The private and public term of one member line (RoomStateText.cpp).
@@ -289,4 +336,6 @@ private:
   bool fInterfInitialized = false;
   QString fInterfIDStr;
   bool fDeinitDone = false;
+  // The stand-in screen of a control made by a script (CreateDetached); it outlives deinit.
+  std::unique_ptr<IRoomHost> fOwnedHost;
 };

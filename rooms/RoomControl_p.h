@@ -1,11 +1,15 @@
 // Helpers of the room control's files.
 #pragma once
 
+#include "core/Exception.h"
+#include "core/VariantConvert.h"
 #include "rooms/RoomConfig.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <exception>
 
 namespace room_control {
 
@@ -13,6 +17,21 @@ namespace room_control {
 inline bool isTerm(const QString& aText)
 {
   return !aText.isEmpty() && aText != u"*";
+}
+
+// A request's parameter as text, the way the control reads every parameter; empty past the
+// end.
+inline QString paramText(const TVariantDynArray& aParams, qsizetype aIndex)
+{
+  return aIndex < aParams.size() ? varToStr(aParams[aIndex]) : QString();
+}
+
+// The text an exception carries: the system's own message, or what a library exception says.
+inline QString messageOf(const std::exception& e)
+{
+  if (const auto* own = dynamic_cast<const Exception*>(&e))
+    return own->message();
+  return QString::fromUtf8(e.what());
 }
 
 // The lines of a text, broken at CR LF, CR or LF.

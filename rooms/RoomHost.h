@@ -6,12 +6,19 @@
 // Main thread only.
 #pragma once
 
+#include "core/Variant.h"
+#include "net/RequestQueue.h"
 #include "net/User.h"
 #include "screens/main/RoomScreen.h"
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class MainLoop;
+class TCustomRoomCtrl;
+class TRequestReply;
 class THtScriptParser;
 class TMainInterf;
 class TObject;
@@ -32,6 +39,44 @@ public:
   // That loader is linked to a server loader (another instance manages the room); false
   // without a loader.
   virtual bool DevelopmentLoaderHasServer() const = 0;
+  // The development loader's title and description (its GetTitle and GetDescription), which a
+  // game room's start reply carries; empty without a loader.
+  virtual QString LoaderTitle() = 0;
+  virtual QString LoaderDescription() = 0;
+
+  // The room screen of that loader's server loader (the instance that manages the room) while
+  // it lives and is not being destroyed; nullptr otherwise (no loader, no link, the link
+  // undone because either loader went, or no room screen there).
+  virtual IRoomHost* DevelopmentServer() = 0;
+  // The screen's room control; nullptr before it has one and while it is being destroyed.
+  virtual TCustomRoomCtrl* RoomControl() = 0;
+
+  // --- Requests (TCustomRoomCtrl::sendRequest) ---
+  // The screen's creation number, the owner key of its requests.
+  virtual quint32 InterfIDNum() const = 0;
+  // The network thread's login recorded when the screen was made (empty without one then).
+  virtual QString Login() const = 0;
+  // The network thread's current login; nullopt when there is no network thread.
+  virtual std::optional<QString> NetworkLogin() const = 0;
+  // The screen's own request, its server id put first; aHandler (empty: none) receives the
+  // reply object on success, and on failure when aReplyOnFail. False when nothing was queued.
+  virtual bool SendRequest(const QString& aReq,
+                           const TVariantDynArray& aParams,
+                           std::function<void(TRequestReply&)> aHandler,
+                           bool aReplyOnFail) = 0;
+  // The "get" of the screen's package on path through the network thread's queue, owned by
+  // InterfIDNum, with the content hash, the reply's getter and the request's event. False when
+  // nothing was queued (no network thread, the program works offline).
+  virtual bool QueuePackageRequest(const QString& path,
+                                   const TVariantDynArray& params,
+                                   const QString& hash,
+                                   TGetInterfaceEvent onReply,
+                                   TRequestEvent onDone) = 0;
+  // The room program was started from the package cache, so the room can open without the
+  // service's answer.
+  virtual bool CachedProgramLoaded() const = 0;
+  // Closes the screen; aBeSureToClose: without asking its close query.
+  virtual void Close(bool aBeSureToClose) = 0;
 
   // --- Texts of the screen ---
   // The room's title (the screen's Title).
@@ -58,6 +103,8 @@ public:
   virtual void registerExDataParams() = 0;
   virtual void doneExData() = 0;
   virtual void exDataClearItems() = 0;
+  // The game data's status after a member's synchronisation has been applied.
+  virtual void statusExDataReset() = 0;
 
   // --- Work of the screen ---
   // Queued on the main loop with the screen as owner, so that none runs on a freed screen.

@@ -13,6 +13,8 @@ void RegisterRoomScripts(THtScriptParser* global)
   registered = true;
   // grep tag: ORDER ROOM GROUPS. The room configuration with TRoomMode and its changer.
   RegisterRoomConfigScripts(global);
+  // The global SetTimeout, TRequestIntercept and TCustomRoomCtrl with TUserEnumerator.
+  RegisterRoomControlScripts(global);
 }
 
 void RegisterGlobalRoomScripts()

@@ -5,5 +5,7 @@
 class THtScriptParser;
 
 void RegisterRoomScripts(THtScriptParser* global);
+// The room control's group: the global SetTimeout, TRequestIntercept, TCustomRoomCtrl.
+void RegisterRoomControlScripts(THtScriptParser* global);
 // RegisterRoomScripts on the global engine, whose scope every screen's script sees.
 void RegisterGlobalRoomScripts();

@@ -5,6 +5,7 @@
 
 #include "core/MainLoop.h"
 #include "core/Object.h"
+#include "net/RequestReply.h"
 #include "net/User.h"
 #include "platform/GuiPlatform.h"
 #include "rooms/RoomHost.h"
@@ -34,6 +35,8 @@ public:
   }
   ~TFakeRoomHost() override
   {
+    // The development links go from both ends, as the loaders' do.
+    unlinkDevelopment();
     fLoop.removePosted(this);
     if (fEngine)
       fEngine->Close();
@@ -57,6 +60,7 @@ public:
   bool DevLoader = false;         // HasDevelopmentLoader
   bool DevLoaderServer = false;   // DevelopmentLoaderHasServer
   QString TitleText = u"Title"_s; // Title
+  QString LoaderTitleText = u"Loader title"_s, LoaderDescriptionText = u"Loader description"_s;
   std::function<QString()> DescriptionText = [] { return u"Description"_s; };
   qint32 Config = 0;           // ConfigNumber
   QString Common, Private;     // CommonConf, PrivateConf
@@ -71,11 +75,96 @@ public:
   // Every call the host received, in order.
   QStringList Trace;
 
+  // --- Requests ---
+  TCustomRoomCtrl* Control = nullptr;  // RoomControl
+  quint32 IdNum = 41;                  // InterfIDNum
+  QString LoginAtCreation = u"me@x"_s; // Login
+  std::optional<QString> NetLogin;     // NetworkLogin: nullopt, no network thread
+  bool QueueAccepts = true;            // what QueuePackageRequest answers
+  bool SendAccepts = true;             // what SendRequest answers
+  bool CachedProgram = false;          // CachedProgramLoaded
+  // One request that reached the fake queue or the screen's SendRequest.
+  struct TQueued {
+    QString Path; // the package path, or the request name for SendRequest
+    quint32 OwnerKey = 0;
+    QString Hash;
+    TVariantDynArray Params;
+    TGetInterfaceEvent OnReply;
+    TRequestEvent OnDone;
+    std::function<void(TRequestReply&)> Handler;
+  };
+  std::vector<TQueued> Queued;
+  // The service answers the n-th queued request: the getter reads the text, the event hears it.
+  void answerQueued(size_t aIndex, QString aReply)
+  {
+    TQueued& queued = Queued.at(aIndex);
+    if (queued.OnReply)
+      queued.OnReply(aReply);
+    if (queued.OnDone)
+      queued.OnDone(TRequestStatus::rsSuccess, u"get"_s, aReply);
+  }
+
+  // --- Development links, as the loaders make them ---
+  TFakeRoomHost* Server = nullptr;
+  std::vector<TFakeRoomHost*> Clients;
+  bool Destroying = false;
+  void addClient(TFakeRoomHost& aClient)
+  {
+    Clients.push_back(&aClient);
+    aClient.Server = this;
+    aClient.DevLoader = true;
+    aClient.DevLoaderServer = true;
+  }
+  void unlinkDevelopment()
+  {
+    if (Server)
+      std::erase(Server->Clients, this);
+    Server = nullptr;
+    DevLoaderServer = false;
+    for (TFakeRoomHost* client : Clients) {
+      client->Server = nullptr;
+      client->DevLoaderServer = false;
+    }
+    Clients.clear();
+  }
+
   // --- IRoomHost ---
   TObject* HostObject() override { return this; }
   MainLoop& Loop() override { return fLoop; }
   bool HasDevelopmentLoader() const override { return DevLoader; }
   bool DevelopmentLoaderHasServer() const override { return DevLoaderServer; }
+  IRoomHost* DevelopmentServer() override { return Server && !Server->Destroying ? Server : nullptr; }
+  TCustomRoomCtrl* RoomControl() override { return Control; }
+  quint32 InterfIDNum() const override { return IdNum; }
+  QString Login() const override { return LoginAtCreation; }
+  std::optional<QString> NetworkLogin() const override { return NetLogin; }
+  bool SendRequest(const QString& aReq,
+                   const TVariantDynArray& aParams,
+                   std::function<void(TRequestReply&)> aHandler,
+                   bool) override
+  {
+    Trace << u"SendRequest "_s + aReq;
+    if (!SendAccepts)
+      return false;
+    Queued.push_back({aReq, IdNum, QString(), aParams, nullptr, nullptr, std::move(aHandler)});
+    return true;
+  }
+  bool QueuePackageRequest(const QString& path,
+                           const TVariantDynArray& params,
+                           const QString& hash,
+                           TGetInterfaceEvent onReply,
+                           TRequestEvent onDone) override
+  {
+    Trace << u"QueuePackageRequest "_s + path + u' ' + QString::number(IdNum);
+    if (!QueueAccepts)
+      return false;
+    Queued.push_back({path, IdNum, hash, params, std::move(onReply), std::move(onDone), nullptr});
+    return true;
+  }
+  bool CachedProgramLoaded() const override { return CachedProgram; }
+  void Close(bool aBeSureToClose) override { Trace << (aBeSureToClose ? u"Close forced"_s : u"Close"_s); }
+  QString LoaderTitle() override { return DevLoader ? LoaderTitleText : QString(); }
+  QString LoaderDescription() override { return DevLoader ? LoaderDescriptionText : QString(); }
   QString Title() override { return TitleText; }
   QString Description() override { return DescriptionText(); }
   qint32 ConfigNumber() override { return Config; }
@@ -87,6 +176,7 @@ public:
   void registerExDataParams() override { Trace << u"registerExDataParams"_s; }
   void doneExData() override { Trace << u"doneExData"_s; }
   void exDataClearItems() override { Trace << u"exDataClearItems"_s; }
+  void statusExDataReset() override { Trace << u"statusExDataReset"_s; }
   void PostPrepare() override
   {
     fLoop.post(this, [this] { Trace << u"Prepare"_s; });

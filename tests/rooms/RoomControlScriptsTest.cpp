@@ -1,0 +1,220 @@
+// The room control as scripts see it, on the real interpreter over the recording host: the
+// by-name members of TCustomRoomCtrl and TRequestIntercept, the members' walk, the global
+// SetTimeout's time-out hook, and the registered declarations read back against a golden file.
+#include "tests/TestRowName.h"
+#include "tests/rooms/RoomControlFixture.h"
+
+#include "rooms/RoomControl.h"
+#include "scripter/ScriptClass.h"
+#include "scripter/ScriptFunc.h"
+
+#include <QFile>
+
+namespace room_test {
+namespace {
+
+const QString kProgram = uR"(
+function FirstUser: integer; begin Result := control.users(0).ID; end;
+procedure UsersWithoutIndex; var v: variant; begin v := control.users; end;
+procedure UsersOutside; var v: variant; begin v := control.users(5); end;
+procedure NotifyThree; begin control.sendnotification('1|2', 'synch', 'x'); end;
+procedure NotifyTwo; begin control.sendnotification('1|2', 'plain'); end;
+function AllNames: string; begin Result := control.getallusernames; end;
+function Changed: string; begin Result := control.userpropertieschanged('5'); end;
+function Walk: string; var u: TUser;
+begin Result := ''; for u in control do Result := Result + IntToStr(u.ID) + ','; end;
+procedure RelatedArray; begin control.relatedrooms := [1, 2]; end;
+procedure RelatedOne; begin control.relatedrooms := 5; end;
+function RoomRequest: string; begin Result := control.roomrequest(77, 'x', [1]); end;
+procedure CopyFrom; begin control.copynotificationsfrom(control); end;
+function FirstParam: string; begin Result := icpt.params(0); end;
+function UserIsNil: boolean; begin Result := icpt.user = nil; end;
+function ParamOutside: string; begin Result := icpt.getparam(3); end;
+procedure Tick(Sender: TObject); begin end;
+procedure StartTimer; begin SetTimeout(@Tick, 1000); end;
+function MadeControlSends: boolean; var c: TCustomRoomCtrl;
+begin
+  c := TCustomRoomCtrl.Create();
+  Result := c.sendRequest('x', [1], nil, false, nil, nil, '');
+  c.Free();
+end;
+begin
+end
+)"_s;
+
+class RoomControlScripts : public TRoomControlFixture {
+protected:
+  // A plain control (scripts know TCustomRoomCtrl by its exact class) over the program.
+  TCustomRoomCtrl& makePlain(TControlRequestMode aMode = TControlRequestMode::crmOffline)
+  {
+    makeControl(aMode, kProgram);
+    fPlain = std::make_unique<TCustomRoomCtrl>(fHost.get(), aMode, u"rcus_room"_s, kServerId, fRoom.get());
+    fHost->Control = fPlain.get();
+    fHost->Engine()->Publish(u"control"_s, fPlain.get(), u"TCustomRoomCtrl"_s);
+    fHost->Engine()->Publish(u"self"_s, fHost.get());
+    return *fPlain;
+  }
+  void TearDown() override
+  {
+    if (fHost)
+      fHost->Control = nullptr;
+    fPlain.reset();
+    TRoomControlFixture::TearDown();
+  }
+  TUser* add(quint32 aId) { return fPlain->userConnect(QString::number(aId), user(aId), QString(), QString(), false); }
+  QString call(const QString& aRoutine) { return varToStr(fHost->Engine()->Call(aRoutine)); }
+  // The message the routine raised ("" when it ran through).
+  QString raised(const QString& aRoutine)
+  {
+    try {
+      fHost->Engine()->Call(aRoutine);
+    } catch (const Exception& e) {
+      return e.message();
+    }
+    return QString();
+  }
+
+  std::unique_ptr<TCustomRoomCtrl> fPlain;
+};
+
+TEST_F(RoomControlScripts, UsersByIndexOnly)
+{
+  makePlain();
+  add(7);
+  add(8);
+  EXPECT_EQ(call(u"FirstUser"_s), u"7"_s);
+  const QString noIndex = raised(u"UsersWithoutIndex"_s);
+  EXPECT_FALSE(noIndex.isEmpty());
+  EXPECT_FALSE(noIndex.contains(u"List index"_s)) << noIndex.toStdString();
+  EXPECT_TRUE(raised(u"UsersOutside"_s).contains(u"List index out of bounds (5)"_s));
+  EXPECT_EQ(call(u"Walk"_s), u"7,8,"_s);
+}
+
+TEST_F(RoomControlScripts, SendNotificationThreeArgumentsAddressTwoThePlainMethod)
+{
+  TCustomRoomCtrl& control = makePlain();
+  call(u"NotifyThree"_s);
+  EXPECT_EQ(control.PendingNotifications(), u"\rsynch=77|x"_s);
+  call(u"NotifyTwo"_s);
+  EXPECT_EQ(control.PendingNotifications(), u"\rsynch=77|x\rplain"_s);
+}
+
+TEST_F(RoomControlScripts, MemberNamesWhereServedAndNot)
+{
+  makePlain();
+  add(5);
+  add(6);
+  add(7);
+  fHost->NotDone.insert(7);
+  EXPECT_EQ(call(u"AllNames"_s), u"5|6"_s);
+  EXPECT_EQ(call(u"Changed"_s), u"6"_s);
+}
+
+TEST_F(RoomControlScripts, MemberNamesEmptyWhereNotServed)
+{
+  makePlain(TControlRequestMode::crmInternet);
+  add(5);
+  EXPECT_EQ(call(u"AllNames"_s), QString());
+}
+
+TEST_F(RoomControlScripts, RelatedRoomsRoomRequestAndCopy)
+{
+  TCustomRoomCtrl& control = makePlain();
+  call(u"RelatedArray"_s);
+  EXPECT_EQ(control.relatedRooms(), (QList<quint32>{1, 2}));
+  call(u"RelatedOne"_s);
+  EXPECT_EQ(control.relatedRooms(), QList<quint32>{5});
+  EXPECT_EQ(call(u"RoomRequest"_s), QString());
+  EXPECT_EQ(raised(u"CopyFrom"_s), QString());
+  EXPECT_EQ(control.PendingNotifications(), QString());
+}
+
+TEST_F(RoomControlScripts, InterceptParamsAndUser)
+{
+  TCustomRoomCtrl& control = makePlain();
+  TRequestIntercept* intercept = control.requestIntercept(u"move"_s);
+  intercept->Params = {TVariant(u"a"_s), TVariant(u"b"_s)};
+  fHost->Engine()->Publish(u"icpt"_s, intercept, u"TRequestIntercept"_s);
+  EXPECT_EQ(call(u"FirstParam"_s), u"a"_s);
+  EXPECT_EQ(call(u"UserIsNil"_s), u"True"_s);
+  EXPECT_TRUE(raised(u"ParamOutside"_s).contains(u"List index out of bounds (3)"_s));
+}
+
+TEST_F(RoomControlScripts, ControlMadeByScriptSendsNothing)
+{
+  makePlain();
+  EXPECT_EQ(call(u"MadeControlSends"_s), u"False"_s);
+}
+
+// SetTimeout binds the screen's time-out event only while a served room applies (apply state 2).
+struct TTimeoutRow {
+  const char* Name;
+  TControlRequestMode Mode;
+  quint8 ApplyState;
+  bool Bound;
+};
+
+void PrintTo(const TTimeoutRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class RoomSetTimeout : public RoomControlScripts, public ::testing::WithParamInterface<TTimeoutRow> {};
+
+TEST_P(RoomSetTimeout, BindsTheHookOnlyWhileAServedRoomApplies)
+{
+  const TTimeoutRow& row = GetParam();
+  TCustomRoomCtrl& control = makePlain(row.Mode);
+  THtScriptParser& engine = fHost->Engine()->Engine();
+  engine.onInterf = [](THtScriptParser*) {}; // a hook left from before
+  control.Room()->setApplyMode(row.ApplyState);
+  call(u"StartTimer"_s);
+  control.Room()->setApplyMode(0);
+  ASSERT_EQ(bool(engine.onInterf), row.Bound);
+  if (row.Bound) {
+    engine.onInterf(&engine);
+    EXPECT_EQ(fHost->Trace.filter(u"time-out"_s).size(), 1);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, RoomSetTimeout, ::testing::Values(
+  TTimeoutRow{"ServedApplyingRequest", TControlRequestMode::crmOffline, 2, true},
+  TTimeoutRow{"ServedInInterceptRun", TControlRequestMode::crmOffline, 1, false},
+  TTimeoutRow{"ServedAtRest", TControlRequestMode::crmOffline, 0, false},
+  TTimeoutRow{"OnlineApplying", TControlRequestMode::crmInternet, 2, false}
+), test_rows::TNameFrom<&TTimeoutRow::Name>());
+// clang-format on
+
+// What the interpreter reads back of the registrations, in order: the global SetTimeout, then
+// each class's routines and properties as registered.
+QString readBack()
+{
+  THtScriptParser* global = GetScriptGlobal();
+  QStringList lines;
+  for (const auto& func : global->ProcList.All())
+    if (func->FunName == u"settimeout")
+      lines << func->Declaration;
+  for (const QString& name : {u"TRequestIntercept"_s, u"TCustomRoomCtrl"_s}) {
+    const TScriptClass* cls = global->FindClass(name);
+    if (!cls)
+      continue;
+    lines << u"["_s + name + u"]"_s;
+    for (const auto& func : cls->Methods.All())
+      if (!func->Declaration.isEmpty())
+        lines << func->Declaration;
+    for (const auto& property : cls->Properties)
+      lines << (property->Declaration.isEmpty() ? u"property "_s + property->Name : property->Declaration);
+  }
+  return lines.join(u'\n') + u'\n';
+}
+
+TEST_F(RoomControlScripts, DeclarationsMatchTheGoldenListInOrder)
+{
+  QFile golden(QStringLiteral(VYND_TEST_DATA "/declarations/room_control.txt"));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(readBack().toStdString(), golden.readAll().toStdString());
+}
+
+} // namespace
+} // namespace room_test
