@@ -9,6 +9,7 @@
 //          beside RapidJSON parsing into a fresh document.
 #include "bench/PairedBench.h"
 #include "bench/RapidJsonAnchor.h"
+#include "bench/RoomBenchParams.h"
 #include "config/ConfigParam.h"
 #include "net/User.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
@@ -20,8 +21,6 @@
 #include <string>
 
 namespace {
-
-using enum TConfigParamType;
 
 constexpr int kMembers = 4;
 constexpr int kPrivateParams = 15;
@@ -38,31 +37,15 @@ struct TRoomState {
   std::string json;
 };
 
-// The parameters of a section, registered with the values of the variant (0 or 1).
-void fill(TConfigSection* aSection, int aCount, int aVariant)
-{
-  for (int p = 0; p < aCount; ++p) {
-    const QString name = QStringLiteral("p%1").arg(p);
-    const int seed = p * 7 + aVariant;
-    switch (p % 5) {
-    case 0: aSection->addGlobalParam(name, cpInt, seed, false); break;
-    case 1: aSection->addGlobalParam(name, cpStr, QStringLiteral("player %1 text").arg(seed), false); break;
-    case 2: aSection->addGlobalParam(name, cpBool, (seed & 1) != 0, false); break;
-    case 3: aSection->addGlobalParam(name, cpFloat, seed / 8.0, false); break;
-    default: aSection->addGlobalParam(name, cpEnum, seed % 4, false); break;
-    }
-  }
-}
-
 // Every parameter of the room in the variant's values (registered anew: addGlobalParam resets a
 // parameter to the default it is given).
 void setVariant(TRoomState& aState, int aVariant)
 {
   aState.room->setApplyMode(2);
-  fill(aState.room->get(u"c__"), kCustomParams, aVariant);
-  fill(aState.room->get(u"s__"), kServerParams, aVariant);
+  fillBenchParams(aState.room->get(u"c__"), kCustomParams, aVariant);
+  fillBenchParams(aState.room->get(u"s__"), kServerParams, aVariant);
   for (int m = 0; m < kMembers; ++m)
-    fill(aState.control->getUser(m)->PrivateSection(), kPrivateParams, aVariant);
+    fillBenchParams(aState.control->getUser(m)->PrivateSection(), kPrivateParams, aVariant);
   aState.room->setApplyMode(0);
 }
 

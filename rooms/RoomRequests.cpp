@@ -233,8 +233,11 @@ QString TCustomRoomCtrl::requestProcessing(const QString& aLang,
       intercept->Params = aParams;
       intercept->SetUser(sender);
       intercept->Response.clear();
+      const quint64 serial = intercept->objectSerial();
       runIntercept(*fRoom, *intercept, sender);
-      if (const QString response = intercept->Response.trimmed(); !response.isEmpty())
+      // The script may have cleared the room's intercepts while its own one ran.
+      const bool alive = TObject::liveObject(quintptr(static_cast<TObject*>(intercept)), serial);
+      if (const QString response = alive ? intercept->Response.trimmed() : QString(); !response.isEmpty())
         reply = QString(reply + u'\r' + response).trimmed();
     }
     // 5.

@@ -5,8 +5,10 @@
 // return to). "synchd" finishes the member's synchronisation (userSynchDone).
 //
 // Deviations from the handling as first written:
-//   - the backup holds every parameter with synch modes ignored and is applied back the same
-//     way, so that parameters a member receives but never sends are restored too;
+//   - the backup holds every parameter's value, synch modes ignored, and is applied back the
+//     same way, so that parameters a member receives but never sends are restored too; it is
+//     kept as values (what the term text would have read back to) rather than as a term text,
+//     which every request would otherwise write in full only to throw it away;
 //   - what a refused change raises inside the batch (a rule's text, or the refusal of a value
 //     parked under the lock) is answered as a refused batch: "Synch: " and the rule's text, or
 //     "error_synchronize_data" when the rule gave none;
@@ -24,6 +26,8 @@
 
 #include <QScopeGuard>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using room_control::messageOf;
 
@@ -31,6 +35,35 @@ namespace {
 
 // The refusal text a change rule writes when it gives none of its own.
 constexpr QStringView kNoTextRefusal = u"error_synchronize_data#";
+
+// One parameter's value as it stood before the member's changes.
+struct TSavedValue {
+  TConfigParam* Param;
+  quint64 Serial;
+  TVariant Value;
+};
+
+std::vector<TSavedValue> saveValues(const TConfigManager& aRoom)
+{
+  std::vector<TSavedValue> saved;
+  for (qsizetype s = 0; s < aRoom.sectionCount(); ++s) {
+    const TConfigSection* section = aRoom.sectionAt(s);
+    for (qsizetype p = 0; p < section->Count(); ++p) {
+      TConfigParam* param = section->paramAt(p);
+      saved.push_back({param, param->objectSerial(), param->GetValue()});
+    }
+  }
+  return saved;
+}
+
+// Every saved value written back (as trusted data, by the caller's apply state); a parameter a
+// change handler freed meanwhile is skipped.
+void restoreValues(const std::vector<TSavedValue>& aSaved)
+{
+  for (const TSavedValue& saved : aSaved)
+    if (TObject::liveObject(quintptr(static_cast<TObject*>(saved.Param)), saved.Serial))
+      saved.Param->SetValue(saved.Value);
+}
 
 quint64 counterOf(const TCustomRoomConfig& aRoom)
 {
@@ -78,7 +111,7 @@ QString TCustomRoomCtrl::synchProcessing(const QString& aUser, const TVariantDyn
     fRoom->setApplyMode(0);
     fRoom->setSender(nullptr);
   });
-  const QString backup = fRoom->Serialize(false, true, false, false, true);
+  const std::vector<TSavedValue> backup = saveValues(*fRoom);
   const bool callerLocked = fRoom->Locked();
   try {
     // 5. The member's changes, judged by the change rules.
@@ -134,7 +167,7 @@ QString TCustomRoomCtrl::synchProcessing(const QString& aUser, const TVariantDyn
       fRoom->SetLocked(true);
       fRoom->SetLocked(false);
     }
-    fRoom->Unserialize(backup, true);
+    restoreValues(backup);
     fRoom->resetChanged();
     reply = u"err:"_s + message + u'\r' + sendRoomConfigNotification(member, false, false);
     fRoom->Log(message);
