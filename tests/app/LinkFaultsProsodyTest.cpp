@@ -282,6 +282,9 @@ TEST_P(LinkFaultsProsody, TheUserHearsTheLinkGoAndComeBackOnce)
   }
   case TFault::WorkOffline: {
     const qsizetype ended = sProsody->log().count(kClosedSession);
+    // The session is signed in before the main screen's script has built its window: the user
+    // clicks once the button is there.
+    ASSERT_TRUE(serveUntil([&] { return control(u"work_offline"_s) != nullptr; }, true)) << report();
     click(u"work_offline"_s);
     ASSERT_TRUE(shows(u"offline"_s, u"go_online"_s)) << report();
     // The server logs the session's stream closed (not a dropped connection); the new thread
