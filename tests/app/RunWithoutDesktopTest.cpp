@@ -76,7 +76,7 @@ protected:
     ASSERT_TRUE(fLauncher.waitForFinished(kAnswerTimeoutMs));
     readSaid();
     EXPECT_EQ(fLauncher.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(fLauncher.exitCode(), 0);
+    EXPECT_EQ(fLauncher.exitCode(), 0) << fSaid.toStdString();
   }
   bool key(const char* name) const
   {
