@@ -16,7 +16,8 @@
 //    (IRoomScreen::AnswersLookupId, roomAnswersLookupId), not the screen whose uniqueID equals
 //    it: the identifier keeps "^" (and "%") where the room's uniqueID has taken them out, and a
 //    running offline game holds a local number where the opening asks for server id 0. An
-//    opening without server id takes only a room of its own request mode.
+//    opening takes only a room of its own request mode: an online opening never finds an
+//    offline room by its local number.
 #include "screens/main/MainInterf.h"
 #include "screens/main/MainInterf_p.h"
 
@@ -58,14 +59,14 @@ QString kindPrefix(TRoomKind aKind)
   return kRoomKindPrefix[std::size_t(aKind)].toString();
 }
 
-// The open room an opening finds: the first that answers the lookup identifier aId. An opening
-// without server id takes only a room of its own request mode: an online room opened without
-// one is a new room, never the running offline game of that name.
-std::pair<TGuiInterf*, IRoomScreen*> openRoomOf(const QString& aId, quint32 aServerID, TControlRequestMode aMode)
+// The open room an opening finds: the first of the opening's request mode that answers the
+// lookup identifier aId. An online opening never takes an offline room, whose local number
+// may equal an online room's server id (and whose game also answers server id 0).
+std::pair<TGuiInterf*, IRoomScreen*> openRoomOf(const QString& aId, TControlRequestMode aMode)
 {
   std::pair<TGuiInterf*, IRoomScreen*> found{nullptr, nullptr};
   main_screen::forEachOpenRoom([&](TGuiInterf& aScreen, IRoomScreen& aRoom) {
-    if (!found.first && aRoom.AnswersLookupId(aId) && (aServerID != 0 || aRoom.RequestMode() == aMode))
+    if (!found.first && aRoom.RequestMode() == aMode && aRoom.AnswersLookupId(aId))
       found = {&aScreen, &aRoom};
   });
   return found;
@@ -130,7 +131,7 @@ TGuiInterf* TMainInterf::openRoom(TRoomKind aKind,
   start.Params = aParams;
   start.Count = aCount;
   // 1, 2. The open room of the identifier waits, is focused or is replaced.
-  if (const auto [open, room] = openRoomOf(RoomLookupId(aKind, name, aServerID), aServerID, aMode); open) {
+  if (const auto [open, room] = openRoomOf(RoomLookupId(aKind, name, aServerID), aMode); open) {
     if (!open->GetinterfInitialized()) {
       PleaseWait();
       return nullptr;

@@ -15,17 +15,7 @@ namespace {
 using screen_fakes::fakeRoomFactory;
 using screen_fakes::TFakeRoomScreen;
 
-// The main screen's start of the kind.
-TGuiInterf* openRoom(TMainInterf& aMain, TRoomKind aKind, const QString& aName, quint32 aServerID)
-{
-  switch (aKind) {
-  case TRoomKind::Custom: return aMain.startCustomRoom(aName, aServerID);
-  case TRoomKind::User: return aMain.startUserRoom(aName, aServerID);
-  case TRoomKind::Chat: return aMain.startChatRoom(aName, aServerID);
-  case TRoomKind::Game: return aMain.startGameRoom(aName, aServerID);
-  }
-  return nullptr;
-}
+using screen_fakes::openRoom;
 
 // The room's id every test room has: what clients are opened with.
 constexpr quint32 kRoomId = 7;

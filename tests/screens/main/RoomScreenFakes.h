@@ -14,6 +14,7 @@
 #include "platform/NativeControl.h"
 #include "screens/dialogs/RoomDev.h"
 #include "screens/gui/GuiInterf.h"
+#include "screens/main/MainInterf.h"
 #include "screens/main/RoomFactories.h"
 #include "scripter/ClassBuilder.h"
 #include "tests/screens/base/ScreenFakes.h"
@@ -57,6 +58,18 @@ inline std::unique_ptr<TCustomRoomDev> roomDevLoader(TRoomKind aKind, TGuiInterf
   case TRoomKind::User: return std::make_unique<TUserRoomDev>(aScreen, aName);
   case TRoomKind::Chat: return std::make_unique<TChatRoomDev>(aScreen, aName);
   case TRoomKind::Game: return std::make_unique<TGameRoomDev>(aScreen, aName);
+  }
+  return nullptr;
+}
+
+// The main screen's start of the kind.
+inline TGuiInterf* openRoom(TMainInterf& aMain, TRoomKind aKind, const QString& aName, quint32 aServerID)
+{
+  switch (aKind) {
+  case TRoomKind::Custom: return aMain.startCustomRoom(aName, aServerID);
+  case TRoomKind::User: return aMain.startUserRoom(aName, aServerID);
+  case TRoomKind::Chat: return aMain.startChatRoom(aName, aServerID);
+  case TRoomKind::Game: return aMain.startGameRoom(aName, aServerID);
   }
   return nullptr;
 }
