@@ -414,6 +414,27 @@ TEST_F(RoomProgramRun, AnEmptyPackageCompilesAndRuns)
   EXPECT_TRUE(fScreen.Notes.isEmpty());
 }
 
+// The control's script members: the include list of the screen's package, and the index of a
+// unit name in a list.
+TEST_F(RoomProgramRun, ScriptsReadTheIncludeListThroughTheControl)
+{
+  engineOver(u"chess"_s, u"chess"_s, true);
+  TScriptEngine engine(u"function Includes(aName: string): string; var a: TStringDynArray; i: integer; "
+                       u"begin a := control.getIncludeFiles(aName); Result := ''; "
+                       u"for i := 0 to Length(a) - 1 do Result := Result + a[i] + ';'; end; "
+                       u"function IndexOf(aUnit: string): integer; "
+                       u"begin Result := control.includeExists(aUnit, control.getIncludeFiles('chess')); end; "
+                       u"begin end"_s);
+  engine.Publish(u"control"_s, fPlain.get(), u"TCustomRoomCtrl"_s);
+  engine.Run();
+  EXPECT_EQ(varToStr(engine.Call(u"Includes"_s, {TVariant(u"chess"_s)})),
+            u"cards.chess.pas;control.pas;server.pas;x.chess.server.pas;"_s);
+  EXPECT_EQ(varToStr(engine.Call(u"Includes"_s, {TVariant(u"poker"_s)})), u"control.pas;server.pas;"_s);
+  EXPECT_EQ(varToInteger(engine.Call(u"IndexOf"_s, {TVariant(u"server_pas"_s)})), 2);
+  EXPECT_EQ(varToInteger(engine.Call(u"IndexOf"_s, {TVariant(u"common_pas"_s)})), -1);
+  engine.Close();
+}
+
 // TRoomProgramQuirk::UnderscoreIncludeNeverServed: inc/my_deck.chess.pas is listed in "uses" as
 // my_deck_chess_pas, but read back as my.deck.chess.pas it is no include: the program reports
 // the unit missing.
