@@ -1,7 +1,9 @@
 // What a room window asks of the room screen it shows: the game window switches the screen on
 // when it becomes the active window and has it save a running offline game when it stops being
 // it. The room screen (TCustomRoomInterf) implements it; the window finds it through the
-// screen it shows (TMirvoForm::Interf).
+// screen it shows (TMirvoForm::Interf), once that screen is whole and until its teardown
+// begins (IFormScreen::Destroyed). A GUI screen that implements it overrides Activate once,
+// for both its bases.
 //
 // Main thread only.
 #pragma once
