@@ -6,6 +6,7 @@
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
+#include "rooms/RoomScripts.h"
 #include "screens/base/ScreenScripts.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/all/ScriptLibrary.h"
@@ -21,4 +22,5 @@ void RegisterProgramScripts()
   RegisterAnimationScripts(GetScriptGlobal());
   RegisterGlobalNetScripts();
   RegisterGlobalScreenScripts();
+  RegisterGlobalRoomScripts();
 }

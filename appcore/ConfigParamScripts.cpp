@@ -4,6 +4,7 @@
 #include "appcore/MainThreadCall.h"
 #include "appcore/ParamScriptData.h"
 #include "appcore/ParamValues.h"
+#include "config/ConfigError.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -271,6 +272,20 @@ template <TNotifyEvent TParamScriptData::*Slot> TScriptEventSlot* eventSlot(TObj
   return &(TParamScriptData::of(*self(object)).*Slot);
 }
 
+// A script's binding of OnChangeQuery: after the parameter's Done the property is read-only,
+// as it is to native code.
+void writeOnChangeQuery(TObject* object, TScriptFunc* func)
+{
+  TConfigParam* param = self(object);
+  if (!param->availableChangeQueryEvent())
+    throw EConfigError(u"TConfigParam.OnChangeQuery: Property is read only!"_s);
+  TNotifyEvent& slot = TParamScriptData::of(*param).OnChangeQuery;
+  if (func)
+    slot.Bind(func);
+  else
+    slot.Clear();
+}
+
 TVariant readType(TObject* o)
 {
   return TVariant(qint32(self(o)->ParamType()));
@@ -374,7 +389,8 @@ TClassInfo describeParam()
           .Property(u"Changed"_s, u"Boolean"_s, onMainThread<&readMember<&P::Changed>>, onMainThread<&writeChanged>)
           .Build();
   info.Events.push_back({u"OnChanged"_s, u"TNotifyEvent"_s, &eventSlot<&TParamScriptData::OnChanged>});
-  info.Events.push_back({u"OnChangeQuery"_s, u"TNotifyEvent"_s, &eventSlot<&TParamScriptData::OnChangeQuery>});
+  info.Events.push_back(
+      {u"OnChangeQuery"_s, u"TNotifyEvent"_s, &eventSlot<&TParamScriptData::OnChangeQuery>, &writeOnChangeQuery});
   info.Events.push_back({u"OnVisualization"_s, u"TNotifyEvent"_s, &eventSlot<&TParamScriptData::OnVisualization>});
   return info;
 }

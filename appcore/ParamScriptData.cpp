@@ -55,6 +55,17 @@ TParamScriptData* TParamScriptData::find(const TConfigParam& param)
   return static_cast<TParamScriptData*>(param.scriptData.get());
 }
 
+bool TParamScriptData::hasChangeQuery(const TConfigParam& param)
+{
+  const TConfigNotifyEvent& query = param.OnChangeQuery();
+  if (!query)
+    return false;
+  const TParamScriptData* data = find(param);
+  if (!data || !TConfigNotifyEvent(nullptr, &kChangeQueryBridge).sameHandler(query))
+    return true;
+  return data->OnChangeQuery.Func() || data->fChangeQueryOverNative;
+}
+
 void TParamScriptData::installBridges(TConfigParam& param)
 {
   // A bridge the parameter dropped (ClearChangeEvent, eraseObject) took the script's binding
@@ -70,9 +81,10 @@ void TParamScriptData::installBridges(TConfigParam& param)
     OnVisualization.Clear();
     param.OnVisualization = bridge(&OnVisualization, param.OnVisualization, &kVisualizationBridge);
   }
-  // After Done the parameter takes no new change query: scripts' bindings then stay unused.
+  // After Done the parameter takes no new change query (a script's binding of it raises).
   if (param.availableChangeQueryEvent() && missing(param.OnChangeQuery(), &kChangeQueryBridge)) {
     OnChangeQuery.Clear();
+    fChangeQueryOverNative = bool(param.OnChangeQuery());
     param.SetOnChangeQuery(bridge(&OnChangeQuery, param.OnChangeQuery(), &kChangeQueryBridge));
   }
 }

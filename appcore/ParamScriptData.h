@@ -24,6 +24,10 @@ public:
   static TParamScriptData& of(TConfigParam& param);
   // The data when made; nullptr otherwise.
   static TParamScriptData* find(const TConfigParam& param);
+  // Whether the parameter's change query decides anything: a native handler, or the scripts'
+  // bridge with a routine bound or a native handler beneath it (a bridge over nothing, made
+  // when a script touched the parameter, does not count).
+  static bool hasChangeQuery(const TConfigParam& param);
 
   // The routine bound to onFormatValue while it and its engine live.
   TScriptFunc* formatter() const { return FormatValue.Func(); }
@@ -40,6 +44,8 @@ public:
 private:
   void installBridges(TConfigParam& param);
 
+  // The bridge of OnChangeQuery was installed over a native handler.
+  bool fChangeQueryOverNative = false;
   std::unique_ptr<TStringList> fEnumList;
   quint64 fEnumListSerial = 0;
 };

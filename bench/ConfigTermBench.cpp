@@ -8,11 +8,8 @@
 // The scaling runs (parse_scaling, write_scaling, and RapidJSON's parse beside them) grow the
 // state from 10 KB to 10 MB, sections and array together, and report the fitted complexity.
 #include "bench/PairedBench.h"
+#include "bench/RapidJsonAnchor.h"
 #include "config/ConfigManager.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <malloc.h>
 
@@ -79,32 +76,10 @@ std::string jsonOf(TConfigManager& set)
   rapidjson::Value room(rapidjson::kObjectType);
   for (qsizetype s = 0; s < set.sectionCount(); ++s) {
     TConfigSection* section = set.sectionAt(s);
-    rapidjson::Value params(rapidjson::kObjectType);
-    for (qsizetype p = 0; p < section->Count(); ++p) {
-      TConfigParam* param = section->paramAt(p);
-      const TVariant& v = param->realValue();
-      rapidjson::Value name(param->Name().toStdString().c_str(), alloc);
-      rapidjson::Value value;
-      switch (param->ParamType()) {
-      case cpBool: value.SetBool(v.rawBool()); break;
-      case cpFloat: value.SetDouble(v.rawDouble()); break;
-      case cpStr: value.SetString(v.rawStr().toStdString().c_str(), alloc); break;
-      case cpDynArr:
-        value.SetArray();
-        for (const TVariant& item : v.items())
-          value.PushBack(rapidjson::Value(int(item.rawInt())), alloc);
-        break;
-      default: value.SetInt(int(v.rawInt())); break;
-      }
-      params.AddMember(name, value, alloc);
-    }
-    room.AddMember(rapidjson::Value(section->Name().toStdString().c_str(), alloc), params, alloc);
+    room.AddMember(rapidjson::Value(section->Name().toStdString().c_str(), alloc), sectionJson(section, alloc), alloc);
   }
   doc.AddMember("room", room, alloc);
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  doc.Accept(writer);
-  return buffer.GetString();
+  return jsonText(doc);
 }
 
 // The state of about `bytes` of term text.
@@ -173,14 +148,7 @@ void oursWritePair(benchmark::State& run)
 
 void rapidParseAt(benchmark::State& run, qsizetype bytes)
 {
-  const TState& state = stateOf(bytes);
-  rapidjson::Document(rapidjson::kObjectType).Parse(state.json.c_str(), state.json.size()); // warm-up
-  for (auto _ : run) {
-    rapidjson::Document doc;
-    doc.Parse(state.json.c_str(), state.json.size());
-    benchmark::DoNotOptimize(doc.HasParseError());
-  }
-  run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(state.json.size()));
+  rapidjsonParseLoop(run, stateOf(bytes).json);
   run.SetComplexityN(bytes);
 }
 
@@ -191,16 +159,7 @@ void rapidParse(benchmark::State& run)
 
 void rapidWrite(benchmark::State& run)
 {
-  const TState& state = stateOf(pairBytes());
-  rapidjson::Document doc;
-  doc.Parse(state.json.c_str(), state.json.size());
-  for (auto _ : run) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    benchmark::DoNotOptimize(buffer.GetString());
-  }
-  run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(state.json.size()));
+  rapidjsonWriteLoop(run, stateOf(pairBytes()).json);
 }
 
 const TPair kPairs[] = {

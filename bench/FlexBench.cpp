@@ -4,11 +4,17 @@
 //   warm      the same tree laid out in full again after every leaf was marked dirty;
 //   one leaf  the tree laid out again after one leaf's grow factor changed (the dirty chain
 //             is that leaf, its row and the root; everything else must come from the caches).
-// Each prints microseconds per node (per-layout milliseconds for the one-leaf case) and the
-// node layouts computed per pass, beside Yoga's figures for the same tree on this machine,
-// which are fixed reference values (Yoga is not run here): 0.83 us per node cold, 0.54 warm,
-// 1.43 ms for the one-leaf relayout. Goals: under 0.5 us per node cold, under 1.4 ms for one
-// leaf.
+// Each prints microseconds per node (per-layout milliseconds for the one-leaf case), by wall
+// time and by the thread's processor time, and the node layouts computed per pass, beside
+// Yoga's figures for the same tree on this machine, which are fixed reference values (Yoga is
+// not run here): 0.83 us per node cold, 0.54 warm, 1.43 ms for the one-leaf relayout. Goals:
+// under 0.5 us per node cold, under 1.4 ms for one leaf.
+//
+// The cold figure varies twofold and more from run to run on a loaded machine while the
+// processor time follows the wall time and the instructions stay the same (about 7,900 a
+// node), and the smoke run's tree of 111 nodes, which stays in the nearest caches, varies
+// alike at the same figures: what varies is how fast the core runs them (its clock, a busy
+// sibling hyper-thread), so compare figures taken in one run or by instructions.
 #include "cross_controls/flex/FlexAxis_p.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -67,45 +74,70 @@ TTree BuildTree()
   return tree;
 }
 
-// Times one layout (manual timing: building and dirtying the tree stay outside).
-template <typename TFunc> double Timed(benchmark::State& AState, TFunc&& AFunc)
+// The time one layout took: wall time, which the benchmark reports, and the thread's processor
+// time beside it. On a machine with more runnable threads than cores the wall time also counts
+// the time the thread waited to run, which the processor time leaves out.
+struct TPassTime {
+  double wall = 0;
+  double cpu = 0;
+  TPassTime& operator+=(const TPassTime& other)
+  {
+    wall += other.wall;
+    cpu += other.cpu;
+    return *this;
+  }
+};
+
+double ThreadCpuSeconds()
 {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Times one layout (manual timing: building and dirtying the tree stay outside).
+template <typename TFunc> TPassTime Timed(benchmark::State& AState, TFunc&& AFunc)
+{
+  const double cpuStart = ThreadCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   AFunc();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = ThreadCpuSeconds() - cpuStart;
   AState.SetIterationTime(seconds);
-  return seconds;
+  return {seconds, cpu};
 }
 
-// Per-pass figures beside the reference: microseconds per node (or milliseconds per pass) and
-// the node layouts computed per pass.
-void Report(benchmark::State& AState, int ANodes, double ASeconds, uint64_t ALayouts, bool APerNode, double AYoga)
+// Per-pass figures beside the reference: microseconds per node (or milliseconds per pass), by
+// wall time and by the thread's processor time, and the node layouts computed per pass.
+void Report(benchmark::State& AState, int ANodes, TPassTime ATime, uint64_t ALayouts, bool APerNode, double AYoga)
 {
   const double passes = double(AState.iterations());
   AState.counters["nodes"] = ANodes;
   AState.counters["node_layouts"] = double(ALayouts) / passes;
   if (APerNode) {
-    AState.counters["us_per_node"] = ASeconds * 1e6 / passes / ANodes;
+    AState.counters["us_per_node"] = ATime.wall * 1e6 / passes / ANodes;
+    AState.counters["cpu_us_per_node"] = ATime.cpu * 1e6 / passes / ANodes;
     AState.counters["yoga_us_per_node"] = AYoga;
   } else {
-    AState.counters["ms"] = ASeconds * 1e3 / passes;
+    AState.counters["ms"] = ATime.wall * 1e3 / passes;
+    AState.counters["cpu_ms"] = ATime.cpu * 1e3 / passes;
     AState.counters["yoga_ms"] = AYoga;
   }
 }
 
 void BM_FlexCold(benchmark::State& AState)
 {
-  double seconds = 0;
+  TPassTime passTime;
   uint64_t layouts = 0;
   int nodes = 0;
   for (auto _ : AState) {
     TTree tree = BuildTree();
     nodes = tree.nodes;
     const uint64_t before = TFlexAlgorithm::NodeLayoutCount;
-    seconds += Timed(AState, [&] { tree.root->CalculateLayout(); });
+    passTime += Timed(AState, [&] { tree.root->CalculateLayout(); });
     layouts += TFlexAlgorithm::NodeLayoutCount - before;
   }
-  Report(AState, nodes, seconds, layouts, true, kYogaColdUsPerNode);
+  Report(AState, nodes, passTime, layouts, true, kYogaColdUsPerNode);
 }
 BENCHMARK(BM_FlexCold)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -113,7 +145,7 @@ void BM_FlexWarm(benchmark::State& AState)
 {
   TTree tree = BuildTree();
   tree.root->CalculateLayout();
-  double seconds = 0;
+  TPassTime passTime;
   uint64_t layouts = 0;
   float shrink = 1;
   for (auto _ : AState) {
@@ -121,10 +153,10 @@ void BM_FlexWarm(benchmark::State& AState)
     for (TFlexBox* leaf : tree.leaves)
       leaf->SetFlexShrink(shrink);
     const uint64_t before = TFlexAlgorithm::NodeLayoutCount;
-    seconds += Timed(AState, [&] { tree.root->CalculateLayout(); });
+    passTime += Timed(AState, [&] { tree.root->CalculateLayout(); });
     layouts += TFlexAlgorithm::NodeLayoutCount - before;
   }
-  Report(AState, tree.nodes, seconds, layouts, true, kYogaWarmUsPerNode);
+  Report(AState, tree.nodes, passTime, layouts, true, kYogaWarmUsPerNode);
 }
 BENCHMARK(BM_FlexWarm)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -133,13 +165,13 @@ void BM_FlexOneLeaf(benchmark::State& AState)
   TTree tree = BuildTree();
   tree.root->CalculateLayout();
   TFlexBox* leaf = tree.leaves[tree.leaves.size() / 2 + 7];
-  double seconds = 0;
+  TPassTime passTime;
   uint64_t layouts = 0;
   float grow = 0;
   for (auto _ : AState) {
     grow = grow == 0 ? 1.0f : 0.0f;
     const uint64_t before = TFlexAlgorithm::NodeLayoutCount;
-    seconds += Timed(AState, [&] {
+    passTime += Timed(AState, [&] {
       leaf->SetFlexGrow(grow);
       tree.root->CalculateLayout();
     });
@@ -147,7 +179,7 @@ void BM_FlexOneLeaf(benchmark::State& AState)
   }
   if (leaf->LayoutWidth() != (grow == 0 ? 5 : 12))
     AState.SkipWithError("the changed leaf was not laid out again");
-  Report(AState, tree.nodes, seconds, layouts, false, kYogaOneLeafMs);
+  Report(AState, tree.nodes, passTime, layouts, false, kYogaOneLeafMs);
 }
 BENCHMARK(BM_FlexOneLeaf)->Unit(benchmark::kMillisecond)->UseManualTime();
 

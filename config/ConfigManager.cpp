@@ -59,6 +59,11 @@ bool TConfigManager::formatGameValue(const TConfigParam&, QString&) const
   return false;
 }
 
+bool TConfigManager::keepsInSettings(const TConfigParam& param, bool) const
+{
+  return param.isLocal();
+}
+
 bool TConfigManager::isPrivateSectionName(QStringView aName)
 {
   return hasPrefix(aName, kPrivatePrefixes);

@@ -43,6 +43,9 @@ public:
   // A game room's own display text of a parameter (a team's players, a card count); false
   // when it has none.
   virtual bool formatGameValue(const TConfigParam& param, QString& text) const;
+  // Whether the set's settings file reads (aReading) or writes the parameter: a plain set
+  // keeps its local parameters; a room configuration keeps what its own rules name.
+  virtual bool keepsInSettings(const TConfigParam& param, bool aReading) const;
 
   // --- Sections ---
   // The section of the trimmed, lower-cased name, created when absent: private names

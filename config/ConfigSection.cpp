@@ -8,6 +8,8 @@
 #include "core/VariantConvert.h"
 #include "core/VariantUtils.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -196,6 +198,15 @@ TConfigSection::addGlobalParam(const QString& aName, TConfigParamType aType, TOb
 }
 
 // --- Removal -------------------------------------------------------------------------------
+
+void TConfigSection::moveToEnd(QStringView aName)
+{
+  const TConfigParam* param = find(aName);
+  if (!param)
+    return;
+  const auto it = std::find_if(fParams.begin(), fParams.end(), [param](const auto& p) { return p.get() == param; });
+  std::rotate(it, it + 1, fParams.end());
+}
 
 void TConfigSection::forgetParam(TConfigParam* param)
 {

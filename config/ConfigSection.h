@@ -78,6 +78,9 @@ public:
   // "<name>: parameter don't registered!".
   const QStringList* pGetEnums(QStringView aName) const;
 
+  // Moves the parameter of that name, when present, to the end of the list.
+  void moveToEnd(QStringView aName);
+
   // --- Removal ---
   void Clear() { Clear(TVariantDynArray()); }
   // Frees every parameter whose name is not in the list. While a script's call writes, a

@@ -136,6 +136,14 @@ std::optional<QByteArray> readIfPresent(const QString& path)
   throw EConfigError(u"Value too large for %1"_s.arg(where));
 }
 
+// Whether the settings file reads (aReading) or writes the parameter: its set decides; a
+// parameter outside any set is kept when it is local.
+bool keptInSettings(const TConfigParam& param, bool aReading)
+{
+  const TConfigManager* set = param.manager();
+  return set ? set->keepsInSettings(param, aReading) : param.isLocal();
+}
+
 QString addressOf(const TConfigParam& param)
 {
   return (param.Owner() ? param.Owner()->Name() : QString()) + u'.' + param.Name();
@@ -144,7 +152,7 @@ QString addressOf(const TConfigParam& param)
 // The UTF-8 size of what writeIni would write for the parameter; 0 for what it leaves out.
 qint64 storedSize(TConfigParam& param)
 {
-  if (!param.isLocal() || param.sameValue(param.GetValue(), param.defaultValue()))
+  if (!keptInSettings(param, false) || param.sameValue(param.GetValue(), param.defaultValue()))
     return 0;
   try {
     return TSettingsFile::writeValue(param, param.GetValue()).toUtf8().size();
@@ -314,7 +322,7 @@ bool TSettingsFile::SaveToIni(TConfigManager& set, TIniText& ini)
 void TSettingsFile::readIni(
     TConfigParam& param, bool reloadChangedParams, QStringView section, QStringView key, const TIniText& ini)
 {
-  if (!param.isLocal())
+  if (!keptInSettings(param, true))
     return;
   if (param.Loaded() && !(reloadChangedParams && param.Changed()))
     return;
@@ -326,7 +334,7 @@ void TSettingsFile::readIni(
 
 void TSettingsFile::writeIni(TConfigParam& param, QStringView section, QStringView key, TIniText& ini)
 {
-  if (!param.isLocal())
+  if (!keptInSettings(param, false))
     return;
   param.setChanged(false);
   const TVariant& value = param.GetValue();

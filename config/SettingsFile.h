@@ -18,8 +18,8 @@
 //   from it; a set name listed twice adds its bit once.
 // - A text value's line breaks are written as blanks: a raw line break would end the line and
 //   let the rest of the text pose as further keys.
-// Room configurations take part through their own rules in the rooms layer; here every set
-// is a plain one: local parameters are read and written, global ones never.
+// Which parameters take part is the set's word (TConfigManager::keepsInSettings): a plain set
+// reads and writes its local parameters, a room configuration what its own rules name.
 #pragma once
 
 #include "core/Variant.h"

@@ -267,6 +267,10 @@ QString readStrFromStream(QIODevice& stream, qint64 maxBytes)
   if (!stream.isSequential() && stream.size() - stream.pos() < 1 + qint64(length))
     throw EReadError(readError());
   const bool utf16 = readExactly(stream, 1).at(0) != 0;
-  const QByteArray body = readExactly(stream, length);
-  return utf16 ? fromUtf16Bytes(body.constData(), body.size(), false) : fromUtf8Exact(body);
+  return streamStringBody(readExactly(stream, length), utf16);
+}
+
+QString streamStringBody(QByteArrayView body, bool utf16)
+{
+  return utf16 ? fromUtf16Bytes(body.data(), body.size(), false) : fromUtf8Exact(body);
 }

@@ -70,3 +70,6 @@ void writeStrToStream(QIODevice& stream, const QString& text);
 // value UTF-16LE (an odd last byte is dropped). Raises EReadError ("Stream read error") for
 // a negative length, a length above `maxBytes`, or a stream that ends before the string does.
 QString readStrFromStream(QIODevice& stream, qint64 maxBytes = kMaxStreamStringBytes);
+// The text of such a string's body (the bytes after its flag byte), as readStrFromStream
+// reads it; for readers that hold the whole string in memory and have checked its length.
+QString streamStringBody(QByteArrayView body, bool utf16);

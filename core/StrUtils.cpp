@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -289,31 +290,54 @@ QStringView trimmedView(QStringView text)
   return text.sliced(begin, end - begin);
 }
 
-// Eight characters are tested at a time with the compiler's portable vector type (SSE2 or
-// NEON lanes): only a block that holds a character below U+000E is looked at one by one.
+// Sixteen characters are tested at a time, as two blocks of eight in the compiler's portable
+// vector type (SSE2 or NEON lanes), against CR and LF exactly; the first lane that holds one
+// is found from the lane mask, whose lanes lie in memory order in its two 64-bit halves.
 const char16_t* findLineBreak(const char16_t* p, const char16_t* const end)
 {
+  static_assert(std::endian::native == std::endian::little, "lane order of the mask halves");
   using TLanes = quint16 __attribute__((vector_size(16)));
   constexpr qsizetype kLanes = sizeof(TLanes) / sizeof(char16_t);
-  const TLanes below = {14, 14, 14, 14, 14, 14, 14, 14};
-  for (;;) {
-    while (end - p >= kLanes) {
-      TLanes block;
-      std::memcpy(&block, p, sizeof block);
-      const TLanes low = block < below;
-      quint64 halves[2];
-      std::memcpy(halves, &low, sizeof halves);
-      if ((halves[0] | halves[1]) != 0)
-        break;
-      p += kLanes;
-    }
-    // The block that holds the candidate (or the last few characters), one by one.
-    for (const char16_t* const stop = std::min(p + kLanes, end); p < stop; ++p)
-      if (*p == u'\r' || *p == u'\n')
-        return p;
-    if (p == end)
-      return end;
+  constexpr int kLaneBits = 16;
+  const TLanes cr = {u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r'};
+  const TLanes lf = {u'\n', u'\n', u'\n', u'\n', u'\n', u'\n', u'\n', u'\n'};
+  const auto breaks = [&](const char16_t* at) {
+    TLanes block;
+    std::memcpy(&block, at, sizeof block);
+    return TLanes((block == cr) | (block == lf));
+  };
+  // The first break in a block whose mask is not all clear.
+  const auto firstIn = [](const char16_t* at, TLanes hit) {
+    quint64 halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    return halves[0] != 0 ? at + std::countr_zero(halves[0]) / kLaneBits
+                          : at + kLanes / 2 + std::countr_zero(halves[1]) / kLaneBits;
+  };
+  for (; end - p >= 2 * kLanes; p += 2 * kLanes) {
+    const TLanes first = breaks(p);
+    const TLanes second = breaks(p + kLanes);
+    quint64 any[2];
+    const TLanes both = first | second;
+    std::memcpy(any, &both, sizeof any);
+    if ((any[0] | any[1]) == 0)
+      continue;
+    quint64 low[2];
+    std::memcpy(low, &first, sizeof low);
+    return (low[0] | low[1]) != 0 ? firstIn(p, first) : firstIn(p + kLanes, second);
   }
+  if (end - p >= kLanes) {
+    const TLanes hit = breaks(p);
+    quint64 halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    if ((halves[0] | halves[1]) != 0)
+      return firstIn(p, hit);
+    p += kLanes;
+  }
+  // The last few characters, one by one.
+  for (; p < end; ++p)
+    if (*p == u'\r' || *p == u'\n')
+      return p;
+  return end;
 }
 
 QString trimText(const QString& text)
@@ -332,26 +356,43 @@ QString trimTrailingBackslashes(const QString& text)
   return result;
 }
 
-QString foldCase(const QString& text)
+namespace {
+
+// The text with its ASCII capitals made small when it is all ASCII; otherwise the given Qt
+// conversion, which agrees with this on ASCII. A text with nothing to change comes back
+// shared, without a copy.
+template <typename TConvert> QString lowerAsciiOr(const QString& text, TConvert convert)
 {
   const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype size = text.size();
   const auto isUpperAscii = [](char16_t c) { return char16_t(c - u'A') < 26; };
-  // 1. The folded prefix: ASCII and no capital.
+  // 1. The converted prefix: ASCII and no capital.
   qsizetype i = 0;
   while (i < size && data[i] < 128 && !isUpperAscii(data[i]))
     ++i;
   if (i == size)
     return text;
-  // 2. A capital or a character from 128 on: the rest must still be ASCII to fold here.
+  // 2. A capital or a character from 128 on: the rest must still be ASCII to convert here.
   for (qsizetype j = i; j < size; ++j)
     if (data[j] >= 128)
-      return text.toCaseFolded();
-  QString folded(size, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+      return convert(text);
+  QString converted(size, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(converted.data());
   for (qsizetype j = 0; j < size; ++j)
     out[j] = isUpperAscii(data[j]) ? char16_t(data[j] + 32) : data[j];
-  return folded;
+  return converted;
+}
+
+} // namespace
+
+QString foldCase(const QString& text)
+{
+  return lowerAsciiOr(text, [](const QString& t) { return t.toCaseFolded(); });
+}
+
+QString lowerCase(const QString& text)
+{
+  return lowerAsciiOr(text, [](const QString& t) { return t.toLower(); });
 }
 
 QString toSysStr(const QString& text)

@@ -113,6 +113,9 @@ QString trimTrailingBackslashes(const QString& text);
 // Qt's tables, and one already folded comes back shared, without a copy. Names of scripts are
 // compared in this form, and most of them are ASCII and written in lower case.
 QString foldCase(const QString& text);
+// The text in lower case, exactly as QString::toLower, in the same way: ASCII without Qt's
+// tables, a text already in lower case shared. Keys of language texts are looked up so.
+QString lowerCase(const QString& text);
 
 // The form of a text handed to system and library calls; on this platform the text itself.
 QString toSysStr(const QString& text);

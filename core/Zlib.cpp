@@ -20,6 +20,12 @@ constexpr qsizetype kMaxZlibPiece = qsizetype(1) << 30;
 // never faulted in.
 constexpr qsizetype kInflateGuess = 8;
 constexpr qsizetype kMinInflateBuffer = 4096;
+// Largest first buffer. glibc hands out blocks above 32 MB as fresh mappings on every call,
+// which the kernel zero-fills page by page as they are written (a 16 MB result: 4,096 page
+// faults, several times the cost of inflating it); blocks below that size come back from the
+// heap when a block of that size was freed before, already mapped. Output beyond this goes on
+// into further pieces.
+constexpr qsizetype kMaxFirstInflateBuffer = qsizetype(24) * 1024 * 1024;
 
 uInt pieceOf(qsizetype size)
 {
@@ -163,7 +169,8 @@ QByteArray zlibInflate(QByteArrayView data, qsizetype maxSize)
   // 1. The first buffer. Data that fits it (incompressible data always does) is returned in
   //    it, without a copy.
   const qsizetype first =
-      std::max(data.size() <= cap / kInflateGuess ? data.size() * kInflateGuess : cap, kMinInflateBuffer);
+      std::max(std::min(data.size() <= cap / kInflateGuess ? data.size() * kInflateGuess : cap, kMaxFirstInflateBuffer),
+               kMinInflateBuffer);
   QByteArray head(std::min(first, std::max<qsizetype>(cap, 1)), Qt::Uninitialized);
   qsizetype total = inflater.read(head.data(), head.size());
   if (inflater.atEnd()) {

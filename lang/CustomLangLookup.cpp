@@ -33,7 +33,7 @@ QString TCustomLang::lookup(const QString& aKey, qint8 aGender, ILangScreen* aSc
 QString TCustomLang::lookupOne(const QString& key, qint8 gender, ILangScreen* screen, int depth)
 {
   TCustomLang* global = globalLang();
-  const QString lk = trimText(key).toLower();
+  const QString lk = lowerCase(trimText(key));
   const auto nonEmpty = [](const QString& text) { return text.trimmed(); };
   // 1. to 3. Overrides. A screen's object: the overlay entry of its screen and its constants
   // (resolved through this object, so with the screen), then the overlay entry of all screens.
@@ -41,16 +41,18 @@ QString TCustomLang::lookupOne(const QString& key, qint8 gender, ILangScreen* sc
   QString found;
   ITextResolver* processor = global;
   const bool screenObject = global != this;
+  // An empty overlay (development overrides on, no entries) finds nothing: its keys are not built.
+  const TNameValueList* overlay = global->fOverlay && !global->fOverlay->isEmpty() ? &*global->fOverlay : nullptr;
   if (screen && screenObject) {
-    if (global->fOverlay)
-      found = nonEmpty(global->fOverlay->value(screen->screenId() + u'.' + lk));
+    if (overlay)
+      found = nonEmpty(overlay->value(screen->screenId() + u'.' + lk));
     if (found.isEmpty())
       found = nonEmpty(screen->constants().value(lk));
     if (!found.isEmpty())
       processor = this;
   }
-  if (found.isEmpty() && global->fOverlay)
-    found = nonEmpty(global->fOverlay->value(u"app."_s + lk));
+  if (found.isEmpty() && overlay)
+    found = nonEmpty(overlay->value(u"app."_s + lk));
   if (found.isEmpty() && screen && !screenObject)
     found = nonEmpty(screen->constants().value(lk));
   // 4. and 5. The loaded texts: the key exactly as passed, then with "_app_" in front.
@@ -122,7 +124,7 @@ void TCustomLang::addconst(const QString& aName, const QString& aValue, ILangScr
 bool TCustomLang::exists(const QString& aKey, ILangScreen* aScreen)
 {
   ILangScreen* screen = langScreen() ? langScreen() : aScreen;
-  const QString lk = trimText(aKey).toLower();
+  const QString lk = lowerCase(trimText(aKey));
   if (screen && screen->constants().contains(lk))
     return true;
   const std::optional<TNameValueList>& strings = globalLang()->fStrings;

@@ -39,9 +39,14 @@ void TNameValueList::normalize()
   reindex();
 }
 
+bool TNameValueList::contains(const QString& name) const
+{
+  return fIndex.contains(lowerCase(name));
+}
+
 QString TNameValueList::value(const QString& name) const
 {
-  const auto it = fIndex.constFind(name.isLower() ? name : name.toLower());
+  const auto it = fIndex.constFind(lowerCase(name));
   return it == fIndex.cend() ? QString() : fLines[size_t(*it)].value;
 }
 

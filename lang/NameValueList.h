@@ -23,7 +23,7 @@ public:
   bool isEmpty() const noexcept { return fLines.empty(); }
   const QString& nameAt(qsizetype i) const { return fLines[size_t(i)].name; }
   const QString& valueAt(qsizetype i) const { return fLines[size_t(i)].value; }
-  bool contains(const QString& name) const { return fIndex.contains(name.isLower() ? name : name.toLower()); }
+  bool contains(const QString& name) const;
   // The value of the first line of that name; empty when there is none.
   QString value(const QString& name) const;
   // Sets the first line of that name, or appends one; an empty value removes every line of it.

@@ -119,25 +119,31 @@ qsizetype numberChoice(qsizetype b, qint64 g, TDeclension declension)
 
 QString replacePlaceholders(const QString& text)
 {
-  QString out;
-  out.reserve(text.size());
+  // Every replacement is no longer than what it replaces ("{s}" gives "%s"; a backslash and
+  // "n" give LF CR), so the text's own size holds the result.
   const qsizetype n = text.size();
+  const QChar* in = text.constData();
+  QString out(n, Qt::Uninitialized);
+  QChar* to = out.data();
   for (qsizetype i = 0; i < n; ++i) {
-    const QChar ch = text[i];
-    if (ch == u'{' && i + 2 < n && text[i + 2] == u'}') {
-      const QChar c = text[i + 1];
+    const QChar ch = in[i];
+    if (ch == u'{' && i + 2 < n && in[i + 2] == u'}') {
+      const QChar c = in[i + 1];
       if (c == u's' || c == u'S' || c == u'd' || c == u'D') {
-        out += c == u's' || c == u'S' ? u"%s" : u"%d";
+        *to++ = u'%';
+        *to++ = c == u's' || c == u'S' ? u's' : u'd';
         i += 2;
         continue;
       }
-    } else if (ch == u'\\' && i + 1 < n && text[i + 1] == u'n') {
-      out += u"\n\r";
+    } else if (ch == u'\\' && i + 1 < n && in[i + 1] == u'n') {
+      *to++ = u'\n';
+      *to++ = u'\r';
       ++i;
       continue;
     }
-    out += ch;
+    *to++ = ch;
   }
+  out.truncate(to - out.constData());
   return out;
 }
 
@@ -216,8 +222,9 @@ QString chooseAlternatives(const QString& aText, qint32 aGender, bool aNumberMod
     if (c < 0)
       return text;
     const QString group = text.mid(o, c - o + 1);
-    const QStringList alts = c == o + 1 ? QStringList() : group.mid(1, group.size() - 2).split(u'|');
-    const qsizetype b = alts.size();
+    // The alternatives, split at "|" (empty ones count); "[]" has none.
+    const QStringView inner = QStringView(group).mid(1, group.size() - 2);
+    const qsizetype b = c == o + 1 ? 0 : inner.count(u'|') + 1;
     // 2. Normalise the gender or number form.
     qint64 g = aGender;
     bool negative = false;
@@ -234,7 +241,15 @@ QString chooseAlternatives(const QString& aText, qint32 aGender, bool aNumberMod
       g = g == 0 ? 2 : g == 1 ? 0 : g == 2 ? 1 : g;
     // 3. Choose and replace every copy of the group.
     const qsizetype pick = aNumberMode ? numberChoice(b, g, declension) : genderChoice(b, g, second);
-    text.replace(group, pick >= 0 ? alts[pick] : QString());
+    QStringView chosen = inner.first(0);
+    if (pick >= 0) {
+      qsizetype from = 0;
+      for (qsizetype k = 0; k < pick; ++k)
+        from = inner.indexOf(u'|', from) + 1;
+      const qsizetype to = inner.indexOf(u'|', from);
+      chosen = inner.mid(from, to < 0 ? -1 : to - from);
+    }
+    text.replace(group.constData(), group.size(), chosen.data(), chosen.size());
   }
 }
 

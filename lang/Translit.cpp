@@ -13,6 +13,8 @@ void TTranslitTable::add(QChar letter, const QString& replacement)
   fFrom.append(letter);
   fUpper.append(capital);
   fTo.append(replacement);
+  fSpans.push_back({fFlat.size(), replacement.size()});
+  fFlat += replacement;
   fLongest = std::max(fLongest, replacement.size());
   // 1. Widen the slot range to both characters, keeping the slots already set.
   const char16_t lo = std::min({fMin, letter.unicode(), capital.unicode()});
@@ -37,36 +39,54 @@ void TTranslitTable::add(QChar letter, const QString& replacement)
 
 QString TTranslitTable::apply(const QString& text) const
 {
-  // Most texts hold no letter of the table: copy nothing until the first one.
+  // Most texts hold no letter of the table: copy nothing until the first one. A text with no
+  // character in the table's range at all (Latin text, or one that an earlier table already
+  // transliterated) is told by one pass that the compiler vectorises.
+  const QChar* in = text.constData();
+  const qsizetype n = text.size();
+  if (fSlots.empty())
+    return text;
+  const char16_t* units = reinterpret_cast<const char16_t*>(in);
+  const char16_t low = fMin;
+  const char16_t span = char16_t(fMax - fMin);
+  unsigned inRange = 0;
+  for (qsizetype i = 0; i < n; ++i)
+    inRange |= unsigned(char16_t(units[i] - low) <= span);
+  if (inRange == 0)
+    return text;
   qsizetype first = 0;
-  while (first < text.size() && slot(text[first]) == 0)
+  while (first < n && slot(in[first]) == 0)
     ++first;
-  if (first == text.size())
+  if (first == n)
     return text;
   // Written through a raw buffer sized for the output: the longest replacement for every
   // character when that is small, else the exact size counted first.
   qsizetype size = first + (text.size() - first) * fLongest;
   if (fLongest > kRawBufferFactor) {
     size = first;
-    for (qsizetype i = first; i < text.size(); ++i) {
-      const qint16 s = slot(text[i]);
+    for (qsizetype i = first; i < n; ++i) {
+      const qint16 s = slot(in[i]);
       size += s == 0 ? 1 : fTo[qAbs(s) - 1].size();
     }
   }
   QString out(size, Qt::Uninitialized);
   QChar* to = out.data();
-  std::copy(text.cbegin(), text.cbegin() + first, to);
+  std::copy(in, in + first, to);
   to += first;
-  for (qsizetype i = first; i < text.size(); ++i) {
-    const qint16 s = slot(text[i]);
+  for (qsizetype i = first; i < n; ++i) {
+    const qint16 s = slot(in[i]);
     if (s == 0) {
-      *to++ = text[i];
+      *to++ = in[i];
       continue;
     }
-    const QString& r = fTo[qAbs(s) - 1];
-    to = std::copy(r.cbegin(), r.cend(), to);
-    if (s < 0 && !r.isEmpty())
-      to[-r.size()] = r.front().toUpper();
+    // The replacements are short: copied unit by unit from the flat store, not by memmove.
+    const TSpan r = fSpans[size_t(qAbs(s) - 1)];
+    const QChar* from = fFlat.constData() + r.offset;
+    if (r.size == 0)
+      continue;
+    *to++ = s < 0 ? from->toUpper() : *from;
+    for (qsizetype k = 1; k < r.size; ++k)
+      *to++ = from[k];
   }
   out.truncate(to - out.constData());
   return out;

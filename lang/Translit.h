@@ -28,6 +28,13 @@ private:
   QString fFrom;
   QString fUpper; // fFrom upper-cased letter by letter (a letter without a one-unit capital keeps itself)
   QStringList fTo;
+  // The replacements again, end to end in one text, and where each lies in it.
+  struct TSpan {
+    qsizetype offset;
+    qsizetype size;
+  };
+  QString fFlat;
+  std::vector<TSpan> fSpans;
   // The letter of each character from fMin to fMax: index + 1, negated for a capital; 0 for
   // none. Characters outside the range (Latin text) cost one comparison.
   char16_t fMin = 0xFFFF;
@@ -37,11 +44,12 @@ private:
   // Up to this longest replacement the output buffer is sized without counting: at most this
   // many times the text, and the shipped tables replace a letter by at most three.
   static constexpr qsizetype kRawBufferFactor = 8;
-  // The entry of a character; 0 for none.
+  // The entry of a character; 0 for none. One unsigned comparison tests both ends of the
+  // range (a character below fMin wraps above it; an empty table has no slots).
   qint16 slot(QChar ch) const noexcept
   {
-    const char16_t c = ch.unicode();
-    return c < fMin || c > fMax ? 0 : fSlots[c - fMin];
+    const size_t offset = size_t(ch.unicode()) - size_t(fMin);
+    return offset < fSlots.size() ? fSlots[offset] : 0;
   }
 };
 

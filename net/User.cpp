@@ -105,11 +105,7 @@ struct TRecordFields {
 // such a record is refused whole.
 class TRecordReader {
 public:
-  explicit TRecordReader(const QByteArray& bytes) : fBytes(bytes)
-  {
-    fBuffer.setData(fBytes);
-    fBuffer.open(QIODevice::ReadOnly);
-  }
+  explicit TRecordReader(const QByteArray& bytes) : fBytes(bytes) {}
 
   bool read(TRecordFields& r)
   {
@@ -173,8 +169,8 @@ private:
     return true;
   }
 
-  // A stream string: its length is checked against the cap and against the bytes that remain
-  // before the stream reader allocates anything.
+  // A stream string (readStrFromStream's form): its length is checked against the cap and
+  // against the bytes that remain before anything is allocated.
   TTextState readText(std::optional<QString>& into)
   {
     std::optional<qint32> length;
@@ -182,12 +178,15 @@ private:
       return TTextState::Short;
     if (*length < 0 || *length > kMaxUserTextBytes)
       return TTextState::TooLong;
-    if (*length > 0 && remaining() < 1 + qsizetype(*length))
+    if (*length == 0) {
+      into = QString();
+      return TTextState::Read;
+    }
+    if (remaining() < 1 + qsizetype(*length))
       return TTextState::Short;
-    fPos -= sizeof(qint32);
-    fBuffer.seek(fPos);
-    into = readStrFromStream(fBuffer, kMaxUserTextBytes); // cannot fail now
-    fPos = fBuffer.pos();
+    const bool utf16 = fBytes.at(fPos) != 0;
+    into = streamStringBody(QByteArrayView(fBytes).sliced(fPos + 1, *length), utf16);
+    fPos += 1 + qsizetype(*length);
     return TTextState::Read;
   }
 
@@ -209,7 +208,6 @@ private:
   }
 
   const QByteArray& fBytes;
-  QBuffer fBuffer;
   qsizetype fPos = 0;
 };
 

@@ -67,6 +67,9 @@ ALSO_ALLOWED = {
 
 # Folders checked as another library: (prefix, library it is checked as).
 CHECKED_AS = [
+    # The shipped content is data; its tests read it through the stores that load it (pictures
+    # and sounds), so they are checked as that library.
+    ("tests/content/", "media"),
     ("bench/", "app"),
     ("fuzz/", "app"),
     ("tools/", "app"),
@@ -86,14 +89,14 @@ def library_of(path):
 
 def checked_library(path):
     """The library whose rules a file of the repository follows, or None when unchecked."""
+    for prefix, name in CHECKED_AS:
+        if path.startswith(prefix):
+            return next(entry for entry in LIBRARIES if entry[1] == name)
     if path.startswith("tests/"):
         rest = path[len("tests/"):]
         if "/" not in rest:
             return None  # shared test helpers
         return library_of(rest)
-    for prefix, name in CHECKED_AS:
-        if path.startswith(prefix):
-            return next(entry for entry in LIBRARIES if entry[1] == name)
     return library_of(path)
 
 

@@ -37,6 +37,8 @@ packages=(
   curl
   # Debian's zip extractor, anchor of the extraction benchmark
   unzip
+  # the game pictures' generator (tools/content/make_game_pictures.py) and the fonts it draws with
+  python3-pil fonts-dejavu-core
   # runs the JavaScript translation of scripts in the interpreter tests
   nodejs
 )

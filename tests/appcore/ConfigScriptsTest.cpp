@@ -4,6 +4,7 @@
 #include "appcore/ConfigScripts.h"
 #include "appcore/AppCoreScripts.h"
 #include "appcore/CoreGlobals.h"
+#include "appcore/ParamScriptData.h"
 #include "config/ConfigManager.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
@@ -113,6 +114,27 @@ TEST_F(ConfigScriptsTest, AHandlerReadsTheRefusalAsTheParameterModelsError)
       run(u"try conf.init.offline := true; except on E: Exception do m := E.ClassName + ': ' + E.Message; end;"_s);
   EXPECT_TRUE(varToStr(engine->GetVar(u"m"_s)).startsWith(u"EConfigError: Can't change parameter, read-only: "_s))
       << varToStr(engine->GetVar(u"m"_s)).toStdString();
+}
+
+// After Done a parameter's change query is read-only to scripts as to native code; a script
+// that only read the parameter leaves no handler behind.
+TEST_F(ConfigScriptsTest, ChangeQueryIsReadOnlyAfterDoneAndReadingBindsNone)
+{
+  TConfigParam* get = fInit->find(u"get"_s);
+  run(u"x := conf.init.get;"_s);
+  EXPECT_FALSE(TParamScriptData::hasChangeQuery(*get));
+  const QString bind = u"procedure H(Sender: TObject); begin end; begin conf.init._get.OnChangeQuery := @H; end"_s;
+  {
+    const auto engine = run(bind);
+    EXPECT_TRUE(TParamScriptData::hasChangeQuery(*get));
+  }
+  EXPECT_FALSE(TParamScriptData::hasChangeQuery(*get)); // the engine took its binding along
+  TConfigParam* offline = fInit->find(u"offline"_s);
+  offline->SetOnChangeQuery(TConfigNotifyEvent([](TObject*) {}));
+  run(u"x := conf.init.offline;"_s);
+  EXPECT_TRUE(TParamScriptData::hasChangeQuery(*offline)); // the native handler beneath the bridge
+  get->Done();
+  EXPECT_EQ(errorOf(bind), u"TConfigParam.OnChangeQuery: Property is read only!"_s);
 }
 
 TEST_F(ConfigScriptsTest, SectionsOfASetAreMembersButAreNotCreatedByReading)

@@ -271,10 +271,10 @@ TEST(StrUtils, Trimming)
     EXPECT_EQ(c.function(c.text), c.expected) << "'" << c.text.toStdString() << "'";
 }
 
-// The ASCII path agrees with Qt's folding at its edges ("@", "[", "`", "{" stay); any
-// character from 128 on goes through Qt's tables for the whole text; a text already folded
-// comes back sharing its characters.
-TEST(StrUtils, FoldCaseAgreesWithUnicodeFolding)
+// The ASCII path agrees with Qt's folding and lower-casing at its edges ("@", "[", "`", "{"
+// stay); any character from 128 on goes through Qt's tables for the whole text; a text
+// already folded comes back sharing its characters.
+TEST(StrUtils, FoldCaseAndLowerCaseAgreeWithQt)
 {
   struct TCase {
     const char* name;
@@ -293,9 +293,11 @@ TEST(StrUtils, FoldCaseAgreesWithUnicodeFolding)
   for (const TCase& c : cases) {
     EXPECT_EQ(foldCase(c.text), c.expected) << c.name;
     EXPECT_EQ(foldCase(c.text), c.text.toCaseFolded()) << c.name;
+    EXPECT_EQ(lowerCase(c.text), c.text.toLower()) << c.name;
   }
   const QString folded = QStringLiteral("already");
   EXPECT_EQ(foldCase(folded).constData(), folded.constData());
+  EXPECT_EQ(lowerCase(folded).constData(), folded.constData());
 }
 
 TEST(StrUtils, PathsAndResourceNames)
@@ -451,6 +453,11 @@ TEST(StrUtils, FindLineBreakStopsAtTheFirstCrOrLf)
       {"in the short tail", QStringLiteral("abcdef\n"), 6},
       {"tabs and nul before it", QStringLiteral("\t\ta") + QChar(0) + QStringLiteral("b\tc\td\r\n"), 9},
       {"high characters with low bits of a break", QString::fromUtf16(u"\u800D\u800A\uFF0D\u000Ex\n"), 5},
+      {"lf in the upper half of a block", QStringLiteral("abcde\nfghijklmnop"), 5},
+      {"cr in the last lane of a block", QStringLiteral("abcdefg\rijklmnopq"), 7},
+      {"in the second block", QStringLiteral("abcdefghij\rklmnopqrs"), 10},
+      {"a block of tabs first", QStringLiteral("\t\t\t\t\t\t\t\tabc\n"), 11},
+      {"lf then cr in one block", QStringLiteral("ab\n\rcdefgh"), 2},
   };
   for (const auto& row : rows) {
     const char16_t* begin = QStringView(row.text).utf16();

@@ -42,6 +42,7 @@ TEST(Zlib, RoundTripsDataOfEveryKind)
       randomBytes(100'000, 1),    // stored blocks, inflates to about its own size
       repetitiveText(3'000'000),  // inflates far beyond the first guess of the buffer
       QByteArray(5'000'000, 'a'), // ratio near 1000:1
+      randomBytes(25'500'000, 2), // stored blocks beyond the largest first buffer
   };
   for (const QByteArray& data : cases) {
     const QByteArray compressed = zlibCompress(data);

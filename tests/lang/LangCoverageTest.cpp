@@ -6,6 +6,8 @@
 
 #include "config/ConfigManager.h"
 #include "config/ConfigSection.h"
+#include "core/FormatText.h"
+#include "lang/TextProcessor.h"
 #include "tests/TestRowName.h"
 
 #include <QSet>
@@ -13,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -129,7 +134,138 @@ const char* const kKeys[] = {
     "password_title",
     "contact_us_title",
     "news_title",
-    "back"};
+    "back",
+    // The game content: card panels, card engine, chess, refusals and dice.
+    "hidden_card",
+    "no_cards",
+    "num_of_cards",
+    "no_data_to_show",
+    "out_of",
+    "selected",
+    "card_value_ace",
+    "card_value_two",
+    "card_value_three",
+    "card_value_four",
+    "card_value_five",
+    "card_value_six",
+    "card_value_seven",
+    "card_value_eight",
+    "card_value_nine",
+    "card_value_ten",
+    "card_value_jack",
+    "card_value_queen",
+    "card_value_king",
+    "card_value_joker",
+    "card_suit_spade",
+    "card_suit_club",
+    "card_suit_diamond",
+    "card_suit_heart",
+    "pieces",
+    "pawn",
+    "knight",
+    "bishop",
+    "rook",
+    "archbishop",
+    "chancelor",
+    "queen",
+    "king",
+    "white",
+    "black",
+    "not_your_turn",
+    "invalid_board_size_change",
+    "nothing_is_selected",
+    "_app_rolls",
+    "_app_card_value_one",
+    "_app_card_value_two",
+    "_app_card_value_three",
+    "_app_card_value_four",
+    "_app_card_value_five",
+    "_app_card_value_six",
+    "_app_card_value_joker",
+    "_app_card_value_unknown",
+    "_app_card_suit_heart",
+    "_app_card_suit_spade",
+    "_app_card_suit_club",
+    "_app_card_suit_diamond",
+    "_app_card_suit_unknown",
+    "plus",
+    "minus",
+    "divide",
+    "multiply",
+    "question",
+    "dollar",
+    "health",
+    "danger",
+    "force",
+    "attack",
+    "protection",
+    "dexterity",
+    "bat",
+    // The card sets and the chess piece sets, captioned by their plain names.
+    "bonded",
+    "fortune",
+    "french",
+    "luck",
+    "nox",
+    "port",
+    "standard",
+    "adventurer",
+    "alpha",
+    "berlin",
+    "cardinal",
+    "cases",
+    "cheq",
+    "chess24",
+    "chess7",
+    "chess_samara",
+    "chesscom",
+    "chessnut",
+    "companion",
+    "condal",
+    "dash",
+    "dilena",
+    "dubrovny",
+    "fantasy",
+    "fresca",
+    "glass",
+    "graffiti",
+    "graffiti_light",
+    "kingdom",
+    "kosal",
+    "leipzig",
+    "letter",
+    "lucena",
+    "maestro",
+    "magnetic",
+    "marble",
+    "maya",
+    "mediaeval",
+    "merida",
+    "metro",
+    "pirouetti",
+    "pixel",
+    "reilly",
+    "riohacha",
+    "shapes",
+    "spatial",
+    "staunty",
+    "symbol",
+    "symmetric",
+    "tatiana",
+    "tournament",
+    "tournament_metal",
+    "uscf",
+    "wikipedia",
+};
+
+// Game words whose English text is the key itself, plain and lower case like every spoken
+// game word ("white pawn", "2 cards"); in every other language, and for every other key, a
+// text equal to its key means the key was never translated.
+const std::set<std::string_view> kEnglishTextIsTheKey = {
+    "selected", "pieces", "pawn",  "knight", "bishop",     "rook",      "archbishop", "queen",
+    "king",     "white",  "black", "plus",   "minus",      "divide",    "multiply",   "dollar",
+    "health",   "danger", "force", "attack", "protection", "dexterity", "bat",
+};
 
 class ShippedTexts : public testing::TestWithParam<const char*> {};
 
@@ -142,7 +278,10 @@ TEST_P(ShippedTexts, KeyHasATextInEveryLanguage)
     TLangMissRecorder misses;
     EXPECT_TRUE(shipped.lang.exists(key, nullptr)) << code;
     const QString text = shipped.lang.get(key, 0, false);
-    EXPECT_NE(text, key) << code;
+    if (std::string_view(code) == "en" && kEnglishTextIsTheKey.contains(GetParam()))
+      EXPECT_EQ(text, key) << code;
+    else
+      EXPECT_NE(text, key) << code;
     EXPECT_FALSE(text.trimmed().isEmpty()) << code;
     EXPECT_EQ(misses.keys(), QStringList()) << code;
   }
@@ -154,6 +293,88 @@ INSTANTIATE_TEST_SUITE_P(Keys,
                          [](const testing::TestParamInfo<const char*>& row) {
                            return test_rows::rowName(std::string_view(row.param));
                          });
+
+// The grammar of the game texts: number forms, gender prefixes and agreement, two numbers.
+struct TGrammarRow {
+  const char* Name;
+  const char* Code;
+  std::function<QString(TCustomLang&)> Text;
+  QString Expected;
+};
+void PrintTo(const TGrammarRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class GameGrammar : public testing::TestWithParam<TGrammarRow> {};
+
+TEST_P(GameGrammar, ReadsAsALanguageWants)
+{
+  TShippedLang shipped(QString::fromLatin1(GetParam().Code));
+  ASSERT_TRUE(shipped.loaded);
+  TLangMissRecorder misses;
+  EXPECT_EQ(GetParam().Text(shipped.lang), GetParam().Expected);
+  EXPECT_EQ(misses.keys(), QStringList());
+}
+
+// A piece as the chess engine names it: the colour word in the piece's gender (its raw text's
+// prefix, else the default), then the piece word.
+QString pieceCaption(TCustomLang& lang, const QString& colour, const QString& piece, qint8 defaultGender)
+{
+  const qint8 gender = checkgender(lang.getsrc(piece), defaultGender);
+  QString word = lang.get(piece, 0, false);
+  applyGenderPrefix(word, 0);
+  return lang.get(colour, gender, false) + u' ' + word;
+}
+
+QString outOf(TCustomLang& lang)
+{
+  return FormatText(lang.get(u"out_of"_s, 0, false), {TVariant(qint32(3)), TVariant(qint32(5))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms,
+    GameGrammar,
+    testing::Values(
+        TGrammarRow{
+            "RussianOneCard", "ru", [](TCustomLang& l) { return l.getNum(u"num_of_cards"_s, 0, 1); }, u"1 карта"_s},
+        TGrammarRow{
+            "RussianTwoCards", "ru", [](TCustomLang& l) { return l.getNum(u"num_of_cards"_s, 0, 2); }, u"2 карты"_s},
+        TGrammarRow{
+            "RussianFiveCards", "ru", [](TCustomLang& l) { return l.getNum(u"num_of_cards"_s, 0, 5); }, u"5 карт"_s},
+        TGrammarRow{
+            "EnglishTwoCards", "en", [](TCustomLang& l) { return l.getNum(u"num_of_cards"_s, 0, 2); }, u"2 cards"_s},
+        TGrammarRow{
+            "EnglishOneCard", "en", [](TCustomLang& l) { return l.getNum(u"num_of_cards"_s, 0, 1); }, u"1 card"_s},
+        TGrammarRow{"RussianPawnIsFeminine",
+                    "ru",
+                    [](TCustomLang& l) { return QString::number(checkgender(l.getsrc(u"pawn"_s), 0)); },
+                    u"1"_s},
+        TGrammarRow{"RussianRookIsFeminine",
+                    "ru",
+                    [](TCustomLang& l) { return QString::number(checkgender(l.getsrc(u"rook"_s), 0)); },
+                    u"1"_s},
+        TGrammarRow{"RussianKnightIsMasculine",
+                    "ru",
+                    [](TCustomLang& l) { return QString::number(checkgender(l.getsrc(u"knight"_s), 0)); },
+                    u"0"_s},
+        TGrammarRow{"RussianWhitePawn",
+                    "ru",
+                    [](TCustomLang& l) { return pieceCaption(l, u"white"_s, u"pawn"_s, 1); },
+                    u"белая пешка"_s},
+        TGrammarRow{"RussianBlackKnight",
+                    "ru",
+                    [](TCustomLang& l) { return pieceCaption(l, u"black"_s, u"knight"_s, 0); },
+                    u"чёрный конь"_s},
+        TGrammarRow{"EnglishWhitePawn",
+                    "en",
+                    [](TCustomLang& l) { return pieceCaption(l, u"white"_s, u"pawn"_s, 1); },
+                    u"white pawn"_s},
+        TGrammarRow{
+            "RussianSelectedDie", "ru", [](TCustomLang& l) { return l.get(u"selected"_s, 2, false); }, u"выбрано"_s},
+        TGrammarRow{"EnglishOutOf", "en", outOf, u"3 of 5"_s},
+        TGrammarRow{"RussianOutOf", "ru", outOf, u"3 из 5"_s}),
+    [](const testing::TestParamInfo<TGrammarRow>& row) { return std::string(row.param.Name); });
 
 struct TNicknameRow {
   const char* Key;

@@ -169,6 +169,8 @@ TEST(TextProcessor, GroupsAreChosenEverywhereAndInTurn)
   EXPECT_EQ(choose(u"[a|b] [x|y|z]"_s, 2), u"a z"_s);
   EXPECT_EQ(choose(u"[his|her|their|your]"_s, 4), u"your"_s);
   EXPECT_EQ(choose(u"[a|] [|] [a"_s, 1), u"a  [a"_s);
+  EXPECT_EQ(choose(u"x[]y[]z"_s, 0), u"xyz"_s);
+  EXPECT_EQ(choose(u"[a||c] [a||c]"_s, 1), u" "_s);
   EXPECT_EQ(choose(u"]x[a|b"_s, 1), u"]x[a|b"_s);
 }
 

@@ -70,6 +70,17 @@ TEST(Translit, OnlyOneLetterBeforeTheFirstEqualsCounts)
   EXPECT_EQ(table.apply(u"Abcdef"_s), u"Xbcd=g"_s);
 }
 
+// The table's range runs from its lowest to its highest letter, capitals included ("B" to
+// "d" here): characters inside it that are no letter of the table, at its ends and just
+// beyond them pass unchanged, and a text with no character in range comes back as it was.
+TEST(Translit, CharactersInsideAndOutsideTheTableRange)
+{
+  const TTranslitTable table = parseTranslitTable(u"b=x\nd=yy\n"_s);
+  EXPECT_EQ(table.apply(u"aAbBcCdDeE"_s), u"aAxXcCyyYyeE"_s);
+  EXPECT_EQ(table.apply(u"A e~\u0442"_s), u"A e~\u0442"_s);
+  EXPECT_EQ(TTranslitTable().apply(u"abc"_s), u"abc"_s);
+}
+
 TEST(Translit, OversizedDevelopmentTablesApplySafely)
 {
   // More letters than a table holds: the letters past its limit are ignored.

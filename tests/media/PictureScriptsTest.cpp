@@ -32,7 +32,7 @@ void PrintTo(const TScriptRow& row, std::ostream* out)
 
 const TScriptRow kScriptRows[] = {
     {"TheDefaultPropertyIsItems",
-     u"r := a['cards/bonded/01c.png'].Width * 100 + a.items['cards/bonded/01c.png'].Height;"_s,
+     u"r := a['test/card_12x16.png'].Width * 100 + a.items['test/card_12x16.png'].Height;"_s,
      TVariant(qint32(1216))},
     {"ModifyDrawsWithThePainter",
      u"b := a.Memory(8, 6, 'x').modify(@Paint, true, a); r := a.Exists('8x6:painted') and (b.Height = 6);"_s,
@@ -42,7 +42,7 @@ const TScriptRow kScriptRows[] = {
     {"ModifyWithoutACallbackReturnsThePicture",
      u"b := a.Memory(8, 6); r := b.modify(nil).Width;"_s,
      TVariant(qint32(8))},
-    {"ExistsByKeyForm", u"a['cards/bonded/01c.png']; r := a.Exists('cards/bonded/01c.png');"_s, TVariant(true)},
+    {"ExistsByKeyForm", u"a['test/card_12x16.png']; r := a.Exists('test/card_12x16.png');"_s, TVariant(true)},
     {"AScriptsPainterMeasuresMinusOne",
      u"p := TPainter.Create; r := p.TextWidth('abc'); p.Free;"_s,
      TVariant(qint32(-1))},
@@ -50,7 +50,7 @@ const TScriptRow kScriptRows[] = {
      u"p := TPainter.Create; p.Style := psFillAndStroke; r := p.Style = psFillAndStroke; p.Free;"_s,
      TVariant(true)},
     {"AScriptsPictureComesFromTheEmbeddedOnes",
-     u"b := TBitMapImage.Create('cards/bonded/01c.png'); r := b.Width; b.Free;"_s,
+     u"b := TBitMapImage.Create('test/card_12x16.png'); r := b.Width; b.Free;"_s,
      TVariant(qint32(12))},
     {"AStoresPictureIsNotTheScriptsToFree",
      u"b := a.Memory(8, 6); try b.Free; r := 'freed'; except r := 'refused'; end;"_s,

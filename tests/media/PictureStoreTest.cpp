@@ -17,22 +17,22 @@ class PictureStore : public PictureFixture {};
 
 TEST_F(PictureStore, ANameWithoutAFileLoadsTheEmbeddedPictureOnce)
 {
-  TBitMapImage* card = fStore.pGetItems(u"cards/bonded/01c.png"_s);
+  TBitMapImage* card = fStore.pGetItems(u"test/card_12x16.png"_s);
   EXPECT_EQ(card->Width(), 12);
   EXPECT_EQ(card->Height(), 16);
   EXPECT_EQ(card->Obj()->pixel(QPoint(0, 0)), kRed);
   EXPECT_EQ(card->Obj()->pixel(QPoint(11, 15)), kWhite);
-  EXPECT_EQ(fStore.pGetItems(u"CARDS\\BONDED\\01C.PNG"_s), card);
+  EXPECT_EQ(fStore.pGetItems(u"TEST\\CARD_12X16.PNG"_s), card);
   EXPECT_EQ(fStore.Count(), 1);
 }
 
 TEST_F(PictureStore, AFileOfTheImageFolderWinsOverTheEmbeddedPicture)
 {
-  writeFile(fImgDir + u"/cards/bonded/01c.png"_s, pngOf(QSize(5, 6), kBlue));
-  TBitMapImage* card = fStore.pGetItems(u"cards/bonded/01c.png"_s);
+  writeFile(fImgDir + u"/test/card_12x16.png"_s, pngOf(QSize(5, 6), kBlue));
+  TBitMapImage* card = fStore.pGetItems(u"test/card_12x16.png"_s);
   EXPECT_EQ(card->Width(), 5);
   EXPECT_EQ(card->Obj()->pixel(QPoint(4, 5)), kBlue);
-  EXPECT_EQ(card->FileName(), fImgDir + u"/cards/bonded/01c.png"_s);
+  EXPECT_EQ(card->FileName(), fImgDir + u"/test/card_12x16.png"_s);
 }
 
 // Decoding by content: the extension's letter case, or the extension itself, does not decide.
@@ -107,7 +107,7 @@ TEST_F(PictureStore, ALinkLeadingOutOfTheImageFolderIsRefused)
 
 TEST_F(PictureStore, AMissingPictureRaisesTheLoadersErrorAndLeavesTheStore)
 {
-  fStore.pGetItems(u"cards/bonded/01c.png"_s);
+  fStore.pGetItems(u"test/card_12x16.png"_s);
   try {
     fStore.pGetItems(u"cards/none.png"_s);
     FAIL() << "no error";
@@ -171,14 +171,14 @@ TEST_F(PictureStore, ASmallBlankIsFourByFourUnderItsSizeKey)
 
 TEST_F(PictureStore, ExistsFindsALoadedNameByItsKeyForm)
 {
-  EXPECT_FALSE(fStore.Exists(u"cards/bonded/01c.png"_s));
-  fStore.pGetItems(u"cards/bonded/01c.png"_s);
-  EXPECT_TRUE(fStore.Exists(u" Cards/Bonded/01C.png"_s));
+  EXPECT_FALSE(fStore.Exists(u"test/card_12x16.png"_s));
+  fStore.pGetItems(u"test/card_12x16.png"_s);
+  EXPECT_TRUE(fStore.Exists(u" Test/Card_12X16.png"_s));
 }
 
 TEST_F(PictureStore, OnlyTheFirstResizeCounts)
 {
-  TBitMapImage* card = fStore.pGetItems(u"cards/bonded/01c.png"_s);
+  TBitMapImage* card = fStore.pGetItems(u"test/card_12x16.png"_s);
   EXPECT_EQ(card->Resize(100, 100), card);
   card->Resize(200, 200);
   EXPECT_EQ(card->Width(), 100);
@@ -202,9 +202,9 @@ TEST_F(PictureStore, TheSweepFreesPicturesIdleForMoreThanAMinute)
   EXPECT_TRUE(fStore.Exists(u"10x10:young"_s));
   advance(61'000);
   EXPECT_EQ(fStore.Count(), 1);
-  fStore.pGetItems(u"cards/bonded/01c.png"_s);
+  fStore.pGetItems(u"test/card_12x16.png"_s);
   EXPECT_EQ(fStore.Count(), 1);
-  EXPECT_TRUE(fStore.Exists(u"cards/bonded/01c.png"_s));
+  EXPECT_TRUE(fStore.Exists(u"test/card_12x16.png"_s));
 }
 
 TEST_F(PictureStore, ABlankLeavesItsBlackOutWhenDrawnAndSavesBlackAsTransparent)
@@ -229,7 +229,7 @@ TEST_F(PictureStore, ABlankLeavesItsBlackOutWhenDrawnAndSavesBlackAsTransparent)
 TEST_F(PictureStore, ClearFreesEveryPicture)
 {
   fStore.Memory(10, 10, u"a"_s);
-  fStore.pGetItems(u"cards/bonded/01c.png"_s);
+  fStore.pGetItems(u"test/card_12x16.png"_s);
   fStore.Clear();
   EXPECT_EQ(fStore.Count(), 0);
 }

@@ -197,6 +197,9 @@ const TPlayedRow kPlayedRows[] = {
     {"VisibilityOn", u"cap_off.ogg"_s},
     {"RatingGain", u"ruplus5.ogg"_s},
     {"RatingLoss", u"ruminus2.ogg"_s},
+    {"CardPicked", u"cards/pick/3.ogg"_s},
+    {"TwoDiceRolled", u"dice/2/5.ogg"_s},
+    {"DieSelected", u"dominoes/get.ogg"_s},
 };
 
 class ScreenSounds : public SoundFixture, public ::testing::WithParamInterface<TPlayedRow> {};

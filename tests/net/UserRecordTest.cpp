@@ -4,6 +4,9 @@
 #include "net/User.h"
 #include "tests/TestRowName.h"
 
+#include "core/Codecs.h"
+
+#include <QBuffer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -211,6 +214,35 @@ TEST(UserRecordHostile, EveryTruncationReadsWhatItHoldsAndKeepsTheRest)
     EXPECT_EQ(reader.Lang(), n >= kLangAt + 9 ? u"ru"_s : u"de"_s) << n;
     EXPECT_EQ(reader.StoredName(), n >= bytes.size() - 17 ? u"Ann"_s : u"kept"_s) << n;
     EXPECT_EQ(reader.Blocked(), n >= bytes.size() - 4 ? source.Blocked() : keeper.Blocked()) << n;
+  }
+}
+
+// The record's texts read as the stream reader reads the same string: UTF-8 after a flag of
+// 0, UTF-16LE after any other flag with an odd last byte dropped.
+TEST(UserRecord, TextsReadAsTheStreamReaderReadsThem)
+{
+  const struct {
+    const char* name;
+    char flag;
+    QByteArray body;
+  } rows[] = {
+      {"utf8", 0, QByteArray("Ann\xC3\xA9")},
+      {"utf16_odd_last_byte", 1, QByteArray("A\0n\0x", 5)},
+      {"other_flag_is_utf16", 7, QByteArray("A\0", 2)},
+  };
+  for (const auto& row : rows) {
+    QByteArray string(4, Qt::Uninitialized);
+    qToLittleEndian(qint32(row.body.size()), string.data());
+    string += row.flag + row.body;
+    QBuffer stream(&string);
+    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+    const QString expected = readStrFromStream(stream);
+    QByteArray bytes = TUser(false).SerializeBytes();
+    bytes.replace(kNameAt, 4, string);
+    TUser reader(false);
+    ASSERT_TRUE(reader.UnserializeBytes(bytes)) << row.name;
+    EXPECT_EQ(reader.StoredName(), expected) << row.name;
+    EXPECT_FALSE(expected.isEmpty()) << row.name;
   }
 }
 

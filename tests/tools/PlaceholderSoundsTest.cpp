@@ -1,10 +1,12 @@
 // The placeholder sounds that the build writes into the program's sounds folder: each decodes,
 // lasts 50 to 800 ms, peaks at or below -3 dBFS, and glides up for a gain or down for a loss;
-// and the generator writes the same bytes on every run.
+// the card, dice and domino sounds in its sub-folders decode, last as long as their rows say,
+// start at once and are audible; and the generator writes the same bytes on every run.
 #include "core/CHandle.h"
 #include "tests/TestRowName.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,92 @@ INSTANTIATE_TEST_SUITE_P(Table,
                            return test_rows::rowName(std::string_view(row.param.Name));
                          });
 
+// The game sounds: the table's rows written into sub-folders of the sounds folder.
+struct TGameSoundRow {
+  std::string Name;
+  int Ms = 0;
+  int Pips = 0;
+};
+void PrintTo(const TGameSoundRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+std::vector<TGameSoundRow> gameSoundRows()
+{
+  std::vector<TGameSoundRow> rows;
+  std::ifstream table(VYND_SOUND_TABLE);
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    TGameSoundRow row;
+    std::string shape;
+    double hz = 0;
+    double endHz = 0;
+    if (line.empty() || line[0] == '#' || !(fields >> row.Name >> shape >> hz >> endHz >> row.Ms >> row.Pips))
+      continue;
+    if (row.Name.find('/') != std::string::npos)
+      rows.push_back(row);
+  }
+  return rows;
+}
+
+// A card sound follows its key at once: the first sample above kLeadLevel within kMaxLeadMs.
+// The length is the row's within kLengthSlackMs.
+constexpr float kLeadLevel = 0.01f;
+constexpr double kMaxLeadMs = 20;
+constexpr double kLengthSlackMs = 5;
+
+class GameSounds : public testing::TestWithParam<TGameSoundRow> {};
+
+TEST_P(GameSounds, DecodeWithinTheirRowsLengthAndLevel)
+{
+  const TGameSoundRow& row = GetParam();
+  const TDecoded sound = decode(std::string(VYND_SOUNDS_FOLDER) + "/" + row.Name);
+  ASSERT_GT(sound.Rate, 0) << "does not decode";
+  const double ms = 1000.0 * double(sound.Samples.size()) / sound.Rate;
+  EXPECT_NEAR(ms, double(row.Ms) * (2 * row.Pips - 1), kLengthSlackMs);
+  float peak = 0;
+  size_t first = sound.Samples.size();
+  for (size_t i = 0; i < sound.Samples.size(); ++i) {
+    peak = std::max(peak, std::abs(sound.Samples[i]));
+    if (std::abs(sound.Samples[i]) >= kLeadLevel)
+      first = std::min(first, i);
+  }
+  EXPECT_LE(peak, kPeakLimit);
+  EXPECT_GE(peak, kSounding) << "silent";
+  EXPECT_LE(1000.0 * double(first) / sound.Rate, kMaxLeadMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         GameSounds,
+                         testing::ValuesIn(gameSoundRows()),
+                         [](const testing::TestParamInfo<TGameSoundRow>& row) {
+                           return test_rows::rowName(row.param.Name);
+                         });
+
+TEST(GameSoundTable, HasEveryNameTheGamesBuild)
+{
+  std::vector<std::string> names;
+  for (const TGameSoundRow& row : gameSoundRows())
+    names.push_back(row.Name);
+  std::vector<std::string> expected;
+  const auto add = [&expected](const std::string& folder, int count) {
+    for (int k = 1; k <= count; ++k)
+      expected.push_back(folder + std::to_string(k) + ".ogg");
+  };
+  add("cards/pick/", 4);
+  add("cards/turn/", 1);
+  add("cards/threw/", 8);
+  add("cards/move/", 2);
+  add("dice/1/", 6);
+  add("dice/2/", 6);
+  add("dice/3/", 6);
+  expected.push_back("dominoes/get.ogg");
+  expected.push_back("dominoes/put.ogg");
+  EXPECT_EQ(names, expected);
+}
+
 // Two runs of the generator into two folders: the same files, byte for byte.
 QByteArray fileBytes(const QString& path)
 {
@@ -130,10 +220,19 @@ TEST(PlaceholderSounds, EveryRunWritesTheSameBytes)
     ASSERT_TRUE(tool.waitForFinished(-1));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   }
+  // Every file, those in sub-folders too, by its path inside the folder.
+  const auto filesOf = [](const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      names.append(it.next().mid(folder.size() + 1));
+    names.sort();
+    return names;
+  };
   for (const QString& folder : {QStringLiteral("embedded"), QStringLiteral("sounds")}) {
-    const QStringList names = QDir(runs[0].filePath(folder)).entryList(QDir::Files);
+    const QStringList names = filesOf(runs[0].filePath(folder));
     EXPECT_FALSE(names.isEmpty()) << folder.toStdString();
-    EXPECT_EQ(QDir(runs[1].filePath(folder)).entryList(QDir::Files), names);
+    EXPECT_EQ(filesOf(runs[1].filePath(folder)), names);
     for (const QString& name : names) {
       const QByteArray first = fileBytes(runs[0].filePath(folder + u'/' + name));
       EXPECT_FALSE(first.isEmpty()) << name.toStdString();

@@ -3,7 +3,8 @@
 // same bytes in every build).
 // A row named by a resource name (upper case) is embedded: its file goes into the embedded
 // folder, and the list "SNDS" there names those rows in table order. A row named by a file name
-// (lower case, ending in ".ogg") goes into the program's sounds folder under that name.
+// (lower case, ending in ".ogg") goes into the program's sounds folder under that name, in its
+// sub-folders when the name has them ("cards/pick/1.ogg").
 //
 // Usage: vynd_make_sounds <table> <embedded folder> <sounds folder>
 #include "core/CHandle.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -31,6 +33,19 @@ constexpr double kFadeSeconds = 0.005;
 // A click falls to 1/e of its level this often over its length.
 constexpr double kClickDecays = 6;
 constexpr double kVorbisQuality = 0.4;
+// A burst of clicks (a die settling): each click lasts this long, the last one kLastClickLevel
+// as loud as the first and the last gap kLastGapShare as long as the first, in even steps.
+constexpr double kBurstClickSeconds = 0.03;
+constexpr double kLastClickLevel = 0.3;
+constexpr double kLastGapShare = 0.3;
+// Noise falls to 1/e of its level this often over its length (swishes and slaps).
+constexpr double kNoiseDecays = 3;
+// More clicks than this in one pip would run together.
+constexpr int kMaxBursts = 40;
+// The noise's band-pass filter: its damping (smaller is narrower).
+constexpr double kNoiseDamping = 0.6;
+// The noise generator's start: fixed, so that every build writes the same bytes.
+constexpr std::uint64_t kNoiseSeed = 0x564e445953454544ull; // "VNDYSEED"
 
 struct TRow {
   std::string Name;
@@ -39,15 +54,108 @@ struct TRow {
   double EndHz = 0;
   int Ms = 0;
   int Pips = 0;
+  int Bursts = 1;
 };
 
-std::vector<float> render(const TRow& row)
+// xorshift64*: the noise's own generator, independent of any library's.
+class TNoiseSource {
+public:
+  explicit TNoiseSource(std::uint64_t seed) : fState(seed) {}
+  // Uniform in [-1, 1).
+  double Next()
+  {
+    fState ^= fState >> 12;
+    fState ^= fState << 25;
+    fState ^= fState >> 27;
+    const std::uint64_t value = fState * 0x2545f4914f6cdd1dull;
+    return double(value >> 11) / double(1ull << 52) - 1.0;
+  }
+
+private:
+  std::uint64_t fState;
+};
+
+// Filtered noise gliding from hz to end_hz (a state-variable band-pass), fading in and decaying;
+// scaled so that its peak is kAmplitude.
+std::vector<float> renderNoise(const TRow& row, int pipFrames, std::uint64_t seed)
+{
+  TNoiseSource source(seed);
+  std::vector<double> raw(size_t(pipFrames), 0.0);
+  double low = 0;
+  double band = 0;
+  double peak = 0;
+  for (int i = 0; i < pipFrames; ++i) {
+    const double along = double(i) / pipFrames;
+    const double hz = row.Hz + (row.EndHz - row.Hz) * along;
+    const double f = 2 * std::sin(std::numbers::pi * std::min(hz, kRate / 6.0) / kRate);
+    const double high = source.Next() - low - kNoiseDamping * band;
+    band += f * high;
+    low += f * band;
+    const double t = double(i) / kRate;
+    const double remaining = double(pipFrames - i) / kRate;
+    const double level = std::min({1.0, t / kFadeSeconds, remaining / kFadeSeconds}) * std::exp(-kNoiseDecays * along);
+    raw[size_t(i)] = band * level;
+    peak = std::max(peak, std::abs(raw[size_t(i)]));
+  }
+  std::vector<float> samples;
+  samples.reserve(raw.size());
+  for (const double v : raw)
+    samples.push_back(float(peak > 0 ? kAmplitude * v / peak : 0.0));
+  return samples;
+}
+
+// Bursts decaying clicks within the pip: the first at its start, the gaps shrinking, the pitch
+// stepping between hz and end_hz.
+std::vector<float> renderBurst(const TRow& row, int pipFrames)
+{
+  std::vector<float> samples(size_t(pipFrames), 0.0f);
+  const int clickFrames = std::min(pipFrames, int(kBurstClickSeconds * kRate));
+  const double gapFall = row.Bursts > 2 ? std::pow(kLastGapShare, 1.0 / (row.Bursts - 2)) : 1.0;
+  const double levelFall = row.Bursts > 1 ? std::pow(kLastClickLevel, 1.0 / (row.Bursts - 1)) : 1.0;
+  // The first gap, chosen so that the gaps add up to the room left after the last click.
+  double gapSum = 0;
+  for (int j = 0; j + 1 < row.Bursts; ++j)
+    gapSum += std::pow(gapFall, j);
+  const double firstGap = row.Bursts > 1 ? double(pipFrames - clickFrames) / gapSum : 0;
+  double start = 0;
+  double level = 1;
+  for (int j = 0; j < row.Bursts; ++j) {
+    const double hz = row.Bursts > 1 ? row.Hz + (row.EndHz - row.Hz) * double(j % 3) / 2 : row.Hz;
+    const int at = int(start);
+    for (int i = 0; i < clickFrames && at + i < pipFrames; ++i) {
+      const double along = double(i) / clickFrames;
+      const double t = double(i) / kRate;
+      const double fade = std::min(1.0, t / 0.001);
+      samples[size_t(at + i)] +=
+          float(kAmplitude * level * fade * std::exp(-kClickDecays * along) * std::sin(2 * std::numbers::pi * hz * t));
+    }
+    start += firstGap * std::pow(gapFall, j);
+    level *= levelFall;
+  }
+  // Clicks close together add up: keep the peak at kAmplitude.
+  float peak = 0;
+  for (const float v : samples)
+    peak = std::max(peak, std::abs(v));
+  if (peak > kAmplitude) {
+    for (float& v : samples)
+      v = float(v * kAmplitude / peak);
+  }
+  return samples;
+}
+
+std::vector<float> render(const TRow& row, std::uint64_t seed)
 {
   const int pipFrames = row.Ms * kRate / 1000;
   std::vector<float> samples;
   for (int pip = 0; pip < row.Pips; ++pip) {
     if (pip > 0)
       samples.insert(samples.end(), size_t(pipFrames), 0.0f); // the gap
+    if (row.Shape == "noise" || row.Bursts > 1) {
+      const std::vector<float> part =
+          row.Shape == "noise" ? renderNoise(row, pipFrames, seed + std::uint64_t(pip)) : renderBurst(row, pipFrames);
+      samples.insert(samples.end(), part.begin(), part.end());
+      continue;
+    }
     double phase = 0;
     for (int i = 0; i < pipFrames; ++i) {
       const double t = double(i) / kRate;
@@ -146,19 +254,32 @@ int main(int argc, char** argv)
     return 1;
   }
   std::string line;
+  std::uint64_t seed = kNoiseSeed;
   while (std::getline(table, line)) {
     if (line.empty() || line[0] == '#')
       continue;
     TRow row;
     std::istringstream fields(line);
     if (!(fields >> row.Name >> row.Shape >> row.Hz >> row.EndHz >> row.Ms >> row.Pips) || row.Ms <= 0 || row.Pips <= 0
-        || (row.Shape != "tone" && row.Shape != "sweep" && row.Shape != "click")) {
+        || (row.Shape != "tone" && row.Shape != "sweep" && row.Shape != "click" && row.Shape != "noise")) {
       std::cerr << "bad row: " << line << "\n";
       return 1;
     }
+    // The burst count is optional (1: one click over the whole pip).
+    if (!(fields >> row.Bursts))
+      row.Bursts = 1;
+    // A folder name comes from the table alone; still, no row may leave the sounds folder.
+    if (row.Bursts < 1 || row.Bursts > kMaxBursts || row.Name.find("..") != std::string::npos
+        || row.Name.starts_with('/')) {
+      std::cerr << "bad row: " << line << "\n";
+      return 1;
+    }
+    ++seed; // each row its own noise
     const bool fileName = row.Name.ends_with(".ogg");
     const std::string path = (fileName ? soundsFolder : folder) + "/" + row.Name;
-    if (!write(path, render(row)) || !fixStreamNumber(path)) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (!write(path, render(row, seed)) || !fixStreamNumber(path)) {
       std::cerr << "cannot write " << row.Name << ": " << sf_strerror(nullptr) << "\n";
       return 1;
     }

@@ -2,12 +2,18 @@
 // AT-SPI session the suite starts itself: a caption read by a screen reader (pyatspi) as a
 // grouping with its name and no event, and a screenshot of nested transparent panels, saved
 // in the build folder, where the parent's colour shows through both; and a scroll box whose
-// placement shows its real bar.
+// placement shows its real bar; and an image control showing an embedded card picture, whose
+// screenshot is saved in the build folder for review.
 #include "core/NamedColors.h"
 #include "cross_controls/forms/Panel.h"
 #include "cross_controls/forms/ScrollBox.h"
+#include "cross_controls/leaves/Image.h"
+#include "media/BitMapImage.h"
+#include "media/ImageManager.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
+#include "platform/headless/HeadlessPicture.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/QtPicture.h"
 #include "platform/qt/QtScrollBox.h"
 #include "tests/cross_controls/forms/FormDesktopSuite.h"
 #include "tests/platform/AtSpiReader.h"
@@ -33,7 +39,33 @@ public:
   }
 };
 
-class PanelDesktop : public TFormDesktopSuite<> {
+// The same with Qt's pictures, which Qt's image control draws: the picture store decodes the
+// embedded cards with them.
+class TQtPicturesForTests : public THeadlessPictureLibrary {
+public:
+  std::unique_ptr<TNativePicture>
+  decode(const QByteArray& bytes, TPictureFormat format, int maxSide, QString& error) override
+  {
+    return fQt.decode(bytes, format, maxSide, error);
+  }
+  std::unique_ptr<TNativePicture> blank(QSize size, bool transparentBlack) override
+  {
+    return fQt.blank(size, transparentBlack);
+  }
+
+private:
+  TQtPictureLibrary fQt;
+};
+
+class TQtPicturesPlatform : public TQtControlsPlatform {
+public:
+  THeadlessPictureLibrary& pictures() override { return fQtPictures; }
+
+private:
+  TQtPicturesForTests fQtPictures;
+};
+
+class PanelDesktop : public TFormDesktopSuite<TQtPicturesPlatform> {
 protected:
   static inline const QString kAppName = u"vynd-panel-desktop-test"_s;
 
@@ -122,6 +154,32 @@ TEST_F(PanelDesktop, ScrollBoxKeepsItsChildrenInItsContentAndShowsASixteenPixelB
   EXPECT_EQ(lastWidget->geometry(), QRect(1, 61, 50, 30));
   box.ScrollInView(last);
   EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(PanelDesktop, AnImageShowsTheEmbeddedPortQueenOfHearts)
+{
+  TImageManager store;
+  TBitMapImage* card = store.pGetItems(u"cards/port/12h.png"_s);
+  ASSERT_EQ(card->Width(), 72);
+  auto& image = *static_cast<TImage*>(root->AddControl(std::make_unique<TImage>(root.get(), u"card"_s)));
+  image.setSize(card->Width(), card->Height());
+  image.SetPicture(card);
+  ASSERT_TRUE(showActive(false));
+  root->Realign();
+  const QImage shot = static_cast<TQtNativeControl&>(*form).widget()->grab().toImage();
+  const QString path = u"" VYND_BINARY_DIR "/image_cards_port_12h.png"_s;
+  ASSERT_TRUE(shot.save(path)) << path.toStdString();
+  // The white face and the red ink of the index are on the screen where the card lies.
+  int red = 0;
+  int white = 0;
+  for (int y = 0; y < card->Height(); ++y)
+    for (int x = 0; x < card->Width(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      red += qRed(p) > 150 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+      white += qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240 ? 1 : 0;
+    }
+  EXPECT_GT(red, 300);
+  EXPECT_GT(white, 2000);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+// The room library's script groups, in the order they register: see RoomScripts.h.
+#include "rooms/RoomScripts.h"
+
+#include "rooms/RoomConfig.h"
+#include "scripter/ScriptParser.h"
+
+void RegisterRoomScripts(THtScriptParser* global)
+{
+  // Each group registers at most once per process, like the interpreter's own built-ins.
+  static bool registered = false;
+  if (registered)
+    return;
+  registered = true;
+  // grep tag: ORDER ROOM GROUPS. The room configuration with TRoomMode and its changer.
+  RegisterRoomConfigScripts(global);
+}
+
+void RegisterGlobalRoomScripts()
+{
+  RegisterRoomScripts(GetScriptGlobal());
+}
