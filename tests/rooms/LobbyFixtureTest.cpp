@@ -1,9 +1,12 @@
 // The lobby fixture's texts (tests/rooms/data/dev/rcus/lobby) on the real room configuration and
 // control, served here: its configuration texts give the room its two shared choices and each
 // member a private flag, and its control procedure makes the serving side answer "greet" with
-// the room's topic. The texts run inside procedures of the heads the room program gives them.
+// the room's topic. The texts run inside procedures of the heads the room program gives them;
+// the whole program, assembled by the room program from the package, compiles.
 #include "core/ObjectValue.h"
+#include "rooms/RoomProgram.h"
 #include "screens/dialogs/CustomDev.h"
+#include "scripter/ClassBuilder.h"
 #include "tests/rooms/RoomPackage.h"
 #include "tests/rooms/RoomRequestFixture.h"
 
@@ -52,6 +55,47 @@ TEST_F(LobbyFixture, TheRoomHasItsChoicesEachMemberItsFlagAndGreetIsAnsweredWith
   EXPECT_TRUE(start[0].contains(u"{c__,[{id,0},{topic,\"cards\"},{places,4}]}"_s)) << start[0].toStdString();
   EXPECT_EQ(start[3], u"p={r__5,[{greeted,false}]}"_s);
   EXPECT_EQ(request(u"greet"_s, {}, u"5"_s), u"cards"_s);
+}
+
+// The room screen's class as the lobby's program names it, with nothing of its own: the program
+// compiles against it (the real screen's members are looked up when the program runs).
+class TLobbyScreenStandIn : public TObject {
+public:
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TLobbyScreenStandIn>(u"TCustomRoomInterf"_s, u"rooms"_s, &TObjectClassInfo()).Build());
+    return filed.Info;
+  }
+};
+
+// The lobby's whole program, assembled from its package as the room screen assembles it and
+// with the objects the screen publishes, compiles; the package has the getters and the private
+// section it says it has.
+TEST_F(LobbyFixture, TheWholeProgramCompiles)
+{
+  const QString source = room_fixtures::fixtureDevFolder() + u"/rcus/lobby/source/"_s;
+  TRoomProgramTextFunctions texts;
+  texts.TextOf = [&](const QString& name) { return TCustomDev::readDevFile(source + name); };
+  texts.IsServerOf = [] { return true; };
+  TRoomProgramFlags flags;
+  TScriptEngine engine(RoomProgramSource(RoomProgramTemplate({}), u"lobby"_s));
+  engine.Engine().RegisterClass(TLobbyScreenStandIn::ScriptClassInfo());
+  engine.SetUnitProvider(
+      [&](const QString& unit, QString& text) { return RoomProgramUnit(texts, u"lobby"_s, {}, unit, text, flags); });
+  TLobbyScreenStandIn screen;
+  engine.Publish(u"self"_s, &screen, u"TCustomRoomInterf"_s);
+  engine.Publish(u"control"_s, fControl.get(), u"TCustomRoomCtrl"_s);
+  engine.Publish(u"room"_s, fRoom.get(), u"TCustomRoomConfig"_s);
+  engine.Publish(u"custom"_s, fRoom->get(u"c__"_s));
+  try {
+    engine.Compile();
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.message().toStdString() << " | " << engine.ExceptionLineText().toStdString();
+  }
+  EXPECT_TRUE(flags.TitleExists && flags.DescriptionExists && flags.VersionExists && flags.UserPrivateExists);
+  EXPECT_FALSE(flags.ConfigExists || flags.UserDoneExists || flags.GetServerStrExists);
+  engine.Close();
 }
 
 } // namespace
