@@ -6,6 +6,15 @@
 // A dirty node is computed at its first visit in a generation; later visits in the same
 // generation may use what that visit remembered. Only a full layout clears the dirty flag, so a
 // node that was only measured is computed again at its first visit in the next generation.
+//
+// An empty node (no children, no measure function) whose margins, paddings and bounds hold no
+// percentage has a size that each axis's request alone fixes: a content-sized axis (AtMost or
+// Undefined) is its padding within its bounds whatever the size offered, an exact one the size
+// less the margin within its bounds. Such a node answers a request that no entry answers as a
+// whole from the entries that answer each axis, and remembers it as a computation would, so the
+// cache holds what it would hold had the node been computed; LayoutNode reports it as computed.
+// A row of such leaves is measured, flexed and stretched with three computations a leaf instead
+// of five.
 #include "cross_controls/flex/FlexAxis_p.h"
 
 namespace {
@@ -93,6 +102,60 @@ struct TReuseRequest {
   }
 };
 
+// Whether an empty node's size is fixed by its requests alone: no percentage in the lengths
+// that size it (its margins, paddings, minimum and maximum), whose bases are the owner sizes
+// that the entries do not remember.
+bool SizedByRequestAlone(const TFlexBox* ANode)
+{
+  const TFlexStyle& style = ANode->Style();
+  for (const TFlexEdgeValues* edges : {&style.Margin, &style.Padding})
+    for (const TValue& value : edges->FValues)
+      if (value.FUnits == TUnit::Percent)
+        return false;
+  for (const TFlexDimensionValues* bounds : {&style.MinDimensions, &style.MaxDimensions})
+    for (const TValue& value : bounds->FValues)
+      if (value.FUnits == TUnit::Percent)
+        return false;
+  return true;
+}
+
+// Whether an entry's request on one axis gives an empty node the same size as this one: both
+// sized by content, or both exact at the same size (the same number, so the same result).
+bool SameAxisAnswer(TMeasureMode AMode, float ASize, TMeasureMode AEntryMode, float AEntrySize)
+{
+  if (AMode == TMeasureMode::Exactly)
+    return AEntryMode == TMeasureMode::Exactly && AEntrySize == ASize;
+  return AEntryMode == TMeasureMode::AtMost || AEntryMode == TMeasureMode::Undefined;
+}
+
+// The size of an empty node sized by its requests alone, put together from the measurements
+// that answer each axis; false when an axis has none. The remembered full layout is not asked:
+// a hidden subtree's all-zero record leaves a stale one there, while the measurements in use
+// were all taken since the cache was last emptied.
+bool AnswerByAxes(const TFlexLayout& ALayout,
+                  float AWidth,
+                  float AHeight,
+                  TMeasureMode AWidthMode,
+                  TMeasureMode AHeightMode,
+                  float& AMeasuredWidth,
+                  float& AMeasuredHeight)
+{
+  const TFlexCachedMeasurement* widthFrom = nullptr;
+  const TFlexCachedMeasurement* heightFrom = nullptr;
+  for (int i = 0; i < ALayout.NextCachedMeasurementsIndex && !(widthFrom && heightFrom); ++i) {
+    const TFlexCachedMeasurement& entry = ALayout.CachedMeasurements[i];
+    if (!widthFrom && SameAxisAnswer(AWidthMode, AWidth, entry.WidthMeasureMode, entry.AvailableWidth))
+      widthFrom = &entry;
+    if (!heightFrom && SameAxisAnswer(AHeightMode, AHeight, entry.HeightMeasureMode, entry.AvailableHeight))
+      heightFrom = &entry;
+  }
+  if (!widthFrom || !heightFrom)
+    return false;
+  AMeasuredWidth = widthFrom->ComputedWidth;
+  AMeasuredHeight = heightFrom->ComputedHeight;
+  return true;
+}
+
 } // namespace
 
 bool TFlexAlgorithm::CanReuseMeasurement(TMeasureMode AWidthMode,
@@ -153,17 +216,28 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
     }
   }
 
-  // 4-5. Compute and remember, or take the remembered size.
+  // 4-5. Compute (or, for an empty node sized by its requests alone, put the size together
+  // from its entries) and remember, or take the remembered size.
   if (!found) {
-    ComputeNodeLayout(ANode,
-                      AAvailableWidth,
-                      AAvailableHeight,
-                      AParentDirection,
-                      AWidthMeasureMode,
-                      AHeightMeasureMode,
-                      AOwnerWidth,
-                      AOwnerHeight,
-                      APerformLayout);
+    // The entries are looked at before the style, which takes longer to read.
+    float width = 0;
+    float height = 0;
+    if (!mustCompute && ReuseEmptyNodeAxes && !ANode->FOnMeasure && ANode->FChildCount == 0
+        && AnswerByAxes(layout, AAvailableWidth, AAvailableHeight, AWidthMeasureMode, AHeightMeasureMode, width, height)
+        && SizedByRequestAlone(ANode)) {
+      layout.MeasuredDimensions[TFlexDimension::Width] = width;
+      layout.MeasuredDimensions[TFlexDimension::Height] = height;
+    } else {
+      ComputeNodeLayout(ANode,
+                        AAvailableWidth,
+                        AAvailableHeight,
+                        AParentDirection,
+                        AWidthMeasureMode,
+                        AHeightMeasureMode,
+                        AOwnerWidth,
+                        AOwnerHeight,
+                        APerformLayout);
+    }
     layout.LastParentDirection = AParentDirection;
     if (layout.NextCachedMeasurementsIndex == kFlexMaxCachedMeasurements)
       layout.NextCachedMeasurementsIndex = 0;
