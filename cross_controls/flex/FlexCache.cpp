@@ -13,8 +13,10 @@
 // less the margin within its bounds. Such a node answers a request that no entry answers as a
 // whole from the entries that answer each axis, and remembers it as a computation would, so the
 // cache holds what it would hold had the node been computed; LayoutNode reports it as computed.
-// A row of such leaves is measured, flexed and stretched with three computations a leaf instead
-// of five.
+// When no entry answers an axis, such a node once computed works out only its size: the margins,
+// paddings and direction that the per-node routine would write again are those its last
+// computation wrote (no percentage, the same parent direction). A row of such leaves is
+// measured, flexed and stretched with one computation a leaf instead of five.
 #include "cross_controls/flex/FlexAxis_p.h"
 
 namespace {
@@ -216,17 +218,22 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
     }
   }
 
-  // 4-5. Compute (or, for an empty node sized by its requests alone, put the size together
-  // from its entries) and remember, or take the remembered size.
+  // 4-5. Compute (an empty node sized by its requests alone puts its size together from its
+  // entries, or works out only its size) and remember, or take the remembered size.
   if (!found) {
     // The entries are looked at before the style, which takes longer to read.
+    const bool emptySinceComputed = !mustCompute && ReuseEmptyNodeAxes && !ANode->FOnMeasure && ANode->FChildCount == 0
+                                    && layout.NextCachedMeasurementsIndex > 0;
     float width = 0;
     float height = 0;
-    if (!mustCompute && ReuseEmptyNodeAxes && !ANode->FOnMeasure && ANode->FChildCount == 0
+    if (emptySinceComputed
         && AnswerByAxes(layout, AAvailableWidth, AAvailableHeight, AWidthMeasureMode, AHeightMeasureMode, width, height)
         && SizedByRequestAlone(ANode)) {
       layout.MeasuredDimensions[TFlexDimension::Width] = width;
       layout.MeasuredDimensions[TFlexDimension::Height] = height;
+    } else if (emptySinceComputed && SizedByRequestAlone(ANode)) {
+      MeasureEmpty(
+          ANode, AAvailableWidth, AAvailableHeight, AWidthMeasureMode, AHeightMeasureMode, AOwnerWidth, AOwnerHeight);
     } else {
       ComputeNodeLayout(ANode,
                         AAvailableWidth,

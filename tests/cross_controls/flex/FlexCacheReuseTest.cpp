@@ -231,6 +231,17 @@ const TReuseCase kCases[] = {
     {"PercentagesUnchanged", Percentages, {}},
     {"PercentOwnerWider", Percentages, [](TFlexBox* r) { r->GetChild(0)->SetFlexGrow(3); }},
     {"RightToLeft", RightToLeft, [](TFlexBox* r) { r->SetDirection(TDirection::LTR); }},
+    // A new node is not dirty, and a root without a direction of its own is asked with none:
+    // its first layout must still write its margins, paddings and direction.
+    {"EmptyRootWithMargins",
+     [] {
+       auto root = std::make_unique<TFlexBox>();
+       root->SetMargin(4);
+       root->SetPaddingLeft(3);
+       root->SetMinWidth(20);
+       return root;
+     },
+     [](TFlexBox* r) { r->SetMinHeight(9); }},
 };
 
 class FlexCacheReuse : public testing::TestWithParam<TReuseCase> {};
@@ -252,15 +263,15 @@ INSTANTIATE_TEST_SUITE_P(Trees,
 } // namespace
 
 // The benchmark's shape: a row of leaves bounded by their minimum and maximum is measured,
-// flexed and stretched with three computations a leaf (two for its width and height measured by
-// content, one at its exact height) instead of five.
-TEST(FlexCacheReuse, RowOfBoundedLeavesComputesEachLeafThreeTimes)
+// flexed and stretched with one computation a leaf instead of five; the other four requests are
+// answered from the entries or by the size alone.
+TEST(FlexCacheReuse, RowOfBoundedLeavesComputesEachLeafOnce)
 {
   const uint64_t before = TFlexAlgorithm::NodeLayoutCount;
   std::unique_ptr<TFlexBox> root = BoundedRows(1, 10);
   root->CalculateLayout();
   // The root once; its row three times (measured by content, measured at its exact size, laid
-  // out); each leaf three times.
-  EXPECT_EQ(TFlexAlgorithm::NodeLayoutCount - before, 1u + 3u + 10u * 3u);
+  // out); each leaf once.
+  EXPECT_EQ(TFlexAlgorithm::NodeLayoutCount - before, 1u + 3u + 10u);
   EXPECT_THAT(BoxOf(Leaf(root.get(), 0, 9)), IsBox(45, 0, 5, 8));
 }
