@@ -31,53 +31,71 @@ bool SameRequest(const TFlexCachedMeasurement& AEntry,
          && FlexFloatsEqual(AEntry.AvailableWidth, AWidth) && FlexFloatsEqual(AEntry.AvailableHeight, AHeight);
 }
 
-// One axis of CanReuseMeasurement: same request, or a request the remembered size answers.
-// ARoundedSize is the request's size on the pixel grid, taken once per lookup; the entry's
-// size is rounded only when the modes match, the one case that compares it, and not at all
-// when it is the request's own number.
-bool SizeCompatible(TMeasureMode AMode,
-                    float ASize,
-                    float ARoundedSize,
-                    TMeasureMode AEntryMode,
-                    float AEntrySize,
-                    float AComputed,
-                    float AMargin)
-{
-  if (AEntryMode == AMode
-      && (AEntrySize == ASize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), ARoundedSize)))
-    return true;
-  const float inner = ASize - AMargin;
-  if (AMode == TMeasureMode::Exactly && FlexFloatsEqual(inner, AComputed))
-    return true;
-  if (AMode == TMeasureMode::AtMost && AEntryMode == TMeasureMode::Undefined
-      && (inner >= AComputed || FlexFloatsEqual(inner, AComputed)))
-    return true;
-  return AMode == TMeasureMode::AtMost && AEntryMode == TMeasureMode::AtMost && !FlexIsUndefined(AEntrySize)
-         && !FlexIsUndefined(inner) && !FlexIsUndefined(AComputed) && AEntrySize > inner
-         && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
-}
+// One axis of a measuring request as a leaf's entries are compared with it (CanReuseMeasurement
+// steps 2-4). The request's size on the pixel grid and the node's margin on the axis are worked
+// out at their first use: most lookups are answered by an entry of the same request, which
+// needs neither. An entry's size is rounded only when the modes match, the one case that
+// compares it, and not at all when it is the request's own number.
+class TReuseAxis {
+public:
+  TReuseAxis(TMeasureMode AMode, float ASize, const TFlexBox* ANode, TFlexDirection AAxis, float AOwnerWidth)
+      : fMode(AMode), fSize(ASize), fNode(ANode), fAxis(AAxis), fOwnerWidth(AOwnerWidth)
+  {}
+  TReuseAxis(TMeasureMode AMode, float ASize, float AMargin)
+      : fMode(AMode), fSize(ASize), fMargin(AMargin), fHaveMargin(true)
+  {}
+
+  // Same request, or a request that the remembered size answers.
+  bool Compatible(TMeasureMode AEntryMode, float AEntrySize, float AComputed) const
+  {
+    if (AEntryMode == fMode
+        && (AEntrySize == fSize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded())))
+      return true;
+    if (fMode == TMeasureMode::Undefined)
+      return false;
+    const float inner = fSize - Margin();
+    if (fMode == TMeasureMode::Exactly)
+      return FlexFloatsEqual(inner, AComputed);
+    if (AEntryMode == TMeasureMode::Undefined)
+      return inner >= AComputed || FlexFloatsEqual(inner, AComputed);
+    return AEntryMode == TMeasureMode::AtMost && !FlexIsUndefined(AEntrySize) && !FlexIsUndefined(inner)
+           && !FlexIsUndefined(AComputed) && AEntrySize > inner
+           && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
+  }
+
+private:
+  float Rounded() const
+  {
+    if (!fHaveRounded) {
+      fRounded = TFlexAlgorithm::RoundToGrid(fSize, false, false);
+      fHaveRounded = true;
+    }
+    return fRounded;
+  }
+  float Margin() const
+  {
+    if (!fHaveMargin) {
+      fMargin = TFlexAlgorithm::MarginForAxis(fNode, fAxis, fOwnerWidth).Unwrap();
+      fHaveMargin = true;
+    }
+    return fMargin;
+  }
+
+  TMeasureMode fMode;
+  float fSize;
+  const TFlexBox* fNode = nullptr;
+  TFlexDirection fAxis = TFlexDirection::Row;
+  float fOwnerWidth = kFlexUndefined;
+  mutable float fRounded = 0;
+  mutable bool fHaveRounded = false;
+  mutable float fMargin = 0;
+  mutable bool fHaveMargin = false;
+};
 
 // A measuring request as the entries of a leaf's cache are compared with it.
 struct TReuseRequest {
-  TMeasureMode WidthMode;
-  float Width;
-  float RoundedWidth;
-  TMeasureMode HeightMode;
-  float Height;
-  float RoundedHeight;
-  float MarginRow;
-  float MarginColumn;
-
-  TReuseRequest(TMeasureMode AWidthMode,
-                float AWidth,
-                TMeasureMode AHeightMode,
-                float AHeight,
-                float AMarginRow,
-                float AMarginColumn)
-      : WidthMode(AWidthMode), Width(AWidth), RoundedWidth(TFlexAlgorithm::RoundToGrid(AWidth, false, false)),
-        HeightMode(AHeightMode), Height(AHeight), RoundedHeight(TFlexAlgorithm::RoundToGrid(AHeight, false, false)),
-        MarginRow(AMarginRow), MarginColumn(AMarginColumn)
-  {}
+  TReuseAxis Width;
+  TReuseAxis Height;
 
   // CanReuseMeasurement of this request.
   bool Reuses(const TFlexCachedMeasurement& AEntry) const
@@ -87,20 +105,8 @@ struct TReuseRequest {
         || (!FlexIsUndefined(AEntry.ComputedWidth) && AEntry.ComputedWidth < 0))
       return false;
     // 2-5.
-    return SizeCompatible(WidthMode,
-                          Width,
-                          RoundedWidth,
-                          AEntry.WidthMeasureMode,
-                          AEntry.AvailableWidth,
-                          AEntry.ComputedWidth,
-                          MarginRow)
-           && SizeCompatible(HeightMode,
-                             Height,
-                             RoundedHeight,
-                             AEntry.HeightMeasureMode,
-                             AEntry.AvailableHeight,
-                             AEntry.ComputedHeight,
-                             MarginColumn);
+    return Width.Compatible(AEntry.WidthMeasureMode, AEntry.AvailableWidth, AEntry.ComputedWidth)
+           && Height.Compatible(AEntry.HeightMeasureMode, AEntry.AvailableHeight, AEntry.ComputedHeight);
   }
 };
 
@@ -168,7 +174,9 @@ bool TFlexAlgorithm::CanReuseMeasurement(TMeasureMode AWidthMode,
                                          float AMarginRow,
                                          float AMarginColumn)
 {
-  return TReuseRequest(AWidthMode, AWidth, AHeightMode, AHeight, AMarginRow, AMarginColumn).Reuses(AEntry);
+  const TReuseRequest request{TReuseAxis(AWidthMode, AWidth, AMarginRow),
+                              TReuseAxis(AHeightMode, AHeight, AMarginColumn)};
+  return request.Reuses(AEntry);
 }
 
 bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
@@ -194,12 +202,9 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
   const TFlexCachedMeasurement* found = nullptr;
   if (!mustCompute) {
     if (ANode->FOnMeasure) {
-      const TReuseRequest request(AWidthMeasureMode,
-                                  AAvailableWidth,
-                                  AHeightMeasureMode,
-                                  AAvailableHeight,
-                                  MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap(),
-                                  MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap());
+      const TReuseRequest request{
+          TReuseAxis(AWidthMeasureMode, AAvailableWidth, ANode, TFlexDirection::Row, AOwnerWidth),
+          TReuseAxis(AHeightMeasureMode, AAvailableHeight, ANode, TFlexDirection::Column, AOwnerWidth)};
       if (request.Reuses(layout.CachedLayout)) {
         found = &layout.CachedLayout;
       } else {
