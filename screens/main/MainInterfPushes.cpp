@@ -14,6 +14,9 @@
 //  - The room controls that serve their rooms here have their own entry, which runs only the
 //    room commands and the names for intercepts: a room script cannot reach the account or the
 //    roster through its notifications.
+//  - A room is looked up among the rooms of its source: the service's lines reach online rooms
+//    only, a room control's lines offline and development rooms only (a local room number may
+//    equal an online room's server id; the service never addresses a room served here).
 #include "appcore/CoreGlobals.h"
 #include "appcore/OpenScreenList.h"
 #include "appcore/ShellHelpers.h"
@@ -93,12 +96,19 @@ struct TPushRoom {
   IRoomScreen* Room = nullptr;
 };
 
+// Where a push text comes from, which says the rooms its room commands may reach: the service
+// addresses only online rooms; a room control that serves its room here only offline and
+// development rooms (their local numbers may equal an online room's server id).
+enum class TPushSource : quint8 { Service, RoomControl };
+
 // The open room screens as one push text sees them: the screens from the second entry (the
 // first is the main screen) to the last that are rooms and not going. The list is read anew at
 // each step (a handler may open or close screens); what each entry is, a room screen or not, is
 // worked out once per text and kept while the entry holds the same object.
 class TPushRooms {
 public:
+  explicit TPushRooms(TPushSource aSource) : fSource(aSource) {}
+
   // aDo(screen, room) for each room in list order, until it returns false.
   template <typename F> void forEach(F aDo)
   {
@@ -113,12 +123,13 @@ public:
         return;
     }
   }
-  // The first open room of the required class whose server id is aId; none when no such room.
+  // The first open room of the required class whose server id is aId and whose request mode the
+  // text's source may reach; none when no such room.
   TPushRoom find(quint32 aId, TRoomKind aRequired)
   {
     TPushRoom found;
     forEach([&](TCustomInterf& screen, IRoomScreen& room) {
-      if (!isRoomOfKind(room.RoomKind(), aRequired) || room.ServerRoomId() != aId)
+      if (!isRoomOfKind(room.RoomKind(), aRequired) || room.ServerRoomId() != aId || !reaches(room.RequestMode()))
         return true;
       found = {&screen, &room};
       return false;
@@ -136,6 +147,11 @@ public:
   }
 
 private:
+  bool reaches(TControlRequestMode aMode) const
+  {
+    return (aMode == TControlRequestMode::crmInternet) == (fSource == TPushSource::Service);
+  }
+
   struct TEntry {
     // The object the entry was worked out for (the serial tells a later object at the same
     // address apart).
@@ -158,6 +174,7 @@ private:
     return entry.Room;
   }
 
+  const TPushSource fSource;
   std::vector<TEntry> fEntries;
 };
 
@@ -414,7 +431,7 @@ void TMainInterf::ProcessRoomNotifications(const QString& aText)
 
 void TMainInterf::dispatchPushes(const QString& aText, bool aRoomsOnly)
 {
-  TPushRooms rooms;
+  TPushRooms rooms(aRoomsOnly ? TPushSource::RoomControl : TPushSource::Service);
   const char16_t* p = reinterpret_cast<const char16_t*>(aText.constData());
   const char16_t* const end = p + aText.size();
   while (p < end) {
@@ -450,7 +467,8 @@ void TMainInterf::dispatchPushes(const QString& aText, bool aRoomsOnly)
 void TMainInterf::RunRoomCommand(const QString& aName, const QStringList& aValues, bool aLog)
 {
   assertScreenThread();
-  TPushRooms rooms;
+  // The fall-back of the service's pushes: online rooms only.
+  TPushRooms rooms(TPushSource::Service);
   TPushLines::runRoomCommand(*this, rooms, aName, aValues, aLog);
 }
 

@@ -12,6 +12,12 @@
 //  - getOfflineGames replaces "|" in a description by a blank, so that the "|"-joined list the
 //    scripts get stays readable; a saved game's first line is read from at most
 //    kOfflineGameHeadBytes bytes.
+//  - The open room of an opening is the room that answers its lookup identifier
+//    (IRoomScreen::AnswersLookupId, roomAnswersLookupId), not the screen whose uniqueID equals
+//    it: the identifier keeps "^" (and "%") where the room's uniqueID has taken them out, and a
+//    running offline game holds a local number where the opening asks for server id 0. An
+//    opening takes only a room of its own request mode: an online opening never finds an
+//    offline room by its local number.
 #include "screens/main/MainInterf.h"
 #include "screens/main/MainInterf_p.h"
 
@@ -51,6 +57,19 @@ constexpr QStringView kRoomTextError = u": invalid name and group of room.";
 QString kindPrefix(TRoomKind aKind)
 {
   return kRoomKindPrefix[std::size_t(aKind)].toString();
+}
+
+// The open room an opening finds: the first of the opening's request mode that answers the
+// lookup identifier aId. An online opening never takes an offline room, whose local number
+// may equal an online room's server id (and whose game also answers server id 0).
+std::pair<TGuiInterf*, IRoomScreen*> openRoomOf(const QString& aId, TControlRequestMode aMode)
+{
+  std::pair<TGuiInterf*, IRoomScreen*> found{nullptr, nullptr};
+  main_screen::forEachOpenRoom([&](TGuiInterf& aScreen, IRoomScreen& aRoom) {
+    if (!found.first && aRoom.RequestMode() == aMode && aRoom.AnswersLookupId(aId))
+      found = {&aScreen, &aRoom};
+  });
+  return found;
 }
 
 bool autostartOfflineGames()
@@ -111,14 +130,13 @@ TGuiInterf* TMainInterf::openRoom(TRoomKind aKind,
   start.ServerId = aServerID;
   start.Params = aParams;
   start.Count = aCount;
-  // 1, 2. The open screen of the identifier waits, is focused or is replaced.
-  if (TGuiInterf* open = FindInterfByUniqueID(RoomLookupId(aKind, name, aServerID))) {
+  // 1, 2. The open room of the identifier waits, is focused or is replaced.
+  if (const auto [open, room] = openRoomOf(RoomLookupId(aKind, name, aServerID), aMode); open) {
     if (!open->GetinterfInitialized()) {
       PleaseWait();
       return nullptr;
     }
-    const auto* room = dynamic_cast<const IRoomScreen*>(open);
-    if (room && factory.IsKind && factory.IsKind(*open) && room->RoomState() == TRoomState::rsDone) {
+    if (factory.IsKind && factory.IsKind(*open) && room->RoomState() == TRoomState::rsDone) {
       open->setFocus();
       return nullptr;
     }

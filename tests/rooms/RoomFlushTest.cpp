@@ -1,8 +1,9 @@
 // The flush of a served room's notifications on the virtual clock, into the main screen's real
 // room-control entry beside fake room screens: nothing leaves without an armed request, one
-// arming delivers what was queued, once and in order, 100 ms later; a line addressed to
-// another room is dropped by the control, an account command by the entry; a control that goes
-// while armed delivers nothing. A served development room addresses members by key.
+// arming delivers what was queued, once and in order, 100 ms later, to the served room and
+// never to an online room of the same id; a line addressed to another room is dropped by the
+// control, an account command by the entry; a control that goes while armed delivers nothing.
+// A served development room addresses members by key.
 #include "core/Log.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomControl.h"
@@ -42,8 +43,11 @@ protected:
     drain();
     CoreStarted = true;
     fMain->SetRoomFactory(TRoomKind::Custom, fakeRoomFactory(TRoomKind::Custom));
-    fMain->startCustomRoom(u"r"_s, kServerId);
-    fMain->startCustomRoom(u"q"_s, 88);
+    // An online room of the served room's id comes first: the flush passes it over.
+    fMain->startCustomRoom(u"online"_s, kServerId);
+    // The rooms served here.
+    for (const auto& [name, id] : {std::pair{u"r"_s, kServerId}, std::pair{u"q"_s, quint32(88)}})
+      dynamic_cast<TFakeRoomScreen&>(*fMain->startCustomRoom(name, id)).Mode = TControlRequestMode::crmOffline;
     fHost = std::make_unique<TFakeRoomHost>();
     fHost->Main = fMain;
   }

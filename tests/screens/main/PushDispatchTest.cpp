@@ -80,7 +80,9 @@ protected:
     setLogFolder(fSavedLogFolder);
   }
 
-  // The main screen with Me and the rooms:
+  // The main screen with Me and the rooms, in list order:
+  //   rgam_o17_17 (an offline game served here, its local number 17);
+  //   rcus_d19_19 (a development room served here, number 19): intercept "poke";
   //   rgam_g17_17 (game, chat panel): members 42 and 5 (Me's copy);
   //   ruse_u18_18 (user room): member 42;
   //   ruse_u19_19 (user room): intercepts "poke", "notification" and "ratingchanged";
@@ -102,6 +104,12 @@ protected:
     CoreStarted = true;
     for (TRoomKind kind : {TRoomKind::Custom, TRoomKind::User, TRoomKind::Chat, TRoomKind::Game})
       fMain->SetRoomFactory(kind, fakeRoomFactory(kind));
+    // The rooms served here come first, so that only the source tells them from the online
+    // rooms of the same ids.
+    room(fMain->startGameRoom(u"o17"_s, TMainInterf::ROOM_OFFLINE))->ServerId = 17;
+    TFakeRoomScreen* d19 = room(fMain->startCustomRoom(u"d19"_s, 19));
+    d19->Mode = TControlRequestMode::crmDevel;
+    d19->Intercepts = {u"poke"_s};
     TFakeRoomScreen* g17 = room(fMain->startGameRoom(u"g17"_s, 17));
     g17->ChatPanel = true;
     addMember(*g17, 42);
@@ -407,6 +415,16 @@ INSTANTIATE_TEST_SUITE_P(
         TPushRow{"ServerIdsAreUnsigned32Bit",
                  u"downtime=4294967296|a\ndowntime=4294967295|b"_s,
                  {u"log Bad push line: downtime: value #1 is not a valid integer value"_s}},
+        // --- Each source reaches its own rooms ---
+        TPushRow{"ServicePassesTheRoomsServedHereOfItsIds",
+                 u"gamestart=17|conf\nmngr=17|3\npoke=19|x"_s,
+                 {u"game started conf|nil in rgam_g17_17"_s,
+                  u"manager 3 in rgam_g17_17"_s,
+                  u"intercept poke(x) in ruse_u19_19"_s}},
+        TPushRow{"RoomControlPassesTheOnlineRoomsOfItsIds",
+                 u"gamestart=17|conf\nmngr=17|3\ndowntime=18|x\nmngr=20|3"_s,
+                 {u"game started conf|nil in rgam_o17_17"_s, u"manager 3 in rgam_o17_17"_s},
+                 TEntry::RoomControl},
         // --- The room controls' entry ---
         TPushRow{"RoomControlDropsTheAccountCommands",
                  u"capinv=1\nnotification=99"_s + twentyValues() + u"|4|x\nfriendlistchanged=\nmail=1"_s,
@@ -416,10 +434,10 @@ INSTANTIATE_TEST_SUITE_P(
                   u"log Room notification dropped: mail"_s},
                  TEntry::RoomControl},
         TPushRow{"RoomControlRunsSynchAndIntercepts",
-                 u"synch=17|5|*|conf\npoke=19|x\npoke=18|x"_s,
-                 {u"synch 5|*|conf|nil|nil in rgam_g17_17"_s,
-                  u"intercept poke(x) in ruse_u19_19"_s,
-                  u"log Unknown command: poke for server #18#ruse_u18"_s},
+                 u"synch=17|5|*|conf\npoke=19|x\npoke=17|x"_s,
+                 {u"synch 5|*|conf|nil|nil in rgam_o17_17"_s,
+                  u"intercept poke(x) in rcus_d19_19"_s,
+                  u"log Unknown command: poke for server #17#rgam_o17"_s},
                  TEntry::RoomControl}),
     test_rows::TNameFrom<&TPushRow::name>());
 

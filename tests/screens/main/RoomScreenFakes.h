@@ -3,9 +3,10 @@
 // the test sets and whose start and calls go to the trace, and the factories that make them,
 // one per kind, to hand to TMainInterf::SetRoomFactory.
 //
-// A fake room's uniqueID is its kind's prefix, "_", the name as the start gave it, "_" and the
-// server id; its Id is the same without the server id. A room opened as "@<name>" is a
-// development room with the loader of its kind over <name>, loaded as it opens.
+// A fake room's Id is its kind's prefix, "_" and the name as a room keeps it (without its "@",
+// roomNameOfKind); its uniqueID adds "_" and the server id (also 0), and it answers the opening
+// lookup by the rule every room screen answers it by (roomAnswersLookupId). A room opened as
+// "@<name>" is a development room with the loader of its kind over <name>, loaded as it opens.
 #pragma once
 
 #include "cross_controls/forms/MirvoForm.h"
@@ -13,6 +14,7 @@
 #include "platform/NativeControl.h"
 #include "screens/dialogs/RoomDev.h"
 #include "screens/gui/GuiInterf.h"
+#include "screens/main/MainInterf.h"
 #include "screens/main/RoomFactories.h"
 #include "scripter/ClassBuilder.h"
 #include "tests/screens/base/ScreenFakes.h"
@@ -42,6 +44,12 @@ inline QString roomKindText(TRoomKind aKind)
   return kRoomKindPrefix[std::size_t(aKind)].toString();
 }
 
+// The Id of a room of the kind opened with the name.
+inline QString fakeRoomId(TRoomKind aKind, const QString& aName)
+{
+  return roomKindText(aKind) + u'_' + roomNameOfKind(aKind, aName.startsWith(u'@') ? aName.mid(1) : aName);
+}
+
 // The development loader of a room of the kind.
 inline std::unique_ptr<TCustomRoomDev> roomDevLoader(TRoomKind aKind, TGuiInterf* aScreen, const QString& aName)
 {
@@ -50,6 +58,18 @@ inline std::unique_ptr<TCustomRoomDev> roomDevLoader(TRoomKind aKind, TGuiInterf
   case TRoomKind::User: return std::make_unique<TUserRoomDev>(aScreen, aName);
   case TRoomKind::Chat: return std::make_unique<TChatRoomDev>(aScreen, aName);
   case TRoomKind::Game: return std::make_unique<TGameRoomDev>(aScreen, aName);
+  }
+  return nullptr;
+}
+
+// The main screen's start of the kind.
+inline TGuiInterf* openRoom(TMainInterf& aMain, TRoomKind aKind, const QString& aName, quint32 aServerID)
+{
+  switch (aKind) {
+  case TRoomKind::Custom: return aMain.startCustomRoom(aName, aServerID);
+  case TRoomKind::User: return aMain.startUserRoom(aName, aServerID);
+  case TRoomKind::Chat: return aMain.startChatRoom(aName, aServerID);
+  case TRoomKind::Game: return aMain.startGameRoom(aName, aServerID);
   }
   return nullptr;
 }
@@ -68,8 +88,8 @@ inline std::optional<quint32>& nextDevelopmentUserId()
 class TFakeRoomScreen : public TGuiInterf, public IRoomScreen {
 public:
   TFakeRoomScreen(TRoomKind aKind, const TRoomStart& aStart)
-      : TGuiInterf(aStart.Form, *aStart.Container, roomKindText(aKind) + u'_' + aStart.Name), Kind(aKind),
-        Start(aStart), Mode(aStart.Mode), ServerId(aStart.ServerId)
+      : TGuiInterf(aStart.Form, *aStart.Container, fakeRoomId(aKind, aStart.Name)), Kind(aKind), Start(aStart),
+        Mode(aStart.Mode), ServerId(aStart.ServerId)
   {
     SetInterfInitialized(true);
     if (aStart.Name.startsWith(u'@')) {
@@ -113,6 +133,10 @@ public:
       if (user->ID() == aId)
         return user;
     return nullptr;
+  }
+  bool AnswersLookupId(const QString& aId) const override
+  {
+    return roomAnswersLookupId(aId, Kind, Mode, Id(), GetuniqueID());
   }
   TRoomState RoomState() const override { return State; }
   bool Restored() const override { return IsRestored; }
