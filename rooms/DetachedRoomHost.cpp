@@ -64,6 +64,8 @@ public:
   void prepareParamsExData(ICustomExData&) override {}
   TUser* RoomUser() override { return nullptr; }
   TUser* findUserByID(quint32) override { return nullptr; }
+  // Never an open screen: no opening finds it.
+  bool AnswersLookupId(const QString&) const override { return false; }
   TRoomState RoomState() const override { return TRoomState::rsNone; }
   bool Restored() const override { return false; }
   TControlRequestMode RequestMode() const override { return TControlRequestMode::crmInternet; }

@@ -229,9 +229,9 @@ public:
   void CloseOtherPendingRooms(TGuiInterf* aRoom);
   // The factory of a kind of rooms (the room and game libraries register theirs).
   void SetRoomFactory(TRoomKind aKind, TRoomFactory aFactory);
-  // The identifier an open room screen of the kind is looked up by (its uniqueID): the kind's
-  // prefix, "_", the name trimmed and lower-cased ("@" and "^" kept), "_" and the server id in
-  // decimal.
+  // The identifier an open room screen of the kind is looked up by (the room answers it,
+  // IRoomScreen::AnswersLookupId): the kind's prefix, "_", the name trimmed and lower-cased ("@"
+  // and "^" kept), "_" and the server id in decimal.
   static QString RoomLookupId(TRoomKind aKind, const QString& aName, quint32 aServerID);
   // Whether a room name (after NormalizedName) may name a room: without its leading "@" and
   // without "^" and "%" (which the room screens take out) it must be a screen file name

@@ -12,6 +12,11 @@
 //  - getOfflineGames replaces "|" in a description by a blank, so that the "|"-joined list the
 //    scripts get stays readable; a saved game's first line is read from at most
 //    kOfflineGameHeadBytes bytes.
+//  - The open room of an opening is the room that answers its lookup identifier
+//    (IRoomScreen::AnswersLookupId, roomAnswersLookupId), not the screen whose uniqueID equals
+//    it: the identifier keeps "^" (and "%") where the room's uniqueID has taken them out, and a
+//    running offline game holds a local number where the opening asks for server id 0. An
+//    opening without server id takes only a room of its own request mode.
 #include "screens/main/MainInterf.h"
 #include "screens/main/MainInterf_p.h"
 
@@ -51,6 +56,19 @@ constexpr QStringView kRoomTextError = u": invalid name and group of room.";
 QString kindPrefix(TRoomKind aKind)
 {
   return kRoomKindPrefix[std::size_t(aKind)].toString();
+}
+
+// The open room an opening finds: the first that answers the lookup identifier aId. An opening
+// without server id takes only a room of its own request mode: an online room opened without
+// one is a new room, never the running offline game of that name.
+std::pair<TGuiInterf*, IRoomScreen*> openRoomOf(const QString& aId, quint32 aServerID, TControlRequestMode aMode)
+{
+  std::pair<TGuiInterf*, IRoomScreen*> found{nullptr, nullptr};
+  main_screen::forEachOpenRoom([&](TGuiInterf& aScreen, IRoomScreen& aRoom) {
+    if (!found.first && aRoom.AnswersLookupId(aId) && (aServerID != 0 || aRoom.RequestMode() == aMode))
+      found = {&aScreen, &aRoom};
+  });
+  return found;
 }
 
 bool autostartOfflineGames()
@@ -111,14 +129,13 @@ TGuiInterf* TMainInterf::openRoom(TRoomKind aKind,
   start.ServerId = aServerID;
   start.Params = aParams;
   start.Count = aCount;
-  // 1, 2. The open screen of the identifier waits, is focused or is replaced.
-  if (TGuiInterf* open = FindInterfByUniqueID(RoomLookupId(aKind, name, aServerID))) {
+  // 1, 2. The open room of the identifier waits, is focused or is replaced.
+  if (const auto [open, room] = openRoomOf(RoomLookupId(aKind, name, aServerID), aServerID, aMode); open) {
     if (!open->GetinterfInitialized()) {
       PleaseWait();
       return nullptr;
     }
-    const auto* room = dynamic_cast<const IRoomScreen*>(open);
-    if (room && factory.IsKind && factory.IsKind(*open) && room->RoomState() == TRoomState::rsDone) {
+    if (factory.IsKind && factory.IsKind(*open) && room->RoomState() == TRoomState::rsDone) {
       open->setFocus();
       return nullptr;
     }

@@ -51,6 +51,9 @@ public:
   virtual TUser* findUserByID(quint32 aId) = 0;
 
   // --- Opening and closing rooms, development links ---
+  // Whether the room is the open room of the opening's lookup identifier
+  // (TMainInterf::RoomLookupId); a room screen answers with roomAnswersLookupId.
+  virtual bool AnswersLookupId(const QString& id) const = 0;
   virtual TRoomState RoomState() const = 0;
   // The room was reopened from the service's list after a reconnection.
   virtual bool Restored() const = 0;
@@ -119,3 +122,26 @@ public:
   virtual bool HasMyPlayer() const { return false; }
   virtual bool MyPlayerIsLoser() const { return false; }
 };
+
+// --- The opening lookup and local room numbers (RoomScreen.cpp) ---
+
+// The name a room of the kind keeps of the name it was opened with, as its parseRoomName takes
+// it: without the first "^" and, for chat rooms and the game rooms made from them, without the
+// first "%". A leading "@" is not touched (a development room drops it before).
+QString roomNameOfKind(TRoomKind kind, const QString& name);
+
+// The matching rule of the opening lookup, for every room screen: the identifier id (the kind's
+// prefix, "_", the name as opened with "@" and "^" kept, "_", the server id) with its name
+// taken as the room takes it (roomNameOfKind) equals the room's uniqueID; an offline game room
+// also answers its screen id followed by "_0", the identifier an offline game is opened by
+// while the running game holds its local number. "@" stays in id while no room's uniqueID
+// holds one, so each opening of "@name" makes a new development instance.
+bool roomAnswersLookupId(
+    const QString& id, TRoomKind kind, TControlRequestMode mode, const QString& screenId, const QString& uniqueID);
+
+// Draws the local room number of an offline room or a development instance as it starts: raises
+// counter by one until no open room screen holds the number as its server id (0, the number of
+// none, is passed over when the counter wraps), and returns it. The room keeps the number and
+// takes it as its server id at activation, so that rooms started before either activates never
+// share one and none takes the id of an online room that is open. Main thread only.
+quint32 drawLocalRoomNumber(quint32& counter);

@@ -206,6 +206,8 @@ public:
   void prepareParamsExData(ICustomExData&) override { Trace << u"prepareParamsExData"_s; }
   TUser* RoomUser() override { return Me.get(); }
   TUser* findUserByID(quint32) override { return nullptr; }
+  // Not in the list of open screens: no opening finds it.
+  bool AnswersLookupId(const QString&) const override { return false; }
   TRoomState RoomState() const override { return TRoomState::rsNone; }
   bool Restored() const override { return IsRestored; }
   TControlRequestMode RequestMode() const override { return Mode; }

@@ -186,6 +186,11 @@ public:
     return nullptr;
   }
 
+  // Its uniqueID would be its id, "_" and its server id.
+  bool AnswersLookupId(const QString& id) const override
+  {
+    return roomAnswersLookupId(id, RoomKind(), RequestMode(), Id(), Id() + u'_' + QString::number(fServerId));
+  }
   TRoomState RoomState() const override { return State; }
   bool Restored() const override { return false; }
   TControlRequestMode RequestMode() const override { return TControlRequestMode::crmInternet; }

@@ -252,7 +252,7 @@ TEST_F(RoomDevTest, StartRunsTheGameOfTheManagingRoom)
   trace().clear();
   click(client, u"start");
   click(managing, u"start");
-  EXPECT_EQ(trace(), (QStringList{u"start game rgam_@x_1001"_s, u"start game rgam_@x_1001"_s}));
+  EXPECT_EQ(trace(), (QStringList{u"start game rgam_x_1001"_s, u"start game rgam_x_1001"_s}));
 }
 
 TEST_F(RoomDevTest, StartOnceTheGameRunsDisablesTheItemAndStartsNothing)
@@ -277,13 +277,13 @@ TEST_F(RoomDevTest, AClientOpeningASecondClientLinksItToTheManagingLoader)
   ASSERT_NE(managing, nullptr);
   trace().clear();
   click(managing, u"developmentconnect_client");
-  ASSERT_EQ(clients(dev(managing)), QStringList{u"rcus_@x_1002"_s});
+  ASSERT_EQ(clients(dev(managing)), QStringList{u"rcus_x_1002"_s});
   auto* first = dynamic_cast<TFakeRoomScreen*>(dev(managing).Clients().front()->Interf());
   EXPECT_EQ(first->Start.ServerId, kRoomId);
-  EXPECT_EQ(trace(), (QStringList{u"open rcus_@x_1002"_s, u"client start rcus_@x_1002"_s}));
+  EXPECT_EQ(trace(), (QStringList{u"open rcus_x_1002"_s, u"client start rcus_x_1002"_s}));
   first->State = TRoomState::rsDone;
   click(first, u"developmentconnect_client");
-  EXPECT_EQ(clients(dev(managing)), (QStringList{u"rcus_@x_1002"_s, u"rcus_@x_1003"_s}));
+  EXPECT_EQ(clients(dev(managing)), (QStringList{u"rcus_x_1002"_s, u"rcus_x_1003"_s}));
   EXPECT_TRUE(dev(first).Clients().empty());
   for (TCustomDev* client : dev(managing).Clients())
     EXPECT_EQ(client->Server(), &dev(managing));
@@ -310,16 +310,29 @@ TEST_F(RoomDevTest, NothingIsLinkedWhileTheMainScreenOpensNothing)
 {
   TFakeRoomScreen* managing = devRoom();
   ASSERT_NE(managing, nullptr);
-  // A screen of the identifier the client would get still loads.
-  screen_fakes::nextDevelopmentUserId().reset();
-  auto* loading = dynamic_cast<TFakeRoomScreen*>(fMain->startCustomRoom(u"@x"_s, kRoomId));
-  ASSERT_NE(loading, nullptr);
-  loading->SetReady(false);
+  // The kind has no screens any more: the opening makes none.
+  fMain->SetRoomFactory(TRoomKind::Custom, {});
   trace().clear();
   dev(managing).ConnectClient();
   EXPECT_TRUE(dev(managing).Clients().empty());
-  EXPECT_EQ(dev(loading).Server(), nullptr);
-  EXPECT_EQ(trace(), QStringList{u"sound error.ogg"_s});
+  EXPECT_EQ(dev(managing).Server(), nullptr);
+  EXPECT_TRUE(trace().isEmpty());
+}
+
+// A development room's lookup keeps its "@" while no room's uniqueID has one: clients that
+// hold the room's id before they activate, as the managing room does, are each a new screen.
+TEST_F(RoomDevTest, TwoConnectClientsMakeTwoClientsBesideTheManagingRoom)
+{
+  screen_fakes::nextDevelopmentUserId().reset();
+  TFakeRoomScreen* managing = devRoom();
+  ASSERT_NE(managing, nullptr);
+  dev(managing).ConnectClient();
+  dev(managing).ConnectClient();
+  EXPECT_EQ(clients(dev(managing)), (QStringList{u"rcus_x_7"_s, u"rcus_x_7"_s}));
+  EXPECT_FALSE(managing->Replaced());
+  for (TCustomDev* client : dev(managing).Clients())
+    EXPECT_FALSE(dynamic_cast<TGuiInterf*>(client->Interf())->Replaced());
+  EXPECT_EQ(trace().filter(u"open "_s), (QStringList{u"open rcus_x_7"_s, u"open rcus_x_7"_s, u"open rcus_x_7"_s}));
 }
 
 } // namespace

@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Offline,
                              // startGameRoom(name, ROOM_OFFLINE)
                              TGameRow{"SavedGameOpensOffline", 0, {u"room 0"_s, u"open rgam_chess_0"_s}},
                              // startGameRoom('@x'): a development game with the first development user id.
-                             TGameRow{"DevelopmentGameOpensWithAt", 1, {u"room 2"_s, u"open rgam_@x_1001"_s}}),
+                             TGameRow{"DevelopmentGameOpensWithAt", 1, {u"room 2"_s, u"open rgam_x_1001"_s}}),
                          test_rows::TNameFrom<&TGameRow::name>());
 
 struct THelpRow {

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         TOpenRow{"CustomTrimmed", openCustom, u" Quiz "_s, 3, u"rcus_quiz_3"_s, Mode::crmInternet, 3},
         TOpenRow{"User", openUser, u"Table"_s, 4, u"ruse_table_4"_s, Mode::crmInternet, 4},
         TOpenRow{"Chat", openChat, u"Lobby"_s, 5, u"rcha_lobby_5"_s, Mode::crmInternet, 5},
-        TOpenRow{"DevelopmentInvisibleChat", openChat, u"@Lobby^"_s, 5, u"rcha_@lobby^_5"_s, Mode::crmInternet, 5}),
+        TOpenRow{"DevelopmentInvisibleChat", openChat, u"@Lobby^"_s, 5, u"rcha_lobby_5"_s, Mode::crmInternet, 5}),
     test_rows::TNameFrom<&TOpenRow::name>());
 
 TEST_F(RoomOpeningTest, TheLookupIdentifierKeepsAtAndCaret)
@@ -316,15 +316,19 @@ TEST_P(NameRows, RefusedNamesOpenNothingValidNamesKeepTheirIdentifier)
   const TNameRow& row = GetParam();
   TRoomsMainScreen* s = rooms();
   const QString normalized = row.roomName.trimmed().toLower();
-  // 1. The four starts.
-  const std::pair<TStartFn, QString> starts[] = {
-      {openCustom, u"rcus_"_s}, {openUser, u"ruse_"_s}, {openChat, u"rcha_"_s}, {openGame, u"rgam_"_s}};
+  // 1. The four starts (each room keeps the name as its kind takes it).
+  const std::pair<TStartFn, TRoomKind> starts[] = {{openCustom, TRoomKind::Custom},
+                                                   {openUser, TRoomKind::User},
+                                                   {openChat, TRoomKind::Chat},
+                                                   {openGame, TRoomKind::Game}};
   QStringList expected;
-  for (const auto& [start, prefix] : starts) {
+  for (const auto& [start, kind] : starts) {
     TFakeRoomScreen* room = fake(start(*s, row.roomName, 9));
-    EXPECT_EQ(room != nullptr, row.allowed) << prefix.toStdString();
-    if (row.allowed)
-      expected << prefix + normalized + u"_9"_s;
+    EXPECT_EQ(room != nullptr, row.allowed) << screen_fakes::roomKindText(kind).toStdString();
+    if (row.allowed && room) {
+      expected << screen_fakes::fakeRoomId(kind, normalized) + u"_9"_s;
+      EXPECT_EQ(room->Start.Name, normalized);
+    }
   }
   EXPECT_EQ(openRooms(), expected);
   EXPECT_EQ(logEntries(u"its name is refused"_s).size(), row.allowed ? 0 : 4);

@@ -3,9 +3,10 @@
 // the test sets and whose start and calls go to the trace, and the factories that make them,
 // one per kind, to hand to TMainInterf::SetRoomFactory.
 //
-// A fake room's uniqueID is its kind's prefix, "_", the name as the start gave it, "_" and the
-// server id; its Id is the same without the server id. A room opened as "@<name>" is a
-// development room with the loader of its kind over <name>, loaded as it opens.
+// A fake room's Id is its kind's prefix, "_" and the name as a room keeps it (without its "@",
+// roomNameOfKind); its uniqueID adds "_" and the server id (also 0), and it answers the opening
+// lookup by the rule every room screen answers it by (roomAnswersLookupId). A room opened as
+// "@<name>" is a development room with the loader of its kind over <name>, loaded as it opens.
 #pragma once
 
 #include "cross_controls/forms/MirvoForm.h"
@@ -42,6 +43,12 @@ inline QString roomKindText(TRoomKind aKind)
   return kRoomKindPrefix[std::size_t(aKind)].toString();
 }
 
+// The Id of a room of the kind opened with the name.
+inline QString fakeRoomId(TRoomKind aKind, const QString& aName)
+{
+  return roomKindText(aKind) + u'_' + roomNameOfKind(aKind, aName.startsWith(u'@') ? aName.mid(1) : aName);
+}
+
 // The development loader of a room of the kind.
 inline std::unique_ptr<TCustomRoomDev> roomDevLoader(TRoomKind aKind, TGuiInterf* aScreen, const QString& aName)
 {
@@ -68,8 +75,8 @@ inline std::optional<quint32>& nextDevelopmentUserId()
 class TFakeRoomScreen : public TGuiInterf, public IRoomScreen {
 public:
   TFakeRoomScreen(TRoomKind aKind, const TRoomStart& aStart)
-      : TGuiInterf(aStart.Form, *aStart.Container, roomKindText(aKind) + u'_' + aStart.Name), Kind(aKind),
-        Start(aStart), Mode(aStart.Mode), ServerId(aStart.ServerId)
+      : TGuiInterf(aStart.Form, *aStart.Container, fakeRoomId(aKind, aStart.Name)), Kind(aKind), Start(aStart),
+        Mode(aStart.Mode), ServerId(aStart.ServerId)
   {
     SetInterfInitialized(true);
     if (aStart.Name.startsWith(u'@')) {
@@ -113,6 +120,10 @@ public:
       if (user->ID() == aId)
         return user;
     return nullptr;
+  }
+  bool AnswersLookupId(const QString& aId) const override
+  {
+    return roomAnswersLookupId(aId, Kind, Mode, Id(), GetuniqueID());
   }
   TRoomState RoomState() const override { return State; }
   bool Restored() const override { return IsRestored; }
