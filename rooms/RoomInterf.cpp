@@ -73,11 +73,13 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart)
   }
   // 4.
   parseRoomName(name);
-  // 5.
+  // 5. The room's program parts are named after the room: its name is the script name.
   setInterfID(kKind + u'_' + name);
   Name = name;
+  SetscriptName(name);
   // 6.
   fRoom = std::make_unique<TCustomRoomConfig>(this, Id());
+  fProgramTexts = std::make_unique<TRoomStoreTexts>(Text(), [this] { return fRoom && fRoom->isServer(); });
   fRoom->fOnChanged = TConfigNotifyEvent(
       [this](TObject*) {
         if (updateExData(false))
@@ -152,9 +154,12 @@ quint32& TCustomRoomInterf::LocalRoomCounter()
 
 quint32 TCustomRoomInterf::LocalRoomNumber()
 {
-  quint32& counter = LocalRoomCounter();
-  ++counter;
-  return counter;
+  return drawLocalRoomNumber(LocalRoomCounter());
+}
+
+bool TCustomRoomInterf::AnswersLookupId(const QString& id) const
+{
+  return roomAnswersLookupId(id, RoomKind(), RequestMode(), Id(), GetuniqueID());
 }
 
 void TCustomRoomInterf::parseRoomName(QString& aName)
@@ -203,26 +208,42 @@ TMainInterf* TCustomRoomInterf::MainScreen() const
 bool TCustomRoomInterf::LoadSource(const QString& aScriptName, bool aReset)
 {
   TGuiInterf::LoadSource(aScriptName, aReset);
-  fSource = scriptProgram().replace(u'%', aScriptName).remove(u"$1"_s).remove(u"$2"_s);
+  fSource = RoomProgramSource(scriptProgram(), aScriptName);
   return true;
 }
 
 QString TCustomRoomInterf::scriptProgram()
 {
-  // The room program's template comes with the room program's assembly.
-  return QString();
+  fIncludes = fControl ? fControl->getIncludeFiles(scriptName()) : QStringList();
+  return RoomProgramTemplate(fIncludes);
 }
 
 bool TCustomRoomInterf::GetUnitSource(const QString& aUnitName, QString& aSource)
 {
-  return TGuiInterf::GetUnitSource(aUnitName, aSource);
+  TRoomProgramFlags flags{fConfigExists,
+                          fUserDoneExists,
+                          fVersionExists,
+                          fGetServerStrExists,
+                          fTitleExists,
+                          fDescriptionExists,
+                          fUserPrivateExists};
+  const bool found =
+      fProgramTexts && RoomProgramUnit(*fProgramTexts, scriptName(), fIncludes, aUnitName, aSource, flags);
+  fConfigExists = flags.ConfigExists;
+  fUserDoneExists = flags.UserDoneExists;
+  fVersionExists = flags.VersionExists;
+  fGetServerStrExists = flags.GetServerStrExists;
+  fTitleExists = flags.TitleExists;
+  fDescriptionExists = flags.DescriptionExists;
+  fUserPrivateExists = flags.UserPrivateExists;
+  return found || TGuiInterf::GetUnitSource(aUnitName, aSource);
 }
 
 void TCustomRoomInterf::PrepareParser(TScriptEngine& aParser)
 {
   if (DestroyedFlag())
     return;
-  aParser.Publish(u"self"_s, this);
+  aParser.Publish(u"self"_s, this, u"TCustomRoomInterf"_s);
   aParser.Publish(u"control"_s, fControl.get());
   aParser.Publish(u"room"_s, fRoom.get());
   aParser.Publish(u"base"_s, fRoom->get(u"i__"));

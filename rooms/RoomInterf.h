@@ -28,6 +28,7 @@
 
 #include "net/RequestReply.h"
 #include "rooms/RoomHost.h"
+#include "rooms/RoomProgram.h"
 #include "screens/gui/GuiInterf.h"
 #include "screens/main/RoomFactories.h"
 
@@ -63,8 +64,10 @@ public:
   TCustomRoomInterf(const TCustomRoomInterf&) = delete;
   TCustomRoomInterf& operator=(const TCustomRoomInterf&) = delete;
 
+  // The class as scripts see it (RoomInterfScripts.cpp): its published values and events.
+  static const TClassInfo& ScriptClassInfo();
   // The number an offline room or a development instance takes: the counter raised until no
-  // open room holds it as its server id.
+  // open room holds it as its server id (drawLocalRoomNumber).
   static quint32 LocalRoomNumber();
   // A room's uniqueID for a server id other than 0: the screen id, "_" and the server id, then
   // "_" and the parameter suffix (its own leading "_" not doubled) unless that is empty or "*".
@@ -239,10 +242,12 @@ public:
   void PostChangeManager() override;
   bool SoundsEnabled() const override;
   bool TextExists(const QString& aName) const override;
+  const IRoomProgramTexts* ProgramTexts() const override { return fProgramTexts.get(); }
   void ScriptError(const QString& aClass, const QString& aMessage) override { fsScriptError(aClass, aMessage); }
   TMainInterf* MainScreen() const override;
 
   // --- IRoomScreen ---
+  bool AnswersLookupId(const QString& id) const override;
   quint32 ServerRoomId() const override { return fServerID; }
   TUser* RoomUser() override { return fUser; }
   TUser* findUserByID(quint32 aId) override;
@@ -331,6 +336,8 @@ private:
   // works online when it is accepted and closes when it is refused.
   void sendStartRequest();
 
+  // The room package's texts as the room program reads them (the screen's text store).
+  std::unique_ptr<TRoomStoreTexts> fProgramTexts;
   // The local room number drawn at the start of an offline room or a development instance.
   quint32 fLocalNumber = 0;
   TVariantDynArray fStartParams;

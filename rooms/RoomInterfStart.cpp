@@ -11,6 +11,7 @@
 #include "config/ConfigSection.h"
 #include "core/Dirs.h"
 #include "core/Exception.h"
+#include "lang/CustomLang.h"
 #include "media/AudioManager.h"
 #include "net/Request.h"
 #include "net/User.h"
@@ -181,13 +182,10 @@ void TCustomRoomInterf::takeDescription(const QString& aDescription)
 {
   if (!fDescription.isEmpty() || aDescription.isEmpty())
     return;
-  // The room's name with "#desc" is a key of the screen's language.
-  if (aDescription == Name + u"#desc"_s) {
-    const QString text = LangGet(aDescription);
-    if (text != aDescription && !text.isEmpty())
-      fDescription = text;
+  // The room's name with "#desc" is a key of the screen's language, kept as the key (what shows
+  // it translates it) and only when the language has it.
+  if (aDescription == Name + u"#desc"_s && !(fLang && fLang->exists(aDescription, this)))
     return;
-  }
   fDescription = aDescription;
 }
 

@@ -9,10 +9,14 @@
 #include "rooms/RoomControl.h"
 #include "rooms/RoomInterf.h"
 #include "rooms/RoomScripts.h"
+#include "screens/package_text/PackageText.h"
 #include "tests/screens/base/ScreenWire.h"
 #include "tests/screens/base/ShippedLanguage.h"
 #include "tests/screens/dialogs/DevLoaderFixture.h"
 #include "tests/screens/main/MainInterfFixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <memory>
 
@@ -81,6 +85,16 @@ protected:
     start.Params = aParams;
     start.Count = aCount;
     return new TCustomRoomInterf(start);
+  }
+
+  // The package cache of the room screen aId holding text, in the current login's folder.
+  static void writeRoomCache(const QString& aId, const QString& aText)
+  {
+    const QString folder = Dirs.Cache + u'/' + getCacheFolderName(QString());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile cache(folder + u'/' + aId + u".cin"_s);
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    cache.write(cacheFileBytes(aText));
   }
 
   // The text of the common term that heads a start reply for the room aId with server id aServer.

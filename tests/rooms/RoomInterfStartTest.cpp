@@ -1,6 +1,6 @@
 // The room screen's identity and start: identifiers and the invisible entry, the start request
 // as the service receives it on the fake wire, the package cache's hash, the other pending
-// rooms closed, and development instances on the fixture folder data/dev/rcus/demo.
+// rooms closed, and development instances on the fixture folder data/dev/rcus/probe.
 #include "core/Exception.h"
 #include "screens/dialogs/RoomDev.h"
 #include "screens/package_text/PackageText.h"
@@ -103,13 +103,8 @@ TEST_F(RoomStartTest, StartRequestsOnTheWire)
 TEST_F(RoomStartTest, StartRequestCarriesTheCacheHash)
 {
   TScreenWire& net = wire();
-  const QString text = u"main.pas=1\r\nprint('cached');"_s;
-  const QString folder = Dirs.Cache + u'/' + getCacheFolderName(QString());
-  ASSERT_TRUE(QDir().mkpath(folder));
-  QFile cache(folder + u"/rcus_lobby.cin"_s);
-  ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
-  cache.write(cacheFileBytes(text));
-  cache.close();
+  const QString text = u"lobby.interface.pas=1\r\n// cached"_s;
+  writeRoomCache(u"rcus_lobby"_s, text);
   open(u"lobby"_s, C::crmInternet, 15);
   EXPECT_EQ(net.sendNext(),
             startRequest(u"lobby"_s, u"*#"_s + packageCacheHash(text), {u"hello"_s, u"open"_s, u"15"_s}));
@@ -126,8 +121,8 @@ TEST_F(RoomStartTest, WithoutANetworkThreadAnOnlineRoomCloses)
 
 TEST_F(RoomStartTest, DevelopmentManagerStartsAtOnce)
 {
-  TCustomRoomInterf* room = open(u"@demo"_s, C::crmInternet, 0);
-  EXPECT_EQ(room->Id(), u"rcus_demo"_s);
+  TCustomRoomInterf* room = open(u"@probe"_s, C::crmInternet, 0);
+  EXPECT_EQ(room->Id(), u"rcus_probe"_s);
   EXPECT_TRUE(room->IsDevelopment());
   EXPECT_EQ(room->RequestMode(), C::crmDevel);
   EXPECT_TRUE(room->isManager());
@@ -141,6 +136,7 @@ TEST_F(RoomStartTest, DevelopmentManagerStartsAtOnce)
   EXPECT_EQ(room->IWM(), TInterfaceWorkingMode::iwmOnline);
   // Its program runs at once; the queue activates it with its own number as server id.
   drain();
+  EXPECT_TRUE(dialogs().messages().empty());
   EXPECT_EQ(room->ICS(), TInterfaceCreationState::icsDone);
   EXPECT_EQ(room->ServerID(), 1u);
   EXPECT_EQ(room->Room()->GetID(), 1u);
@@ -149,9 +145,9 @@ TEST_F(RoomStartTest, DevelopmentManagerStartsAtOnce)
 
 TEST_F(RoomStartTest, DevelopmentClientWaitsForItsStart)
 {
-  TCustomRoomInterf* manager = open(u"@demo"_s, C::crmInternet, 0);
+  TCustomRoomInterf* manager = open(u"@probe"_s, C::crmInternet, 0);
   drain();
-  TCustomRoomInterf* client = open(u"@demo"_s, C::crmInternet, 7);
+  TCustomRoomInterf* client = open(u"@probe"_s, C::crmInternet, 7);
   EXPECT_FALSE(client->isManager());
   EXPECT_TRUE(client->StartParams().isEmpty());
   EXPECT_EQ(client->User()->ID(), 2u);
