@@ -27,6 +27,7 @@
 #pragma once
 
 #include "net/RequestReply.h"
+#include "rooms/RoomFormScreen.h"
 #include "rooms/RoomHost.h"
 #include "rooms/RoomProgram.h"
 #include "screens/gui/GuiInterf.h"
@@ -44,7 +45,7 @@ class TMenuItemList;
 class TCustomMenuItem;
 class TStringList;
 
-class TCustomRoomInterf : public TGuiInterf, public IRoomHost {
+class TCustomRoomInterf : public TGuiInterf, public IRoomHost, public IRoomFormScreen {
 public:
   // The kind prefix of the custom room's identifiers.
   static constexpr QStringView kKind = u"rcus";
@@ -131,9 +132,11 @@ public:
   virtual void applyReply(const QString& aError, const QString& aConf, const QString& aPrivate, const QString& aText);
   // 26-27.
   virtual void refreshRoom(bool aAnnounce);
-  virtual bool saveRoomData() { return false; }
+  bool saveRoomData() override { return false; }
 
   // --- Overrides of the GUI screen ---
+  // The room window became the active one (IRoomFormScreen too).
+  void Activate() override { TGuiInterf::Activate(); }
   void Announcement(const QString& aText, int aLifetime, bool aInterupt) override;
   void ClientDevelopmentStart() override;
   bool
