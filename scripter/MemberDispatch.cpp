@@ -520,8 +520,6 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
     if (prop->Event) {
       const TEventInfo& event = *prop->Event;
       TScriptEventSlot* slot = event.Slot(object);
-      // nil, 0 and an unassigned value (the address of a routine the program does not have)
-      // clear the event.
       if (value.isNull() || value.isEmpty() || (value.isInteger() && value.rawInt() == 0)) {
         event.Writer ? event.Writer(object, nullptr) : slot->Clear();
         return;

@@ -72,6 +72,8 @@ public:
   quint32 ServerId = 0;        // ServerRoomId
   TControlRequestMode Mode = TControlRequestMode::crmOffline;
   TRoomMode RoomMode_ = TRoomMode::rmNew;
+  // The room's package texts (ProgramTexts).
+  const IRoomProgramTexts* Program = nullptr;
   // Every call the host received, in order.
   QStringList Trace;
 
@@ -192,6 +194,7 @@ public:
   void changeRoomMode() override { Trace << u"changeRoomMode"_s; }
   bool SoundsEnabled() const override { return Sounds; }
   bool TextExists(const QString& aName) const override { return Texts.contains(aName); }
+  const IRoomProgramTexts* ProgramTexts() const override { return Program; }
   void ScriptError(const QString& aClass, const QString& aMessage) override
   {
     Trace << u"error "_s + aClass + u": "_s + aMessage;
