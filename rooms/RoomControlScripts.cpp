@@ -13,6 +13,7 @@
 #include "net/RequestReply.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomControl.h"
+#include "rooms/RoomControl_p.h"
 #include "rooms/RoomHost.h"
 #include "rooms/RoomProgram.h"
 #include "rooms/RoomScripts.h"
@@ -408,7 +409,7 @@ void magicSetTimeout(THtScriptParser* Sender, TScriptStack& Params, qint32 Stack
     auto* host = dynamic_cast<IRoomHost*>(Sender->GetObj(u"self"_s));
     TCustomRoomCtrl* control = host ? host->RoomControl() : nullptr;
     if (control && control->isServer() && control->Room() && control->Room()->ApplyMode() == 2)
-      Sender->onInterf = [host](THtScriptParser* aSender) { host->ScriptTimeOut(aSender); };
+      Sender->onInterf = room_control::timeOutHook(*host);
   });
   MagicStartTimer(Sender, Params, StackTop, ParamCount, Res);
 }

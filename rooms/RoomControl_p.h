@@ -1,9 +1,12 @@
 // Helpers of the room control's files.
 #pragma once
 
+#include "config/LiveRef.h"
 #include "core/Exception.h"
 #include "core/VariantConvert.h"
 #include "rooms/RoomConfig.h"
+#include "rooms/RoomHost.h"
+#include "scripter/ScriptParser.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,18 @@ namespace room_control {
 inline bool isTerm(const QString& aText)
 {
   return !aText.isEmpty() && aText != u"*";
+}
+
+// The time-out hook of a served room's timers: the room screen's ScriptTimeOut while the
+// screen lives; nothing once it is gone (a timer may outlive its screen).
+inline THtInterfEvent timeOutHook(IRoomHost& aHost)
+{
+  TLiveRef<TObject> screen(aHost.HostObject());
+  IRoomHost* detached = aHost.HostObject() ? nullptr : &aHost;
+  return [screen, detached](THtScriptParser* aSender) {
+    if (IRoomHost* host = detached ? detached : screen.as<IRoomHost>())
+      host->ScriptTimeOut(aSender);
+  };
 }
 
 // A request's parameter as text, the way the control reads every parameter; empty past the

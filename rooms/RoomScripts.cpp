@@ -2,6 +2,7 @@
 #include "rooms/RoomScripts.h"
 
 #include "rooms/RoomConfig.h"
+#include "rooms/RoomInterf.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterRoomScripts(THtScriptParser* global)
@@ -15,6 +16,8 @@ void RegisterRoomScripts(THtScriptParser* global)
   RegisterRoomConfigScripts(global);
   // The global SetTimeout, TRequestIntercept and TCustomRoomCtrl with TUserEnumerator.
   RegisterRoomControlScripts(global);
+  // The room screen.
+  global->RegisterClass(TCustomRoomInterf::ScriptClassInfo());
 }
 
 void RegisterGlobalRoomScripts()

@@ -91,8 +91,7 @@ void TCustomRoomCtrl::setTimeOutEvents(QStringList& aList)
   TScriptEngine* engine = fHost->ScriptEngine();
   if (!engine || engine->Closed())
     return;
-  IRoomHost* host = fHost;
-  engine->Engine().onInterf = [host](THtScriptParser* aSender) { host->ScriptTimeOut(aSender); };
+  engine->Engine().onInterf = room_control::timeOutHook(*fHost);
   engine->Engine().setListTimeOutEvents(line);
 }
 

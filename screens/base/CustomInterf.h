@@ -240,6 +240,9 @@ protected:
   void SetInterfInitialized(bool aValue) { fInterfInitialized = aValue; }
   // The state written directly: no step is posted (the derived screens' own state steps).
   void setStateDirectly(TInterfaceCreationState aValue) { fICS = aValue; }
+  // The identifier, replaced (a room screen takes its cleaned name once it is made; its key among
+  // the open screens stays the one it was made with).
+  void setInterfID(const QString& aValue) { fInterfIDStr = aValue; }
   // The start parameters, replaced (the derived screens' PrepareParams).
   void setParams(const TVariantDynArray& aParams) { fparams = aParams; }
   // One more launch of the script (the derived screens' data events).

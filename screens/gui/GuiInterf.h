@@ -405,6 +405,9 @@ protected:
   // Whether the update offer is newer than the program in its first two numbers.
   static bool updateForced();
 
+  // Whether the caches may be written: a network thread signed in with the last signed-in
+  // login, which is not the shared account.
+  static bool cacheLoginAllowed();
   // The cache file of aName (the screen's identifier or uniqueID) with the extension, in the
   // folder of the current login and language; empty (logged) when the name is refused.
   QString cacheFile(const QString& aName, QStringView aExt) const;

@@ -61,17 +61,6 @@ QString cacheFolder(const QString& folderName)
   return Dirs.Cache + u'/' + folderName;
 }
 
-// Whether the caches may be written: a network thread signed in with the last signed-in login,
-// which is not the shared account.
-bool cacheLoginAllowed()
-{
-  const TRequest* thread = networkThread();
-  if (!thread)
-    return false;
-  const QString login = thread->Login();
-  return !login.isEmpty() && login == LastAuth && !thread->isSharedLogin(login);
-}
-
 // The meta lines read out of the text by the network thread's reader, or by the plain reader
 // without a thread.
 void readMeta(QString& text, bool saveToken)
@@ -102,6 +91,15 @@ void writeCacheFile(const QString& path, const QString& text)
 }
 
 } // namespace
+
+bool TGuiInterf::cacheLoginAllowed()
+{
+  const TRequest* thread = networkThread();
+  if (!thread)
+    return false;
+  const QString login = thread->Login();
+  return !login.isEmpty() && login == LastAuth && !thread->isSharedLogin(login);
+}
 
 // --- File names ---
 

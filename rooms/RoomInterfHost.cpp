@@ -1,0 +1,336 @@
+// TCustomRoomInterf: what the room's configuration, its control and the main screen ask of the
+// room screen (the room host and the room screen's interfaces), its requests with the server
+// id in front, the timed functions of a served room, the game data's parameters, and the
+// operations of the room's later stages in the least form the start needs (the settings
+// panel and the room's end set the room state and show the window). See RoomInterf.h.
+#include "rooms/RoomInterf.h"
+
+#include "appcore/CoreGlobals.h"
+#include "appcore/TextManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "core/VariantConvert.h"
+#include "media/AudioManager.h"
+#include "media/Speech.h"
+#include "net/Request.h"
+#include "net/User.h"
+#include "rooms/RoomConfig.h"
+#include "rooms/RoomControl.h"
+#include "screens/base/ExData.h"
+#include "screens/dialogs/RoomDev.h"
+#include "scripter/ScriptParser.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The game data's status value that statusExDataReset writes: none.
+constexpr quint64 kExDataStatusNone = 0;
+// An announcement's lifetime: the low half is how long it shows, the high half the speech
+// delay (both ms).
+constexpr int kDelayShift = 16;
+
+// The parameters of a room request: the room's server id first.
+TVariantDynArray withServerId(quint32 aServerID, const TVariantDynArray& aParams)
+{
+  TVariantDynArray params;
+  params.reserve(aParams.size() + 1);
+  params.append(TVariant(aServerID));
+  params.append(aParams);
+  return params;
+}
+
+} // namespace
+
+// --- Requests ---
+
+bool TCustomRoomInterf::SendRequest(const QString& aReq,
+                                    const TVariantDynArray& aParams,
+                                    TScriptFunc* aProc,
+                                    bool aReplyOnFail)
+{
+  return TGuiInterf::SendRequest(aReq, withServerId(fServerID, aParams), aProc, aReplyOnFail);
+}
+
+bool TCustomRoomInterf::SendRequest(const QString& aReq,
+                                    const TVariantDynArray& aParams,
+                                    std::function<void(TRequestReply&)> aHandler,
+                                    bool aReplyOnFail)
+{
+  return TGuiInterf::SendRequest(aReq, withServerId(fServerID, aParams), std::move(aHandler), aReplyOnFail);
+}
+
+bool TCustomRoomInterf::ControlSendRequest(const QString& aReq,
+                                           const TVariantDynArray& aParams,
+                                           TRequestReply::TReplyCallback aProc,
+                                           bool aReplyOnFail)
+{
+  if (!fControl)
+    return false;
+  return fControl->sendRequest(aReq, aParams, std::move(aProc), aReplyOnFail, nullptr, nullptr, QString());
+}
+
+// The package request's completion is the screen's RequestCompleted, which is the start
+// reply's handler: the one "get" of a room that travels through the queue is its start.
+bool TCustomRoomInterf::QueuePackageRequest(
+    const QString& path, const TVariantDynArray& params, const QString& hash, TGetInterfaceEvent onReply, TRequestEvent)
+{
+  return TGuiInterf::QueuePackageRequest(path, params, hash, std::move(onReply));
+}
+
+std::optional<QString> TCustomRoomInterf::NetworkLogin() const
+{
+  if (const auto* thread = dynamic_cast<TRequest*>(GlobalRequest))
+    return thread->Login();
+  return std::nullopt;
+}
+
+// --- Development links ---
+
+bool TCustomRoomInterf::DevelopmentLoaderHasServer() const
+{
+  return fDev && fDev->Server();
+}
+
+QString TCustomRoomInterf::LoaderTitle()
+{
+  return fDev ? fDev->GetTitle() : QString();
+}
+
+QString TCustomRoomInterf::LoaderDescription()
+{
+  return fDev ? fDev->GetDescription() : QString();
+}
+
+IRoomHost* TCustomRoomInterf::DevelopmentServer()
+{
+  TCustomDev* server = fDev ? fDev->Server() : nullptr;
+  TGuiInterf* screen = server ? server->Interf() : nullptr;
+  if (!screen || screen->Destroyed())
+    return nullptr;
+  return dynamic_cast<IRoomHost*>(screen);
+}
+
+// --- Stores and posted work ---
+
+bool TCustomRoomInterf::SoundsEnabled() const
+{
+  return Audio().Enabled();
+}
+
+bool TCustomRoomInterf::TextExists(const QString& aName) const
+{
+  TTextManager& store = Text();
+  const bool resourceMode = store.resourceMode();
+  store.setResourceMode(false);
+  const bool exists = store.Exists(aName);
+  store.setResourceMode(resourceMode);
+  return exists;
+}
+
+void TCustomRoomInterf::PostPrepare()
+{
+  const TLiveRef<TCustomRoomInterf> self(this);
+  Loop().post(static_cast<const TCustomInterf*>(this), [self] {
+    if (TCustomRoomInterf* room = self.get())
+      room->Prepare();
+  });
+}
+
+void TCustomRoomInterf::PostDone()
+{
+  const TLiveRef<TCustomRoomInterf> self(this);
+  Loop().post(static_cast<const TCustomInterf*>(this), [self] {
+    if (TCustomRoomInterf* room = self.get())
+      room->Done();
+  });
+}
+
+void TCustomRoomInterf::PostChangeManager()
+{
+  const TLiveRef<TCustomRoomInterf> self(this);
+  Loop().post(static_cast<const TCustomInterf*>(this), [self] {
+    if (TCustomRoomInterf* room = self.get())
+      room->changeManager();
+  });
+}
+
+// --- The room's members and values ---
+
+TUser* TCustomRoomInterf::findUserByID(quint32 aId)
+{
+  return fControl ? fControl->findUserByID(aId) : nullptr;
+}
+
+TUser* TCustomRoomInterf::findUserByName(const QString& aKey)
+{
+  return fControl ? fControl->findUserByName(aKey) : nullptr;
+}
+
+TUser* TCustomRoomInterf::userConnect(
+    const QString& aKey, std::unique_ptr<TUser> aUser, const QString& aPrivate, const QString& aPublic, bool aControl)
+{
+  return fControl ? fControl->userConnect(aKey, std::move(aUser), aPrivate, aPublic, aControl) : nullptr;
+}
+
+void TCustomRoomInterf::userDisconnect(const QString& aKey)
+{
+  if (fControl)
+    fControl->userDisconnect(aKey);
+}
+
+TControlRequestMode TCustomRoomInterf::RequestMode() const
+{
+  return fControl ? fControl->CRM() : TControlRequestMode::crmInternet;
+}
+
+quint32 TCustomRoomInterf::RoomConfigID() const
+{
+  TConfigSection* base = fRoom ? fRoom->findSection(u"i__") : nullptr;
+  TConfigParam* id = base ? base->find(u"id"_s) : nullptr;
+  return id ? quint32(varToInt64(id->GetValue())) : 0;
+}
+
+std::optional<bool> TCustomRoomInterf::RoomFlag(const QString& aName) const
+{
+  const qsizetype dot = aName.indexOf(u'.');
+  TConfigSection* section = fRoom && dot > 0 ? fRoom->findSection(aName.left(dot)) : nullptr;
+  TConfigParam* param = section ? section->find(aName.mid(dot + 1)) : nullptr;
+  if (!param)
+    return std::nullopt;
+  return varToBoolean(param->GetValue());
+}
+
+TRoomMode TCustomRoomInterf::RoomMode() const
+{
+  return fRoom ? fRoom->GetMode() : TRoomMode::rmNew;
+}
+
+bool TCustomRoomInterf::RunNotificationIntercept(const QString&, const QStringList&)
+{
+  // The room's notification intercepts come with its script members.
+  return false;
+}
+
+// --- Timed functions of a served room ---
+
+void TCustomRoomInterf::ScriptTimeOut(THtScriptParser* aSender)
+{
+  timeOutEvent(aSender && aSender->beginTimeout);
+}
+
+void TCustomRoomInterf::timeOutEvent(bool aBefore)
+{
+  if (!fControl || !fRoom || !fControl->isServer())
+    return;
+  if (aBefore) {
+    fRoom->resetChanged();
+    fRoom->setApplyMode(2);
+    fRoom->SetLocked(true);
+    return;
+  }
+  // The change is one synchronisation of the room; whatever fails, the configuration is let go
+  // and the members hear of it.
+  try {
+    fControl->UserSynchronized(QString(), false);
+  } catch (const std::exception& e) {
+    fsScriptError(u"Exception"_s, QString::fromUtf8(e.what()));
+  }
+  try {
+    fRoom->SetLocked(false);
+  } catch (const std::exception& e) {
+    fsScriptError(u"Exception"_s, QString::fromUtf8(e.what()));
+  }
+  fRoom->setApplyMode(0);
+  fControl->sendRoomConfigNotification(nullptr, true, true);
+  startAnimation();
+  // Sent now, not with the next request.
+  fControl->armNotificationTimer(QString());
+}
+
+// --- Game data ---
+
+void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
+{
+  if (!fRoom)
+    return;
+  const QString name = u"e__"_s + aData.Name();
+  fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
+}
+
+// --- Announcements ---
+
+void TCustomRoomInterf::Announcement(const QString& aText, int aLifetime, bool)
+{
+  const QString text = LangGet(aText);
+  if (text.isEmpty())
+    return;
+  addAnnouncementHistory(text);
+  if (fDeactivated)
+    return;
+  if (auto* speech = dynamic_cast<TSpeech*>(GlobalSpeech)) {
+    speech->Cancel();
+    speech->Text(text, false, qint32(quint32(aLifetime) >> kDelayShift));
+  }
+}
+
+// --- The room's later stages, in the least form the start needs ---
+
+void TCustomRoomInterf::Prepare()
+{
+  fRoomState = TRoomState::rsPrepare;
+  ShowWhenReady();
+}
+
+void TCustomRoomInterf::Done()
+{
+  fRoomState = TRoomState::rsDone;
+  onDone(this);
+  ShowWhenReady();
+}
+
+void TCustomRoomInterf::changeManager()
+{
+  if (fRoom && fUser)
+    fIsManager = fRoom->Manager() == fUser->ID();
+}
+
+void TCustomRoomInterf::managerChanged(quint32)
+{
+  changeManager();
+}
+
+bool TCustomRoomInterf::synchPrepare(bool)
+{
+  return false;
+}
+
+bool TCustomRoomInterf::synchDone(bool)
+{
+  return false;
+}
+
+void TCustomRoomInterf::roomSynchronize(
+    const QString&, const QString&, const QString&, const QString&, const QString&, bool)
+{}
+
+void TCustomRoomInterf::Downtime(const QString&)
+{
+  Close(false);
+}
+
+void TCustomRoomInterf::changeRoomMode() {}
+void TCustomRoomInterf::buildMenus() {}
+void TCustomRoomInterf::setOnline() {}
+void TCustomRoomInterf::setOffline() {}
+QString TCustomRoomInterf::GetstatusBar()
+{
+  return QString();
+}
+void TCustomRoomInterf::setStatusBar(const QString&) {}
+void TCustomRoomInterf::applyStoredConfig() {}
+void TCustomRoomInterf::finishRoom() {}
+void TCustomRoomInterf::buildManageMenu() {}
+void TCustomRoomInterf::updateManageMenu() {}
+void TCustomRoomInterf::announceStatusBar() {}
+void TCustomRoomInterf::refreshRoom(bool) {}
