@@ -74,6 +74,11 @@ void TDialogForm::Realign()
   fParts->StatusBar->setBounds(QRect(0, size.height() - kStatusBarHeight, size.width(), kStatusBarHeight));
 }
 
+TNativeControl& TDialogForm::StatusBarControl() const
+{
+  return *fParts->StatusBar;
+}
+
 QString TDialogForm::StatusText() const
 {
   return fParts->StatusView->panelText(0);

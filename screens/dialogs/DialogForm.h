@@ -46,6 +46,10 @@ public:
   // Shows aText in the balloon hint at aAt (client coordinates) for kBalloonHideMs.
   void ShowBalloonHint(const QString& aText, const QPoint& aAt);
 
+protected:
+  // The status bar, for windows that lay their parts out in their own way.
+  TNativeControl& StatusBarControl() const;
+
 private:
   struct TParts;
   std::unique_ptr<TParts> fParts;
