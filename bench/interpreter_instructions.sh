@@ -2,10 +2,10 @@
 # Instructions executed by each program of vynd_bench_interpreter, ours beside Lua's, counted by
 # callgrind over one timed call (the wall-time ratios the benchmark prints vary with the
 # machine's load; these do not). Usage: bench/interpreter_instructions.sh [path to the binary]
-# (default: build/release-bench/bench/vynd_bench_interpreter).
+# (default: build/release/bench/vynd_bench_interpreter, where the release preset builds it).
 set -euo pipefail
 
-bench=${1:-build/release-bench/bench/vynd_bench_interpreter}
+bench=${1:-build/release/bench/vynd_bench_interpreter}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 

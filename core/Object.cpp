@@ -117,9 +117,14 @@ TLiveObjects& liveObjects()
 std::atomic<quint64> gLastSerial{0};
 std::atomic<quint64> gFreedCount{0};
 
+quint64 nextSerial() noexcept
+{
+  return gLastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 quint64 registerObject(const TObject* object)
 {
-  const quint64 serial = gLastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+  const quint64 serial = nextSerial();
   TLiveObjects& table = liveObjects();
   const std::lock_guard guard(table.lock);
   table.serials.insert(reinterpret_cast<quintptr>(object), serial);
@@ -130,10 +135,17 @@ quint64 registerObject(const TObject* object)
 
 TObject::TObject() : fObjectSerial(registerObject(this)) {}
 
-TObject::TObject(const TObject&) : fObjectSerial(registerObject(this)) {}
+TObject::TObject(const TObject& other)
+    : fObjectSerial((other.fObjectSerial & kUnlistedBit) != 0 ? nextSerial() | kUnlistedBit : registerObject(this))
+{}
+
+TObject::TObject(TUnlisted) noexcept : fObjectSerial(nextSerial() | kUnlistedBit) {}
 
 TObject::~TObject()
 {
+  // No reference to an unlisted object can exist, so its end needs no record either.
+  if ((fObjectSerial & kUnlistedBit) != 0)
+    return;
   TLiveObjects& table = liveObjects();
   const std::lock_guard guard(table.lock);
   table.serials.erase(reinterpret_cast<quintptr>(this));

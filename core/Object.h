@@ -11,6 +11,11 @@
 //
 // A copy is a new object with an identity of its own (exceptions are copied when thrown);
 // assignment keeps the identity of the object assigned to.
+//
+// Objects that no script value can ever hold (the parsed expressions and statements of a
+// program, thousands per script) are made unlisted: they take a serial like any other but
+// stay out of the table, so making and freeing them costs no lock, and liveObject never
+// gives them.
 class TObject {
 public:
   TObject();
@@ -31,6 +36,14 @@ public:
   // them only when it moved.
   static quint64 freedObjectCount() noexcept;
 
+protected:
+  struct TUnlisted {};
+  // An unlisted object (see above); its copies are unlisted too.
+  explicit TObject(TUnlisted) noexcept;
+
 private:
+  // The top bit of the serial marks an unlisted object; serials never reach it.
+  static constexpr quint64 kUnlistedBit = quint64(1) << 63;
+
   quint64 fObjectSerial;
 };

@@ -14,6 +14,7 @@
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomControl.h"
 #include "rooms/RoomHost.h"
+#include "rooms/RoomProgram.h"
 #include "rooms/RoomScripts.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/EventAdapters.h"
@@ -514,17 +515,16 @@ const TClassInfo& TCustomRoomCtrl::ScriptClassInfo()
   return filed.Info;
 }
 
-QStringList TCustomRoomCtrl::getIncludeFiles(const QString& /*aName*/) const
+QStringList TCustomRoomCtrl::getIncludeFiles(const QString& aName) const
 {
-  // The room program keeps the include texts of its package; a control without one has none.
-  return QStringList();
+  // A screen without a package (a control made by a script) has no include texts.
+  const IRoomProgramTexts* texts = fHost ? fHost->ProgramTexts() : nullptr;
+  return texts ? RoomIncludeFiles(texts->IncludeNames(), aName, isServer()) : QStringList();
 }
 
 qint32 TCustomRoomCtrl::includeExists(const QString& aFN, const QStringList& files)
 {
-  QString name = aFN;
-  name.replace(u'_', u'.');
-  return qint32(files.indexOf(name));
+  return RoomIncludeIndex(aFN, files);
 }
 
 // grep tag: ORDER ROOM CONTROL SCRIPTS.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class IRoomProgramTexts;
 class MainLoop;
 class TCustomRoomCtrl;
 class TRequestReply;
@@ -120,6 +121,9 @@ public:
   virtual bool SoundsEnabled() const = 0;
   // The screen's text store holds a text of that name.
   virtual bool TextExists(const QString& aName) const = 0;
+  // The room package's texts that the room program is assembled from (RoomProgram.h); nullptr
+  // for a screen without a package. The control's include list reads them.
+  virtual const IRoomProgramTexts* ProgramTexts() const { return nullptr; }
 
   // --- Reports and the room-control entry ---
   // The screen's script-error report with a class name and a message.

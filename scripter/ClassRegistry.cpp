@@ -12,7 +12,12 @@ TScriptClassRegistry::~TScriptClassRegistry() = default;
 
 TScriptClass* TScriptClassRegistry::Find(const QString& name) const
 {
-  const auto found = fByName.find(foldCase(name));
+  return FindFolded(foldCase(name));
+}
+
+TScriptClass* TScriptClassRegistry::FindFolded(const QString& folded) const
+{
+  const auto found = fByName.find(folded);
   return found != fByName.end() ? found->second.get() : nullptr;
 }
 

@@ -23,6 +23,8 @@ public:
 
   // The class filed under the name (any case); nullptr when none.
   TScriptClass* Find(const QString& name) const;
+  // Find with the name already case-folded (foldCase).
+  TScriptClass* FindFolded(const QString& folded) const;
   // The class standing for the native class; nullptr when none.
   TScriptClass* FindByNative(const TClassInfo* native) const;
   // Files cls under its Name (a class filed under that name before is freed) and under its

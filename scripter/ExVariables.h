@@ -29,6 +29,8 @@ public:
 
   // The variable at index; ERangeError "Variable index out of bound" past the end.
   TExVariable* GetVar(qsizetype index) const;
+  // The variable at an index known to be below Count(), unchecked (loops over the list).
+  TExVariable* At(qsizetype index) const noexcept { return fList[size_t(index)].get(); }
 
   qsizetype Count() const noexcept { return qsizetype(fList.size()); }
   qsizetype Capacity() const noexcept { return fSize; }

@@ -102,7 +102,8 @@ private:
 
 } // namespace
 
-TScriptExpression::TScriptExpression(THtScriptParser* parser) : fParser(parser) {}
+// No script value ever holds an expression: it stays out of the live-object table.
+TScriptExpression::TScriptExpression(THtScriptParser* parser) : TObject(TUnlisted{}), fParser(parser) {}
 
 TScriptExpression::~TScriptExpression() = default;
 

@@ -520,7 +520,7 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
     if (prop->Event) {
       const TEventInfo& event = *prop->Event;
       TScriptEventSlot* slot = event.Slot(object);
-      if (value.isNull() || (value.isInteger() && value.rawInt() == 0)) {
+      if (value.isNull() || value.isEmpty() || (value.isInteger() && value.rawInt() == 0)) {
         event.Writer ? event.Writer(object, nullptr) : slot->Clear();
         return;
       }

@@ -87,8 +87,8 @@ bool sameName(QStringView a, QStringView b)
 qint32 TScriptFunc::LocalIndex(const QString& name) const
 {
   // Every name the parser reads is looked up here.
-  for (qsizetype i = 0; i < LocalVars.Count(); ++i)
-    if (sameName(LocalVars.GetVar(i)->Name, name))
+  for (qsizetype i = 0, count = LocalVars.Count(); i < count; ++i)
+    if (sameName(LocalVars.At(i)->Name, name))
       return qint32(i);
   return -1;
 }

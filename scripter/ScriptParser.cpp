@@ -154,21 +154,28 @@ TScriptFunc* THtScriptParser::FindProc(const QString& name) const
   return fScriptGlobal ? fScriptGlobal->ProcList.Find(name) : nullptr;
 }
 
+// Both look in this engine and then in the global engine's, with the name folded once: the
+// expression parser asks for every name it reads.
 TScriptClass* THtScriptParser::FindClass(const QString& name) const
 {
-  if (TScriptClass* own = fClassRegistry.Find(name))
-    return own;
-  return fScriptGlobal ? fScriptGlobal->FindClass(name) : nullptr;
+  const QString folded = foldCase(name);
+  for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal)
+    if (TScriptClass* found = engine->fClassRegistry.FindFolded(folded))
+      return found;
+  return nullptr;
 }
 
 bool THtScriptParser::FindConst(const QString& name, TVariant& value) const
 {
-  const auto found = fConsts.constFind(foldCase(name));
-  if (found != fConsts.cend()) {
-    value = *found;
-    return true;
+  const QString folded = foldCase(name);
+  for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal) {
+    const auto found = engine->fConsts.constFind(folded);
+    if (found != engine->fConsts.cend()) {
+      value = *found;
+      return true;
+    }
   }
-  return fScriptGlobal && fScriptGlobal->FindConst(name, value);
+  return false;
 }
 
 TExVariable*

@@ -33,8 +33,9 @@ enum class TScriptExitResult : quint8 { erNormal, erExit, erBreak, erContinue, e
 
 class TScriptStatement : public TObject {
 public:
+  // No script value ever holds a statement: it stays out of the live-object table.
   TScriptStatement(TScriptStatementType type, THtScriptParser* parser, TScriptStatement* parent)
-      : fParser(parser), fParent(parent), SType(type)
+      : TObject(TUnlisted{}), fParser(parser), fParent(parent), SType(type)
   {}
   TScriptStatement(const TScriptStatement&) = delete;
   TScriptStatement& operator=(const TScriptStatement&) = delete;

@@ -98,11 +98,30 @@ void TScriptTokenizer::Stop() noexcept
 
 bool TScriptTokenizer::NextNonSpace()
 {
-  bool read;
-  do
-    read = NextToken();
-  while (read && (Token.TokenType == ttComment || Token.TokenType == ttSpace));
-  return read;
+  for (;;) {
+    skipBlanks();
+    if (!NextToken())
+      return false;
+    if (Token.TokenType != ttComment && Token.TokenType != ttSpace)
+      return true;
+  }
+}
+
+// A run of blanks that a token surely follows is passed over without a token of its own:
+// NextNonSpace would drop that token at once, and every trace of it the tokenizer keeps
+// (LastToken, the last significant type) comes out the same. Where the run ends the text,
+// or what follows could be an unexpected symbol, the run is read as a token, so that the
+// token left standing at the end and the frame of a skipped symbol stay those of the run.
+void TScriptTokenizer::skipBlanks() noexcept
+{
+  if (fPos >= fEnd || !startsBlank(fData[fPos]))
+    return;
+  qint32 lines = 0;
+  const qint32 end = blankRunEnd(fPos, lines);
+  if (end >= fEnd || !surelyStartsToken(fData[end]))
+    return;
+  fPos = end;
+  Line += lines;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -394,20 +413,27 @@ void TScriptTokenizer::countLines(qint32 from, qint32 to) noexcept
       ++Line;
 }
 
-// Blanks: CR LF counts one line, a lone CR or LF one line.
+// The end of the run of blanks from pos, adding its line breaks to lines: CR LF counts one
+// line, a lone CR or LF one line.
+qint32 TScriptTokenizer::blankRunEnd(qint32 pos, qint32& lines) const noexcept
+{
+  while (pos < fEnd && isBlank(fData[pos])) {
+    const char16_t c = fData[pos++];
+    if (c == u'\n')
+      ++lines;
+    else if (c == u'\r') {
+      ++lines;
+      if (charAt(pos) == u'\n')
+        ++pos;
+    }
+  }
+  return pos;
+}
+
 void TScriptTokenizer::readSpace()
 {
   const qint32 start = fPos;
-  while (fPos < fEnd && isBlank(fData[fPos])) {
-    const char16_t c = fData[fPos++];
-    if (c == u'\n')
-      ++Line;
-    else if (c == u'\r') {
-      ++Line;
-      if (charAt(fPos) == u'\n')
-        ++fPos;
-    }
-  }
+  fPos = blankRunEnd(fPos, Line);
   Token.TokenType = ttSpace;
   Token.Name = spaceText(start);
   Token.OriginalName = Token.Name;

@@ -247,6 +247,8 @@ private:
   // symbol was reported and skipped).
   bool readToken();
   void readSpace();
+  qint32 blankRunEnd(qint32 pos, qint32& lines) const noexcept;
+  void skipBlanks() noexcept;
   void readName(bool escaped);
   void readNumber(bool negative, qint32 start);
   void readRadixNumber(int radix);

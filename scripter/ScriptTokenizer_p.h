@@ -47,4 +47,32 @@ inline bool isNameChar(char16_t c) noexcept
   return isNameStart(c) || isDigit(c);
 }
 
+// A character that starts a token whatever follows it, never an error: a name, a number,
+// a symbol or a comment opened by "(" or "/".
+inline bool surelyStartsToken(char16_t c) noexcept
+{
+  if (isNameStart(c) || isDigit(c))
+    return true;
+  switch (c) {
+  case u';':
+  case u',':
+  case u'(':
+  case u')':
+  case u'[':
+  case u']':
+  case u'.':
+  case u':':
+  case u'=':
+  case u'<':
+  case u'>':
+  case u'+':
+  case u'-':
+  case u'*':
+  case u'/':
+  case u'@':
+  case u'^': return true;
+  default: return false;
+  }
+}
+
 } // namespace tokenizer_chars

@@ -238,4 +238,7 @@ struct TFlexAlgorithm {
   // Node layouts computed (ComputeNodeLayout calls, measurements included) since start; read by
   // the benchmark and the cache tests.
   static inline uint64_t NodeLayoutCount = 0;
+  // Whether an empty node sized by its requests alone may answer from the entries of each axis
+  // (FlexCache.cpp); the tests turn it off to compare with full computation.
+  static inline bool ReuseEmptyNodeAxes = true;
 };

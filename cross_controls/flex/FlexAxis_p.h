@@ -267,8 +267,11 @@ inline float TFlexAlgorithm::ClampToMinMaxAndPadding(
 inline void TFlexAlgorithm::ConstrainToMaxSize(
     const TFlexBox* ANode, TFlexDirection AAxis, float AAxisBase, float AWidthBase, TMeasureMode& AMode, float& ASize)
 {
-  const TFloatOptional max =
-      ANode->FStyle.MaxDimensions[DimensionOf(AAxis)].Resolve(AAxisBase) + MarginForAxis(ANode, AAxis, AWidthBase);
+  // Without a maximum nothing changes, and the margins need not be worked out.
+  const TFloatOptional bound = ANode->FStyle.MaxDimensions[DimensionOf(AAxis)].Resolve(AAxisBase);
+  if (bound.FIsUndefined)
+    return;
+  const TFloatOptional max = bound + MarginForAxis(ANode, AAxis, AWidthBase);
   switch (AMode) {
   case TMeasureMode::Exactly:
   case TMeasureMode::AtMost:

@@ -6,6 +6,17 @@
 // A dirty node is computed at its first visit in a generation; later visits in the same
 // generation may use what that visit remembered. Only a full layout clears the dirty flag, so a
 // node that was only measured is computed again at its first visit in the next generation.
+//
+// An empty node (no children, no measure function) whose margins, paddings and bounds hold no
+// percentage has a size that each axis's request alone fixes: a content-sized axis (AtMost or
+// Undefined) is its padding within its bounds whatever the size offered, an exact one the size
+// less the margin within its bounds. Such a node answers a request that no entry answers as a
+// whole from the entries that answer each axis, and remembers it as a computation would, so the
+// cache holds what it would hold had the node been computed; LayoutNode reports it as computed.
+// When no entry answers an axis, such a node once computed works out only its size: the margins,
+// paddings and direction that the per-node routine would write again are those its last
+// computation wrote (no percentage, the same parent direction). A row of such leaves is
+// measured, flexed and stretched with one computation a leaf instead of five.
 #include "cross_controls/flex/FlexAxis_p.h"
 
 namespace {
@@ -20,53 +31,71 @@ bool SameRequest(const TFlexCachedMeasurement& AEntry,
          && FlexFloatsEqual(AEntry.AvailableWidth, AWidth) && FlexFloatsEqual(AEntry.AvailableHeight, AHeight);
 }
 
-// One axis of CanReuseMeasurement: same request, or a request the remembered size answers.
-// ARoundedSize is the request's size on the pixel grid, taken once per lookup; the entry's
-// size is rounded only when the modes match, the one case that compares it, and not at all
-// when it is the request's own number.
-bool SizeCompatible(TMeasureMode AMode,
-                    float ASize,
-                    float ARoundedSize,
-                    TMeasureMode AEntryMode,
-                    float AEntrySize,
-                    float AComputed,
-                    float AMargin)
-{
-  if (AEntryMode == AMode
-      && (AEntrySize == ASize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), ARoundedSize)))
-    return true;
-  const float inner = ASize - AMargin;
-  if (AMode == TMeasureMode::Exactly && FlexFloatsEqual(inner, AComputed))
-    return true;
-  if (AMode == TMeasureMode::AtMost && AEntryMode == TMeasureMode::Undefined
-      && (inner >= AComputed || FlexFloatsEqual(inner, AComputed)))
-    return true;
-  return AMode == TMeasureMode::AtMost && AEntryMode == TMeasureMode::AtMost && !FlexIsUndefined(AEntrySize)
-         && !FlexIsUndefined(inner) && !FlexIsUndefined(AComputed) && AEntrySize > inner
-         && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
-}
+// One axis of a measuring request as a leaf's entries are compared with it (CanReuseMeasurement
+// steps 2-4). The request's size on the pixel grid and the node's margin on the axis are worked
+// out at their first use: most lookups are answered by an entry of the same request, which
+// needs neither. An entry's size is rounded only when the modes match, the one case that
+// compares it, and not at all when it is the request's own number.
+class TReuseAxis {
+public:
+  TReuseAxis(TMeasureMode AMode, float ASize, const TFlexBox* ANode, TFlexDirection AAxis, float AOwnerWidth)
+      : fMode(AMode), fSize(ASize), fNode(ANode), fAxis(AAxis), fOwnerWidth(AOwnerWidth)
+  {}
+  TReuseAxis(TMeasureMode AMode, float ASize, float AMargin)
+      : fMode(AMode), fSize(ASize), fMargin(AMargin), fHaveMargin(true)
+  {}
+
+  // Same request, or a request that the remembered size answers.
+  bool Compatible(TMeasureMode AEntryMode, float AEntrySize, float AComputed) const
+  {
+    if (AEntryMode == fMode
+        && (AEntrySize == fSize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded())))
+      return true;
+    if (fMode == TMeasureMode::Undefined)
+      return false;
+    const float inner = fSize - Margin();
+    if (fMode == TMeasureMode::Exactly)
+      return FlexFloatsEqual(inner, AComputed);
+    if (AEntryMode == TMeasureMode::Undefined)
+      return inner >= AComputed || FlexFloatsEqual(inner, AComputed);
+    return AEntryMode == TMeasureMode::AtMost && !FlexIsUndefined(AEntrySize) && !FlexIsUndefined(inner)
+           && !FlexIsUndefined(AComputed) && AEntrySize > inner
+           && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
+  }
+
+private:
+  float Rounded() const
+  {
+    if (!fHaveRounded) {
+      fRounded = TFlexAlgorithm::RoundToGrid(fSize, false, false);
+      fHaveRounded = true;
+    }
+    return fRounded;
+  }
+  float Margin() const
+  {
+    if (!fHaveMargin) {
+      fMargin = TFlexAlgorithm::MarginForAxis(fNode, fAxis, fOwnerWidth).Unwrap();
+      fHaveMargin = true;
+    }
+    return fMargin;
+  }
+
+  TMeasureMode fMode;
+  float fSize;
+  const TFlexBox* fNode = nullptr;
+  TFlexDirection fAxis = TFlexDirection::Row;
+  float fOwnerWidth = kFlexUndefined;
+  mutable float fRounded = 0;
+  mutable bool fHaveRounded = false;
+  mutable float fMargin = 0;
+  mutable bool fHaveMargin = false;
+};
 
 // A measuring request as the entries of a leaf's cache are compared with it.
 struct TReuseRequest {
-  TMeasureMode WidthMode;
-  float Width;
-  float RoundedWidth;
-  TMeasureMode HeightMode;
-  float Height;
-  float RoundedHeight;
-  float MarginRow;
-  float MarginColumn;
-
-  TReuseRequest(TMeasureMode AWidthMode,
-                float AWidth,
-                TMeasureMode AHeightMode,
-                float AHeight,
-                float AMarginRow,
-                float AMarginColumn)
-      : WidthMode(AWidthMode), Width(AWidth), RoundedWidth(TFlexAlgorithm::RoundToGrid(AWidth, false, false)),
-        HeightMode(AHeightMode), Height(AHeight), RoundedHeight(TFlexAlgorithm::RoundToGrid(AHeight, false, false)),
-        MarginRow(AMarginRow), MarginColumn(AMarginColumn)
-  {}
+  TReuseAxis Width;
+  TReuseAxis Height;
 
   // CanReuseMeasurement of this request.
   bool Reuses(const TFlexCachedMeasurement& AEntry) const
@@ -76,22 +105,64 @@ struct TReuseRequest {
         || (!FlexIsUndefined(AEntry.ComputedWidth) && AEntry.ComputedWidth < 0))
       return false;
     // 2-5.
-    return SizeCompatible(WidthMode,
-                          Width,
-                          RoundedWidth,
-                          AEntry.WidthMeasureMode,
-                          AEntry.AvailableWidth,
-                          AEntry.ComputedWidth,
-                          MarginRow)
-           && SizeCompatible(HeightMode,
-                             Height,
-                             RoundedHeight,
-                             AEntry.HeightMeasureMode,
-                             AEntry.AvailableHeight,
-                             AEntry.ComputedHeight,
-                             MarginColumn);
+    return Width.Compatible(AEntry.WidthMeasureMode, AEntry.AvailableWidth, AEntry.ComputedWidth)
+           && Height.Compatible(AEntry.HeightMeasureMode, AEntry.AvailableHeight, AEntry.ComputedHeight);
   }
 };
+
+// Whether an empty node's size is fixed by its requests alone: no percentage in the lengths
+// that size it (its margins, paddings, minimum and maximum), whose bases are the owner sizes
+// that the entries do not remember.
+bool SizedByRequestAlone(const TFlexBox* ANode)
+{
+  const TFlexStyle& style = ANode->Style();
+  for (const TFlexEdgeValues* edges : {&style.Margin, &style.Padding})
+    for (const TValue& value : edges->FValues)
+      if (value.FUnits == TUnit::Percent)
+        return false;
+  for (const TFlexDimensionValues* bounds : {&style.MinDimensions, &style.MaxDimensions})
+    for (const TValue& value : bounds->FValues)
+      if (value.FUnits == TUnit::Percent)
+        return false;
+  return true;
+}
+
+// Whether an entry's request on one axis gives an empty node the same size as this one: both
+// sized by content, or both exact at the same size (the same number, so the same result).
+bool SameAxisAnswer(TMeasureMode AMode, float ASize, TMeasureMode AEntryMode, float AEntrySize)
+{
+  if (AMode == TMeasureMode::Exactly)
+    return AEntryMode == TMeasureMode::Exactly && AEntrySize == ASize;
+  return AEntryMode == TMeasureMode::AtMost || AEntryMode == TMeasureMode::Undefined;
+}
+
+// The size of an empty node sized by its requests alone, put together from the measurements
+// that answer each axis; false when an axis has none. The remembered full layout is not asked:
+// a hidden subtree's all-zero record leaves a stale one there, while the measurements in use
+// were all taken since the cache was last emptied.
+bool AnswerByAxes(const TFlexLayout& ALayout,
+                  float AWidth,
+                  float AHeight,
+                  TMeasureMode AWidthMode,
+                  TMeasureMode AHeightMode,
+                  float& AMeasuredWidth,
+                  float& AMeasuredHeight)
+{
+  const TFlexCachedMeasurement* widthFrom = nullptr;
+  const TFlexCachedMeasurement* heightFrom = nullptr;
+  for (int i = 0; i < ALayout.NextCachedMeasurementsIndex && !(widthFrom && heightFrom); ++i) {
+    const TFlexCachedMeasurement& entry = ALayout.CachedMeasurements[i];
+    if (!widthFrom && SameAxisAnswer(AWidthMode, AWidth, entry.WidthMeasureMode, entry.AvailableWidth))
+      widthFrom = &entry;
+    if (!heightFrom && SameAxisAnswer(AHeightMode, AHeight, entry.HeightMeasureMode, entry.AvailableHeight))
+      heightFrom = &entry;
+  }
+  if (!widthFrom || !heightFrom)
+    return false;
+  AMeasuredWidth = widthFrom->ComputedWidth;
+  AMeasuredHeight = heightFrom->ComputedHeight;
+  return true;
+}
 
 } // namespace
 
@@ -103,7 +174,9 @@ bool TFlexAlgorithm::CanReuseMeasurement(TMeasureMode AWidthMode,
                                          float AMarginRow,
                                          float AMarginColumn)
 {
-  return TReuseRequest(AWidthMode, AWidth, AHeightMode, AHeight, AMarginRow, AMarginColumn).Reuses(AEntry);
+  const TReuseRequest request{TReuseAxis(AWidthMode, AWidth, AMarginRow),
+                              TReuseAxis(AHeightMode, AHeight, AMarginColumn)};
+  return request.Reuses(AEntry);
 }
 
 bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
@@ -129,12 +202,9 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
   const TFlexCachedMeasurement* found = nullptr;
   if (!mustCompute) {
     if (ANode->FOnMeasure) {
-      const TReuseRequest request(AWidthMeasureMode,
-                                  AAvailableWidth,
-                                  AHeightMeasureMode,
-                                  AAvailableHeight,
-                                  MarginForAxis(ANode, TFlexDirection::Row, AOwnerWidth).Unwrap(),
-                                  MarginForAxis(ANode, TFlexDirection::Column, AOwnerWidth).Unwrap());
+      const TReuseRequest request{
+          TReuseAxis(AWidthMeasureMode, AAvailableWidth, ANode, TFlexDirection::Row, AOwnerWidth),
+          TReuseAxis(AHeightMeasureMode, AAvailableHeight, ANode, TFlexDirection::Column, AOwnerWidth)};
       if (request.Reuses(layout.CachedLayout)) {
         found = &layout.CachedLayout;
       } else {
@@ -153,17 +223,33 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
     }
   }
 
-  // 4-5. Compute and remember, or take the remembered size.
+  // 4-5. Compute (an empty node sized by its requests alone puts its size together from its
+  // entries, or works out only its size) and remember, or take the remembered size.
   if (!found) {
-    ComputeNodeLayout(ANode,
-                      AAvailableWidth,
-                      AAvailableHeight,
-                      AParentDirection,
-                      AWidthMeasureMode,
-                      AHeightMeasureMode,
-                      AOwnerWidth,
-                      AOwnerHeight,
-                      APerformLayout);
+    // The entries are looked at before the style, which takes longer to read.
+    const bool emptySinceComputed = !mustCompute && ReuseEmptyNodeAxes && !ANode->FOnMeasure && ANode->FChildCount == 0
+                                    && layout.NextCachedMeasurementsIndex > 0;
+    float width = 0;
+    float height = 0;
+    if (emptySinceComputed
+        && AnswerByAxes(layout, AAvailableWidth, AAvailableHeight, AWidthMeasureMode, AHeightMeasureMode, width, height)
+        && SizedByRequestAlone(ANode)) {
+      layout.MeasuredDimensions[TFlexDimension::Width] = width;
+      layout.MeasuredDimensions[TFlexDimension::Height] = height;
+    } else if (emptySinceComputed && SizedByRequestAlone(ANode)) {
+      MeasureEmpty(
+          ANode, AAvailableWidth, AAvailableHeight, AWidthMeasureMode, AHeightMeasureMode, AOwnerWidth, AOwnerHeight);
+    } else {
+      ComputeNodeLayout(ANode,
+                        AAvailableWidth,
+                        AAvailableHeight,
+                        AParentDirection,
+                        AWidthMeasureMode,
+                        AHeightMeasureMode,
+                        AOwnerWidth,
+                        AOwnerHeight,
+                        APerformLayout);
+    }
     layout.LastParentDirection = AParentDirection;
     if (layout.NextCachedMeasurementsIndex == kFlexMaxCachedMeasurements)
       layout.NextCachedMeasurementsIndex = 0;

@@ -28,8 +28,8 @@ void TFlexAlgorithm::ResolveFlexibleLengths(TFlexPass& APass, TCollectFlexItemsR
   const float shrinkTotal = ALine.TotalFlexShrinkScaledFactors;
   const float growTotal = ALine.TotalFlexGrowFactors;
   for (TFlexBox* child : ALine.RelativeChildren) {
-    const float basis = basisOf(child);
     if (ALine.RemainingFreeSpace < 0) {
+      const float basis = basisOf(child);
       const float scaled = -ResolvedShrink(child) * basis;
       if (!FlexIsUndefined(scaled) && scaled != 0) {
         const float size = basis + ALine.RemainingFreeSpace / shrinkTotal * scaled;
@@ -42,6 +42,7 @@ void TFlexAlgorithm::ResolveFlexibleLengths(TFlexPass& APass, TCollectFlexItemsR
     } else if (!FlexIsUndefined(ALine.RemainingFreeSpace) && ALine.RemainingFreeSpace > 0) {
       const float grow = ResolvedGrow(child);
       if (!FlexIsUndefined(grow) && grow != 0) {
+        const float basis = basisOf(child);
         const float size = basis + ALine.RemainingFreeSpace / growTotal * grow;
         const float clamped = bounded(child, size);
         if (!FlexIsUndefined(size) && !FlexIsUndefined(clamped) && size != clamped) {

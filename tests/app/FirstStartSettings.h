@@ -1,6 +1,6 @@
 // The general settings of ./run.sh's first start (tools/seed-first-start.sh: offline play on,
-// the checkout's content/games as the development folder), for tests and benchmarks that start
-// the program as a user's first start would.
+// the checkout's content/games as the development folder, or another folder a test gives), for
+// tests and benchmarks that start the program as a user's first start would.
 #pragma once
 
 #include "core/ServiceConfig.h"
@@ -10,15 +10,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// The settings file the seeding step writes, with `initLines` ("name=value\r\n" each) added to
-// its [init] section; empty when the step failed.
-inline QByteArray firstStartSettings(const QByteArray& initLines = {})
+// The development folder of ./run.sh's first start.
+inline constexpr char kFirstStartDevelopmentFolder[] = VYND_SOURCE_DIR "/content/games";
+
+// The settings file the seeding step writes for the development folder `developmentFolder`,
+// with `initLines` ("name=value\r\n" each) added to its [init] section; empty when the step
+// failed (a path the settings file cannot hold among the causes).
+inline QByteArray firstStartSettings(const QByteArray& initLines = {},
+                                     const QString& developmentFolder = QString::fromUtf8(kFirstStartDevelopmentFolder))
 {
   QTemporaryDir root;
   if (!root.isValid()
       || !runTool({VYND_SOURCE_DIR "/tools/seed-first-start.sh",
                    QFile::encodeName(root.path()),
-                   VYND_SOURCE_DIR "/content/games"}))
+                   QFile::encodeName(developmentFolder)}))
     return {};
   QFile file(root.path() + QStringLiteral("/data/config/app.ini"));
   if (!file.open(QIODevice::ReadOnly))

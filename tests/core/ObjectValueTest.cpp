@@ -168,4 +168,31 @@ TEST(ObjectValueTest, CopiesHaveTheirOwnIdentity)
       nullptr);
 }
 
+// An object no script value can hold: it has a serial of its own but no entry in the table.
+class TUnlistedObject : public TObject {
+public:
+  TUnlistedObject() : TObject(TUnlisted{}) {}
+};
+
+TEST(ObjectValueTest, UnlistedObjectsStayOutOfTheTable)
+{
+  const qsizetype before = TObject::liveObjectCount();
+  const quint64 freedBefore = TObject::freedObjectCount();
+  {
+    const TUnlistedObject unlisted;
+    const TUnlistedObject copy(unlisted);
+    const TObject listed;
+    const auto address = [](const TObject& object) { return reinterpret_cast<quintptr>(&object); };
+    EXPECT_EQ(TObject::liveObjectCount(), before + 1); // the listed one alone
+    EXPECT_EQ(TObject::liveObject(address(unlisted)), nullptr);
+    EXPECT_EQ(TObject::liveObject(address(copy), copy.objectSerial()), nullptr);
+    EXPECT_EQ(TObject::liveObject(address(listed), listed.objectSerial()), &listed);
+    EXPECT_NE(unlisted.objectSerial(), 0u);
+    EXPECT_NE(unlisted.objectSerial(), copy.objectSerial());
+    EXPECT_NE(unlisted.objectSerial(), listed.objectSerial());
+  }
+  EXPECT_EQ(TObject::liveObjectCount(), before);
+  EXPECT_EQ(TObject::freedObjectCount(), freedBefore + 1);
+}
+
 } // namespace

@@ -74,6 +74,8 @@ public:
   TRoomMode RoomMode_ = TRoomMode::rmNew;
   // RoomControlEntry in place of the main screen's (none: the main screen's).
   IRoomControlEntry* Entry = nullptr;
+  // The room's package texts (ProgramTexts).
+  const IRoomProgramTexts* Program = nullptr;
   // Every call the host received, in order.
   QStringList Trace;
 
@@ -194,6 +196,7 @@ public:
   void changeRoomMode() override { Trace << u"changeRoomMode"_s; }
   bool SoundsEnabled() const override { return Sounds; }
   bool TextExists(const QString& aName) const override { return Texts.contains(aName); }
+  const IRoomProgramTexts* ProgramTexts() const override { return Program; }
   void ScriptError(const QString& aClass, const QString& aMessage) override
   {
     Trace << u"error "_s + aClass + u": "_s + aMessage;

@@ -341,7 +341,9 @@ TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
                              u"procedure Bare; begin clicks := clicks + 1; end; "
                              u"procedure BindMouse; begin w.OnMouseDown := @Down; w.OnClick := @Bare; end; "
                              u"procedure Bind; begin w.OnClick := @Click; w.OnCloseQuery := @Ask; end; "
-                             u"procedure Unbind; begin w.OnClick := 0; end; begin clicks := 0; end"_s);
+                             u"procedure Unbind; begin w.OnClick := 0; end; "
+                             u"procedure UnbindUnknown; begin w.OnClick := @NoSuchRoutine; end; "
+                             u"begin clicks := 0; end"_s);
     engine->SetObj(u"w"_s, &widget, u"TWidget"_s);
     engine->Run();
     engine->RunFunction(u"Bind"_s, {});
@@ -358,6 +360,11 @@ TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
     engine->RunFunction(u"Unbind"_s, {});
     EXPECT_FALSE(widget.OnClick.Assigned());
     EXPECT_TRUE(widget.OnCloseQuery.Assigned());
+    // The address of a name the program never declared is an unassigned value: it holds no
+    // routine and clears the event as nil does.
+    engine->RunFunction(u"Bind"_s, {});
+    engine->RunFunction(u"UnbindUnknown"_s, {});
+    EXPECT_FALSE(widget.OnClick.Assigned());
   }
   EXPECT_FALSE(widget.OnCloseQuery.Assigned());
   canClose = true;

@@ -597,6 +597,76 @@ TEST(ScriptTokenizerTest, LastTokenAndReadingAhead)
   EXPECT_FALSE(tokenizer.NextToken());
 }
 
+// The reader's state after a call: the current and last tokens with their frames, the line,
+// the last significant type, the end flag and the next position.
+std::string readerState(const TScriptTokenizer& t)
+{
+  const auto frame = [](const TScriptToken& token) -> QString {
+    return dumpText(token) + QStringLiteral(" @%1-%2/%3").arg(token.StartPos).arg(token.EndPos).arg(token.Line);
+  };
+  return QStringLiteral("%1 | last %2 | line %3 type %4 empty %5 next %6")
+      .arg(frame(t.Token), frame(t.LastToken))
+      .arg(t.Line)
+      .arg(int(t.LastTokenType))
+      .arg(t.Empty)
+      .arg(t.Position())
+      .toStdString();
+}
+
+// NextNonSpace passes over blanks without reading them as tokens where it can; whatever it
+// does, every call leaves the reader as reading token by token and dropping blanks and
+// comments does, errors of tolerant mode and their frames included.
+TEST(ScriptTokenizerTest, NextNonSpaceLeavesWhatTokenByTokenReadingLeaves)
+{
+  struct TCase {
+    const char* name;
+    const char16_t* text;
+  };
+  const TCase cases[] = {
+      {"blanks between names", u"a  b\tc"},
+      {"line breaks CR LF, CR and LF", u"a\r\n  b\r c\n\n d"},
+      {"no-break space", u"a\u00A0\u00A0b"},
+      {"comments between blanks", u"a { x }  // y\n (* z *) b"},
+      {"blanks before every symbol", u"x := ( a + b ) * c - d / e ; f [ 1 ] . g , h = i < j > k @ l ^ : m"},
+      {"blanks before numbers", u"a  1  .5  -2"},
+      {"blanks ending the text", u"a b  \r\n "},
+      {"blanks before a skipped symbol", u"a  ?  b  ?"},
+      {"blanks before character codes", u"a  #65  #  #70000 b"},
+      {"blanks before strings", u"a  'b'  'open"},
+      {"blanks before escapes and radix numbers", u"a  &begin  $FF  %101  $(x)"},
+      {"blanks before a brace", u"a  {open"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = QString::fromUtf16(c.text);
+    TScriptTokenizer skipping(text);
+    TScriptTokenizer reference(text);
+    std::vector<std::string> skippingErrors;
+    std::vector<std::string> referenceErrors;
+    const auto record = [](std::vector<std::string>& errors) {
+      return [&errors](TScriptTokenizer& sender, const QString& message) {
+        errors.push_back(message.toStdString() + " @" + std::to_string(sender.Token.StartPos) + "-"
+                         + std::to_string(sender.Token.EndPos));
+        return true;
+      };
+    };
+    skipping.OnError = record(skippingErrors);
+    reference.OnError = record(referenceErrors);
+    for (int call = 0; call < 64; ++call) {
+      bool referenceRead;
+      do
+        referenceRead = reference.NextToken();
+      while (referenceRead && (reference.Token.TokenType == ttComment || reference.Token.TokenType == ttSpace));
+      const bool skippingRead = skipping.NextNonSpace();
+      ASSERT_EQ(skippingRead, referenceRead) << "call " << call;
+      ASSERT_EQ(readerState(skipping), readerState(reference)) << "call " << call;
+      ASSERT_EQ(skippingErrors, referenceErrors) << "call " << call;
+      if (!referenceRead)
+        break;
+    }
+  }
+}
+
 // The scope stack after reading the whole text.
 TEST(ScriptTokenizerTest, ScopeRules)
 {

@@ -9,7 +9,6 @@
 #include "core/Log.h"
 #include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
-#include "lang/CustomLang.h"
 #include "media/Speech.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessForm.h"
@@ -22,11 +21,11 @@
 #include "tests/TestRowName.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
 #include "tests/screens/base/ScreenWire.h"
+#include "tests/screens/dialogs/ShippedEnglish.h"
 #include "tests/screens/main/MainInterfFixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace screen_test {
 namespace {
@@ -62,19 +61,9 @@ protected:
   void SetUp() override
   {
     MainInterfTest::SetUp();
-    fSavedLang = CurrentLangID;
-    CurrentLangID = u"en"_s;
     // The shipped English language, current.
-    fSavedGlobalLang = GlobalLang;
-    fLang = std::make_unique<TCustomLang>(
-        TLangSetup{fLangData.path() + u"/langs"_s, fLangData.path() + u"/config"_s, u"en"_s});
-    fLang->setSettings(Conf);
-    for (qint32 i = 0; i < fLang->GetCount(); ++i) {
-      if (fLang->nameFromIndex(i) == u"en"_s) {
-        ASSERT_TRUE(fLang->init(i));
-      }
-    }
-    GlobalLang = fLang.get();
+    fLang = std::make_unique<TShippedEnglish>(Conf);
+    ASSERT_TRUE(fLang->Ready);
     static const bool registered = [] {
       GetScriptGlobal()->RegisterClass(TDialogMainScreen::ScriptClassInfo());
       return true;
@@ -93,9 +82,7 @@ protected:
       EXPECT_TRUE(fWire->stop());
     }
     fWire.reset();
-    GlobalLang = fSavedGlobalLang;
     fLang.reset();
-    CurrentLangID = fSavedLang;
     MainInterfTest::TearDown();
   }
 
@@ -159,10 +146,7 @@ protected:
   std::unique_ptr<TScreenWire> fWire;
 
 private:
-  QString fSavedLang;
-  QTemporaryDir fLangData;
-  std::unique_ptr<TCustomLang> fLang;
-  TCustomLang* fSavedGlobalLang = nullptr;
+  std::unique_ptr<TShippedEnglish> fLang;
 };
 
 // --- Identifier, request and development dialogs ------------------------------------------------

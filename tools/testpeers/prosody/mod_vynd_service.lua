@@ -33,6 +33,25 @@
 -- account gets an empty package. Every answered package request is appended to
 -- `vynd_request_log`, its lines joined by "|".
 --
+-- Room requests (path "<kind>/<name>" of a room kind: "rcus", "ruse", "rcha", "rgam"), for a
+-- room that `vynd_packages` or `vynd_rooms` names. Its "get" is answered with the room's
+-- package and the start reply of the request's mode (the parameters after the hash line: the
+-- user descriptor, the mode, the server id of "open"). The room's `vynd_packages` entry is its
+-- package text (the "[INTERF_BEGIN]" block) in Base64 without zlib, since the module adds the
+-- start reply behind it and compresses the whole; a list of them is answered in turn. What the
+-- service knows of the room, `vynd_rooms` by path, each field optional:
+--   { title = "...", description = "...", manager = <user id>, lines = { "x=1", ... } }
+-- The start reply, after the package:
+--   "offline": the line "offline", the title and the description;
+--   "new": the room's term with the next server id (from `vynd_first_room_id` on, 1000 when
+--     unset), not done and managed by the requester; "open" and any other mode: the term with
+--     the given server id, done and managed by the room's `manager` (0 when it names none);
+--     then the requester's user record, "title|description" (the room's name when it has no
+--     title) and the room's further `lines`.
+-- The term is the one the room start reads its server id and manager flag from:
+--   {<kind>_<name>,[{i__,[{id,<server id>},{done,<true|false>},{manager,<user id>}]}]}.
+-- A room's "out" is answered "ok". Both are appended to `vynd_request_log` as packages are.
+--
 -- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
 -- put in place when prosody loads the roster. The accounts do not exist for prosody, which
 -- therefore stores no roster change; the friend requests' changes are kept here and laid over
@@ -165,6 +184,11 @@ local function zlib_stored(data)
 	return table.concat(parts);
 end
 
+-- The user id of `login` in its record: its last six digits (1 when they are no number).
+local function user_id(login)
+	return tonumber(login:sub(-6)) or 1;
+end
+
 -- The user record of `login` as the client reads it ("$ud$", Base64): its id, version 0, the
 -- extra byte, role 1 (a user), gender 0, a rating and quotas of zeros (the quotas' length byte
 -- 10), rank and growth 0, the language, no platform, the name (each text as its byte length, 0
@@ -174,7 +198,7 @@ local function user_record(login, language)
 		if value == "" then return string.pack("<i4", 0); end
 		return string.pack("<i4", #value) .. "\0" .. value;
 	end
-	local id = tonumber(login:sub(-6)) or 1;
+	local id = user_id(login);
 	return base64.encode(string.pack("<I4I4BBB", id, 0, 0, 1, 0) .. string.rep("\0", 16) .. "\10"
 		.. string.rep("\0", 10) .. string.pack("<I2I4", 0, 0) .. text(language) .. text("")
 		.. text(user_names[login] or login) .. "\0" .. string.pack("<I4I4", 0, 0));
@@ -209,8 +233,45 @@ local function package_reply(path, session, language)
 	return replies[math.min(n, #replies)];
 end
 
--- The reply of a sign-in request or a package request (recorded in `vynd_request_log`), or
--- nothing for other texts.
+-- ---- Rooms: their start requests and their leaving ----
+local rooms = module:get_option("vynd_rooms", {});
+local next_room_id = module:get_option_number("vynd_first_room_id", 1000);
+local room_kinds = { rcus = true, ruse = true, rcha = true, rgam = true };
+
+-- The start reply of a room's "get" (request lines `lines`, see the list on top) for `session`.
+local function room_start_reply(kind, name, room, lines, session)
+	local title, description = room.title or name, room.description or "";
+	local mode = lines[8];
+	if mode == "offline" then
+		return "offline\r\n" .. title .. "\r\n" .. description;
+	end
+	local id, done, manager = tonumber(lines[9]) or 0, true, tonumber(room.manager) or 0;
+	local user = user_record(session.username or "", lines[1] or "en");
+	if mode == "new" then
+		id, next_room_id, done = next_room_id, next_room_id + 1, false;
+		manager = user_id(session.username or "");
+	end
+	local reply = { ("{%s_%s,[{i__,[{id,%d},{done,%s},{manager,%d}]}]}."):format(kind, name:lower(), id,
+		tostring(done), manager), user, title .. "|" .. description };
+	for _, line in ipairs(room.lines or {}) do reply[#reply + 1] = line; end
+	return table.concat(reply, "\r\n");
+end
+
+-- The reply of a room's "get" or "out" (request lines `lines`), or nothing when the path is no
+-- room the options name.
+local function room_reply(lines, session)
+	local kind, name = (lines[3] or ""):match("^(%a+)/(.+)$");
+	if not kind or not room_kinds[kind] or (packages[lines[3]] == nil and rooms[lines[3]] == nil) then return nil; end
+	if lines[5] == "out" then return "ok"; end
+	if lines[5] ~= "get" then return nil; end
+	local package = base64.decode(package_reply(lines[3]) or "") or "";
+	if package ~= "" and not package:match("\n$") then package = package .. "\r\n"; end
+	return base64.encode(zlib_stored(package .. room_start_reply(kind, name, rooms[lines[3]] or {}, lines, session)));
+end
+-- ---- end of the rooms ----
+
+-- The reply of a sign-in request, a package request or a room request (recorded in
+-- `vynd_request_log`), or nothing for other texts.
 local function signin_reply(session, text)
 	local lines = {};
 	for line in text:gmatch("[^\r\n]+") do lines[#lines + 1] = line; end
@@ -219,7 +280,8 @@ local function signin_reply(session, text)
 		local k = tostring(keys[login]);
 		return "$sc$=" .. k .. "." .. hashes.hmac_sha256(token_key, k .. "/" .. login .. "/" .. session.vynd_machine, true);
 	end
-	local reply = lines[2] == "interf" and lines[5] == "get" and package_reply(lines[3], session, lines[1]);
+	local reply = lines[2] == "interf"
+		and (room_reply(lines, session) or lines[5] == "get" and package_reply(lines[3], session, lines[1]));
 	if reply then
 		local file = request_log and io.open(request_log, "a");
 		if file then

@@ -1,0 +1,1 @@
+procedure ab; begin end;

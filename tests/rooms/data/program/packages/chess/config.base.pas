@@ -1,0 +1,1 @@
+self.addGlobalParam('turn', cpInt, 0, false);

@@ -1,0 +1,1 @@
+procedure dealCards; begin end;

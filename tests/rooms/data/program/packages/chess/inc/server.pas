@@ -1,0 +1,1 @@
+procedure sharedServer; begin end;

@@ -1,0 +1,1 @@
+self.addGlobalParam('deck', cpStr, '', false);

@@ -1,0 +1,1 @@
+self.requestIntercept(greeting('control'));

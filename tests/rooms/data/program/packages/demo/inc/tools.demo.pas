@@ -1,0 +1,4 @@
+function greeting(s: string): string;
+begin
+  result := 'hello ' + s;
+end;

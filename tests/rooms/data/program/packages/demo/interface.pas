@@ -1,0 +1,1 @@
+self.Note(greeting('interface'));

@@ -1,0 +1,1 @@
+self.requestIntercept('synchronized control');

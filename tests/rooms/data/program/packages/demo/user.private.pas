@@ -1,0 +1,1 @@
+self.addGlobalParam('hand', cpStr, '', false);

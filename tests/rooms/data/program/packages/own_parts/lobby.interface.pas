@@ -1,0 +1,1 @@
+self.Log('own interface');
