@@ -131,4 +131,8 @@ public:
   // The main screen, whose room-control entry (ProcessRoomNotifications) takes the served
   // room's notifications; nullptr when there is none.
   virtual TMainInterf* MainScreen() const = 0;
+  // The room-control entry the flush hands the served room's notifications to, and whose
+  // presence lets a development room address its members by key: the main screen's by
+  // default, nullptr without a main screen.
+  virtual IRoomControlEntry* RoomControlEntry() const;
 };

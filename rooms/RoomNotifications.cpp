@@ -36,6 +36,13 @@ QStringView commandOf(QStringView aLine)
 
 } // namespace
 
+// --- The room-control entry ---
+
+IRoomControlEntry* IRoomHost::RoomControlEntry() const
+{
+  return MainScreen();
+}
+
 // --- The queue ---
 
 void TCustomRoomCtrl::sendNotification(const QString& aUsers, const QString& aNotification)
@@ -52,7 +59,7 @@ void TCustomRoomCtrl::sendNotification(const QString& aUsers, const QString& aNo
     return;
   // Every development instance takes its own user's id as its server id: the managing one
   // addresses each member by key.
-  if (isServer() && fHost->HasDevelopmentLoader() && fHost->MainScreen()) {
+  if (isServer() && fHost->HasDevelopmentLoader() && fHost->RoomControlEntry()) {
     for (const QString& key : aUsers.split(u'|'))
       sendNotification(key, aNotification + u'=' + key + u'|' + aRequest);
     return;
@@ -115,8 +122,8 @@ void TCustomRoomCtrl::flushNotifications()
       text += u'\r';
     text += line;
   }
-  if (TMainInterf* main = fHost->MainScreen(); main && !text.isEmpty())
-    main->ProcessRoomNotifications(text);
+  if (IRoomControlEntry* entry = fHost->RoomControlEntry(); entry && !text.isEmpty())
+    entry->ProcessRoomNotifications(text);
 }
 
 void TCustomRoomCtrl::ExtractNotifications(const QString& s)

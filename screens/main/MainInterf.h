@@ -71,7 +71,7 @@ struct TMemberCall;
 class TRating;
 class TRequestReply;
 
-class TMainInterf : public TGuiInterf, public IMainInterf {
+class TMainInterf : public TGuiInterf, public IMainInterf, public IRoomControlEntry {
 public:
   // A saved sign-in counts from this key number on (smaller numbers are no key).
   static constexpr quint32 kMinSavedKey = 1000000000u;
@@ -159,7 +159,7 @@ public:
   // The notifications a room control that serves its room here hands over: the same lines, but
   // only the room commands and the names for room intercepts run; the account commands are
   // dropped with a log line.
-  void ProcessRoomNotifications(const QString& aText);
+  void ProcessRoomNotifications(const QString& aText) override;
   // A name that is no command: the notification intercept of that name in the room whose
   // server id is aValues' first; with aLog, a room without one logs the name.
   void RunRoomCommand(const QString& aName, const QStringList& aValues, bool aLog);

@@ -37,6 +37,14 @@ enum class TControlRequestMode : quint8 { crmOffline, crmDevel, crmInternet };
 // A room screen's preparation state. ORDER MATTERS (scripts see the ordinals).
 enum class TRoomState : quint8 { rsNone, rsPrepare, rsDone };
 
+// The room-control entry: takes the notification lines that a room control serving its room
+// here flushes, in one text (the main screen's, which runs them as the service's pushes).
+class IRoomControlEntry {
+public:
+  virtual ~IRoomControlEntry() = default;
+  virtual void ProcessRoomNotifications(const QString& aText) = 0;
+};
+
 class IRoomScreen {
 public:
   virtual ~IRoomScreen() = default;

@@ -72,6 +72,8 @@ public:
   quint32 ServerId = 0;        // ServerRoomId
   TControlRequestMode Mode = TControlRequestMode::crmOffline;
   TRoomMode RoomMode_ = TRoomMode::rmNew;
+  // RoomControlEntry in place of the main screen's (none: the main screen's).
+  IRoomControlEntry* Entry = nullptr;
   // The room's package texts (ProgramTexts).
   const IRoomProgramTexts* Program = nullptr;
   // Every call the host received, in order.
@@ -200,6 +202,7 @@ public:
     Trace << u"error "_s + aClass + u": "_s + aMessage;
   }
   TMainInterf* MainScreen() const override { return Main; }
+  IRoomControlEntry* RoomControlEntry() const override { return Entry ? Entry : IRoomHost::RoomControlEntry(); }
 
   // --- IUserRoomScreen ---
   bool isUserDone(const TUser& aUser) const override { return !NotDone.contains(aUser.ID()); }

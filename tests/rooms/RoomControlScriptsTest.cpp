@@ -30,8 +30,20 @@ procedure CopyFrom; begin control.copynotificationsfrom(control); end;
 function FirstParam: string; begin Result := icpt.params(0); end;
 function UserIsNil: boolean; begin Result := icpt.user = nil; end;
 function ParamOutside: string; begin Result := icpt.getparam(3); end;
+var SeenParam: string;
+var SeenUserNil: boolean;
+procedure Seen(Sender: TObject);
+begin
+  SeenParam := TRequestIntercept(Sender).params(0);
+  SeenUserNil := TRequestIntercept(Sender).user = nil;
+end;
+function SeenText: string;
+begin
+  if SeenUserNil then Result := SeenParam + '/nil' else Result := SeenParam + '/member';
+end;
 procedure Tick(Sender: TObject); begin end;
 procedure StartTimer; begin SetTimeout(@Tick, 1000); end;
+procedure StartTimerFrom(Sender: TObject); begin SetTimeout(@Tick, 1000); end;
 function MadeControlSends: boolean; var c: TCustomRoomCtrl;
 begin
   c := TCustomRoomCtrl.Create();
@@ -140,17 +152,44 @@ TEST_F(RoomControlScripts, InterceptParamsAndUser)
   EXPECT_TRUE(raised(u"ParamOutside"_s).contains(u"List index out of bounds (3)"_s));
 }
 
+// What an intercept's routine reads while its request is processed: the request's first
+// parameter, and its sender as a member (nil for a key that is no member).
+TEST_F(RoomControlScripts, InterceptRoutineSeesTheRequestAndItsSender)
+{
+  TCustomRoomCtrl& control = makePlain();
+  add(10);
+  control.requestIntercept(u"move"_s)->onRequest.Bind(proc(u"Seen"_s));
+  const struct {
+    QString Key;
+    QString Seen;
+  } rows[] = {{u"10"_s, u"a/member"_s}, {u"42"_s, u"a/nil"_s}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(control.requestProcessing(u"en"_s, u"move"_s, {TVariant(u"a"_s), TVariant(u"b"_s)}, row.Key), QString());
+    EXPECT_EQ(call(u"SeenText"_s), row.Seen) << row.Key.toStdString();
+  }
+}
+
 TEST_F(RoomControlScripts, ControlMadeByScriptSendsNothing)
 {
   makePlain();
   EXPECT_EQ(call(u"MadeControlSends"_s), u"False"_s);
 }
 
-// SetTimeout binds the screen's time-out event only while a served room applies (apply state 2).
+// SetTimeout binds the screen's time-out event only while a served room applies (apply state
+// 2): inside a member's synchronisation, as the room's onSynchronized runs it. An intercept
+// runs in apply state 1, so a timer it starts leaves the hook cleared; so does any timer of a
+// room that is not served here.
+enum class TTimerFrom : quint8 {
+  ApplyState,   // the test sets the apply state and calls the routine
+  Synchronized, // onSynchronized, as a member's "synch" ... "synchd" is finished
+  Intercept,    // an intercept's onRequest, as its request is processed
+};
+
 struct TTimeoutRow {
   const char* Name;
   TControlRequestMode Mode;
-  quint8 ApplyState;
+  TTimerFrom From;
+  quint8 ApplyState; // for ApplyState
   bool Bound;
 };
 
@@ -166,10 +205,25 @@ TEST_P(RoomSetTimeout, BindsTheHookOnlyWhileAServedRoomApplies)
   const TTimeoutRow& row = GetParam();
   TCustomRoomCtrl& control = makePlain(row.Mode);
   THtScriptParser& engine = fHost->Engine()->Engine();
+  control.start();
+  add(10);
   engine.onInterf = [](THtScriptParser*) {}; // a hook left from before
-  control.Room()->setApplyMode(row.ApplyState);
-  call(u"StartTimer"_s);
-  control.Room()->setApplyMode(0);
+  switch (row.From) {
+  case TTimerFrom::ApplyState:
+    control.Room()->setApplyMode(row.ApplyState);
+    call(u"StartTimer"_s);
+    control.Room()->setApplyMode(0);
+    break;
+  case TTimerFrom::Synchronized:
+    control.onSynchronized.Bind(proc(u"StartTimerFrom"_s));
+    EXPECT_EQ(control.requestProcessing(u"en"_s, u"synch"_s, {TVariant(u"*"_s), TVariant(u"synchd"_s)}, u"10"_s),
+              QString());
+    break;
+  case TTimerFrom::Intercept:
+    control.requestIntercept(u"roll"_s)->onRequest.Bind(proc(u"StartTimerFrom"_s));
+    EXPECT_EQ(control.requestProcessing(u"en"_s, u"roll"_s, {}, u"10"_s), QString());
+    break;
+  }
   ASSERT_EQ(bool(engine.onInterf), row.Bound);
   if (row.Bound) {
     engine.onInterf(&engine);
@@ -179,10 +233,12 @@ TEST_P(RoomSetTimeout, BindsTheHookOnlyWhileAServedRoomApplies)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, RoomSetTimeout, ::testing::Values(
-  TTimeoutRow{"ServedApplyingRequest", TControlRequestMode::crmOffline, 2, true},
-  TTimeoutRow{"ServedInInterceptRun", TControlRequestMode::crmOffline, 1, false},
-  TTimeoutRow{"ServedAtRest", TControlRequestMode::crmOffline, 0, false},
-  TTimeoutRow{"OnlineApplying", TControlRequestMode::crmInternet, 2, false}
+  TTimeoutRow{"ServedSynchronizationBindsHook", TControlRequestMode::crmOffline, TTimerFrom::Synchronized, 0, true},
+  TTimeoutRow{"ServedApplyState2BindsHook", TControlRequestMode::crmOffline, TTimerFrom::ApplyState, 2, true},
+  TTimeoutRow{"ServedInterceptRunLeavesHookCleared", TControlRequestMode::crmOffline, TTimerFrom::Intercept, 0, false},
+  TTimeoutRow{"ServedApplyState1LeavesHookCleared", TControlRequestMode::crmOffline, TTimerFrom::ApplyState, 1, false},
+  TTimeoutRow{"ServedAtRestLeavesHookCleared", TControlRequestMode::crmOffline, TTimerFrom::ApplyState, 0, false},
+  TTimeoutRow{"OnlineApplyingLeavesHookCleared", TControlRequestMode::crmInternet, TTimerFrom::ApplyState, 2, false}
 ), test_rows::TNameFrom<&TTimeoutRow::Name>());
 // clang-format on
 

@@ -1,15 +1,29 @@
 // An in-process development room: one managing instance and N client instances, each a fake
 // room host with its own configuration and control, the clients linked to the manager as the
 // development loaders link them. Every client request goes through its control's routing to
-// the managing control, as in a developer's several windows of one room.
+// the managing control, as in a developer's several windows of one room. The managing
+// control's flush hands its notifications to a recording room-control entry, on the fixture's
+// virtual clock.
 #pragma once
 
+#include "screens/main/RoomScreen.h"
 #include "tests/rooms/RoomRequestFixture.h"
+
+#include <QStringList>
 
 #include <memory>
 #include <vector>
 
 namespace room_test {
+
+// The room-control entry of the harness: the text of each flush, in order.
+class TRecordingEntry : public IRoomControlEntry {
+public:
+  void ProcessRoomNotifications(const QString& aText) override { Texts << aText; }
+  // The lines of every flush so far, in order.
+  QStringList lines() const { return Texts.join(u'\r').split(u'\r', Qt::SkipEmptyParts); }
+  QStringList Texts;
+};
 
 // One window of the room.
 struct TRoomInstance {
@@ -60,14 +74,19 @@ public:
     Manager.reset();
     TRequestFixture::TearDown();
   }
-  // The managing window (own id 2, the request fixture's program, started) and aCount clients
-  // with ids 10, 11, ...
-  void open(const QString& aScreenId, qsizetype aCount)
+  // The managing window (own id 2, started) and aCount clients with ids 10, 11, ... The
+  // managing window's program (the request fixture's unless given) sees its room as "room",
+  // its control as "control" and its screen as "self", and must define PrepCustom and
+  // PrepPrivate.
+  void open(const QString& aScreenId, qsizetype aCount, const QString& aProgram = kRequestProgram)
   {
-    Manager = std::make_unique<TRoomInstance>(aScreenId, 2, kRequestProgram);
+    Manager = std::make_unique<TRoomInstance>(aScreenId, 2, aProgram);
     Manager->Host->Manager = true;
+    Manager->Host->Entry = &Entry;
     TScriptEngine& engine = *Manager->Host->Engine();
     engine.Publish(u"room"_s, Manager->Room.get());
+    engine.Publish(u"control"_s, Manager->Control.get(), u"TCustomRoomCtrl"_s);
+    engine.Publish(u"self"_s, Manager->Host.get());
     Manager->Room->OnPrepareCustomParams.Bind(engine.Engine().FindProc(u"PrepCustom"_s));
     Manager->Room->OnPrepareUserPrivateParams.Bind(engine.Engine().FindProc(u"PrepPrivate"_s));
     Manager->Control->start();
@@ -80,6 +99,7 @@ public:
 
   std::unique_ptr<TRoomInstance> Manager;
   std::vector<std::unique_ptr<TRoomInstance>> Clients;
+  TRecordingEntry Entry;
 };
 
 } // namespace room_test

@@ -114,6 +114,9 @@ TEST_P(RoomRoutingTable, RoutesAndAnswers)
 
   EXPECT_EQ(result, row.Result);
   EXPECT_EQ(heard.join(u'\n'), QString::fromUtf8(row.Reply));
+  // Nothing is heard later from the loop: a reply comes before the return or from the queue.
+  loop().advance(60 * 1000);
+  EXPECT_EQ(heard.join(u'\n'), QString::fromUtf8(row.Reply));
   QStringList queued;
   for (const TFakeRoomHost::TQueued& q : host.Queued)
     queued << q.Path + u' ' + QString::number(q.OwnerKey) + u' ' + q.Hash;
