@@ -28,6 +28,7 @@
 #include "net/Request.h"
 #include "net/SignIn.h"
 #include "net/User.h"
+#include "rooms/CustomRoomFactory.h"
 #include "screens/main/MainInterf.h"
 #include "screens/main/MainNetwork.h"
 #include "scripter/ScriptEngine.h"
@@ -338,7 +339,10 @@ IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
     fNetwork = std::make_unique<TProgramNetwork>(std::move(setup));
   }
   // Frees itself after it closes; its destruction closes the main window.
-  return new TMainInterf(&form, *form.Container(), form, *fNetwork);
+  auto* screen = new TMainInterf(&form, *form.Container(), form, *fNetwork);
+  // The kinds of rooms the program opens.
+  screen->SetRoomFactory(TRoomKind::Custom, customRoomFactory());
+  return screen;
 }
 
 std::unique_ptr<TCoreLocalUser> TProgramSubsystems::createLocalUser()

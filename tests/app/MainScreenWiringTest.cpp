@@ -11,8 +11,14 @@
 #include "cross_controls/leaves/Button.h"
 #include "cross_controls/lists/ListView.h"
 #include "net/NetThreadLinks.h"
+#include "rooms/RoomForms.h"
+#include "rooms/RoomInterf.h"
 #include "screens/main/MainInterf.h"
+#include "scripter/ScriptParser.h"
 #include "scripter/lib/ScriptStringList.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QSettings>
 
@@ -140,6 +146,32 @@ TEST_F(MainScreenWiring, TheThreadsLinkSeesTheBoundFriendListAndThePresenceOfThe
   screen->friendList(nullptr);
   EXPECT_EQ(link.FriendList(), nullptr);
   EXPECT_FALSE(link.showsFriendList());
+}
+
+// The program's start gives the scripts the room screen's class and the main screen the custom
+// rooms' factory: a development room opens as a room screen in a custom room's window, and one
+// whose folder does not exist is reported in an error box and opens nothing.
+TEST_F(MainScreenWiring, TheStartRegistersTheRoomScreensClassAndTheCustomRoomsFactory)
+{
+  EXPECT_NE(GetScriptGlobal()->FindClass(u"TCustomRoomInterf"_s), nullptr);
+  start();
+  TMainInterf* screen = mainScreen();
+  ASSERT_NE(screen, nullptr);
+  const QString folder = Dirs.Dev + u"/rcus/demo/source"_s;
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VYND_SOURCE_DIR "/tests/rooms/data/dev/rcus/demo/source/interface.pas"),
+                          folder + u"/interface.pas"_s));
+
+  auto* room = dynamic_cast<TCustomRoomInterf*>(screen->startCustomRoom(u"@demo"_s, 0, {}, -1));
+  ASSERT_NE(room, nullptr);
+  EXPECT_NE(dynamic_cast<TCustomRoomForm*>(room->ScreenForm()), nullptr);
+  EXPECT_TRUE(fPlatform.desktopDialogs().messages().empty());
+
+  EXPECT_EQ(screen->startCustomRoom(u"@nosuchroom"_s, 0, {}, -1), nullptr);
+  ASSERT_EQ(fPlatform.desktopDialogs().messages().size(), 1u);
+  EXPECT_EQ(fPlatform.desktopDialogs().messages()[0].Text, TCustomRoomInterf::kDevelopmentError.toString());
+  room->Close(true);
+  fPlatform.mainLoop().drain();
 }
 
 } // namespace

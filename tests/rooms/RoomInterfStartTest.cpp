@@ -1,10 +1,13 @@
 // The room screen's identity and start: identifiers and the invisible entry, the start request
 // as the service receives it on the fake wire, the package cache's hash, the other pending
 // rooms closed, and development instances on the fixture folder data/dev/rcus/probe.
+#include "appcore/ShellHelpers.h"
+#include "config/LiveRef.h"
 #include "core/Exception.h"
 #include "screens/dialogs/RoomDev.h"
 #include "screens/package_text/PackageText.h"
 #include "tests/rooms/RoomInterfFixture.h"
+#include "tests/screens/main/RoomScreenFakes.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +117,43 @@ TEST_F(RoomStartTest, WithoutANetworkThreadAnOnlineRoomCloses)
 {
   TCustomRoomInterf* room = open(u"lobby"_s, C::crmInternet, 15);
   EXPECT_FALSE(listed(room));
+  drain();
+}
+
+// A room's start closes, with force, the other rooms still waiting for their start (server id
+// other than 0, not done, not restored), once the main screen is past its fresh start; the
+// done room and the reopened offline game stay.
+TEST_F(RoomStartTest, AStartClosesTheOtherPendingRooms)
+{
+  wire();
+  for (TRoomKind kind : {TRoomKind::Chat, TRoomKind::Game})
+    Main->SetRoomFactory(kind, screen_fakes::fakeRoomFactory(kind));
+  // The fresh start ends as the main screen reopens a saved offline game.
+  setSetting(u"games"_s, u"autostart_offline_games"_s, TVariant(true));
+  ASSERT_TRUE(QDir().mkpath(getOfflineDir()));
+  QFile saved(getOfflineDir() + u"/rgam_solo.dat"_s);
+  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+  saved.write("Solo\rstate");
+  saved.close();
+  Network.State = TXMPPReadyState::rsOnline;
+  Main->RequestCompleted(TRequestStatus::rsSuccess, QString(), QString());
+  ASSERT_FALSE(Main->FreshStart());
+  auto* pending = dynamic_cast<screen_fakes::TFakeRoomScreen*>(Main->startChatRoom(u"pending"_s, 5));
+  auto* done = dynamic_cast<screen_fakes::TFakeRoomScreen*>(Main->startChatRoom(u"done"_s, 7));
+  ASSERT_NE(pending, nullptr);
+  ASSERT_NE(done, nullptr);
+  pending->State = TRoomState::rsPrepare;
+  done->State = TRoomState::rsDone;
+  const TLiveRef<TGuiInterf> pendingRef(pending);
+
+  TCustomRoomInterf* room = open(u"lobby"_s, C::crmInternet, 15);
+  EXPECT_FALSE(listed(pending));
+  EXPECT_TRUE(pending->BeSureToClose());
+  EXPECT_TRUE(listed(done));
+  EXPECT_TRUE(listed(room));
+  drain();
+  EXPECT_EQ(pendingRef.get(), nullptr);
+  room->Close(true);
   drain();
 }
 
