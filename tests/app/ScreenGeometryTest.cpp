@@ -122,15 +122,19 @@ protected:
     ASSERT_TRUE(key(name));
   }
   // Waits until a button of that name shows, and the windows have settled (two readings alike).
+  // A page of the service's web site can take long to show on a busy machine (each reading is
+  // a walk of the whole tree by the reader), so this wait is longer than the reader's usual one.
   void awaitButton(const QString& name)
   {
     std::vector<std::vector<TPlaced>> last;
-    const bool settled = runUntil([&] {
-      auto now = geometry(*fReader);
-      const bool same = find(now, u"push-button"_s, name) && tablesOf(now) == tablesOf(last);
-      last = std::move(now);
-      return same;
-    });
+    const bool settled = runUntil(
+        [&] {
+          auto now = geometry(*fReader);
+          const bool same = find(now, u"push-button"_s, name) && tablesOf(now) == tablesOf(last);
+          last = std::move(now);
+          return same;
+        },
+        3 * kAnswerTimeoutMs);
     ASSERT_TRUE(settled) << "no button " << name.toStdString();
     fWindows = std::move(last);
   }
