@@ -1,0 +1,151 @@
+// An online custom room against the test service (prosody on loopback with mod_vynd_service,
+// started and stopped by the suite), signed in through the program's network thread: the
+// room's start asks the service, runs the package of its reply, activates as the reply says,
+// and its closing tells the service the user left.
+#include "core/Base64.h"
+#include "core/Log.h"
+#include "tests/rooms/RoomInterfFixture.h"
+#include "tests/rooms/RoomPackage.h"
+#include "tests/screens/base/ProsodyScreenThread.h"
+
+#include <gtest/gtest.h>
+
+namespace room_test {
+namespace {
+
+using C = TControlRequestMode;
+using S = TInterfaceCreationState;
+using screen_test::TProsodyPeer;
+using screen_test::TProsodyScreenThread;
+
+// The lobby's manager as the service knows it: someone else than the signed-in account.
+constexpr quint32 kManager = 7;
+constexpr quint32 kServerId = 15;
+// The signed-in account's user id as the service's records give it (the login's last six
+// digits): Me is that user, as after the sign-in, so that the user line of the start reply
+// updates Me instead of closing every room.
+constexpr quint32 kAccountId = 234567;
+
+class RoomInterfProsodyTest : public RoomInterfFixture {
+protected:
+  static void SetUpTestSuite()
+  {
+    const QByteArray package = room_fixtures::roomPackageBlock(u"rcus"_s, u"lobby"_s, u"en"_s).toUtf8();
+    sPeer = new TProsodyPeer(u"vynd_packages = { [\"rcus/lobby\"] = \"%1\" }\n"
+                             "\tvynd_rooms = { [\"rcus/lobby\"] = { title = \"Lobby\", description = \"lobby#desc\","
+                             " manager = %2, lines = { \"x=1\" } } }"_s
+                                 .arg(QString::fromLatin1(base64Encode(package, TBase64LineBreak::None)))
+                                 .arg(kManager));
+  }
+  static void TearDownTestSuite()
+  {
+    delete sPeer;
+    sPeer = nullptr;
+  }
+
+  void SetUp() override
+  {
+    RoomInterfFixture::SetUp();
+    ASSERT_TRUE(sPeer && sPeer->ready()) << "prosody did not start";
+    // The cache folder is the signed-in login's.
+    fSavedLastAuth = LastAuth;
+    LastAuth = testpeers::kProsodyLogin;
+    fSavedLog = logFolder();
+    setLogFolder(Dirs.Log);
+    fThread = std::make_unique<TProsodyScreenThread>(loop(), sPeer->prosody(), sPeer->caFile());
+    ASSERT_TRUE(fThread->SignedIn);
+    fMe = &me();
+    fMe->SetID(kAccountId);
+  }
+  void TearDown() override
+  {
+    closeAll();
+    if (fThread) {
+      EXPECT_TRUE(fThread->stop());
+    }
+    fThread.reset();
+    LastAuth = fSavedLastAuth;
+    setLogFolder(fSavedLog);
+    RoomInterfFixture::TearDown();
+  }
+
+  // Serves the network thread and the loop until condition holds; whether it did.
+  bool serveUntil(const std::function<bool()>& condition)
+  {
+    const bool held = fThread->until([&] {
+      drain();
+      return condition();
+    });
+    drain();
+    return held;
+  }
+  // The open room screen, or nullptr once it closed.
+  static TCustomRoomInterf* openRoom()
+  {
+    for (qint32 i = 0; i < InterfaceList->Count(); ++i)
+      if (auto* s = dynamic_cast<TCustomRoomInterf*>(InterfaceList->GetObject(i)); s && !s->Destroyed())
+        return s;
+    return nullptr;
+  }
+  static QString requestLine(const QString& method, const QStringList& params)
+  {
+    return (QStringList{u"en"_s, u"interf"_s, u"rcus/lobby"_s, TProsodyScreenThread::kVersionLine.toString(), method}
+            + params)
+        .join(u'|');
+  }
+  std::string why() const
+  {
+    QFile log(logFolder() + u"/vynd.log"_s);
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    const QString text = screen_fakes::trace().join(u'\n') + u"\n--- requests:\n"_s + sPeer->prosody().requestLog()
+                         + u"\n--- log:\n"_s + logged;
+    return text.toStdString();
+  }
+
+  static inline TProsodyPeer* sPeer = nullptr;
+  std::unique_ptr<TProsodyScreenThread> fThread;
+  TUser* fMe = nullptr;
+
+private:
+  QString fSavedLastAuth;
+  QString fSavedLog;
+};
+
+TEST_F(RoomInterfProsodyTest, OnlineLobbyStartsFromTheServiceAsAMemberAndLeavesWithOut)
+{
+  TCustomRoomInterf* room = open(u"lobby"_s, C::crmInternet, kServerId);
+  ASSERT_NE(room, nullptr);
+  fThread->Thread->thread->wake();
+
+  // The start: "get" with the hash of no cache and the member's opening.
+  ASSERT_TRUE(serveUntil([&] { return openRoom() != room || room->Control()->interfInitialized(); })) << why();
+  ASSERT_EQ(openRoom(), room) << "the room closed: " << why();
+  EXPECT_EQ(sPeer->prosody().requestLog(),
+            requestLine(u"get"_s, {u"*"_s, u"hello"_s, u"open"_s, QString::number(kServerId)}) + u'\n');
+
+  // The reply's package ran: the lobby's program built its window.
+  EXPECT_EQ(room->ICS(), S::icsDone) << why();
+  EXPECT_EQ(room->GetTitle(), u"Lobby"_s);
+  EXPECT_NE(room->FocusControl(), nullptr) << "the welcome the window opens on";
+  EXPECT_EQ(room->Data, u"x=1"_s);
+
+  // Activated as a member of room 15 that does not manage it.
+  EXPECT_EQ(room->ServerID(), kServerId);
+  EXPECT_EQ(room->Room()->GetID(), kServerId);
+  EXPECT_FALSE(room->isManager());
+  EXPECT_FALSE(room->IsDevelopment());
+  EXPECT_EQ(fMe->ID(), kAccountId);
+  EXPECT_EQ(fMe->Name(), u"Anna"_s) << "the reply's user line updated Me";
+
+  // Closing tells the service the user left.
+  room->Close(false);
+  drain();
+  fThread->Thread->thread->wake();
+  EXPECT_TRUE(serveUntil([&] { return sPeer->prosody().requestLog().count(u'\n') >= 2; })) << why();
+  EXPECT_EQ(sPeer->prosody().requestLog().section(u'\n', 1, 1),
+            requestLine(u"out"_s, {QString::number(kServerId), u"user"_s}))
+      << why();
+}
+
+} // namespace
+} // namespace room_test
