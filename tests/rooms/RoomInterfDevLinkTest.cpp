@@ -72,7 +72,7 @@ protected:
   // The room set up, as its preparation would: members who join find it done.
   void setUp(TCustomRoomInterf& aManager)
   {
-    aManager.Room()->get(u"i__")->pSetParamValue(u"done", TVariant(true));
+    aManager.confirmPreparation(&aManager);
     drain();
   }
 

@@ -67,13 +67,14 @@ protected:
     return *fWire;
   }
 
-  // A room screen in a window of its own (the window frees itself once closed); the queue
-  // has not run.
-  static TCustomRoomInterf* open(const QString& aName,
-                                 TControlRequestMode aMode,
-                                 quint32 aServerID,
-                                 const TVariantDynArray& aParams = {},
-                                 int aCount = -1)
+  // A room screen (of the class R) in a window of its own (the window frees itself once
+  // closed); the queue has not run.
+  template <class R = TCustomRoomInterf>
+  static R* open(const QString& aName,
+                 TControlRequestMode aMode,
+                 quint32 aServerID,
+                 const TVariantDynArray& aParams = {},
+                 int aCount = -1)
   {
     auto* form = new TMirvoForm();
     TRoomStart start;
@@ -84,7 +85,7 @@ protected:
     start.ServerId = aServerID;
     start.Params = aParams;
     start.Count = aCount;
-    return new TCustomRoomInterf(start);
+    return new R(start);
   }
 
   // The package cache of the room screen aId holding text, in the current login's folder.
