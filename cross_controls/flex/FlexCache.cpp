@@ -45,11 +45,17 @@ public:
       : fMode(AMode), fSize(ASize), fMargin(AMargin), fHaveMargin(true)
   {}
 
-  // Same request, or a request that the remembered size answers.
+  // Same request, or a request that the remembered size answers. The same number in the same
+  // mode, the answer of most lookups, is tested here; the rest is worked out out of line.
   bool Compatible(TMeasureMode AEntryMode, float AEntrySize, float AComputed) const
   {
-    if (AEntryMode == fMode
-        && (AEntrySize == fSize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded())))
+    return (AEntryMode == fMode && AEntrySize == fSize) || CompatibleOtherwise(AEntryMode, AEntrySize, AComputed);
+  }
+
+private:
+  [[gnu::noinline]] bool CompatibleOtherwise(TMeasureMode AEntryMode, float AEntrySize, float AComputed) const
+  {
+    if (AEntryMode == fMode && FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded()))
       return true;
     if (fMode == TMeasureMode::Undefined)
       return false;
@@ -63,7 +69,6 @@ public:
            && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
   }
 
-private:
   float Rounded() const
   {
     if (!fHaveRounded) {
@@ -262,9 +267,11 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
     entry->HeightMeasureMode = AHeightMeasureMode;
     entry->ComputedWidth = layout.MeasuredDimensions[TFlexDimension::Width];
     entry->ComputedHeight = layout.MeasuredDimensions[TFlexDimension::Height];
+    entry->HadOverflow = layout.HadOverflow;
   } else {
     layout.MeasuredDimensions[TFlexDimension::Width] = found->ComputedWidth;
     layout.MeasuredDimensions[TFlexDimension::Height] = found->ComputedHeight;
+    layout.HadOverflow = found->HadOverflow;
   }
 
   // 6-7.
