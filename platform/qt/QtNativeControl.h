@@ -29,6 +29,7 @@
 #include "platform/NativeControl.h"
 #include "platform/SpeechOutput.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -183,6 +184,9 @@ private:
   bool fEnabled = true;
   bool fVisible; // not for a form
   bool fTabStop;
+  // The parent widget last found not to be a form's: the layout pass asks clientTop on every
+  // placement, and a widget never becomes a form's later (a form makes its own widget).
+  mutable QPointer<QWidget> fPlainParent;
   // Entered (onEnter raised, onExit not yet).
   bool fEntered = false;
 };
