@@ -19,6 +19,8 @@
 // measured, flexed and stretched with one computation a leaf instead of five.
 #include "cross_controls/flex/FlexAxis_p.h"
 
+#include <cmath>
+
 namespace {
 
 bool SameRequest(const TFlexCachedMeasurement& AEntry,
@@ -55,7 +57,8 @@ public:
 private:
   [[gnu::noinline]] bool CompatibleOtherwise(TMeasureMode AEntryMode, float AEntrySize, float AComputed) const
   {
-    if (AEntryMode == fMode && FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded()))
+    if (AEntryMode == fMode && !ApartOnTheGrid(AEntrySize, fSize)
+        && FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded()))
       return true;
     if (fMode == TMeasureMode::Undefined)
       return false;
@@ -76,6 +79,12 @@ private:
       fHaveRounded = true;
     }
     return fRounded;
+  }
+  // Sizes more than three units apart never round to the same pixel: rounding moves a defined
+  // size by one unit at most.
+  static bool ApartOnTheGrid(float A, float B)
+  {
+    return !FlexIsUndefined(A) && !FlexIsUndefined(B) && std::fabs(double(A) - double(B)) > 3;
   }
   float Margin() const
   {
