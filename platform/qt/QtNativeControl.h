@@ -29,6 +29,7 @@
 #include "platform/NativeControl.h"
 #include "platform/SpeechOutput.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -196,6 +197,10 @@ template <class TBase> bool TQtControlWidget<TBase>::event(QEvent* event)
   if (!fControl)
     return TBase::event(event);
   const TDispatch dispatch(*this);
+  // A move or a resize goes straight to the widget class, as widgetEvent would pass it: the
+  // layout pass causes two of them for every control it places.
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+    return TBase::event(event);
   return fControl->widgetEvent(event, [this](QEvent* e) { return TBase::event(e); });
 }
 
