@@ -181,11 +181,10 @@ std::optional<double> keyToUtterance(const QString& key)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
 }
 
-// The median of `times`, as the iteration's time.
-void setMedian(benchmark::State& state, std::vector<double>& times)
+double median(std::vector<double> times)
 {
   std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  state.SetIterationTime(times[times.size() / 2]);
+  return times[times.size() / 2];
 }
 
 // Switches to the window, then measures Tab to the first utterance Orca makes of it; before the
@@ -199,6 +198,8 @@ void tabToUtterance(benchmark::State& state, TWindowUnderTest& window)
   const int tabs = benchSmokeRun() ? 3 : 20;
   for (auto _ : state) {
     std::vector<double> times;
+    // Each stop's own times too: a list's row costs Orca more than a button.
+    std::vector<std::vector<double>> byStop(window.Cycle.size());
     for (int i = 0; i < tabs; ++i) {
       const size_t from = desktop().Session->heard().size();
       const std::optional<double> time = keyToUtterance(u"Tab"_s);
@@ -208,8 +209,13 @@ void tabToUtterance(benchmark::State& state, TWindowUnderTest& window)
         return;
       }
       times.push_back(*time);
+      byStop[window.Position].push_back(*time);
     }
-    setMedian(state, times);
+    state.SetIterationTime(median(times));
+    // The median of each stop, in milliseconds, among the counters (named "to_" and the stop).
+    for (qsizetype stop = 0; stop < window.Cycle.size(); ++stop)
+      if (!byStop[stop].empty())
+        state.counters["to_" + window.Cycle[stop].toStdString()] = median(byStop[stop]) * 1000;
   }
 }
 
@@ -249,7 +255,7 @@ void downToUtterance(benchmark::State& state, TWindowUnderTest& window)
       skip(state, "Orca did not read the first row after Home");
       return;
     }
-    setMedian(state, times);
+    state.SetIterationTime(median(times));
   }
 }
 
