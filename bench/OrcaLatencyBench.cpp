@@ -2,8 +2,10 @@
 // first utterance at the speech server, on a private desktop with Orca running
 // (tests/e2e/OrcaSession.h), for the program's offline screen (its first start, with the
 // settings of tools/seed-first-start.sh and a development folder of kRows games, so that the
-// screen holds its games list) beside a plain Qt Widgets window (OrcaAnchorWindow), both read
-// by the same Orca in the same run. Two keys: Tab to the next control, and Down to the next row
+// screen holds its games list) beside plain Qt Widgets windows (OrcaAnchorWindow), all read
+// by the same Orca in the same run: a bare window, and a QMainWindow, which Orca presents as a
+// frame as it presents the program's windows (and, as in them, checks the frame at each focus
+// change, which costs it a process start each time). Two keys: Tab to the next control, and Down to the next row
 // of the games list beside a plain QTreeWidget. Each benchmark's time is the median of its keys
 // (20; 3 in the smoke run). The window manager shows one window at a time: each benchmark
 // first switches to its window.
@@ -31,6 +33,7 @@ namespace {
 // The window titles.
 const QString kAnchorTitle = u"Anchor"_s;
 const QString kOfflineTitle = u"Offline"_s;
+const QString kFrameTitle = u"Frame"_s;
 
 // The rows of the games list and of the anchor's tree: "row01", "row02", ...; more than the
 // Downs of one run. The list shows the games in the order the folder lists them; each row is
@@ -47,6 +50,7 @@ struct TDesktop {
   QTemporaryDir Folder;
   std::unique_ptr<TOrcaSession> Session;
   std::unique_ptr<TChildProcess> Anchor;
+  std::unique_ptr<TChildProcess> Frame;
   std::unique_ptr<TChildProcess> Program;
 };
 
@@ -106,6 +110,11 @@ void startDesktop()
       QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{}, environmentIn(d.Folder.path() + u"/anchor"_s));
   if (!awaitSaid(from, kAnchorTitle))
     fail("Orca never read the anchor window");
+  from = d.Session->heard().size();
+  d.Frame = std::make_unique<TChildProcess>(
+      QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{u"--frame"_s}, environmentIn(d.Folder.path() + u"/frame"_s));
+  if (!awaitSaid(from, kFrameTitle))
+    fail("Orca never read the anchor's main window");
 
   // The development folder: the checkout's dialogs, and kRows games of no content, each
   // titled by its folder's name.
@@ -141,6 +150,7 @@ struct TWindowUnderTest {
 // "go_online", "quit" (English texts).
 TWindowUnderTest gProgram{kOfflineTitle, {kRowPrefix, u"Help"_s, u"Go online"_s, u"Quit"_s}, 0, 0};
 TWindowUnderTest gAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2};
+TWindowUnderTest gFrame{kFrameTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2};
 
 // Skips the benchmark with `why`, and prints the last utterances Orca made for the reason.
 void skip(benchmark::State& state, const char* why)
@@ -276,9 +286,20 @@ void BM_anchorRow(benchmark::State& state)
 {
   downToUtterance(state, gAnchor);
 }
+void BM_frame(benchmark::State& state)
+{
+  tabToUtterance(state, gFrame);
+}
+void BM_frameRow(benchmark::State& state)
+{
+  downToUtterance(state, gFrame);
+}
 
+// Ours runs once for each anchor, beside it.
 const TPair kPairs[] = {{"TabToUtterance", BM_program, BM_anchor, "plain_qt"},
-                        {"DownToUtterance", BM_programRow, BM_anchorRow, "plain_qt"}};
+                        {"TabToUtteranceInFrame", BM_program, BM_frame, "qt_main_window"},
+                        {"DownToUtterance", BM_programRow, BM_anchorRow, "plain_qt"},
+                        {"DownToUtteranceInFrame", BM_programRow, BM_frameRow, "qt_main_window"}};
 
 } // namespace
 
@@ -301,10 +322,11 @@ int main(int argc, char** argv)
   startDesktop();
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios(kPairs, "Key to Orca's utterance (median), ours / plain Qt window:");
+  reporter.printRatios(kPairs, "Key to Orca's utterance (median), ours / the anchor window:");
   benchmark::Shutdown();
   // The programs first, then the desktop they run on.
   desktop().Program.reset();
+  desktop().Frame.reset();
   desktop().Anchor.reset();
   desktop().Session.reset();
   return 0;
