@@ -296,18 +296,12 @@ QStringView rosterLookupKeyView(QStringView jid, QString& storage)
 
 TRoster::TRoster(
     TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe)
-    : fOwner(owner)
-{
-  f.Key = gNextKey.fetch_add(1);
-  f.Group = group.trimmed();
-  f.Name = name.trimmed();
-  f.Subscribe = subscribeFromText(subscribe);
-  setJid(jid, false);
-}
+    : TRoster(owner, group, name, QStringView(jid), subscribeFromText(subscribe))
+{}
 
 TRoster::TRoster(
     TRosterList* owner, const QString& group, const QString& name, QStringView jid, TXMPPSubscribe subscribe)
-    : fOwner(owner)
+    : TObject(TUnlisted{}), fOwner(owner)
 {
   f.Key = gNextKey.fetch_add(1);
   f.Group = group.trimmed();
@@ -349,9 +343,23 @@ void TRoster::Logout()
 
 void TRoster::assign(const TRosterEntry& entry)
 {
-  const quint64 key = f.Key;
-  f = entry;
-  f.Key = key;
+  // A text shared with the snapshot is the same text: taking it again would only count its
+  // references up and down, atomically, for every field of every event.
+  auto take = [](QString& field, const QString& value) {
+    if (!field.isSharedWith(value))
+      field = value;
+  };
+  take(f.Group, entry.Group);
+  take(f.Name, entry.Name);
+  take(f.JID, entry.JID);
+  take(f.Host, entry.Host);
+  take(f.Resource, entry.Resource);
+  take(f.Status, entry.Status);
+  f.Presence = entry.Presence;
+  f.Subscribe = entry.Subscribe;
+  f.Data = entry.Data;
+  f.Invisible = entry.Invisible;
+  f.Blocked = entry.Blocked;
 }
 
 TRosterList::~TRosterList()

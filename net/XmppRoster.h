@@ -108,7 +108,9 @@ struct TRosterEntry {
 };
 
 // One contact. Network thread only while it belongs to the client's list; a mirror entry
-// belongs to the main thread.
+// belongs to the main thread. Only mirror entries (made from a snapshot) reach scripts: an
+// entry made for the client's list stays out of the live-object table, so the network thread
+// takes no lock that the main thread's objects contend for.
 class TRoster : public TObject {
 public:
   TRoster(TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe);
@@ -147,7 +149,7 @@ public:
   // Releases the entry's row (OnRosterDelete when Data is not 0) and marks it offline.
   void Logout();
   const TRosterEntry& snapshot() const { return f; }
-  // Takes every field of a snapshot but the key.
+  // Takes every field of a snapshot but the key; a text it shares already is left alone.
   void assign(const TRosterEntry& entry);
 
 private:
