@@ -325,6 +325,29 @@ TEST_F(RoomStatusTest, TheMenuTreeAfterDone)
   EXPECT_TRUE(room->HistoryItem()->Visible());
 }
 
+TEST_F(RoomStatusTest, DoneRunsItsScriptOnceAndShowsTheRoomWithItsDescription)
+{
+  // The room's done procedure marks the room's view once for each run.
+  writeSource(u"finisher"_s, u"done.interface.pas"_s, u"base.view := base.view + '+';"_s);
+  writeSource(u"finisher"_s, u"get.description.str"_s, u"'A room that ends'"_s);
+  TRecordingSynchRoom* room = devRoom(u"@finisher"_s);
+  room->Hide();
+  room->Done();
+  drain();
+  TConfigParam* view = room->Room()->get(u"i__")->find(u"view"_s);
+  EXPECT_EQ(varToStr(view->GetValue()), u"main+"_s);
+  EXPECT_EQ(room->Room()->ApplyMode(), 0);
+  EXPECT_EQ(room->roomState(), TRoomState::rsDone);
+  EXPECT_TRUE(room->ScreenForm()->Visible());
+  // An empty status bar shows the room's description.
+  EXPECT_EQ(room->GetstatusBar(), u"A room that ends"_s);
+  view->SetValue(TVariant(u"main"_s));
+  room->Done();
+  drain();
+  EXPECT_EQ(varToStr(view->GetValue()), u"main"_s) << "a done room is done once";
+  EXPECT_EQ(listOf(room->ScreenMenuItems(), u"announce")->Count(), 2);
+}
+
 TEST_F(RoomStatusTest, AnOfflineRoomHasNoManageMenu)
 {
   TRecordingSynchRoom* room = devRoom();
