@@ -23,9 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The game data's status value that statusExDataReset writes: none.
-constexpr quint64 kExDataStatusNone = 0;
-
 // The parameters of a room request: the room's server id first.
 TVariantDynArray withServerId(quint32 aServerID, const TVariantDynArray& aParams)
 {
@@ -250,8 +247,14 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
 {
   if (!fRoom)
     return;
+  // The status parameter every instance synchronises, and the private one that only the
+  // serving instance holds (its members never receive "s__").
   const QString name = u"e__"_s + aData.Name();
-  fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
+  TConfigParam* privateData = nullptr;
+  if (aData.PrivateDataExists() && fRoom->isServer())
+    privateData = fRoom->get(u"s__")->addGlobalParam(name, TConfigParamType::cpDynArr, TVariantDynArray(), false);
+  TConfigParam* status = fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
+  aData.InitConfig(privateData, status);
 }
 
 // --- The room's later stages, in the least form the start needs ---
