@@ -2,7 +2,7 @@
 // room screen (the room host and the room screen's interfaces), its requests with the server
 // id in front, the timed functions of a served room, the game data's parameters, and the
 // operations of the room's later stages in the least form the start needs (the settings
-// panel and the room's end set the room state and show the window). See RoomInterf.h.
+// panel sets the room state and shows the window). See RoomInterf.h.
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -11,7 +11,6 @@
 #include "config/ConfigSection.h"
 #include "core/VariantConvert.h"
 #include "media/AudioManager.h"
-#include "media/Speech.h"
 #include "net/Request.h"
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
@@ -23,10 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// An announcement's lifetime: the low half is how long it shows, the high half the speech
-// delay (both ms).
-constexpr int kDelayShift = 16;
 
 // The parameters of a room request: the room's server id first.
 TVariantDynArray withServerId(quint32 aServerID, const TVariantDynArray& aParams)
@@ -262,46 +257,12 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
   aData.InitConfig(privateData, status);
 }
 
-// --- Announcements ---
-
-void TCustomRoomInterf::Announcement(const QString& aText, int aLifetime, bool)
-{
-  const QString text = LangGet(aText);
-  if (text.isEmpty())
-    return;
-  addAnnouncementHistory(text);
-  if (fDeactivated)
-    return;
-  if (auto* speech = dynamic_cast<TSpeech*>(GlobalSpeech)) {
-    speech->Cancel();
-    speech->Text(text, false, qint32(quint32(aLifetime) >> kDelayShift));
-  }
-}
-
 // --- The room's later stages, in the least form the start needs ---
 
 void TCustomRoomInterf::Prepare()
 {
   fRoomState = TRoomState::rsPrepare;
   ShowWhenReady();
-}
-
-void TCustomRoomInterf::Done()
-{
-  fRoomState = TRoomState::rsDone;
-  onDone(this);
-  ShowWhenReady();
-}
-
-void TCustomRoomInterf::changeManager()
-{
-  if (fRoom && fUser)
-    fIsManager = fRoom->Manager() == fUser->ID();
-}
-
-void TCustomRoomInterf::managerChanged(quint32)
-{
-  changeManager();
 }
 
 bool TCustomRoomInterf::synchPrepare(bool)
@@ -314,27 +275,14 @@ bool TCustomRoomInterf::synchDone(bool)
   return false;
 }
 
+bool TCustomRoomInterf::synchCancel(bool)
+{
+  return false;
+}
+
 void TCustomRoomInterf::roomSynchronize(
     const QString&, const QString&, const QString&, const QString&, const QString&, bool)
 {}
 
-void TCustomRoomInterf::Downtime(const QString&)
-{
-  Close(false);
-}
-
-void TCustomRoomInterf::changeRoomMode() {}
-void TCustomRoomInterf::buildMenus() {}
-void TCustomRoomInterf::setOnline() {}
-void TCustomRoomInterf::setOffline() {}
-QString TCustomRoomInterf::GetstatusBar()
-{
-  return QString();
-}
-void TCustomRoomInterf::setStatusBar(const QString&) {}
-void TCustomRoomInterf::applyStoredConfig() {}
 void TCustomRoomInterf::finishRoom() {}
-void TCustomRoomInterf::buildManageMenu() {}
-void TCustomRoomInterf::updateManageMenu() {}
-void TCustomRoomInterf::announceStatusBar() {}
 void TCustomRoomInterf::refreshRoom(bool) {}

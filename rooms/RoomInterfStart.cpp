@@ -67,7 +67,7 @@ void TCustomRoomInterf::startRoom(TControlRequestMode aMode,
                                   int aCntGenParams)
 {
   // 1.
-  fLastRequest = QDateTime::currentDateTime();
+  fLastRequest = Loop().now();
   fConnected = true;
   fRestored = false;
   // 2.
