@@ -62,7 +62,8 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart)
     // 1.
     : TGuiInterf(aStart.Form, hostOf(aStart), kKind + u'_' + aStart.Name + u'_' + QString::number(aStart.ServerId))
 {
-  // 2. The status bar's mouse events are bound by the room window (PrepareWindow).
+  // 2.
+  fStatus.BindStatusBarMouse();
   // 3.
   QString name = aStart.Name;
   TControlRequestMode mode = aStart.Mode;

@@ -7,7 +7,10 @@
 // Sources: RoomInterf.cpp (construction, destruction, identity, the script-backed readers and
 // the overrides of the screen), RoomInterfStart.cpp (the start request, the start reply and
 // its lines, the activation), RoomInterfHost.cpp (what the configuration, the control and the
-// main screen ask of the room, the timed functions, the game data's parameters).
+// main screen ask of the room, the timed functions, the game data's parameters),
+// RoomInterfStatus.cpp (the status bar and the announcements), RoomInterfMenus.cpp (the
+// menus, the room's Done, the manager, the mode and the connection) and RoomInterfPrepare.cpp
+// (the settings panel, the refresh, the restart, the saved room and the room's end).
 //
 // The local room numbers: an offline room and a development instance draw a number at their
 // start (LocalRoomNumber) that no open room holds as its server id; they take it at activation
@@ -30,6 +33,7 @@
 #include "rooms/RoomFormScreen.h"
 #include "rooms/RoomHost.h"
 #include "rooms/RoomProgram.h"
+#include "screens/dialogs/StatusAnnouncer.h"
 #include "screens/gui/GuiInterf.h"
 #include "screens/main/RoomFactories.h"
 
@@ -80,6 +84,8 @@ public:
   // 1-3. The synchronisation of the room configuration (the next issue fills them in).
   virtual bool synchPrepare(bool resetchangeflag);
   virtual bool synchDone(bool synchd);
+  // Puts the configuration back as synchPrepare found it; with showerror the user hears why.
+  bool synchCancel(bool showerror);
   void roomSynchronize(const QString& aID,
                        const QString& aSender,
                        const QString& aConf,
@@ -171,9 +177,6 @@ public:
   void managerChanged(quint32 aID) override;
 
   // --- Preparation, refresh, restart and saved rooms (RoomInterfPrepare.cpp) ---
-  // The least time between two requests of the user (refresh, hide/show), on the main loop's
-  // clock (ms).
-  static constexpr qint64 kRequestGuardMs = 1000;
   // How long the refusal of a refresh and an error of the settings panel are shown (ms).
   static constexpr int kPleaseWaitMs = 3000;
   // The largest saved room file read back (bytes).
@@ -198,10 +201,6 @@ public:
   void storeRoomCache();
   // Whether the room believes it is connected (the refresh and the connection events set it).
   bool Connected() const { return fConnected; }
-  // Milliseconds since the last request of the user, on the main loop's clock.
-  qint64 msSinceLastRequest();
-  // The time of the last request := now, on the main loop's clock.
-  void markLastRequest();
 
   // --- Readers backed by script functions ---
   QString VersionStr();
@@ -214,6 +213,34 @@ public:
   // it the change is one synchronisation of the room, sent to the members.
   void timeOutEvent(bool aBefore);
   void prepareParamsExData(ICustomExData& aData) override;
+
+  // --- Status bar, announcements, menus, manager and mode ---
+  // The names of the menu entries the room adds (language keys) and their shortcut texts.
+  static constexpr QStringView kAnnounceStatusItem = u"announce_statusbar";
+  static constexpr QStringView kAnnounceStatusShortCut = u"f2";
+  static constexpr QStringView kAnnouncePrevItem = u"announce_prev_statusbar";
+  static constexpr QStringView kAnnouncePrevShortCut = u"alt+f2";
+  static constexpr QStringView kManageMenu = u"manage";
+  static constexpr QStringView kHideShowItem = u"room_hide_show";
+  static constexpr QStringView kHideShowShortCut = u"Alt+F5";
+  // How long a walk through the announcement history and a refused mode change show (ms), and
+  // how long the new mode's name shows.
+  static constexpr int kHistoryAnnounceMs = 3000;
+  static constexpr int kModeAnnounceMs = 1000;
+  // The least time between two requests of the room that change its mode (ms).
+  static constexpr qint64 kRequestGuardMs = 1000;
+  // The covered status text comes back, without a leading "`", and the history walk restarts.
+  void AnnouncementExpired() override;
+  // After a left press: the history walk when there is a history, else the script's function.
+  void StatusBarMouseUp(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) override;
+  // The inherited announce menu, then its items F2 and the hidden Alt+F2 (the history item).
+  void CreateAnnounceMenu() override;
+  // One step back through the announcement history (Alt+F2).
+  void announcePrevStatusBar();
+  // The manager hides a room that waits or plays, and shows a hidden one (Alt+F5).
+  void hideShowRoom();
+  TMenuItemList* manageMenu() const { return fManageMenu; }
+  TCustomMenuItem* MenuHideShowRoom() const { return fMenuHideShowRoom; }
 
   // --- Properties ---
   TRoomState roomState() const { return fRoomState; }
@@ -346,7 +373,8 @@ protected:
   // The screen's own user: owned by fOwnedUser until the control takes it (fUserInvolved).
   TUser* fUser = nullptr;
   std::unique_ptr<TUser> fOwnedUser;
-  QDateTime fLastRequest;
+  // The main loop's clock (ms) at the last start, refresh, mode change or disconnection.
+  qint64 fLastRequest = 0;
   bool fTitleExists = false;
   bool fIsManager = false;
   bool fUserInvolved = false;
@@ -393,4 +421,11 @@ private:
   // The local room number drawn at the start of an offline room or a development instance.
   quint32 fLocalNumber = 0;
   TVariantDynArray fStartParams;
+
+  // --- Status bar, announcements, menus, manager and mode ---
+  // The window's status bar and the status text a timed announcement covers.
+  TStatusAnnouncer fStatus{*this};
+  // Whether the room may send a request of the user (a mode change, a refresh) now
+  // (kRequestGuardMs since the last one), on the core clock.
+  bool requestGuardPassed();
 };

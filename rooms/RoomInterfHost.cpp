@@ -1,8 +1,8 @@
 // TCustomRoomInterf: what the room's configuration, its control and the main screen ask of the
 // room screen (the room host and the room screen's interfaces), its requests with the server
 // id in front, the timed functions of a served room, the game data's parameters, and the
-// operations of the room's later stages in the least form the start needs (Done sets the room
-// state and shows the window). See RoomInterf.h.
+// operations of the room's later stages that the synchronisation still leaves in their least
+// form. See RoomInterf.h.
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -11,7 +11,6 @@
 #include "config/ConfigSection.h"
 #include "core/VariantConvert.h"
 #include "media/AudioManager.h"
-#include "media/Speech.h"
 #include "net/Request.h"
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
@@ -23,12 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The game data's status value that statusExDataReset writes: none.
-constexpr quint64 kExDataStatusNone = 0;
-// An announcement's lifetime: the low half is how long it shows, the high half the speech
-// delay (both ms).
-constexpr int kDelayShift = 16;
 
 // The parameters of a room request: the room's server id first.
 TVariantDynArray withServerId(quint32 aServerID, const TVariantDynArray& aParams)
@@ -257,45 +250,17 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
 {
   if (!fRoom)
     return;
+  // The status parameter every instance synchronises, and the private one that only the
+  // serving instance holds (its members never receive "s__").
   const QString name = u"e__"_s + aData.Name();
-  fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
-}
-
-// --- Announcements ---
-
-void TCustomRoomInterf::Announcement(const QString& aText, int aLifetime, bool)
-{
-  const QString text = LangGet(aText);
-  if (text.isEmpty())
-    return;
-  addAnnouncementHistory(text);
-  if (fDeactivated)
-    return;
-  if (auto* speech = dynamic_cast<TSpeech*>(GlobalSpeech)) {
-    speech->Cancel();
-    speech->Text(text, false, qint32(quint32(aLifetime) >> kDelayShift));
-  }
+  TConfigParam* privateData = nullptr;
+  if (aData.PrivateDataExists() && fRoom->isServer())
+    privateData = fRoom->get(u"s__")->addGlobalParam(name, TConfigParamType::cpDynArr, TVariantDynArray(), false);
+  TConfigParam* status = fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
+  aData.InitConfig(privateData, status);
 }
 
 // --- The room's later stages, in the least form the start needs ---
-
-void TCustomRoomInterf::Done()
-{
-  fRoomState = TRoomState::rsDone;
-  onDone(this);
-  ShowWhenReady();
-}
-
-void TCustomRoomInterf::changeManager()
-{
-  if (fRoom && fUser)
-    fIsManager = fRoom->Manager() == fUser->ID();
-}
-
-void TCustomRoomInterf::managerChanged(quint32)
-{
-  changeManager();
-}
 
 bool TCustomRoomInterf::synchPrepare(bool)
 {
@@ -307,25 +272,12 @@ bool TCustomRoomInterf::synchDone(bool)
   return false;
 }
 
+bool TCustomRoomInterf::synchCancel(bool)
+{
+  return false;
+}
+
 void TCustomRoomInterf::roomSynchronize(
     const QString&, const QString&, const QString&, const QString&, const QString&, bool)
 {}
 
-void TCustomRoomInterf::Downtime(const QString&)
-{
-  Close(false);
-}
-
-void TCustomRoomInterf::changeRoomMode() {}
-void TCustomRoomInterf::buildMenus() {}
-void TCustomRoomInterf::setOnline() {}
-void TCustomRoomInterf::setOffline() {}
-QString TCustomRoomInterf::GetstatusBar()
-{
-  return QString();
-}
-void TCustomRoomInterf::setStatusBar(const QString&) {}
-void TCustomRoomInterf::applyStoredConfig() {}
-void TCustomRoomInterf::buildManageMenu() {}
-void TCustomRoomInterf::updateManageMenu() {}
-void TCustomRoomInterf::announceStatusBar() {}

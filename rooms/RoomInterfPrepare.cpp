@@ -42,7 +42,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -71,18 +70,6 @@ bool defaultRoomPrivate()
 }
 
 } // namespace
-
-// --- The guard between requests ---
-
-qint64 TCustomRoomInterf::msSinceLastRequest()
-{
-  return Loop().now() - fLastRequest.toMSecsSinceEpoch();
-}
-
-void TCustomRoomInterf::markLastRequest()
-{
-  fLastRequest = QDateTime::fromMSecsSinceEpoch(Loop().now(), QTimeZone::utc());
-}
 
 // --- The settings panel ---
 
@@ -216,7 +203,7 @@ void TCustomRoomInterf::refreshRoom(bool aAnnounce)
 {
   if (!fConnected || !fControl)
     return;
-  if (aAnnounce && (ICS() != S::icsDone || msSinceLastRequest() < kRequestGuardMs)) {
+  if (aAnnounce && (ICS() != S::icsDone || !requestGuardPassed())) {
     playMainSound(MainScreen(), u"error.ogg"_s);
     Announcement(LangGet(u"please_wait"_s), kPleaseWaitMs, false);
     return;
@@ -224,7 +211,7 @@ void TCustomRoomInterf::refreshRoom(bool aAnnounce)
   // 1.
   fCommonConf.clear();
   fPrivateConf.clear();
-  markLastRequest();
+  fLastRequest = Loop().now();
   // 2. A room served here has nobody to ask: it starts again from what it has.
   const std::optional<bool> offline = RoomFlag(u"i__.offline"_s);
   if ((fDev && fControl->isServer()) || (offline && *offline)) {

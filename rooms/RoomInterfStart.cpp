@@ -67,7 +67,7 @@ void TCustomRoomInterf::startRoom(TControlRequestMode aMode,
                                   int aCntGenParams)
 {
   // 1.
-  markLastRequest();
+  fLastRequest = Loop().now();
   fConnected = true;
   fRestored = false;
   // 2.

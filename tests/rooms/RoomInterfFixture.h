@@ -7,6 +7,7 @@
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomControl.h"
+#include "rooms/RoomForms.h"
 #include "rooms/RoomInterf.h"
 #include "rooms/RoomScripts.h"
 #include "screens/package_text/PackageText.h"
@@ -67,8 +68,8 @@ protected:
     return *fWire;
   }
 
-  // A room screen (of the class R) in a window of its own (the window frees itself once
-  // closed); the queue has not run.
+  // A room screen (of the class R) in a custom room's window of its own (the window frees
+  // itself once closed); the queue has not run.
   template <class R = TCustomRoomInterf>
   static R* open(const QString& aName,
                  TControlRequestMode aMode,
@@ -76,7 +77,7 @@ protected:
                  const TVariantDynArray& aParams = {},
                  int aCount = -1)
   {
-    auto* form = new TMirvoForm();
+    auto* form = new TCustomRoomForm();
     TRoomStart start;
     start.Mode = aMode;
     start.Name = aName;
