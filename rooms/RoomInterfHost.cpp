@@ -300,20 +300,6 @@ void TCustomRoomInterf::managerChanged(quint32)
   changeManager();
 }
 
-bool TCustomRoomInterf::synchPrepare(bool)
-{
-  return false;
-}
-
-bool TCustomRoomInterf::synchDone(bool)
-{
-  return false;
-}
-
-void TCustomRoomInterf::roomSynchronize(
-    const QString&, const QString&, const QString&, const QString&, const QString&, bool)
-{}
-
 void TCustomRoomInterf::Downtime(const QString&)
 {
   Close(false);
