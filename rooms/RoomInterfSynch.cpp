@@ -12,6 +12,9 @@
 //  - synchCancel reports "error_synchronize_data" when its batch left no refusal text (a
 //    failure that was no change rule's refusal), so the error box and the announcement are
 //    never empty.
+//  - synchCancel switches the sound store back to what it was (a screen whose sounds were off
+//    keeps them off), and a counter that is no number raises without its text, as the push
+//    dispatcher names values only by their place.
 #include "rooms/RoomInterf.h"
 
 #include "config/ConfigParam.h"
@@ -135,10 +138,11 @@ bool TCustomRoomInterf::synchCancel(bool showerror)
     fRoom->SetLocked(true);
   StopAnimation();
   TAudioManager& sounds = Audio();
+  const bool soundsWereOn = sounds.Enabled();
   sounds.SetEnabled(false);
   {
     // 3. Whatever the reading does, the configuration is let go and the sounds come back.
-    const auto letGo = qScopeGuard([this, &sounds] {
+    const auto letGo = qScopeGuard([this, &sounds, soundsWereOn] {
       try {
         fRoom->SetLocked(false);
       } catch (const std::exception& e) {
@@ -146,7 +150,7 @@ bool TCustomRoomInterf::synchCancel(bool showerror)
       }
       fRoom->setApplyMode(0);
       fRoom->resetChanged();
-      sounds.SetEnabled(true);
+      sounds.SetEnabled(soundsWereOn);
     });
     fRoom->Unserialize(fSynchSaved, false);
   }
@@ -185,7 +189,7 @@ void TCustomRoomInterf::roomSynchronize(const QString& aID,
   // 1.
   const std::optional<qint64> incoming = tryStrToInt64(aID);
   if (!incoming)
-    throw EConvertError(u"'"_s + aID + u"' is not a valid integer value"_s);
+    throw EConvertError(u"the synchronisation counter is not a valid integer value"_s);
   // 2.
   if (*incoming < 0 || quint64(*incoming) < counterOf(*fRoom)) {
     writeLog(u"Error custom synchronize: "_s + aID + u'/' + aSender + u'/' + aConf + u'/' + aUserPrivate + u'/'

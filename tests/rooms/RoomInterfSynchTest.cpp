@@ -287,6 +287,11 @@ TEST_F(RoomSynchTest, CancelWithoutErrorRestoresSilently)
   EXPECT_TRUE(room->Audio().Enabled());
   EXPECT_EQ(sounds(), QStringList());
   EXPECT_EQ(room->Announced, QStringList());
+  // A screen whose sounds are off keeps them off.
+  room->Audio().SetEnabled(false);
+  ASSERT_TRUE(room->synchPrepare(true));
+  EXPECT_TRUE(room->synchCancel(false));
+  EXPECT_FALSE(room->Audio().Enabled());
 }
 
 TEST_F(RoomSynchTest, CancelWithErrorPlaysTheErrorSoundAndAnnouncesTheRefusal)
