@@ -24,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The game data's status value that statusExDataReset writes: none.
-constexpr quint64 kExDataStatusNone = 0;
 // An announcement's lifetime: the low half is how long it shows, the high half the speech
 // delay (both ms).
 constexpr int kDelayShift = 16;
@@ -254,8 +252,14 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
 {
   if (!fRoom)
     return;
+  // The status parameter every instance synchronises, and the private one that only the
+  // serving instance holds (its members never receive "s__").
   const QString name = u"e__"_s + aData.Name();
-  fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
+  TConfigParam* privateData = nullptr;
+  if (aData.PrivateDataExists() && fRoom->isServer())
+    privateData = fRoom->get(u"s__")->addGlobalParam(name, TConfigParamType::cpDynArr, TVariantDynArray(), false);
+  TConfigParam* status = fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
+  aData.InitConfig(privateData, status);
 }
 
 // --- Announcements ---

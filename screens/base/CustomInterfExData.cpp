@@ -9,9 +9,6 @@
 
 namespace {
 
-// The status of a game data object that has none (the script constant exdata_status_none).
-constexpr quint64 kExDataStatusNone = 0;
-
 // Filled at start-up on the main thread, read by the creation functions on it.
 QHash<QString, TExDataMaker>& makers()
 {

@@ -29,6 +29,12 @@ public:
   virtual void SetChanged(bool aValue) = 0;
   // The synchronised status parameter; nullptr when the data has none.
   virtual TConfigParam* StatusParam() const = 0;
+  // Whether the data keeps private data of its own (a parameter the serving instance alone
+  // holds, beside the synchronised status).
+  virtual bool PrivateDataExists() const = 0;
+  // Binds the data to its private parameter and to its status parameter (either may be none);
+  // a room screen calls it from the prepare-parameters event.
+  virtual void InitConfig(TConfigParam* aPrivateData, TConfigParam* aStatusData) = 0;
   // Whether statusExDataReset sets the status back (on at creation; dice data switch it off).
   virtual bool StatusAutoReset() const = 0;
   virtual void SetOnPrepareParams(TPrepareParamsEvent aEvent) = 0;
@@ -43,6 +49,10 @@ public:
   // Runs the prepare-parameters event, once per object.
   virtual void registerParams() = 0;
 };
+
+// The status of a game data object that has none (the script constant exdata_status_none):
+// what statusExDataReset writes, and the default of a room's "c__.e__<name>".
+inline constexpr quint64 kExDataStatusNone = 0;
 
 // The script class names of the kinds, which the makers are registered under.
 inline constexpr char16_t kCustomExDataClass[] = u"TCustomExData";

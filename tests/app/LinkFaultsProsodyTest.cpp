@@ -169,6 +169,14 @@ protected:
       ASSERT_NO_FATAL_FAILURE(signInOnTheScreen());
     }
     ASSERT_TRUE(signedInAs(1)) << report();
+    // The user is at the main screen before the link breaks: its script runs in the active
+    // window with its package loaded. After a sign-in on the sign-in screen the main script
+    // replaces the sign-in script some loop passes after the session is up; the link's news
+    // is not spoken to a window that is not active.
+    ASSERT_TRUE(serveUntil([] {
+      TMainInterf* screen = mainScreen();
+      return screen && screen->scriptName() == u"main"_s && screen->formIsActive() && !screen->ReloadingPackage();
+    })) << report();
     // The row is heard from here on.
     fHeardFrom = fSsip.heard().size();
   }
@@ -327,7 +335,7 @@ TEST_P(LinkFaultsProsody, TheUserHearsTheLinkGoAndComeBackOnce)
     EXPECT_TRUE(title().endsWith(online)) << title().toStdString();
     EXPECT_FALSE(title().contains(text(u"authorize"_s))) << title().toStdString();
   }
-  EXPECT_TRUE(matchesGolden(heard()));
+  EXPECT_TRUE(matchesGolden(heard())) << report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows,

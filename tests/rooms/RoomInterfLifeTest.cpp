@@ -101,16 +101,49 @@ TEST_F(RoomLifeTest, RequestsCarryTheServerIdFirst)
   drain();
 }
 
-TEST_F(RoomLifeTest, GameDataGetsItsStatusParameter)
+// Every game data object gets its synchronised status "c__.e__<name>"; one that keeps private
+// data also gets "s__.e__<name>", but only where this instance serves the room (a member's
+// instance never holds the room's private section). Both are bound to the object.
+TEST_F(RoomLifeTest, GameDataGetsItsStatusAndPrivateParameters)
 {
-  TCustomRoomInterf* room = open(u"@probe"_s, C::crmInternet, 0);
-  drain();
-  screen_fakes::TFakeExData deck(u"custom"_s, u"Deck"_s, TCardsBits());
-  room->prepareParamsExData(deck);
-  TConfigParam* status = room->Room()->get(u"c__")->find(u"e__deck"_s);
-  ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->ParamType(), TConfigParamType::cpUInt64);
-  EXPECT_EQ(varToInt64(status->GetValue()), 0);
+  struct TRow {
+    const char* name;
+    const char16_t* room;
+    quint32 serverId;
+    bool keepsPrivateData;
+    bool privateExpected;
+  };
+  const TRow rows[] = {
+      {"ServedWithPrivateData", u"@probe", 0, true, true},
+      {"ServedWithoutPrivateData", u"@probe", 0, false, false},
+      {"MemberWithPrivateData", u"lobby", 15, true, false},
+  };
+  wire();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TCustomRoomInterf* room = open(QString::fromUtf16(row.room), C::crmInternet, row.serverId);
+    // The development room starts (and serves) in-process; the online one waits for the
+    // service's reply, which does not come here.
+    if (row.serverId == 0)
+      drain();
+    ASSERT_NE(room->Room(), nullptr);
+    screen_fakes::TFakeExData deck(u"custom"_s, u"Deck"_s, TCardsBits());
+    deck.KeepsPrivateData = row.keepsPrivateData;
+    room->prepareParamsExData(deck);
+    TConfigParam* status = room->Room()->get(u"c__")->find(u"e__deck"_s);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->ParamType(), TConfigParamType::cpUInt64);
+    EXPECT_EQ(varToInt64(status->GetValue()), 0);
+    EXPECT_EQ(deck.Status, status);
+    TConfigParam* privateData = room->Room()->get(u"s__")->find(u"e__deck"_s);
+    EXPECT_EQ(privateData != nullptr, row.privateExpected);
+    EXPECT_EQ(deck.Private, privateData);
+    if (privateData) {
+      EXPECT_EQ(privateData->ParamType(), TConfigParamType::cpDynArr);
+    }
+    room->Close(true);
+    drain();
+  }
 }
 
 TEST_F(RoomLifeTest, TimedFunctionOfAServedRoomIsOneSynchronisation)

@@ -46,6 +46,12 @@ public:
   void SetChanged(bool aValue) override { IsChanged = aValue; }
   TConfigParam* StatusParam() const override { return Status; }
   bool StatusAutoReset() const override { return AutoReset; }
+  bool PrivateDataExists() const override { return KeepsPrivateData; }
+  void InitConfig(TConfigParam* aPrivateData, TConfigParam* aStatusData) override
+  {
+    Private = aPrivateData;
+    Status = aStatusData;
+  }
   void SetOnPrepareParams(TPrepareParamsEvent aEvent) override { fOnPrepareParams = std::move(aEvent); }
   void UpdateData() override { trace() << u"update "_s + fName; }
   void Clear() override { trace() << u"clear "_s + fName; }
@@ -63,7 +69,9 @@ public:
   TCardsBits Bits;
   bool IsChanged = false;
   bool AutoReset = true;
+  bool KeepsPrivateData = false;
   TConfigParam* Status = nullptr;
+  TConfigParam* Private = nullptr;
 
 private:
   QString fName;
