@@ -265,24 +265,5 @@ void TCustomRoomInterf::Prepare()
   ShowWhenReady();
 }
 
-bool TCustomRoomInterf::synchPrepare(bool)
-{
-  return false;
-}
-
-bool TCustomRoomInterf::synchDone(bool)
-{
-  return false;
-}
-
-bool TCustomRoomInterf::synchCancel(bool)
-{
-  return false;
-}
-
-void TCustomRoomInterf::roomSynchronize(
-    const QString&, const QString&, const QString&, const QString&, const QString&, bool)
-{}
-
 void TCustomRoomInterf::finishRoom() {}
 void TCustomRoomInterf::refreshRoom(bool) {}

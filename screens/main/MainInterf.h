@@ -275,6 +275,8 @@ public:
   // Whether a network restart is queued or polling.
   bool RestartRunning() const { return fRestartQueued; }
   bool FreshStart() const { return fFreshStart; }
+  // Plays a sound of the main screen's sound store (the room screens' error sound too).
+  virtual void playSound(const QString& aFileName);
 
 protected:
   void Logout() override;
@@ -287,8 +289,6 @@ protected:
   void ClearEvents() override;
   // The language-constants item's dialog: startDialog with every parameter counted.
   void openDialog(const QString& aName, const TVariantDynArray& aParams) override;
-  // Plays a sound of the main screen's sound store.
-  virtual void playSound(const QString& aFileName);
   // A screen of the identifier being opened still loads: "error.ogg" and the announcement
   // "please_wait" for kPleaseWaitMs.
   void PleaseWait();
