@@ -9,8 +9,9 @@
 // its lines, the activation), RoomInterfHost.cpp (what the configuration, the control and the
 // main screen ask of the room, the timed functions, the game data's parameters),
 // RoomInterfStatus.cpp (the status bar and the announcements), RoomInterfMenus.cpp (the
-// menus, the room's Done, the manager, the mode and the connection) and RoomInterfPrepare.cpp
-// (the settings panel, the refresh, the restart, the saved room and the room's end).
+// menus, the room's Done, the manager, the mode and the connection), RoomInterfSynch.cpp (the
+// synchronisation of the room configuration) and RoomInterfPrepare.cpp (the settings panel,
+// the refresh, the restart, the saved room and the room's end).
 //
 // The local room numbers: an offline room and a development instance draw a number at their
 // start (LocalRoomNumber) that no open room holds as its server id; they take it at activation
@@ -81,11 +82,13 @@ public:
   static quint32& LocalRoomCounter();
 
   // --- Virtual operations the room screen adds, in slot order. ORDER MATTERS ---
-  // 1-3. The synchronisation of the room configuration (the next issue fills them in).
+  // 1-3. The synchronisation of the room configuration (RoomInterfSynch.cpp). synchPrepare
+  // opens a batch of changes with a snapshot of the whole configuration (false: nothing may
+  // change now); synchDone sends the changed parameters as one "synch" (false: nothing
+  // changed, nothing sent) and raises the refusal text of a refused batch; roomSynchronize
+  // applies a pushed synchronisation whose counter is not older than c__.id.
   virtual bool synchPrepare(bool resetchangeflag);
   virtual bool synchDone(bool synchd);
-  // Puts the configuration back as synchPrepare found it; with showerror the user hears why.
-  bool synchCancel(bool showerror);
   void roomSynchronize(const QString& aID,
                        const QString& aSender,
                        const QString& aConf,
@@ -155,6 +158,12 @@ public:
   QString GetuniqueID() const override;
   QString GetCaption() const override;
   void SetReplaced(bool aValue) override;
+
+  // --- Synchronisation (RoomInterfSynch.cpp) ---
+  // Puts the snapshot of the last synchPrepare back, quietly; then, in a done room whose own
+  // member is not done, the refusal in an error box and the room closed, else with showerror
+  // "error.ogg" and the refusal announced. False when there was no snapshot.
+  bool synchCancel(bool showerror);
 
   // --- Requests ---
   // The control's route for a script's request ("sendrequest"); false without a control.

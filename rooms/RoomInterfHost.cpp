@@ -1,8 +1,7 @@
 // TCustomRoomInterf: what the room's configuration, its control and the main screen ask of the
 // room screen (the room host and the room screen's interfaces), its requests with the server
-// id in front, the timed functions of a served room, the game data's parameters, and the
-// operations of the room's later stages that the synchronisation still leaves in their least
-// form. See RoomInterf.h.
+// id in front, the timed functions of a served room and the game data's parameters. See
+// RoomInterf.h.
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -259,25 +258,4 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
   TConfigParam* status = fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
   aData.InitConfig(privateData, status);
 }
-
-// --- The room's later stages, in the least form the start needs ---
-
-bool TCustomRoomInterf::synchPrepare(bool)
-{
-  return false;
-}
-
-bool TCustomRoomInterf::synchDone(bool)
-{
-  return false;
-}
-
-bool TCustomRoomInterf::synchCancel(bool)
-{
-  return false;
-}
-
-void TCustomRoomInterf::roomSynchronize(
-    const QString&, const QString&, const QString&, const QString&, const QString&, bool)
-{}
 

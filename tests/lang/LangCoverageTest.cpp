@@ -114,6 +114,9 @@ const char* const kKeys[] = {
     "_app_error_xml_data",
     "_app_synchronizer",
     "_app_cancel",
+    // The room's synchronisation: a refused change and a counter that would go back.
+    "error_synchronize_data",
+    "error_invalid_custom_id",
     // The embedded screens.
     "login_title",
     "phone",
