@@ -258,4 +258,3 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
   TConfigParam* status = fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
   aData.InitConfig(privateData, status);
 }
-
