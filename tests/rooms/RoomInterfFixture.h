@@ -89,6 +89,15 @@ protected:
     return new R(start);
   }
 
+  // The user confirms the room's settings panel and the queue runs: a room served here takes
+  // its own synchronisation (with i__.done) and reaches Done, as the user's confirm does.
+  void confirmSettings(TCustomRoomInterf& aRoom)
+  {
+    ASSERT_EQ(aRoom.roomState(), TRoomState::rsPrepare);
+    aRoom.confirmPreparation(&aRoom);
+    drain();
+  }
+
   // The package cache of the room screen aId holding text, in the current login's folder.
   static void writeRoomCache(const QString& aId, const QString& aText)
   {

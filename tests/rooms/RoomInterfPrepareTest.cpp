@@ -8,6 +8,7 @@
 #include "core/VariantConvert.h"
 #include "media/AudioManager.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/FunctionBuilder.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/rooms/RoomInterfFixture.h"
@@ -28,6 +29,18 @@ QString cachedLobby()
          u"config.custom.pas=1\r\nself.addGlobalParam('topic', cpStr, 'cards', false);"_s;
 }
 constexpr QStringView kRefreshId = u"rcus/lobby/get";
+
+// The parameters of each "synch" a serving control took.
+std::vector<TVariantDynArray>& synchsTaken()
+{
+  static std::vector<TVariantDynArray> taken;
+  return taken;
+}
+void recordTakenSynch(TObject* aSender)
+{
+  if (auto* intercept = dynamic_cast<TRequestIntercept*>(aSender))
+    synchsTaken().push_back(intercept->Params);
+}
 
 // A room screen with the fields a test sets or reads.
 class TOpenRoom : public TCustomRoomInterf {
@@ -54,6 +67,7 @@ protected:
     RoomInterfFixture::SetUp();
     static const bool registered = [] {
       GetScriptGlobal()->RegisterClass(TOpenRoom::ScriptClassInfo());
+      RegisterFunction<&recordTakenSynch>(*GetScriptGlobal(), u"TestRecordTakenSynch(Sender: TObject);"_s);
       return true;
     }();
     (void)registered;
@@ -212,14 +226,37 @@ TEST_F(RoomPrepareTest, AnErrorOnConfirmLeavesThePanelUsable)
   room->Room()->get(u"i__")->pSetParamValue(u"id"_s, TVariant(99));
   room->confirmPreparation(room);
   EXPECT_EQ(sounds(), QStringList{u"sound error.ogg"_s});
-  ASSERT_FALSE(room->History().isEmpty());
-  // The refusal's message, as the configuration raised it.
-  EXPECT_EQ(room->History().last(), room->LangGet(u"error_synchronize_data#i__.id=1"_s));
+  // The refusal's message, as the configuration raised it, shows in the status bar.
+  EXPECT_EQ(room->GetstatusBar(), room->LangGet(u"error_synchronize_data#i__.id=1"_s));
   EXPECT_TRUE(room->Room()->Locked());
   EXPECT_EQ(room->Room()->ApplyMode(), 0);
   EXPECT_EQ(room->roomState(), TRoomState::rsPrepare);
   EXPECT_TRUE(listed(room));
   drain();
+}
+
+// The room's own synchronisation carries the confirm: one "synch" with i__.done true, without
+// the synchd flag, and the room served here is done once it took it.
+TEST_F(RoomPrepareTest, ConfirmingANewRoomSendsItsDoneAsOneSynch)
+{
+  TOpenRoom* room = openRoom(u"@lobby"_s, C::crmInternet, 0);
+  drain();
+  ASSERT_EQ(room->roomState(), TRoomState::rsPrepare);
+  ASSERT_FALSE(varToBoolean(value(room, u"i__", u"done"_s)));
+  synchsTaken().clear();
+  room->Control()->requestIntercept(u"synch"_s)->onRequest.Bind(GetScriptGlobal()->FindProc(u"TestRecordTakenSynch"_s));
+  room->confirmPreparation(room);
+  ASSERT_EQ(synchsTaken().size(), 1u);
+  const TVariantDynArray& params = synchsTaken().front();
+  ASSERT_EQ(params.size(), 3);
+  EXPECT_TRUE(varToStr(params[0]).contains(u"{i__,["_s)) << varToStr(params[0]).toStdString();
+  EXPECT_TRUE(varToStr(params[0]).contains(u"{done,true}"_s)) << varToStr(params[0]).toStdString();
+  EXPECT_EQ(varToStr(params[1]), u"nosynchd"_s);
+  EXPECT_EQ(room->Room()->ApplyMode(), 0);
+  EXPECT_FALSE(room->Room()->Locked());
+  drain();
+  EXPECT_EQ(room->roomState(), TRoomState::rsDone);
+  EXPECT_EQ(synchsTaken().size(), 1u);
 }
 
 TEST_F(RoomPrepareTest, CancelCloses)
@@ -268,8 +305,7 @@ TEST_F(RoomPrepareTest, RefreshTooSoonOrBeforeDoneIsRefusedAloud)
   screen_fakes::trace().clear();
   room->refreshRoom(true);
   EXPECT_EQ(sounds(), QStringList{u"sound error.ogg"_s});
-  ASSERT_FALSE(room->History().isEmpty());
-  EXPECT_EQ(room->History().last(), room->LangGet(u"please_wait"_s));
+  EXPECT_EQ(room->GetstatusBar(), room->LangGet(u"please_wait"_s));
   EXPECT_EQ(wire().sendNext(), QString());
   EXPECT_FALSE(room->Cached());
   room->Close(true);
