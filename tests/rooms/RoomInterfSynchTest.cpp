@@ -309,7 +309,7 @@ TEST_F(RoomSynchTest, CancelWithErrorPlaysTheErrorSoundAndAnnouncesTheRefusal)
   EXPECT_EQ(sounds(), QStringList{u"sound error.ogg"_s});
   // 1000 ms before it is spoken, 3000 ms in the status bar.
   EXPECT_EQ(room->Announced, QStringList{u"error_synchronize_data#c__.topic 65539000"_s});
-  // The part after "#" is the text's argument; the status bar shows it at once.
+  // The status bar shows it at once; the part after "#" is the text's argument.
   EXPECT_EQ(room->GetstatusBar(), u"Data synchronization error… c__.topic"_s);
   EXPECT_TRUE(listed(room));
 }
