@@ -103,7 +103,8 @@ TCustomRoomInterf::~TCustomRoomInterf()
     if (!BeSureToClose())
       sendOut(u"user"_s);
   }
-  // 2-3. The room's cache data and its end (Parts that follow fill them in).
+  // 2-3. The room's cache data and its end.
+  storeRoomCache();
   finishRoom();
   // 4. Each field is cleared before its object goes; the user goes after the control that
   // listed it.

@@ -1,8 +1,7 @@
 // TCustomRoomInterf: what the room's configuration, its control and the main screen ask of the
 // room screen (the room host and the room screen's interfaces), its requests with the server
-// id in front, the timed functions of a served room, the game data's parameters, and the
-// operations of the room's later stages in the least form the start needs (the settings
-// panel sets the room state and shows the window). See RoomInterf.h.
+// id in front, the timed functions of a served room and the game data's parameters. See
+// RoomInterf.h.
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -63,12 +62,15 @@ bool TCustomRoomInterf::ControlSendRequest(const QString& aReq,
   return fControl->sendRequest(aReq, aParams, std::move(aProc), aReplyOnFail, nullptr, nullptr, QString());
 }
 
-// The package request's completion is the screen's RequestCompleted, which is the start
-// reply's handler: the one "get" of a room that travels through the queue is its start.
-bool TCustomRoomInterf::QueuePackageRequest(
-    const QString& path, const TVariantDynArray& params, const QString& hash, TGetInterfaceEvent onReply, TRequestEvent)
+// The package request's completion is the one its sender gave (the start reply's or the
+// refresh's handler), else the screen's RequestCompleted.
+bool TCustomRoomInterf::QueuePackageRequest(const QString& path,
+                                            const TVariantDynArray& params,
+                                            const QString& hash,
+                                            TGetInterfaceEvent onReply,
+                                            TRequestEvent aOnDone)
 {
-  return TGuiInterf::QueuePackageRequest(path, params, hash, std::move(onReply));
+  return TGuiInterf::QueuePackageRequest(path, params, hash, std::move(onReply), std::move(aOnDone));
 }
 
 std::optional<QString> TCustomRoomInterf::NetworkLogin() const
@@ -256,14 +258,3 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
   TConfigParam* status = fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
   aData.InitConfig(privateData, status);
 }
-
-// --- The room's later stages, in the least form the start needs ---
-
-void TCustomRoomInterf::Prepare()
-{
-  fRoomState = TRoomState::rsPrepare;
-  ShowWhenReady();
-}
-
-void TCustomRoomInterf::finishRoom() {}
-void TCustomRoomInterf::refreshRoom(bool) {}

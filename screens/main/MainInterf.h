@@ -187,6 +187,8 @@ public:
   // Me's onInvisibleChanged.
   void InvisibleChanged(TObject* aSender);
   void UpdateMe(const QString& aData);
+  // Plays a sound of the main screen's sound store (the room screens' refusals too).
+  virtual void playSound(const QString& aFileName);
   void SaveAuthKey(const QString& aValue);
   bool authKeyExists(const QString& aUserName) const;
   bool RemoveAuthKey(const QString& aUserName);
@@ -275,8 +277,6 @@ public:
   // Whether a network restart is queued or polling.
   bool RestartRunning() const { return fRestartQueued; }
   bool FreshStart() const { return fFreshStart; }
-  // Plays a sound of the main screen's sound store (the room screens' error sound too).
-  virtual void playSound(const QString& aFileName);
 
 protected:
   void Logout() override;

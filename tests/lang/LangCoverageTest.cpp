@@ -70,6 +70,8 @@ const char* const kKeys[] = {
     "_app_error_authentication",
     "_app_update_manual",
     "please_wait",
+    // The room's settings panel.
+    "request_for_additional_parameters",
     "and_that",
     "nicknames_male",
     "nicknames_female",

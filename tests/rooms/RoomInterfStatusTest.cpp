@@ -31,26 +31,38 @@ using M = TRoomMode;
 // 3000 ms shown after a speech delay of 1000 ms.
 constexpr int kShownAfterASecond = 65539000;
 
-// A room whose synchronisation and refresh are a record: synchPrepare, synchDone and
-// refreshRoom say what they were asked, and synchDone refuses (raises) when told to.
+// A room whose synchronisation and refresh become a record once Recording is set (until then
+// the room's own ones run, so that its settings panel is confirmed as a user confirms it):
+// synchPrepare, synchDone and refreshRoom say what they were asked, and synchDone refuses
+// (raises) when told to.
 class TRecordingSynchRoom : public TCustomRoomInterf {
 public:
   using TCustomRoomInterf::TCustomRoomInterf;
   bool synchPrepare(bool resetchangeflag) override
   {
+    if (!Recording)
+      return TCustomRoomInterf::synchPrepare(resetchangeflag);
     Synchs << (resetchangeflag ? u"prepare reset"_s : u"prepare"_s);
     return PrepareAnswer;
   }
   bool synchDone(bool synchd) override
   {
+    if (!Recording)
+      return TCustomRoomInterf::synchDone(synchd);
     Synchs << (synchd ? u"done synchd"_s : u"done"_s);
     if (Refuse)
       throw Exception(u"refused"_s);
     return true;
   }
-  void refreshRoom(bool aAnnounce) override { Synchs << (aAnnounce ? u"refresh announced"_s : u"refresh"_s); }
+  void refreshRoom(bool aAnnounce) override
+  {
+    if (!Recording)
+      return TCustomRoomInterf::refreshRoom(aAnnounce);
+    Synchs << (aAnnounce ? u"refresh announced"_s : u"refresh"_s);
+  }
   bool Connected() const { return fConnected; }
   QStringList Synchs;
+  bool Recording = false;
   bool PrepareAnswer = true;
   bool Refuse = false;
 };
@@ -72,17 +84,21 @@ protected:
     fSpeech.reset();
   }
 
-  // A managing development room with a recorded synchronisation, activated.
+  // A managing development room, activated, its settings panel open.
   TRecordingSynchRoom* devRoom(const QString& aName = u"@probe"_s)
   {
-    auto* form = new TCustomRoomForm();
-    TRoomStart start;
-    start.Mode = C::crmInternet;
-    start.Name = aName;
-    start.Form = form;
-    start.Container = &form->NativeWindow();
-    auto* room = new TRecordingSynchRoom(start);
+    auto* room = open<TRecordingSynchRoom>(aName, C::crmInternet, 0);
     drain();
+    return room;
+  }
+  // The same room once its user confirmed the settings panel: its own synchronisation takes
+  // i__.done and the room is done; its synchronisation is recorded from then on.
+  TRecordingSynchRoom* doneRoom(const QString& aName = u"@probe"_s)
+  {
+    TRecordingSynchRoom* room = devRoom(aName);
+    confirmSettings(*room);
+    EXPECT_EQ(room->roomState(), TRoomState::rsDone);
+    room->Recording = true;
     return room;
   }
   // A development room's source file, written into the development folder.
@@ -289,9 +305,7 @@ TEST_F(RoomStatusTest, AClickOnTheStatusBarRunsTheScriptsFunctionOrWalksTheHisto
 
 TEST_F(RoomStatusTest, TheMenuTreeAfterDone)
 {
-  TRecordingSynchRoom* room = devRoom();
-  room->Done();
-  drain();
+  TRecordingSynchRoom* room = doneRoom();
   EXPECT_EQ(room->roomState(), TRoomState::rsDone);
   TMenuItemList* bar = room->ScreenMenuItems();
   TMenuItemList* announce = listOf(bar, u"announce");
@@ -327,33 +341,51 @@ TEST_F(RoomStatusTest, TheMenuTreeAfterDone)
 
 TEST_F(RoomStatusTest, DoneRunsItsScriptOnceAndShowsTheRoomWithItsDescription)
 {
-  // The room's done procedure marks the room's view once for each run.
-  writeSource(u"finisher"_s, u"done.interface.pas"_s, u"base.view := base.view + '+';"_s);
+  // The room's done procedure marks a shared parameter once for each run (the manager may
+  // change it in a done room; the room's own "i__" parameters are closed once it is done).
+  writeSource(u"finisher"_s, u"config.custom.pas"_s, u"self.addGlobalParam('ends', cpStr, '', false);"_s);
+  writeSource(u"finisher"_s, u"done.interface.pas"_s, u"custom.ends := custom.ends + '+';"_s);
   writeSource(u"finisher"_s, u"get.description.str"_s, u"'A room that ends'"_s);
+  // The confirmed settings panel brings the room to Done through its synchronisation; the
+  // panel's text was taken off the status bar meanwhile.
   TRecordingSynchRoom* room = devRoom(u"@finisher"_s);
-  room->Hide();
-  room->Done();
-  drain();
-  TConfigParam* view = room->Room()->get(u"i__")->find(u"view"_s);
-  EXPECT_EQ(varToStr(view->GetValue()), u"main+"_s);
+  room->setStatusBar(QString());
+  confirmSettings(*room);
+  TConfigParam* ends = room->Room()->get(u"c__")->find(u"ends"_s);
+  ASSERT_NE(ends, nullptr);
+  EXPECT_EQ(varToStr(ends->GetValue()), u"+"_s) << room->Room()->SynchError().toStdString();
   EXPECT_EQ(room->Room()->ApplyMode(), 0);
   EXPECT_EQ(room->roomState(), TRoomState::rsDone);
   EXPECT_TRUE(room->ScreenForm()->Visible());
   // An empty status bar shows the room's description.
   EXPECT_EQ(room->GetstatusBar(), u"A room that ends"_s);
-  view->SetValue(TVariant(u"main"_s));
   room->Done();
   drain();
-  EXPECT_EQ(varToStr(view->GetValue()), u"main"_s) << "a done room is done once";
+  EXPECT_EQ(varToStr(ends->GetValue()), u"+"_s) << "a done room is done once";
   EXPECT_EQ(listOf(room->ScreenMenuItems(), u"announce")->Count(), 2);
+}
+
+TEST_F(RoomStatusTest, TheSettingsPanelsTextStaysOnceTheRoomIsDone)
+{
+  TRecordingSynchRoom* room = devRoom();
+  const QString request = room->LangGet(u"request_for_additional_parameters"_s);
+  ASSERT_NE(request, u"request_for_additional_parameters"_s);
+  EXPECT_EQ(room->GetstatusBar(), request);
+  auto* form = dynamic_cast<TDialogForm*>(room->ScreenForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->StatusBarVisible());
+  confirmSettings(*room);
+  ASSERT_EQ(room->roomState(), TRoomState::rsDone);
+  // Done shows the description only in an empty status bar.
+  EXPECT_EQ(room->GetstatusBar(), request);
 }
 
 TEST_F(RoomStatusTest, AnOfflineRoomHasNoManageMenu)
 {
   TRecordingSynchRoom* room = devRoom();
   room->Room()->get(u"i__")->addGlobalParam(u"offline"_s, TConfigParamType::cpBool, true, false);
-  room->Done();
-  drain();
+  confirmSettings(*room);
+  ASSERT_EQ(room->roomState(), TRoomState::rsDone);
   EXPECT_EQ(listOf(room->ScreenMenuItems(), u"manage"), nullptr);
   EXPECT_EQ(room->manageMenu(), nullptr);
   EXPECT_EQ(room->MenuHideShowRoom(), nullptr);
@@ -364,9 +396,7 @@ TEST_F(RoomStatusTest, AnOfflineRoomHasNoManageMenu)
 
 TEST_F(RoomStatusTest, AManagerPushShowsTheManageMenuToTheNewManagerOnly)
 {
-  TRecordingSynchRoom* room = devRoom();
-  room->Done();
-  drain();
+  TRecordingSynchRoom* room = doneRoom();
   ASSERT_TRUE(room->manageMenu()->Visible());
   room->managerChanged(room->User()->ID() + 1);
   EXPECT_EQ(room->Room()->Manager(), room->User()->ID() + 1);
@@ -396,9 +426,7 @@ class HideShowRows : public RoomStatusTest, public ::testing::WithParamInterface
 
 TEST_P(HideShowRows, TheManagerHidesAndShowsTheRoom)
 {
-  TRecordingSynchRoom* room = devRoom();
-  room->Done();
-  drain();
+  TRecordingSynchRoom* room = doneRoom();
   setMode(*room, GetParam().before);
   loop().advance(TCustomRoomInterf::kRequestGuardMs);
   forgetHeard();
@@ -429,9 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RoomStatusTest, HideShowDoesNothingForAMemberWithinASecondOrWithoutASynchronisation)
 {
-  TRecordingSynchRoom* room = devRoom();
-  room->Done();
-  drain();
+  TRecordingSynchRoom* room = doneRoom();
   setMode(*room, M::rmPlaying);
   loop().advance(TCustomRoomInterf::kRequestGuardMs);
   room->hideShowRoom();
@@ -459,9 +485,7 @@ TEST_F(RoomStatusTest, HideShowDoesNothingForAMemberWithinASecondOrWithoutASynch
 
 TEST_F(RoomStatusTest, ARefusedModeChangePlaysTheErrorAndSaysWhy)
 {
-  TRecordingSynchRoom* room = devRoom();
-  room->Done();
-  drain();
+  TRecordingSynchRoom* room = doneRoom();
   setMode(*room, M::rmPlaying);
   loop().advance(TCustomRoomInterf::kRequestGuardMs);
   room->Refuse = true;
@@ -472,6 +496,31 @@ TEST_F(RoomStatusTest, ARefusedModeChangePlaysTheErrorAndSaysWhy)
   const QString why = room->LangGet(u"_app_available_to_manager_only"_s);
   EXPECT_EQ(room->GetstatusBar(), why);
   EXPECT_EQ(heard(), QStringList{why});
+}
+
+// The room's own synchronisation refuses the change of a screen that still believes it
+// manages (the manager push's changeManager has not run yet): the mode goes back as it was.
+TEST_F(RoomStatusTest, ARefusedModeChangeOfTheRealSynchronisationPutsTheModeBack)
+{
+  TRecordingSynchRoom* room = doneRoom();
+  room->Recording = false;
+  setMode(*room, M::rmPlaying);
+  loop().advance(TCustomRoomInterf::kRequestGuardMs);
+  room->Room()->setApplyMode(2);
+  room->Room()->SetManager(room->User()->ID() + 1);
+  room->Room()->setApplyMode(0);
+  ASSERT_TRUE(room->isManager());
+  forgetHeard();
+  room->hideShowRoom();
+  EXPECT_EQ(room->RoomMode(), M::rmPlaying);
+  EXPECT_EQ(room->Room()->ApplyMode(), 0);
+  EXPECT_FALSE(room->Room()->Locked());
+  EXPECT_TRUE(playing(room->Audio(), u"error.ogg"_s));
+  const QString why = room->LangGet(u"_app_available_to_manager_only"_s);
+  EXPECT_EQ(room->GetstatusBar(), why);
+  EXPECT_EQ(room->MenuHideShowRoom()->GetCaption(), room->LangGet(u"_app_hide_room"_s));
+  drain();
+  EXPECT_FALSE(room->isManager());
 }
 
 // --- Connection and downtime ---------------------------------------------------------------------------
@@ -490,9 +539,7 @@ class DowntimeRows : public RoomStatusTest, public ::testing::WithParamInterface
 
 TEST_P(DowntimeRows, TheClosingTextStaysAndTheManageItemsAreOff)
 {
-  TRecordingSynchRoom* room = devRoom();
-  room->Done();
-  drain();
+  TRecordingSynchRoom* room = doneRoom();
   room->setStatusBar(u"before"_s);
   room->Announcement(u"timed"_s, 1000, false);
   room->Downtime(GetParam().param);
@@ -514,9 +561,7 @@ INSTANTIATE_TEST_SUITE_P(Downtime,
 
 TEST_F(RoomStatusTest, ADevelopmentRoomStaysConnectedAndDoesNotRefresh)
 {
-  TRecordingSynchRoom* room = devRoom();
-  room->Done();
-  drain();
+  TRecordingSynchRoom* room = doneRoom();
   room->fireOffline();
   EXPECT_TRUE(room->Connected());
   room->fireOnline();

@@ -120,6 +120,8 @@ protected:
     EXPECT_NE(room, nullptr);
     if (!room)
       return nullptr;
+    confirmSettings(*room);
+    EXPECT_EQ(room->roomState(), TRoomState::rsDone);
     EXPECT_TRUE(room->Control()->isServer());
     room->Control()->requestIntercept(u"synch"_s)->onRequest.Bind(recorder(u"TestRecordSynch"_s));
     room->onSynchDone.Bind(recorder(u"TestRecordNotify"_s));
@@ -273,7 +275,8 @@ TEST_F(RoomSynchTest, CancelWithoutErrorRestoresSilently)
 {
   TRecordingRoom* room = manager();
   ASSERT_NE(room, nullptr);
-  EXPECT_FALSE(room->synchCancel(true)) << "no snapshot yet";
+  // (A screen without a snapshot answers false: PrepareRefusesAScreenWithoutItsProgram; this
+  // one keeps the snapshot its settings panel took.)
   ASSERT_TRUE(room->synchPrepare(true));
   const QString before = everything(*room);
   custom(*room).pSetParamValue(u"topic", TVariant(u"chess"_s));
