@@ -140,11 +140,14 @@ private:
 
 TEST_F(RoomInterfProsodyTest, OnlineLobbyStartsFromTheServiceAsAMemberAndLeavesWithOut)
 {
-  // The start: "get" with the hash of no cache and the member's opening.
+  // The start: "get" with the hash of no cache and the member's opening (the service's log
+  // holds the requests of the suite's earlier tests too).
+  const qsizetype before = sPeer->prosody().requestLog().count(u'\n');
+  const auto requests = [&] { return sPeer->prosody().requestLog().split(u'\n', Qt::SkipEmptyParts).mid(before); };
   TCustomRoomInterf* room = startLobby();
   ASSERT_NE(room, nullptr);
-  EXPECT_EQ(sPeer->prosody().requestLog(),
-            requestLine(u"get"_s, {u"*"_s, u"hello"_s, u"open"_s, QString::number(kServerId)}) + u'\n');
+  EXPECT_EQ(requests(),
+            QStringList{requestLine(u"get"_s, {u"*"_s, u"hello"_s, u"open"_s, QString::number(kServerId)})});
 
   // The reply's package ran: the lobby's program built its window.
   EXPECT_EQ(room->ICS(), S::icsDone) << why();
@@ -164,10 +167,8 @@ TEST_F(RoomInterfProsodyTest, OnlineLobbyStartsFromTheServiceAsAMemberAndLeavesW
   room->Close(false);
   drain();
   fThread->Thread->thread->wake();
-  EXPECT_TRUE(serveUntil([&] { return sPeer->prosody().requestLog().count(u'\n') >= 2; })) << why();
-  EXPECT_EQ(sPeer->prosody().requestLog().section(u'\n', 1, 1),
-            requestLine(u"out"_s, {QString::number(kServerId), u"user"_s}))
-      << why();
+  EXPECT_TRUE(serveUntil([&] { return requests().size() >= 2; })) << why();
+  EXPECT_EQ(requests().value(1), requestLine(u"out"_s, {QString::number(kServerId), u"user"_s})) << why();
 }
 
 // The service's "synch" pushes reach the online room: one with the room's own counter is
