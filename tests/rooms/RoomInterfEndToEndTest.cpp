@@ -14,6 +14,7 @@
 #include "screens/dialogs/RoomDev.h"
 #include "tests/platform/HeadlessControlSearch.h"
 #include "tests/rooms/RoomInterfFixture.h"
+#include "tests/rooms/RoomPackage.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
 
 #include <algorithm>
@@ -148,6 +149,28 @@ TEST_F(RoomEndToEndTest, AClientJoinsChangesTheRoomByCallAndIsRefusedTheManagers
   EXPECT_EQ(counter(*manager), counted);
   const std::vector<TCustomRoomInterf*> still = openRooms();
   EXPECT_NE(std::find(still.begin(), still.end(), client), still.end()) << "the refusal leaves the room open";
+}
+
+// An offline room serves its own user: the call form's synchronisation is taken, not answered
+// "user_not_found", and the room's control finishes it by raising the counter.
+TEST_F(RoomEndToEndTest, AnOfflineRoomTakesItsOwnUsersSynchronisation)
+{
+  writeRoomCache(u"rcus_notes"_s, room_fixtures::roomPackageText(u"rcus"_s, u"notes"_s, u"en"_s));
+  wire();
+  auto* room = open(u"notes"_s, TControlRequestMode::crmOffline, 0);
+  wire().sendNext();
+  drain();
+  ASSERT_EQ(room->RoomState(), TRoomState::rsPrepare);
+  EXPECT_EQ(room->Control()->findUserByID(room->User()->ID()), room->User());
+  confirmSettings(*room);
+  ASSERT_EQ(room->RoomState(), TRoomState::rsDone);
+  const qint64 before = counter(*room);
+  screen_fakes::trace().clear();
+  click(*room, u"notes_write"_s);
+  wait(kFlushMs);
+  EXPECT_EQ(custom(*room, u"note"), u"x"_s);
+  EXPECT_EQ(counter(*room), before + 1);
+  EXPECT_EQ(sounds(), QStringList());
 }
 
 } // namespace
