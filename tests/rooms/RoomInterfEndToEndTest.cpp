@@ -84,6 +84,35 @@ protected:
   QStringList heard() const { return fSpeech->Heard(); }
   void forgetHeard() { fSpeech->Clear(); }
 
+  // The client's button sets the parameter by call and the room's rule refuses it: the client's
+  // room is put back at once with the error sound, the reason shows and is spoken after a
+  // second, nothing reaches the manager and the room stays open.
+  void expectRefusedByCall(TCustomRoomInterf& aManager,
+                           TCustomRoomInterf& aClient,
+                           const QString& aButton,
+                           QStringView aParam,
+                           const QString& aReason)
+  {
+    const QString before = custom(aClient, aParam);
+    const qint64 counted = counter(aClient);
+    screen_fakes::trace().clear();
+    forgetHeard();
+    click(aClient, aButton);
+    EXPECT_EQ(custom(aClient, aParam), before);
+    EXPECT_EQ(sounds(), QStringList{u"sound error.ogg"_s});
+    EXPECT_EQ(aClient.GetstatusBar(), aReason);
+    wait(999);
+    EXPECT_FALSE(heard().contains(aReason));
+    wait(1);
+    EXPECT_TRUE(heard().contains(aReason)) << heard().join(u" | "_s).toStdString();
+    wait(kFlushMs);
+    EXPECT_EQ(custom(aManager, aParam), before) << "nothing was sent";
+    EXPECT_EQ(counter(aClient), counted);
+    EXPECT_EQ(counter(aManager), counted);
+    const std::vector<TCustomRoomInterf*> still = openRooms();
+    EXPECT_NE(std::find(still.begin(), still.end(), &aClient), still.end()) << "the refusal leaves the room open";
+  }
+
 private:
   std::unique_ptr<screen_test::TScreenReaderSpeech> fSpeech;
 };
@@ -131,24 +160,22 @@ TEST_F(RoomEndToEndTest, AClientJoinsChangesTheRoomByCallAndIsRefusedTheManagers
   EXPECT_EQ(manager->RoomMode(), TRoomMode::rmHidden);
   EXPECT_EQ(client->RoomMode(), TRoomMode::rmHidden);
 
-  // 5. The client's script sets the manager's motto by call: the room's rule refuses it, and
-  // the client's room is put back, with the error sound and the reason spoken after a second.
-  const qint64 counted = counter(*client);
-  screen_fakes::trace().clear();
-  forgetHeard();
-  click(*client, u"notes_motto"_s);
-  EXPECT_EQ(custom(*client, u"motto"), QString());
-  EXPECT_EQ(sounds(), QStringList{u"sound error.ogg"_s});
-  const QString reason = u"Data synchronization error… c__.motto"_s;
-  EXPECT_EQ(client->GetstatusBar(), reason);
-  wait(1000);
-  EXPECT_TRUE(heard().contains(reason)) << heard().join(u" | "_s).toStdString();
-  wait(kFlushMs);
-  EXPECT_EQ(custom(*manager, u"motto"), QString()) << "nothing was sent";
-  EXPECT_EQ(counter(*client), counted);
-  EXPECT_EQ(counter(*manager), counted);
-  const std::vector<TCustomRoomInterf*> still = openRooms();
-  EXPECT_NE(std::find(still.begin(), still.end(), client), still.end()) << "the refusal leaves the room open";
+  // 5. The client's script sets the manager's motto by call: the room's rule refuses it.
+  expectRefusedByCall(*manager, *client, u"notes_motto"_s, u"motto", u"Data synchronization error… c__.motto"_s);
+}
+
+// A rule that refuses with a reason of its own: the client hears that reason.
+TEST_F(RoomEndToEndTest, ARefusalWithItsOwnReasonIsSpokenOnTheClient)
+{
+  auto* manager = dynamic_cast<TCustomRoomInterf*>(Main->startCustomRoom(u"@notes"_s, 0));
+  drain();
+  ASSERT_NE(manager, nullptr);
+  confirmSettings(*manager);
+  ASSERT_TRUE(press(*manager, TCustomRoomDev::kConnectShortCut));
+  const std::vector<TCustomRoomInterf*> rooms = openRooms();
+  ASSERT_EQ(rooms.size(), 2u);
+  TCustomRoomInterf* client = rooms[0] == manager ? rooms[1] : rooms[0];
+  expectRefusedByCall(*manager, *client, u"notes_rules"_s, u"rules", u"Only the manager sets the rules."_s);
 }
 
 // An offline room serves its own user: the call form's synchronisation is taken, not answered
