@@ -7,9 +7,11 @@
 // tests/rooms/data/dev/rcus/notes; speech is what the screen reader was given, sounds are the
 // main screen's, the clock is the virtual one.
 #include "config/ConfigSection.h"
+#include "config/LiveRef.h"
 #include "core/VariantConvert.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessNativeControl.h"
+#include "platform/headless/HeadlessStatusBar.h"
 #include "rooms/CustomRoomFactory.h"
 #include "screens/dialogs/RoomDev.h"
 #include "tests/platform/HeadlessControlSearch.h"
@@ -56,6 +58,15 @@ protected:
     const bool taken = fPlatform->pressShortCut(aRoom.ScreenForm()->NativeWindow(), textToShortCut(aShortCut));
     drain();
     return taken;
+  }
+  // A left click on the room's status bar, then the queue run.
+  void clickStatusBar(TCustomRoomInterf& aRoom)
+  {
+    for (THeadlessNativeControl* child :
+         static_cast<THeadlessNativeControl&>(aRoom.ScreenForm()->NativeWindow()).children())
+      if (child->componentName() == u"statusBar"_s)
+        static_cast<THeadlessStatusBar&>(*child).clickByUser(TNativeMouseButton::Left);
+    drain();
   }
   // The button of the room's window clicked, then the queue run.
   void click(TCustomRoomInterf& aRoom, const QString& aButton)
@@ -198,6 +209,34 @@ TEST_F(RoomEndToEndTest, AnOfflineRoomTakesItsOwnUsersSynchronisation)
   EXPECT_EQ(custom(*room, u"note"), u"x"_s);
   EXPECT_EQ(counter(*room), before + 1);
   EXPECT_EQ(sounds(), QStringList());
+}
+
+// The status-bar click the room's interface binds still runs once the room is done, and again
+// after the managing instance's program restarts; the restart keeps the room, its state and
+// its client.
+TEST_F(RoomEndToEndTest, TheInterfacesStatusBarClickOutlivesDoneAndARestart)
+{
+  auto* manager = dynamic_cast<TCustomRoomInterf*>(Main->startCustomRoom(u"@notes"_s, 0));
+  drain();
+  ASSERT_NE(manager, nullptr);
+  confirmSettings(*manager);
+  ASSERT_EQ(manager->RoomState(), TRoomState::rsDone);
+  clickStatusBar(*manager);
+  EXPECT_EQ(custom(*manager, u"note"), u"+"_s);
+  ASSERT_TRUE(press(*manager, TCustomRoomDev::kConnectShortCut));
+  ASSERT_EQ(openRooms().size(), 2u);
+  const TLiveRef<TCustomRoomInterf> managerRef(manager);
+  const qint64 counted = counter(*manager);
+
+  manager->RestartScript();
+  drain();
+  ASSERT_NE(managerRef.get(), nullptr);
+  EXPECT_EQ(manager->RoomState(), TRoomState::rsDone);
+  EXPECT_EQ(openRooms().size(), 2u);
+  EXPECT_EQ(manager->Control()->countUsers(), 2);
+  EXPECT_EQ(counter(*manager), counted);
+  clickStatusBar(*manager);
+  EXPECT_EQ(custom(*manager, u"note"), u"++"_s);
 }
 
 } // namespace
