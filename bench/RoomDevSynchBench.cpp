@@ -246,21 +246,31 @@ std::unique_ptr<TDevRoom>& devRoom()
   return room;
 }
 
+// Whether a side could not run as it should: the program then fails, so that its smoke run
+// under CTest does too.
+bool gFailed = false;
+
+void fail(benchmark::State& aRun, const char* aWhy)
+{
+  gFailed = true;
+  aRun.SkipWithError(aWhy);
+}
+
 void oursDevSynch(benchmark::State& run)
 {
   TDevRoom* room = devRoom().get();
   if (!room) {
-    run.SkipWithError("the room did not open");
+    fail(run, "the room did not open");
     return;
   }
   for (auto _ : run) {
     if (!room->move()) {
-      run.SkipWithError("the move was not sent");
+      fail(run, "the move was not sent");
       return;
     }
   }
   if (const QString fault = room->agreed(); !fault.isEmpty())
-    run.SkipWithError(fault.toStdString().c_str());
+    fail(run, fault.toStdString().c_str());
 }
 
 // The anchor's iteration: the state written whole, the change parsed once per instance.
@@ -281,7 +291,7 @@ void rapidDevSynch(benchmark::State& run)
 {
   TDevRoom* room = devRoom().get();
   if (!room) {
-    run.SkipWithError("the room did not open");
+    fail(run, "the room did not open");
     return;
   }
   const std::string stateText = room->stateJson();
@@ -324,5 +334,5 @@ int main(int argc, char** argv)
   if (devRoom())
     devRoom()->close();
   devRoom().reset();
-  return result;
+  return result != 0 || gFailed ? 1 : 0;
 }
