@@ -4,11 +4,16 @@
 // of 15 per member, in the value mix of ConfigTermBench. The room's package declares them, the
 // manager confirms its settings panel and every client joins the done room, as the room
 // screen's tests do. One iteration is a client's move: synchPrepare, five "c__" parameters
-// changed (two value sets in turn), synchDone with the synchd flag through the routing to the
-// serving control (its processing and its reply to the client), the serving control's flush
-// through the main screen's push dispatcher, and roomSynchronize on the two other clients.
-//   dev_synch: the move beside RapidJSON writing the whole state as JSON (the snapshot) and
-//              parsing the five values of the change once per instance (four times).
+// changed (two value sets in turn), synchDone through the routing to the serving control (its
+// processing and its reply to the client), the serving control's flush through the main
+// screen's push dispatcher, and roomSynchronize on the two other clients.
+//   dev_synch:        the move (synchDone(false)) beside RapidJSON writing the whole state as
+//                     JSON (the snapshot) and parsing the five values of the change once per
+//                     instance (four times);
+//   dev_synch_synchd: the same move finishing the member's synchronisation (synchDone(true)):
+//                     the serving control also runs its synchronised procedures and raises the
+//                     counter, which reaches every client as the room's own synchronisation;
+//                     beside the same anchor.
 // The harness is the room screen tests' fixture (a real main screen on the headless desktop's
 // virtual loop); bench/room_dev_synch_instructions.sh counts the instructions of both sides.
 #include "bench/PairedBench.h"
@@ -189,8 +194,8 @@ public:
   }
 
   // One move of the first client, heard by everyone, with the other value set than the last
-  // move's: false when the synchronisation was not sent.
-  [[gnu::noinline]] bool move()
+  // move's and aSynchd as synchDone's flag: false when the synchronisation was not sent.
+  [[gnu::noinline]] bool move(bool aSynchd)
   {
     Variant ^= 1;
     const int variant = Variant;
@@ -199,7 +204,7 @@ public:
       return false;
     for (int p = 0; p < kChanged; ++p)
       changed(mover, p)->SetValue(changedValue(variant, p));
-    if (!mover.synchDone(true))
+    if (!mover.synchDone(aSynchd))
       return false;
     Manager->Control()->flushNotifications();
     drain();
@@ -256,7 +261,7 @@ void fail(benchmark::State& aRun, const char* aWhy)
   aRun.SkipWithError(aWhy);
 }
 
-void oursDevSynch(benchmark::State& run)
+void runMoves(benchmark::State& run, bool aSynchd)
 {
   TDevRoom* room = devRoom().get();
   if (!room) {
@@ -264,13 +269,23 @@ void oursDevSynch(benchmark::State& run)
     return;
   }
   for (auto _ : run) {
-    if (!room->move()) {
+    if (!room->move(aSynchd)) {
       fail(run, "the move was not sent");
       return;
     }
   }
   if (const QString fault = room->agreed(); !fault.isEmpty())
     fail(run, fault.toStdString().c_str());
+}
+
+void oursDevSynch(benchmark::State& run)
+{
+  runMoves(run, false);
+}
+
+void oursDevSynchd(benchmark::State& run)
+{
+  runMoves(run, true);
 }
 
 // The anchor's iteration: the state written whole, the change parsed once per instance.
@@ -307,6 +322,7 @@ void rapidDevSynch(benchmark::State& run)
 
 const TPair kPairs[] = {
     {"dev_synch", oursDevSynch, rapidDevSynch, "rapidjson"},
+    {"dev_synch_synchd", oursDevSynchd, rapidDevSynch, "rapidjson"},
 };
 
 void prepare()

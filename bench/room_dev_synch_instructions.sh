@@ -1,7 +1,7 @@
 #!/bin/bash
-# Instructions executed by one iteration of each side of vynd_bench_room_dev_synch, counted by
-# callgrind: ours inside the development room's move (TDevRoom::move), RapidJSON's inside its
-# pass (rapidjsonPass). The wall-time ratio the benchmark prints varies with the machine's load;
+# Instructions executed by one iteration of each side of vynd_bench_room_dev_synch's pairs,
+# counted by callgrind: ours inside the development room's move (TDevRoom::move), RapidJSON's
+# inside its pass (rapidjsonPass). The wall-time ratio the benchmark prints varies with the machine's load;
 # this one does not. The first iteration of a side does work once (first uses of texts and
 # scripts), so each side runs one iteration in 1 and in 5 repetitions and the difference, over
 # 4, is the count of one warm iteration.
@@ -35,7 +35,10 @@ warm() {
   echo $(((five - once) / 4))
 }
 
-ours=$(warm 'dev_synch/ours' '*TDevRoom::move*' ours)
 anchor=$(warm 'dev_synch/rapidjson' '*rapidjsonPass*' rapidjson)
-awk -v ours="$ours" -v anchor="$anchor" \
-  'BEGIN { printf "%-12s %14s %14s %8s\n%-12s %14s %14s %8.2f\n", "program", "ours", "rapidjson", "ratio", "dev_synch", ours, anchor, ours / anchor }'
+printf '%-18s %14s %14s %8s\n' program ours rapidjson ratio
+for name in dev_synch dev_synch_synchd; do
+  ours=$(warm "$name/ours" '*TDevRoom::move*' "$name")
+  awk -v name="$name" -v ours="$ours" -v anchor="$anchor" \
+    'BEGIN { printf "%-18s %14s %14s %8.2f\n", name, ours, anchor, ours / anchor }'
+done
