@@ -6,6 +6,7 @@
 #include "core/Base64.h"
 #include "core/Log.h"
 #include "core/VariantConvert.h"
+#include "tests/TestRowName.h"
 #include "tests/rooms/RoomInterfFixture.h"
 #include "tests/rooms/RoomPackage.h"
 #include "tests/screens/base/ProsodyScreenThread.h"
@@ -199,6 +200,82 @@ TEST_F(RoomInterfProsodyTest, SynchPushesOfTheServiceAreAppliedUnlessOlder)
   room->Close(true);
   drain();
 }
+
+// --- Room events: a new manager, the room's end, and the refresh ---
+
+// What a room's trigger asks the service to push to the room's members.
+struct TRoomEventRow {
+  const char* name;
+  QString trigger;
+  QString value;
+  // The manager the room then has, and whether the user now manages it.
+  quint32 manager;
+  bool managing;
+  // The closing text (a language key) that stays in the status bar; empty: none.
+  QString closingKey;
+};
+void PrintTo(const TRoomEventRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class RoomEventRows : public RoomInterfProsodyTest, public ::testing::WithParamInterface<TRoomEventRow> {};
+
+// "mngr" sets the manager in apply state 2 and the manage list follows it; "downtime" leaves
+// its closing text in the status bar for good and turns the manage items off.
+TEST_P(RoomEventRows, PushOfTheServiceReachesTheOnlineRoom)
+{
+  const TRoomEventRow& row = GetParam();
+  TCustomRoomInterf* room = startLobby();
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->roomState(), TRoomState::rsDone) << why();
+  ASSERT_NE(room->manageMenu(), nullptr) << "a room that is not offline has its manage list";
+  ASSERT_FALSE(room->manageMenu()->Visible());
+  room->setStatusBar(u"before"_s);
+
+  // The room's request carries its server id first.
+  ASSERT_TRUE(room->SendRequest(row.trigger, {TVariant(row.value)}, std::function<void(TRequestReply&)>(), false));
+  drain();
+  fThread->Thread->thread->wake();
+  const QString closing = row.closingKey.isEmpty() ? QString() : room->LangGet(row.closingKey);
+  ASSERT_TRUE(serveUntil([&] {
+    return closing.isEmpty() ? room->Room()->Manager() == row.manager && room->isManager() == row.managing
+                             : room->GetstatusBar() == closing;
+  })) << why();
+  EXPECT_EQ(room->Room()->Manager(), row.manager);
+  EXPECT_EQ(room->isManager(), row.managing);
+  EXPECT_EQ(room->manageMenu()->Visible(), row.managing);
+  EXPECT_EQ(room->MenuHideShowRoom()->Visible(), row.managing);
+  EXPECT_EQ(room->Room()->ApplyMode(), 0);
+  if (!closing.isEmpty()) {
+    loop().advance(60000);
+    EXPECT_EQ(room->GetstatusBar(), closing) << "it stays";
+    EXPECT_FALSE(room->manageMenu()->Enabled());
+    EXPECT_FALSE(room->MenuHideShowRoom()->Enabled());
+    EXPECT_TRUE(listed(room)) << "the room stays open";
+  } else {
+    EXPECT_EQ(room->GetstatusBar(), u"before"_s);
+    EXPECT_TRUE(room->manageMenu()->Enabled());
+  }
+  room->Close(true);
+  drain();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Push,
+    RoomEventRows,
+    ::testing::Values(
+        TRoomEventRow{"ManagerToTheUser", u"trigger:room-manager"_s, QString::number(kAccountId), kAccountId, true, {}},
+        TRoomEventRow{"ManagerToAnother", u"trigger:room-manager"_s, u"9"_s, 9, false, {}},
+        TRoomEventRow{
+            "DowntimeByAdmin", u"trigger:room-downtime"_s, u"admin"_s, kManager, false, u"room_closed_by_admin"_s},
+        TRoomEventRow{"DowntimeAfterIdle",
+                      u"trigger:room-downtime"_s,
+                      QString(),
+                      kManager,
+                      false,
+                      u"room_closed_after_downtime"_s}),
+    test_rows::TNameFrom<&TRoomEventRow::name>());
 
 } // namespace
 } // namespace room_test
