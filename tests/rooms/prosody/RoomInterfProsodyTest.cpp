@@ -277,5 +277,65 @@ INSTANTIATE_TEST_SUITE_P(
                       u"room_closed_after_downtime"_s}),
     test_rows::TNameFrom<&TRoomEventRow::name>());
 
+// The refresh of the online lobby: "get" with the user descriptor, "info" and the server id
+// and the package hash the room remembered; the service answers with the room as it knows it.
+struct TRefreshRow {
+  const char* name;
+  // Whether the lobby starts from its package in the cache, whose hash the refresh then names
+  // (the service answers without the package); otherwise the reply brings the package again.
+  bool cached;
+};
+void PrintTo(const TRefreshRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class RoomRefreshRows : public RoomInterfProsodyTest, public ::testing::WithParamInterface<TRefreshRow> {};
+
+TEST_P(RoomRefreshRows, RefreshAsksInfoAndAppliesTheReply)
+{
+  const QString package = room_fixtures::roomPackageText(u"rcus"_s, u"lobby"_s, u"en"_s);
+  if (GetParam().cached)
+    writeRoomCache(u"rcus_lobby"_s, package);
+  const QString hash = GetParam().cached ? u"*#"_s + packageCacheHash(package) : u"*"_s;
+  const qsizetype before = sPeer->prosody().requestLog().count(u'\n');
+  const auto requests = [&] { return sPeer->prosody().requestLog().split(u'\n', Qt::SkipEmptyParts).mid(before); };
+  TCustomRoomInterf* room = startLobby();
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->roomState(), TRoomState::rsDone) << why();
+  // A manager the room missed: the service's reply puts its own back.
+  room->managerChanged(9);
+  drain();
+  ASSERT_EQ(room->Room()->Manager(), 9u);
+
+  loop().advance(TCustomRoomInterf::kRequestGuardMs);
+  room->refreshRoom(true);
+  drain();
+  fThread->Thread->thread->wake();
+  // The reply's title line (the refresh forgot the title) tells that the reply arrived.
+  ASSERT_TRUE(serveUntil([&] {
+    return openRoom() != room
+           || (room->GetTitle() == u"Lobby"_s && room->ICS() == TInterfaceCreationState::icsDone
+               && room->roomState() == TRoomState::rsDone);
+  })) << why();
+  ASSERT_EQ(openRoom(), room) << why();
+  EXPECT_EQ(requests().value(1), requestLine(u"get"_s, {hash, u"hello"_s, u"info"_s, QString::number(kServerId)}));
+  EXPECT_EQ(requests().size(), 2) << why();
+  EXPECT_EQ(openRoom(), room);
+  EXPECT_TRUE(room->Connected());
+  EXPECT_EQ(room->Room()->Manager(), kManager) << why();
+  EXPECT_EQ(room->GetTitle(), u"Lobby"_s);
+  EXPECT_EQ(room->Data, u"x=1"_s);
+  EXPECT_NE(room->FocusControl(), nullptr) << "the lobby built its window again";
+  room->Close(true);
+  drain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refresh,
+                         RoomRefreshRows,
+                         ::testing::Values(TRefreshRow{"FromTheCachedPackage", true},
+                                           TRefreshRow{"WithTheServicesPackage", false}),
+                         test_rows::TNameFrom<&TRefreshRow::name>());
+
 } // namespace
 } // namespace room_test
