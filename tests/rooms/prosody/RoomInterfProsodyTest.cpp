@@ -10,6 +10,7 @@
 #include "tests/rooms/RoomInterfFixture.h"
 #include "tests/rooms/RoomPackage.h"
 #include "tests/screens/base/ProsodyScreenThread.h"
+#include "tests/screens/base/ScreenReaderSpeech.h"
 
 #include <gtest/gtest.h>
 
@@ -226,12 +227,14 @@ class RoomEventRows : public RoomInterfProsodyTest, public ::testing::WithParamI
 TEST_P(RoomEventRows, PushOfTheServiceReachesTheOnlineRoom)
 {
   const TRoomEventRow& row = GetParam();
+  const screen_test::TScreenReaderSpeech speech(*fPlatform);
   TCustomRoomInterf* room = startLobby();
   ASSERT_NE(room, nullptr);
   ASSERT_EQ(room->roomState(), TRoomState::rsDone) << why();
   ASSERT_NE(room->manageMenu(), nullptr) << "a room that is not offline has its manage list";
   ASSERT_FALSE(room->manageMenu()->Visible());
   room->setStatusBar(u"before"_s);
+  fPlatform->speechOutput().clearEntries();
 
   // The room's request carries its server id first.
   ASSERT_TRUE(room->SendRequest(row.trigger, {TVariant(row.value)}, std::function<void(TRequestReply&)>(), false));
@@ -250,6 +253,7 @@ TEST_P(RoomEventRows, PushOfTheServiceReachesTheOnlineRoom)
   if (!closing.isEmpty()) {
     loop().advance(60000);
     EXPECT_EQ(room->GetstatusBar(), closing) << "it stays";
+    EXPECT_EQ(speech.Heard(), QStringList{closing}) << "said once";
     EXPECT_FALSE(room->manageMenu()->Enabled());
     EXPECT_FALSE(room->MenuHideShowRoom()->Enabled());
     EXPECT_TRUE(listed(room)) << "the room stays open";
