@@ -4,6 +4,7 @@
 // restored rooms that name one server id each get their own.
 #include "appcore/ShellHelpers.h"
 #include "config/ConfigSection.h"
+#include "core/Codecs.h"
 #include "core/VariantConvert.h"
 #include "media/AudioManager.h"
 #include "scripter/ClassBuilder.h"
@@ -11,6 +12,7 @@
 #include "scripter/ScriptParser.h"
 #include "tests/rooms/RoomInterfFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace room_test {
@@ -151,6 +153,39 @@ TEST_F(RoomRestoreTest, RestoredRoomsOfOneServerIdEachGetTheirOwn)
   EXPECT_EQ(rooms[2]->ServerID(), saved + 2);
   EXPECT_EQ(rooms[2]->Control()->serverID(), saved + 2) << "the control takes the room's id";
   EXPECT_NE(rooms[1]->GetuniqueID(), rooms[2]->GetuniqueID());
+}
+
+// A saved game that inflates but whose state names no room of this kind and name (here one
+// cut short): it stays set aside, byte for byte, and the room starts afresh, as a room that
+// restored nothing, reaching Done once the user confirms its settings panel.
+TEST_F(RoomRestoreTest, StateOfNoSuchRoomStaysAsideAndTheRoomStartsAfresh)
+{
+  struct TRow {
+    const char* name;
+    QString state;
+  };
+  const TRow rows[] = {
+      {"CutShort", u"{rgam_lobby,[{i__,[{id,"_s},
+      {"AnotherRoom", u"{rgam_other,[{i__,[{id,4},{done,true}]}]}."_s},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(QDir().mkpath(getOfflineDir()));
+    const QByteArray bytes = "Broken game\r" + compressStr(row.state).toUtf8();
+    writeSaved(bytes);
+    TSavedGameRoom* room = offlineGame();
+    EXPECT_FALSE(room->Restored());
+    EXPECT_TRUE(room->Audio().Enabled());
+    EXPECT_FALSE(QFile::exists(savedFile()));
+    QFile kept(savedFile() + u".bak"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    kept.remove();
+    confirmSettings(*room);
+    EXPECT_EQ(room->roomState(), TRoomState::rsDone);
+    room->Close(true);
+    drain();
+  }
 }
 
 } // namespace
