@@ -344,6 +344,11 @@ public:
   TRoomMode RoomMode() const override;
 
 protected:
+  // --- Kinds of room ---
+  // The construction steps for a room of the kind aKind ("ruse", "rcha", "rgam"): its screen
+  // id is aKind, "_" and the room name.
+  TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind);
+
   // --- Hooks of the screen base ---
   bool LoadSource(const QString& aScriptName, bool aReset) override;
   void PrepareParser(TScriptEngine& aParser) override;
