@@ -7,6 +7,7 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "core/VariantConvert.h"
+#include "net/RequestReply.h"
 #include "rooms/CustomRoomFactory.h"
 #include "rooms/NotificationIntercept.h"
 #include "scripter/ClassBuilder.h"
@@ -34,6 +35,13 @@ void recordTaken(TObject* aSender)
   for (const TVariant& param : intercept->Params)
     parts << varToStr(param);
   taken() << parts.join(u' ');
+  intercept->Response = u"pong"_s;
+}
+// A script request's completion: the reply it was run with.
+void recordReplied(TObject* aSender)
+{
+  if (auto* reply = dynamic_cast<TRequestReply*>(aSender))
+    taken() << u"reply "_s + reply->Data();
 }
 
 // The room screen with its announcements recorded.
@@ -64,6 +72,7 @@ protected:
     static const bool registered = [] {
       GetScriptGlobal()->RegisterClass(TAnnouncingRoom::ScriptClassInfo());
       RegisterFunction<&recordTaken>(*GetScriptGlobal(), u"TestRecordTaken(Sender: TObject);"_s);
+      RegisterFunction<&recordReplied>(*GetScriptGlobal(), u"TestReplied(Sender: TObject);"_s);
       return true;
     }();
     (void)registered;
@@ -84,6 +93,7 @@ protected:
     confirmSettings(*room);
     TScriptFunc* recorder = GetScriptGlobal()->FindProc(u"TestRecordTaken"_s);
     room->Control()->requestIntercept(u"ping"_s)->onRequest.Bind(recorder);
+    room->Control()->requestIntercept(u"getserverstr"_s)->onRequest.Bind(recorder);
     room->Control()->requestIntercept(u"synch"_s)->onRequest.Bind(recorder);
     taken().clear();
     return room;
@@ -116,13 +126,13 @@ protected:
   }
 };
 
-// --- sendrequest ---
+// --- sendrequest and getserverstr ---
 
 struct TSendRow {
   const char* Name;
   const char16_t* Call;
-  bool Taken;           // the member answered (else the call raises)
-  const char16_t* Sent; // the parameters the serving control took (nullptr: nothing sent)
+  bool Taken;             // the member answered (else the call raises)
+  QStringList Heard = {}; // the parameters the serving control took, then the replies
 };
 
 void PrintTo(const TSendRow& row, std::ostream* out)
@@ -140,17 +150,23 @@ TEST_P(RoomSendRequest, TakesTheRequestsParametersAsTheTableSays)
   const QString error = raised(*room, QString::fromUtf16(row.Call));
   drain();
   EXPECT_EQ(error.isEmpty(), row.Taken) << error.toStdString();
-  EXPECT_EQ(taken(), row.Sent ? QStringList{QString::fromUtf16(row.Sent)} : QStringList());
+  EXPECT_EQ(taken(), row.Heard);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, RoomSendRequest, ::testing::Values(
-  TSendRow{"RequestAloneSendsNoParameters", u"self.sendrequest('ping')", true, u""},
-  TSendRow{"NumberIsOneText", u"self.sendrequest('ping', 5)", true, u"5"},
-  TSendRow{"ArrayGivesItsElements", u"self.sendrequest('ping', [1, 'x'])", true, u"1 x"},
-  TSendRow{"WithCallbackAndReplyOnFail", u"self.sendrequest('ping', 'a', nil, true)", true, u"a"},
-  TSendRow{"FiveArgumentsNotTaken", u"self.sendrequest('ping', 5, nil, false, 1)", false, nullptr},
-  TSendRow{"NoArgumentNotTaken", u"self.sendrequest", false, nullptr}
+  TSendRow{"RequestAloneSendsNoParameters", u"self.sendrequest('ping')", true, {u""_s}},
+  TSendRow{"NumberIsOneText", u"self.sendrequest('ping', 5)", true, {u"5"_s}},
+  TSendRow{"ArrayGivesItsElements", u"self.sendrequest('ping', [1, 'x'])", true, {u"1 x"_s}},
+  TSendRow{"CallbackRunsWithTheReply", u"self.sendrequest('ping', 'a', @TestReplied)", true, {u"a"_s, u"reply pong"_s}},
+  TSendRow{"FourArguments", u"self.sendrequest('ping', 'a', nil, true)", true, {u"a"_s}},
+  TSendRow{"FiveArgumentsNotTaken", u"self.sendrequest('ping', 5, nil, false, 1)", false},
+  TSendRow{"NoArgumentNotTaken", u"self.sendrequest", false},
+  TSendRow{"ServerStrWithNone", u"self.getserverstr", true, {u""_s}},
+  TSendRow{"ServerStrParameters", u"self.getserverstr(5)", true, {u"5"_s}},
+  TSendRow{"ServerStrCallback", u"self.getserverstr([1, 2], @TestReplied)", true, {u"1 2"_s, u"reply pong"_s}},
+  TSendRow{"ServerStrThreeArguments", u"self.getserverstr('a', nil, true)", true, {u"a"_s}},
+  TSendRow{"ServerStrFourAsNone", u"self.getserverstr('a', @TestReplied, true, 1)", true, {u""_s}}
 ), test_rows::TNameFrom<&TSendRow::Name>());
 // clang-format on
 
