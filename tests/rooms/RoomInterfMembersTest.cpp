@@ -248,6 +248,28 @@ TEST_F(RoomMembersTest, SynchDoneWithSynchdRaisesTheCounterWhenAsked)
   EXPECT_FALSE(room->Syncing());
 }
 
+// A refused batch raises to the script, which puts the snapshot back; the synchronisation is
+// over either way, whether the refusal came from the unlock or from synchDone.
+TEST_F(RoomMembersTest, RefusedSynchDoneRaisesAndEndsSyncing)
+{
+  TAnnouncingRoom* room = lobby();
+  ASSERT_NE(room, nullptr);
+  // Another member manages the room now: its rule refuses the local user's change of "c__".
+  room->Room()->setApplyMode(2);
+  room->Room()->SetManager(999);
+  room->Room()->setApplyMode(0);
+  for (const char16_t* prepare : {u"self.synchprepare(true, false)", u"self.synchprepare"}) {
+    SCOPED_TRACE(QString::fromUtf16(prepare).toStdString());
+    ASSERT_EQ(eval(*room, QString::fromUtf16(prepare)), TVariant(true));
+    room->Room()->get(u"c__")->pSetParamValue(u"topic", TVariant(u"chess"_s));
+    EXPECT_TRUE(raised(*room, u"self.synchdone"_s).startsWith(u"error_synchronize_data"_s));
+    EXPECT_FALSE(room->Syncing());
+    EXPECT_EQ(eval(*room, u"self.synchCancel(false)"_s), TVariant(true));
+    EXPECT_EQ(topic(*room), u"cards"_s);
+    EXPECT_TRUE(taken().isEmpty());
+  }
+}
+
 // --- The status bar, the menu, what scripts cannot make ---
 
 TEST_F(RoomMembersTest, ClearStatusBarMenuAndScriptMadeObjects)
