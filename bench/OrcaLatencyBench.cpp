@@ -1,8 +1,12 @@
-// How long a blind user waits to hear where Tab went: from the key typed (xdotool) to Orca's
-// utterance of the next control at the speech server, on a private desktop with Orca running
+// How long a blind user waits to hear where a key went: from the key typed (xdotool) to Orca's
+// first utterance at the speech server, on a private desktop with Orca running
 // (tests/e2e/OrcaSession.h), for the program's offline screen (its first start, with the
-// settings of tools/seed-first-start.sh) beside a plain Qt Widgets window (OrcaAnchorWindow),
-// both read by the same Orca in the same run. Each benchmark's time is the median of its Tabs
+// settings of tools/seed-first-start.sh and a development folder of kRows games, so that the
+// screen holds its games list) beside plain Qt Widgets windows (OrcaAnchorWindow), all read
+// by the same Orca in the same run: a bare window, and a QMainWindow, which Orca presents as a
+// frame as it presents the program's windows (and, as in them, checks the frame at each focus
+// change, which costs it a process start each time). Two keys: Tab to the next control, and Down to the next row
+// of the games list beside a plain QTreeWidget. Each benchmark's time is the median of its keys
 // (20; 3 in the smoke run). The window manager shows one window at a time: each benchmark
 // first switches to its window.
 #include "PairedBench.h"
@@ -19,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace orca_e2e;
@@ -28,11 +33,24 @@ namespace {
 // The window titles.
 const QString kAnchorTitle = u"Anchor"_s;
 const QString kOfflineTitle = u"Offline"_s;
+const QString kFrameTitle = u"Frame"_s;
+
+// The rows of the games list and of the anchor's tree: "row01", "row02", ...; more than the
+// Downs of one run. The list shows the games in the order the folder lists them; each row is
+// told by the prefix its names share.
+constexpr int kRows = 24;
+const QString kRowPrefix = u"row"_s;
+
+QString rowName(int row)
+{
+  return kRowPrefix + u"%1"_s.arg(row, 2, 10, QLatin1Char('0'));
+}
 
 struct TDesktop {
   QTemporaryDir Folder;
   std::unique_ptr<TOrcaSession> Session;
   std::unique_ptr<TChildProcess> Anchor;
+  std::unique_ptr<TChildProcess> Frame;
   std::unique_ptr<TChildProcess> Program;
 };
 
@@ -92,9 +110,23 @@ void startDesktop()
       QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{}, environmentIn(d.Folder.path() + u"/anchor"_s));
   if (!awaitSaid(from, kAnchorTitle))
     fail("Orca never read the anchor window");
+  from = d.Session->heard().size();
+  d.Frame = std::make_unique<TChildProcess>(
+      QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{u"--frame"_s}, environmentIn(d.Folder.path() + u"/frame"_s));
+  if (!awaitSaid(from, kFrameTitle))
+    fail("Orca never read the anchor's main window");
 
+  // The development folder: the checkout's dialogs, and kRows games of no content, each
+  // titled by its folder's name.
+  const QString games = d.Folder.path() + u"/games"_s;
+  if (!QDir().mkpath(games + u"/rgam"_s)
+      || !QFile::link(QStringLiteral(VYND_SOURCE_DIR "/content/games/dlgs"), games + u"/dlgs"_s))
+    fail("the development folder could not be made");
+  for (int row = 1; row <= kRows; ++row)
+    if (!QDir().mkpath(games + u"/rgam/"_s + rowName(row)))
+      fail("the development folder could not be made");
   // The first start's settings, in the program's per-user data folder.
-  if (!writeUserSettings(d.Folder.path() + u"/program/data"_s, firstStartSettings()))
+  if (!writeUserSettings(d.Folder.path() + u"/program/data"_s, firstStartSettings({}, games)))
     fail("the first start's settings could not be written");
   from = d.Session->heard().size();
   d.Program = std::make_unique<TChildProcess>(
@@ -103,57 +135,137 @@ void startDesktop()
     fail("Orca never read the program's offline screen");
 }
 
-// A window under measure: its title, the names of its controls in the order Tab reaches them,
-// and where its focus is (the first when it opens; it stays when another window is active).
+// A window under measure: its title, the names of its controls in the order Tab reaches them
+// (a list by what Orca says first of it: the program's by its current row, the tree by its
+// role), where its focus is (the first when it opens; it stays
+// when another window is active) and where its list is in the cycle.
 struct TWindowUnderTest {
   QString Title;
   QStringList Cycle;
   qsizetype Position = 0;
+  qsizetype List = 0;
 };
 
-// The offline screen: the dialogs list (read at its row, the sample dialog), "go_online",
-// "quit" (English texts).
-TWindowUnderTest gProgram{kOfflineTitle, {u"Help"_s, u"Go online"_s, u"Quit"_s}};
-TWindowUnderTest gAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s}};
+// The offline screen: the games list, the dialogs list (read at its row, the sample dialog),
+// "go_online", "quit" (English texts).
+TWindowUnderTest gProgram{kOfflineTitle, {kRowPrefix, u"Help"_s, u"Go online"_s, u"Quit"_s}, 0, 0};
+TWindowUnderTest gAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2};
+TWindowUnderTest gFrame{kFrameTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2};
+
+// Skips the benchmark with `why`, and prints the last utterances Orca made for the reason.
+void skip(benchmark::State& state, const char* why)
+{
+  const std::vector<TUtterance> heard = desktop().Session->heard();
+  std::fprintf(stderr, "%s; last heard:\n", why);
+  for (size_t u = heard.size() > 8 ? heard.size() - 8 : 0; u < heard.size(); ++u)
+    std::fprintf(stderr, "  %s: %s\n", qPrintable(heard[u].Speaker), qPrintable(heard[u].Text));
+  state.SkipWithError(why);
+}
+
+// Brings the window to the front, where Orca reads its focused control; false when it could not.
+bool switchTo(const TWindowUnderTest& window)
+{
+  TOrcaSession& session = *desktop().Session;
+  const size_t switched = session.heard().size();
+  return session.activeWindowTitle() == window.Title
+         || (session.activateWindow(window.Title) && awaitSaid(switched, window.Cycle[window.Position]));
+}
+
+// Types `key` and returns the time until Orca's first utterance after it, as soon as the speech
+// server has written it; nothing when the key could not be typed or Orca said nothing.
+std::optional<double> keyToUtterance(const QString& key)
+{
+  TOrcaSession& session = *desktop().Session;
+  const size_t from = session.heard().size();
+  const auto typed = std::chrono::steady_clock::now();
+  if (!session.key(key))
+    return std::nullopt;
+  const bool spoken = session.waitUntilHeard([&](const std::vector<TUtterance>& heard) {
+    for (size_t u = from; u < heard.size(); ++u)
+      if (heard[u].Speaker == u"orca"_s && !heard[u].Text.startsWith(u'['))
+        return true;
+    return false;
+  });
+  if (!spoken)
+    return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
+}
+
+double median(std::vector<double> times)
+{
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
 
 // Switches to the window, then measures Tab to the first utterance Orca makes of it; before the
 // next Tab, Orca has said the next control's name (the last of what it says of the control).
 void tabToUtterance(benchmark::State& state, TWindowUnderTest& window)
 {
-  TOrcaSession& session = *desktop().Session;
-  const size_t switched = session.heard().size();
-  if (session.activeWindowTitle() != window.Title
-      && (!session.activateWindow(window.Title) || !awaitSaid(switched, window.Cycle[window.Position]))) {
-    state.SkipWithError("the window could not be switched to");
+  if (!switchTo(window)) {
+    skip(state, "the window could not be switched to");
     return;
   }
   const int tabs = benchSmokeRun() ? 3 : 20;
   for (auto _ : state) {
     std::vector<double> times;
+    // Each stop's own times too: a list's row costs Orca more than a button.
+    std::vector<std::vector<double>> byStop(window.Cycle.size());
     for (int i = 0; i < tabs; ++i) {
-      const size_t from = session.heard().size();
-      const auto typed = std::chrono::steady_clock::now();
-      if (!session.key(u"Tab"_s)) {
-        state.SkipWithError("xdotool could not type");
-        return;
-      }
-      // The first utterance, as soon as the speech server has written it.
-      const bool spoken = session.waitUntilHeard([&](const std::vector<TUtterance>& heard) {
-        for (size_t u = from; u < heard.size(); ++u)
-          if (heard[u].Speaker == u"orca"_s && !heard[u].Text.startsWith(u'['))
-            return true;
-        return false;
-      });
-      const auto heardAt = std::chrono::steady_clock::now();
+      const size_t from = desktop().Session->heard().size();
+      const std::optional<double> time = keyToUtterance(u"Tab"_s);
       window.Position = (window.Position + 1) % window.Cycle.size();
-      if (!spoken || !awaitSaid(from, window.Cycle[window.Position])) {
-        state.SkipWithError("Orca did not read the next control after a Tab");
+      if (!time || !awaitSaid(from, window.Cycle[window.Position])) {
+        skip(state, "Orca did not read the next control after a Tab");
         return;
       }
-      times.push_back(std::chrono::duration<double>(heardAt - typed).count());
+      times.push_back(*time);
+      byStop[window.Position].push_back(*time);
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    state.SetIterationTime(times[times.size() / 2]);
+    state.SetIterationTime(median(times));
+    // The median of each stop, in milliseconds, among the counters (named "to_" and the stop).
+    for (qsizetype stop = 0; stop < window.Cycle.size(); ++stop)
+      if (!byStop[stop].empty())
+        state.counters["to_" + window.Cycle[stop].toStdString()] = median(byStop[stop]) * 1000;
+  }
+}
+
+// Switches to the window and Tabs to its list (at its first row), then measures Down to the
+// first utterance Orca makes of the next row; before the next Down, Orca has said a row's
+// name. Home takes the list back to its first row, untimed.
+void downToUtterance(benchmark::State& state, TWindowUnderTest& window)
+{
+  TOrcaSession& session = *desktop().Session;
+  if (!switchTo(window)) {
+    skip(state, "the window could not be switched to");
+    return;
+  }
+  while (window.Position != window.List) {
+    const size_t from = session.heard().size();
+    window.Position = (window.Position + 1) % window.Cycle.size();
+    if (!session.key(u"Tab"_s) || !awaitSaid(from, window.Cycle[window.Position])) {
+      skip(state, "Orca did not read the next control after a Tab");
+      return;
+    }
+  }
+  const int downs = benchSmokeRun() ? 3 : 20;
+  static_assert(kRows > 20, "each Down moves to a row of its own");
+  for (auto _ : state) {
+    std::vector<double> times;
+    for (int i = 0; i < downs; ++i) {
+      const size_t from = session.heard().size();
+      const std::optional<double> time = keyToUtterance(u"Down"_s);
+      if (!time || !awaitSaid(from, kRowPrefix)) {
+        skip(state, "Orca did not read the next row after a Down");
+        return;
+      }
+      times.push_back(*time);
+    }
+    const size_t from = session.heard().size();
+    if (!session.key(u"Home"_s) || !awaitSaid(from, kRowPrefix)) {
+      skip(state, "Orca did not read the first row after Home");
+      return;
+    }
+    state.SetIterationTime(median(times));
   }
 }
 
@@ -166,7 +278,28 @@ void BM_anchor(benchmark::State& state)
   tabToUtterance(state, gAnchor);
 }
 
-const TPair kPairs[] = {{"TabToUtterance", BM_program, BM_anchor, "plain_qt"}};
+void BM_programRow(benchmark::State& state)
+{
+  downToUtterance(state, gProgram);
+}
+void BM_anchorRow(benchmark::State& state)
+{
+  downToUtterance(state, gAnchor);
+}
+void BM_frame(benchmark::State& state)
+{
+  tabToUtterance(state, gFrame);
+}
+void BM_frameRow(benchmark::State& state)
+{
+  downToUtterance(state, gFrame);
+}
+
+// Ours runs once for each anchor, beside it.
+const TPair kPairs[] = {{"TabToUtterance", BM_program, BM_anchor, "plain_qt"},
+                        {"TabToUtteranceInFrame", BM_program, BM_frame, "qt_main_window"},
+                        {"DownToUtterance", BM_programRow, BM_anchorRow, "plain_qt"},
+                        {"DownToUtteranceInFrame", BM_programRow, BM_frameRow, "qt_main_window"}};
 
 } // namespace
 
@@ -189,10 +322,11 @@ int main(int argc, char** argv)
   startDesktop();
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios(kPairs, "Tab to Orca's utterance (median), ours / plain Qt window:");
+  reporter.printRatios(kPairs, "Key to Orca's utterance (median), ours / the anchor window:");
   benchmark::Shutdown();
   // The programs first, then the desktop they run on.
   desktop().Program.reset();
+  desktop().Frame.reset();
   desktop().Anchor.reset();
   desktop().Session.reset();
   return 0;

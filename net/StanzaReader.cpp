@@ -53,6 +53,33 @@ bool isSingleTagName(std::string_view name)
 
 } // namespace
 
+void TStanzaReader::TPattern::assign(std::string value)
+{
+  text = std::move(value);
+  const size_t m = text.size();
+  skip.fill(quint32(m));
+  for (size_t j = 0; j + 1 < m; ++j)
+    skip[static_cast<unsigned char>(text[j])] = quint32(m - 1 - j);
+}
+
+size_t TStanzaReader::TPattern::findIn(const std::string& buf, size_t from) const
+{
+  const size_t m = text.size();
+  if (from >= buf.size() || buf.size() - from < m)
+    return npos;
+  // Each window is judged by its last byte: when that cannot end a match, the window moves on
+  // by as much as the pattern allows, which never passes over a match.
+  const char* b = buf.data();
+  const char last = text[m - 1];
+  for (size_t i = from; i + m <= buf.size();) {
+    const char c = b[i + m - 1];
+    if (c == last && std::memcmp(b + i, text.data(), m - 1) == 0)
+      return i;
+    i += skip[static_cast<unsigned char>(c)];
+  }
+  return npos;
+}
+
 bool TStanzaReader::append(QByteArrayView text)
 {
   compactIfDue();
@@ -213,35 +240,35 @@ TStanzaReader::TCut TStanzaReader::split()
   if (!fPatterns.built || fPatterns.name != fRoot) {
     fPatterns.built = true;
     fPatterns.name = fRoot;
-    fPatterns.closeOpen = "</" + fRoot + "><" + fRoot;
-    fPatterns.open = "<" + fRoot;
-    fPatterns.close = "</" + fRoot + ">";
+    fPatterns.closeOpen.assign("</" + fRoot + "><" + fRoot);
+    fPatterns.open.assign("<" + fRoot);
+    fPatterns.close.assign("</" + fRoot + ">");
   }
   const std::string& n = fRoot;
   // 5. "</N><N": the piece runs from the buffer's start through that "</N>".
-  const std::string& closeOpen = fPatterns.closeOpen;
-  s.closeOpen = findIn(fBuf, s.closeOpenFrom, closeOpen);
+  const TPattern& closeOpen = fPatterns.closeOpen;
+  s.closeOpen = closeOpen.findIn(fBuf, s.closeOpenFrom);
   if (s.closeOpen != npos) {
     cut(fStart, s.closeOpen + n.size() + 3);
     return TCut::Piece;
   }
-  s.closeOpenFrom = resumeAt(fBuf, s.closeOpenFrom, closeOpen.size());
+  s.closeOpenFrom = resumeAt(fBuf, s.closeOpenFrom, closeOpen.text.size());
   // 6. The last "</N>" after the first "<N".
-  const std::string& open = fPatterns.open;
+  const TPattern& open = fPatterns.open;
   if (s.open == npos) {
-    s.open = findIn(fBuf, s.openFrom, open);
-    s.openFrom = resumeAt(fBuf, s.openFrom, open.size());
+    s.open = open.findIn(fBuf, s.openFrom);
+    s.openFrom = resumeAt(fBuf, s.openFrom, open.text.size());
     if (s.open == npos)
       return TCut::None;
   }
-  const std::string& close = fPatterns.close;
+  const TPattern& close = fPatterns.close;
   size_t from = s.closeFrom;
-  for (size_t q; (q = findIn(fBuf, from, close)) != npos; from = q + 1)
+  for (size_t q; (q = close.findIn(fBuf, from)) != npos; from = q + 1)
     s.lastClose = q;
-  s.closeFrom = resumeAt(fBuf, from, close.size());
+  s.closeFrom = resumeAt(fBuf, from, close.text.size());
   if (s.lastClose == npos || s.lastClose <= s.open)
     return TCut::None;
-  cut(s.lt, s.lastClose + close.size());
+  cut(s.lt, s.lastClose + close.text.size());
   return TCut::Piece;
 }
 

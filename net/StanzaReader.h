@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <string>
 
 class TStanzaReader {
@@ -70,14 +71,23 @@ private:
   std::string fRoot;                    // name of the element being assembled
   size_t fPieceFrom = 0, fPieceEnd = 0; // the piece last cut, still in fBuf
   std::string fHeader;                  // the stream header piece made an empty element
+  // A text the cutting rules search for again and again: its skip table (Horspool's) is built
+  // once with it, where a general search would set one up on every call.
+  struct TPattern {
+    std::string text; // never empty
+    std::array<quint32, 256> skip{};
+    void assign(std::string value);
+    // The first occurrence in buf[from, end); npos when none.
+    size_t findIn(const std::string& buf, size_t from) const;
+  };
   // The patterns the cutting rules look for, kept while the element name stays the same:
   // consecutive stanzas mostly share theirs, and the texts need not be built for each.
   struct TPatterns {
     bool built = false; // the texts below are those of `name` (which may be empty)
     std::string name;
-    std::string closeOpen; // "</N><N"
-    std::string open;      // "<N"
-    std::string close;     // "</N>"
+    TPattern closeOpen; // "</N><N"
+    TPattern open;      // "<N"
+    TPattern close;     // "</N>"
   } fPatterns;
 
   // Scans of the unprocessed text, all in absolute positions of fBuf. Each `...From` is

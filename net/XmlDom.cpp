@@ -58,26 +58,40 @@ QString nodeAttr(const pugi::xml_node& node, const char* name)
   return QString::fromUtf8(node.attribute(name).value());
 }
 
+std::string_view nodeAttrView(const pugi::xml_node& node, const char* name)
+{
+  return node.attribute(name).value();
+}
+
 QString nodeText(const pugi::xml_node& node)
 {
+  std::string scratch;
+  const std::string_view text = nodeTextView(node, scratch);
+  return QString::fromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+std::string_view nodeTextView(const pugi::xml_node& node, std::string& scratch)
+{
   if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-    return QString::fromUtf8(node.value());
+    return node.value();
   // The common case, one text child, without a copy or a walk.
   const pugi::xml_node only = node.first_child();
   if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
-    return QString::fromUtf8(only.value());
+    return only.value();
   struct TCollector : pugi::xml_tree_walker {
-    std::string text;
+    std::string& text;
+    explicit TCollector(std::string& into) : text(into) {}
     bool for_each(pugi::xml_node& n) override
     {
       if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
         text += n.value();
       return true;
     }
-  } collector;
+  } collector(scratch);
+  scratch.clear();
   pugi::xml_node copy = node;
   copy.traverse(collector);
-  return QString::fromUtf8(collector.text);
+  return scratch;
 }
 
 QString firstChildName(const pugi::xml_node& node)

@@ -262,12 +262,14 @@ private:
   void ProcessBlocking(const pugi::xml_node& node, const pugi::xml_node& list, int blocked);
   void ProcessRosterItems(const pugi::xml_node& element, int blocked);
   void ProcessPresence(const pugi::xml_node& node);
+  // FindRoster for a JID given as a view.
+  TRoster* findRoster(QStringView jid, bool createIfNotExists);
   void ProcessRoomPresence(const pugi::xml_node& node, TXMPPPresenceType type);
   void ProcessRoomList(const pugi::xml_node& query);
   void ProcessMessage(const pugi::xml_node& node);
   // A message comes from the account itself, the service's domain or the joined room.
   bool isMessageSender(const QString& bareJid) const;
-  bool isJoinedRoom(const QString& bareJid) const;
+  bool isJoinedRoom(QStringView bareJid) const;
   // Messages and room entry wait for the session.
   bool sessionOpen() const;
   QByteArray NextMessageId();
@@ -275,7 +277,7 @@ private:
   // Roster and block-list stanzas are the account's own: without `from`, or from its bare JID.
   bool isOwnAccountSender(const QString& from) const;
   // A contact's presence comes from the service's domain.
-  bool isServiceDomain(const QString& bareJid) const;
+  bool isServiceDomain(QStringView bareJid) const;
   void dropStanza(const char* what, const QString& from) const;
   bool isTrustedSender(const QString& from) const;
   bool mayRequest() const;

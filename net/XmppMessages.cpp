@@ -189,7 +189,7 @@ bool TXmpp::RosterRemove(const QString& jid)
   return true;
 }
 
-bool TXmpp::isJoinedRoom(const QString& bareJid) const
+bool TXmpp::isJoinedRoom(QStringView bareJid) const
 {
   return !FRoomName.isEmpty() && equalIgnoringCase(bareJid, FRoomName);
 }

@@ -37,10 +37,10 @@ QByteArray content(const QString& text)
 }
 
 // The text of a child element; '' without one.
-QString childText(const pugi::xml_node& node, const char* name)
+TWireText childText(const pugi::xml_node& node, const char* name, std::string& scratch)
 {
   const pugi::xml_node child = findChild(node, name);
-  return child ? nodeText(child) : QString();
+  return child ? TWireText(nodeTextView(child, scratch)) : TWireText(std::string_view());
 }
 
 } // namespace
@@ -56,10 +56,10 @@ bool TXmpp::isOwnAccountSender(const QString& from) const
   return from.isEmpty() || equalIgnoringCase(from, JabberID);
 }
 
-bool TXmpp::isServiceDomain(const QString& bareJid) const
+bool TXmpp::isServiceDomain(QStringView bareJid) const
 {
   const qsizetype at = bareJid.indexOf(u'@');
-  const QStringView domain = at >= 0 ? QStringView(bareJid).sliced(at + 1) : QStringView(bareJid);
+  const QStringView domain = at >= 0 ? bareJid.sliced(at + 1) : bareJid;
   return !domain.isEmpty() && equalIgnoringCase(domain, fOptions.domain);
 }
 
@@ -121,15 +121,20 @@ void TXmpp::ProcessBlocking(const pugi::xml_node& node, const pugi::xml_node& li
 
 void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
 {
+  // The item's texts stay the parser's until an entry takes them in (see WireText.h).
+  TJidBuffer jidBuffer;
+  QString jidStorage;
+  std::string groupScratch;
   for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
     if (item.type() != pugi::node_element)
       continue;
-    const QString jid = lowerCased(nodeAttr(item, "jid"));
-    const QString subscription = nodeAttr(item, "subscription");
-    if (subscription == u"remove")
-      fRosterList.Delete(jid);
+    const QStringView jid = lowerCasedView(nodeAttrView(item, "jid"), jidBuffer, jidStorage);
+    const TWireText subscription(nodeAttrView(item, "subscription"));
+    if (subscription.equals(u"remove"))
+      fRosterList.Delete(jid.toString());
     else
-      fRosterList.Add(childText(item, "group"), nodeAttr(item, "name"), jid, subscription, blocked);
+      fRosterList.Add(
+          childText(item, "group", groupScratch), TWireText(nodeAttrView(item, "name")), jid, subscription, blocked);
   }
   if (!FPresenceSet && OnRosterLoaded)
     OnRosterLoaded(*this);
@@ -138,17 +143,18 @@ void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
 void TXmpp::ProcessPresence(const pugi::xml_node& node)
 {
   // 1. Sender, resource and type.
-  QString from = lowerCased(nodeAttr(node, "from"));
-  QString resource;
+  TJidBuffer fromBuffer;
+  QString fromStorage;
+  QStringView from = lowerCasedView(nodeAttrView(node, "from"), fromBuffer, fromStorage);
+  QStringView resource;
   if (const qsizetype slash = from.indexOf(u'/'); slash >= 0) {
-    resource = from.mid(slash + 1).trimmed();
-    from.truncate(slash);
-    from = std::move(from).trimmed();
+    resource = from.sliced(slash + 1).trimmed();
+    from = from.left(slash).trimmed();
   }
-  const TXMPPPresenceType type = presenceTypeFromText(nodeAttr(node, "type"));
+  const TXMPPPresenceType type = presenceTypeFromText(TWireText(nodeAttrView(node, "type")));
 
   // 2. The own account: only the program's own session going away matters.
-  if (equalIgnoringCase(from, JabberID.trimmed())) {
+  if (equalIgnoringCase(from, QStringView(JabberID).trimmed())) {
     if (resource == QStringView(kOwnResource)
         && (type == TXMPPPresenceType::ptUnavailable || type == TXMPPPresenceType::ptError) && Connected()) {
       FAuthd = false;
@@ -165,16 +171,25 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
     return;
   }
 
-  // 3. A contact.
-  TRoster* entry = FindRoster(from, true);
-  if (const QString nick = childText(node, "nick"); !nick.isEmpty())
-    entry->SetName(nick);
-  if (!resource.isEmpty())
-    entry->SetResource(resource);
+  // 3. A contact. Texts the entry holds already are not taken in again.
+  TRoster* entry = findRoster(from, true);
+  std::string scratch;
+  if (const TWireText nick = childText(node, "nick", scratch); !nick.isEmpty() && !nick.equals(entry->Name()))
+    entry->SetName(nick.text());
+  TSharedTexts& shared = fRosterList.sharedTexts();
+  if (!resource.isEmpty() && resource != entry->Resource())
+    entry->SetResource(shared.share(TSharedTexts::TKind::Resource, resource));
   auto subscribeTo = [entry](TXMPPSubscribe value) {
     const bool same = entry->Subscribe() == value;
     entry->SetSubscribe(value);
     return same ? TXMPPRosterChangeType::rctNone : TXMPPRosterChangeType::rctSubscribe;
+  };
+  auto takeStatus = [&] {
+    if (const pugi::xml_node status = findChild(node, "status")) {
+      const TWireText text(nodeTextView(status, scratch));
+      if (!text.equals(entry->Status()))
+        entry->SetStatus(shared.share(TSharedTexts::TKind::Status, text));
+    }
   };
   TXMPPRosterChangeType change = TXMPPRosterChangeType::rctNone;
   switch (type) {
@@ -186,18 +201,16 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
     entry->setPresenceValue(TXMPPPresence::psOffline);
     break;
   case TXMPPPresenceType::ptUnavailable:
-    if (const pugi::xml_node status = findChild(node, "status"))
-      entry->SetStatus(nodeText(status));
+    takeStatus();
     entry->setPresenceValue(TXMPPPresence::psOffline);
     change = TXMPPRosterChangeType::rctPresence;
     break;
   case TXMPPPresenceType::ptNone:
   case TXMPPPresenceType::ptProbe:
   case TXMPPPresenceType::ptError:
-    if (const pugi::xml_node status = findChild(node, "status"))
-      entry->SetStatus(nodeText(status));
+    takeStatus();
     if (const pugi::xml_node show = findChild(node, "show")) {
-      entry->setPresenceValue(presenceFromShow(nodeText(show)));
+      entry->setPresenceValue(presenceFromShow(TWireText(nodeTextView(show, scratch))));
       change = TXMPPRosterChangeType::rctPresence;
     }
     break;
@@ -208,12 +221,19 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
 
 TRoster* TXmpp::FindRoster(const QString& jid, bool createIfNotExists)
 {
-  const QString key = rosterLookupKey(jid);
+  return findRoster(jid, createIfNotExists);
+}
+
+TRoster* TXmpp::findRoster(QStringView jid, bool createIfNotExists)
+{
+  QString keyStorage;
+  const QStringView key = rosterLookupKeyView(jid, keyStorage);
   if (TRoster* entry = fRosterList.find(key))
     return entry;
   if (!createIfNotExists)
     return nullptr;
-  return &fRosterList.append(std::make_unique<TRoster>(&fRosterList, QString(), key, jid, QStringLiteral("none")));
+  return &fRosterList.append(
+      std::make_unique<TRoster>(&fRosterList, QString(), key.toString(), jid, TXMPPSubscribe::csNone));
 }
 
 bool TXmpp::reloadRosterList()

@@ -10,35 +10,35 @@
 
 namespace {
 
-template <class E> struct TWireText {
+template <class E> struct TEnumText {
   E value;
-  const char16_t* text;
+  std::u16string_view text; // ASCII
 };
 
-constexpr TWireText<TXMPPSubscribe> kSubscribeTexts[] = {{TXMPPSubscribe::csTo, u"to"},
+constexpr TEnumText<TXMPPSubscribe> kSubscribeTexts[] = {{TXMPPSubscribe::csTo, u"to"},
                                                          {TXMPPSubscribe::csFrom, u"from"},
                                                          {TXMPPSubscribe::csBoth, u"both"},
                                                          {TXMPPSubscribe::csRemove, u"remove"}};
-constexpr TWireText<TXMPPPresenceType> kPresenceTypeTexts[] = {{TXMPPPresenceType::ptUnavailable, u"unavailable"},
+constexpr TEnumText<TXMPPPresenceType> kPresenceTypeTexts[] = {{TXMPPPresenceType::ptUnavailable, u"unavailable"},
                                                                {TXMPPPresenceType::ptSubscribe, u"subscribe"},
                                                                {TXMPPPresenceType::ptSubscribed, u"subscribed"},
                                                                {TXMPPPresenceType::ptUnsubscribe, u"unsubscribe"},
                                                                {TXMPPPresenceType::ptUnsubscribed, u"unsubscribed"},
                                                                {TXMPPPresenceType::ptProbe, u"probe"},
                                                                {TXMPPPresenceType::ptError, u"error"}};
-constexpr TWireText<TXMPPPresence> kShowTexts[] = {{TXMPPPresence::psAway, u"away"},
+constexpr TEnumText<TXMPPPresence> kShowTexts[] = {{TXMPPPresence::psAway, u"away"},
                                                    {TXMPPPresence::psChat, u"chat"},
                                                    {TXMPPPresence::psDnd, u"dnd"},
                                                    {TXMPPPresence::psXa, u"xa"}};
 
-constexpr TWireText<TXMPPMessageType> kMessageTypeTexts[] = {{TXMPPMessageType::mtNone, u"none"},
+constexpr TEnumText<TXMPPMessageType> kMessageTypeTexts[] = {{TXMPPMessageType::mtNone, u"none"},
                                                              {TXMPPMessageType::mtNormal, u"normal"},
                                                              {TXMPPMessageType::mtChat, u"chat"},
                                                              {TXMPPMessageType::mtGroupChat, u"groupchat"},
                                                              {TXMPPMessageType::mtHeadline, u"headline"},
                                                              {TXMPPMessageType::mtError, u"error"}};
 
-template <class E, size_t N> E fromText(const TWireText<E> (&table)[N], QStringView text, E fallback)
+template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], QStringView text, E fallback)
 {
   for (const auto& row : table)
     if (text == QStringView(row.text))
@@ -46,11 +46,24 @@ template <class E, size_t N> E fromText(const TWireText<E> (&table)[N], QStringV
   return fallback;
 }
 
-template <class E, size_t N> QString toText(const TWireText<E> (&table)[N], E value)
+// The same for a wire text: ASCII bytes are compared as they are (the tables are ASCII), other
+// text converted first.
+template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], const TWireText& text, E fallback)
+{
+  std::string_view bytes;
+  if (!text.asciiBytes(bytes))
+    return fromText(table, QStringView(text.text()), fallback);
+  for (const auto& row : table)
+    if (row.text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), row.text.begin()))
+      return row.value;
+  return fallback;
+}
+
+template <class E, size_t N> QString toText(const TEnumText<E> (&table)[N], E value)
 {
   for (const auto& row : table)
     if (row.value == value)
-      return QString::fromUtf16(row.text);
+      return QString::fromUtf16(row.text.data(), qsizetype(row.text.size()));
   return QStringLiteral("none");
 }
 
@@ -110,7 +123,17 @@ TXMPPSubscribe subscribeFromText(QStringView text)
   return fromText(kSubscribeTexts, text, TXMPPSubscribe::csNone);
 }
 
+TXMPPSubscribe subscribeFromText(const TWireText& text)
+{
+  return fromText(kSubscribeTexts, text, TXMPPSubscribe::csNone);
+}
+
 TXMPPPresenceType presenceTypeFromText(QStringView text)
+{
+  return fromText(kPresenceTypeTexts, text, TXMPPPresenceType::ptNone);
+}
+
+TXMPPPresenceType presenceTypeFromText(const TWireText& text)
 {
   return fromText(kPresenceTypeTexts, text, TXMPPPresenceType::ptNone);
 }
@@ -137,6 +160,11 @@ bool isSubscriptionType(TXMPPPresenceType type)
 }
 
 TXMPPPresence presenceFromShow(QStringView text)
+{
+  return fromText(kShowTexts, text, TXMPPPresence::psOffline);
+}
+
+TXMPPPresence presenceFromShow(const TWireText& text)
 {
   return fromText(kShowTexts, text, TXMPPPresence::psOffline);
 }
@@ -170,30 +198,86 @@ bool equalIgnoringCase(QStringView a, QStringView b)
   return true;
 }
 
-TJidParts splitRosterJid(const QString& jid)
+namespace {
+
+// `text` lower-cased: the view itself when it holds nothing to lower, else `storage`.
+QStringView lowerView(QStringView text, QString& storage)
 {
-  TJidParts parts;
-  const QString text = lowerCased(jid.trimmed());
-  QStringView rest = text;
+  const TCaseScan scan = scanCase(text);
+  if (scan.ascii && !scan.upper)
+    return text;
+  storage = lowerCased(text.toString());
+  return storage;
+}
+
+// The parts of a JID as views into the lower-cased text (`storage` holds it when lowering
+// changed it).
+struct TJidViews {
+  QStringView local, host, resource;
+  bool hasResource = false;
+};
+
+TJidViews splitJidViews(QStringView jid, QString& storage)
+{
+  TJidViews parts;
+  QStringView rest = lowerView(jid.trimmed(), storage);
   const qsizetype slash = rest.indexOf(u'/');
   if (slash >= 0) {
-    parts.resource = rest.sliced(slash + 1).trimmed().toString();
+    parts.resource = rest.sliced(slash + 1).trimmed();
     parts.hasResource = true;
     rest.truncate(slash);
   }
   const qsizetype at = rest.indexOf(u'@');
   if (at >= 0) {
-    parts.host = rest.sliced(at + 1).trimmed().toString();
+    parts.host = rest.sliced(at + 1).trimmed();
     rest.truncate(at);
   }
-  parts.local = partOf(text, rest.trimmed());
+  parts.local = rest.trimmed();
   return parts;
+}
+
+// Stores `value` in `field` unless it holds that text already (an unchanged field stays shared).
+void assignText(QString& field, QStringView value)
+{
+  if (field != value)
+    field = value.toString();
+}
+
+} // namespace
+
+const QString& TSharedTexts::share(TKind kind, QStringView text)
+{
+  QString& kept = fTexts[size_t(kind)];
+  if (kept != text)
+    kept = text.toString();
+  return kept;
+}
+
+const QString& TSharedTexts::share(TKind kind, const TWireText& text)
+{
+  QString& kept = fTexts[size_t(kind)];
+  if (!text.equals(kept))
+    kept = text.text();
+  return kept;
+}
+
+TJidParts splitRosterJid(QStringView jid)
+{
+  QString storage;
+  const TJidViews views = splitJidViews(jid, storage);
+  return {views.local.toString(), views.host.toString(), views.resource.toString(), views.hasResource};
 }
 
 QString rosterKey(const QString& jid)
 {
   const qsizetype at = jid.indexOf(u'@');
   return lowerCased(partOf(jid, QStringView(jid).left(at >= 0 ? at : jid.size()).trimmed()));
+}
+
+QStringView rosterKeyView(QStringView jid, QString& storage)
+{
+  const qsizetype at = jid.indexOf(u'@');
+  return lowerView(jid.left(at >= 0 ? at : jid.size()).trimmed(), storage);
 }
 
 QString rosterLookupKey(const QString& jid)
@@ -203,14 +287,26 @@ QString rosterLookupKey(const QString& jid)
   return slash >= 0 ? key.left(slash).trimmed() : key;
 }
 
+QStringView rosterLookupKeyView(QStringView jid, QString& storage)
+{
+  const QStringView key = rosterKeyView(jid, storage);
+  const qsizetype slash = key.indexOf(u'/');
+  return slash >= 0 ? key.left(slash).trimmed() : key;
+}
+
 TRoster::TRoster(
     TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe)
-    : fOwner(owner)
+    : TRoster(owner, group, name, QStringView(jid), subscribeFromText(subscribe))
+{}
+
+TRoster::TRoster(
+    TRosterList* owner, const QString& group, const QString& name, QStringView jid, TXMPPSubscribe subscribe)
+    : TObject(TUnlisted{}), fOwner(owner)
 {
   f.Key = gNextKey.fetch_add(1);
   f.Group = group.trimmed();
   f.Name = name.trimmed();
-  f.Subscribe = subscribeFromText(subscribe);
+  f.Subscribe = subscribe;
   setJid(jid, false);
 }
 
@@ -222,13 +318,17 @@ void TRoster::SetPresence(TXMPPPresence value)
   fLastPresenceUpdate = NowDateTime();
 }
 
-void TRoster::setJid(const QString& jid, bool keepResource)
+void TRoster::setJid(QStringView jid, bool keepResource)
 {
-  const TJidParts parts = splitRosterJid(jid);
-  f.JID = parts.local;
-  f.Host = parts.host;
+  QString storage;
+  const TJidViews parts = splitJidViews(jid, storage);
+  assignText(f.JID, parts.local);
+  if (fOwner && f.Host != parts.host)
+    f.Host = fOwner->sharedTexts().share(TSharedTexts::TKind::Host, parts.host);
+  else
+    assignText(f.Host, parts.host);
   if (parts.hasResource || !keepResource)
-    f.Resource = parts.resource;
+    assignText(f.Resource, parts.resource);
 }
 
 void TRoster::Logout()
@@ -243,9 +343,23 @@ void TRoster::Logout()
 
 void TRoster::assign(const TRosterEntry& entry)
 {
-  const quint64 key = f.Key;
-  f = entry;
-  f.Key = key;
+  // A text shared with the snapshot is the same text: taking it again would only count its
+  // references up and down, atomically, for every field of every event.
+  auto take = [](QString& field, const QString& value) {
+    if (!field.isSharedWith(value))
+      field = value;
+  };
+  take(f.Group, entry.Group);
+  take(f.Name, entry.Name);
+  take(f.JID, entry.JID);
+  take(f.Host, entry.Host);
+  take(f.Resource, entry.Resource);
+  take(f.Status, entry.Status);
+  f.Presence = entry.Presence;
+  f.Subscribe = entry.Subscribe;
+  f.Data = entry.Data;
+  f.Invisible = entry.Invisible;
+  f.Blocked = entry.Blocked;
 }
 
 TRosterList::~TRosterList()
@@ -253,24 +367,23 @@ TRosterList::~TRosterList()
   Clear();
 }
 
-TRoster* TRosterList::find(const QString& key) const
+TRoster* TRosterList::find(QStringView key) const
 {
-  return fFirst.value(key, nullptr);
+  const auto it = fFirst.find(key);
+  return it == fFirst.end() ? nullptr : it->second;
 }
 
 void TRosterList::reindex()
 {
   fFirst.clear();
   for (const auto& entry : fRosters)
-    if (!fFirst.contains(entry->JID()))
-      fFirst.insert(entry->JID(), entry.get());
+    fFirst.try_emplace(entry->JID(), entry.get()); // keeps the first of each JID
 }
 
 TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
 {
   TRoster& added = *fRosters.emplace_back(std::move(entry));
-  if (!fFirst.contains(added.JID()))
-    fFirst.insert(added.JID(), &added);
+  fFirst.try_emplace(added.JID(), &added);
   if (OnInsert)
     OnInsert(added);
   return added;
@@ -279,14 +392,22 @@ TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
 TRoster&
 TRosterList::Add(const QString& group, const QString& name, const QString& jid, const QString& subscribe, int blocked)
 {
-  TRoster* entry = find(rosterKey(jid));
+  return Add(TWireText(group), TWireText(name), QStringView(jid), TWireText(subscribe), blocked);
+}
+
+TRoster& TRosterList::Add(
+    const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked)
+{
+  QString keyStorage;
+  TRoster* entry = find(rosterKeyView(jid, keyStorage));
   if (!entry) {
-    auto created = std::make_unique<TRoster>(this, group, name, jid, subscribe);
+    auto created = std::make_unique<TRoster>(
+        this, fShared.share(TSharedTexts::TKind::Group, group), name.text(), jid, subscribeFromText(subscribe));
     created->setBlocked(blocked < 0);
     return append(std::move(created));
   }
-  if (!name.isEmpty())
-    entry->SetName(name);
+  if (!name.isEmpty() && !name.equals(entry->Name()))
+    entry->SetName(name.text());
   if (!subscribe.isEmpty())
     entry->SetSubscribe(subscribeFromText(subscribe));
   if (blocked != 0)
@@ -312,10 +433,10 @@ void TRosterList::Delete(const QString& jid)
   std::unique_ptr<TRoster> entry = std::move(*it);
   fRosters.erase(it);
   // The next entry of the same JID, if any, is now the first.
-  fFirst.remove(entry->JID());
+  fFirst.erase(entry->JID());
   for (const auto& other : fRosters)
     if (other->JID() == entry->JID()) {
-      fFirst.insert(other->JID(), other.get());
+      fFirst.try_emplace(other->JID(), other.get());
       break;
     }
   entry->Logout();

@@ -6,6 +6,7 @@
 
 #include "core/Object.h"
 #include "core/StrUtils.h"
+#include "net/WireText.h"
 
 #include <QHash>
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // ORDER XMPP ENUMS: the ordinals are those appcore/EnumTexts.h reads (status texts, sounds).
@@ -33,9 +35,11 @@ enum class TXMPPMessageType { mtNone, mtNormal, mtChat, mtGroupChat, mtHeadline,
 
 // Wire texts. Reading: "to", "from", "both", "remove"; anything else is csNone.
 TXMPPSubscribe subscribeFromText(QStringView text);
+TXMPPSubscribe subscribeFromText(const TWireText& text);
 // Reading: "unavailable", "subscribe", "subscribed", "unsubscribe", "unsubscribed", "probe",
 // "error"; anything else is ptNone. Writing: the same texts, "none" for ptNone and ptUnavailable.
 TXMPPPresenceType presenceTypeFromText(QStringView text);
+TXMPPPresenceType presenceTypeFromText(const TWireText& text);
 QString presenceTypeText(TXMPPPresenceType type);
 // ptSubscribe, ptSubscribed, ptUnsubscribe and ptUnsubscribed: the types a subscription
 // request may have.
@@ -43,6 +47,7 @@ bool isSubscriptionType(TXMPPPresenceType type);
 // The `show` text. Reading: "away", "chat", "dnd", "xa"; anything else is psOffline. Writing:
 // the same, "none" for psOffline and psSite.
 TXMPPPresence presenceFromShow(QStringView text);
+TXMPPPresence presenceFromShow(const TWireText& text);
 QString showText(TXMPPPresence presence);
 // A message's `type`: "none", "normal", "chat", "groupchat", "headline", "error"; reading,
 // any other text (an absent type too) is mtError.
@@ -64,14 +69,31 @@ struct TJidParts {
   QString local, host, resource;
   bool hasResource = false;
 };
-TJidParts splitRosterJid(const QString& jid);
+TJidParts splitRosterJid(QStringView jid);
 // The key the roster list finds entries by: the text before the first "@" (the whole text
 // without one), trimmed and lower-cased.
 QString rosterKey(const QString& jid);
+// The same key as a view: into `jid` when that is lower-case already, else into `storage`.
+QStringView rosterKeyView(QStringView jid, QString& storage);
 // The key FindRoster looks an entry up by: rosterKey cut before its first "/" and trimmed.
 QString rosterLookupKey(const QString& jid);
+QStringView rosterLookupKeyView(QStringView jid, QString& storage);
 
 class TRosterList;
+
+// The texts many entries hold alike (their group, the service's host, the program's resource,
+// a status), each kept once per kind as last seen: an entry that takes in the same text shares
+// the list's copy instead of a conversion and an allocation of its own. Network thread only.
+class TSharedTexts {
+public:
+  enum class TKind { Group, Host, Resource, Status, Count };
+  // The kept text of that kind, replaced by `text` first when it differs.
+  const QString& share(TKind kind, QStringView text);
+  const QString& share(TKind kind, const TWireText& text);
+
+private:
+  QString fTexts[size_t(TKind::Count)];
+};
 
 // What a roster entry is at one moment: the snapshot the network thread hands to the main
 // thread with every roster event.
@@ -86,10 +108,13 @@ struct TRosterEntry {
 };
 
 // One contact. Network thread only while it belongs to the client's list; a mirror entry
-// belongs to the main thread.
+// belongs to the main thread. Only mirror entries (made from a snapshot) reach scripts: an
+// entry made for the client's list stays out of the live-object table, so the network thread
+// takes no lock that the main thread's objects contend for.
 class TRoster : public TObject {
 public:
   TRoster(TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe);
+  TRoster(TRosterList* owner, const QString& group, const QString& name, QStringView jid, TXMPPSubscribe subscribe);
   // A main-thread copy made from a snapshot.
   explicit TRoster(const TRosterEntry& entry);
 
@@ -120,11 +145,11 @@ public:
 
   // Takes in a new JID: local part, host and, when it names one or `keepResource` is false,
   // the resource.
-  void setJid(const QString& jid, bool keepResource);
+  void setJid(QStringView jid, bool keepResource);
   // Releases the entry's row (OnRosterDelete when Data is not 0) and marks it offline.
   void Logout();
   const TRosterEntry& snapshot() const { return f; }
-  // Takes every field of a snapshot but the key.
+  // Takes every field of a snapshot but the key; a text it shares already is left alone.
   void assign(const TRosterEntry& entry);
 
 private:
@@ -150,19 +175,33 @@ public:
   // Updates the entry of the key of `jid` or appends a new one. `blocked` below 0 blocks,
   // above 0 unblocks, 0 keeps the flag (a new entry is then not blocked).
   TRoster& Add(const QString& group, const QString& name, const QString& jid, const QString& subscribe, int blocked);
+  // The same for the texts of a stanza, converted only where the entry takes them in.
+  TRoster& Add(const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked);
   // Logs out and frees the entry of the key of `jid`, when there is one.
   void Delete(const QString& jid);
   void Clear();
   // The first entry whose JID equals `key` exactly; nullptr when none.
-  TRoster* find(const QString& key) const;
+  TRoster* find(QStringView key) const;
   // Appends a new entry and raises OnInsert.
   TRoster& append(std::unique_ptr<TRoster> entry);
   TRoster* pgetRoster(qsizetype index) const;
   qsizetype Count() const { return qsizetype(fRosters.size()); }
+  TSharedTexts& sharedTexts() { return fShared; }
 
 private:
   void reindex();
 
+  // Keys are found by view, without building a QString for each look-up.
+  struct TKeyHash {
+    using is_transparent = void;
+    size_t operator()(QStringView key) const { return qHash(key); }
+  };
+  struct TKeyEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+  };
+
+  TSharedTexts fShared;
   std::vector<std::unique_ptr<TRoster>> fRosters;
-  QHash<QString, TRoster*> fFirst; // the first entry of each JID
+  std::unordered_map<QString, TRoster*, TKeyHash, TKeyEqual> fFirst; // the first entry of each JID
 };

@@ -75,6 +75,16 @@ inline TValue TFlexAlgorithm::EdgeValueFor(const TFlexEdgeValues& AEdges, TEdge 
 
 namespace flex_axis_detail {
 
+// Whether no edge of the set is given: every edge then falls back to its default (a margin's
+// and an inset's resolve to 0 on every axis, whatever the base).
+inline bool NoEdgeSet(const TFlexEdgeValues& AEdges)
+{
+  for (const TValue& value : AEdges.FValues)
+    if (value.FUnits != TUnit::Undefined)
+      return false;
+  return true;
+}
+
 // A margin value: Auto counts as 0, anything else is resolved.
 inline TFloatOptional ResolveMargin(const TValue& AValue, float ABase)
 {
@@ -102,6 +112,9 @@ inline TFloatOptional TFlexAlgorithm::TrailingMargin(const TFlexBox* ANode, TFle
 
 inline TFloatOptional TFlexAlgorithm::MarginForAxis(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
+  // Most nodes have no margin: both edges are then 0 without their fallbacks being resolved.
+  if (flex_axis_detail::NoEdgeSet(ANode->FStyle.Margin))
+    return TFloatOptional(0.0f);
   return LeadingMargin(ANode, AAxis, ABase) + TrailingMargin(ANode, AAxis, ABase);
 }
 
@@ -392,12 +405,17 @@ inline float TFlexAlgorithm::BaselineOf(TFlexBox* ANode)
 inline void TFlexAlgorithm::SetInitialPosition(
     TFlexBox* ANode, TDirection ADirection, float AMainSize, float ACrossSize, float AOwnerWidth)
 {
+  TFlexPositionFloats& position = ANode->FLayout.Position;
+  // Without a margin or an inset every edge starts at 0 (the margin's 0 plus the inset's 0).
+  if (flex_axis_detail::NoEdgeSet(ANode->FStyle.Margin) && flex_axis_detail::NoEdgeSet(ANode->FStyle.Position)) {
+    position.FValues.fill(0.0f);
+    return;
+  }
   const TDirection direction = ANode->FParent ? ADirection : TDirection::LTR;
   const TFlexDirection main = ResolveMainAxis(ANode->FStyle.FlexDirection, direction);
   const TFlexDirection cross = ResolveCrossAxis(main, direction);
   const TFloatOptional relMain = RelativeOffset(ANode, main, AMainSize);
   const TFloatOptional relCross = RelativeOffset(ANode, cross, ACrossSize);
-  TFlexPositionFloats& position = ANode->FLayout.Position;
   position[LeadingEdge(main)] = (LeadingMargin(ANode, main, AOwnerWidth) + relMain).Unwrap();
   position[TrailingEdge(main)] = (TrailingMargin(ANode, main, AOwnerWidth) + relMain).Unwrap();
   position[LeadingEdge(cross)] = (LeadingMargin(ANode, cross, AOwnerWidth) + relCross).Unwrap();

@@ -19,6 +19,8 @@
 // measured, flexed and stretched with one computation a leaf instead of five.
 #include "cross_controls/flex/FlexAxis_p.h"
 
+#include <cmath>
+
 namespace {
 
 bool SameRequest(const TFlexCachedMeasurement& AEntry,
@@ -45,11 +47,18 @@ public:
       : fMode(AMode), fSize(ASize), fMargin(AMargin), fHaveMargin(true)
   {}
 
-  // Same request, or a request that the remembered size answers.
+  // Same request, or a request that the remembered size answers. The same number in the same
+  // mode, the answer of most lookups, is tested here; the rest is worked out out of line.
   bool Compatible(TMeasureMode AEntryMode, float AEntrySize, float AComputed) const
   {
-    if (AEntryMode == fMode
-        && (AEntrySize == fSize || FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded())))
+    return (AEntryMode == fMode && AEntrySize == fSize) || CompatibleOtherwise(AEntryMode, AEntrySize, AComputed);
+  }
+
+private:
+  [[gnu::noinline]] bool CompatibleOtherwise(TMeasureMode AEntryMode, float AEntrySize, float AComputed) const
+  {
+    if (AEntryMode == fMode && !ApartOnTheGrid(AEntrySize, fSize)
+        && FlexFloatsEqual(TFlexAlgorithm::RoundToGrid(AEntrySize, false, false), Rounded()))
       return true;
     if (fMode == TMeasureMode::Undefined)
       return false;
@@ -63,7 +72,6 @@ public:
            && (AComputed <= inner || FlexFloatsEqual(AComputed, inner));
   }
 
-private:
   float Rounded() const
   {
     if (!fHaveRounded) {
@@ -71,6 +79,12 @@ private:
       fHaveRounded = true;
     }
     return fRounded;
+  }
+  // Sizes more than three units apart never round to the same pixel: rounding moves a defined
+  // size by one unit at most.
+  static bool ApartOnTheGrid(float A, float B)
+  {
+    return !FlexIsUndefined(A) && !FlexIsUndefined(B) && std::fabs(double(A) - double(B)) > 3;
   }
   float Margin() const
   {
@@ -262,9 +276,11 @@ bool TFlexAlgorithm::LayoutNode(TFlexBox* ANode,
     entry->HeightMeasureMode = AHeightMeasureMode;
     entry->ComputedWidth = layout.MeasuredDimensions[TFlexDimension::Width];
     entry->ComputedHeight = layout.MeasuredDimensions[TFlexDimension::Height];
+    entry->HadOverflow = layout.HadOverflow;
   } else {
     layout.MeasuredDimensions[TFlexDimension::Width] = found->ComputedWidth;
     layout.MeasuredDimensions[TFlexDimension::Height] = found->ComputedHeight;
+    layout.HadOverflow = found->HadOverflow;
   }
 
   // 6-7.

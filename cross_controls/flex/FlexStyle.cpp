@@ -55,6 +55,7 @@ void TFlexCachedMeasurement::Init()
   HeightMeasureMode = kNoMeasureMode;
   ComputedWidth = -1;
   ComputedHeight = -1;
+  HadOverflow = false;
 }
 
 void TFlexLayout::Init()

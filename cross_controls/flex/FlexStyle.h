@@ -70,7 +70,9 @@ struct TFlexStyle {
   friend bool operator==(const TFlexStyle& A, const TFlexStyle& B);
 };
 
-// One remembered measurement: the request (available sizes and modes) and its result.
+// One remembered measurement: the request (available sizes and modes) and its result, with
+// the overflow flag the computation left, which an answer from the entry gives back (a parent
+// takes it up from each child it lays out or measures).
 struct TFlexCachedMeasurement {
   float AvailableWidth = 0;
   float AvailableHeight = 0;
@@ -78,6 +80,7 @@ struct TFlexCachedMeasurement {
   float ComputedHeight = 0;
   TMeasureMode WidthMeasureMode = TMeasureMode::Undefined;
   TMeasureMode HeightMeasureMode = TMeasureMode::Undefined;
+  bool HadOverflow = false;
 
   // Marks the entry empty: modes 255, computed sizes -1.
   void Init();

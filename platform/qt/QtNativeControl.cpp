@@ -234,8 +234,15 @@ void TQtNativeControl::setVisible(bool visible)
 // A form's own controls are placed in its client area, below its menu bar (QtForm.h).
 int TQtNativeControl::clientTop() const
 {
-  const auto* form = dynamic_cast<const TQtForm*>(of(fWidget->parentWidget()));
-  return form ? form->clientTop() : 0;
+  QWidget* parent = fWidget->parentWidget();
+  if (!parent || parent == fPlainParent)
+    return 0;
+  const auto* form = dynamic_cast<const TQtForm*>(of(parent));
+  if (!form) {
+    fPlainParent = parent;
+    return 0;
+  }
+  return form->clientTop();
 }
 
 QRect TQtNativeControl::bounds() const

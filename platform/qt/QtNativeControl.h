@@ -29,6 +29,8 @@
 #include "platform/NativeControl.h"
 #include "platform/SpeechOutput.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -183,6 +185,9 @@ private:
   bool fEnabled = true;
   bool fVisible; // not for a form
   bool fTabStop;
+  // The parent widget last found not to be a form's: the layout pass asks clientTop on every
+  // placement, and a widget never becomes a form's later (a form makes its own widget).
+  mutable QPointer<QWidget> fPlainParent;
   // Entered (onEnter raised, onExit not yet).
   bool fEntered = false;
 };
@@ -192,6 +197,10 @@ template <class TBase> bool TQtControlWidget<TBase>::event(QEvent* event)
   if (!fControl)
     return TBase::event(event);
   const TDispatch dispatch(*this);
+  // A move or a resize goes straight to the widget class, as widgetEvent would pass it: the
+  // layout pass causes two of them for every control it places.
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+    return TBase::event(event);
   return fControl->widgetEvent(event, [this](QEvent* e) { return TBase::event(e); });
 }
 

@@ -196,6 +196,25 @@ TEST(StanzaReader, MatchesTheDirectRulesOneByteAtATime)
   compareOnRandomStreams(66, 200, 1);
 }
 
+// The searches skip ahead by the last byte of each window: streams where the patterns nearly
+// recur, overlap themselves or end where a read ends must still be cut at the first match.
+TEST(StanzaReader, MatchesTheDirectRulesWhereThePatternsNearlyRecur)
+{
+  const std::string streams[] = {
+      "<aa x='1'></a></aa<aa></aa></aa><aa><aa y='2'/>",
+      "<a x='1'></a</a></a><a><a></a><a/><a x='3'>",
+      "<presence a='1'></presenc></presence></presence><presence a='2'/><presence b='3'><x/></presence>",
+      "<iq a='1'><iq/></iq></iq></iq>x<iq></iq><iq b='2'>",
+  };
+  for (const std::string& stream : streams) {
+    compareOnChunks(stream, {});
+    std::vector<size_t> everyByte;
+    for (size_t p = 1; p < stream.size(); ++p)
+      everyByte.push_back(p);
+    compareOnChunks(stream, everyByte);
+  }
+}
+
 TEST(StanzaReader, RefusesTextBeyondItsCap)
 {
   TStanzaReader reader;

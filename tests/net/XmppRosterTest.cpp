@@ -209,6 +209,34 @@ const TCaseRow kCaseRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, JidCase, testing::ValuesIn(kCaseRows), test_rows::TNameFrom<&TCaseRow::name>());
 
+// The client's entries never reach scripts and stay out of the live-object table; the copies
+// made from their snapshots are script objects, and take in only the texts that changed.
+TEST(RosterList, ItsEntriesAreNoScriptObjectsAndTheirCopiesAre)
+{
+  TRosterList list;
+  // Texts made at run time, as the wire gives them (literals are not reference-counted).
+  TRoster& bob = list.Add(QString::fromLatin1("Friends"), u"Bob"_qs, u"bob@vynd.test/app"_qs, u"both"_qs, 0);
+  EXPECT_EQ(TObject::liveObject(quintptr(static_cast<TObject*>(&bob))), nullptr);
+
+  TRoster copy(bob.snapshot());
+  EXPECT_EQ(TObject::liveObject(quintptr(static_cast<TObject*>(&copy))), &copy);
+  const QString name = copy.Name();
+  bob.SetStatus(u"away"_qs);
+  bob.SetName(u"Bobby"_qs);
+  bob.SetData(7);
+  TRosterEntry snapshot = bob.snapshot();
+  snapshot.Key = 0; // assign keeps the copy's own key
+  const quint64 key = copy.Key();
+  copy.assign(snapshot);
+  EXPECT_EQ(copy.Key(), key);
+  EXPECT_EQ(copy.Name(), u"Bobby");
+  EXPECT_EQ(copy.Status(), u"away");
+  EXPECT_EQ(copy.Data(), 7);
+  EXPECT_TRUE(copy.Group().isSharedWith(bob.Group()));
+  EXPECT_TRUE(copy.Host().isSharedWith(bob.Host()));
+  EXPECT_EQ(name, u"Bob"); // the text taken before is the holder's own
+}
+
 TEST(XmppEnumTexts, ReadAndWrittenForms)
 {
   const struct {

@@ -101,6 +101,32 @@ TEST_F(XmppRosterWire, ASubscribeFromAStrangerCreatesAnEntryNamedByItsNick)
   EXPECT_EQ(entry("erin")->Subscribe(), TXMPPSubscribe::csFrom);
 }
 
+TEST_F(XmppRosterWire, APresenceKeepsTheTextsItRepeatsAndTakesInTheOthers)
+{
+  signInWithRoster("<item jid='bob@vynd.test' name='Bob' subscription='both'/>");
+  serverSays("<presence from='BOB@vynd.test/app'><show>chat</show><status>here</status>"
+             "<nick xmlns='http://jabber.org/protocol/nick'>Bob</nick></presence>");
+  TRoster* bob = entry("bob");
+  ASSERT_NE(bob, nullptr);
+  const QString name = bob->Name(), status = bob->Status(), resource = bob->Resource();
+  EXPECT_EQ(resource, u"app");
+  EXPECT_EQ(status, u"here");
+  serverSays("<presence from='bob@vynd.test/app'><show>away</show><status>here</status>"
+             "<nick xmlns='http://jabber.org/protocol/nick'>Bob</nick></presence>");
+  EXPECT_TRUE(bob->Name().isSharedWith(name));
+  EXPECT_TRUE(bob->Status().isSharedWith(status));
+  EXPECT_TRUE(bob->Resource().isSharedWith(resource));
+  EXPECT_EQ(bob->Presence(), TXMPPPresence::psAway);
+  // Texts beyond ASCII, and a byte order mark the conversion drops, read as converted.
+  serverSays("<presence from='bob@vynd.test/\xD0\x9F'><show>dnd</show><status>\xEF\xBB\xBF"
+             "here</status><nick xmlns='http://jabber.org/protocol/nick'>\xD0\x91\xD0\xBE\xD0\xB1</nick></presence>");
+  EXPECT_EQ(bob->Name(), u"\u0411\u043E\u0431");
+  EXPECT_EQ(bob->Status(), u"here");
+  EXPECT_EQ(bob->Resource(), u"\u043F");
+  EXPECT_EQ(fEvents, (QStringList{u"change bob 2"_qs, u"change bob 2"_qs, u"change bob 2"_qs}));
+  EXPECT_EQ(fXmpp->RosterList().Count(), 1);
+}
+
 // One incoming presence of the contact bob, mutual friend, online ("chat") before it.
 struct TPresenceRow {
   const char* name;

@@ -144,6 +144,30 @@ TEST_F(QtForm, ItsMenuBarLiesAboveTheClientArea)
   EXPECT_EQ(reported, QSize(308, 237));
 }
 
+// A control moved between a panel and a form with a menu bar is placed in each one's client
+// area: below the bar in the form, at the panel's top in the panel, whatever its last parent was.
+TEST_F(QtForm, AControlMovedBetweenAPanelAndTheFormTakesEachOnesClientArea)
+{
+  std::unique_ptr<TNativeMenu> menu = createQtNativeMenu(TNativeMenuKind::MenuBar, *form);
+  std::unique_ptr<TNativeMenuItem> item = menu->addItem();
+  item->setCaption(u"Close"_s);
+  const int bar = form->clientTop();
+  ASSERT_GT(bar, 0);
+  std::unique_ptr<TNativeControl> panel = createQtNativeControl(TNativeKind::Panel, speech);
+  panel->setNativeParent(form.get());
+  const QWidget& widget = *static_cast<TQtNativeControl&>(*first).widget();
+  for (int round = 0; round < 2; ++round) {
+    first->setNativeParent(panel.get());
+    first->setBounds({5, 6, 80, 24});
+    EXPECT_EQ(widget.geometry(), QRect(5, 6, 80, 24)) << "round " << round;
+    EXPECT_EQ(first->bounds(), QRect(5, 6, 80, 24)) << "round " << round;
+    first->setNativeParent(form.get());
+    first->setBounds({5, 6, 80, 24});
+    EXPECT_EQ(widget.geometry(), QRect(5, 6 + bar, 80, 24)) << "round " << round;
+    EXPECT_EQ(first->bounds(), QRect(5, 6, 80, 24)) << "round " << round;
+  }
+}
+
 // The form may go before its menu: the bar goes with the form's widget, and neither calls back.
 TEST_F(QtForm, AFormFreedBeforeItsMenuBar)
 {

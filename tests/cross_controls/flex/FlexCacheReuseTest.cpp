@@ -1,10 +1,14 @@
 // An empty node answering from the entries of each axis (FlexCache.cpp) against computing it
 // every time: over a table of trees, each laid out, changed and laid out again, every node's
-// whole layout record comes out the same bit for bit, with no more computations.
+// whole layout record comes out the same bit for bit, with no more computations; and a tree laid
+// out at two widths in turn, changed on the way, comes out at every pass as a fresh tree does.
 #include "FlexTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,6 +44,9 @@ void Record(const TFlexBox* ANode, std::vector<float>& AOut)
   for (int i = 0; i < ANode->ChildCount(); ++i)
     Record(ANode->GetChild(i), AOut);
 }
+
+// The numbers Record writes for one node.
+constexpr size_t kRecordLength = 4 + 2 + 6 + 6 + 2 + 2;
 
 struct TRun {
   std::vector<float> first, second;
@@ -275,3 +282,141 @@ TEST(FlexCacheReuse, RowOfBoundedLeavesComputesEachLeafOnce)
   EXPECT_EQ(TFlexAlgorithm::NodeLayoutCount - before, 1u + 3u + 10u);
   EXPECT_THAT(BoxOf(Leaf(root.get(), 0, 9)), IsBox(45, 0, 5, 8));
 }
+
+namespace {
+
+// --- A window resized back and forth ---
+// The root's width alternates, as a resized window's does, so every row is laid out again at
+// each width while its measured leaves answer from their entries, which by then hold both
+// widths' requests. Each pass must come out as a tree with no history gives at that width.
+
+constexpr float kAlternateWidths[] = {300, 420};
+constexpr int kAlternatePasses = 6;
+// The change of a row is made before this pass (the second time at the first width).
+constexpr int kAlternateChangeAt = 2;
+
+// A text of aLength units that wraps: as wide as it can be within a bounded width, and one line
+// higher for every width it does not fit in.
+TFlexSize WrappedText(float ALength, float AWidth, TMeasureMode AWidthMode)
+{
+  const float width = AWidthMode == TMeasureMode::Undefined ? ALength
+                      : AWidthMode == TMeasureMode::Exactly ? AWidth
+                                                            : std::min(ALength, AWidth);
+  const float lines = width > 0 ? std::ceil(ALength / width) : 1;
+  return {width, 12 * lines};
+}
+
+// A column of rows of growing text leaves (the container benchmark's shape), one row wrapping.
+// No leaf is flexed at the two widths to sizes within one pixel: a request whose size rounds to
+// the pixel of a remembered one takes that one's answer by design, which a fresh tree does not.
+std::unique_ptr<TFlexBox> TextRows()
+{
+  auto root = MakeRoot(kAlternateWidths[0], 400, TFlexDirection::Column);
+  for (int r = 0; r < 4; ++r) {
+    TFlexBox* row = AddChild(root.get(), [&](TFlexBox* n) {
+      n->SetFlexWrap(r == 3 ? TWrap::Wrap : TWrap::NoWrap);
+      n->SetPadding(float(r));
+    });
+    for (int c = 0; c < 6; ++c)
+      AddChild(row, [&](TFlexBox* n) {
+        n->SetFlexGrow(float(c % 3));
+        n->SetFlexShrink(1);
+        const float length = float(17 + 13 * ((r * 6 + c) % 5));
+        n->SetOnMeasure([length](TFlexBox*, float AWidth, TMeasureMode AWidthMode, float, TMeasureMode) {
+          return WrappedText(length, AWidth, AWidthMode);
+        });
+      });
+  }
+  return root;
+}
+
+void SetRootWidth(TFlexBox* ARoot, float AWidth)
+{
+  ARoot->SetMinWidth(AWidth);
+  ARoot->SetMaxWidth(AWidth);
+}
+
+// Every pass's record, the root at each width in turn and the change made on the way.
+std::vector<std::vector<float>> Alternate(const TChange& AChange)
+{
+  std::unique_ptr<TFlexBox> root = TextRows();
+  std::vector<std::vector<float>> passes(kAlternatePasses);
+  for (int pass = 0; pass < kAlternatePasses; ++pass) {
+    if (pass == kAlternateChangeAt && AChange)
+      AChange(root.get());
+    SetRootWidth(root.get(), kAlternateWidths[pass % 2]);
+    root->CalculateLayout();
+    Record(root.get(), passes[size_t(pass)]);
+  }
+  return passes;
+}
+
+// A fresh tree laid out once at a pass's width, with the change when the pass comes after it.
+std::vector<float> FreshPass(const TChange& AChange, int APass)
+{
+  std::unique_ptr<TFlexBox> root = TextRows();
+  if (APass >= kAlternateChangeAt && AChange)
+    AChange(root.get());
+  SetRootWidth(root.get(), kAlternateWidths[APass % 2]);
+  root->CalculateLayout();
+  std::vector<float> record;
+  Record(root.get(), record);
+  return record;
+}
+
+struct TAlternateCase {
+  std::string name;
+  TChange change;
+};
+
+void PrintTo(const TAlternateCase& ACase, std::ostream* AOut)
+{
+  *AOut << ACase.name;
+}
+
+const TAlternateCase kAlternateCases[] = {
+    {"Unchanged", {}},
+    {"LeafWider", [](TFlexBox* r) { Leaf(r, 1, 2)->SetMinWidth(90); }},
+    {"LeafStopsGrowing", [](TFlexBox* r) { Leaf(r, 0, 1)->SetFlexGrow(0); }},
+    {"LeafHidden", [](TFlexBox* r) { Leaf(r, 2, 4)->SetDisplay(TDisplay::None); }},
+    // A new text, and the leaf marked dirty as a control marks it when its text changes.
+    {"LeafTextLonger",
+     [](TFlexBox* r) {
+       TFlexBox* leaf = Leaf(r, 3, 0);
+       leaf->SetOnMeasure([](TFlexBox*, float AWidth, TMeasureMode AWidthMode, float, TMeasureMode) {
+         return WrappedText(250, AWidth, AWidthMode);
+       });
+       leaf->MarkDirty();
+     }},
+    {"RowPaddingChanged", [](TFlexBox* r) { r->GetChild(2)->SetPadding(9); }},
+    {"RowBecomesColumn", [](TFlexBox* r) { r->GetChild(1)->SetFlexDirection(TFlexDirection::Column); }},
+    {"RowRemoved", [](TFlexBox* r) { r->Delete(0); }},
+};
+
+class FlexCacheAlternatingWidths : public testing::TestWithParam<TAlternateCase> {};
+
+TEST_P(FlexCacheAlternatingWidths, EveryPassAsAFreshTreeLaysItOut)
+{
+  const std::vector<std::vector<float>> passes = Alternate(GetParam().change);
+  for (int pass = 0; pass < kAlternatePasses; ++pass) {
+    const std::vector<float> fresh = FreshPass(GetParam().change, pass);
+    const std::vector<float>& got = passes[size_t(pass)];
+    // The first node whose record differs, by its number in tree order, and both records.
+    const auto differ = std::mismatch(got.begin(), got.end(), fresh.begin(), fresh.end());
+    const auto node = std::min(got.size(), size_t(differ.first - got.begin())) / kRecordLength;
+    const auto recordOf = [&](const std::vector<float>& ARecord) {
+      const size_t from = std::min(ARecord.size(), node * kRecordLength);
+      return testing::PrintToString(std::vector<float>(
+          ARecord.begin() + long(from), ARecord.begin() + long(std::min(ARecord.size(), from + kRecordLength))));
+    };
+    EXPECT_EQ(got, fresh) << "pass " << pass << ", node " << node << ": " << recordOf(got) << " against "
+                          << recordOf(fresh);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes,
+                         FlexCacheAlternatingWidths,
+                         testing::ValuesIn(kAlternateCases),
+                         [](const testing::TestParamInfo<TAlternateCase>& AInfo) { return AInfo.param.name; });
+
+} // namespace

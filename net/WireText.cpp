@@ -1,0 +1,68 @@
+// Texts of parsed stanzas: see WireText.h.
+#include "net/WireText.h"
+
+#include "net/XmppRoster.h"
+
+#include <cstring>
+
+bool isAsciiText(std::string_view utf8)
+{
+  // Eight bytes at a time: any byte with its top bit set shows in the mask.
+  constexpr quint64 kHighBits = 0x8080808080808080;
+  const char* p = utf8.data();
+  size_t i = 0;
+  quint64 bits = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    quint64 word;
+    std::memcpy(&word, p + i, sizeof word);
+    bits |= word;
+  }
+  for (; i < utf8.size(); ++i)
+    bits |= quint64(static_cast<unsigned char>(p[i]));
+  return (bits & kHighBits) == 0;
+}
+
+const QString& TWireText::text() const
+{
+  if (!fConverted) {
+    fText = QString::fromUtf8(QByteArrayView(fUtf8.data(), qsizetype(fUtf8.size())));
+    fConverted = true;
+  }
+  return fText;
+}
+
+bool TWireText::equals(QStringView other) const
+{
+  std::string_view bytes;
+  if (!asciiBytes(bytes))
+    return QStringView(text()) == other;
+  if (qsizetype(bytes.size()) != other.size())
+    return false;
+  const char16_t* units = other.utf16();
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (char16_t(bytes[i]) != units[i])
+      return false;
+  return true;
+}
+
+bool TWireText::asciiBytes(std::string_view& bytes) const
+{
+  if (fConverted || !isAsciiText(fUtf8))
+    return false;
+  bytes = fUtf8;
+  return true;
+}
+
+QStringView lowerCasedView(std::string_view utf8, TJidBuffer& buffer, QString& storage)
+{
+  if (!isAsciiText(utf8)) {
+    storage = lowerCased(QString::fromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
+    return storage;
+  }
+  buffer.resize(qsizetype(utf8.size()));
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    buffer[qsizetype(i)] = char16_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return QStringView(buffer.constData(), buffer.size());
+}
