@@ -31,7 +31,7 @@ private:
   std::shared_future<void> fGate = fRelease.get_future().share();
 };
 
-class SoundLibraryStart : public ::testing::Test {
+class SoundLibraryDeferredOpen : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -44,7 +44,7 @@ protected:
   TGatedAudio fAudio;
 };
 
-TEST_F(SoundLibraryStart, TheStartGoesOnAndTheFirstSoundFindsTheDeviceOpen)
+TEST_F(SoundLibraryDeferredOpen, TheStartGoesOnAndTheFirstSoundFindsTheDeviceOpen)
 {
   AudioInit(-1, 0, -1);
   // Still opening: AudioInit did not wait for the device.
@@ -54,14 +54,14 @@ TEST_F(SoundLibraryStart, TheStartGoesOnAndTheFirstSoundFindsTheDeviceOpen)
   TAudioLibrary* library = audioLibrary();
   ASSERT_EQ(library, &fAudio);
   EXPECT_TRUE(library->outputOpen());
-  EXPECT_EQ(fAudio.log(), QStringList({u"open output -1"_s, u"open capture 0"_s}));
+  EXPECT_EQ(fAudio.log(), QStringList({u"open output -1"_s, u"open capture 0"_s, u"input -1"_s}));
   EXPECT_TRUE(RecordReady);
   EXPECT_EQ(currentRecordDevice(), 0);
   QString error;
   EXPECT_NE(library->loadSample("tone", false, error), nullptr) << error.toStdString();
 }
 
-TEST_F(SoundLibraryStart, TheDeviceListsAndTheEndWaitForTheOpening)
+TEST_F(SoundLibraryDeferredOpen, TheDeviceListsAndTheEndWaitForTheOpening)
 {
   AudioInit(-1, 3, -1); // no recording device 3: the default one opens instead
   fAudio.open();
@@ -72,6 +72,7 @@ TEST_F(SoundLibraryStart, TheDeviceListsAndTheEndWaitForTheOpening)
             QStringList({u"open output -1"_s,
                          u"open capture 3 failed"_s,
                          u"open capture -1"_s,
+                         u"input -1"_s,
                          u"close capture"_s,
                          u"close output"_s}));
   EXPECT_FALSE(AudioStarted);
