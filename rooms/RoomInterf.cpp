@@ -62,7 +62,8 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart)
     // 1.
     : TGuiInterf(aStart.Form, hostOf(aStart), kKind + u'_' + aStart.Name + u'_' + QString::number(aStart.ServerId))
 {
-  // 2. The status bar's mouse events are bound by the room window (PrepareWindow).
+  // 2.
+  fStatus.BindStatusBarMouse();
   // 3.
   QString name = aStart.Name;
   TControlRequestMode mode = aStart.Mode;
@@ -102,7 +103,8 @@ TCustomRoomInterf::~TCustomRoomInterf()
     if (!BeSureToClose())
       sendOut(u"user"_s);
   }
-  // 2-3. The room's cache data and its end (Parts that follow fill them in).
+  // 2-3. The room's cache data and its end.
+  storeRoomCache();
   finishRoom();
   // 4. Each field is cleared before its object goes; the user goes after the control that
   // listed it.

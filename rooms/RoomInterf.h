@@ -7,7 +7,11 @@
 // Sources: RoomInterf.cpp (construction, destruction, identity, the script-backed readers and
 // the overrides of the screen), RoomInterfStart.cpp (the start request, the start reply and
 // its lines, the activation), RoomInterfHost.cpp (what the configuration, the control and the
-// main screen ask of the room, the timed functions, the game data's parameters).
+// main screen ask of the room, the timed functions, the game data's parameters),
+// RoomInterfStatus.cpp (the status bar and the announcements), RoomInterfMenus.cpp (the
+// menus, the room's Done, the manager, the mode and the connection), RoomInterfSynch.cpp (the
+// synchronisation of the room configuration) and RoomInterfPrepare.cpp (the settings panel,
+// the refresh, the restart, the saved room and the room's end).
 //
 // The local room numbers: an offline room and a development instance draw a number at their
 // start (LocalRoomNumber) that no open room holds as its server id; they take it at activation
@@ -30,6 +34,7 @@
 #include "rooms/RoomFormScreen.h"
 #include "rooms/RoomHost.h"
 #include "rooms/RoomProgram.h"
+#include "screens/dialogs/StatusAnnouncer.h"
 #include "screens/gui/GuiInterf.h"
 #include "screens/main/RoomFactories.h"
 
@@ -77,7 +82,11 @@ public:
   static quint32& LocalRoomCounter();
 
   // --- Virtual operations the room screen adds, in slot order. ORDER MATTERS ---
-  // 1-3. The synchronisation of the room configuration (the next issue fills them in).
+  // 1-3. The synchronisation of the room configuration (RoomInterfSynch.cpp). synchPrepare
+  // opens a batch of changes with a snapshot of the whole configuration (false: nothing may
+  // change now); synchDone sends the changed parameters as one "synch" (false: nothing
+  // changed, nothing sent) and raises the refusal text of a refused batch; roomSynchronize
+  // applies a pushed synchronisation whose counter is not older than c__.id.
   virtual bool synchPrepare(bool resetchangeflag);
   virtual bool synchDone(bool synchd);
   void roomSynchronize(const QString& aID,
@@ -130,8 +139,10 @@ public:
   virtual bool parseReplyLines(QStringList& aLines, bool aApply);
   // 25.
   virtual void applyReply(const QString& aError, const QString& aConf, const QString& aPrivate, const QString& aText);
-  // 26-27.
+  // 26. Reloads the room (RoomInterfPrepare.cpp); with aAnnounce a refresh asked for within
+  // kRequestGuardMs of the last request, or before the room is done, is refused aloud.
   virtual void refreshRoom(bool aAnnounce);
+  // 27. The base class saves nothing; game rooms write running offline games (writeRoomData).
   bool saveRoomData() override { return false; }
 
   // --- Overrides of the GUI screen ---
@@ -148,6 +159,12 @@ public:
   QString GetCaption() const override;
   void SetReplaced(bool aValue) override;
 
+  // --- Synchronisation (RoomInterfSynch.cpp) ---
+  // Puts the snapshot of the last synchPrepare back, quietly; then, in a done room whose own
+  // member is not done, the refusal in an error box and the room closed, else with showerror
+  // "error.ogg" and the refusal announced. False when there was no snapshot.
+  bool synchCancel(bool showerror);
+
   // --- Requests ---
   // The control's route for a script's request ("sendrequest"); false without a control.
   bool ControlSendRequest(const QString& aReq,
@@ -163,9 +180,36 @@ public:
   void parseRoomHeader(const QString& aConf);
   // Starts the control and joins the user once the program and the reply are there.
   void activateRoom();
-  // The settings panel (the next issue fills it in): state rsPrepare and the window shown.
+  // The settings panel for the room's additional parameters (RoomInterfPrepare.cpp): state
+  // rsPrepare; nothing when it is already shown.
   virtual void Prepare();
   void managerChanged(quint32 aID) override;
+
+  // --- Preparation, refresh, restart and saved rooms (RoomInterfPrepare.cpp) ---
+  // How long the refusal of a refresh and an error of the settings panel are shown (ms).
+  static constexpr int kPleaseWaitMs = 3000;
+  // The largest saved room file read back (bytes).
+  static constexpr qint64 kMaxSavedRoomBytes = qint64(16) * 1024 * 1024;
+  // The settings panel's handlers: the changes sent as one synchronisation; the screen closed.
+  void confirmPreparation(TObject* aSender);
+  void cancelPreparation(TObject* aSender);
+  // The completion of the refresh request.
+  void refreshCompleted(TRequestStatus aStatus, const QString& aId, const QString& aReply);
+  // Runs the room program again; a running room keeps its state across it.
+  void RestartScript() override;
+  // A room that is not offline prepares its window again through a restart.
+  void PrepareWindowNow() override;
+  // The saved room's file: "<offline folder>/<screen id>.dat"; with aCreate the folder is made.
+  // Empty when the screen id makes no file name.
+  QString dataFileName(bool aCreate) const;
+  // Restores an offline room from its saved file (run by the activation); true when restored.
+  // The file is set aside as "<file>.bak" first and deleted only after a successful restore;
+  // a failure keeps it there, logs its name and restarts the screen.
+  bool restoreSavedRoom();
+  // Keeps the room's public configuration as the first line of the screen's data cache.
+  void storeRoomCache();
+  // Whether the room believes it is connected (the refresh and the connection events set it).
+  bool Connected() const { return fConnected; }
 
   // --- Readers backed by script functions ---
   QString VersionStr();
@@ -178,6 +222,34 @@ public:
   // it the change is one synchronisation of the room, sent to the members.
   void timeOutEvent(bool aBefore);
   void prepareParamsExData(ICustomExData& aData) override;
+
+  // --- Status bar, announcements, menus, manager and mode ---
+  // The names of the menu entries the room adds (language keys) and their shortcut texts.
+  static constexpr QStringView kAnnounceStatusItem = u"announce_statusbar";
+  static constexpr QStringView kAnnounceStatusShortCut = u"f2";
+  static constexpr QStringView kAnnouncePrevItem = u"announce_prev_statusbar";
+  static constexpr QStringView kAnnouncePrevShortCut = u"alt+f2";
+  static constexpr QStringView kManageMenu = u"manage";
+  static constexpr QStringView kHideShowItem = u"room_hide_show";
+  static constexpr QStringView kHideShowShortCut = u"Alt+F5";
+  // How long a walk through the announcement history and a refused mode change show (ms), and
+  // how long the new mode's name shows.
+  static constexpr int kHistoryAnnounceMs = 3000;
+  static constexpr int kModeAnnounceMs = 1000;
+  // The least time between two requests of the room that change its mode (ms).
+  static constexpr qint64 kRequestGuardMs = 1000;
+  // The covered status text comes back, without a leading "`", and the history walk restarts.
+  void AnnouncementExpired() override;
+  // After a left press: the history walk when there is a history, else the script's function.
+  void StatusBarMouseUp(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) override;
+  // The inherited announce menu, then its items F2 and the hidden Alt+F2 (the history item).
+  void CreateAnnounceMenu() override;
+  // One step back through the announcement history (Alt+F2).
+  void announcePrevStatusBar();
+  // The manager hides a room that waits or plays, and shows a hidden one (Alt+F5).
+  void hideShowRoom();
+  TMenuItemList* manageMenu() const { return fManageMenu; }
+  TCustomMenuItem* MenuHideShowRoom() const { return fMenuHideShowRoom; }
 
   // --- Properties ---
   TRoomState roomState() const { return fRoomState; }
@@ -280,6 +352,10 @@ protected:
   void ClearEvents() override;
   bool GetUnitSource(const QString& aUnitName, QString& aSource) override;
   void ResetMenus() override;
+  // Writes the saved room's file (dataFileName) atomically: aDescription (line breaks as
+  // blanks), CR, then the control's state zlib-compressed as Base64. False when the file
+  // cannot be named or written (logged).
+  bool writeRoomData(const QString& aDescription);
 
   // The presence flags the room program's assembly sets.
   bool fDescriptionExists = false;
@@ -306,7 +382,8 @@ protected:
   // The screen's own user: owned by fOwnedUser until the control takes it (fUserInvolved).
   TUser* fUser = nullptr;
   std::unique_ptr<TUser> fOwnedUser;
-  QDateTime fLastRequest;
+  // The main loop's clock (ms) at the last start, refresh, mode change or disconnection.
+  qint64 fLastRequest = 0;
   bool fTitleExists = false;
   bool fIsManager = false;
   bool fUserInvolved = false;
@@ -321,6 +398,10 @@ private:
   // The start reply's lines after the offline line, or after the first three.
   void offlineReply(QStringList& aLines, const QString& aId, const QString& aReply);
   void roomReply(QStringList& aLines, const QString& aId, const QString& aReply);
+  // Lines 1-3 of a start or refresh reply, taken out of aLines: the common term (fCommonConf),
+  // the user's record (to the main screen's UpdateMe only for an online instance that is not a
+  // development instance), title and description.
+  void takeReplyHead(QStringList& aLines);
   // Title and description of a reply, each taken when the screen has none.
   void takeTitle(const QString& aTitle);
   void takeDescription(const QString& aDescription);
@@ -338,10 +419,22 @@ private:
   // The start request "get" with fStartParams and fContentHash through the control; the screen
   // works online when it is accepted and closes when it is refused.
   void sendStartRequest();
+  // The request "get" with aParams and the package hash aHash through the control, its reply
+  // read by the package reader and completed by aCompletion while the screen lives; whether
+  // the control accepted it.
+  using TRoomGetCompletion = void (TCustomRoomInterf::*)(TRequestStatus, const QString&, const QString&);
+  bool sendRoomGet(const TVariantDynArray& aParams, const QString& aHash, TRoomGetCompletion aCompletion);
 
   // The room package's texts as the room program reads them (the screen's text store).
   std::unique_ptr<TRoomStoreTexts> fProgramTexts;
   // The local room number drawn at the start of an offline room or a development instance.
   quint32 fLocalNumber = 0;
   TVariantDynArray fStartParams;
+
+  // --- Status bar, announcements, menus, manager and mode ---
+  // The window's status bar and the status text a timed announcement covers.
+  TStatusAnnouncer fStatus{*this};
+  // Whether the room may send a request of the user (a mode change, a refresh) now
+  // (kRequestGuardMs since the last one), on the core clock.
+  bool requestGuardPassed();
 };

@@ -1,8 +1,7 @@
 // TCustomRoomInterf: what the room's configuration, its control and the main screen ask of the
 // room screen (the room host and the room screen's interfaces), its requests with the server
-// id in front, the timed functions of a served room, the game data's parameters, and the
-// operations of the room's later stages in the least form the start needs (the settings
-// panel and the room's end set the room state and show the window). See RoomInterf.h.
+// id in front, the timed functions of a served room and the game data's parameters. See
+// RoomInterf.h.
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -11,7 +10,6 @@
 #include "config/ConfigSection.h"
 #include "core/VariantConvert.h"
 #include "media/AudioManager.h"
-#include "media/Speech.h"
 #include "net/Request.h"
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
@@ -23,10 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// An announcement's lifetime: the low half is how long it shows, the high half the speech
-// delay (both ms).
-constexpr int kDelayShift = 16;
 
 // The parameters of a room request: the room's server id first.
 TVariantDynArray withServerId(quint32 aServerID, const TVariantDynArray& aParams)
@@ -68,12 +62,15 @@ bool TCustomRoomInterf::ControlSendRequest(const QString& aReq,
   return fControl->sendRequest(aReq, aParams, std::move(aProc), aReplyOnFail, nullptr, nullptr, QString());
 }
 
-// The package request's completion is the screen's RequestCompleted, which is the start
-// reply's handler: the one "get" of a room that travels through the queue is its start.
-bool TCustomRoomInterf::QueuePackageRequest(
-    const QString& path, const TVariantDynArray& params, const QString& hash, TGetInterfaceEvent onReply, TRequestEvent)
+// The package request's completion is the one its sender gave (the start reply's or the
+// refresh's handler), else the screen's RequestCompleted.
+bool TCustomRoomInterf::QueuePackageRequest(const QString& path,
+                                            const TVariantDynArray& params,
+                                            const QString& hash,
+                                            TGetInterfaceEvent onReply,
+                                            TRequestEvent aOnDone)
 {
-  return TGuiInterf::QueuePackageRequest(path, params, hash, std::move(onReply));
+  return TGuiInterf::QueuePackageRequest(path, params, hash, std::move(onReply), std::move(aOnDone));
 }
 
 std::optional<QString> TCustomRoomInterf::NetworkLogin() const
@@ -261,80 +258,3 @@ void TCustomRoomInterf::prepareParamsExData(ICustomExData& aData)
   TConfigParam* status = fRoom->get(u"c__")->addGlobalParam(name, TConfigParamType::cpUInt64, kExDataStatusNone, false);
   aData.InitConfig(privateData, status);
 }
-
-// --- Announcements ---
-
-void TCustomRoomInterf::Announcement(const QString& aText, int aLifetime, bool)
-{
-  const QString text = LangGet(aText);
-  if (text.isEmpty())
-    return;
-  addAnnouncementHistory(text);
-  if (fDeactivated)
-    return;
-  if (auto* speech = dynamic_cast<TSpeech*>(GlobalSpeech)) {
-    speech->Cancel();
-    speech->Text(text, false, qint32(quint32(aLifetime) >> kDelayShift));
-  }
-}
-
-// --- The room's later stages, in the least form the start needs ---
-
-void TCustomRoomInterf::Prepare()
-{
-  fRoomState = TRoomState::rsPrepare;
-  ShowWhenReady();
-}
-
-void TCustomRoomInterf::Done()
-{
-  fRoomState = TRoomState::rsDone;
-  onDone(this);
-  ShowWhenReady();
-}
-
-void TCustomRoomInterf::changeManager()
-{
-  if (fRoom && fUser)
-    fIsManager = fRoom->Manager() == fUser->ID();
-}
-
-void TCustomRoomInterf::managerChanged(quint32)
-{
-  changeManager();
-}
-
-bool TCustomRoomInterf::synchPrepare(bool)
-{
-  return false;
-}
-
-bool TCustomRoomInterf::synchDone(bool)
-{
-  return false;
-}
-
-void TCustomRoomInterf::roomSynchronize(
-    const QString&, const QString&, const QString&, const QString&, const QString&, bool)
-{}
-
-void TCustomRoomInterf::Downtime(const QString&)
-{
-  Close(false);
-}
-
-void TCustomRoomInterf::changeRoomMode() {}
-void TCustomRoomInterf::buildMenus() {}
-void TCustomRoomInterf::setOnline() {}
-void TCustomRoomInterf::setOffline() {}
-QString TCustomRoomInterf::GetstatusBar()
-{
-  return QString();
-}
-void TCustomRoomInterf::setStatusBar(const QString&) {}
-void TCustomRoomInterf::applyStoredConfig() {}
-void TCustomRoomInterf::finishRoom() {}
-void TCustomRoomInterf::buildManageMenu() {}
-void TCustomRoomInterf::updateManageMenu() {}
-void TCustomRoomInterf::announceStatusBar() {}
-void TCustomRoomInterf::refreshRoom(bool) {}

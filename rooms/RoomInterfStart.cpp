@@ -67,7 +67,7 @@ void TCustomRoomInterf::startRoom(TControlRequestMode aMode,
                                   int aCntGenParams)
 {
   // 1.
-  fLastRequest = QDateTime::currentDateTime();
+  fLastRequest = Loop().now();
   fConnected = true;
   fRestored = false;
   // 2.
@@ -149,21 +149,7 @@ void TCustomRoomInterf::ClientDevelopmentStart()
 
 void TCustomRoomInterf::sendStartRequest()
 {
-  const TLiveRef<TCustomRoomInterf> self(this);
-  const bool accepted = fControl->sendRequest(
-      u"get"_s,
-      fStartParams,
-      nullptr,
-      true,
-      [self](TRequestStatus aStatus, const QString& aId, const QString& aReply) {
-        if (TCustomRoomInterf* room = self.get())
-          room->RequestCompleted(aStatus, aId, aReply);
-      },
-      [self](QString& aReply) {
-        if (TCustomRoomInterf* room = self.get())
-          room->ParsePackageReply(aReply);
-      },
-      fContentHash);
+  const bool accepted = sendRoomGet(fStartParams, fContentHash, &TCustomRoomInterf::RequestCompleted);
   if (accepted)
     SetIWM(TInterfaceWorkingMode::iwmOnline);
   else
@@ -254,9 +240,8 @@ void TCustomRoomInterf::offlineReply(QStringList& aLines, const QString& aId, co
     TGuiInterf::RequestCompleted(TRequestStatus::rsSuccess, aId, aReply);
 }
 
-void TCustomRoomInterf::roomReply(QStringList& aLines, const QString& aId, const QString& aReply)
+void TCustomRoomInterf::takeReplyHead(QStringList& aLines)
 {
-  // Lines 1-3: the common term, the user's record, title and description.
   fCommonConf = aLines.takeFirst().trimmed();
   const QString record = aLines.takeFirst().trimmed();
   if (IWM() == TInterfaceWorkingMode::iwmOnline && !fDev && RequestMode() == TControlRequestMode::crmInternet)
@@ -267,6 +252,11 @@ void TCustomRoomInterf::roomReply(QStringList& aLines, const QString& aId, const
   takeTitle((bar < 0 ? texts : texts.left(bar)).trimmed());
   if (bar >= 0)
     takeDescription(texts.mid(bar + 1).trimmed());
+}
+
+void TCustomRoomInterf::roomReply(QStringList& aLines, const QString& aId, const QString& aReply)
+{
+  takeReplyHead(aLines);
   parseRoomHeader(fCommonConf);
   if (fServerID == 0) {
     Close(false);
@@ -445,8 +435,10 @@ void TCustomRoomInterf::activateRoom()
   // 6.
   if (fDev)
     fServerID = fUser->ID();
-  // 7. A room restored from a saved file goes on from there (the restore comes later).
-  if (fRoom->isDone() && isUserDone(*fUser)) {
+  // 7. A room restored from a saved file goes on from there.
+  if (restoreSavedRoom()) {
+    unlocked = true;
+  } else if (fRoom->isDone() && isUserDone(*fUser)) {
     fControl->Prepare();
     if (fWindowShown && fRoomState == TRoomState::rsDone) {
       OnData.Clear();
@@ -457,7 +449,9 @@ void TCustomRoomInterf::activateRoom()
     unlocked = true;
     fRoom->SetLocked(false);
   } else {
+    // The settings panel keeps the configuration locked: its edits wait for the confirm.
     Prepare();
+    unlocked = true;
   }
   // 8.
   titleUpdate();

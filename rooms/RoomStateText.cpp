@@ -11,9 +11,9 @@
 //
 // Deviation: member lines are read term-aware (MemberLine.h), since a section term keeps a
 // "|" of a text value raw; a plain split dropped such a member on every restart.
+#include "config/MemberLine.h"
 #include "core/Log.h"
 #include "net/User.h"
-#include "rooms/MemberLine.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomControl.h"
 #include "rooms/RoomControl_p.h"

@@ -13,7 +13,10 @@
 //     parked under the lock) is answered as a refused batch: "Synch: " and the rule's text, or
 //     "error_synchronize_data" when the rule gave none;
 //   - values still parked after a refusal are applied as trusted data before the backup, so
-//     that no refused value comes back at a later unlock.
+//     that no refused value comes back at a later unlock;
+//   - the sender comes back as it was found rather than to none: a development instance serves
+//     its room with its screen's own configuration, whose sender is the screen's user, and the
+//     screen's later changes (its Done, its scripts) are judged on that user's behalf.
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "core/Exception.h"
@@ -104,12 +107,15 @@ QString TCustomRoomCtrl::synchProcessing(const QString& aUser, const TVariantDyn
   if (aParams.size() < 3)
     return reply;
   // 4. The whole configuration, every parameter, as it stands before the member's changes.
+  // The sender found here comes back at the end: none for a control of its own, the screen's
+  // user when a development instance serves its room with the screen's configuration.
+  const TLiveRef<TUser> sender(fRoom->Sender());
   fRoom->setSender(member);
   fRoom->setApplyMode(2);
-  const auto finally = qScopeGuard([this] {
+  const auto finally = qScopeGuard([this, &sender] {
     // 11.
     fRoom->setApplyMode(0);
-    fRoom->setSender(nullptr);
+    fRoom->setSender(sender.get());
   });
   const std::vector<TSavedValue> backup = saveValues(*fRoom);
   const bool callerLocked = fRoom->Locked();

@@ -8,9 +8,7 @@
 #include "core/Log.h"
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
-#include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
-#include "media/Speech.h"
 #include "net/Request.h"
 #include "screens/dialogs/DialogDev.h"
 #include "screens/dialogs/DialogForm.h"
@@ -31,21 +29,6 @@ constexpr QStringView kStatusBarShortCut = u"f2";
 // The package's data-cache switch: main.ini's [interface] cachedata.
 constexpr QStringView kInterfaceSection = u"interface";
 constexpr QStringView kCacheDataKey = u"cachedata";
-// An announcement's lifetime: the low half is how long it shows, the high half the speech
-// delay (both ms).
-constexpr quint32 kLifetimeMask = 0xFFFFu;
-constexpr int kDelayShift = 16;
-
-TMouseButton mouseButton(TNativeMouseButton aButton)
-{
-  switch (aButton) {
-  case TNativeMouseButton::Right: return TMouseButton::mbRight;
-  case TNativeMouseButton::Middle: return TMouseButton::mbMiddle;
-  case TNativeMouseButton::Left: break;
-  }
-  return TMouseButton::mbLeft;
-}
-
 } // namespace
 
 TDialogInterf::TDialogInterf(const QString& aName,
@@ -54,7 +37,7 @@ TDialogInterf::TDialogInterf(const QString& aName,
                              const TVariantDynArray& aParams,
                              int aCount,
                              TGuiInterf* aPredecessor)
-    : TGuiInterf(aForm, aContainer, kIdPrefix + aName)
+    : TGuiInterf(aForm, aContainer, kIdPrefix + aName), fStatus(*this)
 {
   // 2. The identifier keeps the "@"; the loader and the package path do not.
   QString name = aName;
@@ -88,18 +71,7 @@ TDialogInterf::TDialogInterf(const QString& aName,
     QueuePackageRequest(path, Params(), hash, [this](QString& reply) { ParsePackageReply(reply); });
   // 7.
   SetIWM(TInterfaceWorkingMode::iwmOnline);
-  if (TDialogForm* form = dialogForm()) {
-    const TLiveRef<TDialogInterf> self(this);
-    form->SetStatusBarMouseEvents(
-        [self](TNativeMouseButton aButton, TShiftState aShift, int aX, int aY) {
-          if (TDialogInterf* dialog = self.get())
-            dialog->StatusBarMouseDown(dialog, mouseButton(aButton), aShift, aX, aY);
-        },
-        [self](TNativeMouseButton aButton, TShiftState aShift, int aX, int aY) {
-          if (TDialogInterf* dialog = self.get())
-            dialog->StatusBarMouseUp(dialog, mouseButton(aButton), aShift, aX, aY);
-        });
-  }
+  fStatus.BindStatusBarMouse();
 }
 
 TDialogInterf::~TDialogInterf()
@@ -108,18 +80,13 @@ TDialogInterf::~TDialogInterf()
   std::unique_ptr<TCustomDev> dev = std::move(fDev);
   dev.reset();
   // The window may outlive the dialog (a successor takes it over): its events forget it.
-  if (TDialogForm* form = dialogForm(); form && !fReplaced)
-    form->SetStatusBarMouseEvents(nullptr, nullptr);
+  if (!fReplaced)
+    fStatus.UnbindStatusBarMouse();
 }
 
 QString TDialogInterf::DialogId(const QString& aName, const TVariantDynArray& aParams, int aCount)
 {
   return kIdPrefix + aName.trimmed().toLower() + ParamsSuffix(aParams, aCount);
-}
-
-TDialogForm* TDialogInterf::dialogForm() const
-{
-  return dynamic_cast<TDialogForm*>(ScreenForm());
 }
 
 QString TDialogInterf::NoDataCacheMarker() const
@@ -188,68 +155,44 @@ void TDialogInterf::PrepareParser(TScriptEngine& aParser)
 
 QString TDialogInterf::statusBar() const
 {
-  const TDialogForm* form = dialogForm();
-  return form ? form->StatusText() : QString();
+  return fStatus.StatusText();
 }
 
 void TDialogInterf::SetStatusText(const QString& aText)
 {
-  TDialogForm* form = dialogForm();
-  if (!form)
-    return;
-  form->SetStatusText(aText);
-  form->SetStatusBarVisible(!aText.trimmed().isEmpty());
-  if (announceMenu)
-    announceMenu->SetVisible(form->StatusBarVisible() || announceMenu->Count() > 1);
+  fStatus.SetStatusText(aText);
 }
 
 void TDialogInterf::Announcement(const QString& aText, int aLifetime, bool)
 {
-  const quint32 packed = quint32(aLifetime);
-  const quint32 lifetime = packed & kLifetimeMask;
-  const quint32 delay = packed >> kDelayShift;
+  const TStatusAnnouncer::TLifetime lifetime = TStatusAnnouncer::SplitLifetime(aLifetime);
   // 1.
-  if (lifetime != 0) {
-    if (!fStatusSaved) {
-      fSavedStatus = statusBar();
-      fStatusSaved = true;
-    }
-    StartAnnouncementTimer(lifetime + delay);
+  if (lifetime.Shown != 0) {
+    fStatus.SaveStatus();
+    StartAnnouncementTimer(lifetime.Total());
   }
   // 2.
   const QString text = aText.isEmpty() ? statusBar() : LangGet(aText);
   if (text.isEmpty())
     return;
   // 3.
-  if (!fDeactivated)
-    if (auto* speech = dynamic_cast<TSpeech*>(GlobalSpeech)) {
-      speech->Cancel();
-      speech->Text(text, false, qint32(delay));
-    }
+  fStatus.Speak(text, false, lifetime.Delay);
   // 4.
   SetStatusText(text);
 }
 
 void TDialogInterf::AnnouncementExpired()
 {
-  if (fStatusSaved) {
-    SetStatusText(fSavedStatus);
-    fSavedStatus.clear();
-    fStatusSaved = false;
-  }
+  if (const std::optional<QString> saved = fStatus.TakeSaved())
+    SetStatusText(*saved);
   TGuiInterf::AnnouncementExpired();
 }
 
 void TDialogInterf::CreateAnnounceMenu()
 {
   TGuiInterf::CreateAnnounceMenu();
-  if (!announceMenu)
-    return;
-  TMenuItem* item = announceMenu->addItem(kStatusBarItem.toString(), kStatusBarShortCut.toString(), true, false);
-  const TLiveRef<TDialogInterf> self(this);
-  item->ProgramClick = TConfigNotifyEvent([self](TObject*) {
-    if (TDialogInterf* dialog = self.get())
-      dialog->Announcement(QString(), 0, false);
+  fStatus.AddAnnounceItem(kStatusBarItem.toString(), kStatusBarShortCut.toString(), [](TGuiInterf& screen) {
+    screen.Announcement(QString(), 0, false);
   });
 }
 

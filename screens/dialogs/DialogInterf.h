@@ -24,6 +24,7 @@
 // Main thread only.
 #pragma once
 
+#include "screens/dialogs/StatusAnnouncer.h"
 #include "screens/gui/GuiInterf.h"
 
 class TDialogForm;
@@ -88,13 +89,11 @@ protected:
   void PrepareParser(TScriptEngine& aParser) override;
 
 private:
-  TDialogForm* dialogForm() const;
   // The "cachedata" key of main.ini's section "interface" against dataCacheEnabled: the
   // marker is written or deleted and dataCacheEnabled follows it.
   void applyDataCacheSetting();
   // A development dialog's reply handler: the reply without its script and content blocks.
   void developmentPackageReply(QString& aReply);
 
-  QString fSavedStatus;
-  bool fStatusSaved = false;
+  TStatusAnnouncer fStatus;
 };

@@ -358,11 +358,13 @@ protected:
   // nothing was queued (no network thread, offline).
   bool SendPackageRequest(const QString& path, const TVariantDynArray& params);
   // The same request with the hash given and onReply as the reply handler (a screen that
-  // decides itself whether its cache is used, or takes only part of the reply).
+  // decides itself whether its cache is used, or takes only part of the reply); onDone, when
+  // given, is the completion in place of RequestCompleted (a room's refresh).
   bool QueuePackageRequest(const QString& path,
                            const TVariantDynArray& params,
                            const QString& hash,
-                           std::function<void(QString&)> onReply);
+                           std::function<void(QString&)> onReply,
+                           TRequestEvent onDone = {});
   // Reads the package cache for the script aScriptName once per screen and, unless the screen
   // already runs online from this folder, unpacks it with the data cache and starts the screen
   // from it; the cache's hash, "*" when there is no usable cache.

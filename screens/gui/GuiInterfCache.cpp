@@ -134,7 +134,8 @@ bool TGuiInterf::SendPackageRequest(const QString& path, const TVariantDynArray&
 bool TGuiInterf::QueuePackageRequest(const QString& path,
                                      const TVariantDynArray& params,
                                      const QString& hash,
-                                     std::function<void(QString&)> onReply)
+                                     std::function<void(QString&)> onReply,
+                                     TRequestEvent onDone)
 {
   TRequest* thread = networkThread();
   TRequestQueue* queue = thread ? thread->requestQueue() : nullptr;
@@ -148,7 +149,12 @@ bool TGuiInterf::QueuePackageRequest(const QString& path,
   return queue->QueueRequest(
       this,
       InterfIDNum(),
-      [this](TRequestStatus rs, const QString& id, const QString& reply) { RequestCompleted(rs, id, reply); },
+      [this, onDone = std::move(onDone)](TRequestStatus rs, const QString& id, const QString& reply) {
+        if (onDone)
+          onDone(rs, id, reply);
+        else
+          RequestCompleted(rs, id, reply);
+      },
       path,
       kPackageMethod.toString(),
       hash,

@@ -187,6 +187,8 @@ public:
   // Me's onInvisibleChanged.
   void InvisibleChanged(TObject* aSender);
   void UpdateMe(const QString& aData);
+  // Plays a sound of the main screen's sound store (the room screens' refusals too).
+  virtual void playSound(const QString& aFileName);
   void SaveAuthKey(const QString& aValue);
   bool authKeyExists(const QString& aUserName) const;
   bool RemoveAuthKey(const QString& aUserName);
@@ -287,8 +289,6 @@ protected:
   void ClearEvents() override;
   // The language-constants item's dialog: startDialog with every parameter counted.
   void openDialog(const QString& aName, const TVariantDynArray& aParams) override;
-  // Plays a sound of the main screen's sound store.
-  virtual void playSound(const QString& aFileName);
   // A screen of the identifier being opened still loads: "error.ogg" and the announcement
   // "please_wait" for kPleaseWaitMs.
   void PleaseWait();

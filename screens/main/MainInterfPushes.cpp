@@ -17,9 +17,14 @@
 //  - A room is looked up among the rooms of its source: the service's lines reach online rooms
 //    only, a room control's lines offline and development rooms only (a local room number may
 //    equal an online room's server id; the service never addresses a room served here).
+//  - "synch" and "ruc" read their values term-aware (config/MemberLine.h): a value that starts
+//    with "{" runs to its balanced closing brace, since a section term keeps "|" raw inside
+//    its text values; every other value still ends at the next "|", so a line without such a
+//    value reads as a plain split reads it.
 #include "appcore/CoreGlobals.h"
 #include "appcore/OpenScreenList.h"
 #include "appcore/ShellHelpers.h"
+#include "config/MemberLine.h"
 #include "core/Codecs.h"
 #include "core/Exception.h"
 #include "core/Log.h"
@@ -187,6 +192,17 @@ TUser* me()
 QString optionalValue(const QStringList& aValues, qsizetype aIndex)
 {
   return aIndex < aValues.size() ? aValues[aIndex] : QString();
+}
+
+// The values of a line after its "=": the commands that carry section terms read them whole
+// (a "|" inside a term's text value stays in it); the others split at each "|".
+QStringList lineValues(QStringView aName, const QString& aText)
+{
+  if (aText.isEmpty())
+    return {};
+  if (aName == u"synch" || aName == u"ruc")
+    return splitMemberParts(aText);
+  return explode(u"|"_s, aText);
 }
 
 // A member of a chat room by key; "*" names none.
@@ -445,7 +461,7 @@ void TMainInterf::dispatchPushes(const QString& aText, bool aRoomsOnly)
       continue;
     const QString name = line.left(equals).toString();
     try {
-      const QStringList values = explode(u"|"_s, line.mid(equals + 1).toString());
+      const QStringList values = lineValues(name, line.mid(equals + 1).toString());
       const TPushLines::TCommand* command = TPushLines::find(name);
       if (command && command->Account && aRoomsOnly) {
         writeLog(u"Room notification dropped: "_s + name);

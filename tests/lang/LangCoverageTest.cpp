@@ -70,6 +70,8 @@ const char* const kKeys[] = {
     "_app_error_authentication",
     "_app_update_manual",
     "please_wait",
+    // The room's settings panel.
+    "request_for_additional_parameters",
     "and_that",
     "nicknames_male",
     "nicknames_female",
@@ -82,6 +84,16 @@ const char* const kKeys[] = {
     "language_constants",
     "announce",
     "announce_statusbar",
+    // The room's status bar, menus, manager and mode.
+    "announce_prev_statusbar",
+    "no_more_saved_status_bars",
+    "manage",
+    "room_hide_show",
+    "_app_show_room",
+    "_app_hide_room",
+    "_app_available_to_manager_only",
+    "room_closed_by_admin",
+    "room_closed_after_downtime",
     "development",
     "developmentconnect_client",
     "start",
@@ -102,6 +114,9 @@ const char* const kKeys[] = {
     "_app_error_xml_data",
     "_app_synchronizer",
     "_app_cancel",
+    // The room's synchronisation: a refused change and a counter that would go back.
+    "error_synchronize_data",
+    "error_invalid_custom_id",
     // The embedded screens.
     "login_title",
     "phone",

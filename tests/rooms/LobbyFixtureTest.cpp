@@ -53,7 +53,7 @@ TEST_F(LobbyFixture, TheRoomHasItsChoicesEachMemberItsFlagAndGreetIsAnsweredWith
   const QStringList start = request(u"get"_s, {TVariant(record(5)), TVariant(u"new"_s)}, u"5"_s).split(u'\r');
   ASSERT_GE(start.size(), 4) << start.join(u'\n').toStdString();
   EXPECT_TRUE(start[0].contains(u"{c__,[{id,0},{topic,\"cards\"},{places,4}]}"_s)) << start[0].toStdString();
-  EXPECT_EQ(start[3], u"p={r__5,[{greeted,false}]}"_s);
+  EXPECT_EQ(start[3], u"p={r__5,[{greeted,false},{note,\"\"}]}"_s);
   EXPECT_EQ(request(u"greet"_s, {}, u"5"_s), u"cards"_s);
 }
 

@@ -1,14 +1,23 @@
 // The room windows over Qt's native controls under the offscreen platform: the parts' geometry
-// of each window with the status bar and the game window's status button hidden and shown, and
-// what a screen reader sees of the status button and the chat view.
+// of each window with the status bar and the game window's status button hidden and shown,
+// what a screen reader sees of the status button and the chat view, and the keys of the room's
+// menu items on the window's menu bar.
 #include "appcore/CoreGlobals.h"
+#include "cross_controls/menus/MainMenu.h"
+#include "cross_controls/menus/MenuItem.h"
+#include "cross_controls/menus/MenuItemList.h"
 #include "platform/NativeForm.h"
+#include "platform/qt/QtNativeMenu.h"
 #include "rooms/RoomForms.h"
+#include "rooms/RoomInterf.h"
 #include "tests/TestRowName.h"
 #include "tests/cross_controls/base/QtControlsApp.h"
 #include "tests/rooms/RoomFormRows.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -106,6 +115,60 @@ TEST_F(GameRoomFormQt, StatusButtonAndChatViewAreNamed)
   ASSERT_NE(chat, nullptr);
   EXPECT_EQ(chat->role(), QAccessible::Grouping);
   EXPECT_EQ(chat->text(QAccessible::Name), u"Chat"_s);
+}
+
+// Qt's native controls and Qt's menus.
+class TQtMenusPlatform : public TQtControlsPlatform {
+public:
+  std::unique_ptr<TNativeMenu> createNativeMenu(TNativeMenuKind kind, TNativeControl& window) override
+  {
+    return createQtNativeMenu(kind, window);
+  }
+};
+
+class RoomMenuQt : public testing::Test {
+protected:
+  ~RoomMenuQt() override { gPoliteRegion = gAssertiveRegion = nullptr; }
+  int fArgc = 1;
+  char fProgram[5] = "test";
+  char* fArgv[2] = {fProgram, nullptr};
+  QApplication fApp{fArgc, fArgv};
+  TQtMenusPlatform fPlatform;
+};
+
+// The room's announce and manage items, made as the room makes them (actions of the window,
+// no global hot keys), carry F2, Alt+F2 and Alt+F5 on the window's Qt actions.
+TEST_F(RoomMenuQt, TheRoomsItemsCarryTheirKeys)
+{
+  using R = TCustomRoomInterf;
+  TCustomRoomForm form;
+  TMainMenu menu(nullptr, form.CreateNativeMenu());
+  TMenuItemList* announce = menu.Items()->addList(u"announce"_s);
+  TMenuItemList* manage = menu.Items()->addList(R::kManageMenu.toString());
+  struct TRow {
+    TMenuItemList* list;
+    QStringView name, shortCut;
+    QKeySequence keys;
+  };
+  const TRow rows[] = {
+      {announce, R::kAnnounceStatusItem, R::kAnnounceStatusShortCut, QKeySequence(Qt::Key_F2)},
+      {announce, R::kAnnouncePrevItem, R::kAnnouncePrevShortCut, QKeySequence(Qt::ALT | Qt::Key_F2)},
+      {manage, R::kHideShowItem, R::kHideShowShortCut, QKeySequence(Qt::ALT | Qt::Key_F5)},
+  };
+  for (const TRow& row : rows)
+    row.list->addItem(row.name.toString(), row.shortCut.toString(), true, false);
+  form.Show();
+  QWidget& window = widgetOf(form.NativeWindow());
+  ASSERT_NE(window.findChild<QMenuBar*>(), nullptr);
+  // Without a language a caption is its name.
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name.toString().toStdString());
+    int found = 0;
+    for (const QAction* action : window.actions())
+      if (action->shortcut() == row.keys && action->text() == row.name)
+        ++found;
+    EXPECT_EQ(found, 1) << "one window action answers the key";
+  }
 }
 
 } // namespace

@@ -70,11 +70,7 @@ protected:
   }
 
   // The room set up, as its preparation would: members who join find it done.
-  void setUp(TCustomRoomInterf& aManager)
-  {
-    aManager.Room()->get(u"i__")->pSetParamValue(u"done", TVariant(true));
-    drain();
-  }
+  void setUp(TCustomRoomInterf& aManager) { confirmSettings(aManager); }
 
   // The managing instance with one client linked; both set up.
   std::pair<TCustomRoomInterf*, TCustomRoomInterf*> linkedPair(const QString& aName)

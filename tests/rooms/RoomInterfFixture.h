@@ -7,6 +7,7 @@
 #include "net/User.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomControl.h"
+#include "rooms/RoomForms.h"
 #include "rooms/RoomInterf.h"
 #include "rooms/RoomScripts.h"
 #include "screens/package_text/PackageText.h"
@@ -67,15 +68,16 @@ protected:
     return *fWire;
   }
 
-  // A room screen in a window of its own (the window frees itself once closed); the queue
-  // has not run.
-  static TCustomRoomInterf* open(const QString& aName,
-                                 TControlRequestMode aMode,
-                                 quint32 aServerID,
-                                 const TVariantDynArray& aParams = {},
-                                 int aCount = -1)
+  // A room screen (of the class R) in a custom room's window of its own (the window frees
+  // itself once closed); the queue has not run.
+  template <class R = TCustomRoomInterf>
+  static R* open(const QString& aName,
+                 TControlRequestMode aMode,
+                 quint32 aServerID,
+                 const TVariantDynArray& aParams = {},
+                 int aCount = -1)
   {
-    auto* form = new TMirvoForm();
+    auto* form = new TCustomRoomForm();
     TRoomStart start;
     start.Mode = aMode;
     start.Name = aName;
@@ -84,7 +86,16 @@ protected:
     start.ServerId = aServerID;
     start.Params = aParams;
     start.Count = aCount;
-    return new TCustomRoomInterf(start);
+    return new R(start);
+  }
+
+  // The user confirms the room's settings panel and the queue runs: a room served here takes
+  // its own synchronisation (with i__.done) and reaches Done, as the user's confirm does.
+  void confirmSettings(TCustomRoomInterf& aRoom)
+  {
+    ASSERT_EQ(aRoom.roomState(), TRoomState::rsPrepare);
+    aRoom.confirmPreparation(&aRoom);
+    drain();
   }
 
   // The package cache of the room screen aId holding text, in the current login's folder.

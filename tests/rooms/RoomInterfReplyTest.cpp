@@ -203,8 +203,7 @@ TEST_F(RoomReplyTest, ErrorLineStopsTheVisitAndIsAnnounced)
   EXPECT_EQ(lines, (QStringList{u"err:bad_key"_s, u"c=Z"_s, u"h={rcus_lobby,[{c__,[{id,9}]}]}."_s}));
   EXPECT_EQ(room->CommonConf(), u"A"_s);
   EXPECT_NE(varToInt64(value(room, u"c__", u"id"_s)), 9);
-  ASSERT_FALSE(room->History().isEmpty());
-  EXPECT_EQ(room->History().last(), room->LangGet(u"bad_key"_s));
+  EXPECT_EQ(room->GetstatusBar(), room->LangGet(u"bad_key"_s));
   room->Close(true);
   drain();
 }

@@ -2,8 +2,10 @@
 // started and stopped by the suite), signed in through the program's network thread: the
 // room's start asks the service, runs the package of its reply, activates as the reply says,
 // and its closing tells the service the user left.
+#include "config/ConfigSection.h"
 #include "core/Base64.h"
 #include "core/Log.h"
+#include "core/VariantConvert.h"
 #include "tests/rooms/RoomInterfFixture.h"
 #include "tests/rooms/RoomPackage.h"
 #include "tests/screens/base/ProsodyScreenThread.h"
@@ -25,6 +27,13 @@ constexpr quint32 kServerId = 15;
 // digits): Me is that user, as after the sign-in, so that the user line of the start reply
 // updates Me instead of closing every room.
 constexpr quint32 kAccountId = 234567;
+// What the service pushes to the lobby's members ("trigger:room-pushes"): a synchronisation of
+// the serving side with the room's own counter, whose private term holds "|" in a text, and
+// one with an older counter.
+constexpr QStringView kEqualPush =
+    u"synch=15|5|*|{rcus_lobby,[{c__,[{id,5},{topic,\"dice\"}]}]}.|{r__234567,[{note,\"a|b\"}]}";
+const QString kLowerTerm = u"{rcus_lobby,[{c__,[{id,3},{topic,\"chess\"}]}]}."_s;
+const QString kLowerPush = u"synch=15|3|*|"_s + kLowerTerm;
 
 class RoomInterfProsodyTest : public RoomInterfFixture {
 protected:
@@ -33,9 +42,11 @@ protected:
     const QByteArray package = room_fixtures::roomPackageBlock(u"rcus"_s, u"lobby"_s, u"en"_s).toUtf8();
     sPeer = new TProsodyPeer(u"vynd_packages = { [\"rcus/lobby\"] = \"%1\" }\n"
                              "\tvynd_rooms = { [\"rcus/lobby\"] = { title = \"Lobby\", description = \"lobby#desc\","
-                             " manager = %2, lines = { \"x=1\" } } }"_s
+                             " manager = %2, lines = { \"x=1\" } } }\n"
+                             "\tvynd_room_pushes = { [=[%3]=], [=[%4]=] }"_s
                                  .arg(QString::fromLatin1(base64Encode(package, TBase64LineBreak::None)))
-                                 .arg(kManager));
+                                 .arg(kManager)
+                                 .arg(kEqualPush, kLowerPush));
   }
   static void TearDownTestSuite()
   {
@@ -52,7 +63,12 @@ protected:
     LastAuth = testpeers::kProsodyLogin;
     fSavedLog = logFolder();
     setLogFolder(Dirs.Log);
-    fThread = std::make_unique<TProsodyScreenThread>(loop(), sPeer->prosody(), sPeer->caFile());
+    // The service's pushes reach the main screen's dispatcher, as in the program.
+    TMainInterf* main = Main;
+    fThread = std::make_unique<TProsodyScreenThread>(
+        loop(), sPeer->prosody(), sPeer->caFile(), QString(), [main](const QString& aText) {
+          main->ProcessServerPush(aText);
+        });
     ASSERT_TRUE(fThread->SignedIn);
     fMe = &me();
     fMe->SetID(kAccountId);
@@ -87,6 +103,17 @@ protected:
         return s;
     return nullptr;
   }
+  // The online lobby of server id 15 once its start reply activated it; nullptr (and a failure)
+  // when it closed or did not activate.
+  TCustomRoomInterf* startLobby()
+  {
+    TCustomRoomInterf* room = open(u"lobby"_s, C::crmInternet, kServerId);
+    fThread->Thread->thread->wake();
+    const bool settled = serveUntil([&] { return openRoom() != room || room->Control()->interfInitialized(); });
+    EXPECT_TRUE(settled) << why();
+    EXPECT_EQ(openRoom(), room) << "the room closed: " << why();
+    return settled && openRoom() == room ? room : nullptr;
+  }
   static QString requestLine(const QString& method, const QStringList& params)
   {
     return (QStringList{u"en"_s, u"interf"_s, u"rcus/lobby"_s, TProsodyScreenThread::kVersionLine.toString(), method}
@@ -113,15 +140,14 @@ private:
 
 TEST_F(RoomInterfProsodyTest, OnlineLobbyStartsFromTheServiceAsAMemberAndLeavesWithOut)
 {
-  TCustomRoomInterf* room = open(u"lobby"_s, C::crmInternet, kServerId);
+  // The start: "get" with the hash of no cache and the member's opening (the service's log
+  // holds the requests of the suite's earlier tests too).
+  const qsizetype before = sPeer->prosody().requestLog().count(u'\n');
+  const auto requests = [&] { return sPeer->prosody().requestLog().split(u'\n', Qt::SkipEmptyParts).mid(before); };
+  TCustomRoomInterf* room = startLobby();
   ASSERT_NE(room, nullptr);
-  fThread->Thread->thread->wake();
-
-  // The start: "get" with the hash of no cache and the member's opening.
-  ASSERT_TRUE(serveUntil([&] { return openRoom() != room || room->Control()->interfInitialized(); })) << why();
-  ASSERT_EQ(openRoom(), room) << "the room closed: " << why();
-  EXPECT_EQ(sPeer->prosody().requestLog(),
-            requestLine(u"get"_s, {u"*"_s, u"hello"_s, u"open"_s, QString::number(kServerId)}) + u'\n');
+  EXPECT_EQ(requests(),
+            QStringList{requestLine(u"get"_s, {u"*"_s, u"hello"_s, u"open"_s, QString::number(kServerId)})});
 
   // The reply's package ran: the lobby's program built its window.
   EXPECT_EQ(room->ICS(), S::icsDone) << why();
@@ -141,10 +167,37 @@ TEST_F(RoomInterfProsodyTest, OnlineLobbyStartsFromTheServiceAsAMemberAndLeavesW
   room->Close(false);
   drain();
   fThread->Thread->thread->wake();
-  EXPECT_TRUE(serveUntil([&] { return sPeer->prosody().requestLog().count(u'\n') >= 2; })) << why();
-  EXPECT_EQ(sPeer->prosody().requestLog().section(u'\n', 1, 1),
-            requestLine(u"out"_s, {QString::number(kServerId), u"user"_s}))
-      << why();
+  EXPECT_TRUE(serveUntil([&] { return requests().size() >= 2; })) << why();
+  EXPECT_EQ(requests().value(1), requestLine(u"out"_s, {QString::number(kServerId), u"user"_s})) << why();
+}
+
+// The service's "synch" pushes reach the online room: one with the room's own counter is
+// applied (its private term whole, "|" and all), one with an older counter is dropped and
+// logged.
+TEST_F(RoomInterfProsodyTest, SynchPushesOfTheServiceAreAppliedUnlessOlder)
+{
+  TCustomRoomInterf* room = startLobby();
+  ASSERT_NE(room, nullptr);
+  TConfigSection* custom = room->Room()->get(u"c__");
+  room->Room()->setApplyMode(2);
+  custom->pSetParamValue(u"id", TVariant(5));
+  room->Room()->setApplyMode(0);
+  ASSERT_NE(room->User()->PrivateSection(), nullptr);
+
+  ASSERT_TRUE(room->SendRequest(u"trigger:room-pushes"_s, {}, std::function<void(TRequestReply&)>(), false));
+  drain();
+  fThread->Thread->thread->wake();
+  const auto logged = [] {
+    QFile log(logFolder() + u"/vynd.log"_s);
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+  };
+  const QString dropped = u"Error custom synchronize: 3/*/"_s + kLowerTerm + u"//"_s;
+  ASSERT_TRUE(serveUntil([&] { return logged().contains(dropped); })) << why();
+  EXPECT_EQ(varToStr(custom->pGetParamValue(u"topic")), u"dice"_s);
+  EXPECT_EQ(varToUInt64(custom->pGetParamValue(u"id")), 5u);
+  EXPECT_EQ(varToStr(room->User()->PrivateSection()->pGetParamValue(u"note")), u"a|b"_s);
+  room->Close(true);
+  drain();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace screen_test {
@@ -49,12 +50,14 @@ public:
   static constexpr QStringView kVersionLine = u"1.0.9.7.win64R";
 
   // Signs in to prosody (its certificate from the test CA in caFile); contentFolder is where
-  // the queue reads screens' content hash files ('' for none). Made the program's network
-  // thread once signed in.
+  // the queue reads screens' content hash files ('' for none); the service's pushes go to
+  // pushHandler when one is given (as the program hands them to its main screen). Made the
+  // program's network thread once signed in.
   TProsodyScreenThread(MainLoop& loop,
                        const testpeers::TProsody& prosody,
                        const QString& caFile,
-                       const QString& contentFolder = QString())
+                       const QString& contentFolder = QString(),
+                       std::function<void(const QString&)> pushHandler = {})
   {
     TRequestQueue::TSetup setup;
     setup.loop = &loop;
@@ -62,6 +65,8 @@ public:
     setup.contentFolder = contentFolder;
     Queue = std::make_shared<TRequestQueue>(setup);
     Thread = std::make_unique<netthread::TThreadHarness>(prosody.port(), caFile, QString(), Queue);
+    if (pushHandler)
+      Thread->thread->setPushHandler(std::move(pushHandler));
     Thread->signIn();
     SignedIn = Thread->until([this] { return Thread->trace.has(QStringLiteral("LoginDone")); });
     if (!SignedIn)

@@ -77,6 +77,8 @@
 --                          of 23 values whose #22, the unread count, is 5; then the same two
 --                          commands forged as coming from another account, with the values
 --                          that would undo them ("capinv=" and the count 9)
+--   trigger:room-pushes    each text of `vynd_room_pushes` (a list) as a push from the host,
+--                          in order: what the service pushes to the members of a room
 -- and then the fixture reply (a screen's request whose method line is a trigger runs it too,
 -- and its reply is the fixture of the method line). The request "sent" is answered with what
 -- the session sent of its own presence and of blocking: "presences <n> <show> <status> <nick>"
@@ -94,6 +96,7 @@ local xmlns_reqts = "urn:xmpp:reqts";
 local salt = module:get_option_string("vynd_salt", "");
 local auth_log = module:get_option_string("vynd_auth_log");
 local fixtures = module:get_option("vynd_reqts_fixtures", {});
+local room_pushes = module:get_option("vynd_room_pushes", {});
 local rosters = module:get_option("vynd_rosters", {});
 local temporary_failures = module:get_option("vynd_temporary_failures", {});
 local xmlns_roster = "jabber:iq:roster";
@@ -426,6 +429,8 @@ local function run_trigger(session, text)
 	elseif text == "trigger:account-pushes" then
 		push(session, module.host, "capinv=1\n" .. notification_line(5));
 		push(session, "mallory@" .. module.host .. "/app", "capinv=\n" .. notification_line(9));
+	elseif text == "trigger:room-pushes" then
+		for _, line in ipairs(room_pushes) do push(session, module.host, line); end
 	end
 end
 

@@ -1,6 +1,6 @@
 // The term-aware reader of member lines: a term part is read to its balanced closing brace,
 // so a "|" inside a text value stays in its term; lines without braces split as before.
-#include "rooms/MemberLine.h"
+#include "config/MemberLine.h"
 #include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The term-aware split of member lines.
-#include "rooms/MemberLine.h"
+#include "config/MemberLine.h"
 
 namespace {
 
