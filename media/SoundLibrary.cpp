@@ -133,6 +133,12 @@ TAudioLibrary* audioLibrary()
   return AudioStarted ? gLibrary : nullptr;
 }
 
+bool recordReady()
+{
+  finishOpening();
+  return RecordReady;
+}
+
 MainLoop* audioMainLoop()
 {
   TGuiPlatform* platform = TGuiPlatform::installed();

@@ -37,6 +37,9 @@ QString audioUserAgent();
 // selectable inputs. Empty lists while the library is not started.
 const IAudioDeviceList& audioDeviceList();
 
+// Whether a recording device is open (RecordReady), once a worker opening the devices has
+// finished: the worker writes the flag, so it is read through here.
+bool recordReady();
 // The recording device open now (-1 the default); -1 without recording.
 int currentRecordDevice();
 // Closes the recording device and opens device (-1 the default); RecordReady tells whether it

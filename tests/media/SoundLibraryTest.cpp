@@ -55,7 +55,7 @@ TEST_F(SoundLibraryDeferredOpen, TheStartGoesOnAndTheFirstSoundFindsTheDeviceOpe
   ASSERT_EQ(library, &fAudio);
   EXPECT_TRUE(library->outputOpen());
   EXPECT_EQ(fAudio.log(), QStringList({u"open output -1"_s, u"open capture 0"_s, u"input -1"_s}));
-  EXPECT_TRUE(RecordReady);
+  EXPECT_TRUE(recordReady());
   EXPECT_EQ(currentRecordDevice(), 0);
   QString error;
   EXPECT_NE(library->loadSample("tone", false, error), nullptr) << error.toStdString();
@@ -76,7 +76,7 @@ TEST_F(SoundLibraryDeferredOpen, TheDeviceListsAndTheEndWaitForTheOpening)
                          u"close capture"_s,
                          u"close output"_s}));
   EXPECT_FALSE(AudioStarted);
-  EXPECT_FALSE(RecordReady);
+  EXPECT_FALSE(recordReady());
 }
 
 } // namespace
