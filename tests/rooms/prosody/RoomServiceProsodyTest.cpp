@@ -179,6 +179,7 @@ TEST_P(RoomServiceStart, GetAnswersWithThePackageAndTheStartReply)
     EXPECT_EQ(names,
               (QStringList{u"config.custom.pas"_s,
                            u"control.pas"_s,
+                           u"done.interface.pas"_s,
                            u"get.description.str"_s,
                            u"get.title.str"_s,
                            u"get.version.str"_s,
