@@ -32,6 +32,10 @@
 
 class IRoomHost;
 class TCustomRoomCtrl;
+
+// The reply of a room request that is to be disregarded: the serving instance's answer to its
+// own user, and the in-process pre-answer of a request the service answers later.
+inline constexpr QStringView kIgnoreReply = u"%ignore%";
 struct TClassInfo;
 
 // Behaviour kept as it was first written, each with its test by name.

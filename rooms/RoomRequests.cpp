@@ -111,7 +111,7 @@ QString getProcessing(TCustomRoomCtrl& aControl, const TVariantDynArray& aParams
   // 1. Only the serving instance answers, and never its own user.
   const TUser* own = host.RoomUser();
   if (!aControl.isServer() || (own && aUser == QString::number(own->ID())))
-    return u"%ignore%"_s;
+    return kIgnoreReply.toString();
   // 2.
   if (aParams.size() < 2 || paramText(aParams, 0).trimmed().isEmpty())
     return u"err:invalid_request"_s;
