@@ -280,6 +280,17 @@ protected:
   TMember* memberByKey(const QString& aKey);
   // The member's pending texts, when it is listed.
   void clearPending(const TUser* u);
+
+  // --- Request intercepts for derived controls' own requests (RoomRequests.cpp) ---
+  // The intercept a request of that name reaches (names in any case; the first listed wins).
+  TRequestIntercept* interceptOfRequest(const QString& aName) const;
+  // Runs the intercept's onRequest for the member under aUser when aReply is no failure and
+  // the intercept has one; a non-blank response joins the reply after a CR, all trimmed.
+  // Raises what the script raised.
+  QString runRequestIntercept(TRequestIntercept* aIntercept,
+                              const TVariantDynArray& aParams,
+                              const QString& aUser,
+                              const QString& aReply);
   // Whether a line of the queue is addressed to this room (its server id or a member key).
   bool ownsAddress(QStringView aLine) const;
 
