@@ -342,6 +342,7 @@ IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
   auto* screen = new TMainInterf(&form, *form.Container(), form, *fNetwork);
   // The kinds of rooms the program opens.
   screen->SetRoomFactory(TRoomKind::Custom, customRoomFactory());
+  screen->SetRoomFactory(TRoomKind::User, userRoomFactory());
   return screen;
 }
 

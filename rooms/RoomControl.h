@@ -247,6 +247,8 @@ public:
   // A control made by a script: no room screen, mode crmInternet, a configuration of its own;
   // it never serves a room and sends nothing. The caller owns it.
   static TCustomRoomCtrl* CreateDetached();
+  // The same for a derived kind: aMake makes the control over the stand-in screen it is given.
+  static TCustomRoomCtrl* CreateDetachedWith(const std::function<TCustomRoomCtrl*(IRoomHost* aHost)>& aMake);
 
   // --- The room program's includes (RoomControlScripts.cpp) ---
   // The include texts of the room named aName, sorted.
@@ -268,6 +270,18 @@ public:
   TCloseQueryEvent onUserDisconnect;
 
 protected:
+  // --- Kinds derived from the custom room ---
+  // Makes the configuration of a control created without one (the control owns it).
+  using TRoomConfigMaker =
+      std::function<std::unique_ptr<TCustomRoomConfig>(TCustomRoomCtrl* aControl, const QString& aName)>;
+  // As the public constructor, the configuration of a control without one made by aMakeRoom.
+  TCustomRoomCtrl(IRoomHost* aOwner,
+                  TControlRequestMode aCRM,
+                  const QString& aName,
+                  quint32 aServerID,
+                  TCustomRoomConfig* aRoom,
+                  const TRoomConfigMaker& aMakeRoom);
+
   struct TMember {
     QString Key;
     TUser* User = nullptr;

@@ -344,6 +344,21 @@ public:
   TRoomMode RoomMode() const override;
 
 protected:
+  // --- Kinds derived from the custom room (user, chat and game rooms) ---
+  // Step 1 of the construction with the kind's prefix aKind in the screen identifier, and
+  // step 2. The most derived kind's constructor then calls constructRoom, so that the
+  // construction reaches the kind's overrides.
+  TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind);
+  // Steps 3-9: the development loader (createRoomDev), the name, the configuration
+  // (createRoomConfig), the control (createRoomControl), the replaced screen, and the start
+  // with the kind's prefix, aParams and aCount.
+  void constructRoom(const TRoomStart& aStart, const TVariantDynArray& aParams, int aCount);
+  virtual std::unique_ptr<TCustomRoomConfig> createRoomConfig();
+  virtual std::unique_ptr<TCustomRoomCtrl> createRoomControl(TControlRequestMode aMode, quint32 aServerID);
+  virtual std::unique_ptr<TCustomDev> createRoomDev(const QString& aName);
+  // The kind's prefix of the identifiers: kRoomKindPrefix of RoomKind().
+  QString KindPrefix() const;
+
   // --- Hooks of the screen base ---
   bool LoadSource(const QString& aScriptName, bool aReset) override;
   void PrepareParser(TScriptEngine& aParser) override;

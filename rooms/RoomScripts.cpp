@@ -3,6 +3,7 @@
 
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomInterf.h"
+#include "rooms/UserRoomConfig.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterRoomScripts(THtScriptParser* global)
@@ -18,6 +19,8 @@ void RegisterRoomScripts(THtScriptParser* global)
   RegisterRoomControlScripts(global);
   // The room screen.
   global->RegisterClass(TCustomRoomInterf::ScriptClassInfo());
+  // The user room's changer, configuration, control and screen.
+  RegisterUserRoomScripts(global);
 }
 
 void RegisterGlobalRoomScripts()
