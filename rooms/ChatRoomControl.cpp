@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 TChatRoomCtrl::TChatRoomCtrl(
     IRoomHost* aOwner, TControlRequestMode aCRM, const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom)
-    : TCustomRoomCtrl(aOwner, aCRM, aName, aServerID, aRoom)
+    : TUserRoomCtrl(aOwner, aCRM, aName, aServerID, aRoom)
 {
   // The base constructor's init is its own: the chat room's part of it runs here.
   SetrelatedRooms(TVariant(qint32(kRelatedRooms)));
@@ -17,7 +17,7 @@ TChatRoomCtrl::TChatRoomCtrl(
 
 void TChatRoomCtrl::init(const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom)
 {
-  TCustomRoomCtrl::init(aName, aServerID, aRoom);
+  TUserRoomCtrl::init(aName, aServerID, aRoom);
   SetrelatedRooms(TVariant(qint32(kRelatedRooms)));
 }
 
@@ -29,14 +29,14 @@ IChatPanel* TChatRoomCtrl::ChatPanel() const
 
 void TChatRoomCtrl::initUserParams(TUser* u, const QString& aPrivate, const QString& aPublic)
 {
-  TCustomRoomCtrl::initUserParams(u, aPrivate, aPublic);
+  TUserRoomCtrl::initUserParams(u, aPrivate, aPublic);
   if (u && u->isDone())
     userDone(u);
 }
 
 void TChatRoomCtrl::userDone(TUser* u)
 {
-  TCustomRoomCtrl::userDone(u);
+  TUserRoomCtrl::userDone(u);
   if (IChatPanel* panel = ChatPanel())
     panel->addUserConnected(u, true);
 }
@@ -46,5 +46,5 @@ bool TChatRoomCtrl::deinitUserParams(TUser* u)
   if (interfInitialized() && u && u->isDone())
     if (IChatPanel* panel = ChatPanel())
       panel->addUserDisconnected(u, true);
-  return TCustomRoomCtrl::deinitUserParams(u);
+  return TUserRoomCtrl::deinitUserParams(u);
 }

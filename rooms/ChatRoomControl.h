@@ -19,11 +19,11 @@
 // Main thread only.
 #pragma once
 
-#include "rooms/RoomControl.h"
+#include "rooms/UserRoomCtrl.h"
 
 class IChatPanel;
 
-class TChatRoomCtrl : public TCustomRoomCtrl {
+class TChatRoomCtrl : public TUserRoomCtrl {
 public:
   // The related rooms of a chat room.
   static constexpr quint32 kRelatedRooms = 2;
@@ -33,6 +33,8 @@ public:
 
   TChatRoomCtrl(
       IRoomHost* aOwner, TControlRequestMode aCRM, const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom);
+
+  static const TClassInfo& ScriptClassInfo();
 
   // The inherited operation; then a done member is done in the chat too (userDone).
   void initUserParams(TUser* u, const QString& aPrivate, const QString& aPublic) override;

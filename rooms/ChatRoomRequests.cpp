@@ -80,7 +80,7 @@ QString TChatRoomCtrl::requestProcessing(const QString& aLang,
                                          const QString& aUser)
 {
   if (aName != u"msgtxt" && aName != u"msgvc")
-    return TCustomRoomCtrl::requestProcessing(aLang, aName, aParams, aUser);
+    return TUserRoomCtrl::requestProcessing(aLang, aName, aParams, aUser);
   // 1.
   clearCommands();
   SetLang(aLang);

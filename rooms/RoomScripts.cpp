@@ -1,6 +1,7 @@
 // The room library's script groups, in the order they register: see RoomScripts.h.
 #include "rooms/RoomScripts.h"
 
+#include "rooms/ChatRoomConfig.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomInterf.h"
 #include "rooms/UserRoomConfig.h"
@@ -21,6 +22,8 @@ void RegisterRoomScripts(THtScriptParser* global)
   global->RegisterClass(TCustomRoomInterf::ScriptClassInfo());
   // The user room's changer, configuration, control and screen.
   RegisterUserRoomScripts(global);
+  // The chat room's changer, configuration, control and screen.
+  RegisterChatRoomScripts(global);
 }
 
 void RegisterGlobalRoomScripts()

@@ -1,11 +1,18 @@
 // The served chat control: "msgtxt" and "msgvc" word for word with the lines they queue, the
 // checks that keep a member's values from forging push lines, the script intercept of a chat
-// request, the related rooms and the chat panel's join and leave entries.
+// request, the related rooms, the chat panel's join and leave entries, and the chat room's
+// classes as scripts see them.
 #include "rooms/ChatRoomControl.h"
+#include "core/Exception.h"
+#include "core/VariantConvert.h"
+#include "scripter/ScriptEngine.h"
 #include "tests/TestRowName.h"
+#include "tests/rooms/ClassDeclarations.h"
 #include "tests/rooms/FakeRoomHost.h"
 #include "tests/rooms/RecordingChatPanel.h"
 #include "tests/rooms/RoomFixture.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +42,10 @@ protected:
   {
     TRoomFixture::SetUp();
     fHost = std::make_unique<TChatHost>(
-        u"procedure Answer(Sender: TObject); begin TRequestIntercept(Sender).Response := ' ok '; end;"_s);
+        u"procedure Answer(Sender: TObject); begin TRequestIntercept(Sender).Response := ' ok '; end;\n"
+        u"procedure MakeScreen; var r: TChatRoomInterf; begin r := TChatRoomInterf.Create; end;\n"
+        u"function MadeControlRelated: string; var c: TChatRoomCtrl;\n"
+        u"begin c := TChatRoomCtrl.Create(); Result := IntToStr(c.countUsers); c.Free(); end;"_s);
     fHost->Mode = TControlRequestMode::crmDevel;
     fHost->DevLoader = true;
     fHost->Manager = true;
@@ -183,6 +193,32 @@ TEST_F(ChatControlFixture, PanelHearsDoneMembersJoinAndLeave)
   fControl->userDisconnect(u"11"_s);
   fControl->userDestroy(notDone);
   EXPECT_EQ(panel.Calls, (QStringList{u"joined 11"_s, u"left 11"_s}));
+}
+
+TEST_F(ChatControlFixture, ScriptsMakeControlsButNoRoomScreens)
+{
+  EXPECT_EQ(varToStr(fHost->Engine()->Call(u"MadeControlRelated"_s)), u"0"_s);
+  try {
+    fHost->Engine()->Call(u"MakeScreen"_s);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), u"TChatRoomInterf: rooms are opened through the main screen"_s);
+  }
+}
+
+// The chat room's classes as the interpreter reads them back.
+QString readBack()
+{
+  return classDeclarations({u"TChatRoomChanger"_s, u"TChatRoomConfig"_s, u"TChatRoomCtrl"_s, u"TChatRoomInterf"_s})
+             .join(u'\n')
+         + u'\n';
+}
+
+TEST_F(ChatControlFixture, DeclarationsMatchTheGoldenListInOrder)
+{
+  QFile golden(QStringLiteral(VYND_TEST_DATA "/declarations/chat_room.txt"));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(readBack().toStdString(), golden.readAll().toStdString());
 }
 
 } // namespace

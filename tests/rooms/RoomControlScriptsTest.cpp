@@ -2,6 +2,7 @@
 // by-name members of TCustomRoomCtrl and TRequestIntercept, the members' walk, the global
 // SetTimeout's time-out hook, and the registered declarations read back against a golden file.
 #include "tests/TestRowName.h"
+#include "tests/rooms/ClassDeclarations.h"
 #include "tests/rooms/RoomControlFixture.h"
 
 #include "rooms/RoomControl.h"
@@ -246,22 +247,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, RoomSetTimeout, ::testing::Values(
 // each class's routines and properties as registered.
 QString readBack()
 {
-  THtScriptParser* global = GetScriptGlobal();
   QStringList lines;
-  for (const auto& func : global->ProcList.All())
+  for (const auto& func : GetScriptGlobal()->ProcList.All())
     if (func->FunName == u"settimeout")
       lines << func->Declaration;
-  for (const QString& name : {u"TRequestIntercept"_s, u"TCustomRoomCtrl"_s}) {
-    const TScriptClass* cls = global->FindClass(name);
-    if (!cls)
-      continue;
-    lines << u"["_s + name + u"]"_s;
-    for (const auto& func : cls->Methods.All())
-      if (!func->Declaration.isEmpty())
-        lines << func->Declaration;
-    for (const auto& property : cls->Properties)
-      lines << (property->Declaration.isEmpty() ? u"property "_s + property->Name : property->Declaration);
-  }
+  lines << classDeclarations({u"TRequestIntercept"_s, u"TCustomRoomCtrl"_s});
   return lines.join(u'\n') + u'\n';
 }
 
