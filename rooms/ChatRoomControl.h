@@ -15,6 +15,8 @@
 //     else is "err:invalid_request", so no CR or "|" of a member forges a further line or value;
 //   - a message to a member reaches that member alone (when done and not the sender) instead of
 //     every member; a decimal addressee who is no member is "err:user_not_found#<key>".
+//   - a member who leaves ("out") is announced to the other done members with "rud", as the
+//     service does online; a served room otherwise kept a departed member on every client.
 //
 // Main thread only.
 #pragma once
@@ -54,6 +56,9 @@ public:
   IChatPanel* ChatPanel() const;
 
 private:
+  // The inherited "out"; then, where this instance serves the room, the other done members
+  // are told that the member left ("rud"), as the service tells them.
+  QString outRequest(const QString& aLang, const TVariantDynArray& aParams, const QString& aUser);
   // The reply of a chat request from the member under aUser (its notifications queued).
   QString chatRequest(const QString& aName, const TVariantDynArray& aParams, const QString& aUser);
 };

@@ -131,6 +131,9 @@ void TChatRoomInterf::Done()
       for (qint32 i = 0; i < control->countUsers(); ++i)
         panel->addUserConnected(control->getUser(i), false);
     panel->selectFirstItem();
+    // The menus were built before the script added its panel: the switch shows now.
+    updateChatMenu(true);
+    updateManageMenu();
     invisibleChanged(fUser);
     // The panel may have gone with the screen's closing.
     if (IChatPanel* still = ChatPanel(); still && !FocusControl())

@@ -14,6 +14,9 @@
 //    event stays the room program's.
 //  - The status bar is the custom room's (the first panel of the window's, shown exactly while
 //    its text is not blank, the announce menu following it).
+//  - Done shows the chat switch once the script's panel is there (the menus are built before
+//    the room program's Done adds it, so the switch would stay hidden and disabled until the
+//    member's first chat change).
 //  - The voice fields are here; the voice operations come with the voice recording.
 //
 // Main thread only.

@@ -79,6 +79,8 @@ QString TChatRoomCtrl::requestProcessing(const QString& aLang,
                                          const TVariantDynArray& aParams,
                                          const QString& aUser)
 {
+  if (aName == u"out")
+    return outRequest(aLang, aParams, aUser);
   if (aName != u"msgtxt" && aName != u"msgvc")
     return TUserRoomCtrl::requestProcessing(aLang, aName, aParams, aUser);
   // 1.
@@ -127,4 +129,16 @@ QString TChatRoomCtrl::chatRequest(const QString& aName, const TVariantDynArray&
   if (isServer())
     sendNotification(users, voice ? u"voice"_s : u"txt"_s, QString::number(sender->ID()) + u'|' + to + u'|' + tail);
   return QString();
+}
+
+QString TChatRoomCtrl::outRequest(const QString& aLang, const TVariantDynArray& aParams, const QString& aUser)
+{
+  // The others are told while the leaving member is still listed (and left out).
+  const QString others = findUserByName(aUser) ? getAllUserNames(aUser) : QString();
+  const QString reply = TUserRoomCtrl::requestProcessing(aLang, u"out"_s, aParams, aUser);
+  if (!reply.startsWith(u"err:") && !findUserByName(aUser) && !others.isEmpty()) {
+    sendNotification(others, u"rud"_s, aUser);
+    armNotificationTimer(reply);
+  }
+  return reply;
 }

@@ -175,6 +175,16 @@ TEST_F(ChatControlFixture, OtherRequestsAreTheBaseControlsAndRelatedRoomsAreTwo)
   EXPECT_EQ(fControl->relatedRooms(), QList<quint32>{2});
 }
 
+TEST_F(ChatControlFixture, AMemberLeavingIsToldToTheOtherDoneMembers)
+{
+  EXPECT_EQ(fControl->requestProcessing(u"en"_s, u"out"_s, {TVariant(u"user"_s)}, u"5"_s), u"ok"_s);
+  EXPECT_EQ(fControl->findUserByID(5), nullptr);
+  EXPECT_EQ(fControl->PendingNotifications(), u"\rrud=2|5\rrud=7|5"_s);
+  // No member, no notification.
+  EXPECT_EQ(fControl->requestProcessing(u"en"_s, u"out"_s, {TVariant(u"user"_s)}, u"5"_s), u"err:user_not_found#5"_s);
+  EXPECT_EQ(fControl->PendingNotifications(), u"\rrud=2|5\rrud=7|5"_s);
+}
+
 TEST_F(ChatControlFixture, WhereServedElsewhereNothingIsQueued)
 {
   fHost->Manager = false;

@@ -8,6 +8,7 @@
 #include "media/Sound.h"
 #include "media/SoundLibrary.h"
 #include "rooms/ChatRoomInterf.h"
+#include "screens/dialogs/RoomDev.h"
 #include "tests/rooms/RecordingChatPanel.h"
 #include "tests/rooms/RoomInterfFixture.h"
 
@@ -49,6 +50,15 @@ protected:
     TChatRoomInterf* room = openLobby();
     confirmSettings(*room);
     return room;
+  }
+  // One more instance of the managing room aManager, linked as the development menu links a
+  // client; the queue has run.
+  template <class R = TChatRoomInterf> R* joinClient(TChatRoomInterf& aManager)
+  {
+    auto* client = open<R>(u"@lobby"_s, TControlRequestMode::crmInternet, aManager.ServerID());
+    aManager.RoomDev()->addClient(client->RoomDev());
+    drain();
+    return client;
   }
   // The recording panel of the room; nullptr when it has none.
   static TChatPanelRecorder* panelOf(TChatRoomInterf& aRoom)
