@@ -67,6 +67,7 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind
     // 1.
     : TGuiInterf(aStart.Form, hostOf(aStart), aKind + u'_' + aStart.Name + u'_' + QString::number(aStart.ServerId))
 {
+  fKindPrefix = aKind.toString();
   // 2.
   fStatus.BindStatusBarMouse();
 }
@@ -118,11 +119,6 @@ std::unique_ptr<TCustomRoomCtrl> TCustomRoomInterf::createRoomControl(TControlRe
 std::unique_ptr<TCustomDev> TCustomRoomInterf::createRoomDev(const QString& aName)
 {
   return std::make_unique<TCustomRoomDev>(this, aName);
-}
-
-QString TCustomRoomInterf::KindPrefix() const
-{
-  return kRoomKindPrefix[quint8(RoomKind())].toString();
 }
 
 TCustomRoomInterf::~TCustomRoomInterf()

@@ -48,6 +48,7 @@ class TCustomRoomCtrl;
 class TCustomRoomDev;
 class TMenuItemList;
 class TCustomMenuItem;
+class TNotificationIntercept;
 class TStringList;
 
 class TCustomRoomInterf : public TGuiInterf, public IRoomHost, public IRoomFormScreen {
@@ -343,6 +344,23 @@ public:
   bool RunNotificationIntercept(const QString& aName, const QStringList& aParams) override;
   TRoomMode RoomMode() const override;
 
+  // --- Script members and notification intercepts (RoomInterfMembers.cpp) ---
+  // A new intercept of this room filed under aSet trimmed and lower-cased; a name filed twice
+  // keeps its first intercept as the one pushes reach. nullptr once the room has finished.
+  TNotificationIntercept* notificationIntercept(const QString& aSet);
+  // The intercepts by name, each owned by the list; nullptr once the room has finished.
+  TStringList* notificationList() const { return fNotificationList.get(); }
+  // Empties the status bar; the empty text.
+  QString clearStatusBar();
+  // The request "getserverstr" with aParams on the control's route (ControlSendRequest).
+  bool getServerStr(const TVariantDynArray& aParams, TRequestReply::TReplyCallback aProc, bool aReplyOnFail);
+  // A script's "synchprepare": synchPrepare(aReset) and, when it opens, the configuration's
+  // lock set to aLock and Syncing on.
+  bool scriptSynchPrepare(bool aReset, bool aLock);
+  // A script's "synchdone": the configuration let go (its parked changes apply), then
+  // synchDone(aSynchd); Syncing ends whatever synchDone does, the animation starts after it.
+  bool scriptSynchDone(bool aSynchd);
+
 protected:
   // --- Kinds derived from the custom room (user, chat and game rooms) ---
   // Step 1 of the construction with the kind's prefix aKind in the screen identifier, and
@@ -356,8 +374,8 @@ protected:
   virtual std::unique_ptr<TCustomRoomConfig> createRoomConfig();
   virtual std::unique_ptr<TCustomRoomCtrl> createRoomControl(TControlRequestMode aMode, quint32 aServerID);
   virtual std::unique_ptr<TCustomDev> createRoomDev(const QString& aName);
-  // The kind's prefix of the identifiers: kRoomKindPrefix of RoomKind().
-  QString KindPrefix() const;
+  // The kind's prefix of the identifiers, as the kind constructor was given it.
+  QString KindPrefix() const { return fKindPrefix; }
 
   // --- Hooks of the screen base ---
   bool LoadSource(const QString& aScriptName, bool aReset) override;
@@ -440,6 +458,8 @@ private:
   using TRoomGetCompletion = void (TCustomRoomInterf::*)(TRequestStatus, const QString&, const QString&);
   bool sendRoomGet(const TVariantDynArray& aParams, const QString& aHash, TRoomGetCompletion aCompletion);
 
+  // The kind's prefix of the identifiers ("rcus", "ruse", "rcha", "rgam").
+  QString fKindPrefix;
   // The room package's texts as the room program reads them (the screen's text store).
   std::unique_ptr<TRoomStoreTexts> fProgramTexts;
   // The local room number drawn at the start of an offline room or a development instance.

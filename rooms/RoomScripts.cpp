@@ -2,6 +2,7 @@
 #include "rooms/RoomScripts.h"
 
 #include "rooms/ChatRoomConfig.h"
+#include "rooms/NotificationIntercept.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomInterf.h"
 #include "rooms/UserRoomConfig.h"
@@ -18,7 +19,8 @@ void RegisterRoomScripts(THtScriptParser* global)
   RegisterRoomConfigScripts(global);
   // The global SetTimeout, TRequestIntercept and TCustomRoomCtrl with TUserEnumerator.
   RegisterRoomControlScripts(global);
-  // The room screen.
+  // The room screen's notification intercepts, then the room screen.
+  global->RegisterClass(TNotificationIntercept::ScriptClassInfo());
   global->RegisterClass(TCustomRoomInterf::ScriptClassInfo());
   // The user room's changer, configuration, control and screen.
   RegisterUserRoomScripts(global);

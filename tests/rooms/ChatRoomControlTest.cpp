@@ -7,7 +7,7 @@
 #include "core/VariantConvert.h"
 #include "scripter/ScriptEngine.h"
 #include "tests/TestRowName.h"
-#include "tests/rooms/ClassDeclarations.h"
+#include "tests/rooms/DeclarationsReadBack.h"
 #include "tests/rooms/FakeRoomHost.h"
 #include "tests/rooms/RecordingChatPanel.h"
 #include "tests/rooms/RoomFixture.h"
@@ -216,19 +216,12 @@ TEST_F(ChatControlFixture, ScriptsMakeControlsButNoRoomScreens)
   }
 }
 
-// The chat room's classes as the interpreter reads them back.
-QString readBack()
-{
-  return classDeclarations({u"TChatRoomChanger"_s, u"TChatRoomConfig"_s, u"TChatRoomCtrl"_s, u"TChatRoomInterf"_s})
-             .join(u'\n')
-         + u'\n';
-}
-
 TEST_F(ChatControlFixture, DeclarationsMatchTheGoldenListInOrder)
 {
-  QFile golden(QStringLiteral(VYND_TEST_DATA "/declarations/chat_room.txt"));
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(readBack().toStdString(), golden.readAll().toStdString());
+  EXPECT_EQ(
+      readBackDeclarations({}, {u"TChatRoomChanger"_s, u"TChatRoomConfig"_s, u"TChatRoomCtrl"_s, u"TChatRoomInterf"_s})
+          .toStdString(),
+      declarationsGolden(QStringLiteral(VYND_TEST_DATA "/declarations/chat_room.txt")).toStdString());
 }
 
 } // namespace
