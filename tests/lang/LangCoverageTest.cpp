@@ -94,6 +94,10 @@ const char* const kKeys[] = {
     "_app_available_to_manager_only",
     "room_closed_by_admin",
     "room_closed_after_downtime",
+    // The chat room's switch of the member's own chat.
+    "chat_on_off",
+    "_app_chat_disable",
+    "_app_chat_enable",
     "development",
     "developmentconnect_client",
     "start",
