@@ -2,6 +2,7 @@
 // by-name members of TCustomRoomCtrl and TRequestIntercept, the members' walk, the global
 // SetTimeout's time-out hook, and the registered declarations read back against a golden file.
 #include "tests/TestRowName.h"
+#include "tests/rooms/DeclarationReadBack.h"
 #include "tests/rooms/RoomControlFixture.h"
 
 #include "rooms/RoomControl.h"
@@ -251,17 +252,7 @@ QString readBack()
   for (const auto& func : global->ProcList.All())
     if (func->FunName == u"settimeout")
       lines << func->Declaration;
-  for (const QString& name : {u"TRequestIntercept"_s, u"TCustomRoomCtrl"_s}) {
-    const TScriptClass* cls = global->FindClass(name);
-    if (!cls)
-      continue;
-    lines << u"["_s + name + u"]"_s;
-    for (const auto& func : cls->Methods.All())
-      if (!func->Declaration.isEmpty())
-        lines << func->Declaration;
-    for (const auto& property : cls->Properties)
-      lines << (property->Declaration.isEmpty() ? u"property "_s + property->Name : property->Declaration);
-  }
+  lines << readBackClasses({u"TRequestIntercept"_s, u"TCustomRoomCtrl"_s});
   return lines.join(u'\n') + u'\n';
 }
 
