@@ -264,6 +264,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TMemberRow{"OneFieldIsDropped", u"{u__17,[{motto,\"a#b\"}]}"_s, false, QString(), QString()}),
     test_rows::TNameFrom<&TMemberRow::Name>());
 
+// A named line whose value holds "#" (a text, the room's data) is no member line: it stays.
+TEST_F(UserRoomTest, NamedLinesHoldingHashStayInTheReply)
+{
+  TUserRoom* room = managed(u"chess"_s);
+  const qint32 before = room->countUsers();
+  QStringList lines = {u"t=game #1"_s, u"score=3#4"_s};
+  ASSERT_TRUE(parseTrusted(*room, lines));
+  EXPECT_EQ(lines, (QStringList{u"t=game #1"_s, u"score=3#4"_s}));
+  EXPECT_EQ(room->countUsers(), before);
+}
+
 TEST_F(UserRoomTest, MemberSeventeensPublicSectionHasTheUserRule)
 {
   TUserRoom* room = managed(u"chess"_s);
