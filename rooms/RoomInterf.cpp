@@ -58,12 +58,15 @@ quint32 versionNumber(const QString& aText)
 
 // --- Construction and destruction ---
 
-TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart) : TCustomRoomInterf(aStart, kKind)
-{
-  constructRoom(aStart, aStart.Params, aStart.Count);
-}
+TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart) : TCustomRoomInterf(aStart, kKind) {}
 
 TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind)
+    : TCustomRoomInterf(aStart, aKind, TConstructLater{})
+{
+  constructRoom(aStart, aKind, aStart.Params, aStart.Count);
+}
+
+TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind, TConstructLater)
     // 1.
     : TGuiInterf(aStart.Form, hostOf(aStart), aKind + u'_' + aStart.Name + u'_' + QString::number(aStart.ServerId))
 {
@@ -73,7 +76,14 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind
 
 void TCustomRoomInterf::constructRoom(const TRoomStart& aStart, const TVariantDynArray& aParams, int aCount)
 {
-  const QString kind = KindPrefix();
+  constructRoom(aStart, KindPrefix(), aParams, aCount);
+}
+
+void TCustomRoomInterf::constructRoom(const TRoomStart& aStart,
+                                      QStringView aKind,
+                                      const TVariantDynArray& aParams,
+                                      int aCount)
+{
   // 3.
   QString name = aStart.Name;
   TControlRequestMode mode = aStart.Mode;
@@ -85,7 +95,7 @@ void TCustomRoomInterf::constructRoom(const TRoomStart& aStart, const TVariantDy
   // 4.
   parseRoomName(name);
   // 5. The room's program parts are named after the room: its name is the script name.
-  setInterfID(kind + u'_' + name);
+  setInterfID(aKind + u'_' + name);
   Name = name;
   SetscriptName(name);
   // 6.
@@ -102,7 +112,7 @@ void TCustomRoomInterf::constructRoom(const TRoomStart& aStart, const TVariantDy
   // 8.
   SetPredecessor(aStart.Replaced);
   // 9.
-  startRoom(mode, kind, name, aStart.ServerId, aParams, aCount);
+  startRoom(mode, aKind.toString(), name, aStart.ServerId, aParams, aCount);
 }
 
 std::unique_ptr<TCustomRoomConfig> TCustomRoomInterf::createRoomConfig()

@@ -48,6 +48,7 @@ class TCustomRoomCtrl;
 class TCustomRoomDev;
 class TMenuItemList;
 class TCustomMenuItem;
+class TNotificationIntercept;
 class TStringList;
 
 class TCustomRoomInterf : public TGuiInterf, public IRoomHost, public IRoomFormScreen {
@@ -343,16 +344,40 @@ public:
   bool RunNotificationIntercept(const QString& aName, const QStringList& aParams) override;
   TRoomMode RoomMode() const override;
 
+  // --- Script members and notification intercepts (RoomInterfMembers.cpp) ---
+  // A new intercept of this room filed under aSet trimmed and lower-cased; a name filed twice
+  // keeps its first intercept as the one pushes reach. nullptr once the room has finished.
+  TNotificationIntercept* notificationIntercept(const QString& aSet);
+  // The intercepts by name, each owned by the list; nullptr once the room has finished.
+  TStringList* notificationList() const { return fNotificationList.get(); }
+  // Empties the status bar; the empty text.
+  QString clearStatusBar();
+  // The request "getserverstr" with aParams on the control's route (ControlSendRequest).
+  bool getServerStr(const TVariantDynArray& aParams, TRequestReply::TReplyCallback aProc, bool aReplyOnFail);
+  // A script's "synchprepare": synchPrepare(aReset) and, when it opens, the configuration's
+  // lock set to aLock and Syncing on.
+  bool scriptSynchPrepare(bool aReset, bool aLock);
+  // A script's "synchdone": the configuration let go (its parked changes apply), then
+  // synchDone(aSynchd); Syncing ends whatever synchDone does, the animation starts after it.
+  bool scriptSynchDone(bool aSynchd);
+
 protected:
-  // --- Kinds derived from the custom room (user, chat and game rooms) ---
-  // Step 1 of the construction with the kind's prefix aKind in the screen identifier, and
-  // step 2. The most derived kind's constructor then calls constructRoom, so that the
-  // construction reaches the kind's overrides.
+  // --- Kinds of room ---
+  // The construction steps for a room of the kind aKind ("ruse", "rcha", "rgam"): its screen
+  // id is aKind, "_" and the room name. Run within this constructor, the steps reach only this
+  // class's own operations.
   TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind);
+  // --- Kinds derived from the custom room (user, chat and game rooms) ---
+  // Steps 1 and 2 only, with the kind's prefix aKind in the screen identifier. The most derived
+  // kind's constructor then calls constructRoom, so that the construction reaches the kind's
+  // overrides.
+  struct TConstructLater {};
+  TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind, TConstructLater);
   // Steps 3-9: the development loader (createRoomDev), the name, the configuration
   // (createRoomConfig), the control (createRoomControl), the replaced screen, and the start
-  // with the kind's prefix, aParams and aCount.
+  // with the kind's prefix (aKind, else KindPrefix), aParams and aCount.
   void constructRoom(const TRoomStart& aStart, const TVariantDynArray& aParams, int aCount);
+  void constructRoom(const TRoomStart& aStart, QStringView aKind, const TVariantDynArray& aParams, int aCount);
   virtual std::unique_ptr<TCustomRoomConfig> createRoomConfig();
   virtual std::unique_ptr<TCustomRoomCtrl> createRoomControl(TControlRequestMode aMode, quint32 aServerID);
   virtual std::unique_ptr<TCustomDev> createRoomDev(const QString& aName);

@@ -36,7 +36,9 @@ TUserRoomInterf::TUserRoomInterf(const TRoomStart& aStart) : TUserRoomInterf(aSt
   constructRoom(aStart, TVariantDynArray(), -1);
 }
 
-TUserRoomInterf::TUserRoomInterf(const TRoomStart& aStart, QStringView aKind) : TCustomRoomInterf(aStart, aKind) {}
+TUserRoomInterf::TUserRoomInterf(const TRoomStart& aStart, QStringView aKind)
+    : TCustomRoomInterf(aStart, aKind, TConstructLater{})
+{}
 
 TUserRoomInterf::~TUserRoomInterf() = default;
 

@@ -19,10 +19,9 @@
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
-#include "tests/rooms/DeclarationReadBack.h"
+#include "tests/rooms/DeclarationsReadBack.h"
 #include "tests/rooms/RoomInterfFixture.h"
 
-#include <QFile>
 
 namespace room_test {
 namespace {
@@ -353,18 +352,12 @@ TEST_F(UserRoomTest, ScriptsReadTheMembersAndCannotMakeTheScreen)
 
 // --- Declarations ---
 
-QString readBack()
-{
-  return readBackClasses({u"TUserRoomChanger"_s, u"TUserRoomConfig"_s, u"TUserRoomCtrl"_s, u"TUserRoomInterf"_s})
-             .join(u'\n')
-         + u'\n';
-}
-
 TEST_F(UserRoomTest, DeclarationsMatchTheGoldenListInOrder)
 {
-  QFile golden(QStringLiteral(VYND_TEST_DATA "/declarations/user_room.txt"));
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(readBack().toStdString(), golden.readAll().toStdString());
+  EXPECT_EQ(
+      readBackDeclarations({}, {u"TUserRoomChanger"_s, u"TUserRoomConfig"_s, u"TUserRoomCtrl"_s, u"TUserRoomInterf"_s})
+          .toStdString(),
+      declarationsGolden(QStringLiteral(VYND_TEST_DATA "/declarations/user_room.txt")).toStdString());
 }
 
 // --- Visible user rooms ---
