@@ -22,7 +22,6 @@
 #include "tests/rooms/DeclarationsReadBack.h"
 #include "tests/rooms/RoomInterfFixture.h"
 
-
 namespace room_test {
 namespace {
 
