@@ -12,9 +12,18 @@ using namespace Qt::StringLiterals;
 
 TUserRoomCtrl::TUserRoomCtrl(
     IRoomHost* aOwner, TControlRequestMode aCRM, const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom)
-    : TCustomRoomCtrl(aOwner, aCRM, aName, aServerID, aRoom, [](TCustomRoomCtrl* aControl, const QString& aRoomName) {
+    : TUserRoomCtrl(aOwner, aCRM, aName, aServerID, aRoom, [](TCustomRoomCtrl* aControl, const QString& aRoomName) {
         return std::make_unique<TUserRoomConfig>(aControl, aRoomName);
       })
+{}
+
+TUserRoomCtrl::TUserRoomCtrl(IRoomHost* aOwner,
+                             TControlRequestMode aCRM,
+                             const QString& aName,
+                             quint32 aServerID,
+                             TCustomRoomConfig* aRoom,
+                             const TRoomConfigMaker& aMakeRoom)
+    : TCustomRoomCtrl(aOwner, aCRM, aName, aServerID, aRoom, aMakeRoom)
 {}
 
 TUserRoomCtrl::~TUserRoomCtrl() = default;

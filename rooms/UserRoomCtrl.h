@@ -22,6 +22,15 @@ public:
   static const TClassInfo& ScriptClassInfo();
 
 protected:
+  // For a kind derived from the user room: a control without a configuration makes its own
+  // with aMakeRoom.
+  TUserRoomCtrl(IRoomHost* aOwner,
+                TControlRequestMode aCRM,
+                const QString& aName,
+                quint32 aServerID,
+                TCustomRoomConfig* aRoom,
+                const TRoomConfigMaker& aMakeRoom);
+
   // The configuration's room screen found "user.public.pas" in the package; a game room's
   // control answers true whatever the package holds.
   virtual bool membersHavePublic() const;

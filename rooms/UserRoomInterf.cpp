@@ -19,6 +19,14 @@ namespace {
 constexpr qsizetype kMemberLineLeastFields = 2;
 constexpr qsizetype kMemberLineAllFields = 4;
 
+// A line holding "#" whose key (the text before the first "#", a member's id) has no "=": a
+// named line of the reply ("t=", the room's data) whose value holds "#" stays what it is.
+bool isMemberLine(const QString& aLine)
+{
+  const qsizetype hash = aLine.indexOf(u'#');
+  return hash >= 0 && !QStringView(aLine).left(hash).contains(u'=');
+}
+
 } // namespace
 
 // --- Construction ---
@@ -119,7 +127,7 @@ bool TUserRoomInterf::parseReplyLines(QStringList& aLines, bool aApply)
           if (TConfigSection* section = User() ? User()->PublicSection() : nullptr)
             section->UnserializeErlang(fPublicConf, false);
       }
-    } else if (line.contains(u'#')) {
+    } else if (isMemberLine(line)) {
       memberLine(line, result);
     } else {
       ++i;

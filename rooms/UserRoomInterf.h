@@ -8,6 +8,10 @@
 // Deviations:
 //  - Member lines are read term-aware (config/MemberLine.h): a "#" inside a term ("&#34;", a
 //    text value) does not end the term, so members get exactly the terms they were sent.
+//  - A reply line holding "#" is a member line only when no "=" comes before its first "#":
+//    a named line whose value holds "#" ("t=", the room's data) is not read as a member.
+//  - fPublicConf is emptied before the inherited start rather than after it: a managing
+//    development instance is answered within its start, and its reply's "u" line stays.
 //  - A script cannot make a room screen: "Create()" raises.
 //
 // Main thread only.

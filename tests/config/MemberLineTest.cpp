@@ -44,4 +44,30 @@ TEST_P(MemberLine, Parts)
 
 INSTANTIATE_TEST_SUITE_P(Table, MemberLine, ::testing::ValuesIn(kRows), test_rows::TNameFrom<&TMemberLineRow::name>());
 
+// A user room's member lines: "<key>#<record>#<private>#<public>", whose terms hold "#" in
+// escaped characters ("&#34;") and raw in text values.
+const TMemberLineRow kHashRows[] = {
+    {"FourFields",
+     u"17#QUJD#{r__17,[{a,1}]}#{u__17,[{m,2}]}"_s,
+     {u"17"_s, u"QUJD"_s, u"{r__17,[{a,1}]}"_s, u"{u__17,[{m,2}]}"_s}},
+    {"EscapedQuoteAndRawHashInTerms",
+     u"17#QUJD#*#{u__17,[{m,\"say &#34;hi&#34; #1 | go\"}]}"_s,
+     {u"17"_s, u"QUJD"_s, u"*"_s, u"{u__17,[{m,\"say &#34;hi&#34; #1 | go\"}]}"_s}},
+    {"TwoFields", u"17#QUJD"_s, {u"17"_s, u"QUJD"_s}},
+    {"BarIsNoSeparator", u"17#QUJD|x"_s, {u"17"_s, u"QUJD|x"_s}},
+    {"OneTermIsOneField", u"{u__17,[{m,\"a#b\"}]}"_s, {u"{u__17,[{m,\"a#b\"}]}"_s}},
+};
+
+class MemberLineHash : public ::testing::TestWithParam<TMemberLineRow> {};
+
+TEST_P(MemberLineHash, Parts)
+{
+  EXPECT_EQ(splitMemberParts(GetParam().value, u'#'), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MemberLineHash,
+                         ::testing::ValuesIn(kHashRows),
+                         test_rows::TNameFrom<&TMemberLineRow::name>());
+
 } // namespace

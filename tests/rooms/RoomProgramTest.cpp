@@ -135,9 +135,13 @@ TEST_P(RoomProgramGolden, ProgramAndUnitsMatchByteForByte)
   QStringList unchecked = QDir(expected).entryList({u"*.txt"_s}, QDir::Files);
   unchecked.removeAll(u"program.txt"_s);
   unchecked.removeAll(u"report.txt"_s);
+  bool userPublicExists = false;
   for (const QString& unit : usesOf(built.Program)) {
     QString text;
-    if (!RoomProgramUnit(texts, script, built.Includes, unit, text, flags)) {
+    // The user room's screen provides its own unit before the room program's provider.
+    if (row.UserRoom && unit == u"user_public"_s)
+      text = RoomUserPublicUnit(texts, userPublicExists);
+    else if (!RoomProgramUnit(texts, script, built.Includes, unit, text, flags)) {
       missing << unit;
       continue;
     }
@@ -156,6 +160,8 @@ TEST_P(RoomProgramGolden, ProgramAndUnitsMatchByteForByte)
   for (const auto& [name, on] : named)
     if (on)
       set << QString::fromLatin1(name);
+  if (userPublicExists)
+    set << u"UserPublicExists"_s;
   compare(u"report.txt"_s, u"flags: "_s + set.join(u' ') + u"\nmissing: "_s + missing.join(u' ') + u'\n');
 }
 
@@ -166,6 +172,10 @@ const TGoldenRow kGoldenRows[] = {
     // The chess example of a user room: the include first in "uses", the user room's line
     // between line 9 and "control.onDone".
     {"user_room_chess", "chess", "chess", false, true},
+    // The user room's "user_public" unit: every part where the room is served here, every part
+    // but the server's where it is not (each appended part joined, then the whole trimmed).
+    {"user_public_served", "user_public", "lobby", true, true},
+    {"user_public_not_served", "user_public", "lobby", false, true},
     // The include table with its server parts: served, and not served.
     {"chess_served", "chess", "chess", true, false},
     {"chess_not_served", "chess", "chess", false, false},

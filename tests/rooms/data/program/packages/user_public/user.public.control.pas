@@ -1,0 +1,1 @@
+  // the control's part

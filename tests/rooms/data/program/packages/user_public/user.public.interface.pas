@@ -1,0 +1,2 @@
+self.addGlobalParam('wins', cpUint, 0, false);
+

@@ -1,0 +1,3 @@
+
+  self.addGlobalParam('motto', cpStr, '', false);  
+

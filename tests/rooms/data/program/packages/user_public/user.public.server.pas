@@ -1,0 +1,1 @@
+self.addGlobalParam('seat', cpUint, 0, false);
