@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   build-essential g++ cmake ninja-build pkg-config git ccache clang-format
+  # LLVM's linker: the build links with it where it is installed (cmake/Linker.cmake)
+  lld
   # Qt 6 (Core, Gui, Widgets) and its resource compiler
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # the full web view (Qt WebEngine); without it the build has the script-free fallback alone
