@@ -94,6 +94,9 @@ const char* const kKeys[] = {
     "_app_available_to_manager_only",
     "room_closed_by_admin",
     "room_closed_after_downtime",
+    // The room's settings panel as a screen reader reads it: its check box and its button.
+    "hide",
+    "done",
     "development",
     "developmentconnect_client",
     "start",
