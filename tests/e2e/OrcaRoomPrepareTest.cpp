@@ -1,6 +1,6 @@
 // A room prepared and run by a blind user, read by Orca, in English and in Russian: the demo
-// room opened from the fixture dialog lands on its settings panel, whose controls Tab reaches
-// and Orca reads by their translated names; the panel's done button (Enter) starts the room in
+// room opened from the fixture dialog lands on its settings panel, whose controls Tab and
+// Shift+Tab reach round and Orca reads by their translated names; the panel's done button (Enter) starts the room in
 // the same window; F2 makes the program say the status text again, Alt+F2 walks back through
 // the room's earlier texts (its done procedure keeps two) to the end of its history, and the
 // menu bar, entered with F10 as the keyboard user does, reads each menu and item by its
@@ -17,9 +17,16 @@ TEST_P(OrcaPreparesARoom, TheDemoRoomFromItsSettingsPanelToItsMenus)
 {
   const TFixtureTexts demo = demoTexts();
   ASSERT_NO_FATAL_FAILURE(openTheDemoRoom());
-  // The settings panel: after the private flag, its done button; Enter confirms the panel and
-  // the room's window, which stays up, moves to the room's own text.
-  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("_app_done") + u" push button"_s));
+  // The settings panel's Tab cycle, forwards and back: the private flag and the done button;
+  // Enter on the button confirms the panel, and the room's window, which stays up, moves to the
+  // room's own text.
+  const QString hide = text("_app_hide") + u" check box"_s;
+  const QString done = text("_app_done") + u" push button"_s;
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, done));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, hide));
+  ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, done));
+  ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, hide));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, done));
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, demo[u"demo_hello"_s]));
   // The status bar still holds the panel's text; F2 says it once.
   ASSERT_TRUE(fScenario->press(u"F2"_s, u"vynd"_s, text("request_for_additional_parameters")));
