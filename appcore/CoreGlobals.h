@@ -70,6 +70,7 @@ extern TNativeControl* gAssertiveRegion;
 // is not 0.
 extern qint32 gAnimationCount;
 // The audio library: started by AudioInit and stopped by AudioDone (media/SoundLibrary.h); every
-// sound operation is skipped while it is not started. RecordReady: a recording device is open.
+// sound operation is skipped while it is not started. RecordReady: a recording device is open
+// (a worker opening the devices writes it: read it through media/SoundLibrary.h's recordReady).
 extern bool AudioStarted;
 extern bool RecordReady;

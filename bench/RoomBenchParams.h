@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <cstdio>
+#include <string>
+
 // The parameters p0 .. p<aCount - 1>, registered with the values of the variant (0 or 1);
 // registering them again sets them to that variant's values.
 inline void fillBenchParams(TConfigSection* aSection, int aCount, int aVariant)
@@ -22,4 +25,20 @@ inline void fillBenchParams(TConfigSection* aSection, int aCount, int aVariant)
     default: aSection->addGlobalParam(name, cpEnum, seed % 4, false); break;
     }
   }
+}
+
+// The five values the room benchmarks' moves change (p0 .. p4 of "c__": an integer, a text, a
+// Boolean, a double and an enumeration) in one of two variants, as JSON.
+inline std::string changeJson(int aVariant)
+{
+  char text[160];
+  std::snprintf(text,
+                sizeof text,
+                R"({"p0":%d,"p1":"moved %d","p2":%s,"p3":%g,"p4":%d})",
+                aVariant + 10,
+                aVariant,
+                aVariant ? "true" : "false",
+                aVariant + 0.5,
+                aVariant + 1);
+  return text;
 }

@@ -51,20 +51,6 @@ QString changeTerm(int aVariant)
       .arg(aVariant + 1);
 }
 
-std::string changeJson(int aVariant)
-{
-  char text[160];
-  std::snprintf(text,
-                sizeof text,
-                R"({"p0":%d,"p1":"moved %d","p2":%s,"p3":%g,"p4":%d})",
-                aVariant + 10,
-                aVariant,
-                aVariant ? "true" : "false",
-                aVariant + 0.5,
-                aVariant + 1);
-  return text;
-}
-
 std::string stateJson(TRoom& aRoom)
 {
   rapidjson::Document doc;

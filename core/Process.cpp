@@ -48,7 +48,11 @@ int waitForProcess(pid_t pid)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void reapInBackground(pid_t pid)
+void reapInBackground(pid_t pid, std::function<void(int exitCode)> ended)
 {
-  std::thread([pid] { waitForProcess(pid); }).detach();
+  std::thread([pid, ended = std::move(ended)] {
+    const int exitCode = waitForProcess(pid);
+    if (ended)
+      ended(exitCode);
+  }).detach();
 }

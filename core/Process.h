@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 // Descriptors a child gets as its standard input, output and error; -1 keeps the parent's.
 struct TChildStdio {
   int In = -1;
@@ -18,5 +20,7 @@ struct TChildStdio {
 pid_t startProcess(const QString& program, const QStringList& args, bool usePath, const TChildStdio& stdio = {});
 // Waits for a started child; its exit code, or -1 when it did not exit normally.
 int waitForProcess(pid_t pid);
-// Reaps a started child in the background, so that it leaves no zombie behind.
-void reapInBackground(pid_t pid);
+// Reaps a started child in the background, so that it leaves no zombie behind. ended, when
+// given, then runs on the reaping thread with the child's exit code (as waitForProcess's); the
+// thread is detached, so ended may run at any time, also while the program ends.
+void reapInBackground(pid_t pid, std::function<void(int exitCode)> ended = nullptr);

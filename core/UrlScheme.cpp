@@ -49,10 +49,13 @@ QString escapeDesktopValue(const QString& value)
   return escaped;
 }
 
-bool registerUrlProtocol(const QString& scheme, const QString& name, const QString& icon, const QString& program)
+pid_t startUrlProtocolRegistration(const QString& scheme,
+                                   const QString& name,
+                                   const QString& icon,
+                                   const QString& program)
 {
   if (!isUrlScheme(scheme))
-    return false;
+    return -1;
   const QString folder = getHomePath() + u"/applications"_s;
   const QString entryName = scheme.toLower() + u"-url-handler.desktop"_s;
   QString entry = u"[Desktop Entry]\nType=Application\nName="_s + escapeDesktopValue(u"URL:"_s + name) + u'\n';
@@ -69,10 +72,16 @@ bool registerUrlProtocol(const QString& scheme, const QString& name, const QStri
   }
   if (!written) {
     writeLog(u"The handler of %1 addresses could not be written to %2"_s.arg(scheme, folder));
-    return false;
+    return -1;
   }
   // xdg-mime records the entry as the default handler in the user's mimeapps.list.
   const pid_t pid =
       startProcess(u"xdg-mime"_s, {u"default"_s, entryName, u"x-scheme-handler/"_s + scheme.toLower()}, true);
+  return pid > 0 ? pid : -1;
+}
+
+bool registerUrlProtocol(const QString& scheme, const QString& name, const QString& icon, const QString& program)
+{
+  const pid_t pid = startUrlProtocolRegistration(scheme, name, icon, program);
   return pid > 0 && waitForProcess(pid) == 0;
 }

@@ -16,7 +16,9 @@ class TAudioLibrary;
 // stays false): once started, playback on device (-1 the default, 0 "No sound", n the library's
 // device n - 1), whose failure leaves every sound silent but the library started; recording on
 // recordDevice, or the default device when that fails; input recordInput switched on when
-// recording works.
+// recording works. A library that opens its devices on a worker (TAudioLibrary::
+// opensDevicesOnWorker) does so while the start goes on: every routine here waits for that
+// worker before it uses the library, so the first sound finds the device open.
 void AudioInit(int device, int recordDevice, int recordInput);
 // Closes the recording device when RecordReady, the output when AudioStarted, and clears both.
 void AudioDone();
@@ -35,6 +37,9 @@ QString audioUserAgent();
 // selectable inputs. Empty lists while the library is not started.
 const IAudioDeviceList& audioDeviceList();
 
+// Whether a recording device is open (RecordReady), once a worker opening the devices has
+// finished: the worker writes the flag, so it is read through here.
+bool recordReady();
 // The recording device open now (-1 the default); -1 without recording.
 int currentRecordDevice();
 // Closes the recording device and opens device (-1 the default); RecordReady tells whether it

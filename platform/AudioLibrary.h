@@ -114,6 +114,11 @@ public:
   virtual void closeOutput() = 0;
   virtual bool outputOpen() const = 0;
 
+  // Whether opening and closing the devices may run on a worker thread (one at a time, while
+  // nothing else calls the library), for a library whose probing of the system's devices takes
+  // long enough to hold up the program's start.
+  virtual bool opensDevicesOnWorker() const { return false; }
+
   // Opens capture device n (numbers above), closing the one open before; false when it fails.
   virtual bool openCapture(int device) = 0;
   virtual void closeCapture() = 0;

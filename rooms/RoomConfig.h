@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include "appcore/ParamLinks.h"
 #include "config/ConfigManager.h"
 #include "config/LiveRef.h"
 #include "screens/main/RoomScreen.h"
@@ -59,7 +60,7 @@ enum class TRoomRule : quint8 {
   Never,         // never (the game configuration's)
 };
 
-class TCustomRoomConfig : public TConfigManager {
+class TCustomRoomConfig : public TConfigManager, public IParamRoom {
 public:
   // A room screen (an IRoomHost) as aOwner becomes the configuration's screen; any other
   // owner becomes its control (SetControl's check applies). Apply state 0, no sender, batch
@@ -139,8 +140,9 @@ public:
   virtual quint32 GetManager() const;
   virtual bool isServer() const;
   // Whether a game has started in this room (the game room configuration answers): the
-  // settings file then reads nothing and writes the local parameters too.
-  virtual bool isGameStarted() const { return false; }
+  // settings file then reads nothing and writes the local parameters too. Also the script
+  // call form's question (IParamRoom).
+  bool isGameStarted() const override { return false; }
 
   // --- Change rules ---
   // The handler of a parameter's change query that applies the rule (recognised as the same
@@ -153,6 +155,22 @@ public:
   static void SetDefaultRule(TConfigSection& aSection, TRoomRule aRule);
 
   static const TClassInfo& ScriptClassInfo();
+
+  // --- The script call form (IParamRoom, RoomConfigCallForm.cpp) ---
+  // A parameter member called with a value (custom.note('x', true)) changes the room as one
+  // synchronisation of its room screen: prepared, set, sent, and put back when refused. A
+  // configuration without a room screen (a control's own, a fake host's) is set plainly.
+  bool isGameRoom() const override { return false; }
+  bool hasRoomScreen() const override;
+  bool synchPrepare(bool aSaveSnapshot) override;
+  // Raises the refusal of a refused batch (the call form then cancels).
+  void synchDone(bool aSynched) override;
+  void synchCancel(bool aRestore) override;
+  // A custom room has no players.
+  qint32 playerCount() const override { return 0; }
+  TObject* playerAt(qint32) const override { return nullptr; }
+  QString playerDisplayName(qint32) const override { return QString(); }
+  TVariant playerTeam(qint32) const override { return TVariant(); }
 
 protected:
   // OnPrepareBaseParams, the base rule for "i__" parameters without a handler, then "bet",

@@ -118,12 +118,7 @@ bool sendRequestOf(TCustomRoomCtrl* control,
                    const TVariant& aGetProc,
                    const QString& aSha)
 {
-  TRequestReply::TReplyCallback proc;
-  if (TScriptFunc* func = routineOf(aProc)) {
-    auto slot = std::make_shared<TNotifyEvent>();
-    slot->Bind(func);
-    proc = [slot](TRequestReply& sender) { (*slot)(&sender); };
-  }
+  TRequestReply::TReplyCallback proc = room_control::scriptReplyCallback(routineOf(aProc));
   TRequestEvent reqProc;
   if (auto slot = slotOf(aReqProc))
     reqProc = [slot](TRequestStatus rs, const QString& id, const QString& reply) { slot->request(rs, id, reply); };

@@ -4,8 +4,10 @@
 #include "config/LiveRef.h"
 #include "core/Exception.h"
 #include "core/VariantConvert.h"
+#include "net/RequestReply.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomHost.h"
+#include "scripter/EventAdapters.h"
 #include "scripter/ScriptParser.h"
 
 #include <QString>
@@ -13,6 +15,7 @@
 #include <QStringView>
 
 #include <exception>
+#include <memory>
 
 namespace room_control {
 
@@ -32,6 +35,17 @@ inline THtInterfEvent timeOutHook(IRoomHost& aHost)
     if (IRoomHost* host = detached ? detached : screen.as<IRoomHost>())
       host->ScriptTimeOut(aSender);
   };
+}
+
+// A script routine as a request's completion: run as a notify event with the reply as its
+// sender; none for nullptr.
+inline TRequestReply::TReplyCallback scriptReplyCallback(TScriptFunc* func)
+{
+  if (!func)
+    return nullptr;
+  auto slot = std::make_shared<TNotifyEvent>();
+  slot->Bind(func);
+  return [slot](TRequestReply& sender) { (*slot)(&sender); };
 }
 
 // A request's parameter as text, the way the control reads every parameter; empty past the

@@ -58,9 +58,11 @@ quint32 versionNumber(const QString& aText)
 
 // --- Construction and destruction ---
 
-TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart)
+TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart) : TCustomRoomInterf(aStart, kKind) {}
+
+TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind)
     // 1.
-    : TGuiInterf(aStart.Form, hostOf(aStart), kKind + u'_' + aStart.Name + u'_' + QString::number(aStart.ServerId))
+    : TGuiInterf(aStart.Form, hostOf(aStart), aKind + u'_' + aStart.Name + u'_' + QString::number(aStart.ServerId))
 {
   // 2.
   fStatus.BindStatusBarMouse();
@@ -75,7 +77,7 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart)
   // 4.
   parseRoomName(name);
   // 5. The room's program parts are named after the room: its name is the script name.
-  setInterfID(kKind + u'_' + name);
+  setInterfID(aKind + u'_' + name);
   Name = name;
   SetscriptName(name);
   // 6.
@@ -92,7 +94,7 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart)
   // 8.
   SetPredecessor(aStart.Replaced);
   // 9.
-  startRoom(mode, kKind.toString(), name, aStart.ServerId, aStart.Params, aStart.Count);
+  startRoom(mode, aKind.toString(), name, aStart.ServerId, aStart.Params, aStart.Count);
 }
 
 TCustomRoomInterf::~TCustomRoomInterf()

@@ -48,6 +48,7 @@ class TCustomRoomCtrl;
 class TCustomRoomDev;
 class TMenuItemList;
 class TCustomMenuItem;
+class TNotificationIntercept;
 class TStringList;
 
 class TCustomRoomInterf : public TGuiInterf, public IRoomHost, public IRoomFormScreen {
@@ -343,7 +344,29 @@ public:
   bool RunNotificationIntercept(const QString& aName, const QStringList& aParams) override;
   TRoomMode RoomMode() const override;
 
+  // --- Script members and notification intercepts (RoomInterfMembers.cpp) ---
+  // A new intercept of this room filed under aSet trimmed and lower-cased; a name filed twice
+  // keeps its first intercept as the one pushes reach. nullptr once the room has finished.
+  TNotificationIntercept* notificationIntercept(const QString& aSet);
+  // The intercepts by name, each owned by the list; nullptr once the room has finished.
+  TStringList* notificationList() const { return fNotificationList.get(); }
+  // Empties the status bar; the empty text.
+  QString clearStatusBar();
+  // The request "getserverstr" with aParams on the control's route (ControlSendRequest).
+  bool getServerStr(const TVariantDynArray& aParams, TRequestReply::TReplyCallback aProc, bool aReplyOnFail);
+  // A script's "synchprepare": synchPrepare(aReset) and, when it opens, the configuration's
+  // lock set to aLock and Syncing on.
+  bool scriptSynchPrepare(bool aReset, bool aLock);
+  // A script's "synchdone": the configuration let go (its parked changes apply), then
+  // synchDone(aSynchd); Syncing ends whatever synchDone does, the animation starts after it.
+  bool scriptSynchDone(bool aSynchd);
+
 protected:
+  // --- Kinds of room ---
+  // The construction steps for a room of the kind aKind ("ruse", "rcha", "rgam"): its screen
+  // id is aKind, "_" and the room name.
+  TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind);
+
   // --- Hooks of the screen base ---
   bool LoadSource(const QString& aScriptName, bool aReset) override;
   void PrepareParser(TScriptEngine& aParser) override;

@@ -201,12 +201,6 @@ TRoomMode TCustomRoomInterf::RoomMode() const
   return fRoom ? fRoom->GetMode() : TRoomMode::rmNew;
 }
 
-bool TCustomRoomInterf::RunNotificationIntercept(const QString&, const QStringList&)
-{
-  // The room's notification intercepts come with its script members.
-  return false;
-}
-
 // --- Timed functions of a served room ---
 
 void TCustomRoomInterf::ScriptTimeOut(THtScriptParser* aSender)

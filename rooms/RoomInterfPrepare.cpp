@@ -13,6 +13,10 @@
 //    that is not a development instance, as for the start reply (a development instance's
 //    record is a made-up one).
 //  - The one-second guard of the refresh runs on the main loop's clock.
+//  - A saved room whose state names no server id of this room (another room's state, or one
+//    cut short) fails to restore like a corrupt one, instead of restoring as an empty room and
+//    deleting the saved one; a failed restore leaves the room not restored, so that its
+//    settings panel leads to Done.
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -402,6 +406,10 @@ bool TCustomRoomInterf::restoreSavedRoom()
     const auto soundsBack = qScopeGuard([this] { Audio().SetEnabled(true); });
     fControl->Done(false, true);
     parseRoomHeader(state);
+    // A saved room always holds its own number; a state that names none is not this room's
+    // (or is cut short) and would restore as an empty room, losing the saved one.
+    if (fServerID == 0)
+      throw Exception(u"the saved state names no room of "_s + Id());
     for (bool taken = true; taken;) {
       taken = false;
       for (qint32 i = 0; InterfaceList && i < InterfaceList->Count() && !taken; ++i) {
@@ -420,6 +428,9 @@ bool TCustomRoomInterf::restoreSavedRoom()
   } catch (const std::exception& e) {
     writeLog(u"Room "_s + fullID() + u": the saved room cannot be restored and stays in "_s + setAside + u": "_s
              + QString::fromUtf8(e.what()));
+    // The room starts afresh: it is no restored room, whose settings panel would never end in
+    // Done.
+    fRestored = false;
   }
   if (restored) {
     QFile::remove(setAside);

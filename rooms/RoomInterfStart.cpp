@@ -5,6 +5,10 @@
 // An "err:" reply line hands applyReply only the "t" text met before it: the "c" and "p" lines
 // before it were already stored (and applied when the caller asked), and the lines after it
 // are left alone.
+//
+// Deviation: an offline custom room makes its own user a member of its control at activation,
+// as the other kinds do. It serves its own requests, which name the user as their requester:
+// with the user's parameters alone every synchronisation was answered "user_not_found".
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -425,8 +429,9 @@ void TCustomRoomInterf::activateRoom()
   // 4.
   if (fIsManager && fRoom->Manager() == 0)
     fControl->setManager(fUser->ID());
-  // 5.
-  if (RoomKind() == TRoomKind::Custom && !fDev) {
+  // 5. A custom room served elsewhere only needs the user's parameters; one this instance
+  // serves (offline) answers the user's own requests, so the user is its member.
+  if (RoomKind() == TRoomKind::Custom && !fDev && !fRoom->isServer()) {
     fControl->initUserParams(fUser, fPrivateConf, QString());
   } else {
     fControl->userConnect(QString::number(fUser->ID()), fUser, fPrivateConf, QString(), false);

@@ -10,6 +10,11 @@
 //     hidden game data that no other member may read;
 //   - a new requester whose record does not read or names another id is refused with
 //     "err:invalid_user"; an existing member's record is read only when it names that member.
+//   - a member opening a custom room is announced to the done others ("ruc") and is told of each
+//     of them by a "ruc" of its own (a custom room's start reply carries no member lines, which
+//     its screen would not read): a member's synchronisation reaches the others under the
+//     member's name, and a member a screen does not know is dropped, so without this no member
+//     heard of the manager's (or any other member's) changes.
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "core/Exception.h"
@@ -83,6 +88,21 @@ QString memberLines(TCustomRoomCtrl& aControl, const TUser* aRequester)
   return lines;
 }
 
+// Each member who is done but the requester, told to the requester (aUser) as a "ruc" with an
+// empty private field, as the "ruc" of a get tells a member to the others.
+void announceMembersTo(TCustomRoomCtrl& aControl, const TUser* aRequester, const QString& aUser)
+{
+  for (qint32 i = 0; i < aControl.countUsers(); ++i) {
+    TUser* member = aControl.getUser(i);
+    if (member == aRequester || !aControl.Host()->isUserDone(*member))
+      continue;
+    QString publicTerm;
+    if (TConfigSection* section = member->PublicSection())
+      publicTerm = asTrusted(*aControl.Room(), [section] { return wholeTerm(section); });
+    aControl.sendNotification(aUser, u"ruc"_s, member->Serialize() + u"||"_s + publicTerm);
+  }
+}
+
 // The start reply of a "get" (the nine steps of its handling).
 QString getProcessing(TCustomRoomCtrl& aControl, const TVariantDynArray& aParams, const QString& aUser)
 {
@@ -149,15 +169,18 @@ QString getProcessing(TCustomRoomCtrl& aControl, const TVariantDynArray& aParams
   // 8.
   if (!playerPrivate.isEmpty())
     reply += u"\rt="_s + playerPrivate;
-  // 9. The creator manages a room that has no manager; a member opening a room that is not a
-  //    custom one is announced to the others and told who is there.
+  // 9. The creator manages a room that has no manager; a member opening a room is announced to
+  //    the others and told who is there (in a custom room by notifications, see the top).
   if (mode == u"new") {
     if (room.Manager() == 0)
       aControl.setManager(user->ID());
-  } else if ((mode == u"open" || mode == u"upd") && !kind.startsWith(u"rcus_")) {
+  } else if (mode == u"open" || mode == u"upd") {
     if (host.isUserDone(*user))
       aControl.sendNotification(aControl.getAllUserNames(aUser), u"ruc"_s, user->Serialize() + u"||"_s + publicTerm);
-    reply += memberLines(aControl, user);
+    if (kind.startsWith(u"rcus_"))
+      announceMembersTo(aControl, user, aUser);
+    else
+      reply += memberLines(aControl, user);
   }
   return reply;
 }

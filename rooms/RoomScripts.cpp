@@ -1,6 +1,7 @@
 // The room library's script groups, in the order they register: see RoomScripts.h.
 #include "rooms/RoomScripts.h"
 
+#include "rooms/NotificationIntercept.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomInterf.h"
 #include "scripter/ScriptParser.h"
@@ -16,7 +17,8 @@ void RegisterRoomScripts(THtScriptParser* global)
   RegisterRoomConfigScripts(global);
   // The global SetTimeout, TRequestIntercept and TCustomRoomCtrl with TUserEnumerator.
   RegisterRoomControlScripts(global);
-  // The room screen.
+  // The room screen's notification intercepts, then the room screen.
+  global->RegisterClass(TNotificationIntercept::ScriptClassInfo());
   global->RegisterClass(TCustomRoomInterf::ScriptClassInfo());
 }
 

@@ -48,15 +48,6 @@ QString formatPoints(TCustomLang* lang, qint32 group, qint32 value)
 
 // --- The members ----------------------------------------------------------------------------
 
-// The parameters argument of "sendrequest": an array of values as it is, any other value as
-// one text.
-TVariantDynArray requestParams(const TVariant& value)
-{
-  if (value.isArray())
-    return value.items();
-  return {TVariant(varToStr(value))};
-}
-
 // The handler of the screen base, for every name the table below does not list.
 bool answerByScreenBase(TMemberCall& call)
 {
@@ -88,7 +79,7 @@ bool answerGuiInterfMember(G& screen, TMemberCall& call)
   } else if (name == u"sendrequest"_s) {
     if (n < 1 || n > 4)
       return false;
-    const TVariantDynArray params = n >= 2 ? requestParams(args.Value(1)) : TVariantDynArray();
+    const TVariantDynArray params = n >= 2 ? ScriptRequestParams(args.Value(1)) : TVariantDynArray();
     TScriptFunc* proc = n >= 3 ? ScriptRoutineArgument(call, 2) : nullptr;
     call.Result = TVariant(screen.SendRequest(args.Text(0), params, proc, n == 4 && args.Boolean(3)));
   } else if (name == u"selectdirectory"_s) {
@@ -259,6 +250,13 @@ TScriptFunc* ScriptRoutineArgument(const TMemberCall& call, qint32 k)
   if (!func)
     call.Fail(u"Invalid class typecast"_s);
   return func;
+}
+
+TVariantDynArray ScriptRequestParams(const TVariant& value)
+{
+  if (value.isArray())
+    return value.items();
+  return {TVariant(varToStr(value))};
 }
 
 const TClassInfo& TGuiInterf::ScriptClassInfo()

@@ -13,6 +13,7 @@
 #include "core/Dirs.h"
 #include "core/Log.h"
 #include "core/MainLoop.h"
+#include "core/Process.h"
 #include "core/UrlScheme.h"
 #include "core/VariantConvert.h"
 #include "media/AudioManager.h"
@@ -49,6 +50,23 @@ bool hasSignedInLine(const QString& aData)
   return false;
 }
 
+// Writes the handler's entry of the program's addresses; xdg-mime, a shell script that runs
+// several programs, is reaped on a worker that logs its failure, so that neither the start nor
+// the end waits for it.
+void registerUrlHandler(const QString& program)
+{
+  const pid_t pid = startUrlProtocolRegistration(
+      TMainInterf::kUrlScheme.toString(), TMainInterf::kUrlSchemeName.toString(), QString(), program);
+  if (pid < 0) {
+    writeLog(u"The URL protocol was not registered"_s);
+    return;
+  }
+  reapInBackground(pid, [](int exitCode) {
+    if (exitCode != 0)
+      writeLog(u"The URL protocol was not registered"_s);
+  });
+}
+
 } // namespace
 
 TMainInterf::TMainInterf(TMirvoForm* aForm, TNativeControl& aHost, IMainWindow& aWindow, IMainNetwork& aNetwork)
@@ -72,8 +90,8 @@ TMainInterf::TMainInterf(TMirvoForm* aForm, TNativeControl& aHost, IMainWindow& 
   // 8. A failed registration only leaves the links to the program unhandled.
   // Without an application object there is no program file to name (a test's host).
   const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-  if (!program.isEmpty() && !registerUrlProtocol(kUrlScheme.toString(), kUrlSchemeName.toString(), QString(), program))
-    writeLog(u"The URL protocol was not registered"_s);
+  if (!program.isEmpty())
+    registerUrlHandler(program);
 }
 
 TMainInterf::~TMainInterf()

@@ -11,6 +11,7 @@
 #include "config/ConfigSection.h"
 #include "media/AudioManager.h"
 #include "media/Painter.h"
+#include "media/SoundLibrary.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(SoundWiring, TheLibraryStartsFirstAndStopsLast)
   startWithRealAudio();
   EXPECT_EQ(fTrace.value(0), u"step 0"_qs);
   EXPECT_EQ(fTrace.value(1), u"AudioInit started=1"_qs);
-  EXPECT_TRUE(RecordReady);
+  EXPECT_TRUE(recordReady());
   EXPECT_NE(dynamic_cast<TAudioManager*>(GlobalAudio), nullptr);
   EXPECT_EQ(GlobalSounds, dynamic_cast<ISoundStore*>(GlobalAudio));
   trayIcon().chooseMenuItem(TTrayForm::menuQuit);
@@ -108,10 +109,10 @@ TEST_F(SoundWiring, ARecordingDeviceThatFailsGivesWayToThePreviousOne)
   recorder().clearLog();
   setting("audiodevice_in").SetValue(TVariant(qint32(1))); // Mic
   EXPECT_EQ(recorder().captureDevice(), 0);
-  EXPECT_TRUE(RecordReady);
+  EXPECT_TRUE(recordReady());
   setting("audiodevice_in").SetValue(TVariant(qint32(2))); // Broken mic
   EXPECT_EQ(recorder().captureDevice(), 0);
-  EXPECT_TRUE(RecordReady);
+  EXPECT_TRUE(recordReady());
   EXPECT_EQ(varToInteger(setting("audiodevice_in").GetValue()), 1);
   EXPECT_EQ(recorder().log(),
             (QStringList{u"close capture"_qs,

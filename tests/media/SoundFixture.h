@@ -35,6 +35,8 @@ protected:
     setLogFolder(fDir.filePath(QStringLiteral("logs")));
     fPlatform.useAudio(&fAudio);
     AudioInit(-1, -1, -1);
+    // OpenAL opens its device on a worker; the tests render from the device directly.
+    audioLibrary();
     fStore = std::make_unique<TAudioManager>();
   }
   void TearDown() override

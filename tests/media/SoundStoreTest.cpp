@@ -4,6 +4,7 @@
 #include "appcore/EnumTexts.h"
 #include "appcore/SharedObjects.h"
 #include "core/ObjectValue.h"
+#include "media/SoundLibrary.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/appcore/ScriptRun.h"
@@ -249,7 +250,7 @@ TEST(SoundLibraryStart, ADeviceThatFailsLeavesTheLibraryStartedSilentAndLogsOnce
   platform.useAudio(&audio);
   AudioInit(-1, -1, -1);
   EXPECT_TRUE(AudioStarted);
-  EXPECT_FALSE(RecordReady);
+  EXPECT_FALSE(recordReady());
   {
     TAudioManager store;
     TSound* s = store.GetSounds(u"click.ogg"_s);

@@ -2,13 +2,11 @@
 // by-name members of TCustomRoomCtrl and TRequestIntercept, the members' walk, the global
 // SetTimeout's time-out hook, and the registered declarations read back against a golden file.
 #include "tests/TestRowName.h"
+#include "tests/rooms/DeclarationsReadBack.h"
 #include "tests/rooms/RoomControlFixture.h"
 
 #include "rooms/RoomControl.h"
-#include "scripter/ScriptClass.h"
 #include "scripter/ScriptFunc.h"
-
-#include <QFile>
 
 namespace room_test {
 namespace {
@@ -242,34 +240,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, RoomSetTimeout, ::testing::Values(
 ), test_rows::TNameFrom<&TTimeoutRow::Name>());
 // clang-format on
 
-// What the interpreter reads back of the registrations, in order: the global SetTimeout, then
-// each class's routines and properties as registered.
-QString readBack()
-{
-  THtScriptParser* global = GetScriptGlobal();
-  QStringList lines;
-  for (const auto& func : global->ProcList.All())
-    if (func->FunName == u"settimeout")
-      lines << func->Declaration;
-  for (const QString& name : {u"TRequestIntercept"_s, u"TCustomRoomCtrl"_s}) {
-    const TScriptClass* cls = global->FindClass(name);
-    if (!cls)
-      continue;
-    lines << u"["_s + name + u"]"_s;
-    for (const auto& func : cls->Methods.All())
-      if (!func->Declaration.isEmpty())
-        lines << func->Declaration;
-    for (const auto& property : cls->Properties)
-      lines << (property->Declaration.isEmpty() ? u"property "_s + property->Name : property->Declaration);
-  }
-  return lines.join(u'\n') + u'\n';
-}
-
 TEST_F(RoomControlScripts, DeclarationsMatchTheGoldenListInOrder)
 {
-  QFile golden(QStringLiteral(VYND_TEST_DATA "/declarations/room_control.txt"));
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(readBack().toStdString(), golden.readAll().toStdString());
+  EXPECT_EQ(readBackDeclarations({u"settimeout"_s}, {u"TRequestIntercept"_s, u"TCustomRoomCtrl"_s}).toStdString(),
+            declarationsGolden(QStringLiteral(VYND_TEST_DATA "/declarations/room_control.txt")).toStdString());
 }
 
 } // namespace

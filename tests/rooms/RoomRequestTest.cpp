@@ -291,7 +291,9 @@ const std::vector<TReplyRow>& replyRows()
        u"%ignore%"_s,
        QString(),
        notJoined},
-      {"GetOpenInACustomRoomListsNobody",
+      // No member lines in a custom room's reply: the requester is told of the done others by
+      // notifications, after the others are told of it.
+      {"GetOpenInACustomRoomTellsOfTheOthersByNotifications",
        u"rcus_room"_s,
        othersThere,
        u"get"_s,
@@ -300,7 +302,7 @@ const std::vector<TReplyRow>& replyRows()
        },
        u"10"_s,
        kStartReply,
-       QString(),
+       u"\rruc=77|<rec10>||\rruc=77|<rec30>||<pub30>\rruc=77|<rec40>||<pub40>"_s,
        noCheck},
       {"GetOpenInAUserRoomListsTheDoneOthers",
        u"ruse_room"_s,

@@ -32,6 +32,9 @@ public:
 
   QStringList playbackDevices() const override;
   QStringList captureDevices() const override;
+  // OpenAL Soft probes every back-end of the system (PulseAudio, ALSA, JACK, ...) when it
+  // lists or opens a device; the stepping thread and the library's own state are guarded.
+  bool opensDevicesOnWorker() const override { return true; }
   bool openOutput(int device) override;
   void closeOutput() override;
   bool outputOpen() const override;

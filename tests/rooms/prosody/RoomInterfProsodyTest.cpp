@@ -6,9 +6,11 @@
 #include "core/Base64.h"
 #include "core/Log.h"
 #include "core/VariantConvert.h"
+#include "tests/TestRowName.h"
 #include "tests/rooms/RoomInterfFixture.h"
 #include "tests/rooms/RoomPackage.h"
 #include "tests/screens/base/ProsodyScreenThread.h"
+#include "tests/screens/base/ScreenReaderSpeech.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,145 @@ TEST_F(RoomInterfProsodyTest, SynchPushesOfTheServiceAreAppliedUnlessOlder)
   room->Close(true);
   drain();
 }
+
+// --- Room events: a new manager, the room's end, and the refresh ---
+
+// What a room's trigger asks the service to push to the room's members.
+struct TRoomEventRow {
+  const char* name;
+  QString trigger;
+  QString value;
+  // The manager the room then has, and whether the user now manages it.
+  quint32 manager;
+  bool managing;
+  // The closing text (a language key) that stays in the status bar; empty: none.
+  QString closingKey;
+};
+void PrintTo(const TRoomEventRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class RoomEventRows : public RoomInterfProsodyTest, public ::testing::WithParamInterface<TRoomEventRow> {};
+
+// "mngr" sets the manager in apply state 2 and the manage list follows it; "downtime" leaves
+// its closing text in the status bar for good and turns the manage items off.
+TEST_P(RoomEventRows, PushOfTheServiceReachesTheOnlineRoom)
+{
+  const TRoomEventRow& row = GetParam();
+  const screen_test::TScreenReaderSpeech speech(*fPlatform);
+  TCustomRoomInterf* room = startLobby();
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->roomState(), TRoomState::rsDone) << why();
+  ASSERT_NE(room->manageMenu(), nullptr) << "a room that is not offline has its manage list";
+  ASSERT_FALSE(room->manageMenu()->Visible());
+  room->setStatusBar(u"before"_s);
+  fPlatform->speechOutput().clearEntries();
+
+  // The room's request carries its server id first.
+  ASSERT_TRUE(room->SendRequest(row.trigger, {TVariant(row.value)}, std::function<void(TRequestReply&)>(), false));
+  drain();
+  fThread->Thread->thread->wake();
+  const QString closing = row.closingKey.isEmpty() ? QString() : room->LangGet(row.closingKey);
+  ASSERT_TRUE(serveUntil([&] {
+    return closing.isEmpty() ? room->Room()->Manager() == row.manager && room->isManager() == row.managing
+                             : room->GetstatusBar() == closing;
+  })) << why();
+  EXPECT_EQ(room->Room()->Manager(), row.manager);
+  EXPECT_EQ(room->isManager(), row.managing);
+  EXPECT_EQ(room->manageMenu()->Visible(), row.managing);
+  EXPECT_EQ(room->MenuHideShowRoom()->Visible(), row.managing);
+  EXPECT_EQ(room->Room()->ApplyMode(), 0);
+  if (!closing.isEmpty()) {
+    loop().advance(60000);
+    EXPECT_EQ(room->GetstatusBar(), closing) << "it stays";
+    EXPECT_EQ(speech.Heard(), QStringList{closing}) << "said once";
+    EXPECT_FALSE(room->manageMenu()->Enabled());
+    EXPECT_FALSE(room->MenuHideShowRoom()->Enabled());
+    EXPECT_TRUE(listed(room)) << "the room stays open";
+  } else {
+    EXPECT_EQ(room->GetstatusBar(), u"before"_s);
+    EXPECT_TRUE(room->manageMenu()->Enabled());
+  }
+  room->Close(true);
+  drain();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Push,
+    RoomEventRows,
+    ::testing::Values(
+        TRoomEventRow{"ManagerToTheUser", u"trigger:room-manager"_s, QString::number(kAccountId), kAccountId, true, {}},
+        TRoomEventRow{"ManagerToAnother", u"trigger:room-manager"_s, u"9"_s, 9, false, {}},
+        TRoomEventRow{
+            "DowntimeByAdmin", u"trigger:room-downtime"_s, u"admin"_s, kManager, false, u"room_closed_by_admin"_s},
+        TRoomEventRow{"DowntimeAfterIdle",
+                      u"trigger:room-downtime"_s,
+                      QString(),
+                      kManager,
+                      false,
+                      u"room_closed_after_downtime"_s}),
+    test_rows::TNameFrom<&TRoomEventRow::name>());
+
+// The refresh of the online lobby: "get" with the user descriptor, "info" and the server id
+// and the package hash the room remembered; the service answers with the room as it knows it.
+struct TRefreshRow {
+  const char* name;
+  // Whether the lobby starts from its package in the cache, whose hash the refresh then names
+  // (the service answers without the package); otherwise the reply brings the package again.
+  bool cached;
+};
+void PrintTo(const TRefreshRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class RoomRefreshRows : public RoomInterfProsodyTest, public ::testing::WithParamInterface<TRefreshRow> {};
+
+TEST_P(RoomRefreshRows, RefreshAsksInfoAndAppliesTheReply)
+{
+  const QString package = room_fixtures::roomPackageText(u"rcus"_s, u"lobby"_s, u"en"_s);
+  if (GetParam().cached)
+    writeRoomCache(u"rcus_lobby"_s, package);
+  const QString hash = GetParam().cached ? u"*#"_s + packageCacheHash(package) : u"*"_s;
+  const qsizetype before = sPeer->prosody().requestLog().count(u'\n');
+  const auto requests = [&] { return sPeer->prosody().requestLog().split(u'\n', Qt::SkipEmptyParts).mid(before); };
+  TCustomRoomInterf* room = startLobby();
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->roomState(), TRoomState::rsDone) << why();
+  // A manager the room missed: the service's reply puts its own back.
+  room->managerChanged(9);
+  drain();
+  ASSERT_EQ(room->Room()->Manager(), 9u);
+
+  loop().advance(TCustomRoomInterf::kRequestGuardMs);
+  room->refreshRoom(true);
+  drain();
+  fThread->Thread->thread->wake();
+  // The reply's title line (the refresh forgot the title) tells that the reply arrived.
+  ASSERT_TRUE(serveUntil([&] {
+    return openRoom() != room
+           || (room->GetTitle() == u"Lobby"_s && room->ICS() == TInterfaceCreationState::icsDone
+               && room->roomState() == TRoomState::rsDone);
+  })) << why();
+  ASSERT_EQ(openRoom(), room) << why();
+  EXPECT_EQ(requests().value(1), requestLine(u"get"_s, {hash, u"hello"_s, u"info"_s, QString::number(kServerId)}));
+  EXPECT_EQ(requests().size(), 2) << why();
+  EXPECT_EQ(openRoom(), room);
+  EXPECT_TRUE(room->Connected());
+  EXPECT_EQ(room->Room()->Manager(), kManager) << why();
+  EXPECT_EQ(room->GetTitle(), u"Lobby"_s);
+  EXPECT_EQ(room->Data, u"x=1"_s);
+  EXPECT_NE(room->FocusControl(), nullptr) << "the lobby built its window again";
+  room->Close(true);
+  drain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refresh,
+                         RoomRefreshRows,
+                         ::testing::Values(TRefreshRow{"FromTheCachedPackage", true},
+                                           TRefreshRow{"WithTheServicesPackage", false}),
+                         test_rows::TNameFrom<&TRefreshRow::name>());
 
 } // namespace
 } // namespace room_test

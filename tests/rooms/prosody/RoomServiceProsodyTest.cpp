@@ -36,6 +36,9 @@ struct TStartRow {
   bool Package;
   // The data lines; "<user>" stands for the account's user record.
   QStringList Lines;
+  // The cache hash of the package the client has ("*": none); the request's hash line is the
+  // content hash "*", then "#" and that hash when there is one.
+  QString CacheHash = u"*"_s;
 };
 
 void PrintTo(const TStartRow& row, std::ostream* out)
@@ -72,6 +75,22 @@ const TStartRow kStartRows[] = {
      false,
      {u"{ruse_club,[{i__,[{id,3},{done,true},{manager,0}]}]}."_s, kUser, u"club|"_s}},
     {"UnknownRoom", u"rcus/nowhere"_s, {u"hello"_s, u"open"_s, u"15"_s}, true, false, {}},
+    // A room's refresh: a client that has the lobby's package gets the start reply alone, one
+    // whose cached package is another gets the package again.
+    {"InfoWithTheCachedPackage",
+     u"rcus/lobby"_s,
+     {u"hello"_s, u"info"_s, u"15"_s},
+     false,
+     false,
+     {u"{rcus_lobby,[{i__,[{id,15},{done,true},{manager,7}]}]}."_s, kUser, u"Lobby|lobby#desc"_s, u"x=1"_s},
+     packageCacheHash(roomPackageText(u"rcus"_s, u"lobby"_s, u"en"_s))},
+    {"InfoWithAnotherPackage",
+     u"rcus/lobby"_s,
+     {u"hello"_s, u"info"_s, u"15"_s},
+     false,
+     true,
+     {u"{rcus_lobby,[{i__,[{id,15},{done,true},{manager,7}]}]}."_s, kUser, u"Lobby|lobby#desc"_s, u"x=1"_s},
+     packageCacheHash(u"lobby.interface.pas=0"_s)},
 };
 
 // A Lua string literal of a text of Base64 characters.
@@ -102,7 +121,8 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(sPeer && sPeer->ready()) << "prosody did not start";
-    fThread = std::make_unique<TProsodyScreenThread>(fLoop, sPeer->prosody(), sPeer->caFile());
+    fThread = std::make_unique<TProsodyScreenThread>(
+        fLoop, sPeer->prosody(), sPeer->caFile(), QString(), [this](const QString& text) { fPushes << text; });
     ASSERT_TRUE(fThread->SignedIn);
   }
   void TearDown() override
@@ -114,7 +134,8 @@ protected:
 
   // Sends a room request as the room screen does (a "get" with the package reader, which
   // inflates the reply) and serves the thread until its reply; nullopt when it failed.
-  std::optional<QString> ask(const QString& path, const QString& method, const QStringList& params)
+  std::optional<QString>
+  ask(const QString& path, const QString& method, const QStringList& params, const QString& hash = u"*"_s)
   {
     TVariantDynArray values;
     for (const QString& param : params)
@@ -133,7 +154,7 @@ protected:
         },
         path,
         method,
-        get ? u"*"_s : QString(),
+        get ? hash : QString(),
         values,
         get ? TGetInterfaceEvent([](QString&) {}) : TGetInterfaceEvent());
     fThread->Thread->thread->wake();
@@ -151,6 +172,8 @@ protected:
   static inline TProsodyPeer* sPeer = nullptr;
   TVirtualMainLoop fLoop;
   std::unique_ptr<TProsodyScreenThread> fThread;
+  // The service's pushes, in order.
+  QStringList fPushes;
 };
 
 class RoomServiceStart : public TRoomServiceFixture, public testing::WithParamInterface<TStartRow> {};
@@ -158,14 +181,15 @@ class RoomServiceStart : public TRoomServiceFixture, public testing::WithParamIn
 TEST_P(RoomServiceStart, GetAnswersWithThePackageAndTheStartReply)
 {
   const TStartRow& row = GetParam();
-  const std::optional<QString> reply = ask(row.Path, u"get"_s, row.Params);
+  const std::optional<QString> reply = ask(row.Path, u"get"_s, row.Params, row.CacheHash);
   if (row.Fails) {
     EXPECT_FALSE(reply.has_value()) << reply.value_or(QString()).toStdString();
     return;
   }
   ASSERT_TRUE(reply.has_value()) << why();
-  EXPECT_TRUE(
-      sPeer->prosody().requestLog().contains(requestLine(row.Path, u"get"_s, QStringList{u"*"_s} + row.Params) + u'\n'))
+  const QString hashLine = row.CacheHash == u"*"_s ? row.CacheHash : u"*#"_s + row.CacheHash;
+  EXPECT_TRUE(sPeer->prosody().requestLog().contains(requestLine(row.Path, u"get"_s, QStringList{hashLine} + row.Params)
+                                                     + u'\n'))
       << why();
 
   const TPackageReply scanned = scanPackageReply(*reply);
@@ -217,6 +241,23 @@ TEST_F(RoomServiceOut, IsAnsweredAndLogged)
   const QStringList params{u"15"_s, u"user"_s};
   EXPECT_EQ(ask(path, u"out"_s, params), std::optional<QString>(u"ok"_s)) << why();
   EXPECT_TRUE(sPeer->prosody().requestLog().contains(requestLine(path, u"out"_s, params) + u'\n')) << why();
+}
+
+// A room's new manager: the trigger's push tells the members, and the session's later start
+// and refresh replies name the new manager.
+using RoomServiceManager = TRoomServiceFixture;
+
+TEST_F(RoomServiceManager, LaterRepliesNameTheTriggersManager)
+{
+  ASSERT_TRUE(ask(u"rcus/lobby"_s, u"trigger:room-manager"_s, {u"15"_s, u"9"_s}).has_value()) << why();
+  ASSERT_TRUE(fThread->until([&] {
+    fLoop.drain();
+    return !fPushes.isEmpty();
+  }));
+  EXPECT_EQ(fPushes, QStringList{u"mngr=15|9"_s});
+  const std::optional<QString> reply = ask(u"rcus/lobby"_s, u"get"_s, {u"hello"_s, u"info"_s, u"15"_s});
+  ASSERT_TRUE(reply.has_value()) << why();
+  EXPECT_EQ(scanPackageReply(*reply).DataLines.value(0), u"{rcus_lobby,[{i__,[{id,15},{done,true},{manager,9}]}]}."_s);
 }
 
 } // namespace

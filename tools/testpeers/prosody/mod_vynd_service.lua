@@ -50,6 +50,9 @@
 --     title) and the room's further `lines`.
 -- The term is the one the room start reads its server id and manager flag from:
 --   {<kind>_<name>,[{i__,[{id,<server id>},{done,<true|false>},{manager,<user id>}]}]}.
+-- A "get" whose hash line names the cache hash of the room's package ("<content hash>#<cache
+-- hash>") is answered without the package, as the service answers a client that has it cached
+-- (the refresh "info" of a room started from its cache): the start reply alone.
 -- A room's "out" is answered "ok". Both are appended to `vynd_request_log` as packages are.
 --
 -- Rosters: `vynd_rosters` maps a login to its roster items ({ [jid] = { name, subscription } }),
@@ -79,6 +82,11 @@
 --                          that would undo them ("capinv=" and the count 9)
 --   trigger:room-pushes    each text of `vynd_room_pushes` (a list) as a push from the host,
 --                          in order: what the service pushes to the members of a room
+--   trigger:room-manager   (a room's request, whose first parameter is the room's server id,
+--                          then a user id) the push "mngr=<server id>|<user id>"; the room is
+--                          managed by that user in this session's later start and refresh replies
+--   trigger:room-downtime  (a room's request: server id, then a text) the push
+--                          "downtime=<server id>|<text>", the text empty when none is given
 -- and then the fixture reply (a screen's request whose method line is a trigger runs it too,
 -- and its reply is the fixture of the method line). The request "sent" is answered with what
 -- the session sent of its own presence and of blocking: "presences <n> <show> <status> <nick>"
@@ -236,6 +244,25 @@ local function package_reply(path, session, language)
 	return replies[math.min(n, #replies)];
 end
 
+-- ---- Room events: the managers the triggers gave, and the client's cached package ----
+-- The managers that this session's triggers gave the rooms, by path.
+local function room_manager(session, path)
+	return session.vynd_room_managers and session.vynd_room_managers[path];
+end
+
+-- Whether `hash_line` (a "get"'s hash line: the content hash, then "#" and the cache hash when
+-- the client has a cache) names the cache hash of `package`: the SHA-1, in upper-case
+-- hexadecimal, of the text between its "[INTERF_BEGIN]" and "[INTERF_END]" lines, trimmed and
+-- without line breaks.
+local function package_cached(package, hash_line)
+	local hash = (hash_line or ""):match("#(%x+)$");
+	local block = package:match("%[INTERF_BEGIN%]\r?\n(.-)%[INTERF_END%]");
+	if not hash or not block then return false; end
+	block = block:match("^%s*(.-)%s*$"):gsub("[\r\n]", "");
+	return block ~= "" and hashes.sha1(block, true):upper() == hash:upper();
+end
+-- ---- end of the room events' managers and cached packages ----
+
 -- ---- Rooms: their start requests and their leaving ----
 local rooms = module:get_option("vynd_rooms", {});
 local next_room_id = module:get_option_number("vynd_first_room_id", 1000);
@@ -248,7 +275,8 @@ local function room_start_reply(kind, name, room, lines, session)
 	if mode == "offline" then
 		return "offline\r\n" .. title .. "\r\n" .. description;
 	end
-	local id, done, manager = tonumber(lines[9]) or 0, true, tonumber(room.manager) or 0;
+	local id, done = tonumber(lines[9]) or 0, true;
+	local manager = room_manager(session, lines[3]) or tonumber(room.manager) or 0;
 	local user = user_record(session.username or "", lines[1] or "en");
 	if mode == "new" then
 		id, next_room_id, done = next_room_id, next_room_id + 1, false;
@@ -268,6 +296,7 @@ local function room_reply(lines, session)
 	if lines[5] == "out" then return "ok"; end
 	if lines[5] ~= "get" then return nil; end
 	local package = base64.decode(package_reply(lines[3]) or "") or "";
+	if package_cached(package, lines[6]) then package = ""; end
 	if package ~= "" and not package:match("\n$") then package = package .. "\r\n"; end
 	return base64.encode(zlib_stored(package .. room_start_reply(kind, name, rooms[lines[3]] or {}, lines, session)));
 end
@@ -434,6 +463,24 @@ local function run_trigger(session, text)
 	end
 end
 
+-- ---- Room events: the triggers of a new manager and of the room's end ----
+-- Runs the room trigger of a room's request `lines` (language, kind, path, version line, method,
+-- parameters): what the service pushes to each member of the room; false for other methods.
+local function room_event_trigger(session, lines)
+	local method, server_id, value = lines[5], lines[6] or "", lines[7] or "";
+	if method == "trigger:room-manager" then
+		session.vynd_room_managers = session.vynd_room_managers or {};
+		session.vynd_room_managers[lines[3] or ""] = tonumber(value);
+		push(session, module.host, "mngr=" .. server_id .. "|" .. value);
+	elseif method == "trigger:room-downtime" then
+		push(session, module.host, "downtime=" .. server_id .. "|" .. value);
+	else
+		return false;
+	end
+	return true;
+end
+-- ---- end of the room event triggers ----
+
 -- Fixture replies of the request queue's tests, chosen by the method line of the queue's
 -- request text (language, kind, path, version line, method, parameters; one per line):
 --   meta    a reply with meta lines before its text
@@ -491,7 +538,7 @@ local function queue_fixture(session, stanza, text)
 	elseif method == "roster" then
 		reply(stanza.attr.id, roster_item_text(session, lines[6]));
 	elseif method and method:sub(1, #"trigger:") == "trigger:" then
-		run_trigger(session, method);
+		if not room_event_trigger(session, lines) then run_trigger(session, method); end
 		reply(stanza.attr.id, fixtures[method] or ("no fixture: " .. method));
 	else
 		return false;
