@@ -28,6 +28,7 @@
 #include "net/Request.h"
 #include "net/SignIn.h"
 #include "net/User.h"
+#include "rooms/ChatRoomFactory.h"
 #include "rooms/CustomRoomFactory.h"
 #include "screens/main/MainInterf.h"
 #include "screens/main/MainNetwork.h"
@@ -342,6 +343,8 @@ IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
   auto* screen = new TMainInterf(&form, *form.Container(), form, *fNetwork);
   // The kinds of rooms the program opens.
   screen->SetRoomFactory(TRoomKind::Custom, customRoomFactory());
+  screen->SetRoomFactory(TRoomKind::User, userRoomFactory());
+  screen->SetRoomFactory(TRoomKind::Chat, chatRoomFactory());
   return screen;
 }
 

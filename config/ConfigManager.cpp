@@ -197,11 +197,18 @@ void TConfigManager::applyParkedChanges()
   snapshot.reserve(fSections.size());
   for (const auto& section : fSections)
     snapshot.emplace_back(section.get(), section->objectSerial());
+  // While no object has been freed since the snapshot, the set and every section in it are
+  // alive without asking the live-object table.
   const quint64 serial = objectSerial();
+  const quint64 freed = TObject::freedObjectCount();
+  const auto alive = [freed](const TObject* object, quint64 objectSerial) {
+    return TObject::freedObjectCount() == freed
+           || TObject::liveObject(reinterpret_cast<quintptr>(object), objectSerial);
+  };
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-    if (TObject::liveObject(reinterpret_cast<quintptr>(it->first), it->second))
+    if (alive(it->first, it->second))
       it->first->applyParkedChanges();
-    if (!TObject::liveObject(reinterpret_cast<quintptr>(this), serial))
+    if (!alive(this, serial))
       return;
   }
 }

@@ -317,14 +317,28 @@ void TConfigSection::ResetToDefaultValues(const TVariantDynArray& exludeParms)
 
 void TConfigSection::applyParkedChanges()
 {
-  // A change query may free parameters: walk a snapshot and skip what is gone.
+  // The walk goes from the last parameter to the first. Those after the last parked one have
+  // nothing to apply and start nothing, so the walk begins there, and a section with nothing
+  // parked is done at once.
+  size_t end = fParams.size();
+  while (end > 0 && !fParams[end - 1]->fChangeEventLater)
+    --end;
+  if (end == 0)
+    return;
+  // A change query may free parameters, or park a change on one not walked yet: walk a
+  // snapshot and skip what is gone. While no object has been freed since the snapshot was
+  // taken, all of it is still alive and the live-object table need not be asked.
   std::vector<std::pair<TConfigParam*, quint64>> snapshot;
-  snapshot.reserve(fParams.size());
-  for (const auto& param : fParams)
-    snapshot.emplace_back(param.get(), param->objectSerial());
+  snapshot.reserve(end);
+  for (size_t i = 0; i < end; ++i)
+    snapshot.emplace_back(fParams[i].get(), fParams[i]->objectSerial());
+  const quint64 freed = TObject::freedObjectCount();
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-    if (TObject::liveObject(reinterpret_cast<quintptr>(it->first), it->second))
-      it->first->applyParked();
+    TConfigParam* param = it->first;
+    if (TObject::freedObjectCount() != freed && !TObject::liveObject(reinterpret_cast<quintptr>(param), it->second))
+      continue;
+    if (param->fChangeEventLater)
+      param->applyParked();
   }
 }
 

@@ -27,18 +27,23 @@ qsizetype balancedTermEnd(QStringView aText, qsizetype aFrom)
 
 QStringList splitMemberParts(QStringView aValue)
 {
+  return splitMemberParts(aValue, u'|');
+}
+
+QStringList splitMemberParts(QStringView aValue, QChar aSeparator)
+{
   QStringList parts;
   qsizetype start = 0;
   for (;;) {
-    // 1. A term part is read past its closing brace before the next "|" is looked for.
+    // 1. A term part is read past its closing brace before the next separator is looked for.
     qsizetype searchFrom = start;
     if (start < aValue.size() && aValue[start] == u'{') {
       const qsizetype end = balancedTermEnd(aValue, start);
       if (end > 0)
         searchFrom = end;
     }
-    // 2. The part ends at the next "|" or at the end of the text.
-    const qsizetype bar = aValue.indexOf(u'|', searchFrom);
+    // 2. The part ends at the next separator or at the end of the text.
+    const qsizetype bar = aValue.indexOf(aSeparator, searchFrom);
     if (bar < 0) {
       parts.append(aValue.mid(start).toString());
       return parts;

@@ -15,3 +15,5 @@
 
 // The parts of a member line's value, in order.
 QStringList splitMemberParts(QStringView aValue);
+// The same split at aSeparator (a user room's member lines separate their fields with "#").
+QStringList splitMemberParts(QStringView aValue, QChar aSeparator);

@@ -1,4 +1,4 @@
-// The custom rooms' factory: see CustomRoomFactory.h.
+// The rooms' factories: see CustomRoomFactory.h.
 #include "rooms/CustomRoomFactory.h"
 
 #include "appcore/ShellHelpers.h"
@@ -6,25 +6,46 @@
 #include "core/Log.h"
 #include "rooms/RoomForms.h"
 #include "rooms/RoomInterf.h"
+#include "rooms/UserRoomInterf.h"
 
 using namespace Qt::StringLiterals;
 
-TRoomFactory customRoomFactory()
+TRoomFactory roomFactoryOf(QStringView aKind,
+                           std::function<TMirvoForm*()> aCreateWindow,
+                           std::function<TGuiInterf*(const TRoomStart&)> aCreateScreen,
+                           std::function<bool(const TGuiInterf&)> aIsKind)
 {
   TRoomFactory factory;
-  factory.CreateWindow = []() -> TMirvoForm* { return new TCustomRoomForm(); };
-  factory.CreateScreen = [](const TRoomStart& aStart) -> TGuiInterf* {
+  factory.CreateWindow = std::move(aCreateWindow);
+  factory.CreateScreen = [kind = aKind.toString(),
+                          create = std::move(aCreateScreen)](const TRoomStart& aStart) -> TGuiInterf* {
     try {
-      return new TCustomRoomInterf(aStart);
+      return create(aStart);
     } catch (const Exception& e) {
       // The screen's teardown has closed its window (a new one frees itself once closed).
-      writeLog(u"The room "_s + TCustomRoomInterf::kKind + u'_' + aStart.Name + u" did not start: "_s + e.message());
+      writeLog(u"The room "_s + kind + u'_' + aStart.Name + u" did not start: "_s + e.message());
       ShowMessageErr(e.message());
       return nullptr;
     }
   };
-  factory.IsKind = [](const TGuiInterf& aScreen) {
-    return dynamic_cast<const TCustomRoomInterf*>(&aScreen) != nullptr;
-  };
+  factory.IsKind = std::move(aIsKind);
   return factory;
+}
+
+TRoomFactory customRoomFactory()
+{
+  return roomFactoryOf(
+      TCustomRoomInterf::kKind,
+      []() -> TMirvoForm* { return new TCustomRoomForm(); },
+      [](const TRoomStart& aStart) -> TGuiInterf* { return new TCustomRoomInterf(aStart); },
+      [](const TGuiInterf& aScreen) { return dynamic_cast<const TCustomRoomInterf*>(&aScreen) != nullptr; });
+}
+
+TRoomFactory userRoomFactory()
+{
+  return roomFactoryOf(
+      TUserRoomInterf::kKind,
+      []() -> TMirvoForm* { return new TUserRoomForm(); },
+      [](const TRoomStart& aStart) -> TGuiInterf* { return new TUserRoomInterf(aStart); },
+      [](const TGuiInterf& aScreen) { return dynamic_cast<const TUserRoomInterf*>(&aScreen) != nullptr; });
 }

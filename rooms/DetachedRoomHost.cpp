@@ -95,11 +95,18 @@ private:
 
 TCustomRoomCtrl* TCustomRoomCtrl::CreateDetached()
 {
+  return CreateDetachedWith([](IRoomHost* aHost) {
+    return new TCustomRoomCtrl(aHost, TControlRequestMode::crmInternet, QString(), 0, nullptr);
+  });
+}
+
+TCustomRoomCtrl* TCustomRoomCtrl::CreateDetachedWith(const std::function<TCustomRoomCtrl*(IRoomHost* aHost)>& aMake)
+{
   MainLoop* loop = ScriptMainLoop();
   if (!loop)
     throw EHtScriptException(QStringLiteral("Asynchronous calls need the main loop"));
   auto host = std::make_unique<TDetachedRoomHost>(*loop);
-  auto* control = new TCustomRoomCtrl(host.get(), TControlRequestMode::crmInternet, QString(), 0, nullptr);
+  auto* control = aMake(host.get());
   control->fOwnedHost = std::move(host);
   return control;
 }

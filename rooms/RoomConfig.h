@@ -181,6 +181,10 @@ protected:
   // The change event of i__.done.
   void doneHook();
 
+  // --- Kinds derived from the custom room ---
+  // changeQuery's algorithm with aChanger (a new changer of the kind's class for aParam).
+  void runChangeQuery(TConfigParam* aParam, bool& aAllow, TCustomRoomChanger& aChanger);
+
 private:
   quint8 fApplyMode = 0;
   IRoomHost* fInterf = nullptr;

@@ -13,6 +13,12 @@ using namespace Qt::StringLiterals;
 
 void TCustomRoomConfig::changeQuery(TConfigParam* aParam, bool& aAllow)
 {
+  const auto changer = std::make_unique<TCustomRoomChanger>(this, aParam);
+  runChangeQuery(aParam, aAllow, *changer);
+}
+
+void TCustomRoomConfig::runChangeQuery(TConfigParam* aParam, bool& aAllow, TCustomRoomChanger& aChanger)
+{
   // 1. Trusted data passes.
   if (fApplyMode == 2) {
     aAllow = true;
@@ -24,11 +30,11 @@ void TCustomRoomConfig::changeQuery(TConfigParam* aParam, bool& aAllow)
     return;
   // 3.
   const QString address = (aParam->Owner() ? aParam->Owner()->Name() : QString()) + u'.' + aParam->Name();
-  const auto changer = std::make_unique<TCustomRoomChanger>(this, aParam);
+  TCustomRoomChanger* changer = &aChanger;
   changer->SetUser(Sender());
-  handler(changer.get());
+  handler(changer);
   const bool allow = changer->Allow();
-  // 7 (for step 4 too). The changer goes with this scope.
+  // 7 (for step 4 too). The changer goes with the caller's scope.
   aAllow = allow;
   if (!allow) {
     // 4. A refusal with a message raises it; the change is not made.

@@ -56,13 +56,24 @@ void TUserEnumerator::GetCurrent(TVariant& Value)
 
 TCustomRoomCtrl::TCustomRoomCtrl(
     IRoomHost* aOwner, TControlRequestMode aCRM, const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom)
+    : TCustomRoomCtrl(aOwner, aCRM, aName, aServerID, aRoom, [](TCustomRoomCtrl* aControl, const QString& aRoomName) {
+        return std::make_unique<TCustomRoomConfig>(aControl, aRoomName);
+      })
+{}
+
+TCustomRoomCtrl::TCustomRoomCtrl(IRoomHost* aOwner,
+                                 TControlRequestMode aCRM,
+                                 const QString& aName,
+                                 quint32 aServerID,
+                                 TCustomRoomConfig* aRoom,
+                                 const TRoomConfigMaker& aMakeRoom)
     : fHost(aOwner), fLoop(aOwner->Loop()), fName(aName.mid(kKindPrefixLength)), fCRM(aCRM), fInterfIDStr(aName)
 {
   // 1-2.
   TCustomRoomCtrl::init(aName, aServerID, aRoom);
-  // 3. A control without a configuration makes its own.
+  // 3. A control without a configuration makes its own, of its kind.
   if (!aRoom) {
-    fOwnedRoom = std::make_unique<TCustomRoomConfig>(this, aName);
+    fOwnedRoom = aMakeRoom(this, aName);
     fRoom = fOwnedRoom.get();
     fRoom->fOnChanged = TConfigNotifyEvent([](TObject*) {}, this);
   }

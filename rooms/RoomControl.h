@@ -32,6 +32,10 @@
 
 class IRoomHost;
 class TCustomRoomCtrl;
+
+// The reply of a room request that is to be disregarded: the serving instance's answer to its
+// own user, and the in-process pre-answer of a request the service answers later.
+inline constexpr QStringView kIgnoreReply = u"%ignore%";
 struct TClassInfo;
 
 // Behaviour kept as it was first written, each with its test by name.
@@ -247,6 +251,8 @@ public:
   // A control made by a script: no room screen, mode crmInternet, a configuration of its own;
   // it never serves a room and sends nothing. The caller owns it.
   static TCustomRoomCtrl* CreateDetached();
+  // The same for a derived kind: aMake makes the control over the stand-in screen it is given.
+  static TCustomRoomCtrl* CreateDetachedWith(const std::function<TCustomRoomCtrl*(IRoomHost* aHost)>& aMake);
 
   // --- The room program's includes (RoomControlScripts.cpp) ---
   // The include texts of the room named aName, sorted.
@@ -268,6 +274,18 @@ public:
   TCloseQueryEvent onUserDisconnect;
 
 protected:
+  // --- Kinds derived from the custom room ---
+  // Makes the configuration of a control created without one (the control owns it).
+  using TRoomConfigMaker =
+      std::function<std::unique_ptr<TCustomRoomConfig>(TCustomRoomCtrl* aControl, const QString& aName)>;
+  // As the public constructor, the configuration of a control without one made by aMakeRoom.
+  TCustomRoomCtrl(IRoomHost* aOwner,
+                  TControlRequestMode aCRM,
+                  const QString& aName,
+                  quint32 aServerID,
+                  TCustomRoomConfig* aRoom,
+                  const TRoomConfigMaker& aMakeRoom);
+
   struct TMember {
     QString Key;
     TUser* User = nullptr;
@@ -280,6 +298,17 @@ protected:
   TMember* memberByKey(const QString& aKey);
   // The member's pending texts, when it is listed.
   void clearPending(const TUser* u);
+
+  // --- Request intercepts for derived controls' own requests (RoomRequests.cpp) ---
+  // The intercept a request of that name reaches (names in any case; the first listed wins).
+  TRequestIntercept* interceptOfRequest(const QString& aName) const;
+  // Runs the intercept's onRequest for the member under aUser when aReply is no failure and
+  // the intercept has one; a non-blank response joins the reply after a CR, all trimmed.
+  // Raises what the script raised.
+  QString runRequestIntercept(TRequestIntercept* aIntercept,
+                              const TVariantDynArray& aParams,
+                              const QString& aUser,
+                              const QString& aReply);
   // Whether a line of the queue is addressed to this room (its server id or a member key).
   bool ownsAddress(QStringView aLine) const;
 

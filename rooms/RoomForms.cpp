@@ -36,6 +36,13 @@ TUserRoomForm::TUserRoomForm()
   sizeClientArea(*this, kClientSize);
 }
 
+// --- Chat rooms ---
+
+TChatRoomForm::TChatRoomForm()
+{
+  sizeClientArea(*this, kClientSize);
+}
+
 // --- The game window ---
 
 struct TGameRoomForm::TGameParts {

@@ -1,8 +1,8 @@
 // The windows of room screens, all dialog windows (DialogForm.h: a main panel, the screen's
 // container, above a status strip of TDialogForm::kStatusBarHeight pixels that stays reserved
 // while the status bar is hidden):
-// - TCustomRoomForm, the window of a custom room, and TUserRoomForm, that of a user room: the
-//   dialog window at their own first client size.
+// - TCustomRoomForm, the window of a custom room, TUserRoomForm, that of a user room, and
+//   TChatRoomForm, that of a chat room: the dialog window at their own first client size.
 // - TGameRoomForm, the window of a game room: besides the main panel (the game view) a hidden
 //   chat panel over the same area (the chat view), and a hidden status button in the bottom
 //   right corner that shortens the status bar while it shows. Its activation switches its
@@ -36,6 +36,16 @@ public:
   static constexpr QSize kClientSize{320, 240};
 
   TUserRoomForm();
+};
+
+// --- Chat rooms ---
+// The window of a chat room: the dialog window at its own first client size.
+class TChatRoomForm : public TDialogForm {
+public:
+  // The client size at creation.
+  static constexpr QSize kClientSize{316, 239};
+
+  TChatRoomForm();
 };
 
 class TGameRoomForm : public TDialogForm {

@@ -58,30 +58,39 @@ quint32 versionNumber(const QString& aText)
 
 // --- Construction and destruction ---
 
-TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart) : TCustomRoomInterf(aStart, kKind) {}
+TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart) : TCustomRoomInterf(aStart, kKind)
+{
+  constructRoom(aStart, aStart.Params, aStart.Count);
+}
 
 TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind)
     // 1.
     : TGuiInterf(aStart.Form, hostOf(aStart), aKind + u'_' + aStart.Name + u'_' + QString::number(aStart.ServerId))
 {
+  fKindPrefix = aKind.toString();
   // 2.
   fStatus.BindStatusBarMouse();
+}
+
+void TCustomRoomInterf::constructRoom(const TRoomStart& aStart, const TVariantDynArray& aParams, int aCount)
+{
+  const QString kind = KindPrefix();
   // 3.
   QString name = aStart.Name;
   TControlRequestMode mode = aStart.Mode;
   if (name.startsWith(u'@')) {
     name.remove(0, 1);
-    fDev = std::make_unique<TCustomRoomDev>(this, name);
+    fDev = createRoomDev(name);
     mode = TControlRequestMode::crmDevel;
   }
   // 4.
   parseRoomName(name);
   // 5. The room's program parts are named after the room: its name is the script name.
-  setInterfID(aKind + u'_' + name);
+  setInterfID(kind + u'_' + name);
   Name = name;
   SetscriptName(name);
   // 6.
-  fRoom = std::make_unique<TCustomRoomConfig>(this, Id());
+  fRoom = createRoomConfig();
   fProgramTexts = std::make_unique<TRoomStoreTexts>(Text(), [this] { return fRoom && fRoom->isServer(); });
   fRoom->fOnChanged = TConfigNotifyEvent(
       [this](TObject*) {
@@ -90,11 +99,26 @@ TCustomRoomInterf::TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind
       },
       this);
   // 7.
-  fControl = std::make_unique<TCustomRoomCtrl>(this, mode, Id(), aStart.ServerId, fRoom.get());
+  fControl = createRoomControl(mode, aStart.ServerId);
   // 8.
   SetPredecessor(aStart.Replaced);
   // 9.
-  startRoom(mode, aKind.toString(), name, aStart.ServerId, aStart.Params, aStart.Count);
+  startRoom(mode, kind, name, aStart.ServerId, aParams, aCount);
+}
+
+std::unique_ptr<TCustomRoomConfig> TCustomRoomInterf::createRoomConfig()
+{
+  return std::make_unique<TCustomRoomConfig>(this, Id());
+}
+
+std::unique_ptr<TCustomRoomCtrl> TCustomRoomInterf::createRoomControl(TControlRequestMode aMode, quint32 aServerID)
+{
+  return std::make_unique<TCustomRoomCtrl>(this, aMode, Id(), aServerID, fRoom.get());
+}
+
+std::unique_ptr<TCustomDev> TCustomRoomInterf::createRoomDev(const QString& aName)
+{
+  return std::make_unique<TCustomRoomDev>(this, aName);
 }
 
 TCustomRoomInterf::~TCustomRoomInterf()

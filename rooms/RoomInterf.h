@@ -362,10 +362,20 @@ public:
   bool scriptSynchDone(bool aSynchd);
 
 protected:
-  // --- Kinds of room ---
-  // The construction steps for a room of the kind aKind ("ruse", "rcha", "rgam"): its screen
-  // id is aKind, "_" and the room name.
+  // --- Kinds derived from the custom room (user, chat and game rooms) ---
+  // Step 1 of the construction with the kind's prefix aKind in the screen identifier, and
+  // step 2. The most derived kind's constructor then calls constructRoom, so that the
+  // construction reaches the kind's overrides.
   TCustomRoomInterf(const TRoomStart& aStart, QStringView aKind);
+  // Steps 3-9: the development loader (createRoomDev), the name, the configuration
+  // (createRoomConfig), the control (createRoomControl), the replaced screen, and the start
+  // with the kind's prefix, aParams and aCount.
+  void constructRoom(const TRoomStart& aStart, const TVariantDynArray& aParams, int aCount);
+  virtual std::unique_ptr<TCustomRoomConfig> createRoomConfig();
+  virtual std::unique_ptr<TCustomRoomCtrl> createRoomControl(TControlRequestMode aMode, quint32 aServerID);
+  virtual std::unique_ptr<TCustomDev> createRoomDev(const QString& aName);
+  // The kind's prefix of the identifiers, as the kind constructor was given it.
+  QString KindPrefix() const { return fKindPrefix; }
 
   // --- Hooks of the screen base ---
   bool LoadSource(const QString& aScriptName, bool aReset) override;
@@ -448,6 +458,8 @@ private:
   using TRoomGetCompletion = void (TCustomRoomInterf::*)(TRequestStatus, const QString&, const QString&);
   bool sendRoomGet(const TVariantDynArray& aParams, const QString& aHash, TRoomGetCompletion aCompletion);
 
+  // The kind's prefix of the identifiers ("rcus", "ruse", "rcha", "rgam").
+  QString fKindPrefix;
   // The room package's texts as the room program reads them (the screen's text store).
   std::unique_ptr<TRoomStoreTexts> fProgramTexts;
   // The local room number drawn at the start of an offline room or a development instance.

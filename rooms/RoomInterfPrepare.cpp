@@ -53,7 +53,6 @@ namespace {
 
 using S = TInterfaceCreationState;
 
-constexpr QStringView kIgnoreReply = u"%ignore%";
 constexpr QStringView kInfoSection = u"i__";
 constexpr QStringView kPrivateRoomSetting = u"default_room_private";
 constexpr QStringView kSavedRoomExt = u".dat";

@@ -39,8 +39,6 @@ namespace {
 
 using S = TInterfaceCreationState;
 
-// The reply a request answers with when it is to be disregarded.
-constexpr QStringView kIgnoreReply = u"%ignore%";
 constexpr QStringView kErrorPrefix = u"err:";
 constexpr QStringView kOutdatedKey = u"outdated_version_of_app";
 constexpr QStringView kChangeHistoryDialog = u"changehistory";

@@ -147,6 +147,14 @@ const TProcedure kUserPrivate = {u"user_private",
                                    {u"user.private.control.pas"},
                                    {u"user.private.interface.pas"}}}};
 
+const TProcedure kUserPublic = {u"user_public",
+                                u"procedure ___user_public(self: TConfigSection);",
+                                TJoin::TrimWhole,
+                                {{{u"user.public.pas"},
+                                  {u"user.public.server.pas", true},
+                                  {u"user.public.control.pas"},
+                                  {u"user.public.interface.pas"}}}};
+
 QString named(const char16_t* pattern, const QString& scriptName)
 {
   return QString::fromUtf16(pattern).replace(u'%', scriptName);
@@ -385,4 +393,13 @@ bool RoomProgramUnit(const IRoomProgramTexts& texts,
   }
   // 4. Not a unit of the room program.
   return false;
+}
+
+// --- The user room's unit ---
+
+QString RoomUserPublicUnit(const IRoomProgramTexts& texts, bool& exists)
+{
+  exists = texts.Text(u"user.public.pas"_s).has_value();
+  const QString text = exists ? body(texts, kUserPublic, QString()) : QString();
+  return routine(QString::fromUtf16(kUserPublic.Head), text);
 }

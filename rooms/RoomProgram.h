@@ -133,3 +133,11 @@ bool RoomProgramUnit(const IRoomProgramTexts& texts,
                      const QString& unitName,
                      QString& text,
                      TRoomProgramFlags& flags);
+
+// --- The user room's unit ---
+
+// The unit "user_public" of a user room: the procedure ___user_public over the package's
+// "user.public.pas" and its parts ("user.public.server.pas" where the room is served here,
+// "user.public.control.pas", "user.public.interface.pas"), each joined as "user_private" joins
+// its parts; an empty procedure without "user.public.pas". exists: whether it has that text.
+QString RoomUserPublicUnit(const IRoomProgramTexts& texts, bool& exists);

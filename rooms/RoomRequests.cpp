@@ -111,7 +111,7 @@ QString getProcessing(TCustomRoomCtrl& aControl, const TVariantDynArray& aParams
   // 1. Only the serving instance answers, and never its own user.
   const TUser* own = host.RoomUser();
   if (!aControl.isServer() || (own && aUser == QString::number(own->ID())))
-    return u"%ignore%"_s;
+    return kIgnoreReply.toString();
   // 2.
   if (aParams.size() < 2 || paramText(aParams, 0).trimmed().isEmpty())
     return u"err:invalid_request"_s;
@@ -230,12 +230,7 @@ QString TCustomRoomCtrl::requestProcessing(const QString& aLang,
   QString reply;
   try {
     // 2. The intercept of that name (the first one listed wins).
-    TRequestIntercept* intercept = nullptr;
-    for (const TIntercept& entry : fRequestList)
-      if (entry.Key.compare(aName, Qt::CaseInsensitive) == 0) {
-        intercept = entry.Intercept.get();
-        break;
-      }
+    TRequestIntercept* intercept = interceptOfRequest(aName);
     // 3. The built-in requests by their exact name.
     if (aName == u"get") {
       reply = getProcessing(*this, aParams, aUser);
@@ -251,18 +246,7 @@ QString TCustomRoomCtrl::requestProcessing(const QString& aLang,
       reply = u"err:invalid_request"_s;
     }
     // 4. The script's intercept, run on behalf of the member who sent the request.
-    if (!reply.startsWith(u"err:") && intercept && intercept->onRequest.Assigned()) {
-      TUser* sender = findUserByName(aUser);
-      intercept->Params = aParams;
-      intercept->SetUser(sender);
-      intercept->Response.clear();
-      const quint64 serial = intercept->objectSerial();
-      runIntercept(*fRoom, *intercept, sender);
-      // The script may have cleared the room's intercepts while its own one ran.
-      const bool alive = TObject::liveObject(quintptr(static_cast<TObject*>(intercept)), serial);
-      if (const QString response = alive ? intercept->Response.trimmed() : QString(); !response.isEmpty())
-        reply = QString(reply + u'\r' + response).trimmed();
-    }
+    reply = runRequestIntercept(intercept, aParams, aUser, reply);
     // 5.
     armNotificationTimer(reply);
   } catch (const std::exception& e) {
@@ -270,4 +254,34 @@ QString TCustomRoomCtrl::requestProcessing(const QString& aLang,
     reply = u"err:"_s + messageOf(e);
   }
   return reply;
+}
+
+// --- The request intercepts of derived controls ---
+
+TRequestIntercept* TCustomRoomCtrl::interceptOfRequest(const QString& aName) const
+{
+  for (const TIntercept& entry : fRequestList)
+    if (entry.Key.compare(aName, Qt::CaseInsensitive) == 0)
+      return entry.Intercept.get();
+  return nullptr;
+}
+
+QString TCustomRoomCtrl::runRequestIntercept(TRequestIntercept* aIntercept,
+                                             const TVariantDynArray& aParams,
+                                             const QString& aUser,
+                                             const QString& aReply)
+{
+  if (aReply.startsWith(u"err:") || !aIntercept || !aIntercept->onRequest.Assigned())
+    return aReply;
+  TUser* sender = findUserByName(aUser);
+  aIntercept->Params = aParams;
+  aIntercept->SetUser(sender);
+  aIntercept->Response.clear();
+  const quint64 serial = aIntercept->objectSerial();
+  runIntercept(*fRoom, *aIntercept, sender);
+  // The script may have cleared the room's intercepts while its own one ran.
+  const bool alive = TObject::liveObject(quintptr(static_cast<TObject*>(aIntercept)), serial);
+  if (const QString response = alive ? aIntercept->Response.trimmed() : QString(); !response.isEmpty())
+    return QString(aReply + u'\r' + response).trimmed();
+  return aReply;
 }

@@ -1,9 +1,11 @@
 // The room library's script groups, in the order they register: see RoomScripts.h.
 #include "rooms/RoomScripts.h"
 
+#include "rooms/ChatRoomConfig.h"
 #include "rooms/NotificationIntercept.h"
 #include "rooms/RoomConfig.h"
 #include "rooms/RoomInterf.h"
+#include "rooms/UserRoomConfig.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterRoomScripts(THtScriptParser* global)
@@ -20,6 +22,10 @@ void RegisterRoomScripts(THtScriptParser* global)
   // The room screen's notification intercepts, then the room screen.
   global->RegisterClass(TNotificationIntercept::ScriptClassInfo());
   global->RegisterClass(TCustomRoomInterf::ScriptClassInfo());
+  // The user room's changer, configuration, control and screen.
+  RegisterUserRoomScripts(global);
+  // The chat room's changer, configuration, control and screen.
+  RegisterChatRoomScripts(global);
 }
 
 void RegisterGlobalRoomScripts()

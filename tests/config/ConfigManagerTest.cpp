@@ -234,6 +234,62 @@ TEST_F(TBatchFixture, HandlersMayFreeWhatIsBeingWalked)
   }
 }
 
+TEST_F(TBatchFixture, ChangeQueriesAtUnlockMayFreeOrParkWhatIsNotWalkedYet)
+{
+  // The unlock walks s2.d first, then s2.c, s2.b and s1.a; d's change query acts on the rest.
+  // s2.c has nothing parked at the start.
+  struct TCase {
+    const char* what;
+    std::function<void(TBatch&, TConfigParam* idle)> act;
+    QStringList asked; // the parameters whose change query ran, in order
+    QStringList events;
+  };
+  const TCase cases[] = {
+      {"frees the rest of its section",
+       [](TBatch& f, TConfigParam*) { f.set.get(u"s2")->Clear({TVariant(u"d"_s)}); },
+       {u"d"_s, u"a"_s},
+       {u"s2.d"_s, u"s1.a"_s}},
+      {"frees its own section",
+       [](TBatch& f, TConfigParam*) { f.set.deleteSection(u"s2"); },
+       {u"d"_s, u"a"_s},
+       {u"s1.a"_s}},
+      {"frees the later section",
+       [](TBatch& f, TConfigParam*) { f.set.deleteSection(u"s1"); },
+       {u"d"_s, u"b"_s},
+       {u"s2.d"_s, u"s2.b"_s}},
+      {"parks a change on a parameter without one",
+       [](TBatch&, TConfigParam* idle) {
+         idle->setVisible(true); // Prepare parks only what the settings panel shows
+         idle->Prepare();
+       },
+       {u"d"_s, u"c"_s, u"b"_s, u"a"_s},
+       {u"s2.d"_s, u"s2.b"_s, u"s1.a"_s}},
+  };
+  for (const TCase& c : cases) {
+    TBatch f;
+    TConfigParam* a = f.add("s1", "a");
+    TConfigParam* b = f.add("s2", "b");
+    TConfigParam* idle = f.add("s2", "c");
+    TConfigParam* d = f.add("s2", "d");
+    f.set.SetLocked(true);
+    for (TConfigParam* p : {a, b, d})
+      p->SetValue(TVariant(1));
+    QStringList asked;
+    f.set.fOnChangeQuery = [&](TConfigParam* param, bool& allow) {
+      asked.append(param->Name());
+      if (param->Name() == u"d")
+        c.act(f, idle);
+      allow = true;
+    };
+    f.set.SetLocked(false);
+    EXPECT_EQ(asked, c.asked) << c.what;
+    EXPECT_EQ(f.events, c.events) << c.what;
+    EXPECT_EQ(f.set.changedParamCount(), 0) << c.what;
+    EXPECT_EQ(f.handlerCalls, 1) << c.what;
+    f.set.CheckInvariants();
+  }
+}
+
 TEST(ConfigManager, HandlerMayFreeTheWholeSet)
 {
   auto set = std::make_unique<TConfigManager>(u"s"_s);

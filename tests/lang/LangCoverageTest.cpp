@@ -97,6 +97,10 @@ const char* const kKeys[] = {
     // The room's settings panel as a screen reader reads it: its check box and its button.
     "hide",
     "done",
+    // The chat room's switch of the member's own chat.
+    "chat_on_off",
+    "_app_chat_disable",
+    "_app_chat_enable",
     "development",
     "developmentconnect_client",
     "start",

@@ -58,7 +58,10 @@ void recordRoomDone(TObject* sender)
 // A game room: the kind "rgam", which writes its running offline game.
 class TSavedGameRoom : public TCustomRoomInterf {
 public:
-  explicit TSavedGameRoom(const TRoomStart& start) : TCustomRoomInterf(start, kGameKind) {}
+  explicit TSavedGameRoom(const TRoomStart& start) : TCustomRoomInterf(start, kGameKind)
+  {
+    constructRoom(start, start.Params, start.Count);
+  }
   // The room program finds its screen's members through the class.
   static const TClassInfo& ScriptClassInfo()
   {

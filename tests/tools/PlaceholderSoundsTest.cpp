@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          testing::Values(TSoundRow{"cap_off.ogg", true},
                                          TSoundRow{"cap_on.ogg", false},
                                          TSoundRow{"ruplus5.ogg", true},
-                                         TSoundRow{"ruminus2.ogg", false}),
+                                         TSoundRow{"ruminus2.ogg", false},
+                                         TSoundRow{"user_connected.ogg", true},
+                                         TSoundRow{"user_disconnected.ogg", false}),
                          [](const testing::TestParamInfo<TSoundRow>& row) {
                            return test_rows::rowName(std::string_view(row.param.Name));
                          });
