@@ -2,6 +2,9 @@
 // manager's "manage" submenu with its hide/show item), the room's Done, the manager, the room
 // mode and its hiding and showing, the connection going down and up, the server closing the
 // room, and the re-application of the last reply's texts. See RoomInterf.h.
+//
+// Deviation: Done leaves a visible room window up while it rebuilds the room and then shows the
+// screen in it (the window is not hidden first), so that the focus stays in the window.
 #include "rooms/RoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -99,9 +102,13 @@ void TCustomRoomInterf::Done()
                         if (TCustomRoomInterf* room = self.get())
                           room->setOnline();
                       }));
-  // 2.
+  // 2. A window the user is in (the settings panel's) stays up while the room is rebuilt:
+  // hidden and shown again, it would hand the focus to another window and back, and a screen
+  // reader would read the window twice.
   fRoomState = TRoomState::rsDone;
-  Hide();
+  const bool stayUp = formIsVisible();
+  if (!stayUp)
+    Hide();
   buildMenus();
   Clear();
   // 3.
@@ -132,8 +139,10 @@ void TCustomRoomInterf::Done()
   CreateAnnounceMenu();
   if (announceMenu)
     setStatusBar(GetstatusBar());
-  // 8.
-  if (formIsVisible()) {
+  // 8. The window that stayed up takes the room's focus control as a shown window does.
+  if (stayUp) {
+    ShowWhenReady();
+  } else if (formIsVisible()) {
     Realign();
     if (!quiet)
       OnShow(this);

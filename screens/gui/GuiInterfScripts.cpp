@@ -160,6 +160,10 @@ void orientationChanged(G* screen)
 {
   screen->orientationChanged();
 }
+void addAnnouncementHistory(G* screen, const QString& aText)
+{
+  screen->addAnnouncementHistory(aText);
+}
 TVariant readOrientation(TObject* object)
 {
   return TVariant(qint32(static_cast<G*>(object)->Orientation()));
@@ -228,6 +232,7 @@ TClassInfo buildClassInfo()
       .Method<onMainThread<&showInfo>>(u"showMessage(msg: string)"_s)
       .Method<onMainThread<&showError>>(u"showMessageErr(msg: string)"_s)
       .Method<onMainThread<&orientationChanged>>(u"orientationChanged()"_s)
+      .Method<onMainThread<&addAnnouncementHistory>>(u"addAnnouncementHistory(aText: string)"_s)
       .Property(u"orientation"_s, u"integer"_s, onMainThread<&readOrientation>, nullptr);
   // clang-format on
   G::AddPublishedMembers(builder);

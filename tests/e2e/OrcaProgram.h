@@ -133,9 +133,16 @@ protected:
     EXPECT_EQ(fProgram->exitCode(), 0);
   }
   // `known`: the faults a scenario is known to have, each written as faults() words it.
-  void checkTranscript(const QString& scenario, const QStringList& known = {})
+  // Without `orcaCancels` the transcript is compared without Orca's cancels: Orca cancels on a
+  // key only once the program's accessibility bridge has handed the key on to it, within a
+  // time-out, so that in a step where Orca then says nothing, or right after one, its cancel
+  // comes and goes from run to run.
+  void checkTranscript(const QString& scenario, const QStringList& known = {}, bool orcaCancels = true)
   {
-    EXPECT_TRUE(matchesGolden(fScenario->transcript(), scenario + u'-' + fCode + u".txt"_s));
+    QStringList transcript = fScenario->transcript();
+    if (!orcaCancels)
+      transcript.removeAll(u"orca: [cancel]"_s);
+    EXPECT_TRUE(matchesGolden(transcript, scenario + u'-' + fCode + u".txt"_s));
     const QStringList faults = fScenario->faults(kRoleWords);
     EXPECT_EQ(faults, known) << faults.join(u'\n').toStdString();
   }

@@ -94,6 +94,9 @@ const char* const kKeys[] = {
     "_app_available_to_manager_only",
     "room_closed_by_admin",
     "room_closed_after_downtime",
+    // The room's settings panel as a screen reader reads it: its check box and its button.
+    "hide",
+    "done",
     // The chat room's switch of the member's own chat.
     "chat_on_off",
     "_app_chat_disable",
