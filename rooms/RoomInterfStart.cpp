@@ -387,7 +387,7 @@ void TCustomRoomInterf::synchCompleted(TRequestStatus aStatus, const QString& /*
 {
   if (aStatus != TRequestStatus::rsSuccess || !fRoom)
     return;
-  QStringList lines = aReply.split(u'\r');
+  QStringList lines = splitTextLines(aReply);
   const bool wasLocked = fRoom->Locked();
   fRoom->setApplyMode(2);
   fRoom->SetLocked(true);

@@ -229,16 +229,26 @@ TEST_F(RoomReplyTest, ErrorLineStopsTheVisitAndIsAnnounced)
   drain();
 }
 
+// The synchronisation's reply, with its lines ending at CR, LF or CR LF alike.
 TEST_F(RoomReplyTest, SynchReplyAppliesItsCommonTerm)
 {
-  TCustomRoomInterf* room = lobby();
-  room->Room()->prepareParams();
-  room->synchCompleted(TRequestStatus::rsSuccess, u"rcus/lobby/synch"_s, u"ok\rc={rcus_lobby,[{c__,[{id,7}]}]}."_s);
-  EXPECT_EQ(varToInt64(value(room, u"c__", u"id"_s)), 7);
-  EXPECT_EQ(room->Room()->ApplyMode(), 0);
-  EXPECT_FALSE(room->Room()->Locked());
-  room->Close(true);
-  drain();
+  struct TRow {
+    const char* name;
+    QString lineEnd;
+  };
+  for (const TRow& row : {TRow{"CR", u"\r"_s}, TRow{"LF", u"\n"_s}, TRow{"CRLF", u"\r\n"_s}}) {
+    SCOPED_TRACE(row.name);
+    TCustomRoomInterf* room = lobby();
+    room->Room()->prepareParams();
+    room->synchCompleted(TRequestStatus::rsSuccess,
+                         u"rcus/lobby/synch"_s,
+                         u"ok"_s + row.lineEnd + u"c={rcus_lobby,[{c__,[{id,7}]}]}."_s);
+    EXPECT_EQ(varToInt64(value(room, u"c__", u"id"_s)), 7);
+    EXPECT_EQ(room->Room()->ApplyMode(), 0);
+    EXPECT_FALSE(room->Room()->Locked());
+    room->Close(true);
+    drain();
+  }
 }
 
 // --- Activation ---
