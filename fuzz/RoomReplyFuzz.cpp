@@ -3,9 +3,10 @@
 // answered by the room's control, or a reply line (member lines with "#", terms, "u=", "err:"),
 // handed with the lines around it to the room screen's parseReplyLines as a synchronisation's
 // trusted reply. The room is the development chat lobby (tests/rooms/data/dev/rcha/lobby),
-// served here and taken to Done once. Nothing may escape either entry, and after every input
-// each queued notification line is whole: no LF anywhere, each line starts with its name, and
-// a "txt" or "voice" line has exactly its fields, so no text of a member forged a line.
+// served here and taken to Done for each input; its own member's key is "1". Nothing may
+// escape either entry, and after every input each queued notification line is whole: no LF
+// anywhere, each line starts with its name, and a "txt" or "voice" line has exactly its
+// fields, so no text of a member forged a line.
 #include "net/NetScripts.h"
 #include "rooms/ChatRoomControl.h"
 #include "rooms/ChatRoomInterf.h"
@@ -69,6 +70,9 @@ struct TScene {
   // The managing instance of the lobby, served here, through its settings panel to Done.
   TChatRoomInterf* openLobby()
   {
+    // Each development instance takes the next local number as its own member's key: counted
+    // from 0 for each input, the lobby's own member is "1" in every input.
+    TCustomRoomInterf::LocalRoomCounter() = 0;
     auto* form = new TCustomRoomForm();
     TRoomStart start;
     start.Mode = TControlRequestMode::crmInternet;
