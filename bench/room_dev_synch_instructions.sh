@@ -16,24 +16,8 @@ keep=${2:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# count <benchmark> <function> <repetitions>
-count() {
-  valgrind --tool=callgrind --collect-atstart=no --toggle-collect="$2" --callgrind-out-file="$out/run-$3" "$bench" \
-    --benchmark_filter="^$1\$" --benchmark_min_time=0 --benchmark_repetitions="$3" >"$out/log" 2>&1
-  sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$out/log"
-}
-
-# warm <benchmark> <function> <name>: one warm iteration's instructions.
-warm() {
-  local once five
-  once=$(count "$1" "$2" 1)
-  five=$(count "$1" "$2" 5)
-  if [[ -n $keep ]]; then
-    mkdir -p "$keep"
-    cp "$out/run-5" "$keep/callgrind.$3"
-  fi
-  echo $(((five - once) / 4))
-}
+# shellcheck source=bench/callgrind_warm.sh
+source "$(dirname "${BASH_SOURCE[0]}")/callgrind_warm.sh"
 
 anchor=$(warm 'dev_synch/rapidjson' '*rapidjsonPass*' rapidjson)
 printf '%-18s %14s %14s %8s\n' program ours rapidjson ratio

@@ -218,9 +218,9 @@ void TCustomRoomInterf::RequestCompleted(TRequestStatus aStatus, const QString& 
     Close(false);
     return;
   }
-  // 5.
-  QStringList lines = reply.split(u'\r');
-  if (lines.first().trimmed() == u"offline")
+  // 5. Lines end at CR, LF or CR LF (a member line's key must not keep the LF of a CR LF).
+  QStringList lines = splitTextLines(reply);
+  if (!lines.isEmpty() && lines.first().trimmed() == u"offline")
     offlineReply(lines, aId, reply);
   else if (lines.size() >= 3)
     roomReply(lines, aId, reply);

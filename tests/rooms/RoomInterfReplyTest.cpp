@@ -132,6 +132,27 @@ TEST_F(RoomReplyTest, OfflineReplyTakesTitleAndDescription)
   drain();
 }
 
+// The reply's lines end at CR, LF or CR LF alike: no line keeps a line break of its end.
+TEST_F(RoomReplyTest, ReplyLinesEndAtAnyLineBreak)
+{
+  struct TRow {
+    const char* name;
+    QString lineEnd;
+  };
+  for (const TRow& row : {TRow{"CR", u"\r"_s}, TRow{"LF", u"\n"_s}, TRow{"CRLF", u"\r\n"_s}}) {
+    SCOPED_TRACE(row.name);
+    TCustomRoomInterf* room = lobby();
+    room->RequestCompleted(TRequestStatus::rsSuccess,
+                           kReplyId.toString(),
+                           QStringList{u"offline"_s, u"The lobby"_s, u"A room to meet"_s}.join(row.lineEnd));
+    EXPECT_TRUE(listed(room));
+    EXPECT_EQ(room->GetTitle(), u"The lobby"_s);
+    EXPECT_EQ(room->GetDescription(), u"A room to meet"_s);
+    room->Close(true);
+    drain();
+  }
+}
+
 TEST_F(RoomReplyTest, DescriptionKeyTakenOnlyWhenTheLanguageHasIt)
 {
   TCustomRoomInterf* without = lobby();

@@ -3,13 +3,9 @@
 // room's start asks the service, runs the package of its reply, activates as the reply says,
 // and its closing tells the service the user left.
 #include "config/ConfigSection.h"
-#include "core/Base64.h"
-#include "core/Log.h"
 #include "core/VariantConvert.h"
 #include "tests/TestRowName.h"
-#include "tests/rooms/RoomInterfFixture.h"
-#include "tests/rooms/RoomPackage.h"
-#include "tests/screens/base/ProsodyScreenThread.h"
+#include "tests/rooms/prosody/RoomProsodyFixture.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +13,10 @@
 namespace room_test {
 namespace {
 
-using C = TControlRequestMode;
 using S = TInterfaceCreationState;
-using screen_test::TProsodyPeer;
-using screen_test::TProsodyScreenThread;
 
 // The lobby's manager as the service knows it: someone else than the signed-in account.
 constexpr quint32 kManager = 7;
-constexpr quint32 kServerId = 15;
-// The signed-in account's user id as the service's records give it (the login's last six
-// digits): Me is that user, as after the sign-in, so that the user line of the start reply
-// updates Me instead of closing every room.
-constexpr quint32 kAccountId = 234567;
 // What the service pushes to the lobby's members ("trigger:room-pushes"): a synchronisation of
 // the serving side with the room's own counter, whose private term holds "|" in a text, and
 // one with an older counter.
@@ -37,118 +25,35 @@ constexpr QStringView kEqualPush =
 const QString kLowerTerm = u"{rcus_lobby,[{c__,[{id,3},{topic,\"chess\"}]}]}."_s;
 const QString kLowerPush = u"synch=15|3|*|"_s + kLowerTerm;
 
-class RoomInterfProsodyTest : public RoomInterfFixture {
+class RoomInterfProsodyTest : public RoomProsodyFixture<RoomInterfFixture> {
 protected:
   static void SetUpTestSuite()
   {
-    const QByteArray package = room_fixtures::roomPackageBlock(u"rcus"_s, u"lobby"_s, u"en"_s).toUtf8();
-    sPeer = new TProsodyPeer(u"vynd_packages = { [\"rcus/lobby\"] = \"%1\" }\n"
-                             "\tvynd_rooms = { [\"rcus/lobby\"] = { title = \"Lobby\", description = \"lobby#desc\","
-                             " manager = %2, lines = { \"x=1\" } } }\n"
-                             "\tvynd_room_pushes = { [=[%3]=], [=[%4]=] }"_s
-                                 .arg(QString::fromLatin1(base64Encode(package, TBase64LineBreak::None)))
-                                 .arg(kManager)
-                                 .arg(kEqualPush, kLowerPush));
-  }
-  static void TearDownTestSuite()
-  {
-    delete sPeer;
-    sPeer = nullptr;
+    startService(u"vynd_packages = { [\"rcus/lobby\"] = \"%1\" }\n"
+                 "\tvynd_rooms = { [\"rcus/lobby\"] = { title = \"Lobby\", description = \"lobby#desc\","
+                 " manager = %2, lines = { \"x=1\" } } }\n"
+                 "\tvynd_room_pushes = { [=[%3]=], [=[%4]=] }"_s.arg(servicePackage(u"rcus"_s, u"lobby"_s))
+                     .arg(kManager)
+                     .arg(kEqualPush, kLowerPush));
   }
 
-  void SetUp() override
-  {
-    RoomInterfFixture::SetUp();
-    ASSERT_TRUE(sPeer && sPeer->ready()) << "prosody did not start";
-    // The cache folder is the signed-in login's.
-    fSavedLastAuth = LastAuth;
-    LastAuth = testpeers::kProsodyLogin;
-    fSavedLog = logFolder();
-    setLogFolder(Dirs.Log);
-    // The service's pushes reach the main screen's dispatcher, as in the program.
-    TMainInterf* main = Main;
-    fThread = std::make_unique<TProsodyScreenThread>(
-        loop(), sPeer->prosody(), sPeer->caFile(), QString(), [main](const QString& aText) {
-          main->ProcessServerPush(aText);
-        });
-    ASSERT_TRUE(fThread->SignedIn);
-    fMe = &me();
-    fMe->SetID(kAccountId);
-  }
-  void TearDown() override
-  {
-    closeAll();
-    if (fThread) {
-      EXPECT_TRUE(fThread->stop());
-    }
-    fThread.reset();
-    LastAuth = fSavedLastAuth;
-    setLogFolder(fSavedLog);
-    RoomInterfFixture::TearDown();
-  }
-
-  // Serves the network thread and the loop until condition holds; whether it did.
-  bool serveUntil(const std::function<bool()>& condition)
-  {
-    const bool held = fThread->until([&] {
-      drain();
-      return condition();
-    });
-    drain();
-    return held;
-  }
-  // The open room screen, or nullptr once it closed.
-  static TCustomRoomInterf* openRoom()
-  {
-    for (qint32 i = 0; i < InterfaceList->Count(); ++i)
-      if (auto* s = dynamic_cast<TCustomRoomInterf*>(InterfaceList->GetObject(i)); s && !s->Destroyed())
-        return s;
-    return nullptr;
-  }
-  // The online lobby of server id 15 once its start reply activated it; nullptr (and a failure)
-  // when it closed or did not activate.
-  TCustomRoomInterf* startLobby()
-  {
-    TCustomRoomInterf* room = open(u"lobby"_s, C::crmInternet, kServerId);
-    fThread->Thread->thread->wake();
-    const bool settled = serveUntil([&] { return openRoom() != room || room->Control()->interfInitialized(); });
-    EXPECT_TRUE(settled) << why();
-    EXPECT_EQ(openRoom(), room) << "the room closed: " << why();
-    return settled && openRoom() == room ? room : nullptr;
-  }
+  // The online lobby of server id 15 once its start reply activated it.
+  TCustomRoomInterf* startLobby() { return startRoom(u"lobby"_s); }
   static QString requestLine(const QString& method, const QStringList& params)
   {
-    return (QStringList{u"en"_s, u"interf"_s, u"rcus/lobby"_s, TProsodyScreenThread::kVersionLine.toString(), method}
-            + params)
-        .join(u'|');
+    return RoomProsodyFixture::requestLine(u"rcus/lobby"_s, method, params);
   }
-  std::string why() const
-  {
-    QFile log(logFolder() + u"/vynd.log"_s);
-    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    const QString text = screen_fakes::trace().join(u'\n') + u"\n--- requests:\n"_s + sPeer->prosody().requestLog()
-                         + u"\n--- log:\n"_s + logged;
-    return text.toStdString();
-  }
-
-  static inline TProsodyPeer* sPeer = nullptr;
-  std::unique_ptr<TProsodyScreenThread> fThread;
-  TUser* fMe = nullptr;
-
-private:
-  QString fSavedLastAuth;
-  QString fSavedLog;
 };
 
 TEST_F(RoomInterfProsodyTest, OnlineLobbyStartsFromTheServiceAsAMemberAndLeavesWithOut)
 {
   // The start: "get" with the hash of no cache and the member's opening (the service's log
   // holds the requests of the suite's earlier tests too).
-  const qsizetype before = sPeer->prosody().requestLog().count(u'\n');
-  const auto requests = [&] { return sPeer->prosody().requestLog().split(u'\n', Qt::SkipEmptyParts).mid(before); };
+  const qsizetype before = requests().size();
+  const auto ownRequests = [&] { return requests().mid(before); };
   TCustomRoomInterf* room = startLobby();
   ASSERT_NE(room, nullptr);
-  EXPECT_EQ(requests(),
+  EXPECT_EQ(ownRequests(),
             QStringList{requestLine(u"get"_s, {u"*"_s, u"hello"_s, u"open"_s, QString::number(kServerId)})});
 
   // The reply's package ran: the lobby's program built its window.
@@ -169,8 +74,8 @@ TEST_F(RoomInterfProsodyTest, OnlineLobbyStartsFromTheServiceAsAMemberAndLeavesW
   room->Close(false);
   drain();
   fThread->Thread->thread->wake();
-  EXPECT_TRUE(serveUntil([&] { return requests().size() >= 2; })) << why();
-  EXPECT_EQ(requests().value(1), requestLine(u"out"_s, {QString::number(kServerId), u"user"_s})) << why();
+  EXPECT_TRUE(serveUntil([&] { return ownRequests().size() >= 2; })) << why();
+  EXPECT_EQ(ownRequests().value(1), requestLine(u"out"_s, {QString::number(kServerId), u"user"_s})) << why();
 }
 
 // The service's "synch" pushes reach the online room: one with the room's own counter is
@@ -189,10 +94,6 @@ TEST_F(RoomInterfProsodyTest, SynchPushesOfTheServiceAreAppliedUnlessOlder)
   ASSERT_TRUE(room->SendRequest(u"trigger:room-pushes"_s, {}, std::function<void(TRequestReply&)>(), false));
   drain();
   fThread->Thread->thread->wake();
-  const auto logged = [] {
-    QFile log(logFolder() + u"/vynd.log"_s);
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-  };
   const QString dropped = u"Error custom synchronize: 3/*/"_s + kLowerTerm + u"//"_s;
   ASSERT_TRUE(serveUntil([&] { return logged().contains(dropped); })) << why();
   EXPECT_EQ(varToStr(custom->pGetParamValue(u"topic")), u"dice"_s);
@@ -269,7 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
     Push,
     RoomEventRows,
     ::testing::Values(
-        TRoomEventRow{"ManagerToTheUser", u"trigger:room-manager"_s, QString::number(kAccountId), kAccountId, true, {}},
+        TRoomEventRow{"ManagerToTheUser",
+                      u"trigger:room-manager"_s,
+                      QString::number(kProsodyAccountId),
+                      kProsodyAccountId,
+                      true,
+                      {}},
         TRoomEventRow{"ManagerToAnother", u"trigger:room-manager"_s, u"9"_s, 9, false, {}},
         TRoomEventRow{
             "DowntimeByAdmin", u"trigger:room-downtime"_s, u"admin"_s, kManager, false, u"room_closed_by_admin"_s},
@@ -302,8 +208,8 @@ TEST_P(RoomRefreshRows, RefreshAsksInfoAndAppliesTheReply)
   if (GetParam().cached)
     writeRoomCache(u"rcus_lobby"_s, package);
   const QString hash = GetParam().cached ? u"*#"_s + packageCacheHash(package) : u"*"_s;
-  const qsizetype before = sPeer->prosody().requestLog().count(u'\n');
-  const auto requests = [&] { return sPeer->prosody().requestLog().split(u'\n', Qt::SkipEmptyParts).mid(before); };
+  const qsizetype before = requests().size();
+  const auto ownRequests = [&] { return requests().mid(before); };
   TCustomRoomInterf* room = startLobby();
   ASSERT_NE(room, nullptr);
   ASSERT_EQ(room->roomState(), TRoomState::rsDone) << why();
@@ -323,8 +229,8 @@ TEST_P(RoomRefreshRows, RefreshAsksInfoAndAppliesTheReply)
                && room->roomState() == TRoomState::rsDone);
   })) << why();
   ASSERT_EQ(openRoom(), room) << why();
-  EXPECT_EQ(requests().value(1), requestLine(u"get"_s, {hash, u"hello"_s, u"info"_s, QString::number(kServerId)}));
-  EXPECT_EQ(requests().size(), 2) << why();
+  EXPECT_EQ(ownRequests().value(1), requestLine(u"get"_s, {hash, u"hello"_s, u"info"_s, QString::number(kServerId)}));
+  EXPECT_EQ(ownRequests().size(), 2) << why();
   EXPECT_EQ(openRoom(), room);
   EXPECT_TRUE(room->Connected());
   EXPECT_EQ(room->Room()->Manager(), kManager) << why();

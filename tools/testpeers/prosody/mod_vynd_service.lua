@@ -302,6 +302,15 @@ local function room_reply(lines, session)
 end
 -- ---- end of the rooms ----
 
+-- Appends a request's lines to `vynd_request_log`, joined by "|".
+local function log_request(lines)
+	local file = request_log and io.open(request_log, "a");
+	if file then
+		file:write(table.concat(lines, "|"), "\n");
+		file:close();
+	end
+end
+
 -- The reply of a sign-in request, a package request or a room request (recorded in
 -- `vynd_request_log`), or nothing for other texts.
 local function signin_reply(session, text)
@@ -315,11 +324,7 @@ local function signin_reply(session, text)
 	local reply = lines[2] == "interf"
 		and (room_reply(lines, session) or lines[5] == "get" and package_reply(lines[3], session, lines[1]));
 	if reply then
-		local file = request_log and io.open(request_log, "a");
-		if file then
-			file:write(table.concat(lines, "|"), "\n");
-			file:close();
-		end
+		log_request(lines);
 		return reply;
 	end
 end
@@ -481,6 +486,34 @@ local function room_event_trigger(session, lines)
 end
 -- ---- end of the room event triggers ----
 
+-- ---- Chat rooms: a member's message pushed to the room, and the members' chat requests ----
+--   trigger:room-text  (a room's request: server id, then the sender's key, the addressee and
+--                      the text in Base64) the push "txt=<server id>|<sender>|<addressee>|<text>":
+--                      what the service pushes to the other members when one sends a message
+-- A chat room's "msgtxt" and "msgvc" (path "rcha/<name>" of a room the options name) are
+-- answered "ok" and appended to `vynd_request_log`, so that a test reads what the room sent.
+local chat_requests = { msgtxt = true, msgvc = true };
+
+-- Runs the chat trigger of a room's request `lines`; false for other methods.
+local function chat_trigger(session, lines)
+	if lines[5] ~= "trigger:room-text" then return false; end
+	push(session, module.host, "txt=" .. table.concat({ lines[6] or "", lines[7] or "", lines[8] or "",
+		lines[9] or "" }, "|"));
+	return true;
+end
+
+-- The reply of a chat room's chat request `lines` (logged), or nothing for other requests.
+local function chat_request_reply(lines)
+	local path = lines[3] or "";
+	if not chat_requests[lines[5]] or not path:match("^rcha/.")
+		or (packages[path] == nil and rooms[path] == nil) then
+		return nil;
+	end
+	log_request(lines);
+	return "ok";
+end
+-- ---- end of the chat rooms ----
+
 -- Fixture replies of the request queue's tests, chosen by the method line of the queue's
 -- request text (language, kind, path, version line, method, parameters; one per line):
 --   meta    a reply with meta lines before its text
@@ -538,10 +571,14 @@ local function queue_fixture(session, stanza, text)
 	elseif method == "roster" then
 		reply(stanza.attr.id, roster_item_text(session, lines[6]));
 	elseif method and method:sub(1, #"trigger:") == "trigger:" then
-		if not room_event_trigger(session, lines) then run_trigger(session, method); end
+		if not room_event_trigger(session, lines) and not chat_trigger(session, lines) then
+			run_trigger(session, method);
+		end
 		reply(stanza.attr.id, fixtures[method] or ("no fixture: " .. method));
 	else
-		return false;
+		local answer = chat_request_reply(lines);
+		if not answer then return false; end
+		reply(stanza.attr.id, answer);
 	end
 	return true;
 end
