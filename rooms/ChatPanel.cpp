@@ -1,0 +1,2 @@
+// TChatPanel: construction, layout, menu, focus, input state and the history's adders.
+#include "rooms/ChatPanel.h"
