@@ -34,11 +34,29 @@ protected:
   }
 };
 
-TEST_P(OrcaChatPanel, Discovery)
+TEST_P(OrcaChatPanel, TheLobbysHistoryMessageVoiceClientAndFriendMenu)
 {
+  const TFixtureTexts lobby = chatLobbyTexts();
   ASSERT_NO_FATAL_FAILURE(openTheChatLobby());
+  // The settings panel confirmed: the room runs, its script builds the chat panel, and the
+  // panel takes the focus on its history, whose first row is the manager's own join.
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("_app_done") + u" push button"_s));
-  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, u"NEVER SAID"_s));
+  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("_app_history_of_chat")));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("i_join")));
+  // The toolbar: the edit, then, once it holds a text, "send", and "voice".
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("message") + u" text"_s));
+  ASSERT_TRUE(fScenario->type(u"hello"_s));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("send") + u" push button"_s));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("voice") + u" push button"_s));
+  // A short press on "voice" records nothing and says how to.
+  ASSERT_TRUE(fScenario->press(u"space"_s, u"vynd"_s, text("hold_button_for_voice")));
+  ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, text("send") + u" push button"_s));
+  ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, text("message") + u" text"_s));
+  // Enter sends the message: its row, said once by the program.
+  ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, text("personal_pronoun") + u": hello"_s));
+  ASSERT_TRUE(fScenario->press(u"alt+shift+ctrl+c"_s, u"orca"_s, lobby.title() + u" frame"_s));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, u"NEVER SAID"_s));
+  checkTranscript(u"chat-panel"_s, {}, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaChatPanel, ::testing::Values("en", "ru"), languageRowName);
