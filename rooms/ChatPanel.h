@@ -7,8 +7,12 @@
 // Layout: column-reverse, so the toolbar (edit, send, voice) lies at the bottom and the
 // history fills the rest above it.
 //
-// Sources: ChatPanel.cpp (construction, layout, menu, focus, input state, the adders),
-// ChatPanelActions.cpp (activation, the friend actions, text input, the voice button and the
+// Entries: each row's object is its entry; the panel owns the entries (fEntries) and frees one
+// when its row is removed through the panel (removeItems), all of them when the history or
+// the panel goes. A row a script deletes leaves its entry to the panel until then.
+//
+// Sources: ChatPanel.cpp (construction, layout, menu, focus, input state, registration),
+// ChatPanelHistory.cpp (the adders, entries and captions' texts), ChatPanelActions.cpp (activation, the friend actions, text input, the voice button and the
 // history's destruction), ChatPanelVoice.cpp (voice entries' data).
 //
 // Main thread only.
@@ -18,9 +22,13 @@
 #include "rooms/ChatPanelLink.h"
 #include "rooms/HistoryItem.h"
 
+#include <memory>
+#include <vector>
+
 class IControlScreen;
 class TButton;
 class TListView;
+class TMainInterf;
 class TMenuItem;
 class TTextEdit;
 class TUser;
@@ -76,7 +84,8 @@ public:
   qint32 addInvisibleChanged(TUser* u, bool notify) override;
   qint32 addTextMessage(TUser* from, TUser* to, const QString& text, bool notify) override;
   // With isNew a new entry; otherwise the chunk goes to the sender's latest voice entry to the
-  // same addressee (any of them when to is nullptr) or is dropped, adding no row (-1).
+  // same addressee (any of them when to is nullptr), whose row it returns, adding no row; or
+  // it is dropped (-1).
   qint32 addVoiceMessage(TUser* from, TUser* to, const QString& data, bool isNew, bool last, bool notify) override;
   void setInvisible(bool invisible) override;
   void closeInput() override;
@@ -111,6 +120,33 @@ public:
   TUser* getUser(quint32 aID) const;
   // The room screen's own user; nullptr outside a room screen.
   TUser* LocalUser() const;
+  // u is the room's local user.
+  bool IsLocal(const TUser* u) const;
+  // The main screen (the room screen's), nullptr without one.
+  TMainInterf* MainScreen() const;
+  // The game room members of the panel's screen; nullptr in any other screen.
+  IChatGameRoom* GameRoom() const;
+
+  // --- Texts ---
+  // aKey translated in the panel's screen's language (the global one outside a screen) with
+  // the gender form aForm.
+  QString LangText(const QString& aKey, qint8 aForm = 0) const;
+  // aKey in the main screen's language (the global one without a main screen).
+  QString MainLangText(const QString& aKey, qint8 aForm = 0) const;
+  // aName transliterated by the screen's language.
+  QString Translit(const QString& aName) const;
+  // The gender form of an entry's user: its gender (0 male, 1 female, 2 neuter), plus 4 for
+  // the local user; 0 without a user.
+  qint8 GenderForm(const TUser* u) const;
+  // The sound of that name from the main screen's sound store plays.
+  void PlaySound(const QString& aName) const;
+  // The panel's screen says aText (TControl::Announcement), nothing without a screen.
+  void Announce(const QString& aText, int aLifetime, bool aInterrupt);
+  // Frees every entry the panel holds, deleting their rows from the first on while the
+  // history lives (one list update when the screen lives and is not going).
+  void FreeEntries();
+  // Frees one entry (its row must be gone or going).
+  void FreeEntry(THistoryItem* aEntry);
 
   // --- The parts, for the handlers and tests ---
   TTextEdit* Edit() const { return fEdit; }
@@ -131,12 +167,12 @@ private:
   makeEntry(THistoryKind aKind, const TUser* u, quint32 aToID, const QString& aText, bool aLast);
   // Blocked by the room's local user, or invisible and not the local user.
   bool hidden(const TUser* u) const;
-  bool isLocal(const TUser* u) const;
   // The screen announces aText for kAnnounceMs without interrupting, and plays aSound from the
   // main screen's sound store (none when empty).
   void notifyEntry(const QString& aText, const QString& aSound);
-  // The entry of a row taken out of its row, which keeps no object; nullptr when none.
-  std::unique_ptr<THistoryItem> takeEntry(qint32 aRow);
+  // The typing of the send and voice buttons and of the history goes to typeToEdit, with the
+  // shift state of the key that typed it.
+  void bindTyping(TControl& aControl);
 
   TTextEdit* fEdit = nullptr;
   TListView* fHistory = nullptr;
@@ -146,4 +182,7 @@ private:
   TMenuItem* fRemoveFriendItem = nullptr;
   TMenuItem* fShareRatingItem = nullptr;
   TMenuItem* fBlockItem = nullptr;
+  std::vector<std::unique_ptr<THistoryItem>> fEntries;
+  // The shift state of the last key that went down on a typing control.
+  TShiftState fTypingShift = 0;
 };

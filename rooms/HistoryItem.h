@@ -66,6 +66,10 @@ public:
 
   // The entry's user in the room control; nullptr when not found (ChatPanel.h getUser).
   TUser* User() const;
+  // A user is a viewer while its public "player" is 0; its chat is on while its public "chat"
+  // is true or missing.
+  static bool ViewerOnly(const TUser& u);
+  static bool ChatOn(const TUser& u);
 
   // A voice entry: aText (a chunk's compressed audio, "*" for none) decoded, pushed to the
   // user's voice channel and appended (ChatPanelVoice.cpp); any other kind: fText := aText.
