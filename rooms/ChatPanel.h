@@ -58,13 +58,15 @@ public:
   // owner that is not a control on one raises the toolkit's owner check naming TChatPanel),
   // aInterf as the screen when given; then buildLayout.
   TChatPanel(TObject* aOwner, const QString& aName, IControlScreen* aInterf = nullptr);
-  // Forgets the four control references before the container frees its children.
+  // Frees the entries and forgets the parts before the container frees its children.
   ~TChatPanel() override;
 
   static const TClassInfo& ScriptClassInfo();
   // Registers "TChatPanel" with the containers' factories ("addChatPanel"); a panel added to
   // a chat room screen itself becomes that room's chat panel.
   static void RegisterControlClass();
+  // What RegisterControlClass registers (tests register it for a scope).
+  static TControlClass ControlClass();
 
   // --- Construction ---
   void buildLayout();
@@ -109,7 +111,8 @@ public:
   void shareRatingClick();
   void removeFriendClick();
   void blockClick();
-  // The history goes: every entry freed and its row deleted.
+  // The history goes (its destruction event): every entry freed. The list is past reading
+  // then: the panel has forgotten it (History() is nullptr) before this runs.
   void onHistoryDestroy();
 
   // --- Users ---
@@ -149,6 +152,8 @@ public:
   void FreeEntry(THistoryItem* aEntry);
 
   // --- The parts, for the handlers and tests ---
+  // Each reads nullptr once its part is gone: a container above the panel that clears its
+  // children frees the parts before the panel (the history's menu items go with the history).
   TTextEdit* Edit() const { return fEdit; }
   TListView* History() const { return fHistory; }
   TButton* SendButton() const { return fSendButton; }
@@ -170,6 +175,9 @@ private:
   // The screen announces aText for kAnnounceMs without interrupting, and plays aSound from the
   // main screen's sound store (none when empty).
   void notifyEntry(const QString& aText, const QString& aSound);
+  // The parts' handlers unbound and every reference to a part forgotten.
+  void forgetParts();
+  void forgetMenuItems();
   // The typing of the send and voice buttons and of the history goes to typeToEdit, with the
   // shift state of the key that typed it.
   void bindTyping(TControl& aControl);
