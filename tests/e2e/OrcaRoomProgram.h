@@ -85,14 +85,14 @@ protected:
 
   // From the program's start to the chat lobby's settings panel: the rooms dialog, where Tab
   // goes past the demo room's button to the chat lobby's, and Space opens the chat lobby in
-  // its own window, titled by its development folder's title, on its settings panel.
+  // its own window, titled by the room's translated title, on its settings panel.
   void openTheChatLobby()
   {
     const TFixtureTexts dialog = roomsDialog();
     ASSERT_NO_FATAL_FAILURE(openTheRoomsDialog(dialog));
     ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, dialog[u"rooms_demo"_s]));
     ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, dialog[u"rooms_chat"_s]));
-    ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, chatLobbyTexts().title() + u" frame"_s));
+    ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, chatLobbyTexts()[u"chat_lobby_title"_s] + u" frame"_s));
   }
 
   TFixtureTexts roomsDialog() const { return TFixtureTexts(u"dlgs/rooms"_s, fCode); }
