@@ -69,3 +69,9 @@ struct TGameRuleEntry {
 
 // The rules in TGameRule order (GameRoomRules.cpp).
 std::span<const TGameRuleEntry> gameRuleTable();
+// The change-query handler that runs the rule: one key per rule, so that setting a rule again
+// is the same handler. A changer of another kind than TGameRoomChanger is refused.
+TConfigNotifyEvent gameRuleHandler(TGameRule aRule);
+
+// Registers TGameRoomChanger on the scope, after the chat room's classes.
+void RegisterGameRoomChangerScripts(THtScriptParser* global);
