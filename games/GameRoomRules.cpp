@@ -2,12 +2,7 @@
 // TGameRule), and the configuration's change query and manager rule that run them. See
 // GameRoomChanger.h.
 //
-// Kept quirks (TGameRuleQuirk, each with its test by name):
-// - BetReadAsWord: the bet rule reads i__.bet and i__.rank as 16-bit values.
-// - HandlerTextReplaced: a script handler's own refusal text of the status and active-player
-//   rules becomes "error_synchronize_data".
-// - StatusNeedsHandlerOutsideWhenActivated: without onStatusChangeQuery the status rule allows
-//   a change only under bwmWhenActivated.
+// Kept quirks: TGameRuleQuirk (GameRoomChanger.h).
 #include "games/GameRoomChanger.h"
 
 #include "config/ConfigParam.h"
@@ -54,11 +49,6 @@ bool isReservedUserId(quint32 aId)
   return false;
 }
 
-bool boolValue(const TConfigParam* aParam)
-{
-  return aParam && varToBoolean(aParam->GetValue());
-}
-
 qint64 intValue(const TVariant& aValue)
 {
   return varToInt64(aValue);
@@ -93,10 +83,11 @@ bool started(const TGameRoomConfig& aRoom)
   return aRoom.isStart();
 }
 
-// Runs a script handler with the changer as sender when it is assigned; whether it ran.
+// Runs a script handler with the changer as sender when one is bound and alive; whether it
+// ran.
 bool runHandler(const TNotifyEvent& aHandler, TGameRoomChanger& aChanger)
 {
-  if (!aHandler.Assigned())
+  if (!aHandler.Func())
     return false;
   aHandler(&aChanger);
   return true;
@@ -283,7 +274,9 @@ void giveUpRule(TGameRoomChanger& c)
 void identityRule(TGameRoomChanger& c)
 {
   const TGameRoomConfig* room = c.GameConfig();
-  c.SetAllow(room && !boolValue(infoParam(*room, u"started")) && c.isManager());
+  // The current value of i__.started, not a start parked in the same batch.
+  const TConfigParam* startedParam = room ? infoParam(*room, u"started") : nullptr;
+  c.SetAllow(room && !(startedParam && varToBoolean(startedParam->realValue())) && c.isManager());
 }
 
 void drawRule(TGameRoomChanger& c)

@@ -69,6 +69,10 @@ procedure RefuseWithText(Sender: TObject);
 begin
   TCustomRoomChanger(Sender).Error := 'own_text';
 end;
+procedure AddScore(Sender: TObject);
+begin
+  TConfigSection(Sender).addGlobalParam('score', cpInt, 0, false);
+end;
 procedure AllowTheActive(Sender: TObject);
 begin
   TCustomRoomChanger(Sender).allow := TGameRoomChanger(Sender).isActive;
@@ -87,6 +91,8 @@ struct TRoomSetup {
   qint64 GameFee = 0;
   // The ids of the three seats (0: a bot).
   quint32 Seats[3] = {kManagerId, kMemberId, 0};
+  // The game script adds a public player parameter "score" (without a rule of its own).
+  bool PlayerScore = false;
 };
 
 class TRulesRoom {
@@ -100,6 +106,8 @@ public:
       host.Texts.insert(u".beta"_s);
     host.Me->SetID(kManagerId);
     config = std::make_unique<TGameRoomConfig>(&host, u"rgam_room"_s);
+    if (aSetup.PlayerScore)
+      config->OnPreparePlayerPublicParams.Bind(proc(u"AddScore"_s));
     if (aSetup.Control) {
       control = std::make_unique<TRulesControl>(&host, aSetup.Mode, u"rgam_room"_s, 77, config.get());
       host.Control = control.get();
