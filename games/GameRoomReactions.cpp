@@ -8,7 +8,9 @@
 
 void TGameRoomConfig::startedChanged(TConfigParam*)
 {
-  // Start and game over: fIsOver, the game view, onOver and the presence.
+  // Start and game over: fIsOver, the game view, onOver and the presence. The game is over once
+  // i__.started turns false and not while it runs (the change rules read it).
+  fIsOver = !isStart();
 }
 
 void TGameRoomConfig::countTeamsChanged(TConfigParam*)
