@@ -13,6 +13,7 @@
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptParser.h"
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +91,8 @@ void TGameRoomConfig::managerChangeQuery(TCustomRoomChanger& aChanger)
   const IGameRoomControl* control = GameControl();
   if (!control)
     return;
-  const TUser* holder = oldValue > 0xFFFFFFFFu ? nullptr : control->findUserByID(quint32(oldValue));
+  const TUser* holder =
+      oldValue > std::numeric_limits<quint32>::max() ? nullptr : control->findUserByID(quint32(oldValue));
   const TConfigSection* section = holder ? holder->PublicSection() : nullptr;
   const TConfigParam* role = section ? section->find(u"player") : nullptr;
   // The role viewer_only is 0.

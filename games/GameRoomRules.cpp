@@ -7,7 +7,6 @@
 
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
-#include "core/ServiceConfig.h"
 #include "core/VariantConvert.h"
 #include "games/GameRoomConfig.h"
 #include "games/GameRoomLinks.h"
@@ -38,16 +37,6 @@ constexpr quint32 kMaxBet = 999;
 constexpr qint64 kViewerOnly = 0;
 
 // --- What the rules read ---
-
-// The service's reserved accounts: the user ids of reserved_user_ids (comma-separated).
-bool isReservedUserId(quint32 aId)
-{
-  const QString list = serviceIniValue(serviceIniText(), u"service", u"reserved_user_ids");
-  for (QStringView item : QStringView(list).split(u','))
-    if (!item.trimmed().isEmpty() && item.trimmed().toUInt() == aId)
-      return true;
-  return false;
-}
 
 qint64 intValue(const TVariant& aValue)
 {
@@ -124,7 +113,7 @@ void startRule(TGameRoomChanger& c)
   TUser* asker = c.User();
   const qint32 count = room->PlayerCount();
   // 4. A game of bots is an offline game, except for the service's own accounts.
-  if (!devLoader(*room) && !room->Offline() && count > 1 && !isReservedUserId(asker->ID())) {
+  if (!devLoader(*room) && !room->Offline() && count > 1 && !TGameRoomConfig::reservedUserIds().contains(asker->ID())) {
     qint32 humans = 0;
     for (qint32 i = 0; i < count; ++i) {
       if (const TPlayer* player = room->PlayerByRealIndex(i); player && !player->isBot())

@@ -221,11 +221,12 @@ TEST_P(GameRoomChangerAsker, Answers)
 {
   const TAskerRow& row = GetParam();
   TRulesRoom room;
+  // A running game with every seat in play.
+  room.set(u"i__.started"_s, 1);
+  room.set(u"c__.countplayers"_s, 3);
   room.set(u"c__.activeplayer"_s, row.ActivePlayer);
   if (row.SuspendMember) {
     room.config->setApplyMode(2);
-    room.set(u"i__.started"_s, 1);
-    room.set(u"c__.countplayers"_s, 3);
     ASSERT_TRUE(room.config->PlayerByID(kMemberId)->suspend());
     room.config->setApplyMode(0);
   }

@@ -3,8 +3,13 @@
 // mode and the script handlers: allowed, refused silently, or refused with its message. This
 // file runs the tables (GameRule.Decides) and holds those of the room's parameters; the
 // players' and users' parameters are in GameRoomRulesPlayersTest.cpp.
+#include "core/Dirs.h"
 #include "tests/TestRowName.h"
 #include "tests/games/GameRulesFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace game_rules_test {
 namespace {
@@ -259,6 +264,33 @@ const TRuleRow kGiveUpRows[] = {
     {"ApplyMode2", "c__.giveup", Other, 0, 1, "allowed", kApply2},
 };
 INSTANTIATE_TEST_SUITE_P(GiveUp, GameRule, testing::ValuesIn(kGiveUpRows), test_rows::TNameFrom<&TRuleRow::Name>());
+
+// The service's reserved accounts, from the user's settings over the shipped empty list, may
+// start a game of bots online; an id not listed may not.
+TEST_F(TGameRulesFixture, ReservedAccountsStartGamesOfBots)
+{
+  struct TCase {
+    const char* Ids;
+    const char* Expect;
+  };
+  const TCase cases[] = {
+      {"7, 2", "allowed"}, {"7", "choose_an_offline_game_mode"}, {"", "choose_an_offline_game_mode"}};
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Ids);
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(u"config"_s));
+    QFile ini(data.path() + u"/config/app.ini"_s);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[service]\r\nreserved_user_ids=" + QByteArray(item.Ids) + "\r\n");
+    ini.close();
+    const QString saved = Dirs.Data;
+    Dirs.Data = data.path();
+    TRulesRoom room(TRoomSetup{.Seats = {kManagerId, 0, 0}});
+    allowThree(room);
+    EXPECT_EQ(room.change(u"i__.started"_s, 1, room.user(kManagerId)), QString::fromLatin1(item.Expect));
+    Dirs.Data = saved;
+  }
+}
 
 } // namespace
 } // namespace game_rules_test
