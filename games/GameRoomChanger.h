@@ -69,3 +69,21 @@ struct TGameRuleEntry {
 
 // The rules in TGameRule order (GameRoomRules.cpp).
 std::span<const TGameRuleEntry> gameRuleTable();
+// Behaviour of the rules kept as it was first given, each with its test row by name.
+enum class TGameRuleQuirk : quint8 {
+  // The bet rule reads i__.bet and i__.rank as 16-bit values (65 537 is a bet of 1).
+  BetReadAsWord,
+  // A script handler's own refusal text of the status and active-player rules becomes
+  // "error_synchronize_data".
+  HandlerTextReplaced,
+  // Without onStatusChangeQuery the status rule allows a change only under bwmWhenActivated:
+  // packages of other bot modes supply the handler.
+  StatusNeedsHandlerOutsideWhenActivated,
+};
+
+// The change-query handler that runs the rule: one key per rule, so that setting a rule again
+// is the same handler. A changer of another kind than TGameRoomChanger is refused.
+TConfigNotifyEvent gameRuleHandler(TGameRule aRule);
+
+// Registers TGameRoomChanger on the scope, after the chat room's classes.
+void RegisterGameRoomChangerScripts(THtScriptParser* global);

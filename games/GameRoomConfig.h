@@ -73,6 +73,9 @@ public:
   bool Chat() const;
   // The service's bets-allowed flag and the general setting games.bet_allowed.
   static bool betAllowed();
+  // The service's reserved accounts ("reserved_user_ids" of the service values, the user's
+  // settings first): exempt from the start rule's bots-only refusal.
+  static QList<quint32> reservedUserIds();
 
   // i__.countplayers.
   qint32 baseCountPlayers() const;
@@ -166,6 +169,9 @@ private:
   void playerRoleChanged(TConfigParam* aParam);      // a user's "player"
   void chatChanged(TConfigParam* aParam);            // a user's "chat"
 
+  // The bet panel: the OnVisualization of i__.bet with the panel container made for it
+  // (GameRoomBetPanel.cpp).
+  void showBetPanel(TObject* aContainer);
   // The game package has private player data.
   bool playerPrivateExists() const;
   // Gives the parameter the rule and closes its change query to other handlers.

@@ -124,6 +124,14 @@ const char* const kKeys[] = {
     // The room's synchronisation: a refused change and a counter that would go back.
     "error_synchronize_data",
     "error_invalid_custom_id",
+    // The game room's change rules.
+    "available_to_manager_only",
+    "choose_an_offline_game_mode",
+    "unacceptable_count_players",
+    "bet_too_small",
+    "bet_too_big",
+    "error_viewer_only_for_player",
+    "no_resources_available",
     // The embedded screens.
     "login_title",
     "phone",
