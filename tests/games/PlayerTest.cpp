@@ -7,6 +7,7 @@
 #include "games/PlayerEnumerator.h"
 #include "lang/TextProcessor.h"
 #include "tests/TestRowName.h"
+#include "tests/games/GameRulesFixture.h"
 #include "tests/games/PlayerFixture.h"
 #include "tests/screens/base/ShippedLanguage.h"
 
@@ -207,6 +208,37 @@ TEST_F(PlayerQuestions, HurryWordHoldsBothCounters)
   player(0).setHurry(17, 256 + 2);
   EXPECT_EQ(player(0).hurriesLeft(), 1);
   EXPECT_EQ(player(0).hurryCounter(), 2);
+}
+
+// --- Presence and giving up, with a game room control ---
+
+class PlayerInServedRoom : public game_rules_test::TGameRulesFixture {};
+
+TEST_F(PlayerInServedRoom, PresenceAndGiveUpTellTheServingControl)
+{
+  using game_rules_test::TRoomSetup;
+  using game_rules_test::TRulesRoom;
+  // Seats: the manager and a member, both in the room, and a bot.
+  TRulesRoom served(TRoomSetup{.Mode = TControlRequestMode::crmOffline});
+  TGameRoomConfig& room = *served.config;
+  ASSERT_TRUE(room.isServer());
+  EXPECT_TRUE(room.PlayerByRealIndex(0)->isPresent());
+  EXPECT_TRUE(room.PlayerByRealIndex(2)->isPresent());
+  served.set(u"p__1.id"_s, 99);
+  EXPECT_FALSE(room.PlayerByRealIndex(1)->isPresent());
+  // Giving up on the serving instance makes now the time of the last synchronisation.
+  room.setApplyMode(2);
+  served.control->SetlastSynch(QDateTime());
+  EXPECT_TRUE(room.PlayerByRealIndex(0)->giveup());
+  EXPECT_TRUE(served.control->lastSynch().isValid());
+  // An online room's client does not.
+  TRulesRoom client;
+  ASSERT_FALSE(client.config->isServer());
+  client.config->setApplyMode(2);
+  client.control->SetlastSynch(QDateTime());
+  EXPECT_TRUE(client.config->PlayerByRealIndex(1)->giveup());
+  EXPECT_FALSE(client.control->lastSynch().isValid());
+  EXPECT_EQ(varToInt64(client.config->get(u"c__")->pGetParamValue(u"giveup")), 2);
 }
 
 // --- The parameter text ---
