@@ -21,6 +21,19 @@
 namespace game_test {
 namespace {
 
+// A global set for the scope, the one before it restored on every exit.
+template <class T> class TGlobalScope {
+public:
+  TGlobalScope(T*& aGlobal, T* aValue) : fGlobal(aGlobal), fSaved(std::exchange(aGlobal, aValue)) {}
+  ~TGlobalScope() { fGlobal = fSaved; }
+  TGlobalScope(const TGlobalScope&) = delete;
+  TGlobalScope& operator=(const TGlobalScope&) = delete;
+
+private:
+  T*& fGlobal;
+  T* fSaved;
+};
+
 // --- Operations over the seats ---
 
 using TRoomStep = bool (*)(PlayerFixture&);
@@ -163,8 +176,12 @@ TEST_F(PlayerQuestions, EnumeratorRefusesOtherObjectsAndAGoneConfiguration)
 
 // --- Names and teams ---
 
-TEST_F(PlayerQuestions, TheLocalPlayerIsNamedInTheSecondPerson)
+TEST_F(PlayerQuestions, NameIsTheSecondPersonForMeTransliteratedForOthers)
 {
+  // English with the transliteration of the other alphabets on.
+  TConfigManager settings(u"app"_s);
+  settings.get(u"init")->addLocalParam(u"translit_symbols"_s, TConfigParamType::cpBool, true, true);
+  const TGlobalScope<TConfigManager> settingsScope(Conf, &settings);
   screen_test::TShippedLanguage language;
   seat({0, 0});
   setOf(1, u"id", TVariant(kMyId));
@@ -177,6 +194,8 @@ TEST_F(PlayerQuestions, TheLocalPlayerIsNamedInTheSecondPerson)
   EXPECT_FALSE(player(0).isMe());
   EXPECT_EQ(player(0).genderIndex(), 0);
   EXPECT_EQ(player(0).Name(), u"Player 0"_s);
+  setOf(0, u"name", TVariant(u"Иван"_s));
+  EXPECT_EQ(player(0).Name(), u"Ivan"_s);
 }
 
 TEST_F(PlayerQuestions, TeamPlayerAndTeamGender)
@@ -242,19 +261,6 @@ TEST_F(PlayerInServedRoom, PresenceAndGiveUpTellTheServingControl)
 }
 
 // --- The parameter text ---
-
-// A global set for the scope, the one before it restored on every exit.
-template <class T> class TGlobalScope {
-public:
-  TGlobalScope(T*& aGlobal, T* aValue) : fGlobal(aGlobal), fSaved(std::exchange(aGlobal, aValue)) {}
-  ~TGlobalScope() { fGlobal = fSaved; }
-  TGlobalScope(const TGlobalScope&) = delete;
-  TGlobalScope& operator=(const TGlobalScope&) = delete;
-
-private:
-  T*& fGlobal;
-  T* fSaved;
-};
 
 struct ParamsTextRow {
   const char* name;
