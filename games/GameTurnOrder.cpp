@@ -2,7 +2,9 @@
 // team filters and skips) and the game status split into bit fields, whose changes are
 // reported to the game script's onStatusChanged field by field.
 //
-// A c__.activeplayer beyond the player list counts as no active player.
+// A c__.activeplayer beyond the player list counts as no active player; a seat in play that no
+// player holds (c__.countplayers above the list, a state the configuration never makes) is
+// reached like any other and answers nil, with team 0 for the team filters.
 #include "games/GameRoomConfig.h"
 
 #include "config/ConfigParam.h"

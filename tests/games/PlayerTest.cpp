@@ -216,6 +216,25 @@ TEST_F(PlayerQuestions, TeamPlayerAndTeamGender)
   EXPECT_EQ(player(2).teamGender(), 1);
 }
 
+TEST_F(PlayerQuestions, PrivateSectionIsTakenOnce)
+{
+  seat({0});
+  TConfigSection* first = room().get(u"t__0");
+  TConfigSection* second = room().get(u"t__9");
+  player(0).setPrivate(first);
+  player(0).setPrivate(second);
+  EXPECT_EQ(player(0).PrivateSection(), first);
+  EXPECT_EQ(first->getPlayer(), &player(0));
+  EXPECT_EQ(second->getPlayer(), nullptr);
+  player(0).setPrivate(nullptr);
+  EXPECT_EQ(player(0).PrivateSection(), nullptr);
+  player(0).setPrivate(second);
+  EXPECT_EQ(player(0).PrivateSection(), second);
+  // A section that goes is no longer the player's.
+  room().deleteSection(u"t__9");
+  EXPECT_EQ(player(0).PrivateSection(), nullptr);
+}
+
 TEST_F(PlayerQuestions, HurryWordHoldsBothCounters)
 {
   seat({0, 0});

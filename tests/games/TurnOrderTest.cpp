@@ -59,6 +59,7 @@ const TurnRow kTurns[] = {
     {"prev_of_a_suspended_player",         {0, 0, 0, 0},   0, 0,  3, -1, P,  3, 0, 0, 2},
     {"next_with_nobody_in_play",           {0, 0, 0, 0},   0, 1, -1,  0, N, -1, 0, 0, -1},
     {"prev_with_nobody_in_play",           {0, 0, 0, 0},   0, 1, -1,  0, P,  0, 2, 0, -1},
+    {"next_to_a_seat_nobody_holds",        {0, 0, 0, 0},   0, 4, -1,  5, N, -1, 0, 0, -1},
     {"next_huge_skip_goes_round",          {0, 0, 0, 0},   0, 0, -1, -1, N,  0, 4000000001u, 0, 2},
     {"prev_huge_skip_goes_round",          {1, 2, 1, 2},   2, 0, -1, -1, P,  0, 4294967295u, 1, 0},
 };
