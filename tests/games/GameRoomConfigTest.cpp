@@ -138,13 +138,73 @@ TEST_F(GameRoomConfig, ParametersHaveTheirKindsDefaultsAndFixedRules)
   EXPECT_EQ(room.param(u"p__0.gender"_s)->Enums(), (QStringList{u"male"_s, u"female"_s, u"neuter"_s}));
 }
 
-TEST_F(GameRoomConfig, BetIsHiddenInABetaPackage)
+// The general settings "app" as the core holds them, with the two game rows the room reads.
+class TGeneralGames {
+public:
+  TGeneralGames(bool aBetAllowed, bool aDefaultChat)
+  {
+    TConfigSection* games = fSet.get(u"games");
+    games->addLocalParam(u"bet_allowed"_s, TConfigParamType::cpBool, aBetAllowed, false);
+    games->addLocalParam(u"default_chat_enabled"_s, TConfigParamType::cpBool, aDefaultChat, true);
+    fSaved = Conf;
+    Conf = &fSet;
+  }
+  ~TGeneralGames() { Conf = fSaved; }
+
+private:
+  TConfigManager fSet{u"app"_s};
+  TConfigManager* fSaved = nullptr;
+};
+
+// The bet is on the settings panel when the service and the user allow bets, unless the
+// package is a beta; the local user's chat starts from the general setting on a screen with
+// the default-chat flag.
+struct TFlagsRow {
+  const char* Name;
+  bool ServiceBets;
+  bool SettingBets;
+  bool Beta;
+  bool DefChat;
+  bool SettingChat;
+  bool BetShown;
+  bool MyChat;
+};
+
+void PrintTo(const TFlagsRow& aRow, std::ostream* aOut)
 {
-  TGameRoom beta({.Beta = true});
-  EXPECT_FALSE(beta.param(u"i__.bet"_s)->Visible());
-  TGameRoom release;
-  EXPECT_TRUE(release.param(u"i__.bet"_s)->Visible());
+  *aOut << aRow.Name;
 }
+
+class GameRoomFlags : public TGameRoomFixture, public testing::WithParamInterface<TFlagsRow> {};
+
+TEST_P(GameRoomFlags, FollowTheServiceAndTheGeneralSettings)
+{
+  const TFlagsRow& row = GetParam();
+  const TGeneralGames general(row.SettingBets, row.SettingChat);
+  const bool saved = MainScreenValues.betAllowed;
+  MainScreenValues.betAllowed = row.ServiceBets;
+  {
+    TGameRoom room({.Beta = row.Beta});
+    room.host.DefChat = row.DefChat;
+    EXPECT_EQ(TGameRoomConfig::betAllowed(), row.ServiceBets && row.SettingBets);
+    EXPECT_EQ(room.param(u"i__.bet"_s)->Visible(), row.BetShown);
+    room.config->registerUserPublicParams(room.host.Me.get());
+    EXPECT_EQ(room.config->Chat(), row.MyChat);
+    EXPECT_TRUE(varToBoolean(room.member(9)->PublicSection()->pGetParamValue(u"chat")));
+  }
+  MainScreenValues.betAllowed = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         GameRoomFlags,
+                         testing::Values(TFlagsRow{"BetsAllowed", true, true, false, false, true, true, false},
+                                         TFlagsRow{"ServiceRefusesBets", false, true, false, false, true, false, false},
+                                         TFlagsRow{"UserRefusesBets", true, false, false, false, true, false, false},
+                                         TFlagsRow{"BetaHidesTheBet", true, true, true, false, true, false, false},
+                                         TFlagsRow{"DefaultChatOn", false, false, false, true, true, false, true},
+                                         TFlagsRow{
+                                             "DefaultChatSettingOff", false, false, false, true, false, false, false}),
+                         test_rows::TNameFrom<&TFlagsRow::Name>());
 
 // The player list: 0 -> 3 -> 1, with and without private player data.
 struct TListRow {
