@@ -259,12 +259,14 @@ TEST_F(TGameRulesFixture, ChangerWithoutConfigurationAnswersWithoutRaising)
   EXPECT_TRUE(changer.isSuspend());
 }
 
-// Every rule the game room gives is fixed: a script cannot replace it; the room default of
-// i__.fee stays open to the room script's own handler.
+// Every rule the game room gives is fixed, the owner rule of the game script's player
+// parameters too: a script cannot replace it; the room default of i__.fee stays open to the
+// room script's own handler.
 TEST_F(TGameRulesFixture, GameRulesAreFixedAgainstScripts)
 {
-  TRulesRoom room(TRoomSetup{.GameFee = 1});
-  const QString fixed[] = {u"i__.started"_s,
+  TRulesRoom room(TRoomSetup{.GameFee = 1, .PlayerScore = true});
+  const QString fixed[] = {u"p__1.score"_s,
+                           u"i__.started"_s,
                            u"i__.bet"_s,
                            u"i__.rank"_s,
                            u"i__.countplayers"_s,
