@@ -105,7 +105,8 @@ void TGameRoomConfig::prepareBaseParams(bool aNoHook)
   if (online) {
     TConfigParam* bet = info->addGlobalParam(u"bet"_s, cpUint, quint32(0), betAllowed());
     setRule(bet, TGameRule::Bet);
-    bet->setVisible(!isBeta());
+    if (isBeta())
+      bet->setVisible(false);
     bet->OnVisualization = TConfigNotifyEvent([this](TObject* panel) { showBetPanel(panel); });
     setRule(info->addGlobalParam(u"rank"_s, cpUint, quint32(0), false), TGameRule::Rank);
     TConfigParam* bank = info->addGlobalParam(u"bank"_s, cpUint, quint32(0), false);

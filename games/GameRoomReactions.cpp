@@ -6,11 +6,20 @@
 // with the game room control and screen that they drive; until then each one does nothing.
 #include "games/GameRoomConfig.h"
 
-void TGameRoomConfig::startedChanged(TConfigParam*)
+#include "config/ConfigParam.h"
+#include "core/VariantConvert.h"
+
+void TGameRoomConfig::startedChanged(TConfigParam* aParam)
 {
-  // Start and game over: fIsOver, the game view, onOver and the presence. The game is over once
-  // i__.started turns false and not while it runs (the change rules read it).
-  fIsOver = !isStart();
+  // The game's state of this configuration: a start forgets the last suspended player and the
+  // game is not over; the first stop of a game makes it over. (The game view, onOver, the
+  // title and the presence follow with the screen and control.)
+  if (varToBoolean(aParam->GetValue())) {
+    fLastSuspendedPlayer.reset();
+    fIsOver = false;
+  } else if (!fIsOver) {
+    fIsOver = true;
+  }
 }
 
 void TGameRoomConfig::countTeamsChanged(TConfigParam*)

@@ -2,7 +2,9 @@
 // team filters and skips) and the game status split into bit fields, whose changes are
 // reported to the game script's onStatusChanged field by field.
 //
-// A c__.activeplayer beyond the player list counts as no active player.
+// A c__.activeplayer beyond the player list counts as no active player; a seat in play that no
+// player holds (c__.countplayers above the list, a state the configuration never makes) is
+// reached like any other and answers nil, with team 0 for the team filters.
 #include "games/GameRoomConfig.h"
 
 #include "config/ConfigParam.h"
@@ -24,10 +26,13 @@ constexpr qint32 kStatusBits = 64;
 // Which way the turn order walks.
 enum class TTurnWay : quint8 { Next, Prev };
 
-// A value of the configuration's section; raises the parameter model's error when missing.
+// A value of the configuration's section; 0 when the configuration does not have it (one made
+// by a script has no game parameters: nobody is in play and the status is 0).
 qint64 intValue(const TGameRoomConfig& aConfig, QStringView aSection, QStringView aName)
 {
-  return varToInt64(const_cast<TGameRoomConfig&>(aConfig).get(aSection)->pGetParamValue(aName));
+  const TConfigSection* section = aConfig.findSection(aSection);
+  const TConfigParam* param = section ? section->find(aName) : nullptr;
+  return param ? varToInt64(param->GetValue()) : 0;
 }
 
 // Field k of a status value: its bits k × n .. k × n + n - 1, shifted down (a logical shift).

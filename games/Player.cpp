@@ -126,7 +126,7 @@ qint32 TPlayer::realIndex() const
 
 qint32 TPlayer::Team() const
 {
-  // "team" comes last of the standard parameters: a script's own parameters are added before it.
+  // "team" is added after the script's own player parameters, whose preparation may ask first.
   const TConfigSection* section = PublicSection();
   const TConfigParam* team = section ? section->find(u"team") : nullptr;
   return team ? varToInteger(team->GetValue()) : 0;

@@ -75,11 +75,10 @@ public:
   bool isBot() const;
   bool isLoser() const;
   bool isWinner() const;
-  // The seat is not below c__.countplayers.
+  // The seat is not below c__.countplayers (always, in a configuration without it).
   bool isSuspend() const;
   // A bot, or the room control knows a user of the player's id.
   bool isPresent() const;
-
   // "draw": the player offers or accepts a draw.
   bool isDraw() const;
 
@@ -96,10 +95,12 @@ public:
   // general setting games.use_punctuation_marks_for_params is on, else with " ".
   QString paramsText(qint32 aMode) const;
 
-  // --- Operations (false, changing nothing, when their preconditions do not hold) ---
+  // --- Operations (false when their preconditions do not hold; they raise only what the
+  // change rules raise) ---
   // Takes the player out of play: it takes the first seat outside play and the seats after it
-  // move down. aLoss marks it a loser (unless it won); aWithTeam in a team game does so for
-  // every member of its team still in the game.
+  // move down. aLoss marks it a loser (unless it won), also when it is out of play already
+  // (then the result is false); aWithTeam in a team game does so for every member of its team
+  // still in the game.
   bool suspend(bool aLoss = false, bool aWithTeam = false);
   // As suspend, marking the player (or its team) winner unless it lost.
   bool winner(bool aWithTeam = false);

@@ -165,6 +165,15 @@ const char* const kKeys[] = {
     "contact_us_title",
     "news_title",
     "back",
+    // The game room's parameters and the names of the roles and genders of its enumerations.
+    "bet",
+    "chat",
+    "viewer_only",
+    "viewer",
+    "player",
+    "male",
+    "female",
+    "neuter",
     // The game content: card panels, card engine, chess, refusals and dice.
     "hidden_card",
     "no_cards",
