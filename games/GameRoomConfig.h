@@ -4,8 +4,11 @@
 // players (made and freed as i__.countplayers changes), start and game over, the counts of
 // players and teams, whether a user may take part, and the bet panel.
 //
-// Turn order and status fields are in GameTurnOrder.cpp, the change query and the rules in
-// GameRoomChanger.cpp and GameRoomRules.cpp, the bet panel in GameRoomBetPanel.cpp.
+// The parameters, the player list, start, game over and the reset are in GameRoomConfig.cpp;
+// lookups, counts and the questions about users and players in GameRoomPlayers.cpp; the
+// reactions to parameter changes in GameRoomReactions.cpp; turn order and status fields in
+// GameTurnOrder.cpp; the change query and the rules in GameRoomChanger.cpp and
+// GameRoomRules.cpp; the bet panel in GameRoomBetPanel.cpp.
 //
 // Main thread only.
 #pragma once

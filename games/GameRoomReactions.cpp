@@ -3,7 +3,8 @@
 //
 // The game reactions (start and game over, the suspension report, giving up, draw offers,
 // hurries, the turn time-out, team dealing, role and chat changes, the waiting sound) are built
-// with the game room control and screen that they drive; until then each one does nothing.
+// with the game room control and screen that they drive; until then each one does nothing but
+// the configuration's own state (the over flag and the last suspended player at a start or stop).
 #include "games/GameRoomConfig.h"
 
 #include "config/ConfigParam.h"

@@ -37,6 +37,10 @@ TEST_F(GameRoomConfig, NewRoomHasNoPlayersAndAllowsTwo)
   EXPECT_EQ(room.config->maxCountPlayers(), 2);
   EXPECT_EQ(room.config->arrAllowedCountPlayers(), QList<quint32>{2});
   EXPECT_FALSE(room.config->IsRealStart());
+  // Players' change events wait until this instance has itself gone through the start.
+  EXPECT_FALSE(room.config->isGameRealStart());
+  room.config->SetIsRealStart(true);
+  EXPECT_TRUE(room.config->isGameRealStart());
   EXPECT_FALSE(room.config->isOver());
   EXPECT_EQ(room.config->statusNumBits(), 64);
   room.config->setAllowedCountPlayers(TVariant(qint32(4)));
