@@ -36,6 +36,9 @@ struct TBenchRoom {
   TUser* member = nullptr;
   // The step's parameters, in the order written.
   std::vector<TConfigParam*> changed;
+  // The value set of the last step; kept across runs, so that every step (also the one of a
+  // run of a single iteration) changes all 8 values.
+  int variant = 0;
 };
 
 TBenchRoom& room()
@@ -83,8 +86,9 @@ TBenchRoom& room()
   return *made;
 }
 
-// One step: lock, write the 8 values of the variant, unlock (the parked changes apply).
-bool memberStep(TBenchRoom& r, int aVariant, quint8 aApplyMode)
+// One step: lock, write the 8 values of the variant, unlock (the parked changes apply). Kept
+// out of line: the instruction count collects inside it.
+[[gnu::noinline]] bool memberStep(TBenchRoom& r, int aVariant, quint8 aApplyMode)
 {
   r.config->setSender(r.member);
   r.config->setApplyMode(aApplyMode);
@@ -103,10 +107,9 @@ bool memberStep(TBenchRoom& r, int aVariant, quint8 aApplyMode)
 void run(benchmark::State& state, quint8 aApplyMode)
 {
   TBenchRoom& r = room();
-  int variant = 0;
   for (auto _ : state) {
-    variant ^= 1;
-    if (!memberStep(r, variant, aApplyMode)) {
+    r.variant ^= 1;
+    if (!memberStep(r, r.variant, aApplyMode)) {
       state.SkipWithError("a change was refused");
       break;
     }

@@ -18,9 +18,15 @@
 
 using namespace Qt::StringLiterals;
 
+TGameRoomChanger::TGameRoomChanger(TCustomRoomConfig* aConfig, TConfigParam* aParam)
+    : TChatRoomChanger(aConfig, aParam), fGameConfig(dynamic_cast<TGameRoomConfig*>(aConfig)),
+      fGameConfigSerial(fGameConfig ? fGameConfig->objectSerial() : 0)
+{}
+
 TGameRoomConfig* TGameRoomChanger::GameConfig() const
 {
-  return dynamic_cast<TGameRoomConfig*>(Config());
+  const TObject* object = fGameConfig;
+  return object && TObject::liveObject(reinterpret_cast<quintptr>(object), fGameConfigSerial) ? fGameConfig : nullptr;
 }
 
 TPlayer* TGameRoomChanger::AskerPlayer() const
@@ -34,11 +40,10 @@ bool TGameRoomChanger::isUserParam() const
 {
   const TGameRoomConfig* room = GameConfig();
   if (const TPlayer* player = room ? room->playerOf(GetParam()) : nullptr) {
-    // A bot's parameters belong to everyone.
-    if (player->isBot())
-      return true;
+    // A bot's parameters (id 0) belong to everyone.
+    const quint32 id = player->ID();
     const TUser* asker = User();
-    if (asker && player->ID() == asker->ID())
+    if (id == 0 || (asker && id == asker->ID()))
       return true;
   }
   return TChatRoomChanger::isUserParam();

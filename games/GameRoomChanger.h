@@ -18,7 +18,8 @@ class TPlayer;
 
 class TGameRoomChanger : public TChatRoomChanger {
 public:
-  using TChatRoomChanger::TChatRoomChanger;
+  // As the chat room's; the configuration's game room kind is found once here.
+  TGameRoomChanger(TCustomRoomConfig* aConfig, TConfigParam* aParam);
 
   // Owner: the asker's own player's section, a bot's section, or else the asker's own user
   // section.
@@ -35,6 +36,12 @@ public:
   TPlayer* AskerPlayer() const;
 
   static const TClassInfo& ScriptClassInfo();
+
+private:
+  // The configuration as a game room's (nullptr for another kind) and its serial: GameConfig
+  // answers it only while it lives, without testing its kind again on every question.
+  TGameRoomConfig* fGameConfig;
+  quint64 fGameConfigSerial;
 };
 
 // The game room's change rules. ORDER GAME RULES: the table lists them in this order.

@@ -259,12 +259,14 @@ TEST_F(TGameRulesFixture, ChangerWithoutConfigurationAnswersWithoutRaising)
   EXPECT_TRUE(changer.isSuspend());
 }
 
-// Every rule the game room gives is fixed: a script cannot replace it; the room default of
-// i__.fee stays open to the room script's own handler.
+// Every rule the game room gives is fixed, the owner rule of the game script's player
+// parameters too: a script cannot replace it; the room default of i__.fee stays open to the
+// room script's own handler.
 TEST_F(TGameRulesFixture, GameRulesAreFixedAgainstScripts)
 {
-  TRulesRoom room(TRoomSetup{.GameFee = 1});
-  const QString fixed[] = {u"i__.started"_s,
+  TRulesRoom room(TRoomSetup{.GameFee = 1, .PlayerScore = true});
+  const QString fixed[] = {u"p__1.score"_s,
+                           u"i__.started"_s,
                            u"i__.bet"_s,
                            u"i__.rank"_s,
                            u"i__.countplayers"_s,
@@ -288,6 +290,27 @@ TEST_F(TGameRulesFixture, GameRulesAreFixedAgainstScripts)
     EXPECT_THROW(param->SetOnChangeQuery(other), EConfigError) << path.toStdString();
   }
   EXPECT_TRUE(room.param(u"i__.fee"_s)->availableChangeQueryEvent());
+}
+
+// A member's synchronisation reaching the serving control is judged by the game rules on his
+// behalf: his own score passes; another player's score and a start are refused, and nothing of
+// a refused batch stays.
+TEST_F(TGameRulesFixture, MembersSynchronisationIsJudgedOnTheServingInstance)
+{
+  TRulesRoom room(TRoomSetup{.Mode = TControlRequestMode::crmOffline, .PlayerScore = true});
+  const auto synch = [&room](const QString& aSection, const QString& aChange) {
+    const TVariant counter = room.param(u"c__.id"_s)->GetValue();
+    const QString term = u"{rgam_room,[{%1,[%2]}]}."_s.arg(aSection, aChange);
+    return room.control->requestProcessing(
+        u"en"_s, u"synch"_s, {TVariant(term), TVariant(u"nosynchd"_s), counter}, QString::number(kMemberId));
+  };
+  EXPECT_EQ(synch(u"p__1"_s, u"{score,7}"_s), u"ok"_s);
+  EXPECT_EQ(room.param(u"p__1.score"_s)->GetValue(), TVariant(qint32(7)));
+  EXPECT_TRUE(synch(u"p__0"_s, u"{score,7}"_s).startsWith(u"err:"_s));
+  EXPECT_EQ(room.param(u"p__0.score"_s)->GetValue(), TVariant(qint32(0)));
+  // The refusal's text, then the configuration as it stands.
+  EXPECT_TRUE(synch(u"i__"_s, u"{started,true}"_s).startsWith(u"err:Synch: available_to_manager_only"_s));
+  EXPECT_FALSE(room.config->isStart());
 }
 
 // The rules' table lists each rule once, under its name, in TGameRule order, each with its

@@ -292,5 +292,22 @@ TEST_F(TGameRulesFixture, ReservedAccountsStartGamesOfBots)
   }
 }
 
+// The bet rule reads the newest rank written, also one parked in the same batch: a bet of 1
+// with rank 1 written before it passes, though i__.rank still reads 0 until the unlock.
+TEST_F(TGameRulesFixture, BetRuleReadsTheRankWrittenInTheSameBatch)
+{
+  TRulesRoom room;
+  room.config->setSender(room.user(kManagerId));
+  room.config->resetSynchResult();
+  room.config->SetLocked(true);
+  room.param(u"i__.rank"_s)->SetValue(TVariant(quint32(1)));
+  room.param(u"i__.bet"_s)->SetValue(TVariant(quint32(1)));
+  EXPECT_NO_THROW(room.config->SetLocked(false));
+  room.config->setSender(nullptr);
+  EXPECT_TRUE(room.config->SynchResult());
+  EXPECT_EQ(room.param(u"i__.bet"_s)->GetValue(), TVariant(quint32(1)));
+  EXPECT_EQ(room.param(u"i__.rank"_s)->GetValue(), TVariant(quint32(1)));
+}
+
 } // namespace
 } // namespace game_rules_test

@@ -1,6 +1,6 @@
 // A game room for the change rules' tests: the recording room host (its own user 2 manages the
-// room), a real game room configuration over it, a room control that is also the game room
-// control (bot work mode, OnStartQuery and the members set by the test), and real members:
+// room), a real game room configuration over it, the configuration tests' game room control
+// (bot work mode and OnStartQuery set by the test), and real members:
 // 2 (the manager, seat 0), 3 (a member, seat 1), 4 (a developer who does not play) and 5 (a
 // member who does not play); seat 2 is a bot. Every member can afford a game unless a test
 // says otherwise.
@@ -17,6 +17,7 @@
 #include "net/User.h"
 #include "rooms/RoomControl.h"
 #include "scripter/ScriptParser.h"
+#include "tests/games/GameRoomFixture.h"
 #include "tests/rooms/RoomFixture.h"
 
 #include <functional>
@@ -31,28 +32,16 @@ inline constexpr quint32 kMemberId = 3;
 inline constexpr quint32 kDeveloperId = 4;
 inline constexpr quint32 kOtherId = 5;
 
-// A room control that is the game room control too; what the rules ask of it is set by the
-// test.
-class TRulesControl : public TCustomRoomCtrl, public IGameRoomControl {
+// The configuration's tests' game room control, with the OnStartQuery the test sets (empty:
+// none).
+class TRulesControl : public game_room_test::TGameControl {
 public:
-  using TCustomRoomCtrl::TCustomRoomCtrl;
+  using TGameControl::TGameControl;
 
-  TBotWorkMode Mode = TBotWorkMode::bwmNone;
-  // The control's OnStartQuery; empty: none.
   std::function<void(TCustomRoomChanger&)> StartQuery;
 
-  TBotWorkMode BotWorkMode() const override { return Mode; }
-  QList<quint32> WinningPlayers() const override { return {}; }
-  QList<quint32> LosingPlayers() const override { return {}; }
-  QList<quint32> EliminatedPlayers() const override { return {}; }
-  void resetResults() override {}
-  void addLosingPlayer(quint32) override {}
-  void addEliminatedPlayer(quint32) override {}
-  bool HasOnOver() const override { return false; }
-  void runOnOver() override {}
   bool HasOnStartQuery() const override { return bool(StartQuery); }
   void runOnStartQuery(TCustomRoomChanger& aChanger) override { StartQuery(aChanger); }
-  TUser* findUserByID(quint32 aID) const override { return TCustomRoomCtrl::findUserByID(aID); }
 };
 
 // The script handlers the rules' tests bind to the configuration's events.
