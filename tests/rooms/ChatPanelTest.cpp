@@ -7,6 +7,8 @@
 #include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
 #include "platform/NativeEdits.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/rooms/ChatPanelFixture.h"
 
@@ -342,6 +344,65 @@ INSTANTIATE_TEST_SUITE_P(Adders,
                          ChatPanelNotifications,
                          testing::ValuesIn(kNotifyRows),
                          test_rows::TNameFrom<&TNotifyRow::Name>());
+
+// A game room as the panel sees it: the local user's chat switch, and what the room announces.
+class TChatGameFake : public TChatRoomInterf, public IChatGameRoom {
+public:
+  using TChatRoomInterf::TChatRoomInterf;
+  // Scripts see it as the chat room it is.
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TChatGameFake>(u"TChatGameFake"_s, u"tests"_s, &TChatRoomInterf::ScriptClassInfo()).Build());
+    return filed.Info;
+  }
+  bool chatEnabled() const override { return ChatEnabled; }
+  bool canPlay(TUser*, bool) const override { return true; }
+  void switchViewerOnly(TUser*) override {}
+  bool GameRunning() const override { return false; }
+  void Announcement(const QString& aText, int aLifetime, bool aInterupt) override
+  {
+    Announced << u"%1 %2 %3"_s.arg(aText).arg(aLifetime).arg(aInterupt ? u"interrupting"_s : u"queued"_s);
+    TChatRoomInterf::Announcement(aText, aLifetime, aInterupt);
+  }
+  bool ChatEnabled = true;
+  QStringList Announced;
+};
+
+TEST_F(ChatPanelFixture, AGameRoomWithTheChatOffHearsNothingButItsOwnChatSwitch)
+{
+  static const bool registered = [] {
+    GetScriptGlobal()->RegisterClass(TChatGameFake::ScriptClassInfo());
+    return true;
+  }();
+  (void)registered;
+  auto* room = open<TChatGameFake>(u"@lobby"_s, TControlRequestMode::crmInternet, 0);
+  drain();
+  confirmSettings(*room);
+  TChatPanel& panel = *chatPanel(*room);
+  TUser* boris = member(*room, 7, u"Boris"_s);
+  EXPECT_TRUE(panel.chatActive());
+  room->Announced.clear();
+  screen_fakes::trace().clear();
+  panel.addTextMessage(boris, nullptr, u"hi"_s, true);
+  EXPECT_EQ(room->Announced, QStringList{u"Boris: hi 1000 queued"_s});
+  EXPECT_EQ(sounds(), QStringList{u"sound message_in.ogg"_s});
+  room->ChatEnabled = false;
+  EXPECT_FALSE(panel.chatActive());
+  room->Announced.clear();
+  screen_fakes::trace().clear();
+  const qint32 quiet = panel.addTextMessage(boris, nullptr, u"again"_s, true);
+  EXPECT_GE(quiet, 0);
+  panel.addUserConnected(member(*room, 8, u"Clara"_s, 1), true);
+  panel.addBlockedChanged(boris, true);
+  panel.addChatChanged(boris, true);
+  EXPECT_EQ(room->Announced, QStringList());
+  EXPECT_EQ(sounds(), QStringList());
+  // The local user's own switch is heard even then.
+  panel.addChatChanged(room->User(), true);
+  EXPECT_EQ(room->Announced, QStringList{u"You turned the chat on… 1000 queued"_s});
+  EXPECT_EQ(sounds(), QStringList{u"sound chat_on.ogg"_s});
+}
 
 TEST_F(ChatPanelFixture, AVoiceContinuationJoinsTheSendersLatestEntryToThatAddressee)
 {
