@@ -6,7 +6,13 @@
 #include "cross_controls/leaves/TextEdit.h"
 #include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
+#include "platform/GuiPlatform.h"
 #include "platform/NativeEdits.h"
+#include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessNativeControl.h"
+#include "platform/headless/VirtualMainLoop.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/rooms/ChatPanelFixture.h"
 
@@ -129,6 +135,40 @@ TEST_F(ChatPanelFixture, TheHistorysMenuHoldsTheFourFriendItemsHidden)
   ASSERT_NE(send, nullptr);
   EXPECT_EQ(send->Name(), u"send"_s);
   EXPECT_EQ(send->ShortCut(), u"enter"_s);
+}
+
+TEST_F(ChatPanelFixture, TheVoiceButtonsPressesReachThePanelsHandlers)
+{
+  TChatPanel& panel = *chatPanel(*doneLobby());
+  TButton& voice = *panel.VoiceButton();
+  QStringList calls;
+  voice.onClick.Program = [&calls](TObject*) { calls << u"click"_s; };
+  voice.onStartLongClick.Program = [&calls](TObject*) { calls << u"start"_s; };
+  voice.onStopLongClick.Program = [&calls](TObject*) { calls << u"stop"_s; };
+  voice.setEnabled(true);
+  auto& native = static_cast<THeadlessNativeControl&>(*voice.Obj());
+  auto& clock = static_cast<TVirtualMainLoop&>(TGuiPlatform::installed()->mainLoop());
+  // Space held past the click interval records; its release stops.
+  native.keyDown(kVkSpace);
+  clock.advance(2 * TControl::kClickIntervalMs);
+  native.keyUp(kVkSpace);
+  drain();
+  EXPECT_EQ(calls, (QStringList{u"start"_s, u"stop"_s}));
+  // A short press is a click.
+  calls.clear();
+  native.keyDown(kVkSpace);
+  native.keyUp(kVkSpace);
+  clock.advance(2 * TControl::kClickIntervalMs);
+  drain();
+  EXPECT_EQ(calls, QStringList{u"click"_s});
+}
+
+TEST_F(ChatPanelFixture, ThePanelsMenuIsMadeOnceForItsNativePanel)
+{
+  TChatPanel& panel = *chatPanel(*doneLobby());
+  TObject* items = panel.Menu();
+  ASSERT_NE(dynamic_cast<TMenuItemList*>(items), nullptr);
+  EXPECT_EQ(panel.Menu(), items);
 }
 
 TEST_F(ChatPanelFixture, AnOwnerWithoutANativeWindowIsRefusedByTheOwnerCheck)
@@ -342,6 +382,65 @@ INSTANTIATE_TEST_SUITE_P(Adders,
                          ChatPanelNotifications,
                          testing::ValuesIn(kNotifyRows),
                          test_rows::TNameFrom<&TNotifyRow::Name>());
+
+// A game room as the panel sees it: the local user's chat switch, and what the room announces.
+class TChatGameFake : public TChatRoomInterf, public IChatGameRoom {
+public:
+  using TChatRoomInterf::TChatRoomInterf;
+  // Scripts see it as the chat room it is.
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TChatGameFake>(u"TChatGameFake"_s, u"tests"_s, &TChatRoomInterf::ScriptClassInfo()).Build());
+    return filed.Info;
+  }
+  bool chatEnabled() const override { return ChatEnabled; }
+  bool canPlay(TUser*, bool) const override { return true; }
+  void switchViewerOnly(TUser*) override {}
+  bool GameRunning() const override { return false; }
+  void Announcement(const QString& aText, int aLifetime, bool aInterupt) override
+  {
+    Announced << u"%1 %2 %3"_s.arg(aText).arg(aLifetime).arg(aInterupt ? u"interrupting"_s : u"queued"_s);
+    TChatRoomInterf::Announcement(aText, aLifetime, aInterupt);
+  }
+  bool ChatEnabled = true;
+  QStringList Announced;
+};
+
+TEST_F(ChatPanelFixture, AGameRoomWithTheChatOffHearsNothingButItsOwnChatSwitch)
+{
+  static const bool registered = [] {
+    GetScriptGlobal()->RegisterClass(TChatGameFake::ScriptClassInfo());
+    return true;
+  }();
+  (void)registered;
+  auto* room = open<TChatGameFake>(u"@lobby"_s, TControlRequestMode::crmInternet, 0);
+  drain();
+  confirmSettings(*room);
+  TChatPanel& panel = *chatPanel(*room);
+  TUser* boris = member(*room, 7, u"Boris"_s);
+  EXPECT_TRUE(panel.chatActive());
+  room->Announced.clear();
+  screen_fakes::trace().clear();
+  panel.addTextMessage(boris, nullptr, u"hi"_s, true);
+  EXPECT_EQ(room->Announced, QStringList{u"Boris: hi 1000 queued"_s});
+  EXPECT_EQ(sounds(), QStringList{u"sound message_in.ogg"_s});
+  room->ChatEnabled = false;
+  EXPECT_FALSE(panel.chatActive());
+  room->Announced.clear();
+  screen_fakes::trace().clear();
+  const qint32 quiet = panel.addTextMessage(boris, nullptr, u"again"_s, true);
+  EXPECT_GE(quiet, 0);
+  panel.addUserConnected(member(*room, 8, u"Clara"_s, 1), true);
+  panel.addBlockedChanged(boris, true);
+  panel.addChatChanged(boris, true);
+  EXPECT_EQ(room->Announced, QStringList());
+  EXPECT_EQ(sounds(), QStringList());
+  // The local user's own switch is heard even then.
+  panel.addChatChanged(room->User(), true);
+  EXPECT_EQ(room->Announced, QStringList{u"You turned the chat on… 1000 queued"_s});
+  EXPECT_EQ(sounds(), QStringList{u"sound chat_on.ogg"_s});
+}
 
 TEST_F(ChatPanelFixture, AVoiceContinuationJoinsTheSendersLatestEntryToThatAddressee)
 {
