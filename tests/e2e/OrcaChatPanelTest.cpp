@@ -92,8 +92,15 @@ TEST_P(OrcaChatPanel, TheLobbysHistoryMessageVoiceAndClient)
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("i_join")));
   ASSERT_TRUE(fScenario->press(u"End"_s, u"orca"_s, member + u'2'));
   ASSERT_TRUE(fScenario->press(u"Up"_s, u"orca"_s, text("personal_pronoun") + u": hello"_s));
-  // The steps in which only the program speaks make Orca's cancels come and go.
-  checkTranscript(u"chat-panel"_s, {}, false);
+  // The steps in which only the program speaks make Orca's cancels come and go. As the
+  // lobby's window opens, Orca reads its settings panel's focused check box in about one run
+  // of ten, and otherwise only the window's title; a window the user switches back to it
+  // reads by its title alone or with its role.
+  checkTranscript(u"chat-panel"_s,
+                  {},
+                  false,
+                  {{u"orca: "_s + text("_app_hide") + u" check box not checked."_s, QString()},
+                   {u"orca: "_s + title, u"orca: "_s + title + u" frame."_s}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaChatPanel, ::testing::Values("en", "ru"), languageRowName);
