@@ -3,8 +3,8 @@
 // command "go perft 5", timed from the command to its "Nodes searched" line so that the
 // engine's start-up is not counted. Both count the last level in bulk (the number of legal
 // moves, without playing them). Prints the nodes per second of each and their ratio.
-#include "games/testkit/ChessFen.h"
-#include "games/testkit/ChessPerft.h"
+#include "games/chess/testkit/ChessFen.h"
+#include "games/chess/testkit/ChessPerft.h"
 
 #include <benchmark/benchmark.h>
 

@@ -78,3 +78,15 @@ QString serviceDomain()
   }();
   return domain;
 }
+
+QList<quint32> serviceIdList(QStringView aValue)
+{
+  QList<quint32> ids;
+  for (QStringView item : aValue.split(QLatin1Char(','))) {
+    bool ok = false;
+    const quint32 id = item.trimmed().toUInt(&ok);
+    if (ok)
+      ids << id;
+  }
+  return ids;
+}

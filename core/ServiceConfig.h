@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -9,6 +10,10 @@
 // key is missing. Section and key names are compared without regard to case; lines starting
 // with ";" or "#" are comments; a UTF-8 signature and CR LF line ends are accepted.
 QString serviceIniValue(const QByteArray& iniText, QStringView section, QStringView key);
+
+// The user ids of a comma-separated service value, in order; blanks around an item are ignored,
+// and an item that is not a decimal 32-bit id is skipped.
+QList<quint32> serviceIdList(QStringView aValue);
 
 // The text of the shipped file. Raises Exception when the resource is missing or larger than
 // a service file can be (64 KiB).

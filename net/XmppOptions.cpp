@@ -60,6 +60,11 @@ TXmppOptions xmppOptionsFromIni(const QByteArray& iniText, const TNetSettings* s
   return o;
 }
 
+QString serviceValueOf(const QByteArray& iniText, const TNetSettings* settings, const QString& key)
+{
+  return valueOf(iniText, settings, key);
+}
+
 TXmppOptions loadXmppOptions(const TNetSettings* settings)
 {
   return xmppOptionsFromIni(serviceIniText(), settings);

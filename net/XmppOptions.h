@@ -41,3 +41,7 @@ TXmppOptions loadXmppOptions(const TNetSettings* settings);
 
 // The same from a given ini text (tests).
 TXmppOptions xmppOptionsFromIni(const QByteArray& iniText, const TNetSettings* settings);
+
+// One service value: the user's override in `settings`' [service] when set, else the value of
+// the ini text's [service], trimmed.
+QString serviceValueOf(const QByteArray& iniText, const TNetSettings* settings, const QString& key);

@@ -184,6 +184,8 @@ protected:
   // --- Kinds derived from the custom room ---
   // changeQuery's algorithm with aChanger (a new changer of the kind's class for aParam).
   void runChangeQuery(TConfigParam* aParam, bool& aAllow, TCustomRoomChanger& aChanger);
+  // A kind's own reset clears it while it runs and sets it again after.
+  void setNotResetting(bool aValue) noexcept { fNotResetting = aValue; }
 
 private:
   quint8 fApplyMode = 0;

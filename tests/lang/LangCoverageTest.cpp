@@ -153,6 +153,14 @@ const char* const kKeys[] = {
     // The room's synchronisation: a refused change and a counter that would go back.
     "error_synchronize_data",
     "error_invalid_custom_id",
+    // The game room's change rules.
+    "available_to_manager_only",
+    "choose_an_offline_game_mode",
+    "unacceptable_count_players",
+    "bet_too_small",
+    "bet_too_big",
+    "error_viewer_only_for_player",
+    "no_resources_available",
     // The embedded screens.
     "login_title",
     "phone",
@@ -186,6 +194,15 @@ const char* const kKeys[] = {
     "contact_us_title",
     "news_title",
     "back",
+    // The game room's parameters and the names of the roles and genders of its enumerations.
+    "bet",
+    "chat",
+    "viewer_only",
+    "viewer",
+    "player",
+    "male",
+    "female",
+    "neuter",
     // The game content: card panels, card engine, chess, refusals and dice.
     "hidden_card",
     "no_cards",

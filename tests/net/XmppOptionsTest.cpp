@@ -1,6 +1,7 @@
 // Service values of the XMPP client: shipped defaults, the user's overrides, and bad ports.
 #include "net/XmppOptions.h"
 #include "core/Exception.h"
+#include "core/ServiceConfig.h"
 #include "net/NetSettings.h"
 
 #include <QMap>
@@ -65,3 +66,18 @@ TEST(XmppOptions, BadPortsAreRefused)
 }
 
 } // namespace
+
+// The service's reserved accounts: none as shipped, the user's settings first, and only the
+// items that are user ids.
+TEST(XmppOptions, ReservedUserIdsFromTheSettingsFirst)
+{
+  EXPECT_TRUE(serviceIdList(serviceValueOf(serviceIniText(), nullptr, u"reserved_user_ids"_qs)).isEmpty());
+  TMapSettings settings;
+  settings.values = {{u"service.reserved_user_ids"_qs, u" 7, x,, 4294967295 ,-1, 12"_qs}};
+  EXPECT_EQ(
+      serviceIdList(serviceValueOf(QByteArray("[service]\nreserved_user_ids=3\n"), &settings, u"reserved_user_ids"_qs)),
+      (QList<quint32>{7, 4294967295u, 12}));
+  EXPECT_EQ(serviceIdList(
+                serviceValueOf(QByteArray("[service]\nreserved_user_ids=3, 5\n"), nullptr, u"reserved_user_ids"_qs)),
+            (QList<quint32>{3, 5}));
+}

@@ -6,7 +6,11 @@
 #include "cross_controls/leaves/TextEdit.h"
 #include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
+#include "platform/GuiPlatform.h"
 #include "platform/NativeEdits.h"
+#include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessNativeControl.h"
+#include "platform/headless/VirtualMainLoop.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
@@ -131,6 +135,40 @@ TEST_F(ChatPanelFixture, TheHistorysMenuHoldsTheFourFriendItemsHidden)
   ASSERT_NE(send, nullptr);
   EXPECT_EQ(send->Name(), u"send"_s);
   EXPECT_EQ(send->ShortCut(), u"enter"_s);
+}
+
+TEST_F(ChatPanelFixture, TheVoiceButtonsPressesReachThePanelsHandlers)
+{
+  TChatPanel& panel = *chatPanel(*doneLobby());
+  TButton& voice = *panel.VoiceButton();
+  QStringList calls;
+  voice.onClick.Program = [&calls](TObject*) { calls << u"click"_s; };
+  voice.onStartLongClick.Program = [&calls](TObject*) { calls << u"start"_s; };
+  voice.onStopLongClick.Program = [&calls](TObject*) { calls << u"stop"_s; };
+  voice.setEnabled(true);
+  auto& native = static_cast<THeadlessNativeControl&>(*voice.Obj());
+  auto& clock = static_cast<TVirtualMainLoop&>(TGuiPlatform::installed()->mainLoop());
+  // Space held past the click interval records; its release stops.
+  native.keyDown(kVkSpace);
+  clock.advance(2 * TControl::kClickIntervalMs);
+  native.keyUp(kVkSpace);
+  drain();
+  EXPECT_EQ(calls, (QStringList{u"start"_s, u"stop"_s}));
+  // A short press is a click.
+  calls.clear();
+  native.keyDown(kVkSpace);
+  native.keyUp(kVkSpace);
+  clock.advance(2 * TControl::kClickIntervalMs);
+  drain();
+  EXPECT_EQ(calls, QStringList{u"click"_s});
+}
+
+TEST_F(ChatPanelFixture, ThePanelsMenuIsMadeOnceForItsNativePanel)
+{
+  TChatPanel& panel = *chatPanel(*doneLobby());
+  TObject* items = panel.Menu();
+  ASSERT_NE(dynamic_cast<TMenuItemList*>(items), nullptr);
+  EXPECT_EQ(panel.Menu(), items);
 }
 
 TEST_F(ChatPanelFixture, AnOwnerWithoutANativeWindowIsRefusedByTheOwnerCheck)

@@ -3,8 +3,8 @@
 // can be compared line by line.
 //
 //   vynd_chessperft [--divide] <depth> [FEN]     (the traditional start without a FEN)
-#include "games/testkit/ChessFen.h"
-#include "games/testkit/ChessPerft.h"
+#include "games/chess/testkit/ChessFen.h"
+#include "games/chess/testkit/ChessPerft.h"
 
 #include <chrono>
 #include <cstdio>

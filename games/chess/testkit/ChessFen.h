@@ -7,7 +7,7 @@
 // a side has two rooks on one side of its king.
 #pragma once
 
-#include "games/ChessPosition.h"
+#include "games/chess/ChessPosition.h"
 
 #include <optional>
 #include <string>

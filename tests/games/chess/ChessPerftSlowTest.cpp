@@ -1,6 +1,6 @@
 // The deeper published move counts (labelled slow: millions of positions each).
-#include "games/testkit/ChessFen.h"
-#include "games/testkit/ChessPerft.h"
+#include "games/chess/testkit/ChessFen.h"
+#include "games/chess/testkit/ChessPerft.h"
 
 #include <gtest/gtest.h>
 

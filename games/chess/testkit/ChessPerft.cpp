@@ -1,7 +1,7 @@
 // Move counting over the legal move tree, counting the last level in bulk.
-#include "games/testkit/ChessPerft.h"
+#include "games/chess/testkit/ChessPerft.h"
 
-#include "games/ChessMoves.h"
+#include "games/chess/ChessMoves.h"
 
 uint64_t perft(const TChessPosition& position, int depth)
 {

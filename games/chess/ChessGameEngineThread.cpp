@@ -1,7 +1,7 @@
 // The worker thread of a chess engine's move search.
-#include "games/ChessGameEngineThread.h"
+#include "games/chess/ChessGameEngineThread.h"
 
-#include "games/ChessSearch.h"
+#include "games/chess/ChessSearch.h"
 
 TChessGameEngineThread::TChessGameEngineThread(const TChessPosition& position, std::vector<std::string> history)
     : fPosition(position), fHistory(std::move(history)), fThread([this](std::stop_token stop) { Execute(stop); })

@@ -1,8 +1,8 @@
 // The computer player's move search: material first, mate over stalemate, the tie-break, the
 // stop request, and the worker thread's done flag.
-#include "games/ChessSearch.h"
+#include "games/chess/ChessSearch.h"
 #include "ChessTestPosition.h"
-#include "games/ChessGameEngineThread.h"
+#include "games/chess/ChessGameEngineThread.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // rules of chess.
 #pragma once
 
-#include "games/ChessPosition.h"
+#include "games/chess/ChessPosition.h"
 
 #include <cstdint>
 #include <string>

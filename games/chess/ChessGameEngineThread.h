@@ -6,7 +6,7 @@
 // is written. The owner polls Done() on its own thread and reads Result() only after it.
 #pragma once
 
-#include "games/ChessPosition.h"
+#include "games/chess/ChessPosition.h"
 
 #include <atomic>
 #include <string>

@@ -3,7 +3,7 @@
 // Deviations from a plain three-ply material min-max: a root move after which the opponent
 // has no legal reply scores as mate only when the opponent is in check, and 0 (a draw) when
 // not; a position without legal moves gives no move at all.
-#include "games/ChessSearch.h"
+#include "games/chess/ChessSearch.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 // Chess position record, piece letters, move values and move texts.
-#include "games/ChessPosition.h"
+#include "games/chess/ChessPosition.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // a from-to pair before they ask for the promotion piece).
 #pragma once
 
-#include "games/ChessPosition.h"
+#include "games/chess/ChessPosition.h"
 
 #include <string_view>
 

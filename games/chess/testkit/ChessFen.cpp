@@ -1,5 +1,5 @@
 // Forsyth-Edwards texts of chess positions.
-#include "games/testkit/ChessFen.h"
+#include "games/chess/testkit/ChessFen.h"
 
 #include <charconv>
 #include <vector>

@@ -1,7 +1,7 @@
 // The positions of the chess tests, written as FEN texts.
 #pragma once
 
-#include "games/testkit/ChessFen.h"
+#include "games/chess/testkit/ChessFen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Chess move rules: texts, generation order, promotion, the extended pieces, castling in both
 // widths, making moves, en passant, castling rights, text moves and their validation.
 #include "ChessTestPosition.h"
-#include "games/ChessMoves.h"
+#include "games/chess/ChessMoves.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // tells, without building the list. The legal list tests only the moves that can expose the
 // king: king moves (castling included), every move while in check, en passant captures and
 // moves of pieces standing on a line with the king; other moves cannot uncover an attack.
-#include "games/ChessMoves.h"
+#include "games/chess/ChessMoves.h"
 
 #include <algorithm>
 

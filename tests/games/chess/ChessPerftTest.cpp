@@ -1,6 +1,6 @@
 // Move counts of the chess rules against published counts and against fairy-stockfish, the
 // independent generator for the 10-file kinds and the random starts.
-#include "games/testkit/ChessPerft.h"
+#include "games/chess/testkit/ChessPerft.h"
 #include "ChessTestPosition.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // (ChessGameEngineThread.h) over its own copies; every function here is pure and re-entrant.
 #pragma once
 
-#include "games/ChessMoves.h"
+#include "games/chess/ChessMoves.h"
 
 #include <stop_token>
 #include <string>

@@ -1,5 +1,5 @@
 // FEN texts of the test kit: round trips to the same bytes, and refusal of malformed texts.
-#include "games/testkit/ChessFen.h"
+#include "games/chess/testkit/ChessFen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,102 @@
+// What the game room configuration asks of its game room screen and its game room control,
+// beyond what every room asks (rooms/RoomHost.h, rooms/RoomConfig.h's IRoomConfigControl), and
+// what it asks of a game data item that keeps a private part per player. The game room screen,
+// the game room control and the game data implement them; the configuration finds them with a
+// dynamic_cast on its screen, its control and a parameter's bound object, and does without them
+// where they are missing (a configuration made by a script has neither screen nor control).
+//
+// Main thread only.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class TConfigParam;
+class TCustomRoomChanger;
+class TObject;
+class TUser;
+
+// Which bots act on a "bot" request; the value names become script constants.
+// ORDER MATTERS: scripts and saved rooms hold the numbers.
+enum class TBotWorkMode : quint8 {
+  bwmNone,               // none: the request is answered "off"
+  bwmPeriodicallyOne,    // one bot, taken in turn
+  bwmPeriodicallyRandom, // one bot chosen at random
+  bwmPeriodicallyAll,    // every bot, in seat order
+  bwmWhenActivated,      // the bot that is the active player
+};
+
+// The game room screen, as its configuration sees it. The room's own user, the development
+// loader, the beta flag (its text store's ".beta") and the game data list come from IRoomHost.
+class IGameRoomScreen {
+public:
+  virtual ~IGameRoomScreen() = default;
+
+  // --- The package ---
+  // The package has private player data ("player.private.pas"): players get "t__" sections.
+  virtual bool PlayerPrivateExists() const = 0;
+  // The package handles giving up itself (a give-up fragment for the control or the server).
+  virtual bool GiveUpExists() const = 0;
+  // Each player's "team" is shown on its own (the team dealing then hides the parameter).
+  virtual bool IndividualTeamParams() const = 0;
+  // The screen's default-chat flag: the local user's "chat" starts from the general setting.
+  virtual bool DefaultChat() const = 0;
+
+  // --- Reactions to parameter changes ---
+  // Queues prepareGameView on the main loop with the screen as owner.
+  virtual void PostPrepareGameView() = 0;
+  virtual void titleUpdate() = 0;
+  virtual void userPlayerChanged(TUser* u) = 0;
+  virtual void userChatChanged(TUser* u) = 0;
+  // Restarts the turn time-out with aElapsed as the elapsed part.
+  virtual void restartTimeout(quint32 aElapsed, bool aAnnounce) = 0;
+  virtual void updateDrawMenu() = 0;
+  virtual void showDrawOffer(bool aShow) = 0;
+  // aLifetime: the speech delay in ms in the upper 16 bits, the time in the status bar in ms in
+  // the lower 16 bits (0: the text stays).
+  virtual void Announcement(const QString& aText, quint32 aLifetime, bool aInterrupt) = 0;
+  // Plays a sound of the main screen's sound store with its default volume, pan and speed.
+  virtual void PlaySound(const QString& aName) = 0;
+};
+
+// The game room control, as its configuration sees it.
+class IGameRoomControl {
+public:
+  virtual ~IGameRoomControl() = default;
+
+  virtual TBotWorkMode BotWorkMode() const = 0;
+
+  // --- Result lists: realIndex + 1 of each player, in the order declared, without repeats ---
+  virtual QList<quint32> WinningPlayers() const = 0;
+  virtual QList<quint32> LosingPlayers() const = 0;
+  virtual QList<quint32> EliminatedPlayers() const = 0;
+  // Empties the three lists.
+  virtual void resetResults() = 0;
+  virtual void addLosingPlayer(quint32 aRealIndexPlusOne) = 0;
+  virtual void addEliminatedPlayer(quint32 aRealIndexPlusOne) = 0;
+
+  // --- Script events ---
+  virtual bool HasOnOver() const = 0;
+  // Runs onOver with the control as sender.
+  virtual void runOnOver() = 0;
+  // The start rule's last step: whether the control has an OnStartQuery handler, and running
+  // it with the change object as sender (it decides through the changer's allow and Error).
+  virtual bool HasOnStartQuery() const = 0;
+  virtual void runOnStartQuery(TCustomRoomChanger& aChanger) = 0;
+
+  // The room's user of that id; nullptr when the control knows none.
+  virtual TUser* findUserByID(quint32 aID) const = 0;
+};
+
+// A game data item bound to a cpExData parameter that may keep a private part for its player.
+class IGamePrivateDataItem {
+public:
+  virtual ~IGamePrivateDataItem() = default;
+  // The item asks for private data (its parameter's settings flag when it was made).
+  virtual bool PrivateDataExists() const = 0;
+  // The bound private cpDynArr parameter; nullptr before one is given.
+  virtual TConfigParam* PrivateParam() const = 0;
+  // Binds the private parameter (TCustomExDataItem.Setprivate).
+  virtual void Setprivate(TConfigParam* aParam) = 0;
+};
