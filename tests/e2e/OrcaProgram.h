@@ -137,11 +137,19 @@ protected:
   // key only once the program's accessibility bridge has handed the key on to it, within a
   // time-out, so that in a step where Orca then says nothing, or right after one, its cancel
   // comes and goes from run to run.
-  void checkTranscript(const QString& scenario, const QStringList& known = {}, bool orcaCancels = true)
+  // `unsteady`: transcript lines whose wording varies from run to run, each with the form the
+  // golden file holds (empty: a line a run may hear or not, left out wherever it is).
+  void checkTranscript(const QString& scenario,
+                       const QStringList& known = {},
+                       bool orcaCancels = true,
+                       const QMap<QString, QString>& unsteady = {})
   {
     QStringList transcript = fScenario->transcript();
     if (!orcaCancels)
       transcript.removeAll(u"orca: [cancel]"_s);
+    for (QString& line : transcript)
+      line = unsteady.value(line, line);
+    transcript.removeAll(QString());
     EXPECT_TRUE(matchesGolden(transcript, scenario + u'-' + fCode + u".txt"_s));
     const QStringList faults = fScenario->faults(kRoleWords);
     EXPECT_EQ(faults, known) << faults.join(u'\n').toStdString();

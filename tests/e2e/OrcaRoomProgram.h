@@ -1,7 +1,7 @@
 // The rooms read by Orca: the program started offline in the row's language with the rooms'
 // fixture folder (tests/rooms/data/dev) as its development folder, the texts of that folder's
-// dialogs and rooms, and the steps by which a blind user opens the demo room from the fixture
-// dialog "rooms" and lands on its settings panel.
+// dialogs and rooms, and the steps by which a blind user opens the demo room or the chat lobby
+// from the fixture dialog "rooms" and lands on its settings panel.
 #pragma once
 
 #include "OrcaProgram.h"
@@ -59,26 +59,47 @@ protected:
         firstStartSettings("language=" + QByteArray::number(language) + "\r\n", room_fixtures::fixtureDevFolder())));
   }
 
-  // From the program's start to the demo room's settings panel: the offline screen, on the
-  // fixture dialog's row in its list; Enter opens the dialog on its first button, Tab goes to
-  // the demo room's, and Space opens the new room in its own window on its settings panel. The
-  // window is titled by the development folder's title, and the panel's first control, the
-  // private flag, is read by its translated name.
-  void openTheDemoRoom()
+  // From the program's start to the fixture dialog "rooms": the offline screen, on the fixture
+  // dialog's row in its list; Enter opens the dialog on its first button, the lobby's.
+  void openTheRoomsDialog(const TFixtureTexts& dialog)
   {
-    const TFixtureTexts dialog(u"dlgs/rooms"_s, fCode);
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
     ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, dialog.title()));
     ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, dialog[u"rooms_title"_s]));
     ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, dialog[u"rooms_lobby"_s]));
+  }
+
+  // From the program's start to the demo room's settings panel: the rooms dialog, where Tab
+  // goes to the demo room's button, and Space opens the new room in its own window on its
+  // settings panel. The window is titled by the development folder's title, and the panel's
+  // first control, the private flag, is read by its translated name.
+  void openTheDemoRoom()
+  {
+    const TFixtureTexts dialog = roomsDialog();
+    ASSERT_NO_FATAL_FAILURE(openTheRoomsDialog(dialog));
     ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, dialog[u"rooms_demo"_s]));
     ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, demoTexts().title() + u" frame"_s));
     ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("_app_hide") + u" check box"_s));
   }
 
+  // From the program's start to the chat lobby's settings panel: the rooms dialog, where Tab
+  // goes past the demo room's button to the chat lobby's, and Space opens the chat lobby in
+  // its own window, titled by the room's translated title, on its settings panel.
+  void openTheChatLobby()
+  {
+    const TFixtureTexts dialog = roomsDialog();
+    ASSERT_NO_FATAL_FAILURE(openTheRoomsDialog(dialog));
+    ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, dialog[u"rooms_demo"_s]));
+    ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, dialog[u"rooms_chat"_s]));
+    ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, chatLobbyTexts()[u"chat_lobby_title"_s] + u" frame"_s));
+  }
+
+  TFixtureTexts roomsDialog() const { return TFixtureTexts(u"dlgs/rooms"_s, fCode); }
   // The demo room's texts in the row's language.
   TFixtureTexts demoTexts() const { return TFixtureTexts(u"rcus/demo"_s, fCode); }
+  // The chat lobby's texts in the row's language.
+  TFixtureTexts chatLobbyTexts() const { return TFixtureTexts(u"rcha/lobby"_s, fCode); }
 };
 
 } // namespace orca_e2e

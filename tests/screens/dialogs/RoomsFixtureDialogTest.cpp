@@ -26,10 +26,12 @@ using screen_fakes::TFakeRoomScreen;
 
 struct TButtonRow {
   const char* Name;
-  // The button's component name, the name a screen reader speaks, and the room it opens.
+  // The button's component name, the name a screen reader speaks, and the room it opens, of
+  // that kind.
   QString Button;
   QString Spoken;
   QString Room;
+  TRoomKind Kind;
 };
 
 void PrintTo(const TButtonRow& row, std::ostream* out)
@@ -38,8 +40,9 @@ void PrintTo(const TButtonRow& row, std::ostream* out)
 }
 
 const TButtonRow kButtonRows[] = {
-    {"Lobby", u"rooms_lobby"_s, u"Open the lobby"_s, u"lobby"_s},
-    {"Demo", u"rooms_demo"_s, u"Open the demo room"_s, u"demo"_s},
+    {"Lobby", u"rooms_lobby"_s, u"Open the lobby"_s, u"lobby"_s, TRoomKind::Custom},
+    {"Demo", u"rooms_demo"_s, u"Open the demo room"_s, u"demo"_s, TRoomKind::Custom},
+    {"ChatLobby", u"rooms_chat"_s, u"Open the chat lobby"_s, u"lobby"_s, TRoomKind::Chat},
 };
 
 class RoomsFixtureDialog : public MainInterfTest, public testing::WithParamInterface<TButtonRow> {
@@ -54,7 +57,8 @@ protected:
     auto* form = new TMirvoForm();
     fMain = new screen_fakes::TTestMainScreen(form, form->NativeWindow(), Window, Network);
     drain();
-    fMain->SetRoomFactory(TRoomKind::Custom, screen_fakes::fakeRoomFactory(TRoomKind::Custom));
+    for (const TRoomKind kind : {TRoomKind::Custom, TRoomKind::Chat})
+      fMain->SetRoomFactory(kind, screen_fakes::fakeRoomFactory(kind));
     trace().clear();
   }
   void TearDown() override
@@ -109,10 +113,11 @@ TEST_P(RoomsFixtureDialog, TheButtonIsNamedAndOpensItsDevelopmentRoom)
   // The room opens as the development instance that manages it, its texts from the folder.
   TFakeRoomScreen* room = openRoom();
   ASSERT_NE(room, nullptr) << trace().join(u'\n').toStdString();
+  EXPECT_EQ(room->Kind, row.Kind);
   EXPECT_EQ(room->Start.Name, u'@' + row.Room);
   EXPECT_EQ(room->Start.ServerId, 0u);
   EXPECT_TRUE(room->Development);
-  const QString folder = fixtureDevFolder() + u"/rcus/"_s + row.Room;
+  const QString folder = fixtureDevFolder() + u'/' + screen_fakes::roomKindText(row.Kind) + u'/' + row.Room;
   EXPECT_EQ(linesOf(textOf(*room, u"interface.pas"_s)),
             linesOf(TCustomDev::readDevFile(folder + u"/source/interface.pas"_s)));
   EXPECT_EQ(linesOf(textOf(*room, u"lng"_s)), linesOf(TCustomDev::readDevFile(folder + u"/language/en.lng"_s)));

@@ -1,0 +1,108 @@
+// A chat room used by a blind user, read by Orca, in English and in Russian: the development
+// chat lobby opened from the fixture dialog "rooms" and confirmed on its settings panel, whose
+// window the room's script fills with a chat panel. Focus lands on the history, read by its
+// translated caption with its current row; Shift+Tab reaches "voice", where a short press
+// makes the program say how to record, and the message edit; "send", enabled once the edit
+// holds a text, sends it, and the program says its row once. The development menu's
+// Alt+Shift+Ctrl+C opens a client in a window of its own, and back in the managing window the
+// history holds the client's joined row, read when the user moves onto it.
+//
+// The program runs on a machine whose default sound device is ALSA's null device, which
+// records silence: the voice button is enabled as on a machine with a microphone.
+#include "OrcaRoomProgram.h"
+
+#include <QDir>
+
+#include <chrono>
+#include <thread>
+
+using namespace orca_e2e;
+
+namespace {
+
+class OrcaChatPanel : public OrcaRoomProgram {
+protected:
+  void SetUp() override
+  {
+    OrcaRoomProgram::SetUp();
+    if (HasFatalFailure())
+      return;
+    const QString home = fTemp.path() + u"/home"_s;
+    ASSERT_TRUE(QDir().mkpath(home));
+    QFile sound(home + u"/.asoundrc"_s);
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.write("pcm.!default {\n  type null\n}\n");
+    fEnvironment.insert(u"ALSOFT_DRIVERS"_s, u"alsa"_s);
+  }
+
+  // The user switches back to the managing instance's window: the first of the two windows
+  // whose title holds the room's, which the window manager activates.
+  void activateTheManagingWindow(const QString& title)
+  {
+    const QByteArray pattern = QRegularExpression::escape(title).toUtf8();
+    QList<QByteArray> windows;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kUtteranceTimeoutMs);
+    while (windows.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+      if (const auto found = fSession->xdotool({"search", "--onlyvisible", "--name", pattern}))
+        windows = found->trimmed().split('\n');
+      if (windows.size() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(windows.size(), 2) << fScenario->transcript().join(u'\n').toStdString();
+    fScenario->mark(u"the managing window activated"_s);
+    ASSERT_TRUE(fSession->xdotool({"windowactivate", "--sync", windows[0]}).has_value());
+  }
+};
+
+TEST_P(OrcaChatPanel, TheLobbysHistoryMessageVoiceAndClient)
+{
+  const QString title = chatLobbyTexts()[u"chat_lobby_title"_s];
+  // A development instance's member is named by the role's text and his instance's number.
+  const QString member = text("userrole_user");
+  const QString voice = text("voice") + u" push button"_s;
+  ASSERT_NO_FATAL_FAILURE(openTheChatLobby());
+  // The settings panel confirmed: the room runs, its script builds the chat panel, and the
+  // panel takes the focus on its history, read by its caption with its one row, the
+  // manager's own join.
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("_app_done") + u" push button"_s));
+  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("_app_history_of_chat")));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("i_join")));
+  // Back from the history: "voice", where a short press records nothing and says how to.
+  ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, voice));
+  ASSERT_TRUE(fScenario->press(u"space"_s, u"vynd"_s, text("hold_button_for_voice")));
+  // The edit, and "send" once the edit holds a text: pressed, it sends the message, whose row
+  // the program says once; the edit is emptied, "send" disabled, and the focus moves on to
+  // "voice".
+  ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, text("message") + u" text"_s));
+  ASSERT_TRUE(fScenario->type(u"hello"_s));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("send") + u" push button"_s));
+  ASSERT_TRUE(fScenario->press(u"space"_s, u"vynd"_s, text("personal_pronoun") + u": hello"_s));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, voice));
+  // The development menu's key opens a client in a window of its own, on its history, whose
+  // current row is the manager's join; the managing instance's panel says the client's join.
+  ASSERT_TRUE(fScenario->press(u"alt+shift+ctrl+c"_s, u"orca"_s, title + u" frame"_s));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, member + u'1'));
+  ASSERT_TRUE(fScenario->awaitSaid(u"vynd"_s, member + u'2'));
+  // Back in the managing window, where the focus stayed on "voice"; Tab goes on to the
+  // history, which now holds the message and, as its last row, the client's join, read as
+  // the user moves onto it.
+  ASSERT_NO_FATAL_FAILURE(activateTheManagingWindow(title));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, voice));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("_app_history_of_chat")));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("i_join")));
+  ASSERT_TRUE(fScenario->press(u"End"_s, u"orca"_s, member + u'2'));
+  ASSERT_TRUE(fScenario->press(u"Up"_s, u"orca"_s, text("personal_pronoun") + u": hello"_s));
+  // The steps in which only the program speaks make Orca's cancels come and go. As the
+  // lobby's window opens, Orca reads its settings panel's focused check box in about one run
+  // of ten, and otherwise only the window's title; a window the user switches back to it
+  // reads by its title alone or with its role.
+  checkTranscript(u"chat-panel"_s,
+                  {},
+                  false,
+                  {{u"orca: "_s + text("_app_hide") + u" check box not checked."_s, QString()},
+                   {u"orca: "_s + title, u"orca: "_s + title + u" frame."_s}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OrcaChatPanel, ::testing::Values("en", "ru"), languageRowName);
+
+} // namespace
