@@ -2,6 +2,8 @@
 #include "games/GameScripts.h"
 
 #include "games/GameRoomChanger.h"
+#include "games/GameRoomConfig.h"
+#include "games/Player.h"
 #include "scripter/ScriptParser.h"
 
 void RegisterGameScripts(THtScriptParser* global)
@@ -10,8 +12,11 @@ void RegisterGameScripts(THtScriptParser* global)
   if (registered)
     return;
   registered = true;
-  // grep tag: ORDER GAME GROUPS. The change object after the chat room's.
+  // grep tag: ORDER GAME GROUPS. The player (the configuration's methods name it), the change
+  // object after the chat room's, then the configuration after the chat room's.
+  global->RegisterClass(TPlayer::ScriptClassInfo());
   RegisterGameRoomChangerScripts(global);
+  global->RegisterClass(TGameRoomConfig::ScriptClassInfo());
 }
 
 void RegisterGlobalGameScripts()
