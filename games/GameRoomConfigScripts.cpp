@@ -65,8 +65,8 @@ bool answerRead(C& config, const QString& name, TMemberCall& call)
     call.Result = VarFromObject(n == 1 ? config.playerByTeamIndex(args.Integer(0)) : nullptr);
   else if (name == u"countplayers") {
     const qint32 given = n <= 2 ? n : 0;
-    call.Result = TVariant(config.countPlayers(given >= 1 && args.Boolean(0),
-                                               given >= 2 ? quint32(varToInt64(args.Value(1))) : 0));
+    call.Result = TVariant(
+        config.countPlayers(given >= 1 && args.Boolean(0), given >= 2 ? quint32(varToInt64(args.Value(1))) : 0));
   } else if (name == u"countteams") {
     const qint32 given = n <= 2 ? n : 0;
     call.Result = TVariant(config.countTeams(given >= 1 && args.Boolean(0), given >= 2 && args.Boolean(1)));
@@ -254,8 +254,10 @@ const TClassInfo& TGameRoomConfig::ScriptClassInfo()
           .Method<onMainThread<&byRealIndexOf>>(u"PlayerByRealIndex(aIndex: Integer): TPlayer"_s)
           .Method<onMainThread<&byTeamIndexOf>>(u"playerByTeamIndex(aIndex: Integer): TPlayer"_s)
           .Method<onMainThread<&isAllDrawOf>>(u"isAllDraw: Boolean"_s)
-          .Method<onMainThread<&nextOf>>(u"nextPlayer(aFrom: TPlayer; aSkip: Cardinal; aInsideTeam: ShortInt): TPlayer"_s)
-          .Method<onMainThread<&prevOf>>(u"prevPlayer(aFrom: TPlayer; aSkip: Cardinal; aInsideTeam: ShortInt): TPlayer"_s)
+          .Method<onMainThread<&nextOf>>(
+              u"nextPlayer(aFrom: TPlayer; aSkip: Cardinal; aInsideTeam: ShortInt): TPlayer"_s)
+          .Method<onMainThread<&prevOf>>(
+              u"prevPlayer(aFrom: TPlayer; aSkip: Cardinal; aInsideTeam: ShortInt): TPlayer"_s)
           .Method<onMainThread<&resetOf>>(u"resetToDefaultValues()"_s)
           .Method<onMainThread<&clearPlayersOf>>(u"clearPlayers()"_s)
           .Method<onMainThread<&resetResultsOf>>(u"resetResults()"_s)
@@ -279,10 +281,8 @@ const TClassInfo& TGameRoomConfig::ScriptClassInfo()
           .Event<&C::onPlayerSuspended>(u"onPlayerSuspended"_s, u"TNotifyEvent"_s)
           .Event<&C::onPlayerRestored>(u"onPlayerRestored"_s, u"TNotifyEvent"_s)
           .Event<&C::onPlayerGiveUp>(u"onPlayerGiveUp"_s, u"TNotifyEvent"_s)
-          .Property(u"onStatusChanged"_s,
-                    u"Variant"_s,
-                    &readRoutine<&C::onStatusChanged>,
-                    &writeRoutine<&C::onStatusChanged>)
+          .Property(
+              u"onStatusChanged"_s, u"Variant"_s, &readRoutine<&C::onStatusChanged>, &writeRoutine<&C::onStatusChanged>)
           .Property(u"onPlayerTurn"_s, u"Variant"_s, &readRoutine<&C::onPlayerTurn>, &writeRoutine<&C::onPlayerTurn>)
           .Build());
   return filed.Info;

@@ -54,6 +54,8 @@ public:
     room.set(u"i__.started"_s, TVariant(true));
     room.set(u"c__.countplayers"_s, TVariant(qint32(3)));
     room.config->SetIsRealStart(false);
+    // Local changes are the screen's own user's, as a room screen makes them.
+    room.config->setSender(room.host.Me.get());
     changer = std::make_unique<TGameRoomChanger>(room.config.get(), room.param(u"c__.status"_s));
     changer->SetUser(room.host.Me.get());
   }

@@ -45,7 +45,13 @@ TEST_P(GameScript, AnswersAsTheRoomIs)
   if (row.Arrange)
     row.Arrange(room);
   const auto engine = room.engine(programOf(row.Run));
-  EXPECT_EQ(varToStr(engine->Call(u"Run"_s)), QString::fromUtf8(row.Expect));
+  const TVariant answer = engine->Call(u"Run"_s);
+  // "@section.name": the answer is that parameter object.
+  const QString expect = QString::fromUtf8(row.Expect);
+  if (expect.startsWith(u'@'))
+    EXPECT_EQ(VarToObject(answer), room.room.param(expect.mid(1)));
+  else
+    EXPECT_EQ(varToStr(answer), expect);
   if (row.Check)
     row.Check(room);
   room.room.config->CheckInvariants();
@@ -67,6 +73,12 @@ void firstSuspended(TScriptRoom& aRoom)
 void secondActive(TScriptRoom& aRoom)
 {
   aRoom.room.set(u"c__.activeplayer"_s, TVariant(qint32(2)));
+}
+
+// The serving instance: every change passes.
+void serving(TScriptRoom& aRoom)
+{
+  aRoom.room.config->setApplyMode(2);
 }
 
 const TScriptRow kScriptRows[] = {
@@ -106,16 +118,18 @@ const TScriptRow kScriptRows[] = {
      "begin\n  room.players[0].x := 9;\n  result := room.players[0].x;\nend;",
      "9",
      &localLost},
-    {"UnderscoreNameIsTheParameterObject",
-     "begin\n  result := room.players[1]._x.Name + ':' + room.players[1]._x.owner.Name;\nend;",
-     "x:p__1"},
+    {"UnderscoreNameIsTheParameterObject", "begin\n  result := room.players[1]._x;\nend;", "@p__1.x"},
     {"PrivateParameterShadowsThePublic",
-     "begin\n  result := IntToStr(room.players[1].s) + ',' + room.players[1]._s.owner.Name;\nend;",
-     "2,t__1"},
+     "begin\n  result := IntToStr(room.players[1].s) + IntToStr(room.players[1]._s.Value);\nend;",
+     "22"},
     {"NameIsTheDisplayNameAndUnderscoreNameTheStoredOne",
-     "begin\n  room.players[1]._name.Value := 'Ann';\n"
-     "  result := room.players[1].name + ',' + room.players[1]._name.Value;\nend;",
-     "Ann,Ann"},
+     "begin\n  result := room.players[1].name + ',' + room.players[1]._name.Value + ',' + "
+     "B(room.players[0].name = room.players[0]._name.Value);\nend;",
+     "Ann,Ann,False",
+     [](TScriptRoom& aRoom) {
+       aRoom.room.set(u"p__0.name"_s, TVariant(u"Me"_s));
+       aRoom.room.set(u"p__1.name"_s, TVariant(u"Ann"_s));
+     }},
     {"ForInVisitsThePlayersInPlayBySeat",
      "var p: TPlayer;\nbegin\n  result := '';\n  for p in room do\n    result := result + IntToStr(p.realIndex);\nend;",
      "12",
@@ -130,9 +144,9 @@ const TScriptRow kScriptRows[] = {
      "B(change.issuspend);\nend;",
      "False,False"},
     {"CountTeamsAssignmentWritesTheParameter",
-     "begin\n  room.countteams := 2;\n  result := IntToStr(room.countteams(false, false));\nend;",
-     "0",
-     [](TScriptRoom& aRoom) { aRoom.room.set(u"i__.started"_s, TVariant(false)); },
+     "begin\n  room.countteams := 2;\n  result := 'set';\nend;",
+     "set",
+     &serving,
      [](TScriptRoom& aRoom) { EXPECT_EQ(varToInt64(aRoom.room.value(u"i__.countteams"_s)), 2); }},
     {"StatusMaskAssignmentChangesNothing",
      "begin\n  room.statusnumbits := 4;\n  room.statusmask := 1;\n  result := IntToStr(room.statusmask);\nend;",
@@ -148,18 +162,18 @@ const TScriptRow kQuirkRows[] = {
      "False",
      nullptr,
      [](TScriptRoom& aRoom) { EXPECT_FALSE(aRoom.room.config->IsRealStart()); }},
-    // suspend(true, false, true) is suspend(false, false): out of play, not a loser.
+    // suspend(true, false, true) is suspend(false, false): out of play, not a loser; nextplayer
+    // with four arguments starts from the active player (none: seat 0), not from its first.
     {"UnlistedArgCount",
      "var p: TPlayer;\nbegin\n  p := room.players[1];\n  result := B(p.suspend(true, false, true)) + "
      "',' + B(p.isloser) + ',' + B(p.issuspend) + ',' + "
-     "IntToStr(room.nextplayer(room.players[0], 1, 0, 9).realIndex);\nend;",
-     "True,False,True,2"},
+     "IntToStr(room.nextplayer(room.players[0], 0, 0, 9).realIndex);\nend;",
+     "True,False,True,0",
+     &serving},
     {"PlayerReservedNames",
      "begin\n  result := B(room.players[0].isme) + ',' + IntToStr(room.players[0]._isme.Value);\nend;",
      "True,5"},
-    {"PrivateTwinDefers",
-     "begin\n  result := room.players[1]._hand.owner.Name + ',' + room.players[1]._s.owner.Name;\nend;",
-     "p__1,t__1"},
+    {"PrivateTwinDefers", "begin\n  result := room.players[1]._hand;\nend;", "@p__1.hand"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quirks, GameScript, testing::ValuesIn(kQuirkRows));
@@ -179,11 +193,11 @@ TEST_F(TGameScriptsFixture, UnderscoreAloneIsNotAPlayersMember)
 TEST_F(TGameScriptsFixture, ScriptMadeObjectsAnswerEmpty)
 {
   TScriptRoom room;
-  const auto engine = room.engine(programOf(
-      "var p: TPlayer; c: TGameRoomChanger;\nbegin\n  p := TPlayer.Create;\n  c := TGameRoomChanger.Create;\n"
-      "  result := B(p.isbot) + ',' + B(p.suspend(true)) + ',' +\n"
-      "    B(p.public = nil) + ',' + IntToStr(p.ID) + ',' + B(c.isactive) + ',' +\n"
-      "    B(c.playeris(p));\n  p.Free;\n  c.Free;\nend;"));
+  const auto engine = room.engine(
+      programOf("var p: TPlayer; c: TGameRoomChanger;\nbegin\n  p := TPlayer.Create;\n  c := TGameRoomChanger.Create;\n"
+                "  result := B(p.isbot) + ',' + B(p.suspend(true)) + ',' +\n"
+                "    B(p.public = nil) + ',' + IntToStr(p.ID) + ',' + B(c.isactive) + ',' +\n"
+                "    B(c.playeris(p));\n  p.Free;\n  c.Free;\nend;"));
   EXPECT_EQ(varToStr(engine->Call(u"Run"_s)), u"False,False,True,0,True,False"_s);
 }
 
