@@ -56,7 +56,7 @@ bool answerOwnMember(TPlayer& player, const QString& name, TMemberCall& call)
   else if (name == u"restore")
     call.Result = TVariant(player.restore(upTo(1) == 1 ? args.Integer(0) : -1));
   else if (name == u"makebot")
-    call.Result = TVariant(player.makebot(upTo(1) == 1 && boolArg(args, 0, false)));
+    call.Result = TVariant(player.makebot(upTo(1) == 1 && args.Boolean(0)));
   else if (name == u"giveup")
     call.Result = TVariant(player.giveup());
   else if (name == u"private")

@@ -201,6 +201,8 @@ TEST_F(TGameScriptsFixture, ScriptMadeObjectsAnswerEmpty)
   EXPECT_EQ(varToStr(engine->Call(u"Run"_s)), u"False,False,True,0,True,False"_s);
 }
 
+// Every data/declarations/*.txt: the game room's classes (game_room.txt) and, beside it, the
+// lists of the other game classes, whose groups the fixture registers with the game room's.
 TEST_F(TGameScriptsFixture, EveryListedDeclarationIsRegisteredWordForWord)
 {
   declaration_check::expectListedTextsRegistered(QStringLiteral(VYND_TEST_DATA "/declarations"));
