@@ -3,6 +3,7 @@
 
 #include "appcore/AppCoreScripts.h"
 #include "cross_controls/base/ControlScripts.h"
+#include "games/GameScripts.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -23,4 +24,6 @@ void RegisterProgramScripts()
   RegisterGlobalNetScripts();
   RegisterGlobalScreenScripts();
   RegisterGlobalRoomScripts();
+  // The games' classes after the rooms' they derive from.
+  RegisterGlobalGameScripts();
 }
