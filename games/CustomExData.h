@@ -184,9 +184,10 @@ private:
   int fUncaught;
 };
 
-// Registers the game data classes, enumerations and constant for scripts on aGlobal.
+// Registers the game data classes, enumerations and constant for scripts on aGlobal (part of
+// the game library's groups, GameScripts.h).
 class THtScriptParser;
 void RegisterExDataScripts(THtScriptParser* aGlobal);
-// At start-up: the script registrations on the global engine, and the maker of TCustomExData
-// under kCustomExDataClass (so that a screen's addCustomExData makes it).
-void RegisterGlobalExDataScripts();
+// At start-up, on the main thread: the maker of TCustomExData under kCustomExDataClass, so that
+// a screen's addCustomExData makes it.
+void RegisterExDataMakers();

@@ -327,9 +327,8 @@ void RegisterExDataScripts(THtScriptParser* aGlobal)
   aGlobal->RegisterClass(TCustomExDataMover::ScriptClassInfo());
 }
 
-void RegisterGlobalExDataScripts()
+void RegisterExDataMakers()
 {
-  RegisterExDataScripts(GetScriptGlobal());
   ExDataClasses::Register(QString::fromUtf16(kCustomExDataClass),
                           [](TCustomInterf& aOwner, const QString& aName, const TCardsBits&) {
                             return std::make_unique<TCustomExData>(&aOwner, aName);

@@ -10,6 +10,7 @@
 #include "cross_controls/base/GameControl.h"
 #include "cross_controls/forms/Panel.h"
 #include "games/GameRoomLinks.h"
+#include "games/GameScripts.h"
 #include "media/AudioManager.h"
 #include "rooms/RoomChanger.h"
 #include "scripter/ScriptEngine.h"
@@ -72,7 +73,7 @@ protected:
   {
     RoomInterfFixture::SetUp();
     static const bool registered = [] {
-      RegisterExDataScripts(GetScriptGlobal());
+      RegisterGameScripts(GetScriptGlobal());
       GetScriptGlobal()->RegisterClass(TTestData::ScriptClassInfo());
       GetScriptGlobal()->RegisterClass(TTestMover::ScriptClassInfo());
       return true;
