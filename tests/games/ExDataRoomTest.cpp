@@ -11,6 +11,7 @@
 #include "cross_controls/forms/Panel.h"
 #include "games/GameRoomLinks.h"
 #include "games/GameScripts.h"
+#include "media/AnimationManager.h"
 #include "media/AudioManager.h"
 #include "rooms/RoomChanger.h"
 #include "scripter/ScriptEngine.h"
@@ -74,6 +75,8 @@ protected:
     RoomInterfFixture::SetUp();
     static const bool registered = [] {
       RegisterGameScripts(GetScriptGlobal());
+      // Screens get the real animation manager.
+      RegisterAnimationScripts(GetScriptGlobal());
       GetScriptGlobal()->RegisterClass(TTestData::ScriptClassInfo());
       GetScriptGlobal()->RegisterClass(TTestMover::ScriptClassInfo());
       return true;
@@ -412,6 +415,24 @@ TEST_P(ExDataAnimation, EnabledOnlyWhenEveryConditionHolds)
   EXPECT_EQ(engine.Call(u"Enabled"_s), TVariant(row.enabled));
   prohibit->SetValue(kept);
   TResetAccess::set(*room->Room(), true);
+}
+
+TEST_F(ExDataRoom, DisablingAnimationStopsTheScreensRunningAnimationAtOnce)
+{
+  auto* room = runningRoom();
+  TTestData& data = dataOn(*room);
+  auto* manager = dynamic_cast<TAnimationManager*>(room->GetAnimationManager());
+  ASSERT_NE(manager, nullptr);
+  auto* from = static_cast<TPanel*>(room->AddControl(std::make_unique<TPanel>(room, u"from"_s)));
+  auto* to = static_cast<TPanel*>(room->AddControl(std::make_unique<TPanel>(room, u"to"_s)));
+  manager->ChangePosition(from, to, false);
+  manager->Prepare()->Start();
+  ASSERT_EQ(manager->Count(), 1);
+  data.SetanimationMode(TAnimationMode::amShift);
+  EXPECT_EQ(manager->Count(), 1);
+  // The stopped manager ends and lets its screen go.
+  data.SetanimationMode(TAnimationMode::amDisable);
+  EXPECT_EQ(room->AnimationManager(), nullptr);
 }
 
 const AnimationRow kAnimationRows[] = {
