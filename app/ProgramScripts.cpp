@@ -8,6 +8,7 @@
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
+#include "rooms/ChatPanel.h"
 #include "rooms/RoomScripts.h"
 #include "screens/base/ScreenScripts.h"
 #include "scripter/ScriptParser.h"
@@ -25,6 +26,8 @@ void RegisterProgramScripts()
   RegisterGlobalNetScripts();
   RegisterGlobalScreenScripts();
   RegisterGlobalRoomScripts();
+  // The containers' "addChatPanel" makes the rooms' chat panel.
+  TChatPanel::RegisterControlClass();
   // The games' classes after the rooms' they derive from.
   RegisterGlobalGameScripts();
   // The game data that screens' scripts make (addCustomExData).
