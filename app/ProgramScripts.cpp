@@ -3,6 +3,7 @@
 
 #include "appcore/AppCoreScripts.h"
 #include "cross_controls/base/ControlScripts.h"
+#include "games/CustomExData.h"
 #include "games/GameScripts.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
@@ -29,4 +30,6 @@ void RegisterProgramScripts()
   TChatPanel::RegisterControlClass();
   // The games' classes after the rooms' they derive from.
   RegisterGlobalGameScripts();
+  // The game data that screens' scripts make (addCustomExData).
+  RegisterExDataMakers();
 }

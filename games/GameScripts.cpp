@@ -1,6 +1,7 @@
 // The game library's script groups, in the order they register: see GameScripts.h.
 #include "games/GameScripts.h"
 
+#include "games/CustomExData.h"
 #include "games/GameRoomChanger.h"
 #include "games/GameRoomConfig.h"
 #include "games/Player.h"
@@ -17,6 +18,8 @@ void RegisterGameScripts(THtScriptParser* global)
   global->RegisterClass(TPlayer::ScriptClassInfo());
   RegisterGameRoomChangerScripts(global);
   global->RegisterClass(TGameRoomConfig::ScriptClassInfo());
+  // The game data classes: the constant, the enumerations, the item, the data and the mover.
+  RegisterExDataScripts(global);
 }
 
 void RegisterGlobalGameScripts()
