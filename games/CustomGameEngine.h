@@ -47,8 +47,8 @@ protected:
   // starts it; a current thread before it is let go of as by DropThread. Raises what the
   // thread's Start raises, and then keeps no thread.
   void SetThread(std::unique_ptr<TCustomGameEngineThread> thread);
-  // Lets go of the current thread without waiting: one that has not finished is told to
-  // stop; it is handed to the reaper (freed at once when it has ended or never started).
+  // Lets go of the current thread without waiting: it is told to stop (unless it has been
+  // already) and handed to the reaper, which frees it once it has ended.
   void DropThread();
   // The current thread has ended (Finished; its Result may be read). Runs on the main thread,
   // through the main loop, only while this engine holds that thread.

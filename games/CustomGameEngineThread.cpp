@@ -76,7 +76,7 @@ void TCustomGameEngineThread::ended(const std::shared_ptr<TGameThreadBlock>& blo
 void TCustomGameEngineThread::detach()
 {
   fBlock->Owner.store(nullptr, std::memory_order_release);
-  if (!Finished() && !Terminated())
+  if (!Terminated())
     Terminate();
 }
 
