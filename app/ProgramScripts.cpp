@@ -6,6 +6,7 @@
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
+#include "rooms/ChatPanel.h"
 #include "rooms/RoomScripts.h"
 #include "screens/base/ScreenScripts.h"
 #include "scripter/ScriptParser.h"
@@ -23,4 +24,6 @@ void RegisterProgramScripts()
   RegisterGlobalNetScripts();
   RegisterGlobalScreenScripts();
   RegisterGlobalRoomScripts();
+  // The containers' "addChatPanel" makes the rooms' chat panel.
+  TChatPanel::RegisterControlClass();
 }

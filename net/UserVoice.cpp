@@ -100,7 +100,11 @@ bool TUser::pushVoiceData(const QByteArray& aData, bool aLast)
 
 bool TUser::isVoicePlaying() const
 {
-  return fVoice && fVoice->state() != TAudioChannelState::Stopped;
+  // A channel stopVoice paused plays no more: the next replay makes a new one.
+  if (!fVoice)
+    return false;
+  const TAudioChannelState state = fVoice->state();
+  return state == TAudioChannelState::Playing || state == TAudioChannelState::Stalled;
 }
 
 void TUser::playVoice(bool aRestart)

@@ -59,3 +59,20 @@ public:
   // The screen's chat panel while it lives; nullptr before a script adds one and after Clear.
   virtual IChatPanel* ChatPanel() const = 0;
 };
+
+// What the chat panel asks of a game room screen (the game rooms derive from the chat room and
+// implement it): the local user's chat, the game's viewer-only switch and whether a member may
+// play. The panel treats every screen without it as a room whose chat is always on.
+class IChatGameRoom {
+public:
+  virtual ~IChatGameRoom() = default;
+  // Whether the local user's chat is on.
+  virtual bool chatEnabled() const = 0;
+  // The game room configuration's canPlay: with aResourcesOnly only the member's resources
+  // are asked, otherwise everything the game needs of a player.
+  virtual bool canPlay(TUser* aUser, bool aResourcesOnly) const = 0;
+  // The member becomes a viewer or a player again.
+  virtual void switchViewerOnly(TUser* aUser) = 0;
+  // The game has started (a running game keeps a room whose local user has a player).
+  virtual bool GameRunning() const = 0;
+};

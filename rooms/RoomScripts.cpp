@@ -1,6 +1,7 @@
 // The room library's script groups, in the order they register: see RoomScripts.h.
 #include "rooms/RoomScripts.h"
 
+#include "rooms/ChatPanel.h"
 #include "rooms/ChatRoomConfig.h"
 #include "rooms/NotificationIntercept.h"
 #include "rooms/RoomConfig.h"
@@ -26,6 +27,8 @@ void RegisterRoomScripts(THtScriptParser* global)
   RegisterUserRoomScripts(global);
   // The chat room's changer, configuration, control and screen.
   RegisterChatRoomScripts(global);
+  // The chat panel control.
+  global->RegisterClass(TChatPanel::ScriptClassInfo());
 }
 
 void RegisterGlobalRoomScripts()

@@ -44,6 +44,8 @@ void TNotifyEvent::operator()(TObject* Sender) const
 {
   if (TScriptFunc* func = runnable())
     RunScriptHandler(*func->Owner, [&] { func->Owner->RunFunction(func, {VarFromObject(Sender)}); });
+  else if (!TScriptEventSlot::Assigned() && Program)
+    Program(Sender);
 }
 
 void TCloseQueryEvent::operator()(TObject* Sender, bool& CanClose) const

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class THtScriptParser;
 class TScriptFunc;
 
@@ -39,8 +41,14 @@ private:
   quint64 fSerial = 0;
 };
 
+// A notification. Besides a script routine it may hold the program's own handler (Program), for
+// controls that the program builds and handles itself (the chat panel's parts): it runs in the
+// routine's place while no routine is bound, and counts as a binding for the controls' press
+// machine.
 class TNotifyEvent : public TScriptEventSlot {
 public:
+  std::function<void(TObject* Sender)> Program;
+  bool Assigned() const noexcept { return TScriptEventSlot::Assigned() || bool(Program); }
   void operator()(TObject* Sender) const;
 };
 

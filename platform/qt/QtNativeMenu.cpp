@@ -168,6 +168,54 @@ public:
   }
 };
 
+bool isAltKey(int key)
+{
+  // Qt's menu bar takes Meta for Alt as well.
+  return key == Qt::Key_Alt || key == Qt::Key_Meta;
+}
+
+// Keeps a menu bar's Alt navigation to the keys in the order the user pressed them. Qt's menu
+// bar arms on an Alt press (through its shortcut override) and enters on the Alt release that
+// follows, unless another key came between. With a screen reader running, Qt's accessibility
+// bridge holds each key the window system delivers until the screen reader has seen it, then
+// hands it back to the window, at times after the keys that followed it were handled: the Alt
+// press of Alt+F2, handed back after F2 had run the shortcut and disarmed the bar, armed it
+// again, and the Alt release then opened the menus; the press and release of Alt alone, handed
+// back after the release had opened the menus, closed them again. The bar saw the press when
+// it happened, so a press handed back never arms it: such a press is sent to the window itself
+// and is not spontaneous (the program's own presses, as F10's, go to a widget), and its
+// shortcut override is taken here. The press itself still reaches the focused control and the
+// form's key preview.
+class TAltReplayGuard : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+      // Set while the window passes the handed-back press to its focused widget, which sends
+      // the override first; any other key press ends it.
+      fHandedBack =
+          !event->spontaneous() && receiver->isWindowType() && isAltKey(static_cast<const QKeyEvent*>(event)->key());
+      return false;
+    case QEvent::KeyRelease: fHandedBack = false; return false;
+    case QEvent::ShortcutOverride:
+      if (!fHandedBack || !isAltKey(static_cast<const QKeyEvent*>(event)->key()))
+        return false;
+      // Taken: it neither climbs to the window, where the bar watches for it, nor runs a
+      // shortcut (none is Alt alone).
+      event->accept();
+      return true;
+    default: return false;
+    }
+  }
+
+private:
+  bool fHandedBack = false;
+};
+
 // Keeps the menu bar of a window that is no form (a form places its own) along the window's
 // top, as wide as the window.
 class TMenuBarPlacer : public QObject {
@@ -201,6 +249,8 @@ public:
       auto* keys = new TMenuBarKeysStyle(QApplication::style()->name());
       keys->setParent(bar);
       bar->setStyle(keys);
+      // Before the bar's own watch on the window, as an application filter is.
+      qApp->installEventFilter(new TAltReplayGuard(bar));
       // A form places its menu bar above its client area (QtForm.h).
       if (auto* form = dynamic_cast<TQtForm*>(&window))
         form->adoptMenuBar(bar);

@@ -12,7 +12,8 @@
 // (the form offers it, openMenuBar), makes the bar's first item current and gives the bar the
 // focus; the arrows move between its items and open their menus, Enter chooses, Escape
 // leaves and gives the focus back to the control that had it. A bar with no item shown and
-// enabled is never entered (it would hold the focus with nothing to read).
+// enabled is never entered (it would hold the focus with nothing to read). An Alt shortcut
+// (Alt+F2) never enters it, also where a screen reader's bridge hands the keys back late.
 //
 // Main thread only.
 #pragma once

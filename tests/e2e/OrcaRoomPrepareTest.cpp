@@ -13,11 +13,7 @@ namespace {
 
 class OrcaPreparesARoom : public OrcaRoomProgram {};
 
-// Held back from the suite's runs (run it with --gtest_also_run_disabled_tests): in one run of
-// four the English row heard Orca read the menu bar ("Development.") after the second Alt+F2,
-// as if the Alt release had opened the menus, and F10 then closed them. Until the cause is
-// known it would make the suite fail at random.
-TEST_P(OrcaPreparesARoom, DISABLED_TheDemoRoomFromItsSettingsPanelToItsMenus)
+TEST_P(OrcaPreparesARoom, TheDemoRoomFromItsSettingsPanelToItsMenus)
 {
   const TFixtureTexts demo = demoTexts();
   ASSERT_NO_FATAL_FAILURE(openTheDemoRoom());

@@ -101,6 +101,35 @@ const char* const kKeys[] = {
     "chat_on_off",
     "_app_chat_disable",
     "_app_chat_enable",
+    // The chat panel: its controls, history menu, entries and hints.
+    "message",
+    "send",
+    "voice",
+    "_app_history_of_chat",
+    "add_to_friend",
+    "sharerating",
+    "remove_from_friend",
+    "block_unblock",
+    "block_user",
+    "unblock_user",
+    "someone",
+    "personal_pronoun",
+    "i_join",
+    "i_leave",
+    "_app_user_Joins",
+    "_app_user_leaves",
+    "_app_user_voice_message",
+    "and",
+    "set_viewer_only",
+    "unset_viewer_only",
+    "chat_on",
+    "chat_off",
+    "cap_invisible_on",
+    "cap_invisible_off",
+    "not_enough_runits",
+    "hold_button_for_voice",
+    "_app_stop",
+    "_app_voice",
     "development",
     "developmentconnect_client",
     "start",
@@ -297,13 +326,13 @@ const char* const kKeys[] = {
     "wikipedia",
 };
 
-// Game words whose English text is the key itself, plain and lower case like every spoken
-// game word ("white pawn", "2 cards"); in every other language, and for every other key, a
-// text equal to its key means the key was never translated.
+// Game words (and the chat's "and") whose English text is the key itself, plain and lower
+// case like every spoken game word ("white pawn", "2 cards"); in every other language, and
+// for every other key, a text equal to its key means the key was never translated.
 const std::set<std::string_view> kEnglishTextIsTheKey = {
     "selected", "pieces", "pawn",  "knight", "bishop",     "rook",      "archbishop", "queen",
     "king",     "white",  "black", "plus",   "minus",      "divide",    "multiply",   "dollar",
-    "health",   "danger", "force", "attack", "protection", "dexterity", "bat",
+    "health",   "danger", "force", "attack", "protection", "dexterity", "bat",        "and",
 };
 
 class ShippedTexts : public testing::TestWithParam<const char*> {};

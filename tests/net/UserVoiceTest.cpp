@@ -107,6 +107,17 @@ TEST_F(UserVoice, DataAfterTheChannelPlayedOutGoesToANewChannel)
   EXPECT_EQ(fUser->PushedBytes(), quint32(pcm(20).size()));
 }
 
+TEST_F(UserVoice, AStoppedVoiceIsNoLongerPlaying)
+{
+  ASSERT_TRUE(fUser->pushVoiceData(pcm(200), true));
+  fUser->playVoice(false);
+  render(20);
+  ASSERT_TRUE(fUser->isVoicePlaying());
+  fUser->stopVoice();
+  EXPECT_FALSE(fUser->isVoicePlaying());
+  EXPECT_TRUE(fUser->HasVoiceChannel());
+}
+
 TEST_F(UserVoice, NoRecorderNoChannel)
 {
   GlobalRecorder = nullptr;

@@ -138,4 +138,28 @@ TEST_P(HandlerErrors, AreReportedAndTheNativeCallerGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(EventAdapters, HandlerErrors, testing::ValuesIn(allCases()), caseName);
 
+// A notification's program handler runs while no routine is bound, counts as a binding, and
+// gives way to a routine a script binds.
+TEST(NotifyProgramHandler, RunsInTheRoutinesPlaceWhileNoneIsBound)
+{
+  auto engine = std::make_unique<THtScriptParser>(
+      u"var ran: integer; procedure Handler(Sender: TObject); begin ran := ran + 1; end; begin ran := 0; end"_s);
+  engine->Run();
+  TObject sender;
+  TNotifyEvent event;
+  EXPECT_FALSE(event.Assigned());
+  QList<TObject*> senders;
+  event.Program = [&senders](TObject* s) { senders << s; };
+  EXPECT_TRUE(event.Assigned());
+  event(&sender);
+  EXPECT_EQ(senders, QList<TObject*>{&sender});
+  event.Bind(engine->FindFunction(u"Handler"_s));
+  event(&sender);
+  EXPECT_EQ(senders.size(), 1);
+  EXPECT_EQ(engine->GetVar(u"ran"_s), TVariant(qint32(1)));
+  event.Clear();
+  event(&sender);
+  EXPECT_EQ(senders.size(), 2);
+}
+
 } // namespace
