@@ -30,6 +30,10 @@ void RegisterProgramScripts()
   TChatPanel::RegisterControlClass();
   // The games' classes after the rooms' they derive from.
   RegisterGlobalGameScripts();
+}
+
+void RegisterProgramExDataMakers()
+{
   // The game data that screens' scripts make (addCustomExData).
   RegisterExDataMakers();
 }

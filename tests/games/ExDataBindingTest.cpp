@@ -3,6 +3,7 @@
 // they get, the status and private parameter of the data, arming, clearing and destruction.
 #include "config/ConfigManager.h"
 #include "core/Exception.h"
+#include "games/CustomGameEngine.h"
 #include "tests/TestRowName.h"
 #include "tests/games/ExDataTestClasses.h"
 #include "tests/games/GameRoomFixture.h"
@@ -226,9 +227,10 @@ TEST_F(ExDataBinding, DoneArmsOnceAndAgainOnlyAfterClear)
   EXPECT_FALSE(param->Changed());
 }
 
-// A counting engine.
-class TTestEngine : public TObject, public IExDataEngine {
+// A counting engine on the engines' base, which the item reaches through IExDataEngine.
+class TTestEngine : public TCustomGameEngine {
 public:
+  explicit TTestEngine(TCustomExDataItem* owner) : TCustomGameEngine(owner) {}
   void Update() override { ++Updates; }
   void Over() override { ++Overs; }
   int Updates = 0;
@@ -239,7 +241,7 @@ TEST_F(ExDataBinding, ClearFreesAnOwnedEngineAndOnlyDropsASharedOne)
 {
   TCustomExDataItem* owner = itemOf(addItem(u"a"_s));
   TCustomExDataItem* sharer = itemOf(addItem(u"b"_s));
-  auto made = std::make_unique<TTestEngine>();
+  auto made = std::make_unique<TTestEngine>(owner);
   TTestEngine* engine = made.get();
   const TLiveRef<TObject> alive(engine);
   owner->SetEngine(std::move(made));
