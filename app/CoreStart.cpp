@@ -33,9 +33,11 @@
 #include "core/MainInterf.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
+#include "games/CustomGameEngineThread.h"
 #include "lang/CustomLang.h"
 #include "lang/SystemLanguage.h"
 #include "scripter/PathGate.h"
+#include "scripter/ScriptMainLoop.h"
 #include "scripter/lib/ScriptStringList.h"
 
 #include <QDir>
@@ -58,6 +60,7 @@ struct TCoreObjects {
   std::unique_ptr<TCoreLocalUser> me;
   std::unique_ptr<TCoreSpeech> speech;
   std::unique_ptr<TStrings> interfaces;
+  std::unique_ptr<TGameThreadReaper> gameThreads;
 };
 TCoreObjects gCore;
 
@@ -250,6 +253,11 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   step(TCoreStep::InterfaceList);
   gCore.interfaces = std::make_unique<TStringList>();
   InterfaceList = gCore.interfaces.get();
+  // Before the first screen: a game engine of any screen may hand its worker to the reaper.
+  if (MainLoop* loop = ScriptMainLoop()) {
+    gCore.gameThreads = std::make_unique<TGameThreadReaper>(*loop);
+    GameThreadReaper = gCore.gameThreads.get();
+  }
 
   step(TCoreStep::MainScreen);
   MainInterf = subsystems.createMainScreen(form);
@@ -328,6 +336,9 @@ void stopCore(ICoreSubsystems& subsystems)
     global = nullptr;
     owned.reset();
   };
+  // The screens are gone: the game engine threads they let go of, or that outlived them, are
+  // stopped and joined first, while everything a worker may still post to exists.
+  release(GameThreadReaper, gCore.gameThreads);
   release(Me, gCore.me);
   release(GlobalRecorder, gCore.recorder);
   GlobalSounds = nullptr;

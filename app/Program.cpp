@@ -97,6 +97,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   const TScriptWatchdog watchdog;
   // The scripts' view first: every screen created from here on sees it.
   RegisterProgramScripts();
+  RegisterProgramExDataMakers();
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both

@@ -3,6 +3,8 @@
 
 #include "appcore/AppCoreScripts.h"
 #include "cross_controls/base/ControlScripts.h"
+#include "games/CustomExData.h"
+#include "games/GameScripts.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -26,4 +28,12 @@ void RegisterProgramScripts()
   RegisterGlobalRoomScripts();
   // The containers' "addChatPanel" makes the rooms' chat panel.
   TChatPanel::RegisterControlClass();
+  // The games' classes after the rooms' they derive from.
+  RegisterGlobalGameScripts();
+}
+
+void RegisterProgramExDataMakers()
+{
+  // The game data that screens' scripts make (addCustomExData).
+  RegisterExDataMakers();
 }

@@ -21,6 +21,7 @@ TCoreLocalUser* Me = nullptr;
 TCoreSpeech* GlobalSpeech = nullptr;
 TCoreNetworkThread* GlobalRequest = nullptr;
 IMainInterf* MainInterf = nullptr;
+TGameThreadReaper* GameThreadReaper = nullptr;
 TDownloaderForm* OpenDownloadDialog = nullptr;
 TNativeControl* OpenDownloadDialogOwner = nullptr;
 

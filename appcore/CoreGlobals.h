@@ -15,6 +15,7 @@ class TCoreRecorder;
 class TCoreSoundStore;
 class TCoreSpeech;
 class TDownloaderForm;
+class TGameThreadReaper;
 class TNativeControl;
 class TObject;
 
@@ -53,6 +54,9 @@ extern TCoreLocalUser* Me;                // the local user, script name "Me"
 extern TCoreSpeech* GlobalSpeech;         // speech output
 extern TCoreNetworkThread* GlobalRequest; // the network thread; it frees itself when stopped
 extern IMainInterf* MainInterf;           // the main screen; freed through the main queue
+// The reaper of the worker threads game engines let go of (games/CustomGameEngineThread.h);
+// made before the first screen, freed after the last, joining every thread still running.
+extern TGameThreadReaper* GameThreadReaper;
 // The download dialog that runs modally, and the window it is modal over (nullptr: none); a
 // screen closed while its window's download runs cancels the download instead.
 extern TDownloaderForm* OpenDownloadDialog;

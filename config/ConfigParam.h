@@ -115,6 +115,8 @@ public:
   // End of registration: OnChangeQuery takes no new handler afterwards.
   void Done() noexcept { fAvailableChangeQueryEvent = false; }
   bool availableChangeQueryEvent() const noexcept { return fAvailableChangeQueryEvent; }
+  // Opens or closes that window again: game data attach their own query when they are armed.
+  void setAvailableChangeQueryEvent(bool value) noexcept { fAvailableChangeQueryEvent = value; }
 
   TConfigNotifyEvent OnChanged;
   TConfigNotifyEvent OnVisualization;

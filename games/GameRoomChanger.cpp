@@ -1,8 +1,7 @@
 // TGameRoomChanger: who owns a game room's parameter, whether the asker is the active or a
-// suspended player, and the changer's script members. See GameRoomChanger.h.
+// suspended player. See GameRoomChanger.h; its script members are in GameRoomChangerScripts.cpp.
 #include "games/GameRoomChanger.h"
 
-#include "appcore/MainThreadCall.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "core/VariantConvert.h"
@@ -10,8 +9,6 @@
 #include "games/GameRoomLinks.h"
 #include "games/Player.h"
 #include "net/User.h"
-#include "scripter/ClassBuilder.h"
-#include "scripter/ScriptParser.h"
 
 #include <limits>
 #include <memory>
@@ -102,49 +99,4 @@ void TGameRoomConfig::managerChangeQuery(TCustomRoomChanger& aChanger)
   const TConfigParam* role = section ? section->find(u"player") : nullptr;
   // The role viewer_only is 0.
   aChanger.SetAllow(!role || varToInt64(role->GetValue()) == 0);
-}
-
-// --- Script members ---
-
-namespace {
-
-using C = TGameRoomChanger;
-
-TObject* createChanger()
-{
-  return new TGameRoomChanger(nullptr, nullptr);
-}
-
-bool isActiveOf(C* changer)
-{
-  return changer->isActive();
-}
-
-bool isSuspendOf(C* changer)
-{
-  return changer->isSuspend();
-}
-
-bool playerIsOf(C* changer, TObject* aPlayer)
-{
-  return changer->playeris(dynamic_cast<const TPlayer*>(aPlayer));
-}
-
-} // namespace
-
-const TClassInfo& TGameRoomChanger::ScriptClassInfo()
-{
-  static const TFiledClass filed(
-      TClassBuilder<C>(u"TGameRoomChanger"_s, u"games"_s, &TChatRoomChanger::ScriptClassInfo())
-          .Factory<onMainThread<&createChanger>>(u"Create()"_s)
-          .Method<onMainThread<&isActiveOf>>(u"isActive: Boolean"_s)
-          .Method<onMainThread<&isSuspendOf>>(u"isSuspend: Boolean"_s)
-          .Method<onMainThread<&playerIsOf>>(u"playeris(aPlayer: TObject): Boolean"_s)
-          .Build());
-  return filed.Info;
-}
-
-void RegisterGameRoomChangerScripts(THtScriptParser* global)
-{
-  global->RegisterClass(TGameRoomChanger::ScriptClassInfo());
 }

@@ -159,6 +159,9 @@ public:
   // Debug check: one player per "p__<n>" section, in list order.
   void CheckInvariants() const;
 
+  // Scripts' view (GameRoomConfigScripts.cpp).
+  static const TClassInfo& ScriptClassInfo();
+
 private:
   // --- Reactions to parameter changes, bound by name ---
   void playerListChanged(TConfigParam* aParam);      // i__.countplayers

@@ -100,3 +100,13 @@ public:
   // Binds the private parameter (TCustomExDataItem.Setprivate).
   virtual void Setprivate(TConfigParam* aParam) = 0;
 };
+
+// The game room screen as its game data see it (animation and the status event).
+class IGameDataScreen {
+public:
+  virtual ~IGameDataScreen() = default;
+  // The game view is shown (among other conditions a game runs or is over).
+  virtual bool isGameViewActive() const = 0;
+  // The game has started (the configuration's isStart).
+  virtual bool isGameStarted() const = 0;
+};

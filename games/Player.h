@@ -19,6 +19,7 @@
 
 #include <QString>
 
+struct TClassInfo;
 class TConfigParam;
 class TConfigSection;
 class TGameRoomConfig;
@@ -115,6 +116,9 @@ public:
 
   // --- IAnimationPlayer ---
   int GetIndex() const override { return Index(); }
+
+  // Scripts' view (PlayerScripts.cpp).
+  static const TClassInfo& ScriptClassInfo();
 
 private:
   quint32 hurryWord() const;

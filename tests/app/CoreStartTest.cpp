@@ -8,10 +8,17 @@
 #include "config/SettingsFile.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
+#include "games/CustomGameEngine.h"
+#include "games/CustomGameEngineThread.h"
 #include "lang/CustomLang.h"
 #include "screens/base/CustomInterf.h"
+#include "scripter/ScriptMainLoop.h"
 
 #include <QFile>
+
+#include <condition_variable>
+#include <latch>
+#include <mutex>
 
 namespace {
 
@@ -280,4 +287,57 @@ TEST_F(CoreStartTest, FailedStartReleasesWhatItMadeAndCanStartAgain)
   EXPECT_TRUE(CoreStarted);
   EXPECT_NE(Conf, nullptr);
   EXPECT_NE(MainInterf, nullptr);
+}
+
+namespace {
+
+// A computation that runs until it is asked to stop.
+class TUntilStoppedThread : public TCustomGameEngineThread {
+public:
+  using TCustomGameEngineThread::TCustomGameEngineThread;
+  std::latch Running{1};
+
+protected:
+  void Execute() override
+  {
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    Running.count_down();
+    never.wait(lock, StopToken(), [] { return false; });
+    SetResult(u"stopped"_qs);
+  }
+};
+
+class TSearchingEngine : public TCustomGameEngine {
+public:
+  TSearchingEngine() : TCustomGameEngine(nullptr) {}
+  using TCustomGameEngine::SetThread;
+};
+
+} // namespace
+
+// The core owns the reaper of game engine threads from before the first screen to the
+// shut-down, which stops and joins a worker that its engine still holds.
+TEST_F(CoreStartTest, ShutDownJoinsARunningGameEngineThread)
+{
+  struct TScriptLoop {
+    explicit TScriptLoop(MainLoop& loop) { SetScriptMainLoop(&loop); }
+    ~TScriptLoop() { SetScriptMainLoop(nullptr); }
+  } scriptLoop(fPlatform.mainLoop());
+  startProgram();
+  ASSERT_NE(GameThreadReaper, nullptr);
+  auto engine = std::make_unique<TSearchingEngine>();
+  engine->SetThread(std::make_unique<TUntilStoppedThread>(engine.get()));
+  auto& thread = static_cast<TUntilStoppedThread&>(*engine->Thread());
+  thread.Running.wait();
+
+  trayIcon().chooseMenuItem(TTrayForm::menuQuit);
+  fPlatform.mainLoop().drain();
+  EXPECT_FALSE(CoreStarted);
+  EXPECT_EQ(GameThreadReaper, nullptr);
+  EXPECT_TRUE(thread.Terminated());
+  EXPECT_TRUE(thread.Finished());
+  EXPECT_EQ(thread.Result(), u"stopped"_qs);
+  engine.reset(); // its thread was joined by the shut-down
 }

@@ -13,6 +13,7 @@
 #include "games/GameRoomChanger.h"
 #include "games/GameRoomConfig.h"
 #include "games/GameRoomLinks.h"
+#include "games/GameScripts.h"
 #include "games/Player.h"
 #include "net/User.h"
 #include "rooms/RoomControl.h"
@@ -230,11 +231,7 @@ protected:
   void SetUp() override
   {
     TRoomFixture::SetUp();
-    static const bool registered = [] {
-      RegisterGameRoomChangerScripts(GetScriptGlobal());
-      return true;
-    }();
-    (void)registered;
+    RegisterGameScripts(GetScriptGlobal());
   }
 };
 

@@ -1,0 +1,1 @@
+// The game data room's interface: the tests make its game data.
