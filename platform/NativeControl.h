@@ -120,6 +120,9 @@ public:
     // The control took or lost the keyboard focus.
     std::function<void()> onEnter;
     std::function<void()> onExit;
+    // The user asked for the control's context menu (the Menu key, Shift+F10 or the right
+    // mouse button); while it is bound, the native control shows no menu of its own.
+    std::function<void()> onContextMenu;
   };
 
   TNativeControl() = default;

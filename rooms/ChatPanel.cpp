@@ -69,6 +69,8 @@ TChatPanel::TChatPanel(TObject* aOwner, const QString& aName, IControlScreen* aI
   if (!aName.isEmpty())
     Obj()->setComponentName(aName);
   Obj()->setText(QString());
+  // The panel itself is no Tab stop: it has no name to read, its controls are the stops.
+  Obj()->setTabStop(false);
   // 3. In the flow, stretching its items, within its frame.
   SetPositionType(TPositionType::Relative);
   SetAlignItems(TAlign::Stretch);

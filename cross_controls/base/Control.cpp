@@ -167,6 +167,9 @@ void TControl::SetPopupMenu(std::unique_ptr<IControlPopupMenu> aMenu)
 {
   assertControlThread();
   fMenu = std::move(aMenu);
+  // The context-menu key or the right mouse button opens the popup as a secondary click does.
+  if (Obj())
+    Obj()->events().onContextMenu = fMenu ? std::function<void()>([this] { SecondaryClick(); }) : nullptr;
 }
 
 void TControl::SetonClick(TScriptFunc* aHandler)

@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -466,6 +467,14 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
       base(event);
     event->accept(); // the native parent never sees it
     return true;
+  // The context-menu request, from the keyboard or the mouse, goes to the control instead of
+  // the widget's own menu.
+  case QEvent::ContextMenu:
+    if (!events().onContextMenu)
+      return base(event);
+    event->accept();
+    notify(events().onContextMenu);
+    return true;
   case QEvent::FocusIn: {
     const bool handled = base(event);
     if (link.control()) {
@@ -512,6 +521,13 @@ void TQtNativeControl::keyEvent(QEvent* event, const std::function<bool(QEvent*)
   if (hasCode && !notify(events().onKeyDown, code, shift))
     return;
   const bool consumed = hasCode && code == 0;
+  // Shift+F10 asks for the context menu as the Menu key does (the window system turns the
+  // Menu key into a context-menu request by itself).
+  if (!consumed && key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier && events().onContextMenu) {
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), fWidget->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(fWidget.get(), &request);
+    return;
+  }
   // A push button clicks at each Enter that reaches it, auto-repeated ones too.
   if (!consumed && fKind == TNativeKind::Button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     static_cast<QPushButton*>(fWidget.get())->click();

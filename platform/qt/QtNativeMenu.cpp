@@ -61,11 +61,18 @@ private:
 class TQtNativeMenuItem : public TNativeMenuItem {
 public:
   // A new entry in `container` (a QMenu or a QMenuBar) before `before` (nullptr: at the end).
-  TQtNativeMenuItem(QWidget* container, QAction* before) : fEntry(std::make_unique<QAction>())
+  // The entry of a popup made for a control (`control`) also answers its key on that control
+  // while it or one of its children has the focus: a popup menu has no window of its own until
+  // it is open, so its keys would otherwise never run. Hidden and disabled entries stay inert,
+  // as Qt takes their shortcuts away.
+  TQtNativeMenuItem(QWidget* container, QAction* before, QWidget* control)
+      : fEntry(std::make_unique<QAction>()), fControl(control)
   {
-    fEntry->setShortcutContext(Qt::WindowShortcut);
+    fEntry->setShortcutContext(control ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
     QObject::connect(fEntry.get(), &QAction::triggered, fEntry.get(), [this] { chosen(); });
     container->insertAction(before, fEntry.get());
+    if (control)
+      control->addAction(fEntry.get());
   }
   ~TQtNativeMenuItem() override
   {
@@ -99,7 +106,7 @@ public:
       fSubmenu = std::make_unique<QMenu>();
       fEntry->setMenu(fSubmenu.get());
     }
-    return std::make_unique<TQtNativeMenuItem>(fSubmenu.get(), nullptr);
+    return std::make_unique<TQtNativeMenuItem>(fSubmenu.get(), nullptr, fControl.data());
   }
   void bindAction(TNativeAction& action) override
   {
@@ -138,6 +145,7 @@ private:
 
   std::unique_ptr<QAction> fEntry;
   std::unique_ptr<QMenu> fSubmenu;
+  QPointer<QWidget> fControl;
   QPointer<QAction> fBound;
   QString fCaption;
   quint16 fShortCut = 0;
@@ -272,12 +280,13 @@ public:
   TNativeMenuKind kind() const override { return fKind; }
   std::unique_ptr<TNativeMenuItem> addItem() override
   {
-    return std::make_unique<TQtNativeMenuItem>(fContainer.data(), nullptr);
+    return std::make_unique<TQtNativeMenuItem>(fContainer.data(), nullptr, keyTarget());
   }
   std::unique_ptr<TNativeMenuItem> insertItem(int index) override
   {
     const QList<QAction*> entries = fContainer->actions();
-    return std::make_unique<TQtNativeMenuItem>(fContainer.data(), index >= 0 ? entries.value(index) : entries.value(0));
+    return std::make_unique<TQtNativeMenuItem>(
+        fContainer.data(), index >= 0 ? entries.value(index) : entries.value(0), keyTarget());
   }
   int itemCount() const override { return fContainer ? int(fContainer->actions().size()) : 0; }
   std::unique_ptr<TNativeAction> createAction() override { return std::make_unique<TQtNativeAction>(fWindow.data()); }
@@ -290,6 +299,9 @@ public:
   }
 
 private:
+  // The control whose focus makes a popup's keys run (a menu bar's answer in its window).
+  QWidget* keyTarget() const { return fKind == TNativeMenuKind::Popup ? fWindow.data() : nullptr; }
+
   TNativeMenuKind fKind;
   QPointer<QWidget> fWindow;
   QPointer<QWidget> fContainer;

@@ -8,6 +8,10 @@
 // checkable entry by itself when it is chosen; the item puts back the mark it was given, as
 // the program alone decides the check marks.
 //
+// A popup menu is made for a control (the window given to it): its entries' keys run while
+// that control or one of its children has the focus, as well as in the open menu; a hidden or
+// disabled entry's key runs nothing.
+//
 // The keyboard reaches a menu bar as on every desktop: Alt pressed and released alone, or F10
 // (the form offers it, openMenuBar), makes the bar's first item current and gives the bar the
 // focus; the arrows move between its items and open their menus, Enter chooses, Escape

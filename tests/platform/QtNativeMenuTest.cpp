@@ -1,15 +1,18 @@
 // The Qt native menus under the offscreen platform: a form's menu bar along its top with
 // entries, submenus, shortcuts and check marks; clicks of plain items and of items bound to a
-// window action, whose shortcut only the action answers; popups that return at once.
+// window action, whose shortcut only the action answers; popups that return at once; the keys
+// of a control's popup, which run on that control while it has the focus.
 #include "platform/qt/QtNativeMenu.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
+#include "tests/TestRowName.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QtTest/qtestkeyboard.h>
 
 #include <gtest/gtest.h>
 
@@ -149,5 +152,66 @@ TEST(QtNativeMenu, PopupOpensAtThePointAndReturnsAtOnce)
   EXPECT_EQ(shown->pos(), QPoint(40, 50));
   shown->close();
 }
+
+// A popup made for an edit with one item on Enter (as a chat's "send"), the key typed on the
+// edit or on another edit beside it in the same form.
+struct TPopupKeyRow {
+  const char* Name;
+  bool OnControl;
+  bool Visible;
+  bool Enabled;
+  bool Runs;
+};
+
+constexpr TPopupKeyRow kPopupKeyRows[] = {
+    {"OnTheFocusedControlTheItemRuns", true, true, true, true},
+    {"OnAnotherControlOfTheFormNothingRuns", false, true, true, false},
+    {"AHiddenItemStaysInert", true, false, true, false},
+    {"ADisabledItemStaysInert", true, true, false, false},
+};
+
+class QtNativeMenuPopupKeys : public testing::TestWithParam<TPopupKeyRow> {
+protected:
+  QtNativeMenuPopupKeys()
+  {
+    f.form->setVisible(true);
+    edit->setNativeParent(f.form.get());
+    other->setNativeParent(f.form.get());
+    edit->setVisible(true);
+    other->setVisible(true);
+    QApplication::setActiveWindow(f.formWidget());
+  }
+  ~QtNativeMenuPopupKeys() override { QApplication::setActiveWindow(nullptr); }
+
+  static QWidget* widgetOf(TNativeControl& control) { return static_cast<TQtNativeControl&>(control).widget(); }
+
+  QtNativeMenuFixture f;
+  std::unique_ptr<TNativeControl> edit = createQtNativeControl(TNativeKind::Edit, f.speech);
+  std::unique_ptr<TNativeControl> other = createQtNativeControl(TNativeKind::Edit, f.speech);
+};
+
+TEST_P(QtNativeMenuPopupKeys, TheKeyRunsTheItemOnlyOnItsFocusedControl)
+{
+  const TPopupKeyRow& row = GetParam();
+  auto popup = createQtNativeMenu(TNativeMenuKind::Popup, *edit);
+  auto item = popup->addItem();
+  item->setCaption(u"Send"_s);
+  item->setShortCut(kVkReturn);
+  item->setVisible(row.Visible);
+  item->setEnabled(row.Enabled);
+  int clicks = 0;
+  item->setOnClick([&] { ++clicks; });
+
+  TNativeControl& target = row.OnControl ? *edit : *other;
+  target.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), widgetOf(target));
+  QTest::keyClick(widgetOf(target), Qt::Key_Return);
+  EXPECT_EQ(clicks, row.Runs ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows,
+                         QtNativeMenuPopupKeys,
+                         testing::ValuesIn(kPopupKeyRows),
+                         test_rows::TNameFrom<&TPopupKeyRow::Name>());
 
 } // namespace

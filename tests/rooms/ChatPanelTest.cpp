@@ -171,6 +171,12 @@ TEST_F(ChatPanelFixture, ThePanelsMenuIsMadeOnceForItsNativePanel)
   EXPECT_EQ(panel.Menu(), items);
 }
 
+TEST_F(ChatPanelFixture, ThePanelsNativePanelIsNoTabStopSoTabReachesItsControls)
+{
+  TChatPanel& panel = *chatPanel(*doneLobby());
+  EXPECT_FALSE(panel.Obj()->tabStop());
+}
+
 TEST_F(ChatPanelFixture, AnOwnerWithoutANativeWindowIsRefusedByTheOwnerCheck)
 {
   TObject plain;

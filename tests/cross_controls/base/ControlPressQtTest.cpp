@@ -1,16 +1,21 @@
 // The press table (ControlPressFixture.h) played as real Qt key and mouse events on Qt's native
 // controls under the offscreen platform: every row gives the same event list as on the
 // headless backend. The click timer runs on the virtual clock, as on the headless backend.
+// The context-menu requests (the Menu key, Shift+F10, the right mouse button) open a control's
+// popup menu.
 #include "ControlPressFixture.h"
 #include "LeafControlFixture.h"
 #include "QtControlsApp.h"
 
+#include "cross_controls/menus/MenuItemList.h"
 #include "platform/NativeLeafControls.h"
+#include "platform/headless/HeadlessNativeMenu.h"
 #include "platform/qt/QtNativeControl.h"
 #include "tests/TestRowName.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -169,5 +174,56 @@ TEST_F(QtLeaf, SliderAndPickerRaiseAChangeForEveryChangeOfTheirValue)
   EXPECT_EQ(edit.GetUnix(), 0);
   EXPECT_EQ(bench.Events().toStdString(), "0 changed, 0 changed");
 }
+
+// A context-menu request as the user makes it on the focused widget: the Menu key comes as a
+// keyboard context-menu request from the window system, Shift+F10 as a key.
+struct TContextMenuRow {
+  const char* Name;
+  void (*Ask)(QWidget& widget);
+};
+
+const TContextMenuRow kContextMenuRows[] = {
+    {"TheMenuKey",
+     [](QWidget& widget) {
+       QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), widget.mapToGlobal(QPoint(0, 0)));
+       QApplication::sendEvent(&widget, &request);
+     }},
+    {"ShiftF10",
+     [](QWidget& widget) {
+       QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier, 76, 0, 0, QString());
+       QApplication::sendEvent(&widget, &press);
+     }},
+    {"TheRightMouseButton",
+     [](QWidget& widget) {
+       QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(4, 4), widget.mapToGlobal(QPoint(4, 4)));
+       QApplication::sendEvent(&widget, &request);
+     }},
+};
+
+class QtContextMenu : public TQtControlsApp, public testing::TestWithParam<TContextMenuRow> {};
+
+TEST_P(QtContextMenu, OpensTheFocusedControlsPopupMenu)
+{
+  leaf_fixture::TLeafBench bench(fPlatform);
+  TButton& button = bench.AddButton(u"ok"_s);
+  QWidget& widget = *static_cast<TQtNativeControl&>(*button.Obj()).widget();
+  QApplication::setActiveWindow(widget.window());
+  widget.setFocus(Qt::OtherFocusReason);
+  // Without a popup menu the request is the widget's own.
+  GetParam().Ask(widget);
+  ASSERT_TRUE(fPlatform.menus().empty());
+
+  auto* items = dynamic_cast<TMenuItemList*>(button.Menu());
+  ASSERT_NE(items, nullptr);
+  items->addItem(u"copy"_s, QString(), false, false);
+  ASSERT_EQ(fPlatform.menus().size(), 1U);
+  GetParam().Ask(widget);
+  EXPECT_EQ(fPlatform.menus()[0]->popups().size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offscreen,
+                         QtContextMenu,
+                         testing::ValuesIn(kContextMenuRows),
+                         test_rows::TNameFrom<&TContextMenuRow::Name>());
 
 } // namespace
