@@ -32,11 +32,11 @@ constexpr char kEnglishTexts[] = "[English]\r\n"
                                  "title=Game title\r\n"
                                  "enabled=[he|she|it|they] is on\r\n"
                                  "error_resend=Wait {d} second[|s]\r\n"
-                                 "player=^fplayer\r\n"
+                                 "gamer=^fgamer\r\n"
                                  "ready=ready[| (f)|]\r\n"
                                  "tagged=^pready[| (f)|]\r\n";
 constexpr char kArabicTexts[] = "[Arabic]\r\n"
-                                "player=^f\xd9\x84\xd8\xa7\xd8\xb9\xd8\xa8\xd8\xa9\r\n"
+                                "gamer=^f\xd9\x84\xd8\xa7\xd8\xb9\xd8\xa8\xd8\xa9\r\n"
                                 "ready=\xd8\xac\xd8\xa7\xd9\x87\xd8\xb2[|\xd8\xa9|]\r\n";
 
 class TTestScreen : public ILangScreen {
@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Lang,
                              TMemberCase{u"lang.get('title')", u"Game title"},
                              TMemberCase{u"lang.get('enabled', g_plural)", u"they is on"},
                              TMemberCase{u"lang.get('error_resend', g_male, 5)", u"Wait 5 seconds"},
-                             TMemberCase{u"lang.get('player', 'ready')", u"player ready (f)"},
+                             TMemberCase{u"lang.get('gamer', 'ready')", u"gamer ready (f)"},
                              TMemberCase{u"lang.get('title', 'ready', g_female)", u"Game title ready (f)"},
-                             TMemberCase{u"lang.get('player', 'tagged')", u"player ready"},
+                             TMemberCase{u"lang.get('gamer', 'tagged')", u"gamer ready"},
                              TMemberCase{u"lang.get('title', 'no_such_text')", u"Game title no_such_text"},
                              // The fixed members.
                              TMemberCase{u"lang.getsrc('enabled')", u"[he|she|it|they] is on"},
@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Lang,
 TEST(LangScripts, RightToLeftLanguagePutsTheSecondPartFirst)
 {
   const TLangScript fx(u"ar"_s);
-  EXPECT_EQ(fx.value(u"lang.get('player', 'ready')"_s),
+  EXPECT_EQ(fx.value(u"lang.get('gamer', 'ready')"_s),
             u"\u062C\u0627\u0647\u0632\u0629 \u0644\u0627\u0639\u0628\u0629"_s);
-  EXPECT_EQ(fx.value(u"lang.player"_s), u"\u0644\u0627\u0639\u0628\u0629"_s);
+  EXPECT_EQ(fx.value(u"lang.gamer"_s), u"\u0644\u0627\u0639\u0628\u0629"_s);
 }
 
 // A composed text's second part is shown as it stands when it is no key (a login, a version):
