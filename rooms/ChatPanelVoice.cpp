@@ -63,7 +63,7 @@ std::optional<QByteArray> inflateChunk(const QString& aText, quint32 aUserID)
   return bytes;
 }
 
-// Part 6.118's pan: 0, or, with games.distribute_voice_pan in a room screen, the sender's place
+// The sender's voice pan: 0, or, with games.distribute_voice_pan in a room screen, the sender's place
 // among the visible members spread from -1 to 1 (the local user, when visible, not counted).
 // A place beyond the spread gives a pan outside -1..1, which the user keeps as unset.
 void placeSender(TUser& aSender, TChatPanel& aPanel, IControlScreen* aScreen)
