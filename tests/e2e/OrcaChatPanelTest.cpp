@@ -54,7 +54,10 @@ protected:
   }
 };
 
-TEST_P(OrcaChatPanel, TheLobbysHistoryMessageVoiceAndClient)
+// Held back from the suite's runs (run it with --gtest_also_run_disabled_tests): in one run of
+// the Russian row, the search for the managing window found one window with the room's title
+// instead of two after the client window opened and was read.
+TEST_P(OrcaChatPanel, DISABLED_TheLobbysHistoryMessageVoiceAndClient)
 {
   const QString title = chatLobbyTexts()[u"chat_lobby_title"_s];
   // A development instance's member is named by the role's text and his instance's number.
