@@ -11,6 +11,7 @@
 #include "config/ConfigLinks.h"
 #include "config/LiveRef.h"
 #include "core/Object.h"
+#include "games/GameRoomLinks.h"
 #include "scripter/EventAdapters.h"
 
 #include <QString>
@@ -69,7 +70,12 @@ public:
   TBitMapImage* operator()(TObject* aArgument) const;
 };
 
-class TCustomExDataItem : public TObject, public IConfigExDataItem, public IParamGameDataItem {
+// An item in a player's public section that asks for private data gets its private twin from
+// the game room configuration (IGamePrivateDataItem).
+class TCustomExDataItem : public TObject,
+                          public IConfigExDataItem,
+                          public IParamGameDataItem,
+                          public IGamePrivateDataItem {
 public:
   // The private-data state.
   static constexpr quint8 kNoPrivateData = 0;
@@ -108,10 +114,12 @@ public:
   // --- Binding ---
   TCustomExData* Owner() const;
   TConfigParam* Param() const;
-  TConfigParam* PrivateParam() const;
+  TConfigParam* PrivateParam() const override;
   // Nothing when aParam is bound already; a parameter of another kind than cpDynArr raises
   // "TCustomExDataItem.private: Invalid type param!".
-  void Setprivate(TConfigParam* aParam);
+  void Setprivate(TConfigParam* aParam) override;
+  // The item was made asking for private data (its private-data state is not 0).
+  bool PrivateDataExists() const override { return fPrivateDataState != kNoPrivateData; }
   bool HalfSynchd() const noexcept { return fHalfSynch; }
   bool StepSynchd() const noexcept { return fStepSynch; }
   quint8 PrivateDataState() const noexcept { return fPrivateDataState; }
