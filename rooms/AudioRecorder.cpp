@@ -78,6 +78,8 @@ TAudioRecorder::TAudioRecorder(MainLoop& aLoop, int aRecordPeriodMs)
 
 TAudioRecorder::~TAudioRecorder()
 {
+  // Whoever received blocks may be gone already (the program shuts down).
+  fOnBlockRecord = nullptr;
   freePlayback();
   try {
     Stop(nullptr);
@@ -254,7 +256,11 @@ void TAudioRecorder::stopCapture(QBuffer* aStream)
     if (TAudioLibrary* library = audioLibrary())
       library->stopCapture();
   }
-  // 2. The sizes of the RIFF and data chunks, into a buffer that starts with the header.
+  // 2. A recording into the own buffer takes its blocks still queued before the sizes are
+  //    written (and the file is), so nothing recorded is lost or lands after the sizes.
+  if (aStream == &fMemory && recordsIntoOwnBuffer())
+    RecordSynch();
+  // 3. The sizes of the RIFF and data chunks, into a buffer that starts with the header.
   if (aStream && aStream->size() >= kWavHeaderBytes && aStream->buffer().startsWith("RIFF")) {
     const qint64 size = aStream->size();
     patch32(*aStream, kRiffSizeOffset, quint32(size - 8));

@@ -22,7 +22,9 @@
 //    message.
 //  - The own buffer starts with a 44-byte WAV header (16000 Hz, mono, 16-bit PCM) when a
 //    recording targets it, so the sizes Stop writes land in a header and Play loads a real
-//    WAV; sizes are written only into a buffer that starts with that header.
+//    WAV; sizes are written only into a buffer that starts with that header. Stop(nullptr)
+//    of such a recording first delivers the blocks still queued, so the sizes and the file
+//    hold everything recorded.
 //  - File mode writes the file atomically through writeFileAtomically (core/FileWrite.h), not
 //    in 1 MiB pieces; a failure raises EFileWriteError from Stop.
 //  - SetVolume answers nothing (TCoreRecorder's form); PlaybackActive tells whether the channel
@@ -134,7 +136,7 @@ private:
   // The capture thread of recording aHandle.
   void captureLoop(TAudioLibrary* aLibrary, quint32 aHandle);
   // Ends the recording (handle 0, thread joined, library's capture stopped); with aStream its
-  // WAV sizes are filled in.
+  // WAV sizes are filled in (the own buffer's after its queued blocks).
   void stopCapture(QBuffer* aStream);
   void freePlayback();
   void clearQueue();

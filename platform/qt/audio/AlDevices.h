@@ -60,9 +60,9 @@ std::unique_ptr<TAlDevices> createSystemAlDevices();
 // what CaptureSource gives (nothing without one).
 struct TLoopbackDeviceSet {
   QStringList Playback{QStringLiteral("Loopback")};
-  QStringList Capture;
-  QStringList Failing;
-  std::shared_ptr<TAudioCaptureSource> CaptureSource;
+  QStringList Capture{};
+  QStringList Failing{};
+  std::shared_ptr<TAudioCaptureSource> CaptureSource{};
 };
 std::unique_ptr<TAlDevices> createLoopbackAlDevices(TLoopbackDeviceSet set = {});
 
