@@ -35,6 +35,9 @@ packages=(
   # the desktop's database of file kinds, by which a script's openFile tells a document from a
   # program
   shared-mime-info
+  # the sound server the recording tests start on a private runtime folder, with a pipe source
+  # as the default recording device (OpenAL Soft reaches it through its PulseAudio back end)
+  pulseaudio
   # the command-line HTTP client, anchor of the download benchmark
   curl
   # Debian's zip extractor, anchor of the extraction benchmark

@@ -1,7 +1,8 @@
 // The sound layer in the core start-up with the program's subsystems: the audio library starts
 // first and stops last, the global store is the real one (and plays the friend sounds), the
 // settings list the library's devices, and the main window's recording switch runs on them;
-// the shared painter is the program's as well.
+// the shared painter is the program's as well, and so is the voice recorder, which follows the
+// input volume setting.
 #include "CoreFixture.h"
 
 #include "app/ProgramSubsystems.h"
@@ -12,6 +13,7 @@
 #include "media/AudioManager.h"
 #include "media/Painter.h"
 #include "media/SoundLibrary.h"
+#include "rooms/AudioRecorder.h"
 
 namespace {
 
@@ -32,6 +34,11 @@ public:
   const IAudioDeviceList* audioDevices() override { return fReal.audioDevices(); }
   std::unique_ptr<TCoreSoundStore> createAudioManager() override { return fReal.createAudioManager(); }
   std::unique_ptr<TObject> createPainter() override { return fReal.createPainter(); }
+  std::unique_ptr<TCoreRecorder> createRecorder() override
+  {
+    fTrace << u"create recorder recording=%1"_qs.arg(recordReady());
+    return fReal.createRecorder();
+  }
 
   TProgramSubsystems fReal{fLoop};
 };
@@ -70,6 +77,26 @@ TEST_F(SoundWiring, TheLibraryStartsFirstAndStopsLast)
   EXPECT_EQ(fTrace.mid(done), (TTrace{u"AudioDone started=0"_qs, u"quit"_qs}));
   EXPECT_EQ(GlobalSounds, nullptr);
   EXPECT_EQ(recorder().log().mid(recorder().log().size() - 2), (QStringList{u"close capture"_qs, u"close output"_qs}));
+}
+
+TEST_F(SoundWiring, TheRecorderLivesFromAfterTheLibrarysStartToTheShutDown)
+{
+  startWithRealAudio();
+  const qsizetype made = fTrace.indexOf(u"create recorder recording=1"_qs);
+  EXPECT_GT(made, fTrace.indexOf(u"AudioInit started=1"_qs));
+  auto* recorder = dynamic_cast<TAudioRecorder*>(GlobalRecorder);
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(recorder->Volume(), varToDouble(setting("audiodevice_in_volume").GetValue()));
+  // The input volume setting reaches it.
+  setting("audiodevice_in_volume").SetValue(TVariant(0.25));
+  EXPECT_EQ(recorder->Volume(), 0.25);
+  // It records on the library's capture device.
+  QBuffer stream;
+  EXPECT_TRUE(recorder->Start(&stream));
+  EXPECT_TRUE(recorder->Stop(&stream));
+  trayIcon().chooseMenuItem(TTrayForm::menuQuit);
+  fPlatform.mainLoop().drain();
+  EXPECT_EQ(GlobalRecorder, nullptr);
 }
 
 TEST_F(SoundWiring, TheSharedPainterLivesFromStartToStop)
