@@ -20,13 +20,13 @@
 #include <QFile>
 #include <QMap>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -185,13 +185,46 @@ public:
     args.insert(args.begin(), "xdotool");
     return runTool(std::move(args), {"DISPLAY=" + display().toLocal8Bit()});
   }
-  // The shown X window of that exact title; empty when there is none.
-  QByteArray window(const QString& title) const
+  // The windows the window manager shows (its client list, in the order it took them in) whose
+  // title is exactly `title`, as X window ids. The title is the window's _NET_WM_NAME, which
+  // the program writes through its own connection to the X server as it sets it. xdotool's
+  // name search matches WM_NAME instead, which Qt writes through Xlib's buffer, sent only with
+  // the program's next request to the server: a window titled while the program then stayed
+  // quiet was not found by it, though the screen reader had read its title.
+  QList<QByteArray> windows(const QString& title) const
   {
-    const auto found =
-        xdotool({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title).toUtf8() + "$"});
-    return found ? found->split('\n').value(0).trimmed() : QByteArray();
+    QList<QByteArray> found;
+    // "_NET_CLIENT_LIST: window id # 0x400004, 0x600004"
+    const auto list =
+        runTool({"xprop", "-root", "-notype", "_NET_CLIENT_LIST"}, {"DISPLAY=" + display().toLocal8Bit()});
+    const qsizetype ids = list ? list->indexOf('#') : -1;
+    if (ids < 0)
+      return found;
+    for (const QByteArray& id : list->mid(ids + 1).split(',')) {
+      bool isId = false;
+      const QByteArray window = QByteArray::number(id.trimmed().toULongLong(&isId, 0));
+      if (!isId)
+        continue;
+      const auto name = xdotool({"getwindowname", window});
+      if (name && QString::fromUtf8(name->endsWith('\n') ? name->chopped(1) : *name) == title)
+        found << window;
+    }
+    return found;
   }
+  // Waits until the window manager shows `count` windows of exactly that title (windows());
+  // the windows it shows once that holds or `timeoutMs` passed.
+  QList<QByteArray> awaitWindows(const QString& title, qsizetype count, int timeoutMs = kUtteranceTimeoutMs) const
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    QList<QByteArray> found = windows(title);
+    while (found.size() != count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      found = windows(title);
+    }
+    return found;
+  }
+  // The shown X window of that exact title; empty when there is none.
+  QByteArray window(const QString& title) const { return windows(title).value(0); }
   // The title of the window the window manager has made active; empty when there is none.
   QString activeWindowTitle() const
   {
