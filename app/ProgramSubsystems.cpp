@@ -28,6 +28,7 @@
 #include "net/Request.h"
 #include "net/SignIn.h"
 #include "net/User.h"
+#include "rooms/AudioRecorder.h"
 #include "rooms/ChatRoomFactory.h"
 #include "rooms/CustomRoomFactory.h"
 #include "screens/main/MainInterf.h"
@@ -379,6 +380,11 @@ std::unique_ptr<TObject> TProgramSubsystems::createPainter()
 std::unique_ptr<TCoreSoundStore> TProgramSubsystems::createAudioManager()
 {
   return std::make_unique<TAudioManager>();
+}
+
+std::unique_ptr<TCoreRecorder> TProgramSubsystems::createRecorder()
+{
+  return std::make_unique<TAudioRecorder>(fLoop);
 }
 
 void TProgramSubsystems::connectPushes(IMainInterf&, TCoreNetworkThread& thread)

@@ -1,6 +1,6 @@
 // The subsystems the program's core start-up has so far: the platform facts, speech output,
-// the sound layer, the network thread and the main screen. Each later subsystem adds its own
-// overrides here as it lands.
+// the sound layer, the voice recorder, the network thread and the main screen. Each later
+// subsystem adds its own overrides here as it lands.
 #pragma once
 
 #include "app/CoreSubsystems.h"
@@ -32,6 +32,8 @@ public:
   const IAudioDeviceList* audioDevices() override;
   std::unique_ptr<TObject> createPainter() override;
   std::unique_ptr<TCoreSoundStore> createAudioManager() override;
+  // The voice recorder over the started audio library, delivering on the program's main loop.
+  std::unique_ptr<TCoreRecorder> createRecorder() override;
   // Idle until the main screen gives it an account; pointed at the service by the shipped
   // values and the [service] section of app.ini. Nullptr (logged) when those are unusable.
   TCoreNetworkThread* createNetworkThread(const QString& lastAuth) override;

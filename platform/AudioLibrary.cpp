@@ -4,4 +4,5 @@
 TAudioChannel::~TAudioChannel() = default;
 TAudioByteSource::~TAudioByteSource() = default;
 TAudioStreamDecoder::~TAudioStreamDecoder() = default;
+TAudioCaptureSource::~TAudioCaptureSource() = default;
 TAudioLibrary::~TAudioLibrary() = default;

@@ -1,7 +1,8 @@
 // The audio library as the sound layer sees it: output and capture devices, playable channels
 // made from decoded sound files, push streams fed with PCM by the program, and decoders that
-// read a stream of bytes as it arrives. platform/qt/audio (OpenAL Soft, libsndfile) and
-// platform/headless (a recorder) implement it.
+// read a stream of bytes as it arrives, and the recording of 16-bit samples on the capture
+// device. platform/qt/audio (OpenAL Soft, libsndfile) and platform/headless (a recorder)
+// implement it.
 //
 // Device numbers are the sound layer's: playback -1 the default device, 0 "No sound" (a device
 // that plays nothing while sounds load and run), n >= 1 the library's device n - 1; capture -1
@@ -99,6 +100,19 @@ public:
   virtual qsizetype decode(float* into, qsizetype maxFrames) = 0;
 };
 
+// Where a capture device that hears nothing of the system takes its samples (the headless
+// library, the loopback devices of tests): the recording's start and stop, and its reads as
+// TAudioLibrary::readCapture makes them.
+class TAudioCaptureSource {
+public:
+  virtual ~TAudioCaptureSource();
+  // A recording of 16-bit samples at rate Hz in channels starts (again from the beginning).
+  virtual void start(int rate, int channels) = 0;
+  virtual void stop() = 0;
+  // Any thread: as TAudioLibrary::readCapture.
+  virtual qsizetype read(qint16* into, qsizetype maxFrames) = 0;
+};
+
 class TAudioLibrary {
 public:
   virtual ~TAudioLibrary();
@@ -127,6 +141,18 @@ public:
   // Switches input n of the open capture device on (-1: the device's own). Capture devices
   // have no selectable inputs here, so only -1 succeeds.
   virtual bool setCaptureInput(int input) = 0;
+
+  // Starts recording on the open capture device: signed 16-bit samples (native byte order) at
+  // rate Hz, channels (1 or 2) interleaved; a recording that runs is stopped first. False when
+  // no capture device is open or it refuses the format (the reason is logged).
+  virtual bool startCapture(int rate, int channels) = 0;
+  // Stops the recording; what was recorded and not read is dropped. Nothing happens without
+  // one. Closing the capture device stops it too.
+  virtual void stopCapture() = 0;
+  // Any thread, one reader at a time: up to maxFrames frames recorded and not read yet, moved
+  // into `into` (room for maxFrames * channels samples); how many frames. 0 when none are
+  // waiting or nothing records (also once the device was closed meanwhile).
+  virtual qsizetype readCapture(qint16* into, qsizetype maxFrames) = 0;
 
   // A channel playing the sound file in bytes (WAV, OGG Vorbis or Opus, FLAC, MP3), looping
   // when asked; nullptr when no device is open or the bytes are no sound, with the reason in

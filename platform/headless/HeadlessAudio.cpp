@@ -167,6 +167,7 @@ bool THeadlessAudio::openCapture(int device)
 
 void THeadlessAudio::closeCapture()
 {
+  stopCapture();
   if (fCaptureDevice)
     record(u"close capture"_s);
   fCaptureDevice.reset();
@@ -177,6 +178,31 @@ bool THeadlessAudio::setCaptureInput(int input)
   const bool switched = fCaptureDevice && input == -1;
   record(u"input %1%2"_s.arg(input).arg(switched ? u""_s : u" failed"_s));
   return switched;
+}
+
+bool THeadlessAudio::startCapture(int rate, int channels)
+{
+  stopCapture();
+  const bool started = fCaptureDevice && rate > 0 && channels >= 1 && channels <= 2;
+  record(u"start capture %1 Hz %2 channels%3"_s.arg(rate).arg(channels).arg(started ? u""_s : u" failed"_s));
+  if (started) {
+    fCaptureSource.start(rate, channels);
+    fCapturing = true;
+  }
+  return started;
+}
+
+void THeadlessAudio::stopCapture()
+{
+  if (!fCapturing.exchange(false))
+    return;
+  fCaptureSource.stop();
+  record(u"stop capture"_s);
+}
+
+qsizetype THeadlessAudio::readCapture(qint16* into, qsizetype maxFrames)
+{
+  return fCapturing ? fCaptureSource.read(into, maxFrames) : 0;
 }
 
 std::unique_ptr<TAudioChannel> THeadlessAudio::loadSample(const QByteArray& bytes, bool loop, QString& error)

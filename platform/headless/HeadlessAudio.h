@@ -1,15 +1,18 @@
 // The audio library for tests: nothing is heard; what was loaded, played, paused, set and slid
 // is recorded as text lines in order, each channel named by its load ("#1" the first). The
-// devices are a list the test sets, as are which ones fail to open.
+// devices are a list the test sets, as are which ones fail to open. A recording plays the
+// fixture of captureSource() (HeadlessCapture.h).
 //
 // Main thread only, like the interface's main-thread members; a push stream's feeding members
 // may be called from any thread.
 #pragma once
 
 #include "platform/AudioLibrary.h"
+#include "platform/headless/HeadlessCapture.h"
 
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +30,12 @@ public:
   void closeCapture() override;
   std::optional<int> captureDevice() const override { return fCaptureDevice; }
   bool setCaptureInput(int input) override;
+  // Recorded as "start capture 16000 Hz 1 channels" (or "... failed" without a capture
+  // device) and "stop capture"; the samples are the capture source's.
+  bool startCapture(int rate, int channels) override;
+  void stopCapture() override;
+  qsizetype readCapture(qint16* into, qsizetype maxFrames) override;
+  THeadlessCaptureSource& captureSource() { return fCaptureSource; }
   // Any non-empty bytes load (the channel's length is sampleLengthMs()); empty bytes are no
   // sound.
   std::unique_ptr<TAudioChannel> loadSample(const QByteArray& bytes, bool loop, QString& error) override;
@@ -56,6 +65,8 @@ private:
   QList<int> fFailingCaptures;
   bool fOutputOpen = false;
   std::optional<int> fCaptureDevice;
+  THeadlessCaptureSource fCaptureSource;
+  std::atomic<bool> fCapturing{false};
   int fLoads = 0;
   qint64 fSampleLengthMs = 1000;
   // Channels see whether their library is still there.

@@ -3,14 +3,36 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The capture format only proves that the device opens; recording itself is the voice
-// recorder's (16 kHz mono, a tenth of a second of buffer).
-constexpr ALCuint kCaptureRate = 16000;
-constexpr ALCsizei kCaptureBufferFrames = 1600;
+// A capture device opens in the voice format; a recording in another format opens it again.
+constexpr int kCaptureRate = 16000;
+constexpr int kCaptureChannels = 1;
+// The device's own buffer holds half a second: a reader that takes what it holds every tenth
+// of a second loses nothing when it is late by a few periods.
+constexpr int kCaptureBufferMs = 500;
+
+ALCenum captureFormat(int channels)
+{
+  return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
+
+TAlCaptureHandle openCaptureDevice(const QString& name, int rate, int channels, QString& reason)
+{
+  const QByteArray utf8 = name.toUtf8();
+  alcGetError(nullptr);
+  TAlCaptureHandle device(alcCaptureOpenDevice(name.isEmpty() ? nullptr : utf8.constData(),
+                                               ALCuint(rate),
+                                               captureFormat(channels),
+                                               ALCsizei(qint64(rate) * kCaptureBufferMs / 1000)));
+  if (!device)
+    reason = alcErrorText(nullptr);
+  return device;
+}
 
 // A list of names as ALC returns it: each ended by a null character, the list by two.
 QStringList nameList(const ALCchar* list)
@@ -26,10 +48,84 @@ QStringList nameList(const ALCchar* list)
 
 class TSystemCapture : public TAlCapture {
 public:
-  explicit TSystemCapture(TAlCaptureHandle device) : fDevice(std::move(device)) {}
+  TSystemCapture(QString name, TAlCaptureHandle device) : fName(std::move(name)), fDevice(std::move(device)) {}
+  ~TSystemCapture() override { stop(); }
+  bool start(int rate, int channels, QString& reason) override
+  {
+    stop();
+    if (rate != fRate || channels != fChannels) {
+      fDevice.reset();
+      fDevice = openCaptureDevice(fName, rate, channels, reason);
+      if (!fDevice) {
+        fRate = 0; // the next start opens it again
+        return false;
+      }
+      fRate = rate;
+      fChannels = channels;
+    }
+    alcGetError(fDevice.get());
+    alcCaptureStart(fDevice.get());
+    if (alcGetError(fDevice.get()) != ALC_NO_ERROR) {
+      reason = u"the recording does not start"_s;
+      return false;
+    }
+    fStarted = true;
+    return true;
+  }
+  void stop() override
+  {
+    if (!fStarted)
+      return;
+    fStarted = false;
+    alcCaptureStop(fDevice.get());
+  }
+  qsizetype read(qint16* into, qsizetype maxFrames) override
+  {
+    if (!fStarted || maxFrames <= 0)
+      return 0;
+    ALCint available = 0;
+    alcGetIntegerv(fDevice.get(), ALC_CAPTURE_SAMPLES, 1, &available);
+    const qsizetype frames = std::min<qsizetype>(available, maxFrames);
+    if (frames > 0)
+      alcCaptureSamples(fDevice.get(), into, ALCsizei(frames));
+    return frames;
+  }
 
 private:
+  QString fName;
   TAlCaptureHandle fDevice;
+  int fRate = kCaptureRate;
+  int fChannels = kCaptureChannels;
+  bool fStarted = false;
+};
+
+// A loopback capture device: the set's source, or nothing.
+class TLoopbackCapture : public TAlCapture {
+public:
+  explicit TLoopbackCapture(std::shared_ptr<TAudioCaptureSource> source) : fSource(std::move(source)) {}
+  ~TLoopbackCapture() override { stop(); }
+  bool start(int rate, int channels, QString&) override
+  {
+    stop();
+    if (fSource)
+      fSource->start(rate, channels);
+    fStarted = true;
+    return true;
+  }
+  void stop() override
+  {
+    if (fStarted && fSource)
+      fSource->stop();
+    fStarted = false;
+  }
+  qsizetype read(qint16* into, qsizetype maxFrames) override
+  {
+    return fStarted && fSource ? fSource->read(into, maxFrames) : 0;
+  }
+
+private:
+  std::shared_ptr<TAudioCaptureSource> fSource;
+  bool fStarted = false;
 };
 
 class TSystemAlDevices : public TAlDevices {
@@ -52,15 +148,10 @@ public:
   }
   std::unique_ptr<TAlCapture> openCapture(const QString& name, QString& reason) override
   {
-    const QByteArray utf8 = name.toUtf8();
-    alcGetError(nullptr);
-    TAlCaptureHandle device(alcCaptureOpenDevice(
-        name.isEmpty() ? nullptr : utf8.constData(), kCaptureRate, AL_FORMAT_MONO16, kCaptureBufferFrames));
-    if (!device) {
-      reason = alcErrorText(nullptr);
+    TAlCaptureHandle device = openCaptureDevice(name, kCaptureRate, kCaptureChannels, reason);
+    if (!device)
       return nullptr;
-    }
-    return std::make_unique<TSystemCapture>(std::move(device));
+    return std::make_unique<TSystemCapture>(name, std::move(device));
   }
 };
 
@@ -87,7 +178,7 @@ public:
       reason = u"the test device set refuses it"_s;
       return nullptr;
     }
-    return std::make_unique<TAlCapture>();
+    return std::make_unique<TLoopbackCapture>(fSet.CaptureSource);
   }
 
 private:

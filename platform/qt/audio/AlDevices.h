@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/CHandle.h"
+#include "platform/AudioLibrary.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -24,10 +25,18 @@ using TAlDevice = TCHandle<ALCdevice, alcCloseDevice>;
 using TAlContext = TCHandle<ALCcontext, destroyAlContext>;
 using TAlCaptureHandle = TCHandle<ALCdevice, alcCaptureCloseDevice>;
 
-// An open capture device; it only has to exist while recording is available.
+// An open capture device. Opened in the voice format (16000 Hz, mono, 16-bit); a recording in
+// another format opens it again in that one.
 class TAlCapture {
 public:
   virtual ~TAlCapture() = default;
+  // Starts recording signed 16-bit samples at rate Hz in channels (1 or 2); false with the
+  // library's reason.
+  virtual bool start(int rate, int channels, QString& reason) = 0;
+  // Stops recording; what was not read is dropped.
+  virtual void stop() = 0;
+  // Up to maxFrames frames recorded and not read yet; how many (0 while stopped).
+  virtual qsizetype read(qint16* into, qsizetype maxFrames) = 0;
 };
 
 class TAlDevices {
@@ -47,11 +56,13 @@ public:
 std::unique_ptr<TAlDevices> createSystemAlDevices();
 
 // A fake device set of loopback devices: the playback and capture devices named, of which
-// those listed in `failing` ("" for the default) refuse to open.
+// those listed in `failing` ("" for the default) refuse to open. Its capture devices record
+// what CaptureSource gives (nothing without one).
 struct TLoopbackDeviceSet {
   QStringList Playback{QStringLiteral("Loopback")};
   QStringList Capture;
   QStringList Failing;
+  std::shared_ptr<TAudioCaptureSource> CaptureSource;
 };
 std::unique_ptr<TAlDevices> createLoopbackAlDevices(TLoopbackDeviceSet set = {});
 

@@ -162,22 +162,60 @@ bool TOpenALAudio::openCapture(int device)
   if (device != kDefaultDevice && (device < 0 || device >= names.size()))
     return false;
   QString reason;
-  fCapture = fDevices->openCapture(device == kDefaultDevice ? QString() : names[device], reason);
+  std::unique_ptr<TAlCapture> capture =
+      fDevices->openCapture(device == kDefaultDevice ? QString() : names[device], reason);
   logLibraryMessages(u"opening the recording device"_s);
-  if (fCapture)
-    fCaptureDevice = device;
-  return fCapture != nullptr;
+  if (!capture)
+    return false;
+  const std::lock_guard lock(fCaptureLock);
+  fCapture = std::move(capture);
+  fCaptureDevice = device;
+  return true;
 }
 
 void TOpenALAudio::closeCapture()
 {
+  const std::lock_guard lock(fCaptureLock);
   fCapture.reset();
+  fCapturing = false;
   fCaptureDevice.reset();
 }
 
 bool TOpenALAudio::setCaptureInput(int input)
 {
+  const std::lock_guard lock(fCaptureLock);
   return fCapture && input == kDefaultDevice;
+}
+
+bool TOpenALAudio::startCapture(int rate, int channels)
+{
+  const std::lock_guard lock(fCaptureLock);
+  if (fCapturing) {
+    fCapture->stop();
+    fCapturing = false;
+  }
+  if (!fCapture || rate <= 0 || channels < 1 || channels > 2)
+    return false;
+  QString reason;
+  fCapturing = fCapture->start(rate, channels, reason);
+  const QStringList said = logLibraryMessages(u"starting the recording"_s);
+  if (!fCapturing)
+    writeLog(u"The recording does not start (%1)"_s.arg(failureCause(said, reason)));
+  return fCapturing;
+}
+
+void TOpenALAudio::stopCapture()
+{
+  const std::lock_guard lock(fCaptureLock);
+  if (fCapturing)
+    fCapture->stop();
+  fCapturing = false;
+}
+
+qsizetype TOpenALAudio::readCapture(qint16* into, qsizetype maxFrames)
+{
+  const std::lock_guard lock(fCaptureLock);
+  return fCapturing ? fCapture->read(into, maxFrames) : 0;
 }
 
 std::unique_ptr<TAudioChannel> TOpenALAudio::loadSample(const QByteArray& bytes, bool loop, QString& error)

@@ -42,6 +42,9 @@ public:
   void closeCapture() override;
   std::optional<int> captureDevice() const override { return fCaptureDevice; }
   bool setCaptureInput(int input) override;
+  bool startCapture(int rate, int channels) override;
+  void stopCapture() override;
+  qsizetype readCapture(qint16* into, qsizetype maxFrames) override;
   std::unique_ptr<TAudioChannel> loadSample(const QByteArray& bytes, bool loop, QString& error) override;
   std::shared_ptr<TAudioPushStream> createPushStream(int rate, int channels) override;
   std::unique_ptr<TAudioStreamDecoder> openStreamDecoder(TAudioByteSource& source) override;
@@ -71,7 +74,12 @@ private:
   bool fNoSound = false;
   bool fFailureLogged = false;
   qint64 fFramesIntoStep = 0; // frames rendered since the last step
+  // The capture device and its recording; the lock keeps the reader of readCapture (a
+  // recorder's capture thread) apart from the main thread opening, closing, starting and
+  // stopping it.
+  mutable std::mutex fCaptureLock;
   std::unique_ptr<TAlCapture> fCapture;
+  bool fCapturing = false;
   std::optional<int> fCaptureDevice;
   std::thread fStepper;
   std::mutex fStepperLock;
