@@ -1,6 +1,7 @@
 // The hold-to-talk combinations against all 64 states of left and right Alt, Ctrl and Shift,
 // compared with a table written by hand from the combination list (one named row a value).
 #include "rooms/VoiceKeys.h"
+#include "tests/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,10 @@ struct TRow {
   qint32 Value;
   TKindStates Alt, Ctrl, Shift;
 };
+void PrintTo(const TRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
 
 // Written from the combination list: what each value accepts of each kind.
 const TRow kRows[] = {
@@ -87,22 +92,20 @@ TEST_P(VoiceCombination, AcceptsExactlyTheWrittenStates)
     const bool expected = row.Alt.contains(kindState(down, TModifierSide::LeftAlt, TModifierSide::RightAlt))
                           && row.Ctrl.contains(kindState(down, TModifierSide::LeftCtrl, TModifierSide::RightCtrl))
                           && row.Shift.contains(kindState(down, TModifierSide::LeftShift, TModifierSide::RightShift));
-    EXPECT_EQ(combinationDown(row.Value, down), expected) << describe(down);
+    EXPECT_EQ(combinationDown(row.Value, down), expected) << describe(down).toStdString();
     accepted += expected;
   }
   EXPECT_GT(accepted, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values,
-                         VoiceCombination,
-                         testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<TRow>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Values, VoiceCombination, testing::ValuesIn(kRows), test_rows::TNameFrom<&TRow::Name>());
 
 TEST(VoiceCombination, NoCombinationOutsideOneToTwentyOne)
 {
   for (qint32 value : {-1, 0, 22, 23})
     for (int state = 0; state < 64; ++state)
-      EXPECT_FALSE(combinationDown(value, TSidesDown(state))) << value << " " << describe(TSidesDown(state));
+      EXPECT_FALSE(combinationDown(value, TSidesDown(state)))
+          << value << " " << describe(TSidesDown(state)).toStdString();
 }
 
 TEST(VoiceCombination, SidesDownReadsEveryKey)
