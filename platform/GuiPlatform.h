@@ -12,6 +12,7 @@
 #include "platform/HotKeyAtoms.h"
 #include "platform/IdleInhibitor.h"
 #include "platform/MainWindowView.h"
+#include "platform/ModifierKeys.h"
 #include "platform/NativeControl.h"
 #include "platform/NativeMenu.h"
 #include "platform/NativePicture.h"
@@ -75,7 +76,12 @@ public:
   virtual TWebEngine* webEngine() { return nullptr; }
   // The windows' balloon hint (BalloonHint.h).
   virtual TBalloonHint& balloonHint() = 0;
+  // Which sides of the modifier keys are down (ModifierKeys.h). By default the sides the
+  // windows' key events told modifierTracker().
+  virtual TModifierKeys& modifierKeys() { return fModifierTracker; }
+  TModifierKeyTracker& modifierTracker() { return fModifierTracker; }
 
 private:
   THotKeyAtoms fHotKeyAtoms;
+  TModifierKeyTracker fModifierTracker;
 };

@@ -32,16 +32,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The general setting that spreads the senders' voices over the stereo field.
-constexpr QStringView kVoicePanSection = u"games";
 constexpr QStringView kVoicePanSetting = u"distribute_voice_pan";
 // One 16-bit sample's full scale.
 constexpr float kPcm16Scale = 32768.0f;
 
 bool distributeVoicePan()
 {
-  TConfigParam* param = Conf && Conf->sectionExists(kVoicePanSection.toString())
-                            ? Conf->get(kVoicePanSection.toString())->find(kVoicePanSetting.toString())
-                            : nullptr;
+  TConfigParam* param = chat_voice::gamesSetting(kVoicePanSetting);
   return param && varToBoolean(param->GetValue());
 }
 
@@ -63,9 +60,10 @@ std::optional<QByteArray> inflateChunk(const QString& aText, quint32 aUserID)
   return bytes;
 }
 
-// The sender's voice pan: 0, or, with games.distribute_voice_pan in a room screen, the sender's place
-// among the visible members spread from -1 to 1 (the local user, when visible, not counted).
-// A place beyond the spread gives a pan outside -1..1, which the user keeps as unset.
+// The sender's voice pan: 0, or, with games.distribute_voice_pan in a room screen, the sender's
+// place among the visible members other than the local user, spread from -1 to 1. (The local
+// user is not counted in the place either: counting it left the left edge unused and put one
+// member beyond 1, where the pan is unset and the voice plays from the middle.)
 void placeSender(TUser& aSender, TChatPanel& aPanel, IControlScreen* aScreen)
 {
   aSender.SetPan(0);
@@ -73,17 +71,29 @@ void placeSender(TUser& aSender, TChatPanel& aPanel, IControlScreen* aScreen)
   TCustomRoomCtrl* control = room ? room->Control() : nullptr;
   if (!control || !distributeVoicePan())
     return;
-  qint32 n = control->countVisibleUsers();
-  if (TUser* local = aPanel.LocalUser(); local && !local->Invisible())
-    --n;
-  const qint32 i = control->indexOfUser(&aSender, true);
-  if (n > 1)
+  qint32 n = 0;
+  qint32 i = -1;
+  for (qint32 k = 0; k < control->countUsers(); ++k) {
+    TUser* u = control->getUser(k);
+    if (u == &aSender)
+      i = n;
+    if (!u->Invisible() && !aPanel.IsLocal(u))
+      ++n;
+  }
+  if (n > 1 && i >= 0)
     aSender.SetPan(2.0 / double(n - 1) * double(i) - 1.0);
 }
 
 } // namespace
 
 namespace chat_voice {
+
+TConfigParam* gamesSetting(QStringView aName)
+{
+  if (!Conf || !Conf->sectionExists(kGamesSection.toString()))
+    return nullptr;
+  return Conf->get(kGamesSection.toString())->find(aName.toString());
+}
 
 QByteArray pcm16ToFloat(const QByteArray& aPcm16)
 {

@@ -32,6 +32,7 @@ TChatRoomInterf::TChatRoomInterf(const TRoomStart& aStart, QStringView aKind) : 
 
 TChatRoomInterf::~TChatRoomInterf()
 {
+  withdrawBeginVoice();
   // The user's events end with the screen (the user may outlive it in a control's list).
   if (fUser) {
     fUser->InvisibleChangedHandler = nullptr;
@@ -81,10 +82,14 @@ void TChatRoomInterf::startRoom(TControlRequestMode aMode,
   fVoiceBuffer = std::make_unique<QBuffer>();
   fVoiceBuffer->open(QIODevice::ReadWrite);
   fVoiceChunk = 0;
+  applyVoiceKeys();
 }
 
 void TChatRoomInterf::finishRoom()
 {
+  withdrawBeginVoice();
+  if (fVoiceStarted)
+    finishVoiceMessage();
   fVoiceBuffer.reset();
   TUserRoomInterf::finishRoom();
 }

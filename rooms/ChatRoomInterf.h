@@ -6,7 +6,8 @@
 // that panel. A "%" in the name opens the room with the chat off. Game rooms derive from it.
 //
 // Sources: ChatRoomInterf.cpp (construction, the room's life, invisibility, blocking, the
-// chat panel and the messages) and ChatRoomMenus.cpp (the chat switch).
+// chat panel and the messages), ChatRoomMenus.cpp (the chat switch) and ChatRoomVoice.cpp
+// (voice messages and their hold-to-talk keys, VoiceKeys.h).
 //
 // Deviations:
 //  - The local user's invisibility reaches the room through the user's program handler
@@ -17,20 +18,40 @@
 //  - Done shows the chat switch once the script's panel is there (the menus are built before
 //    the room program's Done adds it, so the switch would stay hidden and disabled until the
 //    member's first chat change).
-//  - The voice fields are here; the voice operations come with the voice recording.
+//  - A voice message's receiver of recorded blocks is set only once the recorder started
+//    recording for it: a start the recorder refuses (another screen records) leaves that
+//    screen's receiver alone.
+//  - "A recording runs" (VoiceRecording, which the panel and the voice keys ask) means this
+//    screen's message records: another room's message is neither ended nor answered for by
+//    this screen. A message still recording when the room finishes is finished and sent
+//    before its buffer goes.
+//  - Discarded audio never reaches the next message: the recorder's queue is cleared when a
+//    message too short to send is dropped (and at every start of the recorder).
+//
+// Kept quirk (TChatRoomQuirk::ShortCutUnreached): applyVoiceKeys replaces the window's key-down
+// and key-up handlers, so the script's onShortCut is never reached in chat and game rooms;
+// menu shortcuts, which are the window's actions, still work.
 //
 // Main thread only.
 #pragma once
 
 #include "config/LiveRef.h"
 #include "rooms/ChatPanelLink.h"
+#include "rooms/ChatVoiceLink.h"
 #include "rooms/UserRoomInterf.h"
 
 #include <QBuffer>
 
 #include <memory>
 
-class TChatRoomInterf : public TUserRoomInterf, public IChatPanelHost {
+// Kept quirks of the chat room screen, each tested by its name.
+enum class TChatRoomQuirk : quint8 {
+  // The voice keys take the window's key-down and key-up handlers, whatever the voice method:
+  // the script's onShortCut is not reached in a chat or game room.
+  ShortCutUnreached,
+};
+
+class TChatRoomInterf : public TUserRoomInterf, public IChatPanelHost, public IChatVoiceRoom {
 public:
   // The kind prefix of the chat room's identifiers.
   static constexpr QStringView kKind = u"rcha";
@@ -71,6 +92,44 @@ public:
   // The local user blocked (aAdded) or unblocked the member aID.
   void onBlockedChanged(TObject* Sender, quint32 aID, bool aAdded);
 
+  // --- Voice messages (ChatRoomVoice.cpp) ---
+  // A voice message's chunks: one is sent as soon as the audio collected exceeds this.
+  static constexpr qsizetype kVoiceChunkBytes = 16000;
+  // The last intermediate chunk's number: the next overflow ends the message.
+  static constexpr quint32 kVoiceLastChunk = 30;
+  // A message ended before its first chunk went out is sent only from this size on.
+  static constexpr qsizetype kVoiceShortestBytes = 10000;
+
+  // Starts recording a message to aTo into the voice buffer; the speech stops, and
+  // "record_start.ogg" plays, or "error.ogg" when the recorder refused.
+  bool startVoiceMessage(const QString& aTo) override;
+  // Stops the recording and sends the last chunk, or drops a message too short ("error.ogg");
+  // whether the recorder stopped.
+  bool finishVoiceMessage() override;
+  bool VoiceRecording() const override;
+  // The recorder's receiver: the block joins the buffer, which goes out as a chunk once it
+  // exceeds kVoiceChunkBytes; past kVoiceLastChunk the message ends.
+  void voiceBlockRecorded(TObject* Sender, const char* aBlock, quint32 aLength);
+  // Sends "msgvc" with [fVoiceTo, aLast, fVoiceChunk, the buffer compressed or "*"] and adds
+  // the chunk to the panel's history; the buffer is emptied.
+  void sendVoiceChunk(bool aLast);
+  // Withdraws a pending delayed start and ends a running message through the panel.
+  void stopVoice();
+  // The window lost the focus: a running message is sent. False without a chat panel.
+  bool deactivateVoice() override;
+  // The delayed (or immediate) start of the hold-to-talk controls.
+  void beginVoice();
+  // Binds the window's key-down and key-up to KeyDown and KeyUp for the voice methods 1 to
+  // 21, clears both otherwise (TChatRoomQuirk::ShortCutUnreached).
+  void applyVoiceKeys();
+  // The window's key preview while the voice keys are applied; a consumed key becomes 0.
+  virtual void KeyDown(quint16& aKey, quint16 aShift);
+  virtual void KeyUp(quint16& aKey, quint16 aShift);
+  void StatusBarMouseDown(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) override;
+  void StatusBarMouseUp(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) override;
+  bool VoiceHold() const { return fVoiceHold; }
+  quint32 VoiceChunk() const { return fVoiceChunk; }
+
   // --- Overrides of the room screen ---
   TRoomKind RoomKind() const override { return TRoomKind::Chat; }
   void Clear() override;
@@ -105,14 +164,20 @@ protected:
   std::unique_ptr<TCustomRoomCtrl> createRoomControl(TControlRequestMode aMode, quint32 aServerID) override;
   std::unique_ptr<TCustomDev> createRoomDev(const QString& aName) override;
 
-  // --- Voice (filled in by the voice recording) ---
+  // --- Voice ---
   bool fVoiceHold = false;
   // The raw audio of the voice chunk being collected, from startRoom to finishRoom.
   std::unique_ptr<QBuffer> fVoiceBuffer;
   quint32 fVoiceChunk = 0;
   QString fVoiceTo;
+  // Whether this screen's message has the recorder (from its start to finishVoiceMessage).
+  bool fVoiceStarted = false;
 
 private:
+  // The delayed beginVoice, posted with this token as its owner so that withdrawing it drops
+  // nothing else of the screen.
+  void postBeginVoice();
+  void withdrawBeginVoice();
   // The local user's invisibility and blocked-list events reach this screen.
   void bindUserEvents();
 
@@ -120,4 +185,5 @@ private:
   TLiveRef<TObject> fChatPanelObject;
   IChatPanel* fChatPanel = nullptr;
   TCustomMenuItem* fChatMenuItem = nullptr;
+  const char fBeginVoiceToken = 0;
 };

@@ -43,6 +43,15 @@ TChatRoomForm::TChatRoomForm()
   sizeClientArea(*this, kClientSize);
 }
 
+void TChatRoomForm::FormDeactivate()
+{
+  IFormScreen* screen = Interf();
+  if (screen && !screen->Destroyed())
+    if (auto* room = dynamic_cast<IRoomFormScreen*>(screen))
+      room->deactivateVoice();
+  TDialogForm::FormDeactivate();
+}
+
 // --- The game window ---
 
 struct TGameRoomForm::TGameParts {

@@ -39,13 +39,16 @@ public:
 };
 
 // --- Chat rooms ---
-// The window of a chat room: the dialog window at its own first client size.
+// The window of a chat room: the dialog window at its own first client size. Its
+// deactivation has the screen send a running voice message (RoomFormScreen.h).
 class TChatRoomForm : public TDialogForm {
 public:
   // The client size at creation.
   static constexpr QSize kClientSize{316, 239};
 
   TChatRoomForm();
+  // The screen's deactivateVoice, then the base window's deactivation.
+  void FormDeactivate() override;
 };
 
 class TGameRoomForm : public TDialogForm {

@@ -63,6 +63,8 @@ void THeadlessForm::deactivateByUser()
 {
   if (!std::exchange(fActive, false))
     return;
+  // The keys held in this window are released elsewhere, unseen.
+  platform().modifierTracker().forgetAll();
   if (formEvents().onDeactivate)
     formEvents().onDeactivate();
 }

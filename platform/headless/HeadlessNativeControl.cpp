@@ -176,6 +176,28 @@ quint16 THeadlessNativeControl::keyUp(quint16 key, TShiftState shift)
   return key;
 }
 
+quint16 THeadlessNativeControl::sideKeyDown(TModifierSide side)
+{
+  fPlatform.modifierTracker().keyChanged(side, true);
+  return keyDown(virtualKeyOf(side), heldShiftState());
+}
+
+quint16 THeadlessNativeControl::sideKeyUp(TModifierSide side)
+{
+  fPlatform.modifierTracker().keyChanged(side, false);
+  return keyUp(virtualKeyOf(side), heldShiftState());
+}
+
+TShiftState THeadlessNativeControl::heldShiftState() const
+{
+  TShiftState shift = 0;
+  const TModifierKeys& keys = fPlatform.modifierTracker();
+  for (int i = 0; i < kModifierSideCount; ++i)
+    if (keys.isKeyDown(TModifierSide(i)))
+      shift |= shiftFlagOf(TModifierSide(i));
+  return shift;
+}
+
 QChar THeadlessNativeControl::keyPress(QChar typed)
 {
   if (events().onKeyPress)

@@ -3,6 +3,7 @@
 // text measurements go to the platform's recorders.
 #pragma once
 
+#include "platform/ModifierKeys.h"
 #include "platform/NativeControl.h"
 
 #include <vector>
@@ -66,6 +67,13 @@ public:
   // the key-up. Each returns what the handlers left of the key.
   quint16 keyDown(quint16 key, TShiftState shift = 0);
   quint16 keyUp(quint16 key, TShiftState shift = 0);
+  // One side of a modifier goes down (up) on this control: the platform's modifier tracker
+  // follows it, then keyDown (keyUp) of its kind's key with the shift state of the sides held
+  // afterwards, as a desktop reports it.
+  quint16 sideKeyDown(TModifierSide side);
+  quint16 sideKeyUp(TModifierSide side);
+  // The shift state of the modifier sides the platform's tracker holds down.
+  TShiftState heldShiftState() const;
   // The handlers see the character first; a kind that takes characters (an edit) then takes
   // what they left of it.
   virtual QChar keyPress(QChar typed);

@@ -8,6 +8,7 @@
 #include "platform/qt/QtDownloadDialog.h"
 #include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtModifierKeys.h"
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/QtNativeMenu.h"
 #include "platform/qt/QtPicture.h"
@@ -101,6 +102,12 @@ public:
       fHotKeys = createXcbHotKeys();
     return *fHotKeys;
   }
+  TModifierKeys& modifierKeys() override
+  {
+    if (!fModifierKeys)
+      fModifierKeys = createQtModifierKeys(modifierTracker());
+    return *fModifierKeys;
+  }
   TIdleInhibitor& idleInhibitor() override
   {
     if (!fInhibitor)
@@ -169,6 +176,7 @@ private:
   TQtDesktopDialogs fDialogs;
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
   std::unique_ptr<TGlobalHotKeys> fHotKeys;
+  std::unique_ptr<TModifierKeys> fModifierKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;
   std::unique_ptr<TSpeechOutput> fSpeech;
   std::unique_ptr<TOpenALAudio> fAudio;

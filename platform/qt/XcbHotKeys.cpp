@@ -1,6 +1,8 @@
 // Global hot keys through xcb key grabs: see XcbHotKeys.h.
 #include "platform/qt/XcbHotKeys.h"
 
+#include "platform/qt/XcbKeycodes.h"
+
 #include "core/CHandle.h"
 #include "core/Log.h"
 
@@ -67,7 +69,7 @@ public:
       writeLog(QStringLiteral("Global hot keys are not available on this desktop"));
       return false;
     }
-    const std::vector<xcb_keycode_t> codes = keycodesFor(keysymForVirtualKey(virtualKey));
+    const std::vector<xcb_keycode_t> codes = xcbKeycodesFor(fConnection, keysymForVirtualKey(virtualKey));
     if (codes.empty()) {
       writeLog(QStringLiteral("No key on this keyboard for the hot key %1").arg(virtualKey));
       return false;
@@ -134,29 +136,6 @@ private:
       for (quint16 lock : kLockCombos)
         xcb_ungrab_key(fConnection, code, fRoot, grab.modifiers | lock);
     xcb_flush(fConnection);
-  }
-
-  // Every keycode whose first keysyms include the keysym.
-  std::vector<xcb_keycode_t> keycodesFor(quint32 keysym) const
-  {
-    std::vector<xcb_keycode_t> codes;
-    if (keysym == 0)
-      return codes;
-    const xcb_setup_t* setup = xcb_get_setup(fConnection);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    const TXcbReply<xcb_get_keyboard_mapping_reply_t> reply{xcb_get_keyboard_mapping_reply(
-        fConnection, xcb_get_keyboard_mapping(fConnection, setup->min_keycode, quint8(count)), nullptr)};
-    if (!reply)
-      return codes;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply.get());
-    const int perCode = reply->keysyms_per_keycode;
-    for (int i = 0; i < count; ++i)
-      for (int j = 0; j < perCode && j < 2; ++j)
-        if (syms[i * perCode + j] == keysym) {
-          codes.push_back(xcb_keycode_t(setup->min_keycode + i));
-          break;
-        }
-    return codes;
   }
 
   xcb_connection_t* fConnection = nullptr; // Qt's connection, borrowed: Qt closes it

@@ -1,6 +1,7 @@
 // The headless native controls: the notification order of keys, mouse and focus, the native
 // tree (z-order, detaching on free), the fake font and the recorded accessibility events.
 #include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "tests/TestRowName.h"
 #include "tests/platform/ClickingKindRows.h"
@@ -38,6 +39,34 @@ TEST_F(HeadlessNativeControl, KeyDownPressUpWithRepeatsAndConsumedKeys)
             "form up 53 ctrl\n"
             "form down d\nform press #13\nform up d\n"
             "form press a");
+}
+
+// A side of a modifier goes down as its kind's key with the shift state of the sides held; the
+// platform keeps the sides until they go up or the window is deactivated.
+TEST_F(HeadlessNativeControl, ModifierSidesFollowTheKeysAndEndWithTheWindowsDeactivation)
+{
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  std::unique_ptr<TNativeControl> edit = platform.createNativeControl(TNativeKind::Edit);
+  edit->setNativeParent(form.get());
+  std::vector<std::pair<quint16, TShiftState>> preview;
+  auto& formEvents = dynamic_cast<TNativeForm&>(*form).formEvents();
+  formEvents.onKeyDown = [&preview](quint16& key, TShiftState shift) { preview.emplace_back(key, shift); };
+  auto& control = static_cast<THeadlessNativeControl&>(*edit);
+  control.sideKeyDown(TModifierSide::RightAlt);
+  control.sideKeyDown(TModifierSide::LeftCtrl);
+  control.sideKeyUp(TModifierSide::LeftCtrl);
+  const TModifierKeys& keys = platform.modifierKeys();
+  EXPECT_TRUE(keys.isKeyDown(TModifierSide::RightAlt));
+  EXPECT_FALSE(keys.isKeyDown(TModifierSide::LeftAlt));
+  EXPECT_FALSE(keys.isKeyDown(TModifierSide::LeftCtrl));
+  EXPECT_EQ(preview,
+            (std::vector<std::pair<quint16, TShiftState>>{{kVkMenu, kShiftAlt}, {kVkControl, kShiftAlt | kShiftCtrl}}));
+  auto* window = dynamic_cast<THeadlessForm*>(form.get());
+  ASSERT_NE(window, nullptr);
+  window->activateByUser();
+  EXPECT_TRUE(keys.isKeyDown(TModifierSide::RightAlt));
+  window->deactivateByUser();
+  EXPECT_FALSE(keys.isKeyDown(TModifierSide::RightAlt));
 }
 
 // An edit selects its text as it takes the focus, before its enter handler, which may free it.

@@ -1,8 +1,8 @@
 // The chat panel's harness (ChatPanelFixture.h) for the panel's actions: the development
 // lobby's managing instance at Done with its announcements ended, the parts' native controls,
 // the beeps, and a game room screen that stands in for the games library's (its answers set by
-// the test, what it is asked to do written down), which also records voice messages as the
-// voice recording will.
+// the test, what it is asked to do written down), which also stands in for the voice
+// recording.
 #pragma once
 
 #include "config/ConfigParam.h"
@@ -23,7 +23,7 @@ namespace room_test {
 
 // A chat room screen acting as a game room: what the panel asks of a game room answers as the
 // test sets, and what it asks a game room to do is written down.
-class TFakeGameRoom : public TChatRoomInterf, public IChatGameRoom, public IChatVoiceRoom {
+class TFakeGameRoom : public TChatRoomInterf, public IChatGameRoom {
 public:
   explicit TFakeGameRoom(const TRoomStart& aStart) : TChatRoomInterf(aStart) {}
   // Scripts see it as the chat room it is.
@@ -45,7 +45,7 @@ public:
   bool GameRunning() const override { return Running; }
   void switchUserChat(TUser* u) override { Calls << u"switch chat "_s + QString::number(u->ID()); }
 
-  // The voice message, as the voice recording will make it: started when Recordable.
+  // The voice message stands in for the recorder's: started when Recordable.
   bool startVoiceMessage(const QString& aTo) override
   {
     Calls << u"start voice "_s + aTo;

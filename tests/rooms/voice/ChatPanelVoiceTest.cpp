@@ -197,9 +197,7 @@ TEST_F(ChatPanelVoice, NotPlayedWhileTheGameRoomsChatIsOff)
 struct TPanRow {
   const char* Name;
   bool Distribute;
-  double Boris;
-  double Carl;
-  double Dan;
+  std::array<double, 4> Pans; // Boris, Carl, Dan, Eve
 };
 void PrintTo(const TPanRow& row, std::ostream* out)
 {
@@ -208,28 +206,33 @@ void PrintTo(const TPanRow& row, std::ostream* out)
 
 class ChatPanelVoicePan : public ChatPanelVoice, public testing::WithParamInterface<TPanRow> {};
 
-// The local user and three visible members: n = 3, pans 2 / (n - 1) * i - 1 by the members'
-// places i among the visible users; Dan's place 3 gives 2, kept as unset.
+// Five visible users, the local one among them, and an invisible one between them: the four
+// others spread from -1 to 1 by their places among the visible users other than the local one;
+// each channel gets the user's effective pan (over the master pan).
 TEST_P(ChatPanelVoicePan, AsTheRoomSays)
 {
   const TPanRow& row = GetParam();
   setSetting(u"games"_s, u"distribute_voice_pan"_s, TVariant(row.Distribute));
   TChatRoomInterf* r = room();
   TUser* carl = member(*r, 8, u"Carl"_s);
-  TUser* dan = member(*r, 9, u"Dan"_s);
   TUser* ghost = member(*r, 10, u"Ghost"_s);
   ghost->SetInvisible(true);
-  for (TUser* u : {fBoris, carl, dan})
+  TUser* dan = member(*r, 9, u"Dan"_s);
+  TUser* eve = member(*r, 11, u"Eve"_s);
+  const std::array<TUser*, 4> senders{fBoris, carl, dan, eve};
+  for (TUser* u : senders)
     ASSERT_GE(fPanel->addVoiceMessage(u, nullptr, compressed(toneChunk(20)), true, true, false), 0);
-  EXPECT_DOUBLE_EQ(fBoris->Pan(), row.Boris);
-  EXPECT_DOUBLE_EQ(carl->Pan(), row.Carl);
-  EXPECT_DOUBLE_EQ(dan->Pan(), row.Dan);
+  ASSERT_EQ(fRecorder.Channels.size(), senders.size());
+  for (size_t i = 0; i < senders.size(); ++i) {
+    EXPECT_NEAR(senders[i]->Pan(), row.Pans[i], 1e-9) << senders[i]->Name().toStdString();
+    EXPECT_NEAR(fRecorder.Channels[i]->Pan, senders[i]->EffectivePan(), 1e-9) << senders[i]->Name().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table,
                          ChatPanelVoicePan,
-                         testing::Values(TPanRow{"SpreadOverTheVisibleMembers", true, 0, 1, -2},
-                                         TPanRow{"CentredWithoutSpreading", false, 0, 0, 0}),
+                         testing::Values(TPanRow{"SpreadOverTheVisibleOthers", true, {-1, -1.0 / 3, 1.0 / 3, 1}},
+                                         TPanRow{"CentredWithoutSpreading", false, {0, 0, 0, 0}}),
                          test_rows::TNameFrom<&TPanRow::Name>());
 
 enum : quint32 { kAll = 0, kCarl = 8 };
