@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include "config/LiveRef.h"
 #include "games/GameRoomLinks.h"
 #include "rooms/ChatRoomControl.h"
 #include "scripter/EventAdapters.h"
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class TGameLog;
 class TGameRoomConfig;
@@ -166,6 +168,10 @@ private:
   void initGame();
   // The player a member plays; nullptr for none.
   TPlayer* playerOf(const TUser* u) const;
+  // resourcesChanged as the member's daily-games and rating handler, and taken off again
+  // unless another game control took it over.
+  void installHandlers(TUser* u);
+  void releaseHandlers(TUser* u);
 
   bool fBotsSupported = false;
   TBotWorkMode fBotWorkMode = TBotWorkMode::bwmNone;
@@ -176,6 +182,8 @@ private:
   bool fLogEnabled = false;
   std::unique_ptr<TGameLog, TGameLogDeleter> fLogFile;
   bool fLogOpen = false;
+  // The users resourcesChanged was installed on (released by deinit).
+  std::vector<TLiveRef<TUser>> fHandlerUsers;
   // The main loop's clock when the control was made, in ms and in whole seconds since 1970:
   // NowUnix counts from there.
   qint64 fClockBaseMs = 0;

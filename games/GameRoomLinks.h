@@ -93,8 +93,9 @@ public:
 };
 
 // The game room screen, as its game room control sees it (TGameRoomCtrl finds it with a
-// dynamic_cast on its room screen's object). The game data status reset after a counted step is
-// the room screen's own (IRoomHost::statusExDataReset); the rest is the game screen's.
+// dynamic_cast on its room screen's object). The game data status reset after a counted step and
+// the chat panel's presence are the room screen's own (IRoomHost::statusExDataReset,
+// IRoomScreen::HasChatPanel); the rest is the game screen's.
 class IGameControlScreen {
 public:
   virtual ~IGameControlScreen() = default;
@@ -106,10 +107,9 @@ public:
   virtual void removeCandidate(TUser* u) = 0;
 
   // --- The screen's state ---
-  // The screen has been initialised (its room program prepared and run).
+  // The screen has been initialised (its room program prepared and run). Whether it has its
+  // chat panel is the room screen's own HasChatPanel.
   virtual bool isInitialized() const = 0;
-  // The screen has its chat panel.
-  virtual bool HasChatPanel() const = 0;
 
   // --- The turn clock ---
   // The turn time-out in seconds: the script function "___get_timeout_num" called with 60

@@ -54,7 +54,7 @@ inline QString gluePackage(const QString& aDir, const QString& aScriptName)
 {
   const QString br = u"\n\r"_s;
   const auto fragment = [&aDir](const QString& aFile) -> std::optional<QString> {
-    QFile file(aDir + u'/' + aFile);
+    QFile file(aDir + u"/source/"_s + aFile);
     if (!file.open(QIODevice::ReadOnly))
       return std::nullopt;
     return QString::fromUtf8(file.readAll()).trimmed();
@@ -66,7 +66,7 @@ inline QString gluePackage(const QString& aDir, const QString& aScriptName)
         text = (text.isEmpty() ? *part : text + br + *part).trimmed();
     return text;
   };
-  const auto procedure = [&](const QString& aHead, const QString& aBody) {
+  const auto procedure = [&](const QString& aHead, const QString& aBody) -> QString {
     return aHead + br + u"begin"_s + br + aBody + br + u"end;"_s + br;
   };
   QString program;
@@ -101,13 +101,14 @@ public:
   // --- Answers the test sets ---
   bool PrivateData = false; // PlayerPrivateExists
   bool Initialized = true;  // isInitialized
-  bool ChatPanel = true;    // HasChatPanel
+  bool ChatPanel = true;    // HasChatPanel (the room screen's)
   bool Turn = false;        // TurnExists
 
   // --- IGameControlScreen ---
   void addCandidate(TUser* u) override { Trace << u"addCandidate "_s + QString::number(u ? u->ID() : 0); }
   void removeCandidate(TUser* u) override { Trace << u"removeCandidate "_s + QString::number(u ? u->ID() : 0); }
   bool isInitialized() const override { return Initialized; }
+  // IRoomScreen's.
   bool HasChatPanel() const override { return ChatPanel; }
   qint64 getTimeout() override
   {
