@@ -23,6 +23,7 @@
 #include "net/User.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
+#include "tests/games/GameRoomFixture.h"
 #include "tests/rooms/FakeRoomHost.h"
 
 #include <QDir>
@@ -191,30 +192,11 @@ public:
   TGameCtrlRoom& operator=(const TGameCtrlRoom&) = delete;
 
   // Sets section.name as the server does (apply mode 2 while it is set).
-  void set(const QString& aPath, const TVariant& aValue)
-  {
-    const quint8 mode = config->ApplyMode();
-    config->setApplyMode(2);
-    param(aPath)->SetValue(aValue);
-    config->setApplyMode(mode);
-  }
+  void set(const QString& aPath, const TVariant& aValue) { game_room_test::setAsServer(*config, aPath, aValue); }
   TVariant value(const QString& aPath) const { return param(aPath)->GetValue(); }
-  TConfigParam* param(const QString& aPath) const
-  {
-    const qsizetype dot = aPath.indexOf(u'.');
-    TConfigSection* section = config->findSection(aPath.left(dot));
-    TConfigParam* found = section ? section->find(aPath.mid(dot + 1)) : nullptr;
-    if (!found)
-      throw Exception(aPath + u": no such parameter"_s);
-    return found;
-  }
+  TConfigParam* param(const QString& aPath) const { return game_room_test::paramAt(*config, aPath); }
   // i__.countplayers := ids.size(), each seat's id in list order (0: a bot).
-  void seat(const QList<quint32>& aIds)
-  {
-    set(u"i__.countplayers"_s, TVariant(qint32(aIds.size())));
-    for (qsizetype n = 0; n < aIds.size(); ++n)
-      set(u"p__%1.id"_s.arg(n), TVariant(aIds[n]));
-  }
+  void seat(const QList<quint32>& aIds) { game_room_test::seatIds(*config, aIds); }
   // A member joined and done, with games left; its public section registered.
   TUser* member(quint32 aId, const QString& aName = QString())
   {
@@ -244,12 +226,7 @@ public:
   }
 
   // Games left and a rating of 500 units.
-  static void afford(TUser& u)
-  {
-    u.Resources().Set(TResources::TCounter::DailyGames, 5);
-    u.Resources().Set(TResources::TCounter::MonthlyGames, 50);
-    u.SetRating(QList<quint16>{500});
-  }
+  static void afford(TUser& u) { game_room_test::TGameRoom::afford(u); }
 
   TGameScreenDouble host;
   std::unique_ptr<TGameRoomConfig> config;
