@@ -218,23 +218,6 @@ void writeIsStart(TObject* self, const TVariant& value)
   callOnMainThread(runningEngine(), [&] { asConfig(self)->setStart(varToBoolean(value)); });
 }
 
-// The script functions onStatusChanged and onPlayerTurn: a routine, or nil.
-template <TScriptEventSlot C::*Slot> TVariant readRoutine(TObject* self)
-{
-  return VarFromObject((asConfig(self)->*Slot).Func());
-}
-template <TScriptEventSlot C::*Slot> void writeRoutine(TObject* self, const TVariant& value)
-{
-  auto* func = dynamic_cast<TScriptFunc*>(VarToObject(value));
-  callOnMainThread(runningEngine(), [&] {
-    TScriptEventSlot& slot = asConfig(self)->*Slot;
-    if (func)
-      slot.Bind(func);
-    else
-      slot.Clear();
-  });
-}
-
 } // namespace
 
 const TClassInfo& TGameRoomConfig::ScriptClassInfo()
@@ -281,9 +264,14 @@ const TClassInfo& TGameRoomConfig::ScriptClassInfo()
           .Event<&C::onPlayerSuspended>(u"onPlayerSuspended"_s, u"TNotifyEvent"_s)
           .Event<&C::onPlayerRestored>(u"onPlayerRestored"_s, u"TNotifyEvent"_s)
           .Event<&C::onPlayerGiveUp>(u"onPlayerGiveUp"_s, u"TNotifyEvent"_s)
-          .Property(
-              u"onStatusChanged"_s, u"Variant"_s, &readRoutine<&C::onStatusChanged>, &writeRoutine<&C::onStatusChanged>)
-          .Property(u"onPlayerTurn"_s, u"Variant"_s, &readRoutine<&C::onPlayerTurn>, &writeRoutine<&C::onPlayerTurn>)
+          .Property(u"onStatusChanged"_s,
+                    u"Variant"_s,
+                    &game_scripts::readRoutine<C, &C::onStatusChanged>,
+                    &game_scripts::writeRoutine<C, &C::onStatusChanged>)
+          .Property(u"onPlayerTurn"_s,
+                    u"Variant"_s,
+                    &game_scripts::readRoutine<C, &C::onPlayerTurn>,
+                    &game_scripts::writeRoutine<C, &C::onPlayerTurn>)
           .Build());
   return filed.Info;
 }

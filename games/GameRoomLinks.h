@@ -12,7 +12,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class TConfigParam;
+class TPlayer;
 class TCustomRoomChanger;
 class TObject;
 class TUser;
@@ -87,6 +90,41 @@ public:
 
   // The room's user of that id; nullptr when the control knows none.
   virtual TUser* findUserByID(quint32 aID) const = 0;
+};
+
+// The game room screen, as its game room control sees it (TGameRoomCtrl finds it with a
+// dynamic_cast on its room screen's object). The game data status reset after a counted step and
+// the chat panel's presence are the room screen's own (IRoomHost::statusExDataReset,
+// IRoomScreen::HasChatPanel); the rest is the game screen's.
+class IGameControlScreen {
+public:
+  virtual ~IGameControlScreen() = default;
+
+  // --- The lobby's list of candidate players ---
+  // A user who finished joining is listed (a returning player among them).
+  virtual void addCandidate(TUser* u) = 0;
+  // A user who leaves is taken off the list; nothing when he is not listed.
+  virtual void removeCandidate(TUser* u) = 0;
+
+  // --- The screen's state ---
+  // The screen has been initialised (its room program prepared and run). Whether it has its
+  // chat panel is the room screen's own HasChatPanel.
+  virtual bool isInitialized() const = 0;
+
+  // --- The turn clock ---
+  // The turn time-out in seconds: the script function "___get_timeout_num" called with 60
+  // when the program defines it, else 60.
+  virtual qint64 getTimeout() = 0;
+  // The script function "___get_timeout_bool" for that player (whether the turn time-out
+  // watches him); nullopt when the program does not define it.
+  virtual std::optional<bool> getTimeoutBool(TPlayer* aPlayer) = 0;
+
+  // --- The game program ---
+  // The game has a turn script (the screen's turn flag).
+  virtual bool TurnExists() const = 0;
+  // Runs the screen's own onSynchronized (sender: the screen), as a served offline room does
+  // after a bot step.
+  virtual void runOnSynchronized() = 0;
 };
 
 // A game data item bound to a cpExData parameter that may keep a private part for its player.

@@ -4,6 +4,7 @@
 #include "games/CustomExData.h"
 #include "games/GameRoomChanger.h"
 #include "games/GameRoomConfig.h"
+#include "games/GameRoomCtrl.h"
 #include "games/Player.h"
 #include "scripter/ScriptParser.h"
 
@@ -18,6 +19,8 @@ void RegisterGameScripts(THtScriptParser* global)
   global->RegisterClass(TPlayer::ScriptClassInfo());
   RegisterGameRoomChangerScripts(global);
   global->RegisterClass(TGameRoomConfig::ScriptClassInfo());
+  // The bot work modes and the control after the chat room's.
+  RegisterGameRoomCtrlScripts(global);
   // The game data classes: the constant, the enumerations, the item, the data and the mover.
   RegisterExDataScripts(global);
 }

@@ -28,7 +28,7 @@ constexpr quint16 kCountedCapsLimit = 255;
 
 } // namespace
 
-TNotifyEvent& TResources::Event(TCounter c)
+TOwnedNotifyEvent& TResources::Event(TCounter c)
 {
   switch (c) {
   case TCounter::DailyGames: return onDailyGamesChanged;
@@ -120,16 +120,31 @@ void TResources::readFromStream(QIODevice& s)
     readExactly(n - kStreamLength);
 }
 
+namespace {
+
+QString refusal(TResources::TCounter c)
+{
+  return u"No rights to change TResources.%1 property!"_s.arg(QString::fromUtf16(kEventNames[size_t(c)]));
+}
+
+} // namespace
+
 void TResources::WriteEvent(TCounter c, TScriptFunc* aFunc)
 {
-  TNotifyEvent& slot = Event(c);
+  TOwnedNotifyEvent& slot = Event(c);
   if (!aFunc) {
     slot.Clear();
     return;
   }
-  if (slot.Func() && slot.Func() != aFunc)
-    throw Exception(u"No rights to change TResources.%1 property!"_s.arg(QString::fromUtf16(kEventNames[size_t(c)])));
-  slot.Bind(aFunc);
+  slot.WriteScript(aFunc, refusal(c));
+}
+
+void TResources::WriteNativeEvent(TCounter c,
+                                  TOwnedNotifyEvent::TCode aCode,
+                                  const void* aReceiver,
+                                  TOwnedNotifyEvent::THandler aHandler)
+{
+  Event(c).WriteNative(aCode, aReceiver, std::move(aHandler), refusal(c));
 }
 
 // --- Script class ----------------------------------------------------------------------------

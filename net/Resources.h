@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/Object.h"
-#include "scripter/EventAdapters.h"
+#include "net/OwnedEvent.h"
 
 #include <QIODevice>
 #include <QString>
@@ -60,16 +60,24 @@ public:
   quint16 monthlyRenames() const { return Get(TCounter::MonthlyRenames); }
   quint16 monthlyCaps() const { return Get(TCounter::MonthlyCaps); }
 
-  // The change events, one a counter; a script binds one through WriteEvent.
-  TNotifyEvent onDailyGamesChanged;
-  TNotifyEvent onMonthlyGamesChanged;
-  TNotifyEvent onMonthlyTransfersChanged;
-  TNotifyEvent onMonthlyRenamesChanged;
-  TNotifyEvent onMonthlyCapsChanged;
-  TNotifyEvent& Event(TCounter c);
-  // Takes aFunc when none or the same routine is bound, clears on nullptr, and raises
-  // "No rights to change TResources.On<Counter>Changed property!" for another routine.
+  // The change events, one a counter; a script binds one through WriteEvent, the program
+  // through WriteNativeEvent.
+  TOwnedNotifyEvent onDailyGamesChanged;
+  TOwnedNotifyEvent onMonthlyGamesChanged;
+  TOwnedNotifyEvent onMonthlyTransfersChanged;
+  TOwnedNotifyEvent onMonthlyRenamesChanged;
+  TOwnedNotifyEvent onMonthlyCapsChanged;
+  TOwnedNotifyEvent& Event(TCounter c);
+  // Takes aFunc when none or the same routine is bound, clears the routine on nullptr, and
+  // raises "No rights to change TResources.On<Counter>Changed property!" for another routine
+  // or over a native handler.
   void WriteEvent(TCounter c, TScriptFunc* aFunc);
+  // Installs the program's handler of code aCode (TOwnedNotifyEvent::WriteNative); the same
+  // text for a script routine or other code in the slot.
+  void WriteNativeEvent(TCounter c,
+                        TOwnedNotifyEvent::TCode aCode,
+                        const void* aReceiver,
+                        TOwnedNotifyEvent::THandler aHandler);
 
   static const TClassInfo& ScriptClassInfo();
 

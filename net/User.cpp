@@ -360,26 +360,28 @@ bool TUser::removeBlocked(quint32 aId)
 
 namespace {
 
-// Binds aFunc unless another routine is bound; nullptr changes nothing.
-void writeOwnedEvent(TNotifyEvent& slot, TScriptFunc* aFunc, const QString& aName)
+QString refusal(const QString& aName)
 {
-  if (!aFunc)
-    return;
-  if (slot.Func() && slot.Func() != aFunc)
-    throw Exception(u"No rights to change TUser.%1 property!"_s.arg(aName));
-  slot.Bind(aFunc);
+  return u"No rights to change TUser.%1 property!"_s.arg(aName);
 }
 
 } // namespace
 
 void TUser::WriteOnRatingChanged(TScriptFunc* aFunc)
 {
-  writeOwnedEvent(onRatingChanged, aFunc, u"onRatingChanged"_s);
+  onRatingChanged.WriteScript(aFunc, refusal(u"onRatingChanged"_s));
 }
 
 void TUser::WriteOnRankChanged(TScriptFunc* aFunc)
 {
-  writeOwnedEvent(onRankChanged, aFunc, u"onRankChanged"_s);
+  onRankChanged.WriteScript(aFunc, refusal(u"onRankChanged"_s));
+}
+
+void TUser::WriteNativeOnRatingChanged(TOwnedNotifyEvent::TCode aCode,
+                                       const void* aReceiver,
+                                       TOwnedNotifyEvent::THandler aHandler)
+{
+  onRatingChanged.WriteNative(aCode, aReceiver, std::move(aHandler), refusal(u"onRatingChanged"_s));
 }
 
 QByteArray TUser::SerializeBytes() const

@@ -14,6 +14,7 @@
 #include "appcore/CoreObjects.h"
 #include "config/ConfigLinks.h"
 #include "config/LiveRef.h"
+#include "net/OwnedEvent.h"
 #include "net/Rating.h"
 #include "net/Resources.h"
 #include "scripter/EventAdapters.h"
@@ -139,8 +140,8 @@ public:
 
   // --- Events ---
   // Run by the main screen when a rating push changes this user.
-  TNotifyEvent onRatingChanged;
-  TNotifyEvent onRankChanged;
+  TOwnedNotifyEvent onRatingChanged;
+  TOwnedNotifyEvent onRankChanged;
   // Run by Unserialize when the invisible flag changes: the program's own handler (the main
   // screen's), then the script event.
   std::function<void(TUser&)> InvisibleChangedHandler;
@@ -148,10 +149,15 @@ public:
   // Tells that the invisible flag changed: the program's handler, then the script event.
   void InvisibleChanged();
   // Take aFunc when none or the same routine is bound; nullptr leaves the bound one; another
-  // routine raises "No rights to change TUser.onRatingChanged property!" (onRankChanged
-  // likewise).
+  // routine, or a native handler bound, raises "No rights to change TUser.onRatingChanged
+  // property!" (onRankChanged likewise).
   void WriteOnRatingChanged(TScriptFunc* aFunc);
   void WriteOnRankChanged(TScriptFunc* aFunc);
+  // Installs the program's rating handler of code aCode (TOwnedNotifyEvent::WriteNative); the
+  // same text for a script routine or other code in the slot.
+  void WriteNativeOnRatingChanged(TOwnedNotifyEvent::TCode aCode,
+                                  const void* aReceiver,
+                                  TOwnedNotifyEvent::THandler aHandler);
 
   // --- The record ---
   QByteArray SerializeBytes() const;

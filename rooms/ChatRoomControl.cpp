@@ -15,6 +15,17 @@ TChatRoomCtrl::TChatRoomCtrl(
   SetrelatedRooms(TVariant(qint32(kRelatedRooms)));
 }
 
+TChatRoomCtrl::TChatRoomCtrl(IRoomHost* aOwner,
+                             TControlRequestMode aCRM,
+                             const QString& aName,
+                             quint32 aServerID,
+                             TCustomRoomConfig* aRoom,
+                             const TRoomConfigMaker& aMakeRoom)
+    : TUserRoomCtrl(aOwner, aCRM, aName, aServerID, aRoom, aMakeRoom)
+{
+  SetrelatedRooms(TVariant(qint32(kRelatedRooms)));
+}
+
 void TChatRoomCtrl::init(const QString& aName, quint32 aServerID, TCustomRoomConfig* aRoom)
 {
   TUserRoomCtrl::init(aName, aServerID, aRoom);

@@ -55,6 +55,16 @@ public:
   // The room screen's chat panel; nullptr when it has none.
   IChatPanel* ChatPanel() const;
 
+protected:
+  // For a kind derived from the chat room: a control without a configuration makes its own
+  // with aMakeRoom.
+  TChatRoomCtrl(IRoomHost* aOwner,
+                TControlRequestMode aCRM,
+                const QString& aName,
+                quint32 aServerID,
+                TCustomRoomConfig* aRoom,
+                const TRoomConfigMaker& aMakeRoom);
+
 private:
   // The inherited "out"; then, where this instance serves the room, the other done members
   // are told that the member left ("rud"), as the service tells them.

@@ -26,6 +26,34 @@ using namespace Qt::StringLiterals;
 
 inline constexpr quint32 kMyId = 2;
 
+// The parameter section.name of the configuration; raises when it has none.
+inline TConfigParam* paramAt(const TCustomRoomConfig& aConfig, const QString& aPath)
+{
+  const qsizetype dot = aPath.indexOf(u'.');
+  TConfigSection* section = aConfig.findSection(aPath.left(dot));
+  TConfigParam* found = section ? section->find(aPath.mid(dot + 1)) : nullptr;
+  if (!found)
+    throw Exception(aPath + u": no such parameter"_s);
+  return found;
+}
+
+// Sets section.name as the server does (apply mode 2 while it is set).
+inline void setAsServer(TCustomRoomConfig& aConfig, const QString& aPath, const TVariant& aValue)
+{
+  const quint8 mode = aConfig.ApplyMode();
+  aConfig.setApplyMode(2);
+  paramAt(aConfig, aPath)->SetValue(aValue);
+  aConfig.setApplyMode(mode);
+}
+
+// i__.countplayers := ids.size(), each seat's id in list order (0: a bot).
+inline void seatIds(TCustomRoomConfig& aConfig, const QList<quint32>& aIds)
+{
+  setAsServer(aConfig, u"i__.countplayers"_s, TVariant(qint32(aIds.size())));
+  for (qsizetype n = 0; n < aIds.size(); ++n)
+    setAsServer(aConfig, u"p__%1.id"_s.arg(n), TVariant(aIds[n]));
+}
+
 // The room screen, recording what the configuration asks of it as a game room screen.
 class TGameHost : public room_fakes::TFakeRoomHost, public IGameRoomScreen {
 public:
@@ -155,30 +183,11 @@ public:
   }
 
   // Sets section.name as the server does (apply mode 2 while it is set).
-  void set(const QString& aPath, const TVariant& aValue)
-  {
-    const quint8 mode = config->ApplyMode();
-    config->setApplyMode(2);
-    param(aPath)->SetValue(aValue);
-    config->setApplyMode(mode);
-  }
+  void set(const QString& aPath, const TVariant& aValue) { setAsServer(*config, aPath, aValue); }
   TVariant value(const QString& aPath) const { return param(aPath)->GetValue(); }
-  TConfigParam* param(const QString& aPath) const
-  {
-    const qsizetype dot = aPath.indexOf(u'.');
-    TConfigSection* section = config->findSection(aPath.left(dot));
-    TConfigParam* found = section ? section->find(aPath.mid(dot + 1)) : nullptr;
-    if (!found)
-      throw Exception(aPath + u": no such parameter"_s);
-    return found;
-  }
+  TConfigParam* param(const QString& aPath) const { return paramAt(*config, aPath); }
   // i__.countplayers := ids.size(), each seat's id in list order (0: a bot).
-  void seat(const QList<quint32>& aIds)
-  {
-    set(u"i__.countplayers"_s, TVariant(qint32(aIds.size())));
-    for (qsizetype n = 0; n < aIds.size(); ++n)
-      set(u"p__%1.id"_s.arg(n), TVariant(aIds[n]));
-  }
+  void seat(const QList<quint32>& aIds) { seatIds(*config, aIds); }
   // A member known to the control, registered in the room.
   TUser* member(quint32 aId)
   {

@@ -1,0 +1,1 @@
+self.addGlobalParam('secret', cpInt, 0, false);

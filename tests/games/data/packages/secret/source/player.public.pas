@@ -1,0 +1,1 @@
+self.addGlobalParam('score', cpInt, 0, false);
