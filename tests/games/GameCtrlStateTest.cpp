@@ -45,6 +45,40 @@ TEST_F(GameStateFixture, RoomStateRoundTripsIntoAFreshControl)
   EXPECT_EQ(fresh.control->serializeData(), text);
 }
 
+// The fresh control's configuration starts with a seat count of its own (the lobby's, say):
+// the players of the saved count must exist before the private lines after the timer line are
+// read, or the seats beyond the fresh count would lose their private sections.
+TEST_F(GameStateFixture, RoomStateRoundTripsWhateverSeatCountTheFreshControlHas)
+{
+  struct TRow {
+    const char* Name;
+    QList<quint32> Saved; // the saved game's seats
+    qint32 FreshSeats;    // the fresh configuration's count before the restore
+  };
+  const TRow rows[] = {
+      {"saved_above_the_default", {kMyId, 3, 4, 5}, 2},
+      {"saved_below_the_default", {kMyId, 3}, 4},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TGameCtrlRoom room({.PrivateData = true});
+    loadSecret(room);
+    startGame(room, row.Saved);
+    for (qsizetype seat = 0; seat < row.Saved.size(); ++seat)
+      room.set(u"t__%1.secret"_s.arg(seat), TVariant(qint64(11 + seat)));
+    const QString text = room.control->serializeData();
+    TGameCtrlRoom fresh({.PrivateData = true});
+    loadSecret(fresh);
+    fresh.seat(QList<quint32>(row.FreshSeats, 0));
+    for (quint32 id : row.Saved)
+      fresh.member(id);
+    fresh.control->unserializeData(text);
+    for (qsizetype seat = 0; seat < row.Saved.size(); ++seat)
+      EXPECT_EQ(varToInt64(fresh.value(u"t__%1.secret"_s.arg(seat))), 11 + seat) << "seat " << seat;
+    EXPECT_EQ(fresh.control->serializeData(), text);
+  }
+}
+
 TEST_F(GameStateFixture, RestoredClockShowsTheSavedElapsedTime)
 {
   TGameCtrlRoom room({.PrivateData = true});
