@@ -15,6 +15,10 @@ namespace {
 using voice_keys::combinationDown;
 using voice_keys::sidesDown;
 
+// The right Alt key's keycode (<RALT>) in the evdev keycodes Xvfb's keyboard uses; the US layout
+// gives it Alt_R and the German one ISO_Level3_Shift.
+constexpr const char* kRightAltKeycode = "108";
+
 class VoiceKeysOnX : public testing::Test {
 protected:
   static void SetUpTestSuite()
@@ -39,7 +43,7 @@ protected:
   void TearDown() override
   {
     // Every key goes up again, in the layout the test left.
-    for (const char* key : {"Alt_L", "Alt_R", "ISO_Level3_Shift"})
+    for (const char* key : {"Alt_L", "Alt_R", "ISO_Level3_Shift", kRightAltKeycode})
       xdotool({"keyup", key});
     ASSERT_TRUE(tool({"setxkbmap", "-layout", "us"}));
   }
@@ -61,20 +65,21 @@ protected:
   std::unique_ptr<TModifierKeys> fKeys;
 };
 
-// Held back: on Xvfb's keymap, xdotool's keydown of Alt_R also shows left Alt down in the key
-// map (not yet found why: a second keycode carrying Alt_L, or how xdotool presses Alt_R), so
-// value 1 is not seen. Both Alts and AltGr read right.
-TEST_F(VoiceKeysOnX, DISABLED_RightAltMakesValueOneAndNotValueTwo)
+// Right Alt alone is pressed by its keycode: given the keysym Alt_R, xdotool also presses the
+// modifier that Alt_R is bound to (Mod1) through that modifier's first keycode, which is left
+// Alt's, so the server's key map would show both Alts down. A keycode number is pressed alone.
+TEST_F(VoiceKeysOnX, RightAltMakesValueOneAndNotValueTwo)
 {
   EXPECT_FALSE(combinationDown(1, down()));
-  ASSERT_TRUE(xdotool({"keydown", "Alt_R"}));
+  ASSERT_TRUE(xdotool({"keydown", kRightAltKeycode}));
   EXPECT_TRUE(fKeys->isKeyDown(TModifierSide::RightAlt));
   EXPECT_FALSE(fKeys->isKeyDown(TModifierSide::LeftAlt));
   EXPECT_TRUE(combinationDown(1, down()));
   EXPECT_FALSE(combinationDown(2, down()));
   EXPECT_TRUE(combinationDown(5, down())) << "Alt on either side";
-  ASSERT_TRUE(xdotool({"keyup", "Alt_R"}));
+  ASSERT_TRUE(xdotool({"keyup", kRightAltKeycode}));
   EXPECT_FALSE(combinationDown(1, down()));
+  EXPECT_FALSE(fKeys->isKeyDown(TModifierSide::RightAlt));
 }
 
 TEST_F(VoiceKeysOnX, BothAltsMakeValueSeven)
@@ -82,7 +87,7 @@ TEST_F(VoiceKeysOnX, BothAltsMakeValueSeven)
   ASSERT_TRUE(xdotool({"keydown", "Alt_L"}));
   EXPECT_TRUE(combinationDown(2, down()));
   EXPECT_FALSE(combinationDown(7, down()));
-  ASSERT_TRUE(xdotool({"keydown", "Alt_R"}));
+  ASSERT_TRUE(xdotool({"keydown", kRightAltKeycode}));
   EXPECT_TRUE(combinationDown(7, down()));
   EXPECT_FALSE(combinationDown(1, down()));
   EXPECT_FALSE(combinationDown(2, down()));
