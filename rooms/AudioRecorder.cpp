@@ -207,11 +207,13 @@ void TAudioRecorder::startCapture(QBuffer& aStream)
   TAudioLibrary* library = audioLibrary();
   if (!library || !library->startCapture(kFrequency, kChannels))
     return;
+  // 3. The recording's number before its thread runs: the thread may read the device's first
+  //    blocks at once, and a block whose number is not the current one is dropped. (The
+  //    previous recording's thread was joined by its stop, so no stale block can pass.)
   const quint32 handle = ++fLastHandle == 0 ? ++fLastHandle : fLastHandle;
+  fHandle.store(handle);
   fStopCapture = false;
   fCaptureThread = std::thread([this, library, handle] { captureLoop(library, handle); });
-  // 3. The handle last: blocks before it are dropped.
-  fHandle.store(handle);
 }
 
 void TAudioRecorder::captureLoop(TAudioLibrary* aLibrary, quint32 aHandle)
