@@ -12,5 +12,9 @@ QStringList getDevelopmentDirectories(const QString& group)
   // With the separators gone, ".." is the only group that would leave the folder.
   if (name == u".."_s)
     return {};
-  return getDirectories(Dirs.Dev + u'/' + name, false);
+  // Sorted by name, letter case ignored: the file system's order differs from one machine to the
+  // next, and a user finds a game in the offline screen's list by its place.
+  QStringList folders = getDirectories(Dirs.Dev + u'/' + name, false);
+  folders.sort(Qt::CaseInsensitive);
+  return folders;
 }

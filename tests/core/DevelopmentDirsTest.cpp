@@ -12,13 +12,12 @@ using namespace Qt::StringLiterals;
 TEST(DevelopmentDirsTest, GroupNamesAreCleanedAndStayInsideTheFolder)
 {
   QTemporaryDir dir;
-  for (const QString& path : {u"dev/games/chess"_s, u"dev/games/durak"_s, u"secret"_s})
+  for (const QString& path : {u"dev/games/durak"_s, u"dev/games/Chess"_s, u"dev/games/bridge"_s, u"secret"_s})
     QDir().mkpath(dir.filePath(path));
   const TDirs saved = Dirs;
   Dirs.Dev = dir.filePath(u"dev"_s);
-  QStringList games = getDevelopmentDirectories(u"/ga_mes\\"_s);
-  games.sort();
-  EXPECT_EQ(games, (QStringList{u"chess"_s, u"durak"_s}));
+  // By name with letter case ignored, whatever order the file system lists them in.
+  EXPECT_EQ(getDevelopmentDirectories(u"/ga_mes\\"_s), (QStringList{u"bridge"_s, u"Chess"_s, u"durak"_s}));
   EXPECT_TRUE(getDevelopmentDirectories(u"rooms"_s).isEmpty());
   EXPECT_TRUE(getDevelopmentDirectories(u"../"_s).isEmpty());
   EXPECT_TRUE(getDevelopmentDirectories(u"_.._"_s).isEmpty());
