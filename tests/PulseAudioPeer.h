@@ -92,7 +92,7 @@ public:
   }
   // Writes what the pipe source's FIFO takes now, without waiting, and drops the rest (a
   // feeder that must never block, as when nothing records and the FIFO stays full); false when
-  // the FIFO cannot be opened. A piece of at most PIPE_BUF bytes goes whole or not at all, so
+  // the FIFO cannot be opened. A write of at most PIPE_BUF bytes goes whole or not at all, so
   // the samples stay aligned. A peer is fed either this way or by feed(), not both.
   bool offer(const QByteArray& pcm)
   {

@@ -32,9 +32,9 @@ constexpr char kRightAltKeycode[] = "108";
 // for a message over the shortest one sent (10000 bytes, about 0.3 s).
 constexpr std::chrono::milliseconds kHoldTime{1500};
 constexpr double kToneHz = 440;
-// The feeder offers the tone in pieces of this length, at the pace it plays: 1600 bytes, a
+// The feeder offers the tone in slices of this length, at the pace it plays: 1600 bytes, a
 // whole number of the tone's periods, each written whole or dropped.
-constexpr std::chrono::milliseconds kFeedPiece{50};
+constexpr std::chrono::milliseconds kFeedSlice{50};
 
 class OrcaVoice : public OrcaRoomProgram {
 protected:
@@ -85,17 +85,17 @@ protected:
   std::jthread fFeeder;
 
 private:
-  // The feeder thread: a piece of the tone each kFeedPiece until it is asked to stop, which
+  // The feeder thread: a slice of the tone each kFeedSlice until it is asked to stop, which
   // wakes it at once.
   void feed(const std::stop_token& stop)
   {
-    const QByteArray piece = recorder_test::tonePcm(kToneHz, std::chrono::duration<double>(kFeedPiece).count());
+    const QByteArray slice = recorder_test::tonePcm(kToneHz, std::chrono::duration<double>(kFeedSlice).count());
     std::mutex lock;
     std::condition_variable_any woken;
     std::unique_lock held(lock);
     auto next = std::chrono::steady_clock::now();
-    while (!stop.stop_requested() && fPulse->offer(piece)) {
-      next += kFeedPiece;
+    while (!stop.stop_requested() && fPulse->offer(slice)) {
+      next += kFeedSlice;
       woken.wait_until(held, stop, next, [] { return false; });
     }
   }
