@@ -90,6 +90,12 @@ public:
   // the form handled the key, which then goes no further.
   bool dialogKey(TNativeControl& active, quint16 key, TShiftState shift);
 
+  // The program made the Alt key now held part of a gesture of its own (a key combination held
+  // to talk): its release no longer enters the window's menu bar, as the release of Alt
+  // pressed alone does. Nothing when no Alt key is held; the next Alt press is again the
+  // user's own.
+  virtual void claimHeldAlt() = 0;
+
 protected:
   // The backend's native control this form is.
   virtual TNativeControl& formControl() = 0;

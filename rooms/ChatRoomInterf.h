@@ -117,7 +117,8 @@ public:
   void stopVoice();
   // The window lost the focus: a running message is sent. False without a chat panel.
   bool deactivateVoice() override;
-  // The delayed (or immediate) start of the hold-to-talk controls.
+  // The delayed (or immediate) start of the hold-to-talk controls. The Alt held in the
+  // gesture is claimed from the window's menu bar (TNativeForm::claimHeldAlt).
   void beginVoice();
   // Binds the window's key-down and key-up to KeyDown and KeyUp for the voice methods 1 to
   // 21, clears both otherwise (TChatRoomQuirk::ShortCutUnreached).

@@ -186,6 +186,10 @@ bool TChatRoomInterf::deactivateVoice()
 
 void TChatRoomInterf::beginVoice()
 {
+  // A combination held this long is the user's gesture, no Alt pressed alone: its release
+  // leaves the window's menu bar alone.
+  if (TMirvoForm* form = ScreenForm())
+    form->NativeForm().claimHeldAlt();
   if (fUser && fUser->Invisible())
     return;
   if (IChatPanel* panel = ChatPanel())

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -87,6 +89,19 @@ public:
       done += n;
     }
     return done == pcm.size();
+  }
+  // Writes what the pipe source's FIFO takes now, without waiting, and drops the rest (a
+  // feeder that must never block, as when nothing records and the FIFO stays full); false when
+  // the FIFO cannot be opened. A write of at most PIPE_BUF bytes goes whole or not at all, so
+  // the samples stay aligned. A peer is fed either this way or by feed(), not both.
+  bool offer(const QByteArray& pcm)
+  {
+    if (fFifo < 0)
+      fFifo = ::open(QFile::encodeName(fifoPath()).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fFifo < 0)
+      return false;
+    const ssize_t n = ::write(fFifo, pcm.constData(), size_t(pcm.size()));
+    return n >= 0 || errno == EAGAIN;
   }
   void closeFifo()
   {

@@ -35,6 +35,10 @@ public:
   // The user (or the window manager) gives the window this client size.
   void resizeByUser(const QSize& size) { setClientSize(size); }
 
+  // No menu bar is entered by keys here: the claims are counted for the tests.
+  void claimHeldAlt() override { ++fHeldAltClaims; }
+  int heldAltClaims() const { return fHeldAltClaims; }
+
 protected:
   TNativeControl& formControl() override { return *this; }
   std::vector<TNativeControl*> childrenOf(const TNativeControl& control) const override;
@@ -43,4 +47,5 @@ private:
   std::unique_ptr<THeadlessNativeControl> fPolite, fAssertive;
   bool fActive = false;
   bool fRightToLeft = false;
+  int fHeldAltClaims = 0;
 };

@@ -257,6 +257,11 @@ TNativeControl* TQtForm::focusedControl() const
   return controlAbove(focused);
 }
 
+void TQtForm::claimHeldAlt()
+{
+  claimHeldAltFromMenuBar(widget());
+}
+
 void TQtForm::activationChanged()
 {
   const bool active = widget()->isActiveWindow();

@@ -38,6 +38,8 @@ public:
   bool rightToLeft() const override;
   void setRightToLeft(bool rightToLeft) override;
   TNativeControl* focusedControl() const override;
+  // Through the menu bar's Alt watch (QtNativeMenu.h).
+  void claimHeldAlt() override;
 
   // From the form's widget and the application's event filter.
   void activationChanged();

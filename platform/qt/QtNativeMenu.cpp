@@ -194,9 +194,23 @@ bool isAltKey(int key)
 // and is not spontaneous (the program's own presses, as F10's, go to a widget), and its
 // shortcut override is taken here. The press itself still reaches the focused control and the
 // form's key preview.
+//
+// An Alt held as part of a gesture of the program (a combination held to talk, claim()) is no
+// Alt pressed alone: the claim disarms the bar as a shortcut does (the bar, armed, also
+// disarms at another key, a mouse button or a focus change). A bar that is not armed
+// stays as it is. Nothing arms it again before the release: the presses the key repeats while
+// held, and a second Alt, come with Alt among the modifiers already held, which the bar never
+// takes for Alt pressed alone.
 class TAltReplayGuard : public QObject {
 public:
   using QObject::QObject;
+
+  void claim()
+  {
+    // The bar, armed, watches every event of the application and disarms at a shortcut.
+    QShortcutEvent ran(QKeySequence(Qt::Key_Alt), 0);
+    QCoreApplication::sendEvent(this, &ran);
+  }
 
 protected:
   bool eventFilter(QObject* receiver, QEvent* event) override
@@ -329,4 +343,14 @@ bool openMenuBar(QWidget* window)
   QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &altUp);
   return bar->hasFocus();
+}
+
+void claimHeldAltFromMenuBar(QWidget* window)
+{
+  auto* bar = window ? window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!bar)
+    return;
+  for (QObject* child : bar->children())
+    if (auto* guard = dynamic_cast<TAltReplayGuard*>(child))
+      guard->claim();
 }

@@ -17,7 +17,9 @@
 // focus; the arrows move between its items and open their menus, Enter chooses, Escape
 // leaves and gives the focus back to the control that had it. A bar with no item shown and
 // enabled is never entered (it would hold the focus with nothing to read). An Alt shortcut
-// (Alt+F2) never enters it, also where a screen reader's bridge hands the keys back late.
+// (Alt+F2) never enters it, also where a screen reader's bridge hands the keys back late; nor
+// does the release of an Alt that the program claimed for a gesture of its own while it was
+// held (claimHeldAltFromMenuBar).
 //
 // Main thread only.
 #pragma once
@@ -32,3 +34,7 @@ std::unique_ptr<TNativeMenu> createQtNativeMenu(TNativeMenuKind kind, TNativeCon
 // Enters the menu bar of that window for the keyboard, as Alt alone does; false when the
 // window has no menu bar with an item shown and enabled.
 bool openMenuBar(QWidget* window);
+// The Alt key now held serves the program (TNativeForm::claimHeldAlt): the menu bar of that
+// window, armed by its press, is disarmed, so that its release enters nothing. Nothing when
+// the bar is not armed (no Alt held, or another key came after it).
+void claimHeldAltFromMenuBar(QWidget* window);

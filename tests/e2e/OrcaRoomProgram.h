@@ -95,6 +95,26 @@ protected:
     ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, chatLobbyTexts()[u"chat_lobby_title"_s] + u" frame"_s));
   }
 
+  // From the program's start into the chat lobby's running room: its settings panel confirmed
+  // with "done", the room's script builds the chat panel, which takes the focus on its history,
+  // read by its caption with its one row, the manager's own join.
+  void enterTheChatLobby()
+  {
+    ASSERT_NO_FATAL_FAILURE(openTheChatLobby());
+    ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("_app_done") + u" push button"_s));
+    ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("_app_history_of_chat")));
+    ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("i_join")));
+  }
+  // The lines of the chat lobby's arrival that vary from run to run, for checkTranscript: as
+  // its window opens, Orca reads its settings panel's focused check box in about one run of
+  // ten (left out), and otherwise only the window's title (read with its role).
+  QMap<QString, QString> chatLobbyUnsteadyLines()
+  {
+    const QString title = chatLobbyTexts()[u"chat_lobby_title"_s];
+    return {{u"orca: "_s + text("_app_hide") + u" check box not checked."_s, QString()},
+            {u"orca: "_s + title, u"orca: "_s + title + u" frame."_s}};
+  }
+
   TFixtureTexts roomsDialog() const { return TFixtureTexts(u"dlgs/rooms"_s, fCode); }
   // The demo room's texts in the row's language.
   TFixtureTexts demoTexts() const { return TFixtureTexts(u"rcus/demo"_s, fCode); }

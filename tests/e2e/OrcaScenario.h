@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -31,6 +32,17 @@ public:
   // Begins a step that no key of the user's makes: something a peer does (`what`), after which
   // the program and Orca speak by themselves.
   void mark(const QString& what) { fSteps.push_back({fSession.heard().size(), u"peer: "_s + what}); }
+  // Holds a key down for `time`, then releases it, as a step of its own named `name`; `key` as
+  // xdotool names it (a keysym, or a keycode number, which presses that key alone). xdotool
+  // itself keeps the key down meanwhile; nothing is awaited after the release.
+  ::testing::AssertionResult hold(const QString& name, const QByteArray& key, std::chrono::milliseconds time)
+  {
+    fSteps.push_back({fSession.heard().size(), u"hold: "_s + name});
+    const QByteArray seconds = QByteArray::number(double(time.count()) / 1000.0, 'f', 3);
+    if (!fSession.xdotool({"keydown", key, "sleep", seconds, "keyup", key}).has_value())
+      return ::testing::AssertionFailure() << "xdotool could not hold " << name.toStdString();
+    return ::testing::AssertionSuccess();
+  }
   // Types a text into the focused control, as a step of its own; waits for nothing.
   ::testing::AssertionResult type(const QString& text)
   {

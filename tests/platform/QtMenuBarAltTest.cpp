@@ -2,7 +2,10 @@
 // delivers them, and, where a screen reader runs, held by Qt's accessibility bridge until the
 // screen reader has seen them and then handed back to the window: Alt pressed and released
 // alone enters the bar whenever the held keys are handed back, and an Alt shortcut (Alt+F2)
-// runs its action and never leaves the bar entered, in either order of its releases.
+// runs its action and never leaves the bar entered, in either order of its releases. An Alt
+// held as a gesture of the program (a combination held to talk, which the form claims while
+// it is down) enters nothing when it is released; the next tap of Alt is the user's own
+// again.
 #include "platform/NativeMenu.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
@@ -66,8 +69,8 @@ private:
 };
 
 // One scenario: its keys in order, separated by blanks, each "+Key" pressed or "-Key" released on the window
-// system's side (Key: Alt or F2), or "back",
-// the oldest held key handed back; then what the user finds.
+// system's side (Key: Alt or F2), "back", the oldest held key handed back, or "claim", the
+// program claiming the Alt held (TNativeForm::claimHeldAlt); then what the user finds.
 struct TAltRow {
   const char* Name;
   bool ScreenReader;
@@ -91,6 +94,12 @@ const TAltRow kAltRows[] = {
     {"AltAloneWithBothBackAfterTheRelease", true, "+Alt -Alt back back", true, 0, 0},
     {"AltF2WithoutAScreenReader", false, "+Alt +F2 -F2 -Alt", false, 1, 1},
     {"AltAloneWithoutAScreenReader", false, "+Alt -Alt", true, 0, 1},
+    // A voice key held past its delayed start: the program claims the Alt once the form's key
+    // preview has seen its press.
+    {"HeldAltClaimedWithoutAScreenReader", false, "+Alt claim -Alt", false, 0, 1},
+    {"HeldAltClaimedWithAScreenReader", true, "+Alt back claim -Alt back", false, 0, 1},
+    {"HeldAltClaimedThenATap", true, "+Alt back claim -Alt back +Alt back -Alt back", true, 0, 2},
+    {"ClaimWithNoAltHeldThenATap", false, "claim +Alt -Alt", true, 0, 1},
 };
 
 // A failing row shows its keys.
@@ -154,6 +163,8 @@ TEST_P(QtMenuBarAlt, AltAloneEntersTheBarAndAnAltShortCutNever)
   for (const QString& step : QString::fromLatin1(row.Keys).split(u' ')) {
     if (step == u"back"_s)
       ASSERT_NO_FATAL_FAILURE(bridge.handBack());
+    else if (step == u"claim"_s)
+      form->claimHeldAlt();
     else
       fromWindowSystem(step);
   }

@@ -1,8 +1,9 @@
 // The hold-to-talk controls on the virtual clock: taps of one-kind combinations under 200 ms
-// record nothing, the others start at once, a combination needs a key release in the window
-// before it, another letter and the window's deactivation end and send the message, a
-// recording of the voice button stops at any key, the status bar's press records or clicks by
-// its length, an invisible member starts nothing, and the script's onShortCut is not reached.
+// record nothing, the others start at once (a started gesture claims its Alt from the menu
+// bar, a tap does not), a combination needs a key release in the window before it, another
+// letter and the window's deactivation end and send the message, a recording of the voice
+// button stops at any key, the status bar's press records or clicks by its length, an
+// invisible member starts nothing, and the script's onShortCut is not reached.
 #include "tests/TestRowName.h"
 #include "tests/rooms/voice/ChatRoomVoiceFixture.h"
 
@@ -57,11 +58,15 @@ TEST_P(DelayedCombination, ATapRecordsNothingAndAHoldRecordsAfterTheDelay)
   EXPECT_FALSE(recording());
   EXPECT_EQ(sounds(), QStringList());
   EXPECT_TRUE(fRoom->Sent().empty());
+  // A tap is the user's own key: released alone, Alt enters the menu bar.
+  EXPECT_EQ(window().heldAltClaims(), 0);
 
   holdAll(row.Sides);
   wait(kDelayedStartMs);
   EXPECT_TRUE(recording());
   EXPECT_EQ(sounds(), QStringList{kStartSound.toString()});
+  // The hold is the program's gesture: its release must not enter the menu bar.
+  EXPECT_EQ(window().heldAltClaims(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values,
@@ -84,10 +89,12 @@ TEST_P(ImmediateCombination, StartsWithItsLastKey)
   for (size_t i = 0; i + 1 < row.Sides.size(); ++i) {
     keys().sideKeyDown(row.Sides[i]);
     EXPECT_FALSE(recording()) << "after key " << i;
+    EXPECT_EQ(window().heldAltClaims(), 0) << "after key " << i;
   }
   keys().sideKeyDown(row.Sides.back());
   EXPECT_TRUE(recording());
   EXPECT_EQ(sounds(), QStringList{kStartSound.toString()});
+  EXPECT_EQ(window().heldAltClaims(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values,
