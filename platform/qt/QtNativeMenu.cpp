@@ -14,12 +14,26 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QTimer>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Makes the first shown, enabled entry of an open menu current, unless one already is.
+void selectFirstEntry(QMenu& menu)
+{
+  if (!menu.isVisible() || menu.activeAction())
+    return;
+  const QList<QAction*> entries = menu.actions();
+  const auto first = std::find_if(entries.begin(), entries.end(), [](const QAction* entry) {
+    return entry->isVisible() && entry->isEnabled() && !entry->isSeparator();
+  });
+  if (first != entries.end())
+    menu.setActiveAction(*first);
+}
 
 QWidget* widgetOf(const TNativeControl& control)
 {
@@ -296,6 +310,13 @@ public:
     if (!menu)
       return;
     menu->popup(relativeTo ? widgetOf(*relativeTo)->mapToGlobal(point) : point);
+    // A menu opened from the keyboard (the Menu key, Shift+F10, a script) starts on its first
+    // entry, as a menu bar's menu does: on no entry a screen reader has nothing to read and the
+    // user hears silence. The entry is made current once the menu's window is up (a current
+    // entry set before that is not reported to the screen reader). A menu opened by a mouse
+    // button starts on no entry, under the pointer's control.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+      QTimer::singleShot(0, menu, [menu] { selectFirstEntry(*menu); });
   }
 
 private:

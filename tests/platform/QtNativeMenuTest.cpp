@@ -153,6 +153,32 @@ TEST(QtNativeMenu, PopupOpensAtThePointAndReturnsAtOnce)
   shown->close();
 }
 
+// A popup opened from the keyboard starts on its first shown, enabled entry once its window is
+// up, so that a screen reader has an entry to read; hidden and disabled entries are passed over.
+TEST(QtNativeMenu, PopupFromTheKeyboardStartsOnItsFirstAvailableEntry)
+{
+  QtNativeMenuFixture f;
+  f.form->setVisible(true);
+  auto popup = createQtNativeMenu(TNativeMenuKind::Popup, *f.form);
+  auto hidden = popup->addItem();
+  hidden->setCaption(u"Hidden"_s);
+  hidden->setVisible(false);
+  auto disabled = popup->addItem();
+  disabled->setCaption(u"Disabled"_s);
+  disabled->setEnabled(false);
+  auto copy = popup->addItem();
+  copy->setCaption(u"Copy"_s);
+  auto paste = popup->addItem();
+  paste->setCaption(u"Paste"_s);
+  popup->popup(nullptr, QPoint(40, 50));
+  QMenu* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  QApplication::processEvents();
+  ASSERT_NE(shown->activeAction(), nullptr);
+  EXPECT_EQ(shown->activeAction()->text(), u"Copy"_s);
+  shown->close();
+}
+
 // A popup made for an edit with one item on Enter (as a chat's "send"), the key typed on the
 // edit or on another edit beside it in the same form.
 struct TPopupKeyRow {
