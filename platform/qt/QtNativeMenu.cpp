@@ -14,12 +14,57 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWindow>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Makes the first shown, enabled entry of an open menu current, unless one already is.
+void selectFirstEntry(QMenu& menu)
+{
+  if (!menu.isVisible() || menu.activeAction())
+    return;
+  const QList<QAction*> entries = menu.actions();
+  const auto first = std::find_if(entries.begin(), entries.end(), [](const QAction* entry) {
+    return entry->isVisible() && entry->isEnabled() && !entry->isSeparator();
+  });
+  if (first != entries.end())
+    menu.setActiveAction(*first);
+}
+
+// Makes the first entry of a popup current once the popup's window has taken the keyboard
+// focus, then goes (as well when the popup closes first). As the focus moves to the popup, Qt
+// reports the window it leaves to screen readers as activated (it reads the active state at
+// that moment, which a popup does not change), and to a screen reader a popup is a window of
+// its own: with an entry already current, Orca took that report for a return to the window
+// left and read the window's title again at the next key.
+class TFirstEntryOnFocus : public QObject {
+public:
+  explicit TFirstEntryOnFocus(QMenu* menu) : QObject(menu), fMenu(menu)
+  {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TFirstEntryOnFocus::focusMoved);
+    connect(menu, &QMenu::aboutToHide, this, &TFirstEntryOnFocus::leave);
+  }
+
+private:
+  void focusMoved(QWindow* focused)
+  {
+    if (focused == nullptr || focused != fMenu->windowHandle())
+      return;
+    selectFirstEntry(*fMenu);
+    leave();
+  }
+  void leave()
+  {
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(fMenu, nullptr, this, nullptr);
+    deleteLater();
+  }
+  QMenu* fMenu;
+};
 
 QWidget* widgetOf(const TNativeControl& control)
 {
@@ -310,6 +355,17 @@ public:
     if (!menu)
       return;
     menu->popup(relativeTo ? widgetOf(*relativeTo)->mapToGlobal(point) : point);
+    // A menu opened from the keyboard (the Menu key, Shift+F10, a script) starts on its first
+    // entry, as a menu bar's menu does: on no entry a screen reader has nothing to read and the
+    // user hears silence. The entry is made current once the menu's window has the keyboard
+    // focus (TFirstEntryOnFocus says why). A menu opened by a mouse button starts on no entry,
+    // under the pointer's control.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+      return;
+    if (menu->windowHandle() && QGuiApplication::focusWindow() == menu->windowHandle())
+      selectFirstEntry(*menu);
+    else
+      new TFirstEntryOnFocus(menu);
   }
 
 private:

@@ -93,12 +93,11 @@ TEST_P(OrcaChatPanel, TheLobbysHistoryMessageVoiceClientAndMenu)
   ASSERT_TRUE(fScenario->press(u"End"_s, u"orca"_s, member + u'2'));
   ASSERT_TRUE(fScenario->press(u"Up"_s, u"orca"_s, message));
   ASSERT_TRUE(fScenario->press(u"Down"_s, u"orca"_s, member + u'2'));
-  // The client's row's popup menu, opened with the Menu key (on no item as yet, so that Orca
-  // says nothing but its cancel), offers the friend actions on another member: asking him to
-  // be a friend, sharing the rating and blocking him, read by their translated names as Down
-  // reaches them; Escape closes it on the row.
-  ASSERT_TRUE(fScenario->press(u"Menu"_s, u"orca"_s, u"[cancel]"_s));
-  ASSERT_TRUE(fScenario->press(u"Down"_s, u"orca"_s, text("add_to_friend")));
+  // The client's row's popup menu, opened with the Menu key on its first entry, offers the
+  // friend actions on another member: asking him to be a friend, sharing the rating and
+  // blocking him, read by their translated names as the menu opens and as Down reaches them;
+  // Escape closes it on the row.
+  ASSERT_TRUE(fScenario->press(u"Menu"_s, u"orca"_s, text("add_to_friend")));
   ASSERT_TRUE(fScenario->press(u"Down"_s, u"orca"_s, text("sharerating")));
   ASSERT_TRUE(fScenario->press(u"Down"_s, u"orca"_s, text("block_user")));
   ASSERT_TRUE(fScenario->press(u"Escape"_s, u"orca"_s, member + u'2'));

@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
+#include <QtCore/qtestsupport_core.h>
 #include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,80 @@ TEST(QtNativeMenu, PopupOpensAtThePointAndReturnsAtOnce)
   EXPECT_EQ(shown->pos(), QPoint(40, 50));
   shown->close();
 }
+
+// A popup opened from the keyboard starts on its first shown, enabled entry (hidden and
+// disabled entries passed over), so that a screen reader has an entry to read; the entry is
+// made current once the popup's window has the keyboard focus, not before (a screen reader
+// takes the focus leaving the form's window for a return to that window, and reads its title
+// again when an entry was already current). One opened while a mouse button is held starts on
+// no entry.
+struct TPopupStartRow {
+  const char* Name;
+  bool ButtonHeld;
+  const char16_t* Current; // nullptr: no entry
+};
+
+void PrintTo(const TPopupStartRow& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.Name, row.ButtonHeld, row.Current ? QString::fromUtf16(row.Current).toStdString() : "");
+}
+
+constexpr TPopupStartRow kPopupStartRows[] = {
+    {"FromTheKeyboardOnItsFirstAvailableEntry", false, u"Copy"},
+    {"UnderAHeldMouseButtonOnNoEntry", true, nullptr},
+};
+
+class QtNativeMenuPopupStart : public testing::TestWithParam<TPopupStartRow> {};
+
+TEST_P(QtNativeMenuPopupStart, OnceItsWindowHasTheFocus)
+{
+  const TPopupStartRow& row = GetParam();
+  QtNativeMenuFixture f;
+  f.form->setVisible(true);
+  auto popup = createQtNativeMenu(TNativeMenuKind::Popup, *f.form);
+  auto hidden = popup->addItem();
+  hidden->setCaption(u"Hidden"_s);
+  hidden->setVisible(false);
+  auto disabled = popup->addItem();
+  disabled->setCaption(u"Disabled"_s);
+  disabled->setEnabled(false);
+  auto copy = popup->addItem();
+  copy->setCaption(u"Copy"_s);
+  auto paste = popup->addItem();
+  paste->setCaption(u"Paste"_s);
+  if (row.ButtonHeld)
+    QTest::mousePress(f.formWidget(), Qt::LeftButton, {}, QPoint(10, 10));
+  // Connected before the popup's own watch, so that it sees the entry as the focus arrives.
+  bool focusReached = false;
+  QAction* currentAsFocusReached = nullptr;
+  QMenu* shown = nullptr;
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &f.app, [&](QWindow* focused) {
+    if (shown && focused == shown->windowHandle() && !focusReached) {
+      focusReached = true;
+      currentAsFocusReached = shown->activeAction();
+    }
+  });
+  popup->popup(nullptr, QPoint(40, 50));
+  shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  // The window system gives the popup's window the focus after it is shown (the offscreen
+  // platform as soon as its events are processed).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return focusReached; }));
+  EXPECT_EQ(currentAsFocusReached, nullptr);
+  QApplication::processEvents();
+  if (row.Current) {
+    ASSERT_NE(shown->activeAction(), nullptr);
+    EXPECT_EQ(shown->activeAction()->text(), QString::fromUtf16(row.Current));
+  } else {
+    EXPECT_EQ(shown->activeAction(), nullptr);
+  }
+  shown->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows,
+                         QtNativeMenuPopupStart,
+                         testing::ValuesIn(kPopupStartRows),
+                         test_rows::TNameFrom<&TPopupStartRow::Name>());
 
 // A popup made for an edit with one item on Enter (as a chat's "send"), the key typed on the
 // edit or on another edit beside it in the same form.
