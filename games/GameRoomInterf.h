@@ -267,7 +267,9 @@ private:
   qint32 roleOf(const TUser* u) const;
   // The local player exists and has lost or won.
   bool myPlayerFinished() const;
-  // The game part of Done (step 6), with the screen's sounds off.
+  // The roles' step of Done (5), and its game and lobby parts (6), the latter two with the
+  // screen's sounds off.
+  void doneRoles();
   void doneGame();
   void doneLobby();
 };
