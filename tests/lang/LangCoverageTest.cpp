@@ -161,6 +161,13 @@ const char* const kKeys[] = {
     "bet_too_big",
     "error_viewer_only_for_player",
     "no_resources_available",
+    // The game room screen: leaving a running game, the sentence of player counts and the
+    // status button's offer.
+    "click_again_to_giveup_and_getout",
+    "count_players_requires_etc",
+    "count_players_requires_from_x_to_y",
+    "or",
+    "ready_to_play",
     // The embedded screens.
     "login_title",
     "phone",
