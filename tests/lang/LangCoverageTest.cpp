@@ -337,9 +337,9 @@ const char* const kKeys[] = {
 // case like every spoken game word ("white pawn", "2 cards"); in every other language, and
 // for every other key, a text equal to its key means the key was never translated.
 const std::set<std::string_view> kEnglishTextIsTheKey = {
-    "selected", "pieces", "pawn",  "knight", "bishop",     "rook",      "archbishop", "queen",
-    "king",     "white",  "black", "plus",   "minus",      "divide",    "multiply",   "dollar",
-    "health",   "danger", "force", "attack", "protection", "dexterity", "bat",        "and",
+    "selected", "pieces", "pawn",       "knight",    "bishop", "rook",     "archbishop", "queen",  "king",
+    "white",    "black",  "plus",       "minus",     "divide", "multiply", "dollar",     "health", "danger",
+    "force",    "attack", "protection", "dexterity", "bat",    "and",      "or",
 };
 
 class ShippedTexts : public testing::TestWithParam<const char*> {};
