@@ -276,6 +276,20 @@ TEST_F(Done, AResumedGameIsRealStartedItsPendingTextsAreAppliedAndEmptied)
   EXPECT_TRUE(room->isGameViewActive() || room->Deactivated());
 }
 
+TEST_F(Done, AMemberWhoDoesNotManageWaitsWithHisRoleAsSubtitle)
+{
+  TProbeGameRoom* manager = managing();
+  confirmSettings(*manager);
+  TProbeGameRoom* client = openProbe(u"@nim21"_s, TControlRequestMode::crmInternet, manager->ServerID());
+  manager->RoomDev()->addClient(client->RoomDev());
+  drain();
+  ASSERT_EQ(client->roomState(), TRoomState::rsDone);
+  ASSERT_FALSE(client->isManager());
+  EXPECT_TRUE(client->Waiting());
+  EXPECT_FALSE(client->Hooks.contains(u"buildLobby"_s));
+  EXPECT_FALSE(client->GetSubtitle().isEmpty());
+}
+
 TEST_F(Done, ASecondDoneChangesNothing)
 {
   TProbeGameRoom* room = managing();
