@@ -16,6 +16,7 @@
 #include "core/ServiceConfig.h"
 #include "core/VariantUtils.h"
 #include "cross_controls/web/WebBrowserLoader.h"
+#include "games/GameRoomFactory.h"
 #include "media/AudioManager.h"
 #include "media/Painter.h"
 #include "media/SoundLibrary.h"
@@ -346,6 +347,7 @@ IMainInterf* TProgramSubsystems::createMainScreen(TMainForm& form)
   screen->SetRoomFactory(TRoomKind::Custom, customRoomFactory());
   screen->SetRoomFactory(TRoomKind::User, userRoomFactory());
   screen->SetRoomFactory(TRoomKind::Chat, chatRoomFactory());
+  screen->SetRoomFactory(TRoomKind::Game, gameRoomFactory());
   return screen;
 }
 

@@ -385,6 +385,12 @@ protected:
   void ClearEvents() override;
   bool GetUnitSource(const QString& aUnitName, QString& aSource) override;
   void ResetMenus() override;
+  // Runs a function of the room program with the arguments; nullopt when the script has no
+  // such function.
+  std::optional<TVariant> runScriptFunction(const QString& aName, const QList<TVariant>& aArgs) const;
+  // Step 1 of Done: the connection's events reach the room's setOnline and setOffline (a
+  // script's own handlers give way to them).
+  void bindConnectionEvents();
   // Writes the saved room's file (dataFileName) atomically: aDescription (line breaks as
   // blanks), CR, then the control's state zlib-compressed as Base64. False when the file
   // cannot be named or written (logged).
@@ -438,9 +444,6 @@ private:
   // Title and description of a reply, each taken when the screen has none.
   void takeTitle(const QString& aTitle);
   void takeDescription(const QString& aDescription);
-  // Runs a function of the room program with the arguments; nullopt when the script has no
-  // such function.
-  std::optional<TVariant> runScriptFunction(const QString& aName, const QList<TVariant>& aArgs) const;
   // The conditions the readers share: a script, initialised, not destroyed.
   bool scriptReaderReady() const;
   // The managing development instance (a development instance that manages the room).

@@ -86,11 +86,8 @@ void TCustomRoomInterf::updateManageMenu()
 
 // --- The room runs ---
 
-void TCustomRoomInterf::Done()
+void TCustomRoomInterf::bindConnectionEvents()
 {
-  if (fRoomState == TRoomState::rsDone)
-    return;
-  // 1. The connection's events reach the room (a script's own handlers give way to them).
   onOnline.Clear();
   onOffline.Clear();
   const TLiveRef<TCustomRoomInterf> self(this);
@@ -102,6 +99,14 @@ void TCustomRoomInterf::Done()
                         if (TCustomRoomInterf* room = self.get())
                           room->setOnline();
                       }));
+}
+
+void TCustomRoomInterf::Done()
+{
+  if (fRoomState == TRoomState::rsDone)
+    return;
+  // 1.
+  bindConnectionEvents();
   // 2. A window the user is in (the settings panel's) stays up while the room is rebuilt:
   // hidden and shown again, it would hand the focus to another window and back, and a screen
   // reader would read the window twice.

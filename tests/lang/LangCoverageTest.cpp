@@ -161,6 +161,13 @@ const char* const kKeys[] = {
     "bet_too_big",
     "error_viewer_only_for_player",
     "no_resources_available",
+    // The game room screen: leaving a running game, the sentence of player counts and the
+    // status button's offer.
+    "click_again_to_giveup_and_getout",
+    "count_players_requires_etc",
+    "count_players_requires_from_x_to_y",
+    "or",
+    "ready_to_play",
     // The embedded screens.
     "login_title",
     "phone",
@@ -330,9 +337,9 @@ const char* const kKeys[] = {
 // case like every spoken game word ("white pawn", "2 cards"); in every other language, and
 // for every other key, a text equal to its key means the key was never translated.
 const std::set<std::string_view> kEnglishTextIsTheKey = {
-    "selected", "pieces", "pawn",  "knight", "bishop",     "rook",      "archbishop", "queen",
-    "king",     "white",  "black", "plus",   "minus",      "divide",    "multiply",   "dollar",
-    "health",   "danger", "force", "attack", "protection", "dexterity", "bat",        "and",
+    "selected", "pieces", "pawn",       "knight",    "bishop", "rook",     "archbishop", "queen",  "king",
+    "white",    "black",  "plus",       "minus",     "divide", "multiply", "dollar",     "health", "danger",
+    "force",    "attack", "protection", "dexterity", "bat",    "and",      "or",
 };
 
 class ShippedTexts : public testing::TestWithParam<const char*> {};

@@ -1,0 +1,95 @@
+// The game room screen's harness: the chat room screen's fixture (the real main screen beside
+// the room, the audio library, the shipped English language) with the game library's classes
+// on the global scope, the "rgam" factory on the main screen, and the shipped sample games
+// (content/games) as the development folder, as ./run.sh sets it.
+//
+// TProbeGameRoom is the real game room screen with its hooks (what later steps of the game
+// room fill in) recorded in Hooks, one line each.
+#pragma once
+
+#include "games/GameRoomConfig.h"
+#include "games/GameRoomCtrl.h"
+#include "games/GameRoomFactory.h"
+#include "games/GameRoomInterf.h"
+#include "games/GameScripts.h"
+#include "games/Player.h"
+#include "rooms/RoomForms.h"
+#include "tests/games/GameRoomFixture.h"
+#include "tests/rooms/ChatRoomFixture.h"
+
+namespace game_interf_test {
+
+using namespace Qt::StringLiterals;
+
+// The sample game every test opens.
+inline constexpr QStringView kGame = u"nim21";
+
+class TProbeGameRoom : public TGameRoomInterf {
+public:
+  explicit TProbeGameRoom(const TRoomStart& aStart) : TGameRoomInterf(aStart) {}
+
+  void setUserPlayer(TUser* aUser, bool aPlayer) override
+  {
+    Hooks << u"setUserPlayer %1 %2"_s.arg(aUser ? aUser->ID() : 0).arg(aPlayer);
+  }
+  void buildLobby() override { Hooks << u"buildLobby"_s; }
+  void showChat() override { Hooks << u"showChat"_s; }
+  void updateStartButton() override { Hooks << u"updateStartButton"_s; }
+  void restartTimeout(quint32 aElapsed, bool aAnnounce) override
+  {
+    Hooks << u"restartTimeout %1 %2"_s.arg(aElapsed).arg(aAnnounce);
+  }
+  // Done once more, as a restart of the script runs it.
+  void RunDoneAgain()
+  {
+    fRoomState = TRoomState::rsPrepare;
+    Done();
+  }
+  // The program's close query, as the prepared program binds it.
+  void BindCloseQuery() { fCloseQueryBound = true; }
+
+  QStringList Hooks;
+};
+
+// A running game as the serving side leaves it: the seats' ids in order (0: a bot), then
+// i__.started.
+inline void runGame(TGameRoomInterf& aRoom, const QList<quint32>& aSeats)
+{
+  TGameRoomConfig& game = *aRoom.GameRoom();
+  game_room_test::seatIds(game, aSeats);
+  game_room_test::setAsServer(game, u"i__.started"_s, TVariant(true));
+}
+
+class GameRoomInterfFixture : public room_test::ChatRoomFixture {
+protected:
+  void SetUp() override
+  {
+    ChatRoomFixture::SetUp();
+    static const bool registered = [] {
+      RegisterGameScripts(GetScriptGlobal());
+      RegisterGameRoomInterfScripts(GetScriptGlobal());
+      return true;
+    }();
+    (void)registered;
+    screen_test::copyTree(QStringLiteral(VYND_SOURCE_DIR "/content/games"), Dirs.Dev);
+    Main->SetRoomFactory(TRoomKind::Game, gameRoomFactory());
+  }
+
+  // A probe screen in a game room's window (the window frees itself once closed); the queue
+  // has run.
+  TProbeGameRoom* openProbe(const QString& aName, TControlRequestMode aMode, quint32 aServerID)
+  {
+    auto* form = new TGameRoomForm();
+    TRoomStart start;
+    start.Mode = aMode;
+    start.Name = aName;
+    start.Form = form;
+    start.Container = &form->NativeWindow();
+    start.ServerId = aServerID;
+    auto* room = new TProbeGameRoom(start);
+    drain();
+    return room;
+  }
+};
+
+} // namespace game_interf_test
