@@ -8,8 +8,8 @@
 #include "core/FileWrite.h"
 #include "tests/TestRowName.h"
 #include "tests/games/GameLifeFixture.h"
-#include <QDir>
 
+#include <QDir>
 #include <QFile>
 
 namespace game_life_test {
@@ -25,6 +25,14 @@ protected:
       runGame(*room);
     return room;
   }
+  // The window loses the focus (having had it) and gets it again.
+  static void deactivate(TGameRoomInterf& aRoom)
+  {
+    TMirvoForm* form = aRoom.ScreenForm();
+    form->FormActivate();
+    form->FormDeactivate();
+  }
+  static void activate(TGameRoomInterf& aRoom) { aRoom.ScreenForm()->FormActivate(); }
   // The saved file's title line and the room state it holds ("" without a file).
   static QString savedTitle(const TGameRoomInterf& aRoom)
   {
@@ -35,8 +43,10 @@ protected:
   {
     const QString text = QString::fromUtf8(savedBytes(aRoom));
     const qsizetype cr = text.indexOf(u'\r');
-    return cr < 0 ? QString() : decompressStr(text.mid(cr + 1));
+    // The decoder gives the lines back ended by CR LF.
+    return cr < 0 ? QString() : decompressStr(text.mid(cr + 1)).replace(u"\r\n"_s, u"\r"_s).trimmed();
   }
+  static QString stateOf(const TGameRoomInterf& aRoom) { return aRoom.Control()->serializeData().trimmed(); }
 };
 
 TEST_F(GameLifeSave, DeactivationWritesTitleAndStateThenReplacesIt)
@@ -46,17 +56,17 @@ TEST_F(GameLifeSave, DeactivationWritesTitleAndStateThenReplacesIt)
   EXPECT_EQ(savedFile(*room), getOfflineDir() + u"/rgam_nim21.dat"_s);
   ASSERT_FALSE(QFile::exists(savedFile(*room)));
 
-  room->Deactivate();
+  deactivate(*room);
   ASSERT_TRUE(QFile::exists(savedFile(*room)));
   EXPECT_FALSE(savedBytes(*room).startsWith("\xEF\xBB\xBF")) << "UTF-8 without a signature";
   EXPECT_EQ(savedTitle(*room), room->GetCaption());
-  EXPECT_EQ(savedState(*room), room->Control()->serializeData());
+  EXPECT_EQ(savedState(*room), stateOf(*room));
 
   // The game moves on; the next deactivation replaces the copy.
-  room->Activate();
+  activate(*room);
   setTrusted(*room, u"c__.heap"_s, TVariant(qint32(17)));
-  room->Deactivate();
-  EXPECT_EQ(savedState(*room), room->Control()->serializeData());
+  deactivate(*room);
+  EXPECT_EQ(savedState(*room), stateOf(*room));
   EXPECT_TRUE(savedState(*room).contains(u"{heap,17}"_s)) << savedState(*room).toStdString();
 }
 
@@ -94,7 +104,7 @@ TEST_P(GameLifeSaveFinished, FinishedGameWritesNothing)
   ASSERT_NE(room, nullptr);
   setTrusted(*room, u"p__0."_s + QString::fromUtf8(GetParam().Flag), TVariant(true));
   EXPECT_FALSE(room->saveRoomData());
-  room->Deactivate();
+  deactivate(*room);
   EXPECT_FALSE(QFile::exists(savedFile(*room)));
 }
 
@@ -107,7 +117,7 @@ TEST_F(GameLifeSave, NoGameRunningWritesNothing)
 {
   TGameRoomInterf* room = offlineNim();
   ASSERT_NE(room, nullptr);
-  room->Deactivate();
+  deactivate(*room);
   EXPECT_FALSE(QFile::exists(savedFile(*room)));
 }
 
@@ -115,9 +125,9 @@ TEST_F(GameLifeSave, ActivationDuringTheGameDeletesTheCopy)
 {
   TGameRoomInterf* room = runningNim();
   ASSERT_NE(room, nullptr);
-  room->Deactivate();
+  deactivate(*room);
   ASSERT_TRUE(QFile::exists(savedFile(*room)));
-  room->Activate();
+  activate(*room);
   EXPECT_FALSE(QFile::exists(savedFile(*room)));
 }
 
@@ -126,6 +136,7 @@ TEST_F(GameLifeSave, DestroyWhileTheCopyExistsWritesNothing)
   TGameRoomInterf* room = runningNim();
   ASSERT_NE(room, nullptr);
   const QString path = savedFile(*room);
+  ASSERT_TRUE(QDir().mkpath(getOfflineDir()));
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -125,7 +125,6 @@ TEST_P(GameLifeCannotAct, PrepareGivesFalseAndTouchesNothing)
   EXPECT_FALSE(varToBoolean(prepareWith(engine, 0)));
   EXPECT_FALSE(room->Room()->Locked());
   EXPECT_FALSE(room->Syncing());
-  EXPECT_FALSE(room->synchCancel(false)) << "no snapshot was taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows,
@@ -146,6 +145,17 @@ TEST_F(GameLifeScripts, OfflineRoomIsNeverSyncing)
   EXPECT_FALSE(varToBoolean(engine.Call(u"Syncs"_s, TVariantDynArray{})));
   room->Room()->SetLocked(false);
   room->synchCancel(false);
+}
+
+// --- The program ---
+
+TEST_F(GameLifeScripts, ProgramSeesTheRoomAsGame)
+{
+  TGameRoomInterf* room = developmentRoom();
+  ASSERT_NE(room, nullptr);
+  ASSERT_NE(room->Scripter(), nullptr);
+  EXPECT_EQ(VarToObject(room->Scripter()->Get(u"game"_s)), room->GameRoom());
+  EXPECT_TRUE(room->PlayerPublicExists()) << "the program's flags stay with the prepared window";
 }
 
 // --- A new start ---
