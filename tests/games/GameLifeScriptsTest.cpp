@@ -203,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(Rows,
                                          TTimeoutRow{"NoTimeoutFragment", "plain", 60}),
                          test_rows::TNameFrom<&TTimeoutRow::Name>());
 
+// --- The mode a hidden room returns to ---
+
+TEST_F(GameLifeScripts, HiddenRoomReturnsToPlayingDuringAGame)
+{
+  TGameRoomInterf* room = developmentRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->visibleMode(), TRoomMode::rmWaiting);
+  runGame(*room);
+  EXPECT_EQ(room->visibleMode(), TRoomMode::rmPlaying);
+}
+
 // --- Identity, the window and the connection ---
 
 TEST_F(GameLifeScripts, RoomsOfOneGameShareTheDataCacheID)
