@@ -4,6 +4,7 @@
 #include "appcore/AppCoreScripts.h"
 #include "cross_controls/base/ControlScripts.h"
 #include "games/CustomExData.h"
+#include "games/GameRoomInterf.h"
 #include "games/GameScripts.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
@@ -30,6 +31,8 @@ void RegisterProgramScripts()
   TChatPanel::RegisterControlClass();
   // The games' classes after the rooms' they derive from.
   RegisterGlobalGameScripts();
+  // The game room screen and its layouts after the chat room's screen.
+  RegisterGameRoomInterfScripts(GetScriptGlobal());
 }
 
 void RegisterProgramExDataMakers()

@@ -17,13 +17,12 @@ inline QString fixtureDevFolder()
   return QStringLiteral(VYND_SOURCE_DIR "/tests/rooms/data/dev");
 }
 
-// The package text of the room folder <fixtureDevFolder()>/<kind>/<name> in the language
-// `language`: an entry "name=count" and its lines for each file directly in source/ (named by
-// the file), each file of source/inc/ ("inc/" and the file) and language/<language>.lng
-// ("lng"), in that order, each folder's files by name; CR LF line ends.
-inline QString roomPackageText(const QString& kind, const QString& name, const QString& language)
+// The package text of the development folder root in the language `language`: an entry
+// "name=count" and its lines for each file directly in source/ (named by the file), each file
+// of source/inc/ ("inc/" and the file) and language/<language>.lng ("lng"), in that order,
+// each folder's files by name; CR LF line ends.
+inline QString folderPackageText(const QString& root, const QString& language)
 {
-  const QString root = fixtureDevFolder() + u'/' + kind + u'/' + name;
   QString package;
   const auto add = [&](const QString& entry, const QString& path) {
     const std::optional<QString> text = TCustomDev::readDevFile(path);
@@ -43,6 +42,12 @@ inline QString roomPackageText(const QString& kind, const QString& name, const Q
   add(TCustomDev::kLanguageText.toString(),
       root + u'/' + TCustomDev::kLanguageFolder + u'/' + language + QStringLiteral(".lng"));
   return package;
+}
+
+// The package text of the room folder <fixtureDevFolder()>/<kind>/<name> (folderPackageText).
+inline QString roomPackageText(const QString& kind, const QString& name, const QString& language)
+{
+  return folderPackageText(fixtureDevFolder() + u'/' + kind + u'/' + name, language);
 }
 
 // The package of a reply: the package text between the "[INTERF_BEGIN]" and "[INTERF_END]"
