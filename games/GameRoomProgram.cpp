@@ -1,8 +1,11 @@
 // The game room program: one table of the game's units and their fragments, from which the
-// "uses" list, the binding lines and the unit provider are all made.
+// "uses" list, the binding lines and the unit provider are all made; and the game room screen's
+// scriptProgram and GetUnitSource over it.
 #include "games/GameRoomProgram.h"
 
 #include "core/StrUtils.h"
+#include "games/GameRoomCtrl.h"
+#include "games/GameRoomInterf.h"
 #include "rooms/RoomProgram.h"
 
 #include <array>
@@ -43,6 +46,8 @@ enum class TWrap : quint8 {
   // the two time-out functions, each over its own fragment (kTimeoutFunctions)
   Timeouts,
 };
+
+constexpr const char16_t* kBotUnit = u"%_bot_control";
 
 // One unit of the game program. ORDER MATTERS: the rows stand in the order of the "uses" list.
 struct TGameUnit {
@@ -160,7 +165,7 @@ const std::array<TGameUnit, 11> kUnits = {{
      u"control.onOver",
      4},
     // Every instance gets the bot function, whether or not it serves the room.
-    {u"%_bot_control",
+    {kBotUnit,
      u"function",
      u"%_bot_control",
      u"(var bot: TPlayer; var ok: boolean): boolean;",
@@ -329,4 +334,45 @@ bool GameRoomProgramUnit(const IRoomProgramTexts& texts,
     }
   }
   return false;
+}
+
+QString GameRoomBotUnit(const QString& scriptName)
+{
+  return named(kBotUnit, scriptName);
+}
+
+// --- The game room screen ---
+
+QString TGameRoomInterf::scriptProgram()
+{
+  return GameRoomProgramText(TChatRoomInterf::scriptProgram());
+}
+
+bool TGameRoomInterf::GetUnitSource(const QString& aUnitName, QString& aSource)
+{
+  const IRoomProgramTexts* texts = ProgramTexts();
+  TGameRoomCtrl* control = GameCtrl();
+  TGameRoomProgramFlags flags{fStatusStrExists,
+                              fPlayerPrivateExists,
+                              fPlayerPublicExists,
+                              fStartExists,
+                              fGiveUpExists,
+                              fTurnExists,
+                              control && control->BotsSupported()};
+  if (!texts || !GameRoomProgramUnit(*texts, scriptName(), aUnitName, aSource, flags))
+    return TChatRoomInterf::GetUnitSource(aUnitName, aSource);
+  fStatusStrExists = flags.StatusStrExists;
+  fPlayerPrivateExists = flags.PlayerPrivateExists;
+  fPlayerPublicExists = flags.PlayerPublicExists;
+  fStartExists = flags.StartExists;
+  fGiveUpExists = flags.GiveUpExists;
+  fTurnExists = flags.TurnExists;
+  if (control && aUnitName == GameRoomBotUnit(scriptName())) {
+    control->SetBotsSupported(flags.BotsSupported);
+    // Kept as it was first written: every compilation of a program with a bot script puts the
+    // control back to this mode, whatever a script chose since.
+    if (flags.BotsSupported)
+      control->SetbotWorkMode(TBotWorkMode::bwmWhenActivated);
+  }
+  return true;
 }

@@ -47,3 +47,7 @@ bool GameRoomProgramUnit(const IRoomProgramTexts& texts,
                          const QString& unitName,
                          QString& text,
                          TGameRoomProgramFlags& flags);
+
+// The unit of the bot function (script name + "_bot_control"): once it is made with bots
+// supported, the control's bot work mode becomes bwmWhenActivated.
+QString GameRoomBotUnit(const QString& scriptName);
