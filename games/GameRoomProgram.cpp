@@ -228,6 +228,18 @@ QString named(const char16_t* pattern, const QString& scriptName)
   return QString::fromUtf16(pattern).replace(u'%', scriptName);
 }
 
+// Whether unitName is the unit named by pattern ("%" at its start: the script name), without
+// making the name: the engine asks the provider for every unit of the program, and each ask
+// walks the table.
+bool isUnit(const QString& unitName, const char16_t* pattern, const QString& scriptName)
+{
+  const QStringView name(pattern);
+  if (!name.startsWith(u'%'))
+    return unitName == name;
+  return unitName.size() == scriptName.size() + name.size() - 1 && unitName.startsWith(scriptName)
+         && QStringView(unitName).mid(scriptName.size()) == name.mid(1);
+}
+
 // A head, "begin", the body lines and "end;" as lines.
 QString routine(const QString& head, const QString& body)
 {
@@ -328,7 +340,7 @@ bool GameRoomProgramUnit(const IRoomProgramTexts& texts,
                          TGameRoomProgramFlags& flags)
 {
   for (const TGameUnit& unit : kUnits) {
-    if (unitName == named(unit.Unit, scriptName)) {
+    if (isUnit(unitName, unit.Unit, scriptName)) {
       text = makeUnit(texts, unit, scriptName, flags);
       return true;
     }
