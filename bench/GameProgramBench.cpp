@@ -19,6 +19,7 @@
 
 #include <QHash>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -86,7 +87,10 @@ TBenchPackage& package()
       p->glued.insert(aUnit, aText);
       return true;
     };
+    recorder.Parse();
     recorder.Compile();
+    if (p->glued.isEmpty())
+      std::fprintf(stderr, "the program asked for no unit\n");
     return p;
   }();
   return *made;
@@ -110,6 +114,7 @@ TBenchPackage& package()
       return true;
     };
   }
+  engine.Parse();
   engine.Compile();
 }
 
