@@ -414,16 +414,15 @@ void TScriptTokenizer::countLines(qint32 from, qint32 to) noexcept
 }
 
 // The end of the run of blanks from pos, adding its line breaks to lines: CR LF counts one
-// line, a lone CR or LF one line.
+// line, and so does LF CR (the generated room and game programs break their lines so), a lone
+// CR or LF one line.
 qint32 TScriptTokenizer::blankRunEnd(qint32 pos, qint32& lines) const noexcept
 {
   while (pos < fEnd && isBlank(fData[pos])) {
     const char16_t c = fData[pos++];
-    if (c == u'\n')
+    if (c == u'\n' || c == u'\r') {
       ++lines;
-    else if (c == u'\r') {
-      ++lines;
-      if (charAt(pos) == u'\n')
+      if (charAt(pos) == (c == u'\n' ? u'\r' : u'\n'))
         ++pos;
     }
   }

@@ -42,7 +42,8 @@ QString THtScriptUnit::GetLine(qint32 line) const
       ++start;
     if (start == size)
       return {}; // fewer lines than asked
-    if (data[start] == u'\r' && start + 1 < size && data[start + 1] == u'\n')
+    // CR LF and LF CR are one line break each, as the tokenizer counts them.
+    if (start + 1 < size && data[start + 1] == (data[start] == u'\r' ? u'\n' : u'\r'))
       ++start;
     ++start;
   }

@@ -61,7 +61,7 @@ public:
   QString UnitText;
   bool Processed = false; // parsed into its engine (successfully or not)
 
-  // The text of the 0-based line (lines end at CR LF, CR or LF); empty out of range.
+  // The text of the 0-based line (lines end at CR LF, LF CR, CR or LF); empty out of range.
   QString GetLine(qint32 line) const;
 
   // The code-line map: one value per line, written while parsing (1 where an expression

@@ -7,6 +7,10 @@
 //   // expect stack: <text>      the next line of the error's call-stack text
 //   // expect warning: <text>    a warning of the main unit, in order
 //   // expect loads: a, b        the units the providers were asked for, in order
+//   // expect line text: <text>  the line the error shows (its unit's line at the error)
+//   // breaks: LF CR             the program and its units break their lines with LF CR (a
+//                                 line feed, then a carriage return), as generated room and
+//                                 game programs do, instead of the file's line feeds
 // Units live in the same file after the program: "//@unit name" starts a unit this
 // engine's provider knows, "//@global-unit name" one only the global engine's provider
 // knows; each runs to the next "//@" line or the end of the file.
@@ -45,6 +49,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -155,8 +160,10 @@ struct TCorpusCase {
   QHash<QString, QString> Units, GlobalUnits;
   QStringList Output, Stack, Warnings, Loads;
   QString Error;
+  std::optional<QString> LineText;
   qint32 ErrorLine = -1;
   bool ExpectsError = false;
+  bool LfCrBreaks = false;
 
   explicit TCorpusCase(const QString& text)
   {
@@ -184,6 +191,13 @@ struct TCorpusCase {
       readExpectation(trimmed);
     }
     flushUnit();
+    if (LfCrBreaks) {
+      Program.replace(u"\n"_s, u"\n\r"_s);
+      for (QString& unit : Units)
+        unit.replace(u"\n"_s, u"\n\r"_s);
+      for (QString& unit : GlobalUnits)
+        unit.replace(u"\n"_s, u"\n\r"_s);
+    }
   }
 
   void readExpectation(const QString& line)
@@ -203,6 +217,10 @@ struct TCorpusCase {
       Warnings.append(after(u"// expect warning: "_s));
     else if (line.startsWith(u"// expect loads: "_s))
       Loads = after(u"// expect loads: "_s).split(u", "_s);
+    else if (line.startsWith(u"// expect line text: "_s))
+      LineText = after(u"// expect line text: "_s);
+    else if (line == u"// breaks: LF CR"_s)
+      LfCrBreaks = true;
   }
 };
 
@@ -210,6 +228,7 @@ struct TCorpusCase {
 struct TCorpusResult {
   QStringList Output, Stack, Warnings, Loads;
   QString Error;
+  QString LineText;
   qint32 ErrorLine = -1;
   bool Failed = false;
 };
@@ -250,6 +269,7 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
         if (!lines[i].isEmpty())
           result.Stack.append(lines[i]);
       result.ErrorLine = e.Line;
+      result.LineText = e.LastLineText;
     } catch (const std::exception& e) {
       // Errors of the value model carry no position; the engine recorded the line.
       result.Failed = true;
@@ -306,6 +326,9 @@ TEST_P(CorpusTest, RunsAsExpected)
   }
   if (corpusCase.ErrorLine >= 0) {
     EXPECT_EQ(result.ErrorLine, corpusCase.ErrorLine);
+  }
+  if (corpusCase.LineText) {
+    EXPECT_EQ(result.LineText.toStdString(), corpusCase.LineText->toStdString()) << "line text";
   }
   if (!corpusCase.Stack.isEmpty()) {
     EXPECT_EQ(result.Stack.join(u'\n').toStdString(), corpusCase.Stack.join(u'\n').toStdString()) << "call stack";

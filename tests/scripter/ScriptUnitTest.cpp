@@ -29,6 +29,11 @@ TEST(ScriptUnitTest, GetLine)
       {u""_s, 0, u""_s},
       {u"x"_s, 0, u"x"_s},
       {u"\n\r\n"_s, 1, u""_s},
+      // LF CR is one line break, as CR LF is (generated room and game programs).
+      {u"a\n\rb\n\rc"_s, 1, u"b"_s},
+      {u"a\n\rb\n\rc"_s, 2, u"c"_s},
+      {u"a\n\r\n\rb"_s, 1, u""_s},
+      {u"a\n\r\n\rb"_s, 2, u"b"_s},
   };
   for (const TCase& c : cases) {
     const THtScriptUnit unit(u"Program"_s, c.text);

@@ -1,0 +1,2 @@
+// The game view of a new or resumed game.
+nim21ShowView(self);

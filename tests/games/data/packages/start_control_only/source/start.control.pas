@@ -1,0 +1,1 @@
+custom.heap := 1;
