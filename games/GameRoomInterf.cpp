@@ -74,6 +74,8 @@ TGameRoomInterf::~TGameRoomInterf()
   const QString file = dataFileName(false);
   if (file.isEmpty() || !QFile::exists(file))
     saveRoomData();
+  // The game room's end (timers, the chat panel with its leave sound) before the bases'.
+  endRoom();
 }
 
 std::unique_ptr<TCustomRoomConfig> TGameRoomInterf::createRoomConfig()

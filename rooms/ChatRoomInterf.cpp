@@ -32,6 +32,9 @@ TChatRoomInterf::TChatRoomInterf(const TRoomStart& aStart, QStringView aKind) : 
 
 TChatRoomInterf::~TChatRoomInterf()
 {
+  // The room ends while the chat room's own end still runs (a voice message in progress is
+  // finished, the recorder freed of this screen's receiver).
+  endRoom();
   withdrawBeginVoice();
   // The user's events end with the screen (the user may outlive it in a control's list).
   if (fUser) {

@@ -123,15 +123,8 @@ std::unique_ptr<TCustomDev> TCustomRoomInterf::createRoomDev(const QString& aNam
 
 TCustomRoomInterf::~TCustomRoomInterf()
 {
-  // 1.
-  if (fControl && !fReplaced) {
-    cancelOwnRequests();
-    if (!BeSureToClose())
-      sendOut(u"user"_s);
-  }
-  // 2-3. The room's cache data and its end.
-  storeRoomCache();
-  finishRoom();
+  // 1-3.
+  endRoom();
   // 4. Each field is cleared before its object goes; the user goes after the control that
   // listed it.
   std::unique_ptr<TCustomRoomCtrl> control = std::move(fControl);
@@ -143,6 +136,22 @@ TCustomRoomInterf::~TCustomRoomInterf()
   fNotificationList.reset();
   // 5.
   SetCancelRequestsOnDestroy(false);
+}
+
+void TCustomRoomInterf::endRoom()
+{
+  if (fRoomEnded)
+    return;
+  fRoomEnded = true;
+  // 1.
+  if (fControl && !fReplaced) {
+    cancelOwnRequests();
+    if (!BeSureToClose())
+      sendOut(u"user"_s);
+  }
+  // 2-3. The room's cache data and its end.
+  storeRoomCache();
+  finishRoom();
 }
 
 void TCustomRoomInterf::cancelOwnRequests()

@@ -209,6 +209,11 @@ public:
   bool restoreSavedRoom();
   // Keeps the room's public configuration as the first line of the screen's data cache.
   void storeRoomCache();
+  // The room's end, once: "out" when it was online, the cache kept, finishRoom. The destructor
+  // of every kind that overrides finishRoom calls it first, since a base destructor reaches only
+  // its own finishRoom and the kinds' ends (a running voice message, the leave sound) would be
+  // lost; later calls do nothing.
+  void endRoom();
   // Whether the room believes it is connected (the refresh and the connection events set it).
   bool Connected() const { return fConnected; }
 
@@ -431,6 +436,7 @@ protected:
   TMenuItemList* fManageMenu = nullptr;
 
 private:
+  bool fRoomEnded = false;
   // A new copy of the signed-in user, bound to the screen, invisible when fDefInvisible, the
   // configuration's sender.
   void makeOwnUser();

@@ -39,7 +39,7 @@ TEST_F(GameLifeScripts, DeclarationsMatchTheGoldenListInOrder)
 {
   EXPECT_EQ(
       room_test::readBackDeclarations({}, {u"TGameRoomInterf"_s}).toStdString(),
-      room_test::declarationsGolden(QStringLiteral(VYND_TEST_DATA "/declarations/game_room_screen.txt")).toStdString());
+      room_test::declarationsGolden(QStringLiteral(VYND_TEST_DATA "/screen/declarations.txt")).toStdString());
 }
 
 TEST_F(GameLifeScripts, ScriptsNameTheLayoutsButCannotMakeTheScreen)

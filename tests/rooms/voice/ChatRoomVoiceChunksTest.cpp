@@ -114,6 +114,23 @@ TEST_F(VoiceChunks, ExactlyTheShortestSizeIsSent)
   EXPECT_EQ(decodedChunks(fRoom->Sent()), Fixture.left(kShortestBlocks * kBlockBytes));
 }
 
+TEST_F(VoiceChunks, ARoomFreedWhileRecordingSendsItsMessageAndGivesTheMicrophoneBack)
+{
+  talk(1);
+  startHolding();
+  capture(kShortestBlocks);
+  fRoom->Free();
+  fRoom = nullptr;
+  drain();
+  // The message ended as a release of the keys ends it, and no receiver of the freed room is
+  // left on the recorder (its next block would reach a freed screen).
+  EXPECT_EQ(sounds(), (QStringList{kStartSound.toString(), kStopSound.toString()}));
+  EXPECT_FALSE(fRecorder->isRecording());
+  EXPECT_FALSE(fRecorder->OnBlockRecord());
+  EXPECT_TRUE(fRecorder->Start(nullptr));
+  EXPECT_TRUE(fRecorder->Stop(nullptr));
+}
+
 TEST_F(VoiceChunks, WithoutARecordingDeviceTheStartPlaysTheErrorSound)
 {
   AudioDone();
