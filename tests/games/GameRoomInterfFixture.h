@@ -60,6 +60,18 @@ inline void runGame(TGameRoomInterf& aRoom, const QList<quint32>& aSeats)
   game_room_test::setAsServer(game, u"i__.started"_s, TVariant(true));
 }
 
+// A game started as the serving side starts it (apply mode 2, TGameRoomConfig::Start): the
+// seats' ids in order (0: a bot), c__.countplayers from them, and i__.started.
+inline void startGame(TGameRoomInterf& aRoom, const QList<quint32>& aSeats)
+{
+  TGameRoomConfig& game = *aRoom.GameRoom();
+  game_room_test::seatIds(game, aSeats);
+  const quint8 mode = game.ApplyMode();
+  game.setApplyMode(2);
+  game.Start();
+  game.setApplyMode(mode);
+}
+
 class GameRoomInterfFixture : public room_test::ChatRoomFixture {
 protected:
   void SetUp() override
@@ -79,6 +91,18 @@ protected:
   // has run.
   TProbeGameRoom* openProbe(const QString& aName, TControlRequestMode aMode, quint32 aServerID)
   {
+    return openIn<TProbeGameRoom>(aName, aMode, aServerID, true);
+  }
+  // The game room screen itself (scripts reach the members of its registered class, which a
+  // probe's class is not); with aDrain the queue has run.
+  TGameRoomInterf* openRoom(const QString& aName, TControlRequestMode aMode, quint32 aServerID, bool aDrain = true)
+  {
+    return openIn<TGameRoomInterf>(aName, aMode, aServerID, aDrain);
+  }
+
+private:
+  template <class R> R* openIn(const QString& aName, TControlRequestMode aMode, quint32 aServerID, bool aDrain)
+  {
     auto* form = new TGameRoomForm();
     TRoomStart start;
     start.Mode = aMode;
@@ -86,8 +110,9 @@ protected:
     start.Form = form;
     start.Container = &form->NativeWindow();
     start.ServerId = aServerID;
-    auto* room = new TProbeGameRoom(start);
-    drain();
+    auto* room = new R(start);
+    if (aDrain)
+      drain();
     return room;
   }
 };

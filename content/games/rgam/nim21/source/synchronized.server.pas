@@ -13,8 +13,10 @@ begin
     for i := 0 to nim21MaxPlayers - 1 do
     begin
       q := game.PlayerByRealIndex(i);
-      if (q <> nil) and not q.isLoser and not q.isWinner then
-        q.winner;
+      // Both sides of "and" are evaluated: a seat nobody holds is tested on its own.
+      if q <> nil then
+        if not q.isLoser and not q.isWinner then
+          q.winner;
     end;
     custom.activeplayer := nil;
     game.over;

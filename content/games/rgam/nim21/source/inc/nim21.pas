@@ -83,7 +83,8 @@ var
   mine: boolean;
 begin
   screen := TCustomRoomInterf(room);
-  if nim21Status = nil then
+  // A variable the script has not written yet is empty, not nil: Assigned tells both apart.
+  if not Assigned(nim21Status) then
   begin
     nim21Status := screen.addLabel('nim21_status', true);
     nim21Status.focusable := true;

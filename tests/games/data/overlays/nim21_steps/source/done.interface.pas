@@ -1,0 +1,1 @@
+stepsAdd('onDone');
