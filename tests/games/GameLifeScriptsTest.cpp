@@ -37,9 +37,8 @@ protected:
 
 TEST_F(GameLifeScripts, DeclarationsMatchTheGoldenListInOrder)
 {
-  EXPECT_EQ(
-      room_test::readBackDeclarations({}, {u"TGameRoomInterf"_s}).toStdString(),
-      room_test::declarationsGolden(QStringLiteral(VYND_TEST_DATA "/screen/declarations.txt")).toStdString());
+  EXPECT_EQ(room_test::readBackDeclarations({}, {u"TGameRoomInterf"_s}).toStdString(),
+            room_test::declarationsGolden(QStringLiteral(VYND_TEST_DATA "/screen/declarations.txt")).toStdString());
 }
 
 TEST_F(GameLifeScripts, ScriptsNameTheLayoutsButCannotMakeTheScreen)
