@@ -7,7 +7,6 @@
 #include "appcore/OpenScreens.h"
 #include "appcore/TextManager.h"
 #include "core/VariantConvert.h"
-#include "cross_controls/leaves/Label.h"
 #include "cross_controls/lists/ListBox.h"
 #include "games/GameRoomFactory.h"
 #include "screens/dialogs/RoomDev.h"
@@ -93,7 +92,7 @@ TEST_P(FirstStartGame, TheOfflineScreenOpensOnTheSampleGameAndEnterOpensItsRoom)
 
     // 2. Enter on the row: the development room of "@nim21", with its development loader.
     ASSERT_TRUE(gameRooms().empty());
-    games->Click();
+    games->Click(); // as Enter on the row gives it
     drain();
     for (const auto& box : dialogs().messages())
       ADD_FAILURE() << box.Text.toStdString();
