@@ -2,9 +2,9 @@
 // tools/seed-first-start.sh writes (here into the per-user data folder of a private home), on
 // an X server, a D-Bus session and an AT-SPI bus the test starts itself, the program opens on
 // the offline screen. The AT-SPI tree of its windows (saved as vynd-offline-screen.txt in the
-// build folder, with a screenshot vynd-offline-screen.png) names every control; Enter on the
-// sample dialog's row opens that dialog as a second window, Escape closes it, and "quit" ends
-// the program with status 0.
+// build folder, with a screenshot vynd-offline-screen.png) names every control, the sample
+// game's row in the games list before the dialogs; Enter on the sample dialog's row opens that
+// dialog as a second window, Escape closes it, and "quit" ends the program with status 0.
 //
 // No window manager runs (DesktopProgramFixture.h).
 #include "DesktopProgramFixture.h"
@@ -21,13 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The English texts of the offline screen (content/lang/LANG_EN) and the title of the sample
-// dialog (content/games/dlgs/help/title.dev).
+// The English texts of the offline screen (content/lang/LANG_EN) and the titles of the sample
+// game (content/games/rgam/nim21/title.dev) and of the sample dialog
+// (content/games/dlgs/help/title.dev).
 const QString kScreenTitle = u"Offline"_s;
 const QString kInfo = u"You are working offline. Play your offline games or open a development dialog. Choose Go "
                       u"online to sign in."_s;
-const QString kNoGames = u"No offline games yet."_s;
 const QString kGames = u"Games"_s;
+const QString kGameRow = u"Nim 21"_s;
 const QString kDialogs = u"Dialogs"_s;
 const QString kGoOnline = u"Go online"_s;
 const QString kQuit = u"Quit"_s;
@@ -63,9 +64,15 @@ QString lineOf(const QString& role, const QString& name)
   return u"^\\s*"_s + QRegularExpression::escape(role) + u" name='"_s + QRegularExpression::escape(name) + u"' .*"_s;
 }
 
+// The line of the tree with that role and name; -1 when there is none.
+qsizetype lineIndex(const QStringList& tree, const QString& role, const QString& name)
+{
+  return tree.indexOf(QRegularExpression(lineOf(role, name)));
+}
+
 bool has(const QStringList& tree, const QString& role, const QString& name)
 {
-  return tree.indexOf(QRegularExpression(lineOf(role, name))) >= 0;
+  return lineIndex(tree, role, name) >= 0;
 }
 
 } // namespace
@@ -129,8 +136,10 @@ TEST_F(OfflineFirstStartTest, ShowsTheOfflineScreenToAScreenReaderOpensTheSample
   const TTreeLine expected[] = {
       {"Frame", u"frame"_s, kScreenTitle},
       {"Text", u"label"_s, kInfo},
-      // No sample game ships yet: the games list is replaced by a text saying so.
-      {"NoGames", u"label"_s, kNoGames},
+      // The sample game's list comes first, named by its label.
+      {"GamesList", u"list"_s, kGames},
+      {"GamesLabel", u"label"_s, kGames},
+      {"SampleGameRow", u"list-item"_s, kGameRow},
       {"DialogsList", u"list"_s, kDialogs},
       {"DialogsLabel", u"label"_s, kDialogs},
       {"SampleDialogRow", u"list-item"_s, kHelpRow},
@@ -141,6 +150,9 @@ TEST_F(OfflineFirstStartTest, ShowsTheOfflineScreenToAScreenReaderOpensTheSample
     EXPECT_TRUE(has(tree, line.Role, line.AccessibleName))
         << line.Name << ": no " << line.Role.toStdString() << " '" << line.AccessibleName.toStdString() << "' in\n"
         << tree.join(u'\n').toStdString();
+  // The games list is read before the dialogs list.
+  EXPECT_LT(lineIndex(tree, u"list-item"_s, kGameRow), lineIndex(tree, u"list"_s, kDialogs))
+      << tree.join(u'\n').toStdString();
   for (const QString& line : tree) {
     const QString role = line.trimmed().section(u' ', 0, 0);
     EXPECT_FALSE(kControlRoles.contains(role) && line.contains(u" name='' "_s))

@@ -44,27 +44,27 @@ void PrintTo(const TArrivalRow& row, std::ostream* out)
 }
 
 const TArrivalRow kArrivalRows[] = {
-    // The offline screen: its title, its introduction and, where the games list would be,
-    // that there are no games; then the dialogs list on its row.
+    // The offline screen: its title, its introduction, then the games list, the first
+    // control, on the sample game's row.
     {"OfflineFirstStart",
      TService::None,
-     {{"", "orca", "offline_title"},
-      {"", "orca", "offline_info"},
-      {"", "orca", "offline_no_games"},
-      {"", "orca", "dialogs"},
-      {"", "orca", "help_row"}}},
-    // The help dialog: its title and its first topic; Escape goes back to the row.
+     {{"", "orca", "offline_title"}, {"", "orca", "offline_info"}, {"", "orca", "games"}, {"", "orca", "game_row"}}},
+    // The help dialog, from its row after the games list: its title and its first topic;
+    // Escape goes back to the row, and Shift+Tab to the games list.
     {"HelpDialog",
      TService::None,
-     {{"", "orca", "help_row"},
+     {{"", "orca", "game_row"},
+      {"Tab", "orca", "help_row"},
       {"Return", "orca", "help_title"},
       {"", "orca", "help_moving"},
-      {"Escape", "orca", "help_row"}}},
+      {"Escape", "orca", "help_row"},
+      {"shift+Tab", "orca", "game_row"}}},
     // The sign-in screen from the offline screen: its title and the phone edit; Enter in the
     // empty edit says what is missing, as the button does.
     {"SignIn",
      TService::None,
-     {{"", "orca", "help_row"},
+     {{"", "orca", "game_row"},
+      {"Tab", "orca", "help_row"},
       {"Tab", "orca", "go_online"},
       {"space", "orca", "login_title"},
       {"", "orca", "phone"},

@@ -25,9 +25,12 @@ protected:
 TEST_P(OrcaReadsTheFirstStart, TheOfflineScreenAndTheHelpDialog)
 {
   ASSERT_NO_FATAL_FAILURE(startOnTheOfflineScreen());
-  // Tab goes through every control and back to the list.
+  // Tab goes from the games list through every control and back to it, then on to the
+  // dialogs list.
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("help_row")));
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("go_online")));
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("quit")));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("game_row")));
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("help_row")));
   // Enter on the row opens the sample dialog as a window of its own, on its first topic;
   // Escape closes it, and the focus is back on the row.
@@ -36,6 +39,8 @@ TEST_P(OrcaReadsTheFirstStart, TheOfflineScreenAndTheHelpDialog)
   // Tab reads the next topic.
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("help_escape")));
   ASSERT_TRUE(fScenario->press(u"Escape"_s, u"orca"_s, text("help_row")));
+  // Back to the games list, the screen's first control.
+  ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, text("game_row")));
   ASSERT_NO_FATAL_FAILURE(quitFromTheList());
   checkTranscript("first-start");
 }
@@ -43,7 +48,8 @@ TEST_P(OrcaReadsTheFirstStart, TheOfflineScreenAndTheHelpDialog)
 TEST_P(OrcaReadsTheFirstStart, SignInAndBackOffline)
 {
   ASSERT_NO_FATAL_FAILURE(startOnTheOfflineScreen());
-  // "go_online" opens the sign-in screen on its phone edit.
+  // "go_online", after the dialogs list, opens the sign-in screen on its phone edit.
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("help_row")));
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("go_online")));
   ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, text("phone")));
   // Tab comes back to the edit, read by its name and role: forwards from the last control,
@@ -55,10 +61,10 @@ TEST_P(OrcaReadsTheFirstStart, SignInAndBackOffline)
   // "sign_in" with no phone: the program itself says what is missing.
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("sign_in")));
   ASSERT_TRUE(fScenario->press(u"space"_s, u"vynd"_s, text("phone_required")));
-  // "work_offline" leads back to the offline screen, on its list.
+  // "work_offline" leads back to the offline screen, on its games list.
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("sign_in_vkid")));
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("work_offline")));
-  ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, text("help_row")));
+  ASSERT_TRUE(fScenario->press(u"space"_s, u"orca"_s, text("game_row")));
   ASSERT_NO_FATAL_FAILURE(quitFromTheList());
   checkTranscript("sign-in-offline");
 }

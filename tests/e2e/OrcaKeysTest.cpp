@@ -13,7 +13,7 @@ namespace {
 // language key or "#" and a literal ("%s" is the phone number typed).
 using TStops = std::vector<const char*>;
 
-const TStops kOfflineStops = {"help_row", "go_online", "quit"};
+const TStops kOfflineStops = {"game_row", "help_row", "go_online", "quit"};
 const TStops kHelpStops = {"help_moving", "help_escape", "help_offline", "help_online"};
 const TStops kSignInStops = {
     "phone", "sign_in", "sign_in_vkid", "work_offline", "register", "forgot_password", "contact_us", "news", "quit"};
@@ -73,8 +73,9 @@ TEST_P(OrcaTabsThrough, TheFirstStartsWindowsAndDialog)
   ASSERT_NO_FATAL_FAILURE(startOnTheOfflineScreen());
   ASSERT_NO_FATAL_FAILURE(cycle(kOfflineStops));
 
-  // The help dialog: its topics, then its menu bar. F10 opens the bar on "Close", which Orca
+  // The help dialog, from its row after the games list: its topics, then its menu bar. F10 opens the bar on "Close", which Orca
   // reads with its shortcut; Escape leaves the bar for the topic, and closes the dialog then.
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, text("help_row")));
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("help_moving")));
   ASSERT_NO_FATAL_FAILURE(cycle(kHelpStops));
   ASSERT_TRUE(fScenario->press(u"F10"_s, u"orca"_s, text("close")));

@@ -30,15 +30,16 @@ inline const QStringList kRoleWords = {u"push button"_s,
                                        u"menu bar"_s};
 
 // The texts the program shows in a shipped language: the global texts as the program looks
-// them up, the sample dialog's texts from its language file and, as "help_row", the sample
-// dialog's row (its folder's title).
+// them up, the sample dialog's texts from its language file and, as "help_row" and
+// "game_row", the rows of the sample dialog and of the sample game (their folders' titles).
 class TTexts {
 public:
   explicit TTexts(const QString& code)
   {
     fFound = fLanguage.Use(code);
-    fDialog = TNameValueList::fromText(readText(u"/language/"_s + code + u".lng"_s));
-    fHelpRow = readText(u"/title.dev"_s).trimmed();
+    fDialog = TNameValueList::fromText(readText(kHelpFolder, u"/language/"_s + code + u".lng"_s));
+    fHelpRow = readText(kHelpFolder, u"/title.dev"_s).trimmed();
+    fGameRow = readText(kGameFolder, u"/title.dev"_s).trimmed();
   }
   bool Found() const { return fFound; }
   // The index of the language of that code, as the general settings store it.
@@ -46,6 +47,7 @@ public:
   QString operator[](const QString& key)
   {
     const QString text = key == u"help_row"_s    ? fHelpRow
+                         : key == u"game_row"_s  ? fGameRow
                          : fDialog.contains(key) ? fDialog.value(key)
                                                  : fLanguage.Text(key);
     EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
@@ -53,16 +55,21 @@ public:
   }
 
 private:
-  static QString readText(const QString& helpFile)
+  // The development folders of the sample dialog and the sample game, as ./run.sh gives them.
+  static constexpr char kHelpFolder[] = VYND_SOURCE_DIR "/content/games/dlgs/help";
+  static constexpr char kGameFolder[] = VYND_SOURCE_DIR "/content/games/rgam/nim21";
+
+  static QString readText(const char* folder, const QString& file)
   {
-    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/dlgs/help") + helpFile);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << helpFile.toStdString();
-    return decodeTextFile(file.readAll());
+    QFile text(QString::fromUtf8(folder) + file);
+    EXPECT_TRUE(text.open(QIODevice::ReadOnly)) << text.fileName().toStdString();
+    return decodeTextFile(text.readAll());
   }
 
   screen_test::TShippedLanguage fLanguage;
   TNameValueList fDialog;
   QString fHelpRow;
+  QString fGameRow;
   bool fFound = false;
 };
 
@@ -110,8 +117,8 @@ protected:
   QString text(const char* key) const { return (*fTexts)[QString::fromLatin1(key)]; }
 
   // Starts the program; the window manager gives its window the focus, and Orca reads the
-  // window's title, then the focused control: on the offline screen, the sample dialog's row
-  // in the dialogs list.
+  // window's title, then the focused control: on the offline screen, the sample game's row in
+  // the games list, which comes before the dialogs.
   void startProgram()
   {
     fProgram = start();
@@ -121,7 +128,7 @@ protected:
   {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
-    ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("help_row")));
+    ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
   }
   // "quit", reached backwards from the focused control, ends the program with status 0.
   void quitBackwards()

@@ -500,11 +500,13 @@ INSTANTIATE_TEST_SUITE_P(Web, WebScreenRows, testing::ValuesIn(kWebRows), test_r
 // Each screen runs through its cases and the buttons, rows and menu items that show a text, in
 // English and in Russian; the fixture's tear-down finds no text shown by its key.
 
-// What the development folder and the saved games hold.
+// What the development folder and the saved games hold: the test's own tree, or what ships
+// (content/games, the development folder of ./run.sh's first start).
 struct TOfflineRow {
   const char* name;
   bool games;
   bool dialogs;
+  bool shipped = false;
 };
 void PrintTo(const TOfflineRow& row, std::ostream* out)
 {
@@ -515,17 +517,26 @@ class OfflineInLanguage : public TInLanguage<EmbeddedScreensTest, TOfflineRow> {
 
 TEST_P(OfflineInLanguage, ShowsEveryTextTranslated)
 {
-  if (row().dialogs)
-    writeDevTree();
-  if (row().games)
-    writeSavedGame();
-  else
-    QDir(Dirs.Dev + u"/rgam"_s).removeRecursively();
+  if (row().shipped) {
+    copyTree(QStringLiteral(VYND_SOURCE_DIR "/content/games"), Dirs.Dev);
+  } else {
+    if (row().dialogs)
+      writeDevTree();
+    if (row().games)
+      writeSavedGame();
+    else
+      QDir(Dirs.Dev + u"/rgam"_s).removeRecursively();
+  }
   TOfflineMainScreen* s = started(u"offline"_s);
   EXPECT_EQ(trace(), QStringList()) << "no error box";
   auto* games = control<TListBox>(*s, u"games"_s);
   EXPECT_EQ(games != nullptr, row().games);
   EXPECT_EQ(control<TLabel>(*s, u"offline_no_games"_s) != nullptr, !row().games);
+  // What ships: the sample game, the focused row of the screen's first list.
+  if (row().shipped && games) {
+    EXPECT_EQ(items(*games), QStringList{u"Nim 21"_s});
+    EXPECT_EQ(s->FocusControl(), games);
+  }
   // Every game row opens its room; the first dialog row opens the help, in its own texts.
   for (qint32 i = 0; games && i < games->Count(); ++i) {
     games->SetItemIndex(i);
@@ -549,7 +560,8 @@ TEST_P(OfflineInLanguage, ShowsEveryTextTranslated)
 
 INSTANTIATE_TEST_SUITE_P(Offline,
                          OfflineInLanguage,
-                         testing::Combine(testing::Values(TOfflineRow{"GamesAndDialogs", true, true},
+                         testing::Combine(testing::Values(TOfflineRow{"FirstStart", true, true, true},
+                                                          TOfflineRow{"GamesAndDialogs", true, true},
                                                           TOfflineRow{"DialogsOnly", false, true},
                                                           TOfflineRow{"NoGamesNoDialogs", false, false}),
                                           testing::ValuesIn(kShippedLanguages)),

@@ -1,0 +1,134 @@
+// The first start's way into the sample game, on the rooms' headless harness: the real main
+// screen runs the shipped offline screen over the development folder that ./run.sh gives
+// (content/games, nothing else), in each shipped language. The games list, before the dialogs,
+// holds the sample game and has the focus; Enter on its row opens the development game room
+// "@nim21" through the program's "rgam" factory, whose glued program compiles and runs with
+// every text translated.
+#include "appcore/OpenScreens.h"
+#include "appcore/TextManager.h"
+#include "core/VariantConvert.h"
+#include "cross_controls/lists/ListBox.h"
+#include "games/GameRoomFactory.h"
+#include "screens/dialogs/RoomDev.h"
+#include "tests/games/GameLifeFixture.h"
+#include "tests/screens/base/ShippedLanguage.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace game_life_test {
+namespace {
+
+// The sample game's row, its folder's title (content/games/rgam/nim21/title.dev), the same in
+// every language.
+constexpr QStringView kGameRow = u"Nim 21";
+// The form of a text key: letters, digits, "_" and "." (never a space).
+const QRegularExpression kKeyForm(u"^[A-Za-z0-9_.]+$"_s);
+
+class FirstStartGame : public GameLifeFixture, public testing::WithParamInterface<screen_test::TLanguageRow> {
+protected:
+  void SetUp() override
+  {
+    GameLifeFixture::SetUp();
+    // The development folder holds what ships, as on the first start.
+    ASSERT_TRUE(QDir(Dirs.Dev).removeRecursively());
+    screen_test::copyTree(QStringLiteral(VYND_SOURCE_DIR "/content/games"), Dirs.Dev);
+    Main->SetRoomFactory(TRoomKind::Game, gameRoomFactory());
+    // The offline screen the program carries, in place of the harness's stand-in.
+    TTextManager shipped;
+    shipped.setResourceMode(false);
+    putText(*Main, u"offline.pas"_s, shipped.GetItems(u"offline.pas"_s)->Text());
+  }
+
+  // The open game room screens.
+  static std::vector<TGameRoomInterf*> gameRooms()
+  {
+    std::vector<TGameRoomInterf*> rooms;
+    for (qint32 i = 0; InterfaceList && i < InterfaceList->Count(); ++i)
+      if (auto* room = dynamic_cast<TGameRoomInterf*>(InterfaceList->GetObject(i)); room && !room->Destroyed())
+        rooms.push_back(room);
+    return rooms;
+  }
+  // The place of a control among the screen's children; -1 when it is none of them.
+  static qint32 place(const TContainer& screen, const TObject* control)
+  {
+    for (qint32 i = 0; i < screen.Count(); ++i)
+      if (screen.Children(i) == control)
+        return i;
+    return -1;
+  }
+  // The list's rows.
+  static QStringList items(const TListBox& list)
+  {
+    QStringList texts;
+    for (qint32 i = 0; i < list.Count(); ++i)
+      texts << list.GetItem(i);
+    return texts;
+  }
+};
+
+TEST_P(FirstStartGame, TheOfflineScreenOpensOnTheSampleGameAndEnterOpensItsRoom)
+{
+  const QString code = QString::fromUtf16(GetParam().code);
+  {
+    screen_test::TScreenLanguage language(code);
+    ASSERT_TRUE(language.Found()) << GetParam().name;
+
+    // 1. The offline screen: the games list comes before the dialogs list and has the focus,
+    // on the sample game's row.
+    Main->Start(u"offline"_s, TVariantDynArray());
+    drain();
+    for (const auto& box : dialogs().messages())
+      ADD_FAILURE() << box.Text.toStdString();
+    auto* games = dynamic_cast<TListBox*>(Main->Find(u"games"_s));
+    auto* dialogList = dynamic_cast<TListBox*>(Main->Find(u"dialogs"_s));
+    ASSERT_NE(games, nullptr);
+    ASSERT_NE(dialogList, nullptr);
+    EXPECT_EQ(Main->Find(u"offline_no_games"_s), nullptr);
+    EXPECT_EQ(items(*games), QStringList{kGameRow.toString()});
+    EXPECT_EQ(games->GetItemIndex(), 0);
+    EXPECT_EQ(Main->FocusControl(), games);
+    EXPECT_LT(place(*Main, games), place(*Main, dialogList));
+
+    // 2. Enter on the row: the development room of "@nim21", with its development loader.
+    ASSERT_TRUE(gameRooms().empty());
+    games->Click(); // as Enter on the row gives it
+    drain();
+    for (const auto& box : dialogs().messages())
+      ADD_FAILURE() << box.Text.toStdString();
+    const std::vector<TGameRoomInterf*> rooms = gameRooms();
+    ASSERT_EQ(rooms.size(), 1u);
+    TGameRoomInterf& room = *rooms.front();
+    EXPECT_EQ(room.Id(), u"rgam_nim21"_s);
+    EXPECT_EQ(room.RequestMode(), TControlRequestMode::crmDevel);
+    EXPECT_NE(dynamic_cast<TGameRoomDev*>(room.RoomDev()), nullptr);
+
+    // 3. Its program compiled and runs: the settings confirmed, the room is done, and the
+    // game's own routine gives its status in the row's language.
+    ASSERT_NE(room.Scripter(), nullptr);
+    if (room.roomState() == TRoomState::rsPrepare)
+      confirmSettings(room);
+    EXPECT_EQ(room.roomState(), TRoomState::rsDone);
+    const TVariant status =
+        room.Scripter()->Engine().RunFunction(u"___get_status_str_interface"_s, {TVariant(qint64(17)), TVariant(true)});
+    EXPECT_FALSE(varToStr(status).isEmpty());
+    EXPECT_TRUE(dialogs().messages().empty()) << "the room's script ran without an error";
+
+    // 4. No text of the offline screen or of the game was shown by its key. The recorder also
+    // sees texts already translated that pass through the lookup a second time (the room's
+    // title and description as the window's caption and subtitle, the chat panel's menu
+    // captions); those show the right text, and are left out here.
+    QStringList keys = language.Misses();
+    keys.removeIf([](const QString& missed) { return !kKeyForm.match(missed).hasMatch(); });
+    EXPECT_EQ(keys, QStringList()) << "texts shown by their keys in " << code.toStdString();
+    closeAll();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         FirstStartGame,
+                         testing::ValuesIn(screen_test::kShippedLanguages),
+                         test_rows::TNameFrom<&screen_test::TLanguageRow::name>());
+
+} // namespace
+} // namespace game_life_test
