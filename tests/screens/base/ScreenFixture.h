@@ -18,6 +18,7 @@
 #include "cross_controls/base/ControlScripts.h"
 #include "cross_controls/forms/MirvoForm.h"
 #include "media/MediaScripts.h"
+#include "net/DownloaderThread.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "screens/base/ScreenScripts.h"
 #include "scripter/HtAsync.h"
@@ -182,6 +183,9 @@ protected:
     InterfaceList = nullptr;
     fOpenScreens.reset();
     Closing = false;
+    // A download thread posts to the loop until it ends; its dialog stopped it when it closed, as
+    // the program's own end waits for it before the loop goes.
+    fPlatform->mainLoop().waitServing([] { return TDownloaderThread::running() == 0; });
     SetScriptMainLoop(nullptr);
     fPlatform.reset();
     Conf = nullptr;
