@@ -14,6 +14,7 @@
 #include "cross_controls/menus/MenuItemList.h"
 #include "cross_controls/menus/PopupMenu.h"
 #include "lang/CustomLang.h"
+#include "lang/LangMissRecorder.h"
 #include "net/User.h"
 #include "platform/GuiPlatform.h"
 #include "platform/NativeEdits.h"
@@ -182,10 +183,10 @@ void TChatPanel::buildLayout()
   };
   fAddFriendItem = addItem(u"add_to_friend"_s, u"Shift+Enter"_s, &TChatPanel::addFriendClick);
   fShareRatingItem = addItem(u"sharerating"_s, u"ctrl+r"_s, &TChatPanel::shareRatingClick);
-  fShareRatingItem->SetCaption(MainLangText(u"sharerating"_s));
+  SetMainLangCaption(*fShareRatingItem, u"sharerating"_s);
   fRemoveFriendItem = addItem(u"remove_from_friend"_s, u"del"_s, &TChatPanel::removeFriendClick);
   fBlockItem = addItem(u"block_unblock"_s, u"ctrl+b"_s, &TChatPanel::blockClick);
-  fBlockItem->SetCaption(MainLangText(u"block_user"_s));
+  SetMainLangCaption(*fBlockItem, u"block_user"_s);
   bindTyping(*fHistory);
   // 8.
   bind(fHistory->OnFocusItem, this, &TChatPanel::onHistoryFocus);
@@ -305,6 +306,13 @@ QString TChatPanel::MainLangText(const QString& aKey, qint8 aForm) const
   const TMainInterf* main = MainScreen();
   TCustomLang* lang = main && main->Lang() ? main->Lang() : GlobalLang;
   return lang ? lang->get(aKey, aForm, false) : aKey;
+}
+
+void TChatPanel::SetMainLangCaption(TMenuItem& aItem, const QString& aKey) const
+{
+  const QString text = MainLangText(aKey);
+  const TLangMissPause translated;
+  aItem.SetCaption(text);
 }
 
 QString TChatPanel::Translit(const QString& aName) const

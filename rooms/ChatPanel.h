@@ -136,6 +136,9 @@ public:
   QString LangText(const QString& aKey, qint8 aForm = 0) const;
   // aKey in the main screen's language (the global one without a main screen).
   QString MainLangText(const QString& aKey, qint8 aForm = 0) const;
+  // Sets aItem's caption to aKey in the main screen's language. The item passes its caption
+  // through its screen's lookup again; that second pass is of a translated text, not a key.
+  void SetMainLangCaption(TMenuItem& aItem, const QString& aKey) const;
   // aName transliterated by the screen's language.
   QString Translit(const QString& aName) const;
   // The gender form of an entry's user: its gender (0 male, 1 female, 2 neuter), plus 4 for

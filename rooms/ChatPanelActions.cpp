@@ -163,7 +163,7 @@ void TChatPanel::onHistoryFocus()
         isFriend = main->friendExists(name);
         blocked = meBlocked(*u) || main->isFriendBlocked(name);
         if (fBlockItem)
-          fBlockItem->SetCaption(MainLangText(blocked ? u"unblock_user"_s : u"block_user"_s));
+          SetMainLangCaption(*fBlockItem, blocked ? u"unblock_user"_s : u"block_user"_s);
       }
       otherUser = true;
     }

@@ -63,7 +63,8 @@ void TChatRoomInterf::updateChatMenu(bool aReadState)
     return;
   fChatMenuItem->SetVisible(true);
   fChatMenuItem->SetEnabled(true);
-  fChatMenuItem->SetCaption(LangGet((fDefChat ? kChatDisableKey : kChatEnableKey).toString()));
+  // The item translates its caption in this screen's language.
+  fChatMenuItem->SetCaption((fDefChat ? kChatDisableKey : kChatEnableKey).toString());
 }
 
 void TChatRoomInterf::updateManageMenu()

@@ -10,6 +10,7 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/forms/MirvoForm.h"
+#include "lang/LangMissRecorder.h"
 #include "net/Request.h"
 #include "net/User.h"
 #include "platform/GuiPlatform.h"
@@ -412,8 +413,11 @@ QString TCustomRoomInterf::GetCaption() const
   const bool serving = fRoom && fRoom->isServer();
   if (serving || (GetinterfInitialized() && fRoom && !fRoom->isDone()))
     if (const std::optional<TVariant> title =
-            runScriptFunction(u"___get_title"_s, {TVariant(fUser ? fUser->Lang() : QString())}))
+            runScriptFunction(u"___get_title"_s, {TVariant(fUser ? fUser->Lang() : QString())})) {
+      // The package's routine gives a key or a text it translated itself.
+      const TLangMissPause mayBeTranslated;
       return LangGet(varToStr(*title)).trimmed();
+    }
   return TGuiInterf::GetCaption();
 }
 
@@ -421,8 +425,10 @@ QString TCustomRoomInterf::GetDescription()
 {
   if (scriptReaderReady() && fDescriptionExists)
     if (const std::optional<TVariant> text =
-            runScriptFunction(u"___get_description"_s, {TVariant(fUser ? fUser->Lang() : QString())}))
+            runScriptFunction(u"___get_description"_s, {TVariant(fUser ? fUser->Lang() : QString())})) {
+      const TLangMissPause mayBeTranslated;
       return LangGet(varToStr(*text)).trimmed();
+    }
   return fDescription;
 }
 

@@ -14,7 +14,6 @@
 #include "tests/screens/base/ShippedLanguage.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace game_life_test {
 namespace {
@@ -22,8 +21,6 @@ namespace {
 // The sample game's row, its folder's title (content/games/rgam/nim21/title.dev), the same in
 // every language.
 constexpr QStringView kGameRow = u"Nim 21";
-// The form of a text key: letters, digits, "_" and "." (never a space).
-const QRegularExpression kKeyForm(u"^[A-Za-z0-9_.]+$"_s);
 
 class FirstStartGame : public GameLifeFixture, public testing::WithParamInterface<screen_test::TLanguageRow> {
 protected:
@@ -114,12 +111,9 @@ TEST_P(FirstStartGame, TheOfflineScreenOpensOnTheSampleGameAndEnterOpensItsRoom)
     EXPECT_FALSE(varToStr(status).isEmpty());
     EXPECT_TRUE(dialogs().messages().empty()) << "the room's script ran without an error";
 
-    // 4. No text of the offline screen or of the game was shown by its key. The recorder also
-    // sees texts already translated that pass through the lookup a second time (the room's
-    // title and description as the window's caption and subtitle, the chat panel's menu
-    // captions); those show the right text, and are left out here.
-    QStringList keys = language.Misses();
-    keys.removeIf([](const QString& missed) { return !kKeyForm.match(missed).hasMatch(); });
+    // 4. No text of the offline screen or of the game went through the lookup without being
+    // found: every key translated, and no translated text looked up again as if it were a key.
+    const QStringList keys = language.Misses();
     EXPECT_EQ(keys, QStringList()) << "texts shown by their keys in " << code.toStdString();
     closeAll();
   }

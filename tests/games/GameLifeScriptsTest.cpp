@@ -146,6 +146,22 @@ TEST_F(GameLifeScripts, OfflineRoomIsNeverSyncing)
   room->synchCancel(false);
 }
 
+// --- Closing ---
+
+// The give-up confirmation is for games that others play on: the local player's running
+// offline game (nim21 from its cached package, against a bot) closes at the first request.
+TEST_F(GameLifeScripts, OfflineRunningGameClosesWithoutAsking)
+{
+  TGameRoomInterf* room = offlineNim();
+  ASSERT_NE(room, nullptr);
+  runGame(*room);
+  ASSERT_NE(room->myPlayer(), nullptr);
+  ASSERT_TRUE(room->GameRoom()->Offline());
+  room->Close(false);
+  EXPECT_LT(InterfaceList->IndexOfObject(room), 0);
+  drain();
+}
+
 // --- The program ---
 
 TEST_F(GameLifeScripts, ProgramSeesTheRoomAsGame)
