@@ -11,6 +11,8 @@
 #include "core/Object.h"
 #include "media/AnimationGame.h"
 
+#include <QList>
+
 class TCardsExData;
 class TCardsExDataItem;
 class TControl;
@@ -44,6 +46,8 @@ public:
   // The card code (kNoCode when not known here) and, in aDefined, the defined bit of the
   // readable word (fDefined when the card is in no item or its position is not valid).
   qint64 readState(bool& aDefined) const;
+  // The same from an item's readable array read once by the caller (item-wide operations).
+  qint64 readStateIn(const QList<qint64>& aReadable, bool& aDefined) const;
   // The code a move carries: the private code list's entry, else the word of the item's
   // private array (own private data) or public array; kNoCode when none.
   qint64 getCode() const;
@@ -51,6 +55,8 @@ public:
   qint32 Value() const;
   qint32 Suit() const;
   qint64 Data() const;
+  // The code the three readers take apart (kNoCode when not known).
+  qint64 knownCode() const;
   // The defined bit of the readable word, or fDefined when the card is in no item.
   bool GetDefined() const override;
 

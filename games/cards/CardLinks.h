@@ -7,6 +7,7 @@
 #pragma once
 
 class TCard;
+class TObject;
 
 // A card panel, found on an item's panel object.
 class ICardPanel {
@@ -18,6 +19,10 @@ public:
   virtual void removeCard(TCard& aCard) = 0;
   // The view mode (IAnimationCardPanel::vmDeck for the panel of the deck).
   virtual int ViewMode() const = 0;
+  // The screen the panel is shown on; nullptr when none.
+  virtual TObject* Screen() const = 0;
+  // Gives the focus to the panel.
+  virtual void setFocus() = 0;
 };
 
 // The card pictures and sounds of a card data.

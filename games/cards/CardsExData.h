@@ -138,6 +138,10 @@ private:
   bool fParamsRegistered = false;
 };
 
+// Registers the card classes and their enumerations for scripts on aGlobal (their members come
+// with the card engine).
+class THtScriptParser;
+void RegisterCardsExDataScripts(THtScriptParser* aGlobal);
 // At start-up, on the main thread: the maker of TCardsExData under kCardsExDataClass, so that a
 // screen's addCardsExData makes it.
 void RegisterCardsExDataMaker();

@@ -19,8 +19,20 @@ class TCard;
 class TCardsExData;
 class TPlayer;
 
+// How often the items read and wrote their arrays since the last reset (tests check that
+// every operation reads each array once and writes each changed parameter once).
+struct TCardArrayCounters {
+  qint32 PublicReads = 0;
+  qint32 PrivateReads = 0;
+  qint32 PublicWrites = 0;
+  qint32 PrivateWrites = 0;
+};
+
 class TCardsExDataItem : public TCustomExDataItem {
 public:
+  // The counters of all items (main thread only).
+  static TCardArrayCounters& ArrayCounters();
+
   // The picture mode of a new item (dimCenter).
   static constexpr qint32 kDefaultDrawImageMode = 5;
 
@@ -39,8 +51,9 @@ public:
 
   // --- The arrays ---
   QList<qint64> PublicWords() const;
-  // Empty unless the private-data state is kOwnPrivateData.
-  QList<qint64> PrivateWords() const;
+  // Empty unless the private-data state is kOwnPrivateData (aAnyState: whenever the item has a
+  // private parameter).
+  QList<qint64> PrivateWords(bool aAnyState = false) const;
   // The array the readers of this side use (the private one for isMine, else the public one).
   QList<qint64> ReadableWords() const;
   // Writes an array back whole; aStep: advance the parameter's step counter.
@@ -78,6 +91,9 @@ public:
   bool Delete(QList<qint64>& aPublic, QList<qint64>& aPrivate, qint32 aGlobalIndex) const;
 
   // --- Faces ---
+  // Whether publish shows every position: another player's private data read on a side that
+  // may show it (not a game room, or the serving side).
+  bool showsEveryFace() const;
   // Shows the faces in the public array; true when a public word changed.
   bool publish();
   // Hides every face in the public array; true when a word changed.
@@ -107,6 +123,12 @@ private:
   // false when it was cancelled by an exception.
   template <class F> bool inMoveBatch(F&& aMove);
   TCard* putOne(TCard* aCard, bool aDefined, qint32 aIndex);
+  // A card of this item to another position of it, in one read and one write of each array.
+  TCard* moveWithin(TCard* aCard, bool aDefined, qint32 aIndex);
+  // Inserts a card's words at aIndex (aPrivate: the private array when this side writes it); the
+  // cards behind follow with their positions.
+  void insertWords(
+      QList<qint64>& aPublic, QList<qint64>* aPrivate, bool aDefined, qint32 aIndex, TCard& aCard, qint64 aCode) const;
 };
 
 // The for-in loop of scripts over an item: Next answers whether the next position exists,
