@@ -89,5 +89,179 @@ const ReadRow kReadRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Instances, CardRead, testing::ValuesIn(kReadRows), test_rows::TNameFrom<&ReadRow::name>());
 
+// --- Writers ---
+
+class CardWrite : public CardsFixture {
+protected:
+  // The local user's hand on a client (or the serving instance) with the face-down queen of
+  // hearts at position 0, its parameters step-synchronised.
+  TCard& ownCard(bool aClient = true)
+  {
+    TGameScreen* serving = manager();
+    room = aClient && serving ? client(*serving) : serving;
+    if (!room)
+      throw Exception(u"no room"_s);
+    data = &cardsOn(*room, true);
+    arm(*room, *data);
+    code = data->Layout().Code(kQueen, kHearts, kData);
+    if (data->HasPrivateCodes())
+      data->SetPrivateCodes({code});
+    return place(*data, hand(*room, 0), 0, data->Layout().WordOfCode(0, code, false));
+  }
+  TGameScreen* room = nullptr;
+  TCardsExData* data = nullptr;
+  qint64 code = 0;
+};
+
+TEST_F(CardWrite, DefinedOnOnesOwnHandWritesBothWordsAndAdvancesBothCounters)
+{
+  TCard& card = ownCard();
+  TCardsExDataItem& own = hand(*room, 0);
+  const quint32 steps = step(own);
+  const quint32 privateSteps = privateStep(own);
+  ASSERT_FALSE(card.GetDefined());
+  card.SetDefined(true);
+  const qint64 full = data->Layout().FullWord(0, code);
+  EXPECT_EQ(own.PublicWords(), QList<qint64>{full});
+  EXPECT_EQ(own.PrivateWords(), QList<qint64>{full});
+  EXPECT_EQ(step(own), steps + 1);
+  EXPECT_EQ(privateStep(own), privateSteps + 1);
+  EXPECT_TRUE(card.GetDefined());
+
+  // The state it has already: no word, no counter.
+  card.SetDefined(true);
+  EXPECT_EQ(step(own), steps + 1);
+  EXPECT_EQ(privateStep(own), privateSteps + 1);
+  // Cleared again: both words are the index alone.
+  card.SetDefined(false);
+  EXPECT_EQ(own.PublicWords(), QList<qint64>{0});
+  EXPECT_EQ(own.PrivateWords(), QList<qint64>{0});
+}
+
+// A position that one of the two arrays lacks: nothing is written to either.
+struct BoundsRow {
+  const char* name;
+  qint32 publicLength;
+  qint32 privateLength;
+  qint32 position;
+};
+void PrintTo(const BoundsRow& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.publicLength, row.privateLength, row.position);
+}
+
+class CardDefinedBounds : public CardWrite, public testing::WithParamInterface<BoundsRow> {};
+
+TEST_P(CardDefinedBounds, RaiseAndLeaveBothArrays)
+{
+  const BoundsRow& row = GetParam();
+  ownCard();
+  TCardsExDataItem& own = hand(*room, 0);
+  QList<qint64> pub(row.publicLength, 0);
+  QList<qint64> priv(row.privateLength, data->Layout().WordOfCode(0, code, false));
+  own.WritePublic(pub, false);
+  own.WritePrivate(priv, false);
+  const quint32 steps = step(own);
+  try {
+    own.setCardDefined(code, row.position, true);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), u"TCardsExDataItem.setCardDefined: Index out of bounds %1"_s.arg(row.position));
+  }
+  EXPECT_EQ(own.PublicWords(), pub);
+  EXPECT_EQ(own.PrivateWords(), priv);
+  EXPECT_EQ(step(own), steps);
+}
+
+const BoundsRow kBoundsRows[] = {
+    {"PastThePrivateArray", 2, 1, 1},
+    {"PastThePublicArray", 1, 2, 1},
+    {"Negative", 1, 1, -1},
+};
+INSTANTIATE_TEST_SUITE_P(Positions,
+                         CardDefinedBounds,
+                         testing::ValuesIn(kBoundsRows),
+                         test_rows::TNameFrom<&BoundsRow::name>());
+
+TEST_F(CardWrite, DataOfAFaceDownCardChangesOnlyThePrivateWordAndCodeList)
+{
+  TCard& card = ownCard(false);
+  TCardsExDataItem& own = hand(*room, 0);
+  const quint32 steps = step(own);
+  const quint32 privateSteps = privateStep(own);
+  card.SetData(9);
+  const qint64 changed = data->Layout().Code(kQueen, kHearts, 9);
+  EXPECT_EQ(own.PrivateWords(), QList<qint64>{data->Layout().WordOfCode(0, changed, false)});
+  EXPECT_EQ(own.PublicWords(), QList<qint64>{0});
+  EXPECT_EQ(data->PrivateCodes(), QList<qint64>{changed});
+  EXPECT_EQ(card.Value(), kQueen);
+  EXPECT_EQ(card.Data(), 9);
+  EXPECT_EQ(step(own), steps);
+  EXPECT_EQ(privateStep(own), privateSteps);
+}
+
+TEST_F(CardWrite, TheServingInstanceShowsAnotherPlayersHiddenCardAndItsHand)
+{
+  TGameScreen* serving = manager();
+  ASSERT_NE(serving, nullptr);
+  TCardsExData& cards = cardsOn(*serving, true);
+  arm(*serving, cards);
+  const TCardWordLayout& layout = cards.Layout();
+  const qint64 queen = layout.Code(kQueen, kHearts, 0);
+  const qint64 ace = layout.Code(0, 0, 0);
+  cards.SetPrivateCodes({queen, ace});
+  TCardsExDataItem& other = hand(*serving, 1);
+  TCard& first = place(cards, other, 0, layout.WordOfCode(0, queen, false));
+  place(cards, other, 1, layout.WordOfCode(1, ace, false));
+  const quint32 steps = step(other);
+
+  EXPECT_TRUE(first.publish());
+  EXPECT_EQ(other.PublicWords(), (QList<qint64>{layout.FullWord(0, queen), 1}));
+  EXPECT_EQ(other.PrivateWords(), (QList<qint64>{layout.FullWord(0, queen), layout.WordOfCode(1, ace, false)}));
+  // Shown already: nothing more to show.
+  EXPECT_FALSE(first.publish());
+  EXPECT_TRUE(other.publish());
+  EXPECT_EQ(other.PublicWords(), (QList<qint64>{layout.FullWord(0, queen), layout.FullWord(1, ace)}));
+  EXPECT_FALSE(other.publish());
+  EXPECT_EQ(step(other), steps);
+
+  EXPECT_TRUE(first.depublish());
+  EXPECT_FALSE(first.depublish());
+  EXPECT_TRUE(other.depublish());
+  EXPECT_EQ(other.PublicWords(), (QList<qint64>{0, 1}));
+  EXPECT_FALSE(other.depublish());
+  // The private array keeps the faces.
+  EXPECT_EQ(other.PrivateWords(), (QList<qint64>{layout.FullWord(0, queen), layout.FullWord(1, ace)}));
+  EXPECT_EQ(step(other), steps);
+}
+
+TEST_F(CardWrite, APublicWordThatIsFullAlreadyGivesFalseAndWritesNothing)
+{
+  TCard& card = ownCard(false);
+  TCardsExDataItem& own = hand(*room, 0);
+  const qint64 full = data->Layout().FullWord(0, code);
+  own.WritePublic({full}, false);
+  TCardsExDataItem::ArrayCounters() = {};
+  // Read here from the private word, which does not show it.
+  ASSERT_FALSE(card.GetDefined());
+  EXPECT_FALSE(card.publish());
+  EXPECT_FALSE(own.publish());
+  EXPECT_EQ(TCardsExDataItem::ArrayCounters().PublicWrites, 0);
+  EXPECT_EQ(TCardsExDataItem::ArrayCounters().PrivateWrites, 0);
+}
+
+TEST_F(CardWrite, ACardDefinedForItsOwnerOnAClientIsNotPublishedAgain)
+{
+  TCard& card = ownCard();
+  TCardsExDataItem& own = hand(*room, 0);
+  own.WritePrivate({data->Layout().FullWord(0, code)}, false);
+  ASSERT_TRUE(card.GetDefined());
+  EXPECT_FALSE(card.publish());
+  EXPECT_EQ(own.PublicWords(), QList<qint64>{0});
+  TCard loose;
+  EXPECT_FALSE(loose.publish());
+  EXPECT_FALSE(loose.depublish());
+}
+
 } // namespace
 } // namespace cards_test
