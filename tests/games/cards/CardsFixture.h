@@ -28,6 +28,7 @@ public:
   void removeCard(TCard& aCard) override { Removed << aCard.GlobalIndex(); }
   int ViewMode() const override { return 0; }
   TObject* Screen() const override { return fScreen.object(); }
+  void SetScreen(TObject* aScreen) { fScreen.reset(aScreen); }
   void setFocus() override { ++Focused; }
 
   QList<qint32> Added;
@@ -37,6 +38,16 @@ public:
 private:
   TLiveRef<TObject> fScreen;
 };
+
+// Runs aWrite as the serving side writes when a game starts (apply mode 2), as cards are added.
+template <class F> void asServing(TGameScreen& aRoom, F&& aWrite)
+{
+  TCustomRoomConfig& config = *aRoom.Room();
+  const quint8 mode = config.ApplyMode();
+  config.setApplyMode(2);
+  aWrite();
+  config.setApplyMode(mode);
+}
 
 class CardsFixture : public game_screen_test::GameScreenFixture {
 protected:
