@@ -1,6 +1,9 @@
 // Reading a card's state from the words of its item on the serving instance and on a client,
 // and the card-level writers: defined, data, publish and depublish.
+#include "appcore/ParamValues.h"
 #include "core/Exception.h"
+#include "core/ObjectValue.h"
+#include "core/VariantConvert.h"
 #include "tests/TestRowName.h"
 #include "tests/games/cards/CardsFixture.h"
 
@@ -261,6 +264,30 @@ TEST_F(CardWrite, ACardDefinedForItsOwnerOnAClientIsNotPublishedAgain)
   TCard loose;
   EXPECT_FALSE(loose.publish());
   EXPECT_FALSE(loose.depublish());
+}
+
+} // namespace
+} // namespace cards_test
+
+namespace cards_test {
+namespace {
+
+// A cpCard parameter bound to the card data stores a card as its global index + 1 and reads it
+// back as the card; numbers outside the card list read as nil.
+TEST_F(CardWrite, ACardParameterFindsItsCardInTheData)
+{
+  ownCard(false);
+  data->addBlankCards(2, nullptr);
+  TConfigParam* chosen = room->Room()->get(u"tst"_s)->addGlobalParam(
+      u"chosen"_s, TConfigParamType::cpCard, static_cast<TObject*>(data), false);
+  ASSERT_EQ(chosen->Obj(), data);
+  asServing(*room, [&] { compressValue(*chosen, VarFromObject(data->CardAt(2))); });
+  EXPECT_EQ(varToInt64(chosen->GetValue()), 3);
+  EXPECT_EQ(VarToObject(extractedValue(*chosen)), data->CardAt(2));
+  for (const qint32 stored : {0, 4, -1}) {
+    asServing(*room, [&] { chosen->SetValue(TVariant(stored)); });
+    EXPECT_EQ(VarToObject(extractedValue(*chosen)), nullptr) << stored;
+  }
 }
 
 } // namespace
