@@ -292,3 +292,36 @@ TEST_F(CardWrite, ACardParameterFindsItsCardInTheData)
 
 } // namespace
 } // namespace cards_test
+
+namespace cards_test {
+namespace {
+
+class CardMaker : public CardsFixture {
+protected:
+  void TearDown() override
+  {
+    ExDataClasses::Unregister(QString::fromUtf16(kCardsExDataClass));
+    CardsFixture::TearDown();
+  }
+};
+
+// What a screen's addCardsExData runs once the program registered the card data's maker.
+TEST_F(CardMaker, TheRegisteredMakerMakesCardDataWithTheGivenWidths)
+{
+  TGameScreen* room = manager();
+  ASSERT_NE(room, nullptr);
+  RegisterCardsExDataMaker();
+  const TExDataMaker* maker = ExDataClasses::Find(QString::fromUtf16(kCardsExDataClass));
+  ASSERT_NE(maker, nullptr);
+  const std::unique_ptr<ICustomExData> made = (*maker)(*room, u" Deck "_s, TCardsBits{5, 4, 3});
+  auto* cards = dynamic_cast<TCardsExData*>(&made->Object());
+  ASSERT_NE(cards, nullptr);
+  EXPECT_EQ(cards->Name(), u"deck"_s);
+  EXPECT_EQ(cards->numBitsOfIndex(), 5);
+  EXPECT_EQ(cards->numBitsOfSuit(), 3);
+  EXPECT_TRUE(cards->PrivateDataExists());
+  EXPECT_THROW((*maker)(*room, u"wide"_s, TCardsBits{60, 2, 1}), Exception);
+}
+
+} // namespace
+} // namespace cards_test
