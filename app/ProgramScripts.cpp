@@ -6,6 +6,7 @@
 #include "games/CustomExData.h"
 #include "games/GameRoomInterf.h"
 #include "games/GameScripts.h"
+#include "games/cards/CardsExData.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -33,10 +34,14 @@ void RegisterProgramScripts()
   RegisterGlobalGameScripts();
   // The game room screen and its layouts after the chat room's screen.
   RegisterGameRoomInterfScripts(GetScriptGlobal());
+  // The card classes after the game data's they derive from.
+  RegisterCardsExDataScripts(GetScriptGlobal());
 }
 
 void RegisterProgramExDataMakers()
 {
   // The game data that screens' scripts make (addCustomExData).
   RegisterExDataMakers();
+  // The card data (addCardsExData).
+  RegisterCardsExDataMaker();
 }
