@@ -125,6 +125,11 @@ public:
   // Runs the screen's own onSynchronized (sender: the screen), as a served offline room does
   // after a bot step.
   virtual void runOnSynchronized() = 0;
+
+  // --- The bot step ---
+  // Composes the game status line and speaks it after aDelay ms (the status line's own step
+  // fills it in; nothing until then).
+  virtual void announceGameStatus(qint32 aDelay) { (void)aDelay; }
 };
 
 // A game data item bound to a cpExData parameter that may keep a private part for its player.
