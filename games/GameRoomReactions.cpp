@@ -1,14 +1,57 @@
 // TGameRoomConfig's reactions to changes of the game's parameters, bound by name when the
-// parameters are made. The player list that follows i__.countplayers is in GameRoomConfig.cpp.
+// parameters are made: every instance of the room reacts when a change reaches it, whether its
+// own script made it or a synchronisation brought it. The player list that follows
+// i__.countplayers is in GameRoomConfig.cpp.
 //
-// The game reactions (start and game over, the suspension report, giving up, draw offers,
-// hurries, the turn time-out, team dealing, role and chat changes, the waiting sound) are built
-// with the game room control and screen that they drive; until then each one does nothing but
-// the configuration's own state (the over flag and the last suspended player at a start or stop).
+// The reactions reach the room screen and the room control through their links
+// (GameRoomLinks.h) and do without them where they are missing (a configuration a script made).
+//
+// Main thread only.
 #include "games/GameRoomConfig.h"
 
 #include "config/ConfigParam.h"
 #include "core/VariantConvert.h"
+#include "games/ConfigStepGuard.h"
+#include "games/Player.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The sounds of the reactions, from the main screen's sound store.
+constexpr QStringView kGiveUpSound = u"games/giveup.ogg";
+
+// The apply mode in which every change passes: the reactions' own steps.
+constexpr quint8 kApplyEverything = 2;
+
+// Runs aBody as a step of the configuration: locked and in apply mode 2, then the lock, apply
+// mode, sender and change events as they were before, also when aBody raises (its error goes
+// on; an error of the unlock goes on only when aBody had none). Restoring what was there keeps
+// the apply mode of an outer step whose unlock runs this reaction.
+template <class Body> void runAsStep(TGameRoomConfig& aConfig, Body aBody)
+{
+  TConfigStepGuard step(aConfig);
+  std::exception_ptr error;
+  try {
+    step.lock();
+    step.setApplyMode(kApplyEverything);
+    aBody();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    step.restore();
+  } catch (...) {
+    if (!error)
+      error = std::current_exception();
+  }
+  if (error)
+    std::rethrow_exception(error);
+}
+
+} // namespace
 
 void TGameRoomConfig::startedChanged(TConfigParam* aParam)
 {
@@ -33,9 +76,31 @@ void TGameRoomConfig::suspendedPlayerChanged(TConfigParam*)
   // The suspension report: onPlayerSuspended with the player that has just left play.
 }
 
-void TGameRoomConfig::giveupChanged(TConfigParam*)
+void TGameRoomConfig::giveupChanged(TConfigParam* aParam)
 {
-  // Giving up: the sound, onPlayerGiveUp, the losing player and, on the server, game over.
+  const qint32 value = varToInteger(aParam->GetValue());
+  TPlayer* player = value > 0 ? PlayerByRealIndex(value - 1) : nullptr;
+  if (!player)
+    return;
+  const TLiveRef<TPlayer> giver(player);
+  IGameRoomScreen* screen = GameScreen();
+  // 1.
+  if (screen)
+    screen->PlaySound(kGiveUpSound.toString());
+  // 2. - 5.
+  runAsStep(*this, [&] {
+    onPlayerGiveUp(player);
+    TPlayer* p = giver.get();
+    if (!p || (screen && screen->GiveUpExists()))
+      return;
+    resetResults();
+    if (IGameRoomControl* control = GameControl())
+      control->addLosingPlayer(quint32(p->realIndex() + 1));
+    if (isServer()) {
+      p->suspend(true);
+      Over();
+    }
+  });
 }
 
 void TGameRoomConfig::timeoutChanged(TConfigParam*)
