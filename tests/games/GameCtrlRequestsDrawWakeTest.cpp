@@ -191,3 +191,52 @@ TEST_F(GameStepsFixture, WakeFindsTheSleepersByTheGamesTimedPlayersFunction)
 
 } // namespace
 } // namespace game_ctrl_requests_test
+
+namespace game_ctrl_requests_test {
+namespace {
+
+using game_ctrl_test::GameStepsFixture;
+using game_ctrl_test::TGameCtrlRoom;
+
+// A wake that takes the last hurry of the secret game's timed player (realIndex 0) runs the
+// give-up reaction inside the step's unlock; a change handler of the game that runs after it
+// in the same unlock (the loser's "loss") still writes the result lists, which only apply mode
+// 2 allows; the step answers and ends in apply mode 0.
+TEST_F(GameStepsFixture, AWakeThatEndsTheGameLeavesLaterHandlersOfItsUnlockTheStepsApplyMode)
+{
+  using game_ctrl_test::kMyId;
+  TGameCtrlRoom room;
+  loadSecret(room);
+  startGame(room, {kMyId, 3});
+  TScriptEngine handler(uR"(
+var refused: string;
+procedure Declare(Sender: TObject);
+begin
+  try
+    control.winningPlayers := room.PlayerByRealIndex(1);
+  except
+    on E: Exception do refused := E.Message;
+  end;
+end;
+begin
+  room.get('p__0')._loss.OnChanged := @Declare;
+end
+)"_s);
+  handler.Publish(u"control"_s, room.control.get(), u"TGameRoomCtrl"_s);
+  handler.Publish(u"room"_s, room.config.get(), u"TGameRoomConfig"_s);
+  handler.Run();
+  player(room, 0).setHurry(1, 0);
+  advanceSeconds(60);
+  EXPECT_EQ(room.control->requestProcessing(u"en"_s, u"wake"_s, {}, u"3"_s), u"ok\r"_s);
+  EXPECT_TRUE(player(room, 0).isLoser());
+  EXPECT_FALSE(room.config->isStart());
+  EXPECT_EQ(varToString(handler.Get(u"refused"_s)), QString());
+  EXPECT_EQ(room.control->LosingPlayers(), QList<quint32>{1});
+  EXPECT_EQ(room.control->WinningPlayers(), QList<quint32>{2});
+  EXPECT_FALSE(room.config->Locked());
+  EXPECT_EQ(room.config->ApplyMode(), 0);
+  handler.Close();
+}
+
+} // namespace
+} // namespace game_ctrl_requests_test
