@@ -238,5 +238,27 @@ end
   handler.Close();
 }
 
+// An offline room's bot step ends with the room screen's own onSynchronized; a development
+// room's screen hears of it through the members' notification instead.
+TEST_F(GameStepsFixture, AnOfflineBotStepRunsTheScreensOnSynchronized)
+{
+  using game_ctrl_test::kMyId;
+  for (const TControlRequestMode mode : {TControlRequestMode::crmOffline, TControlRequestMode::crmDevel}) {
+    SCOPED_TRACE(int(mode));
+    TGameCtrlRoom room({.Mode = mode, .DevLoader = mode == TControlRequestMode::crmDevel});
+    ASSERT_TRUE(room.config->isServer());
+    room.host.setScript(u"function Bot(var bot: TPlayer; var ok: boolean): boolean;\n"
+                        "begin\n  ok := true;\nend;\nbegin\nend"_s);
+    room.control->onBot.Bind(room.host.Engine()->Engine().FindFunction(u"Bot"_s));
+    room.control->SetBotsSupported(true);
+    room.control->SetbotWorkMode(TBotWorkMode::bwmPeriodicallyAll);
+    startGame(room, {kMyId, 0});
+    advanceSeconds(TGameRoomCtrl::kBotPauseSeconds);
+    EXPECT_EQ(room.control->requestProcessing(u"en"_s, u"bot"_s, {}, QString::number(kMyId)), u"ok"_s);
+    EXPECT_EQ(custom(room, u"activeplayer"_s), 2);
+    EXPECT_EQ(room.host.Trace.contains(u"screen onSynchronized"_s), mode == TControlRequestMode::crmOffline);
+  }
+}
+
 } // namespace
 } // namespace game_ctrl_requests_test
