@@ -107,6 +107,25 @@ TEST_F(DrawWake, ASecondDrawWithdrawsTheOfferAndBothRestartTheClock)
   EXPECT_FALSE(draw(*room, 0));
 }
 
+// The third offer of three human players is everybody's: the draw reaction ends the game inside
+// the step's unlock, and the step clears the pending script timers.
+TEST_F(DrawWake, TheLastOfferEndsTheGameInADrawAndClearsTheScriptTimers)
+{
+  TGameRoomInterf* room = humans();
+  THtScriptParser& engine = room->Scripter()->Engine();
+  engine.setListTimeOutEvents(u"nim21WriteStatus/60000"_s);
+  for (const quint32 id : {kMe, kOther}) {
+    EXPECT_EQ(request(*room, u"draw"_s, key(id)), u"ok\r"_s);
+    EXPECT_TRUE(room->GameRoom()->isStart());
+  }
+  EXPECT_EQ(engine.getListTimeOutEvents(), u"nim21WriteStatus/60000"_s);
+  EXPECT_EQ(request(*room, u"draw"_s, key(kThird)), u"ok\r"_s);
+  EXPECT_FALSE(room->GameRoom()->isStart());
+  EXPECT_EQ(room->GameCtrl()->EliminatedPlayers(), (QList<quint32>{1, 2, 3}));
+  EXPECT_EQ(engine.getListTimeOutEvents(), u"*"_s);
+  EXPECT_EQ(room->GameRoom()->ApplyMode(), 0);
+}
+
 // --- Wake ---
 
 TEST_F(DrawWake, WakeTakesAHurryFromTheActivePlayerOnceTheTimeoutHasPassed)
