@@ -27,6 +27,8 @@
 //   - a bot step that its turn check cancels, or that a script error stops, drops the values
 //     its scripts parked under the step's lock: as first written the unlock applied them
 //     without a notification, so the members learnt of a cancelled move with the next step;
+//   - a draw or wake step sends its changes once the apply mode is back, as the bot step and
+//     the members' steps do, so that all of them write the members the same parameters;
 //   - a Boolean result of the bot routine counts by its value: as first written any result
 //     whose text was not "0" counted as true, and a routine answering false ("False") had
 //     moved.
@@ -56,9 +58,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The reply of a draw or wake step taken.
 constexpr QStringView kOkCr = u"ok\r";
 
-// The realIndex + 1 a player reference holds, as the configuration's numbers are written.
+// A number of the room's "c__" section.
 qint64 customInt(TGameRoomConfig& aRoom, QStringView aName)
 {
   return varToInt64(aRoom.get(u"c__")->pGetParamValue(aName));
