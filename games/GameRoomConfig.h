@@ -25,6 +25,7 @@
 #include <vector>
 
 enum class TGameRule : quint8;
+class TCustomLang;
 class TGameRoomChanger;
 class TPlayer;
 class TUser;
@@ -174,6 +175,13 @@ private:
   void hurryChanged(TConfigParam* aParam);           // a player's "hurry"
   void playerRoleChanged(TConfigParam* aParam);      // a user's "player"
   void chatChanged(TConfigParam* aParam);            // a user's "chat"
+  // The reactions' helpers (GameRoomReactions.cpp): the announcement of a draw offer by
+  // aPlayer (aOthers: another player offers too; aWithDetails: how to agree follows), the
+  // user a parameter's section belongs to (nullptr: none), and the room screen's language
+  // (the global one without a screen).
+  QString drawOfferText(const TPlayer& aPlayer, bool aOthers, bool aWithDetails) const;
+  TUser* userOf(const TConfigParam* aParam) const;
+  TCustomLang* roomLang() const;
 
   // The bet panel: the OnVisualization of i__.bet with the panel container made for it
   // (GameRoomBetPanel.cpp).

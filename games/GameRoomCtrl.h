@@ -155,6 +155,25 @@ public:
   void runOnStartQuery(TCustomRoomChanger& aChanger) override;
   TUser* findUserByID(quint32 aID) const override { return TCustomRoomCtrl::findUserByID(aID); }
 
+  // --- Requests: bot, draw and wake (GameRoomCtrlRequests.cpp) ---
+  // A "bot" within this many whole seconds of the last synchronisation does nothing.
+  static constexpr qint64 kBotPauseSeconds = 3;
+  // A sleeping player whose user has left is woken after this many seconds, whatever the
+  // game's turn time-out.
+  static constexpr qint64 kAbsentWakeSeconds = 60;
+  // 4. "bot", "draw" and "wake" here, each followed by the script intercept of its name (in
+  //    apply mode 1 on behalf of the member); every other request is the chat room control's.
+  QString requestProcessing(const QString& aLang,
+                            const QString& aName,
+                            const TVariantDynArray& aParams,
+                            const QString& aUser) override;
+  // The bots of the work mode act through onBot; the reply text (see the file's table).
+  QString botProcessing(const QString& aUser, const TVariantDynArray& aParams);
+  // The member's player offers a draw, or withdraws his offer.
+  QString drawProcessing(const QString& aUser, const TVariantDynArray& aParams);
+  // The players whose turn time-out has passed lose a hurry; the first without one gives up.
+  QString wakeProcessing(const QString& aUser, const TVariantDynArray& aParams);
+
   // --- Script events ---
   TNotifyEvent OnStartQuery; // Sender: the change query's changer
   TNotifyEvent onStart;      // Sender: the control

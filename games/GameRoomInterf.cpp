@@ -549,6 +549,17 @@ void TGameRoomInterf::PlaySound(const QString& aName)
     main->playSound(aName);
 }
 
+void TGameRoomInterf::PostUpdatePresence()
+{
+  if (!dynamic_cast<TRequest*>(GlobalRequest))
+    return;
+  // The thread is looked up again when the call runs: it may have been replaced meanwhile.
+  Loop().post(this, [] {
+    if (auto* thread = dynamic_cast<TRequest*>(GlobalRequest))
+      thread->UpdatePresence();
+  });
+}
+
 std::optional<bool> TGameRoomInterf::getTimeoutBool(TPlayer* aPlayer)
 {
   if (const std::optional<TVariant> watched = runScriptFunction(u"___get_timeout_bool"_s, {VarFromObject(aPlayer)}))

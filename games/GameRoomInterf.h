@@ -207,6 +207,7 @@ public:
   void showDrawOffer(bool aShow) override;
   void Announcement(const QString& aText, quint32 aLifetime, bool aInterrupt) override;
   void PlaySound(const QString& aName) override;
+  void PostUpdatePresence() override;
 
   // --- IGameControlScreen ---
   void addCandidate(TUser* u) override;

@@ -61,6 +61,11 @@ public:
   virtual void Announcement(const QString& aText, quint32 aLifetime, bool aInterrupt) = 0;
   // Plays a sound of the main screen's sound store with its default volume, pan and speed.
   virtual void PlaySound(const QString& aName) = 0;
+
+  // --- The start and the end of a game ---
+  // When the network thread exists, queues its presence update on the main loop with the
+  // screen as owner (the presence names the open game rooms).
+  virtual void PostUpdatePresence() = 0;
 };
 
 // The game room control, as its configuration sees it.
@@ -125,6 +130,11 @@ public:
   // Runs the screen's own onSynchronized (sender: the screen), as a served offline room does
   // after a bot step.
   virtual void runOnSynchronized() = 0;
+
+  // --- The bot step ---
+  // Composes the game status line and speaks it after aDelay ms (the status line's own step
+  // fills it in; nothing until then).
+  virtual void announceGameStatus(qint32 aDelay) { (void)aDelay; }
 };
 
 // A game data item bound to a cpExData parameter that may keep a private part for its player.

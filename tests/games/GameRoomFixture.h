@@ -81,6 +81,7 @@ public:
   void showDrawOffer(bool) override { Trace << u"showDrawOffer"_s; }
   void Announcement(const QString& aText, quint32, bool) override { Trace << u"Announcement "_s + aText; }
   void PlaySound(const QString& aName) override { Trace << u"PlaySound "_s + aName; }
+  void PostUpdatePresence() override { Trace << u"PostUpdatePresence"_s; }
 };
 
 // The room control as a game room control; its result lists are kept.

@@ -142,6 +142,7 @@ public:
   void showDrawOffer(bool) override {}
   void Announcement(const QString&, quint32, bool) override {}
   void PlaySound(const QString&) override {}
+  void PostUpdatePresence() override {}
 
   // The turn time-out of a program without "___get_timeout_num".
   static constexpr qint64 kDefaultTimeout = 60;

@@ -83,6 +83,7 @@ public:
   void showDrawOffer(bool) override {}
   void Announcement(const QString& aText, quint32, bool) override { Announced << aText; }
   void PlaySound(const QString&) override {}
+  void PostUpdatePresence() override {}
 
   // --- IGameDataScreen ---
   bool isGameViewActive() const override { return true; }

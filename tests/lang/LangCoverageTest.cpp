@@ -168,6 +168,13 @@ const char* const kKeys[] = {
     "count_players_requires_from_x_to_y",
     "or",
     "ready_to_play",
+    // The game reactions: a draw by agreement, draw offers and the hurry alert.
+    "game_over_after_draw",
+    "user_offer_draw_of",
+    "user_accept_draw",
+    "draw_details_",
+    "hurry_alert",
+    "hurry_warning",
     // The embedded screens.
     "login_title",
     "phone",
@@ -407,6 +414,16 @@ QString outOf(TCustomLang& lang)
   return FormatText(lang.get(u"out_of"_s, 0, false), {TVariant(qint32(3)), TVariant(qint32(5))});
 }
 
+// A draw announcement about a player of that gender (4 added: the local player) and name.
+QString drawText(TCustomLang& lang, const QString& key, qint8 gender, const QString& name)
+{
+  return FormatText(lang.get(key, gender, false), {TVariant(name)});
+}
+QString hurryWarning(TCustomLang& lang, qint32 left)
+{
+  return lang.getNum(u"hurry_warning"_s, 0, left);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms,
     GameGrammar,
@@ -448,7 +465,55 @@ INSTANTIATE_TEST_SUITE_P(
         TGrammarRow{
             "RussianSelectedDie", "ru", [](TCustomLang& l) { return l.get(u"selected"_s, 2, false); }, u"выбрано"_s},
         TGrammarRow{"EnglishOutOf", "en", outOf, u"3 of 5"_s},
-        TGrammarRow{"RussianOutOf", "ru", outOf, u"3 из 5"_s}),
+        TGrammarRow{"RussianOutOf", "ru", outOf, u"3 из 5"_s},
+        TGrammarRow{"EnglishOtherOffersADraw",
+                    "en",
+                    [](TCustomLang& l) { return drawText(l, u"user_offer_draw_of"_s, 1, u"Ann"_s); },
+                    u"Ann offers a draw"_s},
+        TGrammarRow{"EnglishYouOfferADraw",
+                    "en",
+                    [](TCustomLang& l) { return drawText(l, u"user_offer_draw_of"_s, 4, u"You"_s); },
+                    u"You offer a draw"_s},
+        TGrammarRow{"RussianSheOffersADraw",
+                    "ru",
+                    [](TCustomLang& l) { return drawText(l, u"user_offer_draw_of"_s, 1, u"Анна"_s); },
+                    u"Анна предлагает ничью"_s},
+        TGrammarRow{"RussianYouOfferADraw",
+                    "ru",
+                    [](TCustomLang& l) { return drawText(l, u"user_offer_draw_of"_s, 4, u"Вы"_s); },
+                    u"Вы предлагаете ничью"_s},
+        TGrammarRow{"RussianSheAgreedToADraw",
+                    "ru",
+                    [](TCustomLang& l) { return drawText(l, u"user_accept_draw"_s, 1, u"Анна"_s); },
+                    u"Анна согласилась на ничью"_s},
+        TGrammarRow{"RussianYouAgreedToADraw",
+                    "ru",
+                    [](TCustomLang& l) { return drawText(l, u"user_accept_draw"_s, 4, u"Вы"_s); },
+                    u"Вы согласились на ничью"_s},
+        TGrammarRow{"EnglishDrawDetails",
+                    "en",
+                    [](TCustomLang& l) { return drawText(l, u"draw_details_"_s, 0, u"Shift+Esc"_s); },
+                    u"Press \"Shift+Esc\" to agree, continue your game or wait…"_s},
+        TGrammarRow{"EnglishOneRushLeft",
+                    "en",
+                    [](TCustomLang& l) { return hurryWarning(l, 1); },
+                    u"With 1 more rush you will lose…"_s},
+        TGrammarRow{"EnglishThreeRushesLeft",
+                    "en",
+                    [](TCustomLang& l) { return hurryWarning(l, 3); },
+                    u"With 3 more rushes you will lose…"_s},
+        TGrammarRow{"RussianOneWarningLeft",
+                    "ru",
+                    [](TCustomLang& l) { return hurryWarning(l, 1); },
+                    u"Ещё 1 предупреждение — и вы проиграете…"_s},
+        TGrammarRow{"RussianTwoWarningsLeft",
+                    "ru",
+                    [](TCustomLang& l) { return hurryWarning(l, 2); },
+                    u"Ещё 2 предупреждения — и вы проиграете…"_s},
+        TGrammarRow{"RussianFiveWarningsLeft",
+                    "ru",
+                    [](TCustomLang& l) { return hurryWarning(l, 5); },
+                    u"Ещё 5 предупреждений — и вы проиграете…"_s}),
     [](const testing::TestParamInfo<TGrammarRow>& row) { return std::string(row.param.Name); });
 
 struct TNicknameRow {
