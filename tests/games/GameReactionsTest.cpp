@@ -135,6 +135,38 @@ TEST_F(GameReactions, AGiveUpOnAClientOnlyPlaysAndRecords)
   EXPECT_FALSE(member->GameRoom()->Locked());
 }
 
+// A give-up that another step's unlock applies (a wake that took the last hurry) leaves that
+// step's apply mode to the change handlers after it, and the step ends as it would have.
+TEST_F(GameReactions, AGiveUpInsideAnotherStepsUnlockLeavesThatStepsApplyMode)
+{
+  TReactionRoom* room = serving({0});
+  TGameRoomConfig& game = *room->GameRoom();
+  game.setApplyMode(2);
+  game.SetLocked(true);
+  game_room_test::paramAt(game, u"c__.giveup"_s)->SetValue(TVariant(quint32(1)));
+  game.SetLocked(false);
+  EXPECT_EQ(game.ApplyMode(), 2);
+  game.setApplyMode(0);
+  EXPECT_TRUE(player(*room, 0).isLoser());
+  EXPECT_FALSE(game.isStart());
+  EXPECT_FALSE(game.Locked());
+}
+
+TEST_F(GameReactions, AGiveUpHandlerThatRaisesLeavesTheRoomUnlockedInItsApplyMode)
+{
+  TReactionRoom* room = serving({0});
+  TGameRoomConfig& game = *room->GameRoom();
+  game.onPlayerGiveUp.Clear();
+  game.onPlayerGiveUp.Program = [](TObject*) { throw Exception(u"broken give-up"_s); };
+  game.setApplyMode(1);
+  EXPECT_THROW(game_room_test::paramAt(game, u"c__.giveup"_s)->SetValue(TVariant(quint32(1))), Exception);
+  EXPECT_EQ(sounds(), QStringList{u"sound games/giveup.ogg"_s});
+  EXPECT_EQ(game.ApplyMode(), 1);
+  EXPECT_FALSE(game.Locked());
+  game.setApplyMode(0);
+  EXPECT_TRUE(game.isStart());
+}
+
 // The package's give-up fragment (data/overlays/nim21_giveup: the player wins instead) runs
 // alone.
 TEST_F(GameReactions, AGiveUpFragmentReplacesTheDefaultHandling)
