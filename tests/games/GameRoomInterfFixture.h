@@ -100,7 +100,7 @@ protected:
     return openIn<TGameRoomInterf>(aName, aMode, aServerID, aDrain);
   }
 
-private:
+protected:
   template <class R> R* openIn(const QString& aName, TControlRequestMode aMode, quint32 aServerID, bool aDrain)
   {
     auto* form = new TGameRoomForm();

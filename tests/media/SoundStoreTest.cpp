@@ -201,6 +201,26 @@ const TPlayedRow kPlayedRows[] = {
     {"CardPicked", u"cards/pick/3.ogg"_s},
     {"TwoDiceRolled", u"dice/2/5.ogg"_s},
     {"DieSelected", u"dominoes/get.ogg"_s},
+    // The game room's sounds: those its reactions play and every "games/" sound the scripts'
+    // sound constants name.
+    {"GameGiveUp", u"games/giveup.ogg"_s},
+    {"GameDraw", u"games/draw.ogg"_s},
+    {"GameWake", u"games/wake.ogg"_s},
+    {"GameOver", u"games/over.ogg"_s},
+    {"GameWin", u"games/win.ogg"_s},
+    {"GameLoss", u"games/loss.ogg"_s},
+    {"GameStart", u"games/start.ogg"_s},
+    {"GameTimeout", u"games/timeout.ogg"_s},
+    {"GamePlayerSuspended", u"games/suspended.ogg"_s},
+    {"GameActivePlayer", u"games/active.ogg"_s},
+    {"GameSkip", u"games/skip.ogg"_s},
+    {"GamePass", u"games/pass.ogg"_s},
+    {"GameSuccess", u"games/success.ogg"_s},
+    {"GameFail", u"games/fail.ogg"_s},
+    {"GameOpen", u"games/open.ogg"_s},
+    {"RoomWaiting", u"friend_wait.ogg"_s},
+    {"BecamePlayer", u"player.ogg"_s},
+    {"ManagerGone", u"manager.ogg"_s},
 };
 
 class ScreenSounds : public SoundFixture, public ::testing::WithParamInterface<TPlayedRow> {};

@@ -110,7 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                          TSoundRow{"ruplus5.ogg", true},
                                          TSoundRow{"ruminus2.ogg", false},
                                          TSoundRow{"user_connected.ogg", true},
-                                         TSoundRow{"user_disconnected.ogg", false}),
+                                         TSoundRow{"user_disconnected.ogg", false},
+                                         TSoundRow{"games/start.ogg", true},
+                                         TSoundRow{"games/over.ogg", false},
+                                         TSoundRow{"games/win.ogg", true},
+                                         TSoundRow{"games/loss.ogg", false},
+                                         TSoundRow{"games/success.ogg", true},
+                                         TSoundRow{"games/fail.ogg", false},
+                                         TSoundRow{"games/giveup.ogg", false},
+                                         TSoundRow{"games/suspended.ogg", false},
+                                         TSoundRow{"player.ogg", true},
+                                         TSoundRow{"manager.ogg", false}),
                          [](const testing::TestParamInfo<TSoundRow>& row) {
                            return test_rows::rowName(std::string_view(row.param.Name));
                          });
@@ -198,6 +208,22 @@ TEST(GameSoundTable, HasEveryNameTheGamesBuild)
   add("dice/3/", 6);
   expected.push_back("dominoes/get.ogg");
   expected.push_back("dominoes/put.ogg");
+  for (const char* name : {"start",
+                           "over",
+                           "open",
+                           "win",
+                           "loss",
+                           "success",
+                           "fail",
+                           "giveup",
+                           "suspended",
+                           "draw",
+                           "wake",
+                           "timeout",
+                           "active",
+                           "skip",
+                           "pass"})
+    expected.push_back(std::string("games/") + name + ".ogg");
   EXPECT_EQ(names, expected);
 }
 
