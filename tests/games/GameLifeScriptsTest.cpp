@@ -6,6 +6,7 @@
 #include "core/VariantConvert.h"
 #include "cross_controls/forms/ControlTimer.h"
 #include "games/Player.h"
+#include "media/AudioManager.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/games/GameLifeFixture.h"
@@ -160,6 +161,23 @@ TEST_F(GameLifeScripts, OfflineRunningGameClosesWithoutAsking)
   room->Close(false);
   EXPECT_LT(InterfaceList->IndexOfObject(room), 0);
   drain();
+}
+
+// After game over the room stays when the service says it has been idle too long, and the
+// manager's sound says that it is time to act.
+TEST_F(GameLifeScripts, DowntimeAfterGameOverPlaysTheManagerSoundAndStays)
+{
+  TGameRoomInterf* room = developmentRoom();
+  ASSERT_NE(room, nullptr);
+  runGame(*room);
+  setTrusted(*room, u"i__.started"_s, TVariant(false));
+  ASSERT_TRUE(room->GameRoom()->isOver());
+  room->Activate();
+  const qsizetype sounds = room->Audio().count();
+  room->Downtime(QString());
+  EXPECT_GE(InterfaceList->IndexOfObject(room), 0);
+  // The store took the sound up to play it.
+  EXPECT_EQ(room->Audio().count(), sounds + 1);
 }
 
 // --- The program ---
