@@ -7,7 +7,8 @@
 // nim21 is joined by the fixture overlays of data/overlays: nim21_start (a bet game's
 // parameters, the configuration number 5 and a start that raises while a test asks it to),
 // nim21_steps (a private "secret" of each player and the events that ran, in order) and
-// nim21_silent_private (a private section of no parameters).
+// nim21_silent_private (a private section of no parameters). The start on an instance that
+// does not serve the room is checked on the control's own harness (GameCtrlStepsFixture.h).
 #include "tests/games/GameRoomInterfFixture.h"
 
 #include "config/ConfigParam.h"
@@ -17,6 +18,7 @@
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
+#include "tests/games/GameCtrlStepsFixture.h"
 #include "tests/games/GameLogFolders.h"
 
 #include <gtest/gtest.h>
@@ -441,3 +443,30 @@ TEST_F(CtrlStart, AStartEmptiesTheResultLists)
 
 } // namespace
 } // namespace game_interf_test
+
+namespace game_ctrl_test {
+namespace {
+
+// An instance that does not serve the room: a start only empties the result lists.
+TEST_F(GameStepsFixture, AStartWhereTheRoomIsNotServedOnlyEmptiesTheResultLists)
+{
+  TGameCtrlRoom room({.Mode = TControlRequestMode::crmInternet});
+  QStringList commands;
+  room.control->SetCommandRecorder([&commands](const QString& aCommand) { commands << aCommand; });
+  room.member(3);
+  room.member(4);
+  room.config->SetManager(3);
+  room.seat({3, 4});
+  room.control->addWinningPlayer(1);
+  const QString reply = room.control->synchProcessing(
+      u"3"_s, {TVariant(u"{rgam_room,[{i__,[{started,true}]}]}."_s), TVariant(u"nosynchd"_s), TVariant(u"0"_s)});
+  EXPECT_EQ(reply, u"ok"_s);
+  EXPECT_TRUE(room.config->isStart());
+  EXPECT_TRUE(room.control->WinningPlayers().isEmpty());
+  EXPECT_FALSE(room.config->IsRealStart());
+  EXPECT_TRUE(commands.isEmpty());
+  EXPECT_TRUE(room.control->PendingNotifications().isEmpty());
+}
+
+} // namespace
+} // namespace game_ctrl_test
