@@ -69,6 +69,16 @@ void runRaising(const TNotifyEvent& aEvent, TObject* aSender)
   }
 }
 
+// The live object a value names; nullptr for nil and for a value that names none.
+TObject* liveObjectOrNil(const TVariant& aValue)
+{
+  try {
+    return VarToObject(aValue);
+  } catch (const EHtScriptException&) {
+    return nullptr;
+  }
+}
+
 // A section's whole term with its changed flags reset ("" when it writes nothing).
 QString wholeTerm(TConfigSection& aSection)
 {
@@ -227,7 +237,7 @@ void TGameRoomCtrl::writeResults(TResultList aList, const TVariant& aValue)
   const QList<TVariant> items = aValue.isArray() ? aValue.items() : QList<TVariant>{aValue};
   QList<quint32> indexes;
   for (const TVariant& item : items) {
-    auto* player = dynamic_cast<TPlayer*>(VarToObject(item));
+    auto* player = dynamic_cast<TPlayer*>(liveObjectOrNil(item));
     if (!player)
       throw EHtScriptException(u"Invalid class typecast"_s);
     if (const qint32 index = room->realIndexOf(player); index >= 0)
