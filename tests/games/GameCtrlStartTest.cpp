@@ -143,6 +143,7 @@ struct TCommandRow {
   quint32 Bank;
 };
 
+// The resource command keeps its spelling (TGameRoomCtrlQuirk::DecrimentResourceSpelling).
 class CtrlStartCommands : public CtrlStart, public testing::WithParamInterface<TCommandRow> {};
 
 TEST_P(CtrlStartCommands, TheStartHandsItsAccountingCommandsToCommandExecute)
