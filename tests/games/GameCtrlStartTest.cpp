@@ -84,8 +84,8 @@ protected:
   {
     game_room_test::setAsServer(*aRoom.GameRoom(), u"i__."_s + aName, aValue);
   }
-  // The manager's start as the control receives it: i__.started and the seats in play, as
-  // the lobby's synchronisation sends them. The reply.
+  // The manager's start as the control receives it: a member's synchronisation of i__.started
+  // and the seats in play. The reply.
   static QString start(TGameRoomInterf& aRoom)
   {
     TGameRoomConfig& game = *aRoom.GameRoom();
@@ -116,8 +116,8 @@ protected:
         lines << line;
     return lines;
   }
-  // The start configuration text: what every member's "gamestart" begins with.
-  static QString startConfig(TGameRoomInterf& aRoom)
+  // The head of the room's term text, which the start configuration text begins with.
+  static QString configHead(TGameRoomInterf& aRoom)
   {
     TGameRoomConfig& game = *aRoom.GameRoom();
     return u"{%1,"_s.arg(game.Name());
@@ -234,7 +234,7 @@ TEST_F(CtrlStart, APlayerWithoutPrivateSectionGetsTheConfigurationAlone)
   const QStringList lines = gameStarts(*room);
   ASSERT_EQ(lines.size(), 3);
   const QString config = lines[0].mid(u"gamestart=1|"_s.size());
-  EXPECT_TRUE(config.startsWith(startConfig(*room))) << config.toStdString();
+  EXPECT_TRUE(config.startsWith(configHead(*room))) << config.toStdString();
   EXPECT_TRUE(config.contains(u"{started,true}"_s)) << config.toStdString();
   // The game script's start has run before the configuration was written.
   EXPECT_TRUE(config.contains(u"{heap,21}"_s)) << config.toStdString();
