@@ -8,7 +8,9 @@
 // parameters, the configuration number 5 and a start that raises while a test asks it to),
 // nim21_steps (a private "secret" of each player and the events that ran, in order) and
 // nim21_silent_private (a private section of no parameters). The start on an instance that
-// does not serve the room is checked on the control's own harness (GameCtrlStepsFixture.h).
+// does not serve the room is checked on the control's own harness (GameCtrlStepsFixture.h),
+// an offline start on the life-cycle harness with nim21 from the package cache
+// (GameLifeFixture.h).
 #include "tests/games/GameRoomInterfFixture.h"
 
 #include "config/ConfigParam.h"
@@ -19,6 +21,7 @@
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
 #include "tests/games/GameCtrlStepsFixture.h"
+#include "tests/games/GameLifeFixture.h"
 #include "tests/games/GameLogFolders.h"
 
 #include <gtest/gtest.h>
@@ -477,3 +480,35 @@ TEST_F(GameStepsFixture, AStartWhereTheRoomIsNotServedOnlyEmptiesTheResultLists)
 
 } // namespace
 } // namespace game_ctrl_test
+
+namespace game_life_test {
+namespace {
+
+// An offline room's start: the notifications carry the room's server id, and no game log is
+// written.
+TEST_F(GameLifeFixture, AnOfflineStartAddressesTheRoomAndWritesNoLog)
+{
+  game_log_test::TLogFolders folders;
+  TGameRoomInterf* room = offlineNim();
+  ASSERT_NE(room, nullptr);
+  QStringList commands;
+  room->GameCtrl()->SetCommandRecorder([&commands](const QString& aCommand) { commands << aCommand; });
+  const quint32 me = room->User()->ID();
+  game_room_test::seatIds(*room->GameRoom(), {me, 0});
+  TGameRoomConfig& game = *room->GameRoom();
+  const QString term = u"{%1,[{i__,[{started,true}]},{c__,[{countplayers,2}]}]}."_s.arg(game.Name());
+  const QString reply = room->GameCtrl()->requestProcessing(
+      u"en"_s, u"synch"_s, {TVariant(term), TVariant(u"nosynchd"_s), TVariant(u"0"_s)}, QString::number(me));
+  EXPECT_EQ(reply.left(2), u"ok"_s) << reply.toStdString();
+  // The room's server id (1) addresses the line, not the member's key (500).
+  const QString queued = room->GameCtrl()->PendingNotifications();
+  EXPECT_EQ(queued.count(u"gamestart="_s), 1) << queued.toStdString();
+  EXPECT_TRUE(queued.contains(u"\rgamestart=1|{rgam_nim21,"_s)) << queued.toStdString();
+  EXPECT_EQ(commands, (QStringList{u"decriment_resource=500|game|1"_s, u"start_game=1|0|0|0|500,0"_s}));
+  EXPECT_TRUE(game.IsRealStart());
+  drain();
+  EXPECT_FALSE(QFile::exists(Dirs.Log));
+}
+
+} // namespace
+} // namespace game_life_test
