@@ -37,6 +37,11 @@ enum class TGameRoomCtrlQuirk : quint8 {
   HalfSynchKeptAfterWhenActivated,
   // A member's counted step runs the configuration's onPlayerTurn with no player.
   PlayerTurnWithoutPlayer,
+  // An onStart that raises answers "err:" while the member's start stays applied and the
+  // configuration's IsRealStart stays false: the next synchronisation starts the game again.
+  StartFailureStartsAgain,
+  // The start's resource command is spelt "decriment_resource", as the service reads it.
+  DecrimentResourceSpelling,
 };
 
 class TGameRoomCtrl : public TChatRoomCtrl, public IGameRoomControl {
@@ -180,6 +185,39 @@ public:
   TNotifyEvent onOver;       // Sender: the control
   TScriptEventSlot onBot;    // the game's bot script
 
+  // --- The start and the end of a game (GameRoomCtrlStart.cpp) ---
+  // The largest rank whose steps the amount text counts: a higher rank is counted as this one,
+  // which is also where the bet rule stops measuring ranks, so that a rank a script or a
+  // member sets cannot make a text of billions of digits.
+  static constexpr quint32 kMaxAmountRankSteps = 255;
+  // Which result list a script writes.
+  enum class TResultList : quint8 { Winning, Losing, Eliminated };
+
+  // 1. The room control's Done; then, when both flags are set (a script restarted during a
+  //    running game), onStart once more with the control as sender, so that the script
+  //    rebuilds its game state.
+  void Done(bool afterrestart, bool started) override;
+  // 15. The room control's synchronisation of a member's "synch", then the start or the end
+  //     of a game it brought; the reply is the room control's, unchanged. A start on the
+  //     serving instance runs the start sequence; what onStart raises goes to the request's
+  //     "err:" reply (TGameRoomCtrlQuirk::StartFailureStartsAgain).
+  QString synchProcessing(const QString& aUser, const TVariantDynArray& aParams) override;
+  // The amount text of a bet transfer: the decimal amount followed by three zeros per rank
+  // step (amount × 1000^rank written out in full); "0" for a zero amount.
+  static QString pointsText(quint32 aRank, quint64 aAmount);
+  // A script's write of a result list: one player or an array of players, each appended as
+  // realIndex + 1 unless listed (a player of another room is passed over). Only in apply
+  // mode 2, else "not_enough_rights"; an element that is no player raises "Invalid class
+  // typecast". Nothing of a refused write is stored.
+  void writeResults(TResultList aList, const TVariant& aValue);
+
+private:
+  // The start sequence on the serving instance for the member aUser whose step started it.
+  void startSequence(const QString& aUser);
+  // The start's accounting commands (after the notifications).
+  void startCommands(const QString& aUserIds, qint32 aHumans, const QString& aPlayers);
+
+public:
   static const TClassInfo& ScriptClassInfo();
 
 private:

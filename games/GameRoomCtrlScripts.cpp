@@ -76,22 +76,10 @@ void writeBotWorkMode(TObject* self, const TVariant& value)
   callOnMainThread(runningEngine(), [&] { asControl(self)->SetbotWorkMode(mode); });
 }
 
-// The result lists: one player or an array of players, each appended as realIndex + 1 unless
-// listed, and only while the configuration is in apply mode 2 (the control's own steps and the
-// game end); otherwise "not_enough_rights" and nothing changes.
-using TAddResult = void (C::*)(quint32);
-template <TAddResult Add> void writeResults(TObject* self, const TVariant& value)
+// The result lists (TGameRoomCtrl::writeResults), written on the main thread.
+template <C::TResultList List> void writeResultList(TObject* self, const TVariant& value)
 {
-  callOnMainThread(runningEngine(), [&] {
-    C* control = asControl(self);
-    TGameRoomConfig* room = control->GameRoom();
-    if (!room || room->ApplyMode() != 2)
-      throw Exception(u"not_enough_rights"_s);
-    const QList<TVariant> items = value.isArray() ? value.items() : QList<TVariant>{value};
-    for (const TVariant& item : items)
-      if (auto* player = dynamic_cast<TPlayer*>(VarToObject(item)); player && room->realIndexOf(player) >= 0)
-        (control->*Add)(quint32(room->realIndexOf(player) + 1));
-  });
+  callOnMainThread(runningEngine(), [&] { asControl(self)->writeResults(List, value); });
 }
 
 } // namespace
@@ -104,9 +92,9 @@ const TClassInfo& TGameRoomCtrl::ScriptClassInfo()
           .Handler(&mainThreadHandler<C, &answerControlMember>)
           .Property(u"botWorkMode"_s, u"integer"_s, &readBotWorkMode, &writeBotWorkMode)
           // The published properties.
-          .Property(u"winningPlayers"_s, u"Variant"_s, nullptr, &writeResults<&C::addWinningPlayer>)
-          .Property(u"losingPlayers"_s, u"Variant"_s, nullptr, &writeResults<&C::addLosingPlayer>)
-          .Property(u"eliminatedPlayers"_s, u"Variant"_s, nullptr, &writeResults<&C::addEliminatedPlayer>)
+          .Property(u"winningPlayers"_s, u"Variant"_s, nullptr, &writeResultList<C::TResultList::Winning>)
+          .Property(u"losingPlayers"_s, u"Variant"_s, nullptr, &writeResultList<C::TResultList::Losing>)
+          .Property(u"eliminatedPlayers"_s, u"Variant"_s, nullptr, &writeResultList<C::TResultList::Eliminated>)
           .Event<&C::OnStartQuery>(u"OnStartQuery"_s, u"TNotifyEvent"_s)
           .Event<&C::onStart>(u"onStart"_s, u"TNotifyEvent"_s)
           .Event<&C::onOver>(u"onOver"_s, u"TNotifyEvent"_s)

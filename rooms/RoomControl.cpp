@@ -291,7 +291,11 @@ QString TCustomRoomCtrl::roomRequest(const QString&, const QString&, const TVari
   return QString();
 }
 
-void TCustomRoomCtrl::commandExecute(const QString&) {}
+void TCustomRoomCtrl::commandExecute(const QString& aCmd)
+{
+  if (fCommandRecorder)
+    fCommandRecorder(aCmd);
+}
 
 QString TCustomRoomCtrl::userPropertiesChanged(
     const QString& aUser, const TVariant&, const TVariant&, const TVariant&, const TVariant&)

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IRoomHost;
@@ -211,7 +212,11 @@ public:
   qint32 countIntercepts() const { return qint32(fRequestList.size()); }
   const QString& interceptKey(qint32 aIndex) const { return fRequestList[size_t(aIndex)].Key; }
   QString roomRequest(const QString& aSid, const QString& aReq, const TVariantDynArray& aParams);
+  // Takes a command text of the service's vocabulary (a game start's accounting commands,
+  // a script's own) and does nothing further on this client: nothing here consumes them.
   void commandExecute(const QString& aCmd);
+  // Test seam: aRecorder receives every text commandExecute takes (empty: none).
+  void SetCommandRecorder(std::function<void(const QString&)> aRecorder) { fCommandRecorder = std::move(aRecorder); }
   QString titleByLang(const QString& aID) const;
   QString descriptionByLang(const QString& aID) const;
   bool Testing(const QString& aIndex) const { return aIndex == u"true"; }
@@ -367,4 +372,5 @@ private:
   bool fDeinitDone = false;
   // The stand-in screen of a control made by a script (CreateDetached); it outlives deinit.
   std::unique_ptr<IRoomHost> fOwnedHost;
+  std::function<void(const QString&)> fCommandRecorder;
 };

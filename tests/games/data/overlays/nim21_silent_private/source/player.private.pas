@@ -1,0 +1,1 @@
+// A private section of no parameters: it writes nothing.
