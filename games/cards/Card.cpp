@@ -145,10 +145,14 @@ void TCard::SetDefined(bool aValue)
   TCardsExDataItem* item = Item();
   if (!item || fIndex < 0)
     return;
+  // Each array is read once and handed on to the write.
+  QList<qint64> pub = item->PublicWords();
+  const bool own = item->PrivateDataState() == TCustomExDataItem::kOwnPrivateData;
+  QList<qint64> priv = own ? item->PrivateWords() : QList<qint64>();
   bool defined = false;
-  const qint64 code = readState(defined);
+  const qint64 code = readStateIn(item->isMine() ? priv : pub, defined);
   if (aValue != defined)
-    item->setCardDefined(code, fIndex, aValue);
+    item->setCardDefinedIn(code, fIndex, aValue, pub, priv);
 }
 
 void TCard::SetData(qint64 aValue)
@@ -158,39 +162,42 @@ void TCard::SetData(qint64 aValue)
     return;
   fCode = TCardWordLayout::kNoCode;
   const TCardWordLayout& layout = data->Layout();
-  const qint32 value = Value();
-  const qint32 suit = Suit();
-  const bool defined = GetDefined();
-  // The code always travels whole in the private word and the private code list; only the
+  TCardsExDataItem* item = Item();
+  const bool own = item && item->PrivateDataState() == TCustomExDataItem::kOwnPrivateData;
+  QList<qint64> pub = item ? item->PublicWords() : QList<qint64>();
+  QList<qint64> priv = own ? item->PrivateWords() : QList<qint64>();
+  // 1. Value and suit as the readers take them, and the face state as read.
+  const bool listed = data->HasPrivateCodes();
+  QList<qint64> codes = listed ? data->PrivateCodes() : QList<qint64>();
+  const QList<qint64>& written = own ? priv : pub;
+  const qint64 old = listed ? (fGlobalIndex >= 0 && fGlobalIndex < codes.size() ? codes[fGlobalIndex] : -1)
+                     : validAt(written, fIndex) ? layout.CodeOf(written[fIndex])
+                                                : TCardWordLayout::kNoCode;
+  const QList<qint64>& readable = item && item->isMine() ? priv : pub;
+  const bool defined = item ? validAt(readable, fIndex) && layout.DefinedOf(readable[fIndex]) : fDefined;
+  // An unknown face keeps value and suit 0 rather than all bits of their masks.
+  const qint64 value = old == TCardWordLayout::kNoCode ? 0 : layout.ValueOfCode(old);
+  const qint64 suit = old == TCardWordLayout::kNoCode ? 0 : layout.SuitOfCode(old);
+  // 2. The code always travels whole in the private word and the private code list; only the
   // defined bit says whether the face counts as shown (an index-only word here would lose the
   // face of a face-down card).
   const qint64 code = layout.Code(value, suit, aValue);
   const qint64 word = layout.WordOfCode(fGlobalIndex, code, defined);
-  const bool listed = data->HasPrivateCodes();
-  QList<qint64> codes;
-  if (listed) {
-    codes = data->PrivateCodes();
-    if (fGlobalIndex >= 0 && fGlobalIndex < codes.size())
-      codes[fGlobalIndex] = code;
+  if (listed && fGlobalIndex >= 0 && fGlobalIndex < codes.size())
+    codes[fGlobalIndex] = code;
+  // 3.
+  if (own && validAt(priv, fIndex) && priv[fIndex] != word) {
+    priv[fIndex] = word;
+    item->WritePrivate(priv, false);
   }
-  if (TCardsExDataItem* item = Item()) {
-    const bool own = item->PrivateDataState() == TCustomExDataItem::kOwnPrivateData;
-    if (own) {
-      QList<qint64> priv = item->PrivateWords();
-      if (validAt(priv, fIndex) && priv[fIndex] != word) {
-        priv[fIndex] = word;
-        item->WritePrivate(priv, false);
-      }
-    }
-    QList<qint64> pub = item->PublicWords();
-    if (validAt(pub, fIndex)) {
-      const qint64 shown = !defined || own ? layout.IndexOnly(word) : word;
-      if (pub[fIndex] != shown) {
-        pub[fIndex] = shown;
-        item->WritePublic(pub, false);
-      }
+  if (item && validAt(pub, fIndex)) {
+    const qint64 shown = !defined || own ? layout.IndexOnly(word) : word;
+    if (pub[fIndex] != shown) {
+      pub[fIndex] = shown;
+      item->WritePublic(pub, false);
     }
   }
+  // 4.
   if (listed)
     data->SetPrivateCodes(codes);
 }

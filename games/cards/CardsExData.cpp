@@ -16,7 +16,10 @@ using namespace Qt::StringLiterals;
 
 TCardsExData::TCardsExData(TCustomInterf* aOwner, const QString& aName, const TCardsBits& aBits)
     : TCustomExData(aOwner, aName), fLayout(aBits.Index, aBits.Value, aBits.Suit)
-{}
+{
+  // The serving instance keeps every card's code in the private code list.
+  privateDataExists = true;
+}
 
 TCardsExData::~TCardsExData()
 {

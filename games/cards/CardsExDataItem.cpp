@@ -544,14 +544,18 @@ bool TCardsExDataItem::depublish()
 
 void TCardsExDataItem::setCardDefined(qint64 aCode, qint32 aPosition, bool aDefined)
 {
+  setCardDefinedIn(aCode, aPosition, aDefined, PublicWords(), PrivateWords());
+}
+
+void TCardsExDataItem::setCardDefinedIn(
+    qint64 aCode, qint32 aPosition, bool aDefined, QList<qint64> pub, QList<qint64> priv)
+{
   const TCardsExData* data = CardsOwner();
   if (!data)
     return;
   const TConfigParam* privParam = PrivateParam();
   const auto* owner = privParam ? dynamic_cast<const TPlayer*>(privParam->Player()) : nullptr;
   const bool own = PrivateDataState() == kOwnPrivateData && owner && owner->isMe();
-  QList<qint64> pub = PublicWords();
-  QList<qint64> priv = own ? PrivateWords() : QList<qint64>();
   // Both positions are checked before either array is written, so the two never disagree.
   if ((own && !validAt(priv, aPosition)) || !validAt(pub, aPosition))
     throw Exception(u"TCardsExDataItem.setCardDefined: Index out of bounds "_s + QString::number(aPosition));

@@ -102,6 +102,9 @@ public:
   // it, then the public word); both positions are checked first, and an invalid one raises
   // "TCardsExDataItem.setCardDefined: Index out of bounds <position>".
   void setCardDefined(qint64 aCode, qint32 aPosition, bool aDefined);
+  // The same on the arrays the caller read (aPrivate: read when the private-data state is
+  // kOwnPrivateData).
+  void setCardDefinedIn(qint64 aCode, qint32 aPosition, bool aDefined, QList<qint64> aPublic, QList<qint64> aPrivate);
   // Focuses the item's panel.
   void setFocus();
 
