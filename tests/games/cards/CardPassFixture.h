@@ -9,6 +9,7 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "config/LiveRef.h"
+#include "cross_controls/forms/ContainerAnimation.h"
 #include "games/GameRoomLinks.h"
 #include "games/GameScripts.h"
 #include "games/cards/Card.h"
@@ -74,13 +75,35 @@ protected:
     RoomInterfFixture::SetUp();
     static const bool registered = [] {
       RegisterGameScripts(GetScriptGlobal());
-      RegisterAnimationScripts(GetScriptGlobal());
       RegisterCardsExDataScripts(GetScriptGlobal());
       RegisterCardsExDataMoverScripts(GetScriptGlobal());
       return true;
     }();
     (void)registered;
   }
+
+  // While a test lives, screens make the animation library's managers; the other suites of
+  // this executable keep screens without one (no card is animated there).
+  class TAnimationsOn {
+  public:
+    TAnimationsOn() : fKept(ControlClasses::AnimationManagerMaker())
+    {
+      static const TAnimationManagerMaker maker = [] {
+        const TAnimationManagerMaker kept = ControlClasses::AnimationManagerMaker();
+        RegisterAnimationScripts(GetScriptGlobal());
+        const TAnimationManagerMaker made = ControlClasses::AnimationManagerMaker();
+        ControlClasses::SetAnimationManagerMaker(kept);
+        return made;
+      }();
+      ControlClasses::SetAnimationManagerMaker(maker);
+    }
+    ~TAnimationsOn() { ControlClasses::SetAnimationManagerMaker(fKept); }
+    TAnimationsOn(const TAnimationsOn&) = delete;
+    TAnimationsOn& operator=(const TAnimationsOn&) = delete;
+
+  private:
+    TAnimationManagerMaker fKept;
+  };
   void TearDown() override
   {
     if (fEngine)

@@ -7,6 +7,8 @@
 #include "tests/TestRowName.h"
 #include "tests/games/cards/CardPassFixture.h"
 
+#include <optional>
+
 namespace card_pass_test {
 namespace {
 
@@ -72,6 +74,7 @@ protected:
   void SetUp() override
   {
     CardPassFixture::SetUp();
+    fAnimations.emplace();
     Room = servingRoom();
     TResetAccess::set(*Room->Room(), true);
     Room->Audio().SetEnabled(true);
@@ -82,6 +85,7 @@ protected:
   {
     prohibit()->SetValue(fKept);
     CardPassFixture::TearDown();
+    fAnimations.reset();
   }
   static TConfigParam* prohibit() { return Conf->get(u"accessibility"_s)->find(u"prohibit_animation"); }
   TAnimationManager* manager() const { return dynamic_cast<TAnimationManager*>(Room->AnimationManager()); }
@@ -103,6 +107,7 @@ protected:
 
 private:
   TVariant fKept;
+  std::optional<TAnimationsOn> fAnimations;
 };
 
 TEST_F(CardSeatAnimation, ACardDealtIntoAPlayersItemComesFromTheDeckFaceDownToTheSeat)
