@@ -223,5 +223,29 @@ TEST_F(CardUpdatePass, ARelayedClickRunsLaterAlsoBeforeTheGameStartsAndNotForAGo
   EXPECT_EQ(Log, QString());
 }
 
+TEST_F(CardUpdatePass, TwoItemsClaimingOneCardLeaveItInTheLastAndTheFirstKeepsItsWord)
+{
+  auto* room = clientRoom();
+  TCardsExData& data = dataOn(*room);
+  TCardsExDataItem& deck = itemOn(*room, data, u"deck"_s);
+  TCardsExDataItem& hand = itemOn(*room, data, u"hand"_s);
+  TCardsExDataItem& pile = itemOn(*room, data, u"pile"_s);
+  deal(*room, deck, 1);
+  start(data);
+  {
+    const TTrustedChanges trusted(*room);
+    hand.Param()->SetValue(words({0}));
+    pile.Param()->SetValue(words({0}));
+  }
+
+  data.UpdateData();
+
+  // The hand took the card from the deck's arrays; the pile, updated last, holds it.
+  EXPECT_EQ(deck.PublicWords(), QList<qint64>());
+  EXPECT_EQ(hand.PublicWords(), QList<qint64>{0});
+  EXPECT_EQ(data.CardAt(0)->Item(), &pile);
+  EXPECT_EQ(data.CardAt(0)->fIndex, 0);
+}
+
 } // namespace
 } // namespace card_pass_test
