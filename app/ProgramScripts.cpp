@@ -7,6 +7,7 @@
 #include "games/GameRoomInterf.h"
 #include "games/GameScripts.h"
 #include "games/cards/CardsExData.h"
+#include "games/cards/CardsExDataMover.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -36,6 +37,8 @@ void RegisterProgramScripts()
   RegisterGameRoomInterfScripts(GetScriptGlobal());
   // The card classes after the game data's they derive from.
   RegisterCardsExDataScripts(GetScriptGlobal());
+  // The card move of the move query and its modes, after the framework's mover.
+  RegisterCardsExDataMoverScripts(GetScriptGlobal());
 }
 
 void RegisterProgramExDataMakers()

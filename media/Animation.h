@@ -64,6 +64,12 @@ public:
   TAnimation* Next() const { return fNext.get(); }
   QRect FromBounds() const { return fFrom; }
   QRect ToBounds() const { return fTo; }
+  // What the game data described: the seats, whether it comes from the deck, and the picture
+  // it carries (nullptr when none yet).
+  IAnimationPlayer* SourcePlayer() const { return fFromPlayer; }
+  IAnimationPlayer* DestinationPlayer() const { return fToPlayer; }
+  bool FromDeck() const { return fFromDeck; }
+  const TBitMapImage* Picture() const { return fImage.get(); }
 
   // One step at time aNow (algorithm below); returns the pace of the manager's next pass.
   int Step(qint64 aNow);

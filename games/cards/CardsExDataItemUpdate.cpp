@@ -3,7 +3,8 @@
 //
 // Deviations kept on purpose:
 // - a card already attached here takes its new position also when it has no control, so that
-//   a received reordering (a sort or shuffle on the serving side) moves its reads with it;
+//   a received reordering (a sort or shuffle on the serving side) moves its reads with it; it
+//   counts as seen in place unless the panel had to add its control (newly attached);
 // - two items listing the same card in one pass leave it in the item updated last, and the
 //   arrays of the item that claimed it first keep its word: only a broken script produces this,
 //   and rewriting a received parameter here would make this member differ from the serving
@@ -28,7 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The update pass's marks on a card (TCard::fSeen).
-constexpr quint8 kNotSeen = 0;
 constexpr quint8 kSeenInPlace = 1;
 constexpr quint8 kClaimed = 2;
 
@@ -104,25 +104,23 @@ void TCardsExDataItem::UpdateData()
           card->fIndex = p;
           changed = true;
         }
-        if (card->fControl.object()) {
-          card->fSeen = kSeenInPlace;
-        } else {
-          if (auto* panel = dynamic_cast<ICardPanel*>(Panel())) {
-            panel->addCard(*card, true);
-            changed = true;
-          }
+        card->fSeen = kSeenInPlace;
+        if (auto* panel = dynamic_cast<ICardPanel*>(Panel()); panel && !card->fControl.object()) {
+          panel->addCard(*card, true);
           card->fSeen = kClaimed;
+          changed = true;
         }
       } else if (card->Item() == this) {
         card->fIndex = p;
         card->fSeen = kSeenInPlace;
         changed = true;
       } else {
-        if (card->fSeen != kNotSeen)
+        // A card seen in place elsewhere moved here: it leaves that item's arrays. One another
+        // item claimed in this pass stays in its arrays.
+        if (card->fSeen == kClaimed)
           logConflict(*data, *this, *card);
-        if (card->fSeen != kClaimed)
-          if (TCardsExDataItem* old = card->Item())
-            data->detachCard(old, card, true);
+        else if (TCardsExDataItem* old = card->Item())
+          data->detachCard(old, card, true);
         data->attachCard(this, card, p);
         card->fSeen = kClaimed;
         changed = true;

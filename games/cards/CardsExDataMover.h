@@ -11,6 +11,8 @@
 
 class TCard;
 class TCardsExDataItem;
+class THtScriptParser;
+struct TClassInfo;
 
 // What a move does to its card; the value names become script constants.
 // ORDER MATTERS: scripts hold the numbers.
@@ -30,6 +32,8 @@ public:
   TCardsExDataMover(TCardsExDataItem* aOwner, TCustomRoomChanger* aChanger);
   explicit TCardsExDataMover(TCardsExDataItem* aOwner) : TCardsExDataMover(aOwner, nullptr) {}
 
+  static const TClassInfo& ScriptClassInfo();
+
   // Sets the mover up for one move and refuses it without a message, so that the query handler
   // must allow each move itself (Allow true, or an empty Error).
   void Setup(TCard* aCard, TCardsExDataMoverMode aMode, qint64 aNewData);
@@ -48,3 +52,7 @@ private:
   TLiveRef<TCard> fCard;
   qint64 fNewData = kNoNewData;
 };
+
+// Registers TCardsExDataMoverMode and TCardsExDataMover for scripts on aGlobal (after the game
+// data framework's classes).
+void RegisterCardsExDataMoverScripts(THtScriptParser* aGlobal);

@@ -1,0 +1,1 @@
+// The card pass room's interface: the tests make its card data.
