@@ -12,6 +12,7 @@
 #include "scripter/ReservedWords.h"
 #include "scripter/ScriptUnit.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +40,58 @@ bool sameText(QStringView view, const QString& text) noexcept
 
 // The multiplier of the hash that picks a text's entry among the recent texts.
 constexpr size_t kTextHashMultiplier = 31;
+
+// Texts over characters of static storage: a copy or a release of one counts no references
+// (the texts a token makes or shares do, with an atomic operation each), and they live as
+// long as the program, so a parser may keep them as it keeps any token text.
+QString staticText(const char16_t* data, qsizetype size)
+{
+  return QString::fromRawData(reinterpret_cast<const QChar*>(data), size);
+}
+
+// The reserved words' texts, over the table's own characters.
+const QString& reservedText(const TReservedRec& word)
+{
+  static const std::array<QString, kReservedWordCount> texts = [] {
+    std::array<QString, kReservedWordCount> made;
+    const auto words = ReservedWords();
+    for (size_t i = 0; i < made.size(); ++i)
+      made[i] = staticText(words[i].Name.data(), qsizetype(words[i].Name.size()));
+    return made;
+  }();
+  return texts[size_t(&word - ReservedWords().data())];
+}
+
+// Blank runs of the usual shapes, as static texts: up to kStaticIndent spaces, alone or after
+// one line break (CR LF or LF). Each is a part of kBreakIndent.
+constexpr qsizetype kStaticIndent = 32;
+constexpr char16_t kBreakIndent[] = u"\r\n                                ";
+static_assert(std::size(kBreakIndent) == 2 + kStaticIndent + 1);
+
+// The static text of run when it has one of those shapes; nullptr otherwise.
+const QString* staticBlankRun(QStringView run)
+{
+  // Row 0: spaces alone; row 1: LF and spaces; row 2: CR LF and spaces. Column: the spaces.
+  static const std::array<std::array<QString, kStaticIndent + 1>, 3> texts = [] {
+    std::array<std::array<QString, kStaticIndent + 1>, 3> made;
+    for (qsizetype row = 0; row < 3; ++row)
+      for (qsizetype spaces = 0; spaces <= kStaticIndent; ++spaces)
+        made[size_t(row)][size_t(spaces)] = staticText(kBreakIndent + 2 - row, row + spaces);
+    return made;
+  }();
+  qsizetype row = 0;
+  if (run[0] == u'\n')
+    row = 1;
+  else if (run[0] == u'\r' && run.size() >= 2 && run[1] == u'\n')
+    row = 2;
+  const qsizetype spaces = run.size() - row;
+  if (spaces > kStaticIndent)
+    return nullptr;
+  for (qsizetype i = row; i < run.size(); ++i)
+    if (run[i] != u' ')
+      return nullptr;
+  return &texts[size_t(row)][size_t(spaces)];
+}
 
 } // namespace
 
@@ -439,7 +492,7 @@ void TScriptTokenizer::readSpace()
 }
 
 // Runs of blanks repeat (one blank, a line break and an indentation): the last few texts
-// are kept and shared.
+// are kept and shared, static ones for the usual shapes (staticBlankRun).
 QString TScriptTokenizer::spaceText(qint32 start)
 {
   const QStringView run(fData + start, fPos - start);
@@ -448,7 +501,8 @@ QString TScriptTokenizer::spaceText(qint32 start)
   for (const QString& known : fSpaceTexts)
     if (sameText(run, known))
       return known;
-  QString text = run.toString();
+  const QString* fixed = staticBlankRun(run);
+  QString text = fixed ? *fixed : run.toString();
   fSpaceTexts[fNextSpaceText] = text;
   fNextSpaceText = (fNextSpaceText + 1) % fSpaceTexts.size();
   return text;
@@ -473,7 +527,17 @@ const TScriptTokenizer::TSharedTexts& TScriptTokenizer::sharedTexts(qint32 start
   TSharedTexts& made = table[first];
   made.written = slice(start, fPos);
   made.folded = foldCase(made.written);
+  made.reserved = FindReservedWord(made.folded);
+  made.writtenFolded = made.written == made.folded;
   return made;
+}
+
+// A reserved word's texts: its static text as Name, and as OriginalName when it is written
+// as folded.
+void TScriptTokenizer::setReservedTexts(const TReservedRec& word, bool writtenFolded, const QString& written)
+{
+  Token.Name = reservedText(word);
+  Token.OriginalName = writtenFolded ? Token.Name : written;
 }
 
 // A name: case-folded in Name, as written in OriginalName. Escaped names ("&" already
@@ -486,23 +550,32 @@ void TScriptTokenizer::readName(bool escaped)
   size_t hash = 0;
   while (fPos < fEnd && isNameChar(fData[fPos]))
     hash = hash * kTextHashMultiplier + fData[fPos++];
+  const bool mayBeReserved = !escaped && LastTokenType != ttMethod;
+  const TReservedRec* word = nullptr;
   if (fSharedTexts) {
+    // The entry knows its reserved word: a repeated name is not looked up again.
     const TSharedTexts& texts = sharedTexts(start, hash);
-    Token.OriginalName = texts.written;
-    Token.Name = texts.folded;
+    word = mayBeReserved ? texts.reserved : nullptr;
+    if (word) {
+      setReservedTexts(*word, texts.writtenFolded, texts.written);
+    } else {
+      Token.OriginalName = texts.written;
+      Token.Name = texts.folded;
+    }
   } else {
     Token.OriginalName = slice(start, fPos);
     Token.Name = foldCase(Token.OriginalName);
+    if (mayBeReserved)
+      word = FindReservedWord(Token.Name);
   }
   Token.TokenType = ttVar;
-  if (!escaped && LastTokenType != ttMethod)
-    if (const TReservedRec* word = FindReservedWord(Token.Name)) {
-      Token.TokenType = word->TT;
-      Token.ReservedType = word->RT;
-      if (word->TT == ttReserved)
-        applyReservedScope(word->RT);
-      return;
-    }
+  if (word) {
+    Token.TokenType = word->TT;
+    Token.ReservedType = word->RT;
+    if (word->TT == ttReserved)
+      applyReservedScope(word->RT);
+    return;
+  }
   const bool dotted = fScope == rtUses || LastReservedType == rtFunc || LastReservedType == rtProc
                       || LastReservedType == rtConstructor || LastReservedType == rtDestructor;
   if (dotted)

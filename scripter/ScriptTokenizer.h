@@ -28,6 +28,7 @@
 #include <vector>
 
 class THtScriptUnit;
+struct TReservedRec;
 
 // Token types, in their fixed order.
 enum class TScriptTokenType : quint8 {
@@ -264,6 +265,7 @@ private:
   struct TSharedTexts;
   const TSharedTexts& sharedTexts(qint32 start, size_t hash);
   QString spaceText(qint32 start);
+  void setReservedTexts(const TReservedRec& word, bool writtenFolded, const QString& written);
   void countLines(qint32 from, qint32 to) noexcept;
   void closeBracket() noexcept;
   void applyReservedScope(TReservedType reserved);
@@ -285,9 +287,13 @@ private:
   // hashes to: the tokens that repeat a name share its texts rather than making them
   // again. Only texts of at least kSharedTextsMinLength characters have the table: a
   // declaration of one line repeats no name, and a table would only cost it time.
+  // Each entry also keeps what the reserved words make of the name (nullptr: no reserved
+  // word) and whether it is written as folded, so that a repeated name is classified once.
   struct TSharedTexts {
     QString written;
     QString folded;
+    const TReservedRec* reserved = nullptr;
+    bool writtenFolded = false;
   };
   static constexpr size_t kSharedTextEntries = 128;
   static constexpr qint32 kSharedTextsMinLength = 256;

@@ -733,6 +733,49 @@ TEST(ScriptTokenizerTest, ParseBlockAndScopeAccess)
 
 // Long texts read in one pass, without recursion: deep brackets, long names, strings and
 // comments.
+// A text long enough for the table of recent names reads as a short one does: every token of
+// each row, read after a long comment, has the type, reserved type, line and texts (blanks
+// included) of the same token read from the row alone. Rows repeat their names and blank runs,
+// so that the second readings come from the table; blank runs take each usual shape and a few
+// others.
+TEST(ScriptTokenizerTest, LongTextsReadAsShortOnes)
+{
+  struct TRow {
+    const char* name;
+    QString text;
+  };
+  const QString longRun = u"\r\n"_s + QString(33, u' ');
+  const TRow rows[] = {
+      {"reserved words in every casing",
+       u"Begin begin BEGIN begin End;end;Then then x mod Mod y DIV z integer Integer"_s},
+      {"reserved words that are no reserved words",
+       u"obj.end obj.End obj.end &begin &Begin &begin Begin.x function F.begin(a); function F.end"_s},
+      {"blank runs of the usual shapes", u"a b  c\r\n    d\n  e\r\nf\n g b  c\r\n    d\n  e\r\nf"_s},
+      {"other blank runs", u"a\t b\n\r c \r\n d"_s + longRun + u"e"_s + longRun + u"f \u00a0g\r\r h\t b\n\r c"_s},
+  };
+  const QString padding = u"{"_s + QString(300, u'x') + u"}"_s;
+  for (const TRow& row : rows) {
+    TScriptTokenizer shortText(row.text);
+    TScriptTokenizer longText(padding + row.text);
+    ASSERT_TRUE(longText.NextToken()) << row.name;
+    ASSERT_EQ(longText.Token.TokenType, ttComment) << row.name;
+    int index = 0;
+    while (shortText.NextToken()) {
+      ASSERT_TRUE(longText.NextToken()) << row.name << " token " << index;
+      const TScriptToken& expected = shortText.Token;
+      const TScriptToken& token = longText.Token;
+      EXPECT_EQ(token.TokenType, expected.TokenType) << row.name << " token " << index;
+      EXPECT_EQ(token.ReservedType, expected.ReservedType) << row.name << " token " << index;
+      EXPECT_EQ(token.Name, expected.Name) << row.name << " token " << index;
+      EXPECT_EQ(token.OriginalName, expected.OriginalName) << row.name << " token " << index;
+      EXPECT_EQ(token.Line, expected.Line) << row.name << " token " << index;
+      EXPECT_EQ(token.StartPos, expected.StartPos + padding.size()) << row.name << " token " << index;
+      ++index;
+    }
+    EXPECT_FALSE(longText.NextToken()) << row.name;
+  }
+}
+
 TEST(ScriptTokenizerTest, LongInputs)
 {
   constexpr int kSize = 200000;
