@@ -144,23 +144,27 @@ TTranslitChain::TTranslitChain(const std::vector<TTranslitTable>& tables)
     return;
   fMin = lo;
   fSlots.assign(size_t(hi - lo) + 1, 0);
+  qsizetype withText = 0;
   // 2. Each such character's text through the whole list; one that comes back as it was
   // keeps no text.
   for (char32_t u = lo; u <= hi; ++u) {
     const QChar ch{char16_t(u)};
-    const bool replaced =
-        std::any_of(tables.begin(), tables.end(), [ch](const TTranslitTable& table) { return table.replaces(ch); });
-    if (!replaced)
+    if (std::none_of(tables.begin(), tables.end(), [ch](const TTranslitTable& table) { return table.replaces(ch); }))
       continue;
     const QString out = translitAll(QString(ch), tables);
     if (out.size() == 1 && out.front() == ch)
       continue;
+    ++withText;
+    if (out.size() == 1) {
+      fSlots[u - lo] = kOneUnit | out.front().unicode();
+      continue;
+    }
     fSpans.push_back({fFlat.size(), out.size()});
     fFlat += out;
     fLongest = std::max(fLongest, out.size());
     fSlots[u - lo] = quint32(fSpans.size());
   }
-  if (fSpans.empty())
+  if (withText == 0)
     fSlots.clear();
 }
 
@@ -180,7 +184,7 @@ QString TTranslitChain::apply(const QString& text) const
     size = first;
     for (qsizetype i = first; i < n; ++i) {
       const quint32 s = slot(in[i]);
-      size += s == 0 ? 1 : fSpans[s - 1].size;
+      size += s == 0 || (s & kOneUnit) != 0 ? 1 : fSpans[s - 1].size;
     }
   }
   QString out(size, Qt::Uninitialized);
@@ -192,6 +196,10 @@ QString TTranslitChain::apply(const QString& text) const
     const quint32 s = slot(in[i]);
     if (s == 0) {
       *to++ = in[i];
+      continue;
+    }
+    if ((s & kOneUnit) != 0) {
+      *to++ = QChar(char16_t(s));
       continue;
     }
     const TSpan r = fSpans[s - 1];

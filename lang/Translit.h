@@ -83,11 +83,14 @@ private:
     qsizetype offset;
     qsizetype size;
   };
-  QString fFlat;               // the characters' texts end to end
-  std::vector<TSpan> fSpans;   // where each lies in fFlat
-  char16_t fMin = 0xFFFF;      // the range of characters with a text of their own
-  std::vector<quint32> fSlots; // from fMin: the span's index + 1; 0 for a character that stays
-  qsizetype fLongest = 1;      // the longest text (at least one character)
+  QString fFlat;             // the characters' texts end to end
+  std::vector<TSpan> fSpans; // where each lies in fFlat
+  char16_t fMin = 0xFFFF;    // the range of characters with a text of their own
+  // From fMin: 0 for a character that stays; kOneUnit plus the unit for a text of one unit
+  // (most letters, copied without a look at the spans); else the span's index + 1.
+  std::vector<quint32> fSlots;
+  static constexpr quint32 kOneUnit = 0x80000000u;
+  qsizetype fLongest = 1; // the longest text (at least one character)
   // Up to this longest text the output is sized without counting, as in TTranslitTable.
   static constexpr qsizetype kRawBufferFactor = 8;
   quint32 slot(QChar ch) const noexcept
