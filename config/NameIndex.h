@@ -8,6 +8,20 @@
 
 #include <unordered_map>
 
+// Hashing and equality of stored texts that also take a view, so that an unordered map keyed
+// by QString is searched without building a string (qHash gives a QString and its view the
+// same hash).
+struct TStringViewHash {
+  using is_transparent = void;
+  // Deliberately not noexcept: libstdc++ then keeps each node's hash, and a search no longer
+  // hashes the stored texts of its bucket's other nodes again to tell where the bucket ends.
+  size_t operator()(QStringView text) const { return qHash(text); }
+};
+struct TStringViewEqual {
+  using is_transparent = void;
+  bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+
 template <class T> class TNameIndex {
 public:
   T* find(QStringView storedName) const
@@ -25,13 +39,5 @@ public:
   void clear() { fMap.clear(); }
 
 private:
-  struct THash {
-    using is_transparent = void;
-    size_t operator()(QStringView name) const noexcept { return qHash(name); }
-  };
-  struct TEqual {
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-  };
-  std::unordered_map<QString, T*, THash, TEqual> fMap;
+  std::unordered_map<QString, T*, TStringViewHash, TStringViewEqual> fMap;
 };

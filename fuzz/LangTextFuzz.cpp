@@ -119,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   // 2. Transliteration: characters outside the tables pass unchanged.
   static const std::vector<TTranslitTable> tables = shippedTables();
   const QString latin = translitAll(text, tables);
+  // The tables in one pass agree with the tables in turn.
+  static const TTranslitChain chain(tables);
+  require(chain.apply(text) == latin);
   bool ascii = true;
   for (QChar ch : text)
     ascii = ascii && ch.unicode() < 0x80;

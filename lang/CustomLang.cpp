@@ -204,13 +204,20 @@ bool TCustomLang::init(qint32 aIndex)
   // 1. The code; 2. the transliteration tables.
   const QString code = nameFromIndex(aIndex);
   fTranslit.clear();
-  if (settingOn(u"init", u"translit_symbols")) {
-    loadTranslitTable(code);
-    for (const QString& other : {u"be"_s, u"uk"_s, u"sr"_s, u"ru"_s}) {
-      if (other != code)
-        loadTranslitTable(other);
+  try {
+    if (settingOn(u"init", u"translit_symbols")) {
+      loadTranslitTable(code);
+      for (const QString& other : {u"be"_s, u"uk"_s, u"sr"_s, u"ru"_s}) {
+        if (other != code)
+          loadTranslitTable(other);
+      }
     }
+  } catch (...) {
+    // A table that cannot be read ends the load; the tables read before it still apply.
+    fTranslitChain = TTranslitChain(fTranslit);
+    throw;
   }
+  fTranslitChain = TTranslitChain(fTranslit);
   // 3. Options; 4. the overlay of the previous language goes back to its file.
   loadOptions(code);
   fStrings.emplace();
@@ -375,7 +382,7 @@ void TCustomLang::loadTranslitTable(const QString& code)
 
 QString TCustomLang::translit(const QString& aText) const
 {
-  return translitAll(aText, globalLang()->fTranslit);
+  return globalLang()->fTranslitChain.apply(aText);
 }
 
 bool TCustomLang::translitexists() const

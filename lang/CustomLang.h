@@ -97,6 +97,8 @@ private:
   void loadTranslitTable(const QString& code);
   void saveOverlay();
   QString lookupOne(const QString& key, qint8 gender, ILangScreen* screen, int depth);
+  // The plural rule chooseAlternatives needs: declension() in number mode, any rule otherwise.
+  TDeclension numberRule(bool numberMode) const;
 
   TCustomLang* fGlobalLang = nullptr;
   TLangSetup fSetup;
@@ -107,6 +109,7 @@ private:
   std::unique_ptr<TConfigManager> fConf;
   std::optional<TNameValueList> fOverlay;
   std::vector<TTranslitTable> fTranslit;
+  TTranslitChain fTranslitChain; // fTranslit in one pass, rebuilt whenever the list changes
 };
 
 // A language resource's bytes; std::nullopt when the program has none of that name. Raises

@@ -11,6 +11,8 @@
 
 #include "core/StrUtils.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -64,9 +66,17 @@ QString TCustomLang::lookupOne(const QString& key, qint8 gender, ILangScreen* sc
     result = key;
     missed = true;
   } else {
-    QString text = global->fStrings->value(key);
-    if (text.isEmpty())
-      text = global->fStrings->value(u"_app_"_s + key);
+    // The key as value(key) lowers it: lk itself unless trimming changed the key. Lowering
+    // goes code point by code point, so "_app_" + that is the lowered "_app_" + key.
+    const QString keyLowered = trimmedView(key).size() == key.size() ? lk : lowerCase(key);
+    QString text = global->fStrings->valueOfLowered(keyLowered);
+    if (text.isEmpty()) {
+      static constexpr QStringView kAppPrefix = u"_app_";
+      QVarLengthArray<char16_t, 128> appKey;
+      appKey.append(kAppPrefix.utf16(), kAppPrefix.size());
+      appKey.append(reinterpret_cast<const char16_t*>(keyLowered.constData()), keyLowered.size());
+      text = global->fStrings->valueOfLowered(QStringView(appKey.constData(), appKey.size()));
+    }
     missed = text.isEmpty();
     result = translit(processLangText(text, gender, global, depth));
   }
@@ -90,12 +100,18 @@ QString TCustomLang::get(const QString& aKey, qint8 aGender, bool aNumberMode, i
     // A screen's object reads the gender prefix from the text.
     QString text = lookup(aKey, aGender, screen, depth);
     const qint8 gender = applyGenderPrefix(text, aGender);
-    return chooseAlternatives(text, gender, aNumberMode, declension());
+    return chooseAlternatives(text, gender, aNumberMode, numberRule(aNumberMode));
   }
   // The global object reads it from the key.
   QString key = aKey;
   const qint8 gender = applyGenderPrefix(key, aGender);
-  return chooseAlternatives(lookup(key, gender, nullptr, depth), gender, aNumberMode, declension());
+  return chooseAlternatives(lookup(key, gender, nullptr, depth), gender, aNumberMode, numberRule(aNumberMode));
+}
+
+TDeclension TCustomLang::numberRule(bool numberMode) const
+{
+  // The choice by gender does not read the rule: the options need not be searched for it.
+  return numberMode ? declension() : TDeclension::russian;
 }
 
 QString TCustomLang::getNum(const QString& aKey, qint8 aGender, qint32 aNumber, int depth)

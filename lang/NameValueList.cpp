@@ -41,13 +41,18 @@ void TNameValueList::normalize()
 
 bool TNameValueList::contains(const QString& name) const
 {
-  return fIndex.contains(lowerCase(name));
+  return fIndex.find(QStringView(lowerCase(name))) != fIndex.end();
 }
 
 QString TNameValueList::value(const QString& name) const
 {
-  const auto it = fIndex.constFind(lowerCase(name));
-  return it == fIndex.cend() ? QString() : fLines[size_t(*it)].value;
+  return valueOfLowered(lowerCase(name));
+}
+
+QString TNameValueList::valueOfLowered(QStringView loweredName) const
+{
+  const auto it = fIndex.find(loweredName);
+  return it == fIndex.end() ? QString() : fLines[size_t(it->second)].value;
 }
 
 void TNameValueList::setValue(const QString& name, const QString& value)
@@ -58,12 +63,12 @@ void TNameValueList::setValue(const QString& name, const QString& value)
     reindex();
     return;
   }
-  const auto it = fIndex.constFind(key);
-  if (it != fIndex.cend()) {
-    fLines[size_t(*it)].value = value;
+  const auto it = fIndex.find(QStringView(key));
+  if (it != fIndex.end()) {
+    fLines[size_t(it->second)].value = value;
     return;
   }
-  fIndex.insert(key, qsizetype(fLines.size()));
+  fIndex.emplace(key, qsizetype(fLines.size()));
   fLines.push_back({name, value});
 }
 
@@ -78,8 +83,8 @@ QString TNameValueList::text() const
 void TNameValueList::reindex()
 {
   fIndex.clear();
-  fIndex.reserve(qsizetype(fLines.size()));
+  fIndex.reserve(fLines.size());
   // From the last line to the first, so that the first line of a name is indexed.
   for (qsizetype i = qsizetype(fLines.size()) - 1; i >= 0; --i)
-    fIndex.insert(fLines[size_t(i)].name.toLower(), i);
+    fIndex.insert_or_assign(fLines[size_t(i)].name.toLower(), i);
 }

@@ -1,10 +1,12 @@
 // TNameValueList: lines "name=value" with case-insensitive lookup of the first matching name.
 #pragma once
 
-#include <QHash>
+#include "config/NameIndex.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
 #include <vector>
 
 // Keeps its lines in order; a name may occur more than once and a lookup finds the first.
@@ -26,6 +28,9 @@ public:
   bool contains(const QString& name) const;
   // The value of the first line of that name; empty when there is none.
   QString value(const QString& name) const;
+  // The same for a name given as lowerCase gives it, found without a copy of the name
+  // (value(name) is valueOfLowered(lowerCase(name))).
+  QString valueOfLowered(QStringView loweredName) const;
   // Sets the first line of that name, or appends one; an empty value removes every line of it.
   void setValue(const QString& name, const QString& value);
   // The lines "name=value" joined by CR LF, each line ended.
@@ -38,5 +43,5 @@ private:
   };
   void reindex();
   std::vector<TLine> fLines;
-  QHash<QString, qsizetype> fIndex; // lower-cased name -> first line
+  std::unordered_map<QString, qsizetype, TStringViewHash, TStringViewEqual> fIndex; // lower-cased name -> first line
 };

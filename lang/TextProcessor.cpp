@@ -147,6 +147,28 @@ QString replacePlaceholders(const QString& text)
   return out;
 }
 
+// The text with every copy of `group` replaced by `chosen`, left to right without overlaps, as
+// QString::replace does it; `first` is where the first copy starts (no copy starts before it).
+// Both views point into `text`, which stays untouched while the result is built beside it.
+QString replaceGroup(const QString& text, qsizetype first, QStringView group, QStringView chosen)
+{
+  const QStringView all(text);
+  QString out;
+  out.reserve(text.size() - group.size() + chosen.size());
+  qsizetype from = 0;
+  for (qsizetype at = first; at >= 0;) {
+    out.append(all.sliced(from, at - from));
+    out.append(chosen);
+    from = at + group.size();
+    // The next copy starts at a "[" at or after `from`.
+    at = all.indexOf(u'[', from);
+    while (at >= 0 && !all.sliced(at).startsWith(group))
+      at = all.indexOf(u'[', at + 1);
+  }
+  out.append(all.sliced(from));
+  return out;
+}
+
 } // namespace
 
 QString processLangText(const QString& aText, qint8 aGender, ITextResolver* aLang, int depth)
@@ -221,9 +243,9 @@ QString chooseAlternatives(const QString& aText, qint32 aGender, bool aNumberMod
     const qsizetype c = o < 0 ? -1 : text.indexOf(u']', o + 1);
     if (c < 0)
       return text;
-    const QString group = text.mid(o, c - o + 1);
+    const QStringView group = QStringView(text).mid(o, c - o + 1);
     // The alternatives, split at "|" (empty ones count); "[]" has none.
-    const QStringView inner = QStringView(group).mid(1, group.size() - 2);
+    const QStringView inner = group.mid(1, group.size() - 2);
     const qsizetype b = c == o + 1 ? 0 : inner.count(u'|') + 1;
     // 2. Normalise the gender or number form.
     qint64 g = aGender;
@@ -249,7 +271,7 @@ QString chooseAlternatives(const QString& aText, qint32 aGender, bool aNumberMod
       const qsizetype to = inner.indexOf(u'|', from);
       chosen = inner.mid(from, to < 0 ? -1 : to - from);
     }
-    text.replace(group.constData(), group.size(), chosen.data(), chosen.size());
+    text = replaceGroup(text, o, group, chosen);
   }
 }
 

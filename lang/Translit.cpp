@@ -3,6 +3,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether some character of the text lies in low .. low + span: one pass without branches,
+// which the compiler vectorises.
+bool anyInRange(const QString& text, char16_t low, char16_t span)
+{
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+  unsigned inRange = 0;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    inRange |= unsigned(char16_t(units[i] - low) <= span);
+  return inRange != 0;
+}
+
+// Where the first character that `replaced` picks stands; the text's size when none does.
+template <class TReplaced> qsizetype firstReplaced(const QString& text, TReplaced replaced)
+{
+  qsizetype first = 0;
+  while (first < text.size() && !replaced(text[first]))
+    ++first;
+  return first;
+}
+
+} // namespace
+
 void TTranslitTable::add(QChar letter, const QString& replacement)
 {
   if (fFrom.size() >= kMaxLetters)
@@ -44,19 +68,9 @@ QString TTranslitTable::apply(const QString& text) const
   // transliterated) is told by one pass that the compiler vectorises.
   const QChar* in = text.constData();
   const qsizetype n = text.size();
-  if (fSlots.empty())
+  if (fSlots.empty() || !anyInRange(text, fMin, char16_t(fMax - fMin)))
     return text;
-  const char16_t* units = reinterpret_cast<const char16_t*>(in);
-  const char16_t low = fMin;
-  const char16_t span = char16_t(fMax - fMin);
-  unsigned inRange = 0;
-  for (qsizetype i = 0; i < n; ++i)
-    inRange |= unsigned(char16_t(units[i] - low) <= span);
-  if (inRange == 0)
-    return text;
-  qsizetype first = 0;
-  while (first < n && slot(in[first]) == 0)
-    ++first;
+  const qsizetype first = firstReplaced(text, [this](QChar ch) { return slot(ch) != 0; });
   if (first == n)
     return text;
   // Written through a raw buffer sized for the output: the longest replacement for every
@@ -113,5 +127,85 @@ QString translitAll(const QString& text, const std::vector<TTranslitTable>& tabl
   QString out = text;
   for (const TTranslitTable& table : tables)
     out = table.apply(out);
+  return out;
+}
+
+TTranslitChain::TTranslitChain(const std::vector<TTranslitTable>& tables)
+{
+  // 1. The range of the characters some table replaces.
+  char16_t lo = 0xFFFF, hi = 0;
+  for (const TTranslitTable& table : tables) {
+    if (table.firstInRange() > table.lastInRange())
+      continue;
+    lo = std::min(lo, table.firstInRange());
+    hi = std::max(hi, table.lastInRange());
+  }
+  if (lo > hi)
+    return;
+  fMin = lo;
+  fSlots.assign(size_t(hi - lo) + 1, 0);
+  qsizetype withText = 0;
+  // 2. Each such character's text through the whole list; one that comes back as it was
+  // keeps no text.
+  for (char32_t u = lo; u <= hi; ++u) {
+    const QChar ch{char16_t(u)};
+    if (std::none_of(tables.begin(), tables.end(), [ch](const TTranslitTable& table) { return table.replaces(ch); }))
+      continue;
+    const QString out = translitAll(QString(ch), tables);
+    if (out.size() == 1 && out.front() == ch)
+      continue;
+    ++withText;
+    if (out.size() == 1) {
+      fSlots[u - lo] = kOneUnit | out.front().unicode();
+      continue;
+    }
+    fSpans.push_back({fFlat.size(), out.size()});
+    fFlat += out;
+    fLongest = std::max(fLongest, out.size());
+    fSlots[u - lo] = quint32(fSpans.size());
+  }
+  if (withText == 0)
+    fSlots.clear();
+}
+
+QString TTranslitChain::apply(const QString& text) const
+{
+  // The same passes as TTranslitTable::apply: a text with no character in range is told by
+  // one vectorised pass, and nothing is copied before the first character with a text.
+  const QChar* in = text.constData();
+  const qsizetype n = text.size();
+  if (fSlots.empty() || !anyInRange(text, fMin, char16_t(fSlots.size() - 1)))
+    return text;
+  const qsizetype first = firstReplaced(text, [this](QChar ch) { return slot(ch) != 0; });
+  if (first == n)
+    return text;
+  qsizetype size = first + (n - first) * fLongest;
+  if (fLongest > kRawBufferFactor) {
+    size = first;
+    for (qsizetype i = first; i < n; ++i) {
+      const quint32 s = slot(in[i]);
+      size += s == 0 || (s & kOneUnit) != 0 ? 1 : fSpans[s - 1].size;
+    }
+  }
+  QString out(size, Qt::Uninitialized);
+  QChar* to = out.data();
+  std::copy(in, in + first, to);
+  to += first;
+  const QChar* flat = fFlat.constData();
+  for (qsizetype i = first; i < n; ++i) {
+    const quint32 s = slot(in[i]);
+    if (s == 0) {
+      *to++ = in[i];
+      continue;
+    }
+    if ((s & kOneUnit) != 0) {
+      *to++ = QChar(char16_t(s));
+      continue;
+    }
+    const TSpan r = fSpans[s - 1];
+    for (qsizetype k = 0; k < r.size; ++k)
+      *to++ = flat[r.offset + k];
+  }
+  out.truncate(to - out.constData());
   return out;
 }

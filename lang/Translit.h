@@ -23,6 +23,11 @@ public:
   // The text with every letter of the alphabet replaced; a capital's replacement gets its
   // first character upper-cased. Other characters are copied.
   QString apply(const QString& text) const;
+  // Whether the table replaces the character (a letter of its alphabet or its capital).
+  bool replaces(QChar ch) const noexcept { return slot(ch) != 0; }
+  // The range of characters the table may replace; empty (first above last) for no letters.
+  char16_t firstInRange() const noexcept { return fMin; }
+  char16_t lastInRange() const noexcept { return fMax; }
 
 private:
   QString fFrom;
@@ -60,3 +65,37 @@ TTranslitTable parseTranslitTable(const QString& text);
 
 // The text after each table in order; each table works on the output of the one before.
 QString translitAll(const QString& text, const std::vector<TTranslitTable>& tables);
+
+// A list of tables applied in one pass. A table replaces each UTF-16 unit on its own, without
+// regard to its neighbours, so the list does too: a character becomes the text the whole list
+// makes of it alone, and a text the concatenation of those. The chain keeps that text for each
+// character some table replaces (every other character passes all tables unchanged), each
+// computed once by translitAll, so apply equals translitAll on every text.
+class TTranslitChain {
+public:
+  TTranslitChain() = default;
+  explicit TTranslitChain(const std::vector<TTranslitTable>& tables);
+
+  QString apply(const QString& text) const;
+
+private:
+  struct TSpan {
+    qsizetype offset;
+    qsizetype size;
+  };
+  QString fFlat;             // the characters' texts end to end
+  std::vector<TSpan> fSpans; // where each lies in fFlat
+  char16_t fMin = 0xFFFF;    // the range of characters with a text of their own
+  // From fMin: 0 for a character that stays; kOneUnit plus the unit for a text of one unit
+  // (most letters, copied without a look at the spans); else the span's index + 1.
+  std::vector<quint32> fSlots;
+  static constexpr quint32 kOneUnit = 0x80000000u;
+  qsizetype fLongest = 1; // the longest text (at least one character)
+  // Up to this longest text the output is sized without counting, as in TTranslitTable.
+  static constexpr qsizetype kRawBufferFactor = 8;
+  quint32 slot(QChar ch) const noexcept
+  {
+    const size_t offset = size_t(ch.unicode()) - size_t(fMin);
+    return offset < fSlots.size() ? fSlots[offset] : 0;
+  }
+};

@@ -63,7 +63,9 @@ struct TLookupFixture {
 
 TEST(Lookup, Order)
 {
-  TLookupFixture fx("both=loaded\r\n_app_fallback=app text\r\nplain=loaded plain\r\nref=[{both}]\r\n");
+  TLookupFixture fx("both=loaded\r\n_app_fallback=app text\r\nplain=loaded plain\r\nref=[{both}]\r\n"
+                    "\xC3\xA4rger=anger\r\n_app_\xC3\xBC"
+                    "ber=over\r\n");
   fx.screen.consts.setValue(u"both"_s, u"constant"_s);
   fx.screen.consts.setValue(u"only"_s, u"constant only"_s);
   fx.global->overload()->setValue(u"app.plain"_s, u"all screens"_s);
@@ -81,6 +83,11 @@ TEST(Lookup, Order)
       // The screen steps use the trimmed lower-cased key; the loaded texts the key as given.
       {u"Both "_s, u"constant"_s, u"Both "_s},
       {u"BOTH"_s, u"constant"_s, u"loaded"_s},
+      // Keys beyond ASCII are lowered the same way, with "_app_" in front too; a blank around
+      // one still keeps it from the loaded texts.
+      {u"\u00C4RGER"_s, u"anger"_s, u"anger"_s},
+      {u"\u00DCber"_s, u"over"_s, u"over"_s},
+      {u" \u00DCber"_s, u" \u00DCber"_s, u" \u00DCber"_s},
       {u"nothing"_s, u"nothing"_s, u"nothing"_s},
       {QString(), QString(), QString()},
       // A loaded text's references resolve through the global object.

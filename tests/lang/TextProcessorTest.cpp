@@ -172,6 +172,9 @@ TEST(TextProcessor, GroupsAreChosenEverywhereAndInTurn)
   EXPECT_EQ(choose(u"x[]y[]z"_s, 0), u"xyz"_s);
   EXPECT_EQ(choose(u"[a||c] [a||c]"_s, 1), u" "_s);
   EXPECT_EQ(choose(u"]x[a|b"_s, 1), u"]x[a|b"_s);
+  // A "[" that starts no copy of the group is left, and the copies after it are replaced.
+  EXPECT_EQ(choose(u"[a|b] [a|b [a|b]"_s, 1), u"a [a|b a"_s);
+  EXPECT_EQ(choose(u"[[x][[x]]"_s, 0), u"x[x"_s);
 }
 
 TEST(TextProcessor, RussianPluralForms)

@@ -98,3 +98,36 @@ TEST(Translit, OversizedDevelopmentTablesApplySafely)
   const QString text = QString(1000000, u'c') + u'a';
   EXPECT_EQ(wide.apply(text), QString(1000000, u'c') + QString(100000, u'b'));
 }
+
+// The chain of a list of tables gives what the tables give in turn, on every character the
+// tables know and on mixed texts: shipped lists in their orders, and development tables whose
+// replacements hold letters of later tables, capitals, empty and long replacements.
+TEST(Translit, ChainEqualsTheTablesInTurn)
+{
+  struct TCase {
+    const char* name;
+    std::vector<TTranslitTable> tables;
+  };
+  std::vector<TCase> cases;
+  cases.push_back({"russian_first", shippedTables({"ru", "be", "uk", "sr"})});
+  cases.push_back({"english_loaded", shippedTables({"be", "uk", "sr", "ru"})});
+  cases.push_back({"arabic_first", shippedTables({"ar", "be", "uk", "sr", "ru"})});
+  cases.push_back({"none", {}});
+  cases.push_back({"empty_table", {TTranslitTable()}});
+  cases.push_back({"later_tables_see_earlier_output",
+                   {parseTranslitTable(u"a=bx\nd=\n\u0436=zh"_s), parseTranslitTable(u"b=cC\nz=\u0437\nx=a"_s)}});
+  cases.push_back({"long_replacement", {parseTranslitTable(u"q="_s + QString(20, u'w')), shippedTable("ru")}});
+  // Every character up to the end of the Arabic block, once alone and once in a long text.
+  QStringList texts{u"Щука, Ёлка и ЩИ: №5 — Hello!"_s, u"شمس ثلج بْ"_s, u"Aa Dd Bb \u0416\u0436 Qq x"_s, QString()};
+  QString all;
+  for (char16_t u = 1; u < 0x0700; ++u) {
+    all += QChar(u);
+    texts.append(QString(QChar(u)));
+  }
+  texts.append(all);
+  for (const TCase& c : cases) {
+    const TTranslitChain chain(c.tables);
+    for (const QString& text : texts)
+      ASSERT_EQ(chain.apply(text), translitAll(text, c.tables)) << c.name << ": " << text.left(40).toStdString();
+  }
+}
