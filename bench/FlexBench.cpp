@@ -10,11 +10,15 @@
 // not run here): 0.83 us per node cold, 0.54 warm, 1.43 ms for the one-leaf relayout. Goals:
 // under 0.5 us per node cold, under 1.4 ms for one leaf.
 //
-// The cold figure varies twofold and more from run to run on a loaded machine while the
-// processor time follows the wall time and the instructions stay the same (about 7,900 a
-// node), and the smoke run's tree of 111 nodes, which stays in the nearest caches, varies
-// alike at the same figures: what varies is how fast the core runs them (its clock, a busy
-// sibling hyper-thread), so compare figures taken in one run or by instructions.
+// The cold figure varies threefold and more from run to run on a loaded machine while the
+// instructions stay the same (about 4,500 a node; bench/layout_codecs_instructions.sh counts
+// them), for two reasons. The wall time also counts the time the thread waits for a core when
+// more threads are runnable than there are cores (at a load of 20 to 25 on 8 cores it was 1.5
+// to 4 times the processor time). And the processor time itself varies about twofold with the
+// load (0.30 to 0.74 us a node at loads of 14 to 31, the same binary run by turns), as much for
+// the smoke run's tree of 111 nodes, which stays in the nearest caches: what varies is how fast
+// the core runs the instructions (a busy sibling hyper-thread, its clock), not the memory. So
+// compare figures taken in one run, by processor time or by instructions.
 #include "cross_controls/flex/FlexAxis_p.h"
 
 #include <benchmark/benchmark.h>

@@ -79,10 +79,13 @@ namespace flex_axis_detail {
 // and an inset's resolve to 0 on every axis, whatever the base).
 inline bool NoEdgeSet(const TFlexEdgeValues& AEdges)
 {
+  // The units of all nine edges are or-ed together, without a branch per edge: this runs
+  // several times per node and visit, and for most nodes every edge is unset.
+  static_assert(static_cast<unsigned>(TUnit::Undefined) == 0, "an unset edge must have unit 0");
+  unsigned units = 0;
   for (const TValue& value : AEdges.FValues)
-    if (value.FUnits != TUnit::Undefined)
-      return false;
-  return true;
+    units |= static_cast<unsigned>(value.FUnits);
+  return units == 0;
 }
 
 // A margin value: Auto counts as 0, anything else is resolved.
@@ -176,6 +179,10 @@ inline float TFlexAlgorithm::TrailingPadding(const TFlexBox* ANode, TFlexDirecti
 
 inline float TFlexAlgorithm::PaddingForAxis(const TFlexBox* ANode, TFlexDirection AAxis, float ABase)
 {
+  // Most nodes have no padding: both edges then fall back to the default 0 point, so the sum is
+  // 0 without their fallbacks being resolved.
+  if (flex_axis_detail::NoEdgeSet(ANode->FStyle.Padding))
+    return 0.0f;
   return LeadingPadding(ANode, AAxis, ABase) + TrailingPadding(ANode, AAxis, ABase);
 }
 

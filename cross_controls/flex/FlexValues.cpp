@@ -1,8 +1,6 @@
 // Flexbox engine numbers: optional-number equality and the operations on lengths.
 #include "cross_controls/flex/FlexValues.h"
 
-#include <cmath>
-
 bool operator==(const TFloatOptional& A, const TFloatOptional& B)
 {
   if (A.FIsUndefined || B.FIsUndefined)
@@ -53,13 +51,4 @@ TValue TValue::Percent(float AValue)
   TValue v;
   v.SetPercent(AValue);
   return v;
-}
-
-bool operator==(const TValue& A, const TValue& B)
-{
-  if (A.FUnits != B.FUnits)
-    return false;
-  if (A.FUnits == TUnit::Undefined || (FlexIsUndefined(A.FValue) && FlexIsUndefined(B.FValue)))
-    return true;
-  return std::fabs(static_cast<double>(A.FValue) - B.FValue) < kFlexEpsilon;
 }

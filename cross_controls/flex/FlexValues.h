@@ -8,6 +8,7 @@
 // as if it were a length.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // The undefined marker: what an unset length reads as.
@@ -163,5 +164,14 @@ struct TValue {
     return {};
   }
 
-  friend bool operator==(const TValue& A, const TValue& B);
+  // The same unit, and both numbers undefined or closer than kFlexEpsilon (in double). Inline:
+  // every visit of a bounded node compares its minimum with its maximum.
+  friend bool operator==(const TValue& A, const TValue& B)
+  {
+    if (A.FUnits != B.FUnits)
+      return false;
+    if (A.FUnits == TUnit::Undefined || (FlexIsUndefined(A.FValue) && FlexIsUndefined(B.FValue)))
+      return true;
+    return std::fabs(static_cast<double>(A.FValue) - B.FValue) < kFlexEpsilon;
+  }
 };

@@ -69,6 +69,35 @@ TEST(FlexAxis, PaddingsStartZeroFallsThroughStopZeroIsTaken)
   EXPECT_EQ(A::PaddingForAxis(&negative, TFlexDirection::Column, 200), 20);
 }
 
+// An axis's padding is its two edges' sum whichever edges are set, none included (where it is
+// worked out without looking at the edges).
+TEST(FlexAxis, PaddingForAxisIsTheSumOfItsEdges)
+{
+  struct TCase {
+    const char* name;
+    std::function<void(TFlexBox&)> set;
+  } cases[] = {
+      {"none", [](TFlexBox&) {}},
+      {"set back to undefined", [](TFlexBox& n) { n.SetPaddingLeft(TValue::Undefined()); }},
+      {"all", [](TFlexBox& n) { n.SetPadding(3); }},
+      {"vertical", [](TFlexBox& n) { n.SetPaddingVertical(TValue::Percent(10)); }},
+      {"horizontal", [](TFlexBox& n) { n.SetPaddingHorizontal(5); }},
+      {"start only", [](TFlexBox& n) { n.SetPaddingStart(7); }},
+      {"stop zero", [](TFlexBox& n) { n.SetPaddingStop(0); }},
+      {"bottom negative", [](TFlexBox& n) { n.SetPaddingBottom(-4); }},
+  };
+  for (const TCase& c : cases) {
+    TFlexBox node;
+    c.set(node);
+    for (const TFlexDirection axis :
+         {TFlexDirection::Row, TFlexDirection::RowReverse, TFlexDirection::Column, TFlexDirection::ColumnReverse})
+      for (const float base : {0.0f, 200.0f, kFlexUndefined})
+        EXPECT_EQ(A::PaddingForAxis(&node, axis, base),
+                  A::LeadingPadding(&node, axis, base) + A::TrailingPadding(&node, axis, base))
+            << c.name << ", axis " << int(axis) << ", base " << base;
+  }
+}
+
 TEST(FlexAxis, DimensionsSetAndBounds)
 {
   struct TCase {
