@@ -20,8 +20,17 @@
 
 class TBitMapImage;
 class TCustomExPanel;
+class TNativeCanvas;
 class TNativePaintCanvas;
 struct TClassInfo;
+
+// The caption routine of a script: runs with one object and gives the caption. Unlike the
+// notification events, an error of the routine passes to the caller (the item's Update).
+class TExItemCaptionEvent : public TScriptEventSlot {
+public:
+  // The routine's result as text; false without a routine.
+  bool Run(TObject* aArgument, QString& aCaption) const;
+};
 
 class TCustomExItem : public TPanel, public IGameItem, public IAnimationItem, public IExDataImageElement {
 public:
@@ -122,11 +131,11 @@ public:
   void Repaint() override;
 
   // Published: computes the caption when set.
-  TScriptEventSlot onGetCaption;
+  TExItemCaptionEvent onGetCaption;
 
 protected:
   // The window's paint hook: paintImage into an item-sized buffer shown on the window.
-  void paintWindow();
+  void paintWindow(TNativeCanvas& aCanvas, const QRect& aClientRect);
 
   QString fLastAccName;
   QString fCaption;

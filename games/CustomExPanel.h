@@ -19,6 +19,7 @@
 #include <QString>
 
 class TCustomExItem;
+class THtScriptParser;
 struct TClassInfo;
 
 class TCustomExPanel : public TPanel, public IGamePanel, public IExDataPanel {
@@ -64,6 +65,12 @@ public:
   TCustomExItem* focusedItem() const;
   // Stores aItem and runs focusChanged when it differs.
   void setFocusedItem(TCustomExItem* aItem);
+  // Stores aItem without the focus-changed event (an item's own focusing runs it after).
+  void setFocusedItemSilently(TCustomExItem* aItem);
+  // The focused item goes (its destructor): the field is cleared without the event.
+  void forgetFocusedItem() { fFocusedItem.reset(); }
+  // The panel's window has a popup menu (made by Menu).
+  bool HasPopupMenu() const { return PopupMenu() != nullptr; }
   // The data item's onFocusChanged with the focused item as sender.
   void focusChanged();
   quint8 GetFocusableMode() const { return quint8(fFocusableMode); }
@@ -114,3 +121,7 @@ protected:
   TDrawImageMode fDrawImageMode = TDrawImageMode::dimCenter;
   TLiveRef<TObject> fData;
 };
+
+// The enumerations TKeyboardNavigationMode and TDrawImageMode, the classes TCustomExItem and
+// TCustomExPanel, and the containers' "addCustomExPanel".
+void RegisterCustomExPanelScripts(THtScriptParser* aGlobal);
