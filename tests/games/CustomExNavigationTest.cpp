@@ -234,4 +234,32 @@ TEST_F(CustomExFixture, FreeingTheFocusedItemClearsTheLink)
   EXPECT_EQ(panel->focusedItem(), nullptr);
 }
 
+// The popup menu is made once: a second Menu() answers the same item list.
+TEST_F(CustomExFixture, MenuTwiceGivesOneMenu)
+{
+  fill(1);
+  const size_t menusBefore = platform.menus().size();
+  TObject* first = panel->Menu();
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(panel->Menu(), first);
+  EXPECT_EQ(platform.menus().size(), menusBefore + 1);
+  EXPECT_TRUE(panel->HasPopupMenu());
+}
+
+// Without onGetCaption an item's caption is "hidden_card"; a changed caption raises a
+// name-change event only while the panel announces changes.
+TEST_F(CustomExFixture, UpdateCaptionsAndAnnouncesOnlyWhenAsked)
+{
+  fill(1);
+  platform.clearAccEvents();
+  items[0]->Update();
+  EXPECT_EQ(items[0]->Caption(), u"hidden_card"_s);
+  EXPECT_EQ(nameEvents(*items[0]), 1);
+  panel->SetAnnounceChanges(false);
+  platform.clearAccEvents();
+  items[0]->SetCaption(u"queen"_s);
+  EXPECT_EQ(nameOf(*items[0]), u"queen"_s);
+  EXPECT_EQ(nameEvents(*items[0]), 0);
+}
+
 } // namespace
