@@ -248,16 +248,10 @@ void TCustomExItem::StartLongClick()
 
 void TCustomExItem::bindMousePresses()
 {
-  TNativeControl::TEvents& events = Obj()->events();
   const TCustomExPanel* panel = OwnerPanel();
-  if (onClick.Assigned() || onStartLongClick.Assigned() || onDoubleClick.Assigned()
-      || (panel && panel->HasPopupMenu())) {
-    events.onMouseDown = [this](TNativeMouseButton b, TShiftState s, int x, int y) { ObjMouseDown(b, s, x, y); };
-    events.onMouseUp = [this](TNativeMouseButton b, TShiftState s, int x, int y) { ObjMouseUp(b, s, x, y); };
-  } else {
-    events.onMouseDown = nullptr;
-    events.onMouseUp = nullptr;
-  }
+  custom_ex::bindPresses(*this,
+                         onClick.Assigned() || onStartLongClick.Assigned() || onDoubleClick.Assigned()
+                             || (panel && panel->HasPopupMenu()));
 }
 
 void TCustomExItem::SetonClick(TScriptFunc* aHandler)

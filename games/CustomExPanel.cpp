@@ -202,16 +202,10 @@ TObject* TCustomExPanel::Menu()
 
 void TCustomExPanel::bindMousePresses()
 {
-  TNativeControl::TEvents& events = Obj()->events();
   const auto* owner = dynamic_cast<const TCustomExPanel*>(Owner());
-  if (onClick.Assigned() || onStartLongClick.Assigned() || onDoubleClick.Assigned()
-      || (owner && owner->HasPopupMenu())) {
-    events.onMouseDown = [this](TNativeMouseButton b, TShiftState s, int x, int y) { ObjMouseDown(b, s, x, y); };
-    events.onMouseUp = [this](TNativeMouseButton b, TShiftState s, int x, int y) { ObjMouseUp(b, s, x, y); };
-  } else {
-    events.onMouseDown = nullptr;
-    events.onMouseUp = nullptr;
-  }
+  custom_ex::bindPresses(*this,
+                         onClick.Assigned() || onStartLongClick.Assigned() || onDoubleClick.Assigned()
+                             || (owner && owner->HasPopupMenu()));
 }
 
 void TCustomExPanel::SetonClick(TScriptFunc* aHandler)

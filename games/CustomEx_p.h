@@ -26,4 +26,21 @@ private:
   bool& fFlag;
 };
 
+// The native mouse presses of aControl's window go to the toolkit's press handlers when
+// aNeeded, else nowhere.
+inline void bindPresses(TControl& aControl, bool aNeeded)
+{
+  TNativeControl::TEvents& events = aControl.Obj()->events();
+  if (!aNeeded) {
+    events.onMouseDown = nullptr;
+    events.onMouseUp = nullptr;
+    return;
+  }
+  TControl* control = &aControl;
+  events.onMouseDown = [control](TNativeMouseButton b, TShiftState s, int x, int y) {
+    control->ObjMouseDown(b, s, x, y);
+  };
+  events.onMouseUp = [control](TNativeMouseButton b, TShiftState s, int x, int y) { control->ObjMouseUp(b, s, x, y); };
+}
+
 } // namespace custom_ex

@@ -2,6 +2,7 @@
 // headless raster: the stored place, a hidden picture, the inverted copy and the part copy.
 #include "tests/games/CustomExFixture.h"
 
+#include "config/ConfigParam.h"
 #include "games/CustomExDrawPicture.h"
 #include "media/BitMapImage.h"
 #include "platform/headless/HeadlessPicture.h"
@@ -151,6 +152,59 @@ TEST(HeadlessPartCopy, ClipsToThePictureAndKeepsTheOffset)
   EXPECT_EQ(target->pixel(QPoint(3, 3)), 0x0000FFu) << "the source's (0, 0) lands one further in";
   EXPECT_EQ(target->pixel(QPoint(6, 6)), 0x00FF00u);
   EXPECT_EQ(target->pixel(QPoint(2, 2)), 0u) << "outside the picture nothing is drawn";
+}
+
+} // namespace
+
+namespace {
+
+class TextPictureTest : public CustomExFixture {
+protected:
+  TTestItem& paramItem(const QString& aName)
+  {
+    params.push_back(std::make_unique<TConfigParam>(nullptr, aName, TConfigParamType::cpStr, TVariant(QString())));
+    fill(1);
+    TTestItem& item = *items.back();
+    item.SetTextPicture(true);
+    item.SetParam(params.back().get());
+    return item;
+  }
+  static const QStringList& texts(const TCustomExItem& aItem)
+  {
+    return static_cast<THeadlessPaintCanvas&>(aItem.Picture()->Obj()->canvas()).texts();
+  }
+  std::vector<std::unique_ptr<TConfigParam>> params;
+};
+
+// A player's name becomes a label with ":" written white at the top left of a picture two
+// points larger than the text.
+TEST_F(TextPictureTest, APlayersNameIsAWhiteLabelAtTheTopLeft)
+{
+  TTestItem& item = paramItem(u"name"_s);
+  item.SetCaption(u"Ann"_s);
+  EXPECT_EQ(item.Caption(), u"Ann:"_s);
+  EXPECT_EQ(nameOf(item), u"Ann:"_s);
+  ASSERT_NE(item.Picture(), nullptr);
+  EXPECT_GE(item.Picture()->Width(), 2);
+  EXPECT_EQ(texts(item).last(), u"0,0 Ann: #ffffff"_s);
+}
+
+// Any other parameter is written black, centred in a white box with a grey frame, and fixes
+// the item's width.
+TEST_F(TextPictureTest, AnotherParameterIsCentredInAFramedWhiteBox)
+{
+  TTestItem& item = paramItem(u"score"_s);
+  item.SetCaption(u"12"_s);
+  EXPECT_EQ(item.Caption(), u"12"_s);
+  ASSERT_NE(item.Picture(), nullptr);
+  const int w = item.Picture()->Width(), h = item.Picture()->Height();
+  EXPECT_EQ(item.SizeLimit(TSizeLimit::MinWidth), float(w));
+  EXPECT_EQ(item.SizeLimit(TSizeLimit::MaxWidth), float(w));
+  EXPECT_EQ(item.SizeLimit(TSizeLimit::MaxHeight), float(h));
+  EXPECT_EQ(item.Picture()->Obj()->pixel(QPoint(0, 0)), 0x808080u) << "the grey frame";
+  EXPECT_EQ(item.Picture()->Obj()->pixel(QPoint(w / 2, h - 2)), 0xFFFFFFu) << "the white box";
+  EXPECT_TRUE(texts(item).last().endsWith(u" 12 #000000"_s)) << texts(item).last().toStdString();
+  EXPECT_EQ(texts(item).last(), u"1,1 12 #000000"_s);
 }
 
 } // namespace
