@@ -29,5 +29,6 @@ bool gScreenReaderActive = false;
 TNativeControl* gPoliteRegion = nullptr;
 TNativeControl* gAssertiveRegion = nullptr;
 qint32 gAnimationCount = 0;
+qint32 gAnnounceCounter = 1;
 bool AudioStarted = false;
 bool RecordReady = false;

@@ -73,6 +73,10 @@ extern TNativeControl* gAssertiveRegion;
 // The number of animation managers in existence; speech in the live-region mode waits while it
 // is not 0.
 extern qint32 gAnimationCount;
+// The game panels' announcement counter: the number of blanks that start every text their
+// keyboard navigation speaks (1 at first, one more after each refused key, back to 1 after a
+// move), shared by every game panel of every screen so that a repeated text is spoken again.
+extern qint32 gAnnounceCounter;
 // The audio library: started by AudioInit and stopped by AudioDone (media/SoundLibrary.h); every
 // sound operation is skipped while it is not started. RecordReady: a recording device is open
 // (a worker opening the devices writes it: read it through media/SoundLibrary.h's recordReady).

@@ -158,3 +158,15 @@ public:
   // The game has started (the configuration's isStart).
   virtual bool isGameStarted() const = 0;
 };
+
+// --- Game panels (leaving a panel by Tab) ---
+// The game room screen's status button as the game panels see it; a screen without it keeps
+// the focus search of the controls.
+class IGameStatusButton {
+public:
+  virtual ~IGameStatusButton() = default;
+  // The text the status button shows; empty while it shows none.
+  virtual QString statusButtonText() const = 0;
+  // The status button takes the focus.
+  virtual void focusStatusButton() = 0;
+};

@@ -40,7 +40,12 @@ TContainer* TAnimationManager::Owner() const
 
 int TAnimationManager::pace() const
 {
-  return fItems.empty() ? kFrameMs : kFrameMs / int(fItems.size());
+  // Only the running animations share the frame: queued ones that wait for their start time
+  // wake the manager at that time, so a deal of many cards does not pass at every turn of the
+  // loop while a few of them fly.
+  const auto running =
+      std::count_if(fItems.begin(), fItems.end(), [](const auto& a) { return a->fRunning && !a->fCancelled; });
+  return running == 0 ? kFrameMs : kFrameMs / int(running);
 }
 
 void TAnimationManager::arm(qint64 aDelayMs)

@@ -3,8 +3,9 @@
 // through it (TAnimation), and the screen prepares and starts it.
 //
 // Pacing: no thread. Each pass runs on the main loop from a one-shot timer re-armed after it:
-// - after a pass that moved something, the next comes kFrameMs div (number of animations) ms
-//   later (0: at the next turn of the loop, so input is still served); a running animation
+// - after a pass that moved something, the next comes kFrameMs div (number of running
+//   animations) ms later (0: at the next turn of the loop, so input is still served); those
+//   that wait for their start time do not count; a running animation
 //   whose carrier was already in place paces as if it had moved;
 // - after a pass that moved nothing while animations wait for their start times, at the
 //   earliest start time, at least kMinIdleWaitMs later;

@@ -33,6 +33,9 @@ struct TNativeCanvasState {
   bool BrushSolid = true;
   TNativeColor FontColor = 0x000000;
   int FontSize = 8;
+  // The picture drawings copy each pixel inverted (every colour bit flipped, black pixels of a
+  // picture with a transparent colour still left out) instead of as it is.
+  bool InvertCopy = false;
 };
 
 class TNativePaintCanvas {
@@ -54,6 +57,9 @@ public:
   virtual QSize textExtent(const QString& text) const = 0;
   // The picture at its own size, its top left at topLeft.
   virtual void drawPicture(const TNativePicture& picture, QPoint topLeft) = 0;
+  // The part source of the picture (clipped to the picture) at its own size, its top left at
+  // topLeft.
+  virtual void drawPicturePart(const TNativePicture& picture, const QRect& source, QPoint topLeft) = 0;
   // The picture stretched into target (nearest pixel: pictures here are card faces and icons).
   virtual void stretchPicture(const TNativePicture& picture, const QRect& target) = 0;
   virtual void setPixel(QPoint at, TNativeColor color) = 0;

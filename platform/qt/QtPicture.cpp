@@ -61,16 +61,37 @@ QSize TQtPaintCanvas::textExtent(const QString& text) const
   return QFontMetrics(fontOf(state())).size(Qt::TextSingleLine, text);
 }
 
+QImage TQtPaintCanvas::drawn(const TNativePicture& picture) const
+{
+  QImage image = static_cast<const TQtPicture&>(picture).drawable();
+  // The inverting copy (a Windows NOTSRCCOPY) flips the source's colour bits and draws them as
+  // a plain copy would: a raster operation on the target would also invert the transparent
+  // pixels and is not available on the 64-bit pictures.
+  if (state().InvertCopy)
+    image.invertPixels(QImage::InvertRgb);
+  return image;
+}
+
 void TQtPaintCanvas::drawPicture(const TNativePicture& picture, QPoint topLeft)
 {
-  const QImage image = static_cast<const TQtPicture&>(picture).drawable();
+  const QImage image = drawn(picture);
   paint([&](QPainter& p) { p.drawImage(topLeft, image); });
 }
 
 void TQtPaintCanvas::stretchPicture(const TNativePicture& picture, const QRect& target)
 {
-  const QImage image = static_cast<const TQtPicture&>(picture).drawable();
+  const QImage image = drawn(picture);
   paint([&](QPainter& p) { p.drawImage(target, image); }); // nearest pixel: no smooth transform
+}
+
+void TQtPaintCanvas::drawPicturePart(const TNativePicture& picture, const QRect& source, QPoint topLeft)
+{
+  const QImage image = drawn(picture);
+  const QRect part = source & image.rect();
+  if (part.isEmpty())
+    return;
+  const QPoint at = topLeft + (part.topLeft() - source.topLeft());
+  paint([&](QPainter& p) { p.drawImage(at, image, part); });
 }
 
 void TQtPaintCanvas::setPixel(QPoint at, TNativeColor color)

@@ -19,6 +19,7 @@ public:
   QSize textExtent(const QString& text) const override;
   void drawPicture(const TNativePicture& picture, QPoint topLeft) override;
   void stretchPicture(const TNativePicture& picture, const QRect& target) override;
+  void drawPicturePart(const TNativePicture& picture, const QRect& source, QPoint topLeft) override;
   void setPixel(QPoint at, TNativeColor color) override;
   void rectangle(const QRect& rect) override;
   void ellipse(const QRect& rect) override;
@@ -26,6 +27,9 @@ public:
 
 private:
   template <typename F> void paint(F&& draw);
+  // The picture as it is drawn here: its drawable image, colour bits flipped in the inverting
+  // copy mode (its transparent pixels stay transparent).
+  QImage drawn(const TNativePicture& picture) const;
   QImage* fImage = nullptr;
   QPainter* fPainter = nullptr;
 };

@@ -64,6 +64,39 @@ const TPaceRow kPaceRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Pacing, PaceTest, testing::ValuesIn(kPaceRows), test_rows::TNameFrom<&TPaceRow::Name>());
 
+// Only running animations share the frame: 52 cards dealt from the deck, 50 ms apart and 250 ms
+// each, have five in flight at a time and pass every 2 ms, not at every turn of the loop; the
+// last card still ends at its own time.
+TEST_F(AnimationFixture, ADealPacesByTheRunningCardsOnly)
+{
+  TFakeCardPanel& deck = add<TFakeCardPanel>(*board, QRect(0, 0, 60, 80), IAnimationCardPanel::vmDeck);
+  TFakeItem& deckItem = item(deck, QRect(0, 0, 40, 60), &data);
+  deckItem.Show(40, 60, kBlue);
+  data.Deck = &deck;
+  TFakeItem& hand = item(*board, QRect(100, 200, 40, 60), &data);
+  std::vector<std::unique_ptr<TFakeCard>> cards;
+  for (int i = 0; i < 52; ++i) {
+    cards.push_back(std::make_unique<TFakeCard>(data));
+    manager().setSource(cards.back().get(), nullptr, nullptr)->setFromDeck();
+    manager().setDestination(cards.back().get(), &hand);
+  }
+  TAnimationManager& m = manager();
+  m.Prepare()->Start();
+  ASSERT_EQ(m.Count(), 52);
+  const qint64 lastEnd = m.Items(51)->EndTime();
+  loop().advance(230);                                  // cards 0 to 4 fly, 47 wait
+  loop().advance(*loop().nextDueTime() - loop().now()); // the next pass, which steps them
+  int running = 0;
+  for (int i = 0; i < m.Count(); ++i)
+    running += m.Items(i)->Running();
+  EXPECT_EQ(running, 5);
+  EXPECT_EQ(*loop().nextDueTime() - loop().now(), 2) << "ten ms shared by the five running";
+  loop().advance(lastEnd - loop().now() - 1);
+  EXPECT_NE(board->AnimationManager(), nullptr) << "the last card still flies";
+  loop().advance(IAnimationGameData::kDefaultDuration / 50 + 1); // within one frame of its end
+  EXPECT_EQ(board->AnimationManager(), nullptr) << "the last card ended at its own end time";
+}
+
 // A card waits 50 ms behind one dealt before it, which is taken away: the passes come at the
 // start time, not in between, and isStart holds only once it runs.
 TEST_F(AnimationFixture, WhileAnAnimationWaitsThePassesComeAtItsStartTime)

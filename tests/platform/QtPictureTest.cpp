@@ -122,6 +122,29 @@ TEST_F(QtPicture, ThickPensDrawTheSameShapesOnBothBackends)
     }
 }
 
+// A part copy and an inverted copy give the same pixels on both backends; the inverted copy
+// still leaves a blank's black pixels out.
+TEST_F(QtPicture, PartAndInvertedCopiesMatchTheHeadlessRaster)
+{
+  THeadlessPictureLibrary headless;
+  for (TPictureLibrary* lib : {static_cast<TPictureLibrary*>(&library), static_cast<TPictureLibrary*>(&headless)}) {
+    auto source = lib->blank(QSize(4, 4), true);
+    source->canvas().setPixel(QPoint(2, 1), kRed);
+    source->canvas().setPixel(QPoint(3, 3), kWhite);
+    auto target = lib->blank(QSize(6, 6), false);
+    target->canvas().setPixel(QPoint(1, 1), kWhite);
+    target->canvas().drawPicturePart(*source, QRect(2, 1, 2, 3), QPoint(0, 0));
+    EXPECT_EQ(target->pixel(QPoint(0, 0)), kRed) << "the part starts at the source offset";
+    EXPECT_EQ(target->pixel(QPoint(1, 2)), kWhite);
+    EXPECT_EQ(target->pixel(QPoint(1, 1)), kWhite) << "black is left out";
+    target->canvas().state().InvertCopy = true;
+    target->canvas().drawPicture(*source, QPoint(2, 2));
+    EXPECT_EQ(target->pixel(QPoint(4, 3)), 0xFFFF00u) << "red inverted";
+    EXPECT_EQ(target->pixel(QPoint(5, 5)), kBlack) << "white inverted";
+    EXPECT_EQ(target->pixel(QPoint(2, 2)), kBlack) << "a transparent pixel stays out, inverted or not";
+  }
+}
+
 TEST_F(QtPicture, ABlanksBlackIsLeftOutAndSavedAsTheTransparentColour)
 {
   auto blank = library.blank(QSize(4, 4), true);
