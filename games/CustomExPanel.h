@@ -110,6 +110,9 @@ protected:
   static QString counterBlanks();
   // A refused key: beep, counter + 1.
   void refuse();
+  // Leaving: the status button by keyboard, else the next (previous) focusable control, which
+  // becomes the soft focus control; false when there is none.
+  bool leave(bool aKeyboard, bool aForward);
 
   QString fCaption;
   QString fDescription;

@@ -2,6 +2,7 @@
 #include "games/GameScripts.h"
 
 #include "games/CustomExData.h"
+#include "games/CustomExPanel.h"
 #include "games/GameRoomChanger.h"
 #include "games/GameRoomConfig.h"
 #include "games/GameRoomCtrl.h"
@@ -23,6 +24,9 @@ void RegisterGameScripts(THtScriptParser* global)
   RegisterGameRoomCtrlScripts(global);
   // The game data classes: the constant, the enumerations, the item, the data and the mover.
   RegisterExDataScripts(global);
+  // The game panels: their enumerations, item and panel (after the controls' TPanel), and the
+  // containers' addCustomExPanel.
+  RegisterCustomExPanelScripts(global);
 }
 
 void RegisterGlobalGameScripts()

@@ -184,8 +184,27 @@ void THeadlessPaintCanvas::stretchPicture(const TNativePicture& picture, const Q
       const int sy = int(qint64(ty) * from.height() / target.height());
       const quint32 raw = source.rawPixel(sx, sy);
       if (!skipped(source, raw))
-        plot(target.left() + tx, target.top() + ty, raw & kColorMask);
+        plotCopied(target.left() + tx, target.top() + ty, raw);
     }
+}
+
+void THeadlessPaintCanvas::drawPicturePart(const TNativePicture& picture, const QRect& source, QPoint topLeft)
+{
+  const THeadlessPicture& from = headless(picture);
+  const QRect part = source & QRect(QPoint(0, 0), from.size());
+  // The part keeps its offset from the requested source: clipping its top left moves it on.
+  const QPoint shift = part.topLeft() - source.topLeft();
+  for (int sy = part.top(); sy <= part.bottom(); ++sy)
+    for (int sx = part.left(); sx <= part.right(); ++sx) {
+      const quint32 raw = from.rawPixel(sx, sy);
+      if (!skipped(from, raw))
+        plotCopied(topLeft.x() + shift.x() + sx - part.left(), topLeft.y() + shift.y() + sy - part.top(), raw);
+    }
+}
+
+void THeadlessPaintCanvas::plotCopied(int x, int y, quint32 raw)
+{
+  plot(x, y, state().InvertCopy ? ~raw & kColorMask : raw & kColorMask);
 }
 
 void THeadlessPaintCanvas::setPixel(QPoint at, TNativeColor color)

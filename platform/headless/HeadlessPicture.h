@@ -19,6 +19,7 @@ public:
   QSize textExtent(const QString& text) const override;
   void drawPicture(const TNativePicture& picture, QPoint topLeft) override;
   void stretchPicture(const TNativePicture& picture, const QRect& target) override;
+  void drawPicturePart(const TNativePicture& picture, const QRect& source, QPoint topLeft) override;
   void setPixel(QPoint at, TNativeColor color) override;
   void rectangle(const QRect& rect) override;
   void ellipse(const QRect& rect) override;
@@ -28,6 +29,8 @@ public:
 
 private:
   void plot(int x, int y, TNativeColor color);
+  // A pixel of a drawn picture, inverted when the copy mode says so.
+  void plotCopied(int x, int y, quint32 raw);
   THeadlessPicture& fTarget;
   QStringList fTexts;
 };
