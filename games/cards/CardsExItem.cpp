@@ -3,6 +3,7 @@
 // in CardsExPanelScripts.cpp.
 #include "games/cards/CardsExItem.h"
 
+#include "core/FormatText.h"
 #include "games/GameRoomConfig.h"
 #include "games/Player.h"
 #include "games/cards/Card.h"
@@ -246,12 +247,12 @@ QString TCardsExItem::positionText()
     return {};
   const int at = panel->IndexOf(this);
   if (Card())
-    return langText(u"out_of"_s, 0).arg(at + 1).arg(panel->Count());
+    return FormatText(langText(u"out_of"_s, 0), {TVariant(qint32(at + 1)), TVariant(qint32(panel->Count()))});
   int shown = 0;
   for (int i = 0; i < panel->Count(); ++i)
     if (TCustomControl* child = panel->Children(i); child->Visible() && child->GetFocusable())
       ++shown;
-  return langText(u"out_of"_s, 0).arg(at).arg(shown);
+  return FormatText(langText(u"out_of"_s, 0), {TVariant(qint32(at)), TVariant(qint32(shown))});
 }
 
 // --- Painting and selection ---

@@ -3,9 +3,13 @@
 // order, the focused card's successor takes over when it leaves, a freed control lets its card
 // go, and a player panel shows the player's values.
 #include "games/cards/CardsExPanel.h"
+#include "appcore/CoreGlobals.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "games/cards/CardsExItem.h"
+#include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessGuiPlatform.h"
+#include "platform/headless/HeadlessNativeControl.h"
 #include "tests/games/cards/CardsFixture.h"
 
 namespace cards_test {
@@ -101,6 +105,33 @@ TEST_F(CardPanels, AFreedCardControlLetsItsCardGo)
   hand->Delete(control).reset();
   EXPECT_EQ(data.CardAt(0)->control(), nullptr);
   EXPECT_EQ(hand->focusedItem(), nullptr);
+}
+
+// Right on the last card beeps, keeps the focus there and names the card again after two blanks
+// with its place in the hand; Left then moves and the counter starts again at 1.
+TEST_F(CardPanels, RightOnTheLastCardRepeatsItWithItsPlaceInTheHand)
+{
+  TCardsExPanel* hand = nullptr;
+  TCardsExData& data = dealt(3, [&] { hand = &panelFor(item(*room, u"table"_s), TCardsExPanelViewMode::vmList); });
+  for (const qint32 g : {0, 1, 2})
+    item(*room, u"table"_s).Put(data.CardAt(g), true, -1);
+  hand->Update(false);
+  auto* last = dynamic_cast<TCardsExItem*>(data.CardAt(2)->control());
+  ASSERT_NE(last, nullptr);
+  last->setFocus();
+  gAnnounceCounter = 1;
+  const int beeps = fPlatform->desktopDialogs().beeps();
+  auto* focused = fPlatform->focusedControl();
+  ASSERT_EQ(focused, last->Obj());
+  EXPECT_EQ(focused->keyDown(kVkRight, 0), 0);
+  EXPECT_EQ(fPlatform->desktopDialogs().beeps(), beeps + 1);
+  EXPECT_EQ(hand->focusedItem(), last);
+  // The place counts the card controls of the hand.
+  EXPECT_EQ(last->positionText(), u"3 of 3"_s);
+  EXPECT_EQ(last->Obj()->accRecord().Name, u"  "_s + last->Caption() + u' ' + last->positionText());
+  EXPECT_EQ(fPlatform->focusedControl()->keyDown(kVkLeft, 0), 0);
+  EXPECT_EQ(hand->focusedItem(), data.CardAt(1)->control());
+  EXPECT_EQ(gAnnounceCounter, 1);
 }
 
 TEST_F(CardPanels, TheContainersFactoryMakesADeckWithItsDeckItem)
