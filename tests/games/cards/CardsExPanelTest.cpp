@@ -7,13 +7,42 @@
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
 #include "games/cards/CardsExItem.h"
+#include "lang/CustomLang.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/headless/HeadlessNativeControl.h"
+#include "screens/base/CustomInterf.h"
 #include "tests/games/cards/CardsFixture.h"
 
 namespace cards_test {
 namespace {
+
+namespace card_caption_test {
+// The text of a key in gender 2 on the control's screen, as the caption takes "selected".
+QString langText(const TCustomControl& aControl, const QString& aKey)
+{
+  auto* screen = dynamic_cast<TCustomInterf*>(aControl.Interf());
+  return screen && screen->Lang() ? screen->Lang()->get(aKey, 2, false) : aKey;
+}
+} // namespace card_caption_test
+
+// The card engine's part as the card controls see it: captions by value, and the selection.
+class TFakeFaces : public ICardMedia, public ICardFaces {
+public:
+  void updateImage(TCard&, bool) override {}
+  void SoundCardPickPlay() override {}
+  void SoundCardTurnPlay() override {}
+  void SoundCardThrewPlay() override {}
+  void SoundCardMovePlay() override {}
+  QString cardCaption(const TCard& aCard, qint32, bool) override { return u"card%1"_s.arg(aCard.GlobalIndex()); }
+  bool isSelected(const TCard& aCard) const override { return Selected.contains(aCard.GlobalIndex()); }
+  void toggleSelected(TCard& aCard) override
+  {
+    if (!Selected.remove(aCard.GlobalIndex()))
+      Selected.insert(aCard.GlobalIndex());
+  }
+  QSet<qint32> Selected;
+};
 
 class CardPanels : public CardsFixture {
 protected:
@@ -133,6 +162,38 @@ TEST_F(CardPanels, RightOnTheLastCardRepeatsItWithItsPlaceInTheHand)
   EXPECT_EQ(hand->focusedItem(), data.CardAt(1)->control());
   EXPECT_EQ(gAnnounceCounter, 1);
 }
+
+// Space toggles the focused card's selection only with selectMode and SelectByClick both on; the
+// caption of a selected card then starts with "selected".
+class CardSelection : public CardPanels, public testing::WithParamInterface<bool> {};
+
+TEST_P(CardSelection, SpaceSelectsOnlyInSelectModeWithSelectByClick)
+{
+  const bool selectByClick = GetParam();
+  TFakeFaces faces;
+  TCardsExPanel* hand = nullptr;
+  TCardsExData& data = dealt(2, [&] { hand = &panelFor(item(*room, u"table"_s), TCardsExPanelViewMode::vmList); });
+  data.SetMedia(&faces);
+  TCardsExDataItem& table = item(*room, u"table"_s);
+  table.selectMode = true;
+  table.SelectByClick = selectByClick;
+  table.Put(data.CardAt(0), true, -1);
+  table.Put(data.CardAt(1), true, -1);
+  auto* first = dynamic_cast<TCardsExItem*>(data.CardAt(0)->control());
+  ASSERT_NE(first, nullptr);
+  first->setFocus();
+  fPlatform->focusedControl()->keyDown(kVkSpace, 0);
+  fPlatform->focusedControl()->keyUp(kVkSpace, 0);
+  EXPECT_EQ(faces.isSelected(*data.CardAt(0)), selectByClick);
+  first->Update();
+  const QString selected = card_caption_test::langText(*first, u"selected"_s);
+  EXPECT_EQ(first->Caption().startsWith(selected + u' '), selectByClick) << first->Caption().toStdString();
+  EXPECT_TRUE(first->Caption().endsWith(u"card0"_s));
+  data.SetMedia(nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(Cards, CardSelection, testing::Bool(), [](const testing::TestParamInfo<bool>& row) {
+  return row.param ? std::string("SelectByClick") : std::string("ClickOnly");
+});
 
 TEST_F(CardPanels, TheContainersFactoryMakesADeckWithItsDeckItem)
 {
