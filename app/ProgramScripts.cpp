@@ -8,6 +8,7 @@
 #include "games/GameScripts.h"
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataMover.h"
+#include "games/cards/CardsExPanel.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -39,6 +40,10 @@ void RegisterProgramScripts()
   RegisterCardsExDataScripts(GetScriptGlobal());
   // The card move of the move query and its modes, after the framework's mover.
   RegisterCardsExDataMoverScripts(GetScriptGlobal());
+  // The card panels after the game panels' base classes and the card data they show, and the
+  // containers' "addCardsExPanel".
+  RegisterCardsExPanelScripts(GetScriptGlobal());
+  TCardsExPanel::RegisterControlClass();
 }
 
 void RegisterProgramExDataMakers()
