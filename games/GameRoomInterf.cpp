@@ -496,7 +496,10 @@ QString TGameRoomInterf::statusButtonText() const
 
 // --- Hooks that later steps fill in ---
 
-void TGameRoomInterf::setUserPlayer(TUser*, bool) {}
+bool TGameRoomInterf::setUserPlayer(TUser*, bool)
+{
+  return true;
+}
 void TGameRoomInterf::playAction() {}
 void TGameRoomInterf::buildLobby() {}
 void TGameRoomInterf::updateStartButton() {}

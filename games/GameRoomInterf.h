@@ -165,8 +165,9 @@ public:
   QString statusButtonText() const;
 
   // --- Hooks that later steps fill in (nothing here) ---
-  // The local user becomes a player (true) or a viewer.
-  virtual void setUserPlayer(TUser* aUser, bool aPlayer);
+  // Makes u a player (true) or takes him out (GameRoomRoles.cpp); false only when the change
+  // raised an exception (then cancelled).
+  virtual bool setUserPlayer(TUser* u, bool aPlay);
   // The play action of the status button "ready_to_play".
   virtual void playAction();
   // The lobby, its start button, and the chat view.
@@ -225,6 +226,18 @@ public:
   bool canPlay(TUser* aUser, bool aResourcesOnly) const override;
   void switchViewerOnly(TUser* aUser) override;
   bool GameRunning() const override { return gameRunning(); }
+
+  // --- User roles (GameRoomRoles.cpp) ---
+  // The name a user is listed under: the local user's second-person pronoun in his gender,
+  // others' Name.
+  QString userDisplayName(TUser* u) const;
+  // Keeps the lobby's list of candidates in step with u's role (nothing without the list).
+  void addUserToList(TUser* u);
+  // Deletes u's row from the lobby's list, when it has one.
+  void removeUserFromList(TUser* u);
+  // The local user stopped taking part: the screen is cleared of the lobby and laid out as a
+  // row (posted with the screen as owner).
+  void lobbyLayout();
 
   // --- Script events ---
   TNotifyEvent OnStart;
