@@ -501,8 +501,6 @@ bool TGameRoomInterf::setUserPlayer(TUser*, bool)
   return true;
 }
 void TGameRoomInterf::playAction() {}
-void TGameRoomInterf::buildLobby() {}
-void TGameRoomInterf::updateStartButton() {}
 void TGameRoomInterf::showChat() {}
 void TGameRoomInterf::updateGameMenus() {}
 QString TGameRoomInterf::getGameStatusStr(qint64)
