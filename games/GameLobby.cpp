@@ -28,6 +28,7 @@
 #include "games/GameRoomConfig.h"
 #include "games/GameRoomCtrl.h"
 #include "lang/CustomLang.h"
+#include "lang/LangMissRecorder.h"
 #include "media/AudioManager.h"
 #include "net/User.h"
 #include "platform/NativeLeafControls.h"
@@ -160,8 +161,12 @@ void TGameRoomInterf::buildLobby()
   setStatusAction(QString());
   setStatusHandler(nullptr);
   // 4.
-  if (gameViewShown())
-    Announcement(lobbySummary(), kSummaryLifetimeMs, false);
+  if (gameViewShown()) {
+    // The sentence is translated already; the announcement looks it up as a key all the same.
+    const QString summary = lobbySummary();
+    const TLangMissPause translated;
+    Announcement(summary, kSummaryLifetimeMs, false);
+  }
   // 5. The direction is reversed: the list stands at the top, toolbar_1 at the bottom.
   SetFlexDirection(TFlexDirection::ColumnReverse);
   SetFlexGrow(1);
@@ -228,11 +233,6 @@ void TGameRoomInterf::buildLobby()
   list->onClick.Program = [this](TObject*) { lobbyListClick(); };
   list->SetonClick(nullptr);
   list->OnDeleteItem.Program = [this](TObject*) { updateStartButton(); };
-  list->onDestroy.Program = [this](TObject*) {
-    fPlayerList = nullptr;
-    fStartButton = nullptr;
-    fAddBotButton = nullptr;
-  };
   SetFocusControl(list);
   {
     // 7.-8. Filling the rows changes no role.
