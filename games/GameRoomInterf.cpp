@@ -496,8 +496,6 @@ QString TGameRoomInterf::statusButtonText() const
 
 // --- Hooks that later steps fill in ---
 
-void TGameRoomInterf::buildLobby() {}
-void TGameRoomInterf::updateStartButton() {}
 void TGameRoomInterf::showChat() {}
 void TGameRoomInterf::updateGameMenus() {}
 QString TGameRoomInterf::getGameStatusStr(qint64)

@@ -245,6 +245,29 @@ public:
   void resetToLobby();    // TEMP-LOBBY
   void handManagerOver(); // TEMP-LOBBY
 
+  // --- The lobby (GameLobby.cpp) ---
+  // The sentence announced when the lobby is shown: the fee sentence, the hint to choose the
+  // candidates in the local user's form and the sentence of allowed player counts.
+  QString lobbySummary() const;
+  // "this_game_is_fee" with one point in the local user's rank unit, in a fee room whose
+  // i__.bet is 0; "" otherwise.
+  QString feeText() const;
+  // A new user for a bot seat when aCount seats are filled: a nickname of the language that
+  // no filled seat has, with its gender; after 100 failed draws "bot" and
+  // aCount + 1, male. The caller owns it.
+  std::unique_ptr<TUser> makeBotUser(qint32 aCount) const;
+  // Returns the screen from a finished game to where buildLobby builds the lobby again.
+  void resetToLobby();
+  // The local manager hands the manager role to the next user in one synchronisation.
+  void handManagerOver();
+  // The lobby's commands: its buttons and the list's menu items.
+  void lobbySelectAll();
+  void lobbyMoveUp();
+  void lobbyMoveDown();
+  void lobbyAddBot(TCustomControl* aButton);
+  // "invite_friends": nothing is defined for it, the command does nothing.
+  void lobbyInviteFriends();
+
   // --- Script events ---
   TNotifyEvent OnStart;
   TNotifyEvent OnOver;
@@ -308,6 +331,24 @@ private:
   void doneRoles();
   void doneGame();
   void doneLobby();
+
+  // --- The lobby's own steps (GameLobby.cpp) ---
+  bool botsAvailable() const;
+  // i__ has "bet" with a value other than 0.
+  bool roomHasBet() const;
+  // The form's main panel (the game view) is visible.
+  bool gameViewShown() const;
+  // "bot" translated, immediately followed by the number.
+  QString botCaption(qint32 aNumber) const;
+  // The start button takes the focus when the game view and the window are visible.
+  void focusStartButton();
+  // The list's check notification, click and the moves of the current row by aStep.
+  void lobbyCheckChanged();
+  void lobbyListClick();
+  void lobbyMove(qint32 aStep);
+  // Above 0 while the lobby changes check boxes itself: the check notification then changes
+  // no role.
+  int fLobbyQuiet = 0;
 };
 
 // Publishes TStandardGameInterface and TGameRoomInterf on a scope, after the rooms' classes
