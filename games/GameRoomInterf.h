@@ -30,6 +30,7 @@
 
 class TControlTimer;
 class TCustomControl;
+class TConfigParam;
 class TCustomMenuItem;
 class TGameRoomConfig;
 class TGameRoomCtrl;
@@ -235,9 +236,14 @@ public:
   void addUserToList(TUser* u);
   // Deletes u's row from the lobby's list, when it has one.
   void removeUserFromList(TUser* u);
+  // The room's manager changed: the room screen's recount, then the bot timer during a game,
+  // or outside one the timers stopped and the lobby built for a new local manager.
+  void changeManager() override;
   // The local user stopped taking part: the screen is cleared of the lobby and laid out as a
   // row (posted with the screen as owner).
   void lobbyLayout();
+  void resetToLobby();    // TEMP-LOBBY
+  void handManagerOver(); // TEMP-LOBBY
 
   // --- The lobby (GameLobby.cpp) ---
   // The sentence announced when the lobby is shown: the fee sentence, the hint to choose the
@@ -304,6 +310,22 @@ private:
   qint32 roleOf(const TUser* u) const;
   // The local player exists and has lost or won.
   bool myPlayerFinished() const;
+
+  // --- The roles' own steps (GameRoomRoles.cpp) ---
+  // u's u__<id>.player; nullptr without a section or parameter.
+  TConfigParam* roleParam(const TUser* u) const;
+  // A language text in the form of a gender code, and a role's name in u's form.
+  QString genderText(QStringView aKey, qint8 aGender) const;
+  QString roleText(qint32 aRole, const TUser* u) const;
+  // The status button's click becomes playAction.
+  void setPlayActionHandler();
+  // The form's chat view is visible.
+  bool chatViewShown() const;
+  // The bot timer's conditions: the local user has a player, the control plays bots in a
+  // work mode and a game runs.
+  bool botTimerWanted() const;
+  // The dialog for missing game quotas ("subscription" with "resources" and "games").
+  void openSubscription();
   // The roles' step of Done (5), and its game and lobby parts (6), the latter two with the
   // screen's sounds off.
   void doneRoles();
