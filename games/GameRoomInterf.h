@@ -242,8 +242,6 @@ public:
   // The local user stopped taking part: the screen is cleared of the lobby and laid out as a
   // row (posted with the screen as owner).
   void lobbyLayout();
-  void resetToLobby();    // TEMP-LOBBY
-  void handManagerOver(); // TEMP-LOBBY
 
   // --- The lobby (GameLobby.cpp) ---
   // The sentence announced when the lobby is shown: the fee sentence, the hint to choose the
