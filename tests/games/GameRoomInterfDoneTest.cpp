@@ -91,6 +91,9 @@ TEST_F(DoneProgram, AnOnlineManagerTakesTheTitleAndTheDescriptionFromTheScript)
   const QString description = u"A heap of 21 sticks; in turn each player takes one, two or three, and whoever "
                               u"takes the last stick loses"_s;
   EXPECT_EQ(room->GetDescription(), description);
+  // The lobby's summary stands in the status bar for its lifetime, then the description.
+  EXPECT_EQ(room->GetstatusBar(), room->lobbySummary());
+  loop().advance(10000);
   EXPECT_EQ(room->GetstatusBar(), description);
 }
 
