@@ -496,10 +496,6 @@ QString TGameRoomInterf::statusButtonText() const
 
 // --- Hooks that later steps fill in ---
 
-void TGameRoomInterf::setUserPlayer(TUser*, bool) {}
-void TGameRoomInterf::playAction() {}
-void TGameRoomInterf::buildLobby() {}
-void TGameRoomInterf::updateStartButton() {}
 void TGameRoomInterf::showChat() {}
 void TGameRoomInterf::updateGameMenus() {}
 QString TGameRoomInterf::getGameStatusStr(qint64)
@@ -510,14 +506,9 @@ void TGameRoomInterf::announcementInfoAboutPlayers(qint32, bool, const QString&)
 void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
 void TGameRoomInterf::botTimerTick() {}
 void TGameRoomInterf::timeoutTimerTick() {}
-void TGameRoomInterf::userPlayerChanged(TUser*) {}
-void TGameRoomInterf::userChatChanged(TUser*) {}
 void TGameRoomInterf::restartTimeout(quint32, bool) {}
 void TGameRoomInterf::updateDrawMenu() {}
 void TGameRoomInterf::showDrawOffer(bool) {}
-void TGameRoomInterf::addCandidate(TUser*) {}
-void TGameRoomInterf::removeCandidate(TUser*) {}
-void TGameRoomInterf::switchViewerOnly(TUser*) {}
 
 // --- The links ---
 

@@ -30,6 +30,7 @@
 
 class TControlTimer;
 class TCustomControl;
+class TConfigParam;
 class TCustomMenuItem;
 class TGameRoomConfig;
 class TGameRoomCtrl;
@@ -165,8 +166,9 @@ public:
   QString statusButtonText() const;
 
   // --- Hooks that later steps fill in (nothing here) ---
-  // The local user becomes a player (true) or a viewer.
-  virtual void setUserPlayer(TUser* aUser, bool aPlayer);
+  // Makes u a player (true) or takes him out (GameRoomRoles.cpp); false only when the change
+  // raised an exception (then cancelled).
+  virtual bool setUserPlayer(TUser* u, bool aPlay);
   // The play action of the status button "ready_to_play".
   virtual void playAction();
   // The lobby, its start button, and the chat view.
@@ -226,6 +228,44 @@ public:
   void switchViewerOnly(TUser* aUser) override;
   bool GameRunning() const override { return gameRunning(); }
 
+  // --- User roles (GameRoomRoles.cpp) ---
+  // The name a user is listed under: the local user's second-person pronoun in his gender,
+  // others' Name.
+  QString userDisplayName(TUser* u) const;
+  // Keeps the lobby's list of candidates in step with u's role (nothing without the list).
+  void addUserToList(TUser* u);
+  // Deletes u's row from the lobby's list, when it has one.
+  void removeUserFromList(TUser* u);
+  // The room's manager changed: the room screen's recount, then the bot timer during a game,
+  // or outside one the timers stopped and the lobby built for a new local manager.
+  void changeManager() override;
+  // The local user stopped taking part: the screen is cleared of the lobby and laid out as a
+  // row (posted with the screen as owner).
+  void lobbyLayout();
+
+  // --- The lobby (GameLobby.cpp) ---
+  // The sentence announced when the lobby is shown: the fee sentence, the hint to choose the
+  // candidates in the local user's form and the sentence of allowed player counts.
+  QString lobbySummary() const;
+  // "this_game_is_fee" with one point in the local user's rank unit, in a fee room whose
+  // i__.bet is 0; "" otherwise.
+  QString feeText() const;
+  // A new user for a bot seat when aCount seats are filled: a nickname of the language that
+  // no filled seat has, with its gender; after 100 failed draws "bot" and
+  // aCount + 1, male. The caller owns it.
+  std::unique_ptr<TUser> makeBotUser(qint32 aCount) const;
+  // Returns the screen from a finished game to where buildLobby builds the lobby again.
+  void resetToLobby();
+  // The local manager hands the manager role to the next user in one synchronisation.
+  void handManagerOver();
+  // The lobby's commands: its buttons and the list's menu items.
+  void lobbySelectAll();
+  void lobbyMoveUp();
+  void lobbyMoveDown();
+  void lobbyAddBot(TCustomControl* aButton);
+  // "invite_friends": nothing is defined for it, the command does nothing.
+  void lobbyInviteFriends();
+
   // --- Script events ---
   TNotifyEvent OnStart;
   TNotifyEvent OnOver;
@@ -268,6 +308,22 @@ private:
   qint32 roleOf(const TUser* u) const;
   // The local player exists and has lost or won.
   bool myPlayerFinished() const;
+
+  // --- The roles' own steps (GameRoomRoles.cpp) ---
+  // u's u__<id>.player; nullptr without a section or parameter.
+  TConfigParam* roleParam(const TUser* u) const;
+  // A language text in the form of a gender code, and a role's name in u's form.
+  QString genderText(QStringView aKey, qint8 aGender) const;
+  QString roleText(qint32 aRole, const TUser* u) const;
+  // The status button's click becomes playAction.
+  void setPlayActionHandler();
+  // The form's chat view is visible.
+  bool chatViewShown() const;
+  // The bot timer's conditions: the local user has a player, the control plays bots in a
+  // work mode and a game runs.
+  bool botTimerWanted() const;
+  // The dialog for missing game quotas ("subscription" with "resources" and "games").
+  void openSubscription();
   // The roles' step of Done (5), and its game and lobby parts (6), the latter two with the
   // screen's sounds off.
   void doneRoles();
@@ -304,6 +360,24 @@ private:
   void showGameView();
   // The bot timer runs while the local user plays and the game's bots work; else it stops.
   void updateBotTimer();
+
+  // --- The lobby's own steps (GameLobby.cpp) ---
+  bool botsAvailable() const;
+  // i__ has "bet" with a value other than 0.
+  bool roomHasBet() const;
+  // The form's main panel (the game view) is visible.
+  bool gameViewShown() const;
+  // "bot" translated, immediately followed by the number.
+  QString botCaption(qint32 aNumber) const;
+  // The start button takes the focus when the game view and the window are visible.
+  void focusStartButton();
+  // The list's check notification, click and the moves of the current row by aStep.
+  void lobbyCheckChanged();
+  void lobbyListClick();
+  void lobbyMove(qint32 aStep);
+  // Above 0 while the lobby changes check boxes itself: the check notification then changes
+  // no role.
+  int fLobbyQuiet = 0;
 };
 
 // Publishes TStandardGameInterface and TGameRoomInterf on a scope, after the rooms' classes

@@ -240,6 +240,8 @@ public:
   void startAnimation();
   bool animationExists() const;
   void addAnnouncementHistory(const QString& aText);
+  // Forgets every entry of the history; the position goes back to -1.
+  void clearAnnouncementHistory();
   const QStringList& History() const { return fHistory; }
   int HistoryIndex() const { return fHistoryIndex; }
   void SetHistoryIndex(int aValue) { fHistoryIndex = aValue; }

@@ -317,6 +317,14 @@ void TGuiInterf::SetHistoryItem(TCustomMenuItem* aItem)
     fHistoryItem->SetVisible(fHistory.size() > 1);
 }
 
+void TGuiInterf::clearAnnouncementHistory()
+{
+  fHistory.clear();
+  fHistoryIndex = -1;
+  if (fHistoryItem)
+    fHistoryItem->SetVisible(false);
+}
+
 void TGuiInterf::addAnnouncementHistory(const QString& aText)
 {
   if (aText.isEmpty())

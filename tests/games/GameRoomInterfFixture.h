@@ -28,9 +28,10 @@ class TProbeGameRoom : public TGameRoomInterf {
 public:
   explicit TProbeGameRoom(const TRoomStart& aStart) : TGameRoomInterf(aStart) {}
 
-  void setUserPlayer(TUser* aUser, bool aPlayer) override
+  bool setUserPlayer(TUser* aUser, bool aPlayer) override
   {
     Hooks << u"setUserPlayer %1 %2"_s.arg(aUser ? aUser->ID() : 0).arg(aPlayer);
+    return true;
   }
   void buildLobby() override { Hooks << u"buildLobby"_s; }
   void showChat() override { Hooks << u"showChat"_s; }

@@ -127,6 +127,16 @@ const char* const kKeys[] = {
     "cap_invisible_on",
     "cap_invisible_off",
     "not_enough_runits",
+    // The game lobby.
+    "select_candidate_players",
+    "bot",
+    "add_bot",
+    "invite_friends",
+    "users_select_all",
+    "player_list",
+    "move_up",
+    "move_down",
+    "this_game_is_fee",
     "hold_button_for_voice",
     "_app_stop",
     "_app_voice",
@@ -513,7 +523,21 @@ INSTANTIATE_TEST_SUITE_P(
         TGrammarRow{"RussianFiveWarningsLeft",
                     "ru",
                     [](TCustomLang& l) { return hurryWarning(l, 5); },
-                    u"Ещё 5 предупреждений — и вы проиграете…"_s}),
+                    u"Ещё 5 предупреждений — и вы проиграете…"_s},
+        // The lobby's hint is read in the local user's gender moved by two.
+        TGrammarRow{"RussianLobbyHintToAMan",
+                    "ru",
+                    [](TCustomLang& l) { return l.get(u"select_candidate_players"_s, 0 + 2, false); },
+                    u"Вы ведущий комнаты: отметьте кандидатов, которые будут играть, и нажмите «Старт»."_s},
+        TGrammarRow{"RussianLobbyHintToAWoman",
+                    "ru",
+                    [](TCustomLang& l) { return l.get(u"select_candidate_players"_s, 1 + 2, false); },
+                    u"Вы ведущая комнаты: отметьте кандидатов, которые будут играть, и нажмите «Старт»."_s},
+        TGrammarRow{
+            "EnglishFeeSentence",
+            "en",
+            [](TCustomLang& l) { return FormatText(l.get(u"this_game_is_fee"_s, 0, false), {TVariant(u"1 runit"_s)}); },
+            u"This is a fee game: each game costs 1 runit."_s}),
     [](const testing::TestParamInfo<TGrammarRow>& row) { return std::string(row.param.Name); });
 
 struct TNicknameRow {
