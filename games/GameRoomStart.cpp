@@ -78,10 +78,11 @@ void TGameRoomInterf::startGame()
         seat->pSetParamValue(u"name", TVariant(u->Name()));
         seat->pSetParamValue(u"gender", TVariant(qint32(u->Gender())));
       } else {
-        // TEMPORARY until the lobby's makeBotUser is merged.
+        // A bot row: the bot's user lives for this seat only.
+        const std::unique_ptr<TUser> bot = makeBotUser(n);
         seat->pSetParamValue(u"id", TVariant(quint32(0)));
-        seat->pSetParamValue(u"name", TVariant(fPlayerList->GetItem(row)));
-        seat->pSetParamValue(u"gender", TVariant(qint32(0)));
+        seat->pSetParamValue(u"name", TVariant(bot->Name()));
+        seat->pSetParamValue(u"gender", TVariant(qint32(bot->Gender())));
       }
       ++n;
     }
@@ -311,10 +312,9 @@ void TGameRoomInterf::layoutAsGameRow()
 void TGameRoomInterf::showGameView()
 {
   TMirvoForm* form = ScreenForm();
-  TNativeControl* mainPanel = form ? form->Container() : nullptr;
-  if (!mainPanel || mainPanel->isVisible())
+  if (!form || !form->Container() || gameViewShown())
     return;
-  mainPanel->setVisible(true);
+  form->Container()->setVisible(true);
   if (auto* room = dynamic_cast<TGameRoomForm*>(form))
     room->ChatPanel().setVisible(false);
 }

@@ -41,8 +41,13 @@ public:
     return filed.Info;
   }
 
-  // The lobby's rows as the test gives them (the lobby of the room is the test's).
-  void buildLobby() override {}
+  // The lobby's rows as the test gives them, unless the room's own lobby is asked for.
+  static inline bool OwnLobby = false;
+  void buildLobby() override
+  {
+    if (OwnLobby)
+      TGameRoomInterf::buildLobby();
+  }
   void putRows(const std::vector<TCandidate>& aRows)
   {
     if (!fPlayerList) {
@@ -74,6 +79,12 @@ protected:
     TRoomFactory factory = game_life_test::testGameRoomFactory();
     factory.CreateScreen = [](const TRoomStart& aStart) -> TGuiInterf* { return new TStartRoom(aStart); };
     Main->SetRoomFactory(TRoomKind::Game, factory);
+    TStartRoom::OwnLobby = false;
+  }
+  void TearDown() override
+  {
+    GameLifeFixture::TearDown();
+    TStartRoom::OwnLobby = false;
   }
 
   // The managing instance of "@" + aName, done.

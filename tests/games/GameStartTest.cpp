@@ -7,6 +7,7 @@
 
 #include "config/SettingsFile.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/leaves/Button.h"
 #include "screens/dialogs/RoomDev.h"
 
 #include <QRegularExpression>
@@ -16,7 +17,24 @@
 namespace game_start_test {
 namespace {
 
-class GameStart : public GameStartFixture {};
+class GameStart : public GameStartFixture {
+protected:
+  // Both screens run the game and left the lobby, with nim21's view built; the take buttons
+  // are enabled only where the active player is local (nim21's first seat moves: the managing
+  // instance's user).
+  static void expectBothInTheGame(TStartRoom& aManaging, TStartRoom& aClient)
+  {
+    for (TStartRoom* screen : {&aManaging, &aClient}) {
+      SCOPED_TRACE(screen == &aManaging ? "managing" : "client");
+      EXPECT_TRUE(screen->GameRoom()->isStart());
+      EXPECT_TRUE(screen->GameRoom()->IsRealStart());
+      EXPECT_EQ(screen->PlayerList(), nullptr);
+      TControl* take = screen->Find(u"take_1"_s);
+      ASSERT_NE(take, nullptr);
+      EXPECT_EQ(take->Enabled(), screen == &aManaging);
+    }
+  }
+};
 
 // --- Starting from the lobby ---
 
@@ -39,6 +57,25 @@ TEST_F(GameStart, CheckedRowsBecomeTheSeatsInListOrder)
   EXPECT_EQ(varToInteger(value(*room, u"p__1.gender"_s)), 1);
   EXPECT_EQ(game.PlayerCount(), 2);
   EXPECT_EQ(room->GameRoom()->GetMode(), TRoomMode::rmPlaying);
+}
+
+// A bot row (no user) takes id 0 and the name and gender of the bot user the lobby makes.
+TEST_F(GameStart, ABotRowGivesIdZeroWithTheBotsNameAndGender)
+{
+  TStartRoom* room = managing();
+  ASSERT_NE(room, nullptr);
+  room->putRows({{room->User(), true}, {nullptr, true}});
+  room->startGame();
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  EXPECT_EQ(varToInteger(value(*room, u"p__1.id"_s)), 0);
+  const QString name = varToStr(value(*room, u"p__1.name"_s));
+  const qint32 gender = varToInteger(value(*room, u"p__1.gender"_s));
+  const QStringList keys{u"nicknames_male"_s, u"nicknames_female"_s, u"nicknames_neuter"_s};
+  ASSERT_TRUE(gender >= 0 && gender < keys.size()) << gender;
+  QStringList names;
+  for (const QString& nick : room->LangGet(keys[gender]).split(u'/'))
+    names << nick.trimmed();
+  EXPECT_TRUE(names.contains(name)) << name.toStdString() << " of " << keys[gender].toStdString();
 }
 
 TEST_F(GameStart, AHiddenRoomKeepsItsMode)
@@ -209,16 +246,7 @@ TEST_F(GameStart, TheDevelopmentMenusStartTurnsBothScreensToTheGame)
   dev->StartClick(nullptr);
   drain();
   flush();
-  // nim21's first seat moves: the managing instance's user.
-  for (TStartRoom* screen : {room, client}) {
-    SCOPED_TRACE(screen == room ? "managing" : "client");
-    EXPECT_TRUE(screen->GameRoom()->isStart());
-    EXPECT_TRUE(screen->GameRoom()->IsRealStart());
-    EXPECT_EQ(screen->PlayerList(), nullptr);
-    TControl* take = screen->Find(u"take_1"_s);
-    ASSERT_NE(take, nullptr);
-    EXPECT_EQ(take->Enabled(), screen == room);
-  }
+  expectBothInTheGame(*room, *client);
   const QStringList entries = logEntries();
   ASSERT_FALSE(entries.isEmpty());
   EXPECT_TRUE(entries[0].startsWith(u"sc 2 "_s)) << entries[0].toStdString();
@@ -227,6 +255,41 @@ TEST_F(GameStart, TheDevelopmentMenusStartTurnsBothScreensToTheGame)
   dev->StartClick(nullptr);
   drain();
   flush();
+  EXPECT_EQ(logEntries().filter(QRegularExpression(u"^sc "_s)).size(), 1);
+}
+
+// The same room started from the manager's own lobby: the local user and the client, both
+// playing and checked, and the start button "Start [2]".
+TEST_F(GameStart, StartTwoInTheLobbyTurnsBothScreensToTheGame)
+{
+  TStartRoom::OwnLobby = true;
+  TStartRoom* room = managing();
+  ASSERT_NE(room, nullptr);
+  TStartRoom* client = connectClient(*room);
+  ASSERT_NE(client, nullptr);
+  // Both users play (nim21 gives its users no public sections of its own: the test gives them
+  // theirs), and the lobby is built again with them.
+  TUser* member = room->Control()->findUserByID(client->User()->ID());
+  ASSERT_NE(member, nullptr);
+  for (TUser* u : {room->User(), member}) {
+    if (!room->GameRoom()->findSection(QString(u"u__"_s + QString::number(u->ID()))))
+      room->GameRoom()->registerUserPublicParams(u);
+    setTrusted(*room, u"u__"_s + QString::number(u->ID()) + u".player"_s, TVariant(qint32(2)));
+  }
+  drain();
+  room->resetToLobby();
+  room->buildLobby();
+  ASSERT_NE(room->PlayerList(), nullptr);
+  ASSERT_EQ(room->PlayerList()->Count(), 2);
+  EXPECT_TRUE(room->PlayerList()->GetSelected(1));
+  auto* start = dynamic_cast<TButton*>(room->StartButton());
+  ASSERT_NE(start, nullptr);
+  ASSERT_EQ(start->Caption(), u"Start [2]"_s);
+  start->Click();
+  drain();
+  flush();
+  expectBothInTheGame(*room, *client);
+  EXPECT_EQ(varToInteger(value(*room, u"p__1.id"_s)), qint32(client->User()->ID()));
   EXPECT_EQ(logEntries().filter(QRegularExpression(u"^sc "_s)).size(), 1);
 }
 
