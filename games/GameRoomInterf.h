@@ -330,6 +330,37 @@ private:
   void doneGame();
   void doneLobby();
 
+  // --- The start of a game on the screen (GameRoomStart.cpp) ---
+public:
+  // The sound of a game's start (the main screen's store) and the delay of the game status
+  // announcement after it (ms).
+  static constexpr QStringView kStartSound = u"games/start.ogg";
+  static constexpr qint32 kStartStatusDelayMs = 1500;
+
+private:
+  // The start texts of a "gamestart" applied in apply mode 2 under the lock: the private text
+  // kept as pending (empty or "*": none), the configuration text (not "*"), and with
+  // aPrivateAtOnce the pending private text applied to the local player at once. Unlocked,
+  // apply mode restored and every change flag reset also when applying raises.
+  void applyStartTexts(const QString& aConfig, const QString& aPrivate, bool aPrivateAtOnce);
+  // The pending private text applied to the local player's private section, when he has one,
+  // and emptied; true when it was applied.
+  bool applyPendingPrivate();
+  // The same in apply mode 2 under the lock, with every change flag reset after it; nothing
+  // without a pending text or a private section of the local player.
+  void applyPendingPrivateTrusted();
+  // The online part of gameStarted (steps 5.1-5.10).
+  void gameStartedOnline(const QString& aConfig, const QString& aPrivate);
+  // A development room's start entries of the game log, on an instance whose control did not
+  // log the start itself (not the serving one).
+  void logStart();
+  // The screen laid out as a row, centred, with its title and the description in the status bar.
+  void layoutAsGameRow();
+  // The game view shown (the form's main panel) and the chat view hidden.
+  void showGameView();
+  // The bot timer runs while the local user plays and the game's bots work; else it stops.
+  void updateBotTimer();
+
   // --- The lobby's own steps (GameLobby.cpp) ---
   bool botsAvailable() const;
   // i__ has "bet" with a value other than 0.

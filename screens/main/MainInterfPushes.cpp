@@ -21,6 +21,9 @@
 //    with "{" runs to its balanced closing brace, since a section term keeps "|" raw inside
 //    its text values; every other value still ends at the next "|", so a line without such a
 //    value reads as a plain split reads it.
+//  - "gamestart" hands the player's private text as the rest of the line, values 3 and later
+//    joined again by "|", since a private section term keeps "|" raw in its text values (the
+//    configuration text before it is a set text, which writes "|" as an entity).
 #include "appcore/CoreGlobals.h"
 #include "appcore/OpenScreenList.h"
 #include "appcore/ShellHelpers.h"
@@ -205,6 +208,14 @@ QStringList lineValues(QStringView aName, const QString& aText)
   return explode(u"|"_s, aText);
 }
 
+// The values from aIndex on joined again by "|": a last value that runs to the end of the line
+// (a section term does not escape "|" inside its text values); a null text when the line has
+// none.
+QString restOfLine(const QStringList& aValues, qsizetype aIndex)
+{
+  return aIndex < aValues.size() ? aValues.mid(aIndex).join(u'|') : QString();
+}
+
 // A member of a chat room by key; "*" names none.
 TUser* memberByKey(IRoomScreen& aRoom, const QString& aKey)
 {
@@ -265,7 +276,7 @@ private:
   static void gamestart(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {
     if (const TPushRoom room = aRooms.find(idValue(aValues, 0), TRoomKind::Game); room.Room)
-      room.Room->gameStarted(aValues[1], optionalValue(aValues, 2));
+      room.Room->gameStarted(aValues[1], restOfLine(aValues, 2));
   }
   static void txt(TMainInterf&, TPushRooms& aRooms, const QStringList& aValues)
   {

@@ -287,6 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"game started conf|nil in rgam_g17_17"_s}},
         TPushRow{
             "GamestartWithAPrivateText", u"gamestart=17|conf|mine"_s, {u"game started conf|mine in rgam_g17_17"_s}},
+        TPushRow{"GamestartPrivateTextHoldingABarRunsToTheEndOfTheLine",
+                 u"gamestart=17|{rgam_g17,[{c__,[{id,6}]}]}.|{t__0,[{note,\"a|b\"}]}"_s,
+                 {u"game started {rgam_g17,[{c__,[{id,6}]}]}.|{t__0,[{note,\"a|b\"}]} in rgam_g17_17"_s}},
         TPushRow{"DowntimeWithAnEmptyText", u"downtime=17|"_s, {u"downtime  in rgam_g17_17"_s}},
         TPushRow{
             "TxtTakesTheFirstChatRoomOfTheId", u"txt=19|7|*|aGVsbG8="_s, {u"text 7 nil hello notify in rcha_c19_19"_s}},
