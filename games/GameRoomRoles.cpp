@@ -417,10 +417,5 @@ void TGameRoomInterf::lobbyLayout()
   if (chatEnabled() && !chatViewShown())
     showChat();
   Clear();
-  SetFlexDirection(TFlexDirection::Row);
-  SetFlexGrow(1);
-  SetJustifyContent(TJustify::Center);
-  SetAlignContent(TAlign::Center);
-  titleUpdate();
-  setStatusBar(GetDescription());
+  layoutAsGameRow();
 }
