@@ -55,6 +55,9 @@ protected:
     for (quint32 id : aSeats)
       if (id != 0)
         setTrusted(*room, u"u__%1.player"_s.arg(id), TVariant(kPlayerRole));
+    // As the serving side's start leaves it: the confirm's own synchronisation is then no new
+    // start of the game on the control.
+    room->GameRoom()->SetIsRealStart(true);
     confirmSettings(*room);
     return room;
   }
