@@ -205,6 +205,9 @@ public:
   // The amount text of a bet transfer: the decimal amount followed by three zeros per rank
   // step (amount × 1000^rank written out in full); "0" for a zero amount.
   static QString pointsText(quint32 aRank, quint64 aAmount);
+  // Every member of a game room has a public section (his role, the lobby's candidates),
+  // whether or not the game's package has a members' public fragment.
+  bool membersHavePublic() const override { return true; }
   // A script's write of a result list: one player or an array of players, each appended as
   // realIndex + 1 unless listed (a player of another room is passed over). Only in apply
   // mode 2, else "not_enough_rights"; an element that is no player raises "Invalid class
