@@ -265,7 +265,7 @@ const TClassInfo& TSquare::ScriptClassInfo()
           .Property(u"X"_s, u"Integer"_s, &readOnMainThread<C, &C::X>, nullptr)
           .Property(u"Y"_s, u"Integer"_s, &readOnMainThread<C, &C::Y>, nullptr)
           .Property(u"posStr"_s, u"String"_s, &readOnMainThread<C, &C::posStr>, nullptr)
-          .Property(u"backgroundColor"_s, u"TColor"_s, &readOnMainThread<C, &C::backgroundColor>, &writeSquareColor)
+          .Property(u"backgroundColor"_s, u"Integer"_s, &readOnMainThread<C, &C::backgroundColor>, &writeSquareColor)
           .MayFree(&squareMayFree)
           .Build());
   return filed.Info;
