@@ -323,11 +323,15 @@ const TClassInfo& TBoardExData::ScriptClassInfo()
 
 void RegisterBoardExDataScripts(THtScriptParser* aGlobal)
 {
-  // ORDER MATTERS: the move's modes come first and the move last (the move detection's
-  // RegisterBoardExDataMoverScripts, run right after this), as scripts were written against.
+  // ORDER MATTERS, as scripts were written against it: the move's modes, the square, the
+  // board, the board data, the move.
+  // 1. The move's modes (TBoardExDataMoverMode): the move detection's block, here.
+  // 2.-4.
   aGlobal->RegisterClass(TSquare::ScriptClassInfo());
   aGlobal->RegisterClass(TBoardExDataItem::ScriptClassInfo());
   aGlobal->RegisterClass(TBoardExData::ScriptClassInfo());
+  // 5. The move (TBoardExDataMover with BoardExDataMoverHandler): the move detection's block,
+  // here.
 }
 
 void RegisterBoardExDataMaker()
