@@ -96,6 +96,13 @@ public:
   void unselectAll() override;
 
   // --- Move detection (the move detection's files add UpdateData and changeQuery here) ---
+  // Once the data is initialised and the board armed, plays the last applied change of the
+  // public array (its value before that change against its value now), then the framework's
+  // update (BoardMoveDetection.cpp).
+  void UpdateData() override;
+  // An external change, or one while the data is not initialised or has no onMoveQuery, is
+  // allowed; else the detection judges it pair by pair (BoardMoveDetection.cpp).
+  void changeQuery(TCustomRoomChanger* aChanger) override;
 
   // --- IParamGameDataItem ---
   TKind itemKind() const override { return TKind::Board; }
