@@ -1,6 +1,11 @@
 // The move detection of a board (BoardMoveDetection.h), with the board's move query
 // (TBoardExDataItem::changeQuery) and update (TBoardExDataItem::UpdateData).
 //
+// Mended here: the data updates all its boards when any of its parameters changed, and a
+// parameter keeps its old value until its next change, so an update for another board's
+// change would play this board's last change again (its onMoved twice, its animations
+// twice); a board plays a change only when its words differ from those it played last.
+//
 // Left open and decided here: a pair whose first square was emptied while its partner, empty
 // before, received a different word (a piece that changes on its way towards higher positions)
 // is reported as the pairing gives it, the emptied square as the source; no extra rule.
@@ -326,11 +331,18 @@ void TBoardExDataItem::changeQuery(TCustomRoomChanger* aChanger)
 
 void TBoardExDataItem::UpdateData()
 {
-  // 1.
+  // 1. The data updates every board when any of its parameters changed, and a parameter keeps
+  //    its old value until its next change: a board whose words are those it played already
+  //    did not change, and its last change is not played again.
   const TBoardExData* data = BoardOwner();
-  if (data && data->GetInitialized() && isDone())
-    if (const TConfigParam* param = Param())
-      detectMoves(*this, boardWordsOf(param->oldValue()), boardWordsOf(param->GetValue()), nullptr);
+  const TConfigParam* param = Param();
+  if (data && param && data->GetInitialized() && isDone()) {
+    QList<qint64> now = boardWordsOf(param->GetValue());
+    if (now != fPlayed) {
+      fPlayed = now;
+      detectMoves(*this, boardWordsOf(param->oldValue()), now, nullptr);
+    }
+  }
   // 2.
   TCustomExDataItem::UpdateData();
 }
