@@ -6,6 +6,7 @@
 #include "games/CustomExData.h"
 #include "games/GameRoomInterf.h"
 #include "games/GameScripts.h"
+#include "games/boards/BoardExData.h"
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataMover.h"
 #include "games/cards/CardsExPanel.h"
@@ -44,6 +45,8 @@ void RegisterProgramScripts()
   // containers' "addCardsExPanel".
   RegisterCardsExPanelScripts(GetScriptGlobal());
   TCardsExPanel::RegisterControlClass();
+  // The board classes after the game data's they derive from: squares, boards, board data.
+  RegisterBoardExDataScripts(GetScriptGlobal());
 }
 
 void RegisterProgramExDataMakers()
@@ -52,4 +55,6 @@ void RegisterProgramExDataMakers()
   RegisterExDataMakers();
   // The card data (addCardsExData).
   RegisterCardsExDataMaker();
+  // The board data (addBoardExData).
+  RegisterBoardExDataMaker();
 }

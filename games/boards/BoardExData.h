@@ -24,6 +24,14 @@
 class TBoardExDataItem;
 class TSquare;
 
+// A square's text from a script: the routine runs with (the square, the gender as an integer)
+// and its result is taken as text. An error of the routine passes to the caller.
+class TSquareTextEvent : public TScriptEventSlot {
+public:
+  // False without a routine.
+  bool Run(TSquare* aSquare, qint32 aGender, QString& aText) const;
+};
+
 class TBoardExData : public TCustomExData, public IParamGameData {
 public:
   // The framework's data with no squares, no fields and no script functions.
@@ -72,8 +80,8 @@ public:
 
   // --- Published events ---
   // (square, gender) -> caption and description texts; the border strips' item event.
-  TScriptEventSlot onGetSquareCaption;
-  TScriptEventSlot onGetSquareDescription;
+  TSquareTextEvent onGetSquareCaption;
+  TSquareTextEvent onGetSquareDescription;
   TScriptEventSlot OnBorderItem;
 
 private:

@@ -73,6 +73,10 @@ public:
   void writeDataValue(qint32 aGlobalIndex, const QString& aName, qint64 aValue);
 
   // --- The arrays ---
+  // The word of a square as this side reads it: the data-wide private array's (by global
+  // index) when the data has one, else the held private array's, else the public array's; 0
+  // outside the array.
+  qint64 readWord(qint32 aGlobalIndex) const;
   // Whether this client reads and writes the private array (it holds the private part).
   bool holdsPrivate() const noexcept { return PrivateDataState() == kOwnPrivateData; }
   QList<qint64> PublicWords() const;

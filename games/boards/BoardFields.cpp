@@ -27,3 +27,8 @@ std::optional<TBoardFields::TField> TBoardFields::Find(const QString& aName) con
   const auto p = size_t(position);
   return TField{position, fNumBits[p], fShifts[p], fMasks[p]};
 }
+
+void TBoardFields::RaiseNotFound(const QString& aName)
+{
+  throw EHtScriptException(QStringLiteral("TSquare.getDataValue: Name '%1' of data not found!").arg(aName));
+}

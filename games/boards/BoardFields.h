@@ -32,6 +32,8 @@ public:
   void Add(const QString& aName, quint8 aNumBits);
   // The first field of that name (trimmed and lower-cased first); nullopt when none.
   std::optional<TField> Find(const QString& aName) const;
+  // "TSquare.getDataValue: Name '<aName>' of data not found!", for reading and writing alike.
+  [[noreturn]] static void RaiseNotFound(const QString& aName);
 
   qint32 Count() const noexcept { return qint32(fNumBits.size()); }
   const QString& Name(qint32 aPosition) const { return fNames.at(aPosition); }

@@ -1,0 +1,330 @@
+// The board classes as scripts see them: TSquare, TBoardExDataItem (walked by `for ... in`
+// over its squares) and TBoardExData, with their by-name member handlers and published members
+// (the tables at the end), and the maker of the board data that a screen's addBoardExData
+// runs. Scripts may run on workers: every native call that touches data, parameters or
+// controls goes to the main thread.
+//
+// A square's named fields are its members: any name the square's handler does not leave to the
+// registered members or take itself reads or writes the field of that name.
+//
+// Objects a script makes with "Create()" hold no data: their members answer nil, false, 0 or
+// the empty text and change nothing; a named-field member of such a square raises the
+// data-not-found text, since no field is declared. Squares and boards that the data made are
+// the data's: scripts may not free them.
+#include "appcore/ConfigScripts.h"
+#include "appcore/MainThreadCall.h"
+#include "config/ConfigParam.h"
+#include "core/ObjectValue.h"
+#include "core/VariantConvert.h"
+#include "games/boards/BoardExData.h"
+#include "games/boards/BoardExDataItem.h"
+#include "games/boards/Square.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/MemberCall.h"
+#include "scripter/ScriptParser.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// --- TSquare ---
+
+TSquare* createSquare()
+{
+  return new TSquare();
+}
+
+// The members the square's handler leaves to the registered methods and properties.
+bool registeredSquareMember(const QString& aLowerName)
+{
+  static const std::array<QString, 11> kRegistered = {u"index"_s,
+                                                      u"x"_s,
+                                                      u"y"_s,
+                                                      u"globalindex"_s,
+                                                      u"selected"_s,
+                                                      u"item"_s,
+                                                      u"posstr"_s,
+                                                      u"setfocus"_s,
+                                                      u"caption"_s,
+                                                      u"backgroundcolor"_s,
+                                                      u"description"_s};
+  return std::find(kRegistered.begin(), kRegistered.end(), aLowerName) != kRegistered.end();
+}
+
+bool answerSquareMember(TSquare& square, TMemberCall& call)
+{
+  const QString name = call.Name.toLower();
+  if (registeredSquareMember(name))
+    return false;
+  if (call.IsSetter) {
+    square.setDataValue(call.Name, call.Result);
+    return true;
+  }
+  if (name == u"owner") {
+    call.Result = VarFromObject(square.Board());
+    return true;
+  }
+  if (name == u"swap") {
+    const TScriptArgs args = call.Last(1);
+    call.Result = VarFromObject(square.swap(dynamic_cast<TSquare*>(VarToObject(args.Value(0)))));
+    return true;
+  }
+  if (name == u"update") {
+    square.update();
+    return true;
+  }
+  call.Result = square.getDataValue(call.Name);
+  return true;
+}
+
+TSquare* asSquare(TObject* self)
+{
+  return static_cast<TSquare*>(self);
+}
+
+QString squareCaption(TSquare* self, qint32 gender)
+{
+  return self->caption(gender);
+}
+
+QString squareDescription(TSquare* self, qint32 gender)
+{
+  return self->description(gender);
+}
+
+TObject* squareItem(TSquare* self)
+{
+  return self->item();
+}
+
+void squareSetFocus(TSquare* self)
+{
+  self->setFocus();
+}
+
+void writeSelected(TObject* self, const TVariant& value)
+{
+  callOnMainThread(runningEngine(), [&] { asSquare(self)->setSelected(varToBoolean(value)); });
+}
+
+void writeSquareColor(TObject* self, const TVariant& value)
+{
+  callOnMainThread(runningEngine(), [&] { asSquare(self)->SetbackgroundColor(varToInteger(value)); });
+}
+
+bool squareMayFree(const TObject* self)
+{
+  return !static_cast<const TSquare*>(self)->Owner();
+}
+
+// --- TBoardExDataItem ---
+
+TBoardExDataItem* createBoard()
+{
+  return new TBoardExDataItem();
+}
+
+bool answerBoardMember(TBoardExDataItem& board, TMemberCall& call)
+{
+  const QString name = call.Name.toLower();
+  if (!call.IsSetter) {
+    if (name == u"get") {
+      const TScriptArgs args = call.Last(2);
+      call.Result = VarFromObject(board.get(args.Integer(0), args.Integer(1)));
+      return true;
+    }
+    if (name == u"setsize") {
+      const TScriptArgs args = call.Last(2);
+      call.Result = VarFromObject(board.setSize(args.Integer(0), args.Integer(1)));
+      return true;
+    }
+    if (name == u"chessgameengine") {
+      call.RequireAtLeast(1);
+      TObject* engine = nullptr;
+      if (call.Args.Count() >= 2) {
+        const TScriptArgs args = call.Last(2);
+        engine = board.chessGameEngine(args.Integer(0), dynamic_cast<TConfigParam*>(VarToObject(args.Value(1))));
+      } else {
+        engine = board.chessGameEngine(call.Last(1).Integer(0), nullptr);
+      }
+      call.Result = VarFromObject(engine);
+      return true;
+    }
+  }
+  THtGenericMethodHandler framework = TCustomExDataItem::ScriptClassInfo().Handler;
+  return framework && framework(call);
+}
+
+TBoardExDataItem* asBoard(TObject* self)
+{
+  return static_cast<TBoardExDataItem*>(self);
+}
+
+TObject* boardFirstSelected(TBoardExDataItem* self)
+{
+  return self->firstSelected();
+}
+
+TObject* boardFocused(TBoardExDataItem* self)
+{
+  return self->Focused();
+}
+
+void boardUnselectAll(TBoardExDataItem* self)
+{
+  self->unselectAll();
+}
+
+void boardUpdateSize(TBoardExDataItem* self)
+{
+  self->updateSize();
+}
+
+void writeRotation(TObject* self, const TVariant& value)
+{
+  callOnMainThread(runningEngine(), [&] { asBoard(self)->SetRotation(varToInteger(value)); });
+}
+
+bool boardMayFree(const TObject* self)
+{
+  return !static_cast<const TBoardExDataItem*>(self)->Owner();
+}
+
+// --- TBoardExData ---
+
+TBoardExData* createBoardData()
+{
+  return new TBoardExData();
+}
+
+bool answerBoardDataMember(TBoardExData& data, TMemberCall& call)
+{
+  const QString name = call.Name.toLower();
+  if (!call.IsSetter) {
+    if (name == u"adddata") {
+      const TScriptArgs args = call.Last(2);
+      call.Result = VarFromObject(data.addData(args.Text(0), quint8(args.Integer(1))));
+      return true;
+    }
+    if (name == u"get") {
+      call.Result = VarFromObject(data.pGetSquare(call.Last(1).Integer(0)));
+      return true;
+    }
+  }
+  THtGenericMethodHandler framework = TCustomExData::ScriptClassInfo().Handler;
+  return framework && framework(call);
+}
+
+TBoardExData* asBoardData(TObject* self)
+{
+  return static_cast<TBoardExData*>(self);
+}
+
+void boardDataSwap(TBoardExData* self, TSquare* first, TSquare* second)
+{
+  self->Swap(first, second);
+}
+
+void boardDataClearSquares(TBoardExData* self)
+{
+  self->clearSquares();
+}
+
+void boardDataClear(TBoardExData* self)
+{
+  self->Clear();
+}
+
+TVariant readInitialized(TObject* self)
+{
+  TVariant value;
+  callOnMainThread(runningEngine(), [&] { value = TVariant(asBoardData(self)->GetInitialized()); });
+  return value;
+}
+
+} // namespace
+
+// --- Registration tables ---
+
+const TClassInfo& TSquare::ScriptClassInfo()
+{
+  using C = TSquare;
+  static const TFiledClass filed(
+      TClassBuilder<C>(u"TSquare"_s, u"games"_s, &TObjectClassInfo())
+          .Factory<onMainThread<&createSquare>>(u"Create()"_s)
+          .Handler(&mainThreadHandler<C, &answerSquareMember>)
+          .Method<onMainThread<&squareCaption>>(u"caption(aGender: integer = 0): String"_s)
+          .Method<onMainThread<&squareDescription>>(u"description(aGender: integer = 0): String"_s)
+          .Method<onMainThread<&squareItem>>(u"item(): TBoardExItem"_s)
+          .Method<onMainThread<&squareSetFocus>>(u"setFocus()"_s)
+          .Property(u"selected"_s, u"boolean"_s, &readOnMainThread<C, &C::selected>, &writeSelected)
+          .Property(u"Index"_s, u"Integer"_s, &readOnMainThread<C, &C::Index>, nullptr)
+          .Property(u"globalIndex"_s, u"Integer"_s, &readOnMainThread<C, &C::globalIndex>, nullptr)
+          .Property(u"X"_s, u"Integer"_s, &readOnMainThread<C, &C::X>, nullptr)
+          .Property(u"Y"_s, u"Integer"_s, &readOnMainThread<C, &C::Y>, nullptr)
+          .Property(u"posStr"_s, u"String"_s, &readOnMainThread<C, &C::posStr>, nullptr)
+          .Property(u"backgroundColor"_s, u"Integer"_s, &readOnMainThread<C, &C::backgroundColor>, &writeSquareColor)
+          .MayFree(&squareMayFree)
+          .Build());
+  return filed.Info;
+}
+
+const TClassInfo& TBoardExDataItem::ScriptClassInfo()
+{
+  using C = TBoardExDataItem;
+  static const TFiledClass filed(
+      TClassBuilder<C>(u"TBoardExDataItem"_s, u"games"_s, &TCustomExDataItem::ScriptClassInfo())
+          .Factory<onMainThread<&createBoard>>(u"Create()"_s)
+          .Enumerator<TBoardExDataItemEnumerator>()
+          .Handler(&mainThreadHandler<C, &answerBoardMember>)
+          .Method<onMainThread<&boardFirstSelected>>(u"firstSelected(): TSquare"_s)
+          .Method<onMainThread<&boardFocused>>(u"Focused(): TSquare"_s)
+          .Method<onMainThread<&boardUnselectAll>>(u"unselectAll()"_s)
+          .Method<onMainThread<&boardUpdateSize>>(u"updateSize()"_s)
+          .Property(u"numCols"_s, u"Integer"_s, &readOnMainThread<C, &C::numCols>, nullptr)
+          .Property(u"numRows"_s, u"Integer"_s, &readOnMainThread<C, &C::numRows>, nullptr)
+          .Property(u"Rotation"_s, u"Integer"_s, &readOnMainThread<C, &C::Rotation>, &writeRotation)
+          .Event<&C::onMoved>(u"onMoved"_s, u"TBoardMovedEvent"_s)
+          .Event<&C::onChanged>(u"onChanged"_s, u"TBoardChangedEvent"_s)
+          .MayFree(&boardMayFree)
+          .Build());
+  return filed.Info;
+}
+
+const TClassInfo& TBoardExData::ScriptClassInfo()
+{
+  using C = TBoardExData;
+  static const TFiledClass filed(
+      TClassBuilder<C>(u"TBoardExData"_s, u"games"_s, &TCustomExData::ScriptClassInfo())
+          .Factory<onMainThread<&createBoardData>>(u"Create()"_s)
+          .Handler(&mainThreadHandler<C, &answerBoardDataMember>)
+          .Method<onMainThread<&boardDataSwap>>(u"Swap(s1, s2: TSquare)"_s)
+          .Method<onMainThread<&boardDataClearSquares>>(u"clearSquares()"_s)
+          .Method<onMainThread<&boardDataClear>>(u"Clear()"_s)
+          .Property(u"Count"_s, u"Integer"_s, &readOnMainThread<C, &C::SquareCount>, nullptr)
+          .Property(u"Initialized"_s, u"Boolean"_s, &readInitialized, nullptr)
+          .Event<&C::onGetSquareCaption>(u"onGetSquareCaption"_s, u"TGetSquareTextEvent"_s)
+          .Event<&C::onGetSquareDescription>(u"onGetSquareDescription"_s, u"TGetSquareTextEvent"_s)
+          .Event<&C::OnBorderItem>(u"OnBorderItem"_s, u"TBorderItemEvent"_s)
+          .Build());
+  return filed.Info;
+}
+
+void RegisterBoardExDataScripts(THtScriptParser* aGlobal)
+{
+  // ORDER MATTERS: the move's modes come first and the move last (the move detection's
+  // RegisterBoardExDataMoverScripts, run right after this), as scripts were written against.
+  aGlobal->RegisterClass(TSquare::ScriptClassInfo());
+  aGlobal->RegisterClass(TBoardExDataItem::ScriptClassInfo());
+  aGlobal->RegisterClass(TBoardExData::ScriptClassInfo());
+}
+
+void RegisterBoardExDataMaker()
+{
+  ExDataClasses::Register(QString::fromUtf16(kBoardExDataClass),
+                          [](TCustomInterf& aOwner, const QString& aName, const TCardsBits&) {
+                            return std::make_unique<TBoardExData>(&aOwner, aName);
+                          });
+}
