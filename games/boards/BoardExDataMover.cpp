@@ -13,28 +13,27 @@ TBoardExDataMover::TBoardExDataMover(TBoardExDataItem* aOwner, TCustomRoomChange
 
 void TBoardExDataMover::initChange(TSquare* aSquare, qint64 aOld, qint64 aNew)
 {
-  fSrc.reset(aSquare);
-  fDst.reset(aSquare);
-  fSrcOld = kNoWord;
-  fSrcNew = kNoWord;
-  fDstOld = aOld;
-  fDstNew = aNew;
-  fMode = TBoardExDataMoverMode::bmChange;
+  fill(aSquare, aSquare, kNoWord, kNoWord, aOld, aNew, TBoardExDataMoverMode::bmChange);
 }
 
 void TBoardExDataMover::initSwap(TSquare* aSrc, TSquare* aDst, qint64 aDstOld, qint64 aDstNew)
 {
-  fSrc.reset(aSrc);
-  fDst.reset(aDst);
-  fSrcOld = kNoWord;
-  fSrcNew = kNoWord;
-  fDstOld = aDstOld;
-  fDstNew = aDstNew;
-  fMode = TBoardExDataMoverMode::bmSwap;
+  fill(aSrc, aDst, kNoWord, kNoWord, aDstOld, aDstNew, TBoardExDataMoverMode::bmSwap);
 }
 
 void TBoardExDataMover::initMove(
     TSquare* aSrc, TSquare* aDst, qint64 aSrcOld, qint64 aSrcNew, qint64 aDstOld, qint64 aDstNew)
+{
+  fill(aSrc, aDst, aSrcOld, aSrcNew, aDstOld, aDstNew, TBoardExDataMoverMode::bmMove);
+}
+
+void TBoardExDataMover::fill(TSquare* aSrc,
+                             TSquare* aDst,
+                             qint64 aSrcOld,
+                             qint64 aSrcNew,
+                             qint64 aDstOld,
+                             qint64 aDstNew,
+                             TBoardExDataMoverMode aMode)
 {
   fSrc.reset(aSrc);
   fDst.reset(aDst);
@@ -42,7 +41,7 @@ void TBoardExDataMover::initMove(
   fSrcNew = aSrcNew;
   fDstOld = aDstOld;
   fDstNew = aDstNew;
-  fMode = TBoardExDataMoverMode::bmMove;
+  fMode = aMode;
 }
 
 TSquare* TBoardExDataMover::Src() const

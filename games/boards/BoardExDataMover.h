@@ -66,6 +66,13 @@ public:
 
 private:
   TBoardExDataItem* board() const;
+  void fill(TSquare* aSrc,
+            TSquare* aDst,
+            qint64 aSrcOld,
+            qint64 aSrcNew,
+            qint64 aDstOld,
+            qint64 aDstNew,
+            TBoardExDataMoverMode aMode);
 
   TLiveRef<TSquare> fSrc;
   TLiveRef<TSquare> fDst;

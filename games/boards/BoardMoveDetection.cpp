@@ -13,9 +13,9 @@
 
 #include "config/ConfigParam.h"
 #include "core/ObjectValue.h"
-#include "core/VariantConvert.h"
 #include "cross_controls/base/CustomControl.h"
 #include "cross_controls/forms/Container.h"
+#include "games/ExDataWords.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/Square.h"
@@ -125,18 +125,6 @@ bool hasMoveQuery(const TBoardExData& aData)
 }
 
 } // namespace
-
-QList<qint64> boardWordsOf(const TVariant& aValue)
-{
-  QList<qint64> words;
-  if (!aValue.isArray())
-    return words;
-  const QList<TVariant> items = aValue.items();
-  words.reserve(items.size());
-  for (const TVariant& item : items)
-    words.append(varToInt64(item));
-  return words;
-}
 
 std::vector<TBoardPair> pairMoves(const QList<qint64>& aOld, const QList<qint64>& aNew, qint32 aSquares)
 {
@@ -326,7 +314,7 @@ void TBoardExDataItem::changeQuery(TCustomRoomChanger* aChanger)
     return;
   }
   // 2.
-  detectMoves(*this, boardWordsOf(aChanger->GetoldVal()), boardWordsOf(aChanger->GetnewVal()), aChanger);
+  detectMoves(*this, ExDataWords::Of(aChanger->GetoldVal()), ExDataWords::Of(aChanger->GetnewVal()), aChanger);
 }
 
 void TBoardExDataItem::UpdateData()
@@ -337,10 +325,10 @@ void TBoardExDataItem::UpdateData()
   const TBoardExData* data = BoardOwner();
   const TConfigParam* param = Param();
   if (data && param && data->GetInitialized() && isDone()) {
-    QList<qint64> now = boardWordsOf(param->GetValue());
+    QList<qint64> now = ExDataWords::Of(param->GetValue());
     if (now != fPlayed) {
       fPlayed = now;
-      detectMoves(*this, boardWordsOf(param->oldValue()), now, nullptr);
+      detectMoves(*this, ExDataWords::Of(param->oldValue()), now, nullptr);
     }
   }
   // 2.

@@ -100,6 +100,3 @@ bool raiseNeeded(const TSquare* aFrom, const TSquare* aTo);
 
 // Whether the square's control shows a picture (no control: false).
 bool showsPicture(const TSquare& aSquare);
-
-// The words of one side of a change: an array of integers; anything else gives none.
-QList<qint64> boardWordsOf(const TVariant& aValue);
