@@ -8,6 +8,7 @@
 #include "config/ConfigSection.h"
 #include "core/ObjectValue.h"
 #include "games/CustomExDataItem.h"
+#include "games/GameScripts.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/BoardLinks.h"
@@ -68,6 +69,17 @@ public:
 class BoardDetectionFixture : public game_room_test::TGameRoomFixture {
 protected:
   static constexpr qint32 kSide = 8;
+
+  // The game and board classes for scripts on the global engine, once per process.
+  static void registerScripts()
+  {
+    static const bool registered = [] {
+      RegisterGameScripts(GetScriptGlobal());
+      RegisterBoardExDataScripts(GetScriptGlobal());
+      return true;
+    }();
+    (void)registered;
+  }
 
   void SetUp() override
   {

@@ -5,7 +5,6 @@
 // piece 7 (a change), printing "swap:", "move:" and "change:" before each and "allowed" or
 // "refused" with the refusal's text after it; the board keeps its words.
 #include "core/VariantConvert.h"
-#include "games/GameScripts.h"
 #include "rooms/RoomChanger.h"
 #include "scripter/ScriptArgs.h"
 #include "scripter/ScriptEngine.h"
@@ -45,12 +44,7 @@ protected:
   void SetUp() override
   {
     BoardDetectionFixture::SetUp();
-    static const bool registered = [] {
-      RegisterGameScripts(GetScriptGlobal());
-      RegisterBoardExDataScripts(GetScriptGlobal());
-      return true;
-    }();
-    (void)registered;
+    registerScripts();
   }
 };
 
