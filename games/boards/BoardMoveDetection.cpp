@@ -259,6 +259,11 @@ void detectMoves(TBoardExDataItem& aBoard,
   detectMoves(aBoard, aOld, aNew, aChanger, play);
 }
 
+std::unique_ptr<IBoardPairPlay> makeBoardPlay(TBoardExDataItem& aBoard)
+{
+  return std::make_unique<TBoardPlay>(aBoard);
+}
+
 bool showsPicture(const TSquare& aSquare)
 {
   const auto* control = dynamic_cast<const IExDataImageElement*>(aSquare.item());

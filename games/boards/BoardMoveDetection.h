@@ -20,6 +20,7 @@
 
 #include <QList>
 
+#include <memory>
 #include <vector>
 
 class TBoardExDataItem;
@@ -70,6 +71,12 @@ public:
   virtual void changed(TSquare& aSquare) = 0;
   virtual void refreshImage(TSquare& aSquare) = 0;
 };
+
+// The board's own player: pictures move through the animation manager of the container that
+// holds the source square's control (ChangePosition with the raise flag, started at once), the
+// events run the board's onMoved and onChanged, the pictures come from the squares'
+// refreshImage; animations are enabled as the data's animationEnabled says.
+std::unique_ptr<IBoardPairPlay> makeBoardPlay(TBoardExDataItem& aBoard);
 
 // The detection between aOld and aNew on aBoard:
 // - with aChanger (a move query): arrays of different lengths are refused with
