@@ -143,7 +143,7 @@ TVariant TBoardExDataItem::readDataValue(qint32 aGlobalIndex, const QString& aNa
   if (!field)
     TBoardFields::RaiseNotFound(aName);
   // 2.
-  const qint64 word = aWord == -1 ? readWord(aGlobalIndex) : aWord;
+  const qint64 word = aWord == -1 ? readWord(*data, aGlobalIndex) : aWord;
   // 3.-4.
   const quint64 value = TBoardFields::Read(word, *field);
   if (field->NumBits == 1)
@@ -160,7 +160,7 @@ void TBoardExDataItem::writeDataValue(qint32 aGlobalIndex, const QString& aName,
     TBoardFields::RaiseNotFound(aName);
   // 2. One new word from the word this side reads, written to every array that holds it.
   const qint32 position = aGlobalIndex - fOwnerStart;
-  const qint64 word = TBoardFields::Write(readWord(aGlobalIndex), *field, aValue);
+  const qint64 word = TBoardFields::Write(readWord(*data, aGlobalIndex), *field, aValue);
   // 3. The data-wide private array (no step counter).
   if (TConfigParam* shared = data->PrivateParam()) {
     QList<qint64> words = ExDataWords::Read(shared);
@@ -187,8 +187,15 @@ void TBoardExDataItem::writeDataValue(qint32 aGlobalIndex, const QString& aName,
 qint64 TBoardExDataItem::readWord(qint32 aGlobalIndex) const
 {
   const TBoardExData* data = BoardOwner();
+  if (!data)
+    return ExDataWords::At(holdsPrivate() ? PrivateParam() : Param(), aGlobalIndex - fOwnerStart);
+  return readWord(*data, aGlobalIndex);
+}
+
+qint64 TBoardExDataItem::readWord(const TBoardExData& aData, qint32 aGlobalIndex) const
+{
   const qint32 position = aGlobalIndex - fOwnerStart;
-  if (const TConfigParam* shared = data ? data->PrivateParam() : nullptr)
+  if (const TConfigParam* shared = aData.PrivateParam())
     return ExDataWords::At(shared, aGlobalIndex);
   if (holdsPrivate())
     return ExDataWords::At(PrivateParam(), position);

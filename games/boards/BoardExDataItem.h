@@ -118,6 +118,8 @@ public:
   TScriptEventSlot onChanged;
 
 private:
+  // readWord with the data looked up once by the caller.
+  qint64 readWord(const TBoardExData& aData, qint32 aGlobalIndex) const;
   // The squares of positions below the public array's length and numCols x numRows.
   template <class F> void forSelectable(F&& aVisit) const;
 

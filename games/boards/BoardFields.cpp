@@ -20,8 +20,15 @@ void TBoardFields::Add(const QString& aName, quint8 aNumBits)
 
 std::optional<TBoardFields::TField> TBoardFields::Find(const QString& aName) const
 {
-  const QString name = aName.trimmed().toLower();
-  const qint32 position = qint32(fNames.indexOf(name));
+  // Scripts read fields by their declared (lower-case) names in tight loops: a name that is
+  // already in that form is matched without making a normalised copy.
+  const QStringView view = QStringView(aName).trimmed();
+  qint32 position = -1;
+  for (qsizetype k = 0; k < fNames.size() && position < 0; ++k)
+    if (fNames[k] == view)
+      position = qint32(k);
+  if (position < 0)
+    position = qint32(fNames.indexOf(aName.trimmed().toLower()));
   if (position < 0)
     return std::nullopt;
   const auto p = size_t(position);

@@ -38,42 +38,51 @@ TSquare* createSquare()
   return new TSquare();
 }
 
-// The members the square's handler leaves to the registered methods and properties.
-bool registeredSquareMember(const QString& aLowerName)
+// Whether aName is aLowerName, without regard to case (no lower-cased copy: the square's
+// handler runs on every field read of a script).
+bool isMember(const QString& aName, QStringView aLowerName)
 {
-  static const std::array<QString, 11> kRegistered = {u"index"_s,
-                                                      u"x"_s,
-                                                      u"y"_s,
-                                                      u"globalindex"_s,
-                                                      u"selected"_s,
-                                                      u"item"_s,
-                                                      u"posstr"_s,
-                                                      u"setfocus"_s,
-                                                      u"caption"_s,
-                                                      u"backgroundcolor"_s,
-                                                      u"description"_s};
-  return std::find(kRegistered.begin(), kRegistered.end(), aLowerName) != kRegistered.end();
+  return aName.size() == aLowerName.size() && aName.compare(aLowerName, Qt::CaseInsensitive) == 0;
+}
+
+// The members the square's handler leaves to the registered methods and properties.
+bool registeredSquareMember(const QString& aName)
+{
+  static constexpr std::array<QStringView, 11> kRegistered = {u"index",
+                                                              u"x",
+                                                              u"y",
+                                                              u"globalindex",
+                                                              u"selected",
+                                                              u"item",
+                                                              u"posstr",
+                                                              u"setfocus",
+                                                              u"caption",
+                                                              u"backgroundcolor",
+                                                              u"description"};
+  for (const QStringView member : kRegistered)
+    if (isMember(aName, member))
+      return true;
+  return false;
 }
 
 bool answerSquareMember(TSquare& square, TMemberCall& call)
 {
-  const QString name = call.Name.toLower();
-  if (registeredSquareMember(name))
+  if (registeredSquareMember(call.Name))
     return false;
   if (call.IsSetter) {
     square.setDataValue(call.Name, call.Result);
     return true;
   }
-  if (name == u"owner") {
+  if (isMember(call.Name, u"owner")) {
     call.Result = VarFromObject(square.Board());
     return true;
   }
-  if (name == u"swap") {
+  if (isMember(call.Name, u"swap")) {
     const TScriptArgs args = call.Last(1);
     call.Result = VarFromObject(square.swap(dynamic_cast<TSquare*>(VarToObject(args.Value(0)))));
     return true;
   }
-  if (name == u"update") {
+  if (isMember(call.Name, u"update")) {
     square.update();
     return true;
   }
@@ -424,12 +433,16 @@ void RegisterBoardMoverScripts(THtScriptParser* aGlobal)
 
 void RegisterBoardExDataScripts(THtScriptParser* aGlobal)
 {
-  // ORDER MATTERS: the move's modes come first and the move last (the move detection's
-  // RegisterBoardExDataMoverScripts, run right after this), as scripts were written against.
+  // ORDER MATTERS, as scripts were written against it: the move's modes, the square, the
+  // board, the board data, the move.
+  // 1. The move's modes (TBoardExDataMoverMode): the move detection's block, here.
   RegisterBoardMoverModeScripts(aGlobal);
+  // 2.-4.
   aGlobal->RegisterClass(TSquare::ScriptClassInfo());
   aGlobal->RegisterClass(TBoardExDataItem::ScriptClassInfo());
   aGlobal->RegisterClass(TBoardExData::ScriptClassInfo());
+  // 5. The move (TBoardExDataMover with BoardExDataMoverHandler): the move detection's block,
+  // here.
   RegisterBoardMoverScripts(aGlobal);
 }
 

@@ -2,6 +2,7 @@
 // and global indexes, rotation, square names, the exchange of two squares' words, selection
 // and the chess engine a board makes.
 #include "core/Exception.h"
+#include "platform/headless/HeadlessGuiPlatform.h"
 #include "tests/games/boards/BoardFixture.h"
 
 namespace boards_test {
@@ -311,6 +312,45 @@ TEST_F(BoardData, TheBoardsColourGoesToEverySquareAndItsControl)
   EXPECT_EQ(control.Calls, QStringList{u"color 5"_s});
   board.SetbackgroundColor(5);
   EXPECT_EQ(control.Calls.size(), 1);
+}
+
+// --- Texts and pictures from the board's engine ---
+
+// An engine that names and paints squares.
+class TPaintingEngine : public TObject, public IBoardEngine {
+public:
+  QString squareCaption(TSquare& aSquare) override { return u"caption of "_s + aSquare.posStr(); }
+  TBitMapImage* squareImage(TSquare&) override { return &Picture; }
+  TBitMapImage Picture{2, 2};
+};
+
+TEST_F(BoardData, TheEnginesCaptionAndPictureServeASquareWithoutScriptRoutines)
+{
+  // Pictures need the platform's picture library.
+  const THeadlessGuiPlatform platform;
+  TBoardExDataItem& board = addBoard(u"a"_s);
+  board.setSize(1, 2);
+  auto engine = std::make_unique<TPaintingEngine>();
+  TBitMapImage* picture = &engine->Picture;
+  board.SetEngine(std::move(engine));
+  TSquare* square = board.get(0, 1);
+  EXPECT_EQ(square->caption(), u"caption of A1"_s);
+  EXPECT_EQ(square->description(), QString());
+  // Without a control there is no picture to refresh.
+  square->update();
+  TSquareControlStandIn control;
+  square->setItem(&control);
+  square->update();
+  EXPECT_EQ(control.Source, picture);
+  ASSERT_NE(control.Copy, nullptr);
+  EXPECT_NE(control.Copy.get(), picture);
+  EXPECT_EQ(control.Calls, (QStringList{u"repaint"_s, u"update"_s}));
+  // The picture it shows already is not copied again.
+  const TBitMapImage* copy = control.Copy.get();
+  square->refreshImage();
+  EXPECT_EQ(control.Copy.get(), copy);
+  square->setImage(nullptr);
+  EXPECT_EQ(control.Copy, nullptr);
 }
 
 // --- Chess engine ---
