@@ -46,9 +46,13 @@ TBoardExData* TBoardExDataItem::BoardOwner() const
 
 TBoardExDataItem* TBoardExDataItem::setSize(qint32 aNumCols, qint32 aNumRows)
 {
+  // A script's own board (no data) changes nothing.
+  const TBoardExData* data = BoardOwner();
+  if (!data)
+    return this;
   // A board whose square count changes while a later board has squares would move the later
   // board's words under squares that keep their old global indexes.
-  if (const TBoardExData* data = BoardOwner(); data && aNumCols * aNumRows != fNumCols * fNumRows) {
+  if (aNumCols * aNumRows != fNumCols * fNumRows) {
     qint32 start = 0;
     for (const std::unique_ptr<TCustomExDataItem>& item : data->Items()) {
       if (item.get() == this)
@@ -102,8 +106,8 @@ TObject* TBoardExDataItem::squareAt(qint32 aX, qint32 aY) const
 
 void TBoardExDataItem::SetRotation(qint32 aValue)
 {
-  // 1.
-  if (aValue == fRotation)
+  // 1. (A script's own board, without data, changes nothing either.)
+  if (aValue == fRotation || !Owner())
     return;
   // 2. Adding whole turns to a negative value until it is not negative gives the same quarter
   // as the remainder brought above zero.
@@ -124,6 +128,9 @@ void TBoardExDataItem::SetRotation(qint32 aValue)
 
 TObject* TBoardExDataItem::chessGameEngine(qint32 aKind, TConfigParam* aConfHist)
 {
+  // A script's own board (no data) makes no engine.
+  if (!Owner())
+    return nullptr;
   const TChessEngineMaker* maker = ChessEngineClass::Find();
   if (!maker)
     throw Exception(u"Game engine class %1 is not registered"_s.arg(QString::fromUtf16(kChessGameEngineClass)));
