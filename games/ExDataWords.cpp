@@ -6,16 +6,21 @@
 
 namespace ExDataWords {
 
-QList<qint64> Read(const TConfigParam* aParam)
+QList<qint64> Of(const TVariant& aValue)
 {
   QList<qint64> words;
-  if (!aParam || !aParam->GetValue().isArray())
+  if (!aValue.isArray())
     return words;
-  const QList<TVariant>& items = aParam->GetValue().items();
+  const QList<TVariant>& items = aValue.items();
   words.reserve(items.size());
   for (const TVariant& item : items)
     words.append(varToInt64(item));
   return words;
+}
+
+QList<qint64> Read(const TConfigParam* aParam)
+{
+  return aParam ? Of(aParam->GetValue()) : QList<qint64>();
 }
 
 qint64 At(const TConfigParam* aParam, qint32 aPosition)

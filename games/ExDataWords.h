@@ -8,9 +8,12 @@
 #include <QtGlobal>
 
 class TConfigParam;
+class TVariant;
 
 namespace ExDataWords {
 
+// A value's array as words (a change query's old or new value); empty when it is no array.
+QList<qint64> Of(const TVariant& aValue);
 // The parameter's array as words; empty without a parameter or an array.
 QList<qint64> Read(const TConfigParam* aParam);
 // The word at aPosition; 0 outside the array, without a parameter or an array.

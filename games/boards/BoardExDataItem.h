@@ -100,6 +100,13 @@ public:
   void unselectAll() override;
 
   // --- Move detection (the move detection's files add UpdateData and changeQuery here) ---
+  // Once the data is initialised and the board armed, plays the last applied change of the
+  // public array (its value before that change against its value now) unless it played these
+  // words already, then the framework's update (BoardMoveDetection.cpp).
+  void UpdateData() override;
+  // An external change, or one while the data is not initialised or has no onMoveQuery, is
+  // allowed; else the detection judges it pair by pair (BoardMoveDetection.cpp).
+  void changeQuery(TCustomRoomChanger* aChanger) override;
 
   // --- IParamGameDataItem ---
   TKind itemKind() const override { return TKind::Board; }
@@ -120,6 +127,9 @@ private:
   qint32 fNumRows = 0;
   qint32 fOwnerStart = 0;
   qint32 fRotation = 0;
+  // The move detection: the public words the last update played, so that an update of the data
+  // that did not change this board plays its last change only once (BoardMoveDetection.cpp).
+  QList<qint64> fPlayed;
 };
 
 // The for-in loop of scripts over a board: the squares of the positions below the public

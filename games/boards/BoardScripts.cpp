@@ -16,8 +16,10 @@
 #include "config/ConfigParam.h"
 #include "core/ObjectValue.h"
 #include "core/VariantConvert.h"
+#include "games/GameScriptsHelpers_p.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
+#include "games/boards/BoardExDataMover.h"
 #include "games/boards/Square.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/MemberCall.h"
@@ -295,8 +297,16 @@ const TClassInfo& TBoardExDataItem::ScriptClassInfo()
           .Property(u"numCols"_s, u"Integer"_s, &readOnMainThread<C, &C::numCols>, nullptr)
           .Property(u"numRows"_s, u"Integer"_s, &readOnMainThread<C, &C::numRows>, nullptr)
           .Property(u"Rotation"_s, u"Integer"_s, &readOnMainThread<C, &C::Rotation>, &writeRotation)
-          .Event<&C::onMoved>(u"onMoved"_s, u"TBoardMovedEvent"_s)
-          .Event<&C::onChanged>(u"onChanged"_s, u"TBoardChangedEvent"_s)
+          // The move detection's events take squares, not a sender: script-function properties
+          // (a routine or nil), since the engine binds only its own event types.
+          .Property(u"onMoved"_s,
+                    u"Variant"_s,
+                    &game_scripts::readRoutine<C, &C::onMoved>,
+                    &game_scripts::writeRoutine<C, &C::onMoved>)
+          .Property(u"onChanged"_s,
+                    u"Variant"_s,
+                    &game_scripts::readRoutine<C, &C::onChanged>,
+                    &game_scripts::writeRoutine<C, &C::onChanged>)
           .MayFree(&boardMayFree)
           .Build());
   return filed.Info;
@@ -321,17 +331,119 @@ const TClassInfo& TBoardExData::ScriptClassInfo()
   return filed.Info;
 }
 
+// --- TBoardExDataMover (the move query's pairs) ---
+//
+// A move query's handler reads the pair (isSwap, isMove, isChange, srcSquare, dstSquare,
+// square, and a prefix with a field name: srcOld, srcNew, dstOld, dstNew, old, new) and answers
+// through Allow and Error. Kept quirk OneMoverPerRun (BoardMoveDetection.h): one mover serves
+// every pair of a change and its Allow is not reset between pairs, so a pair the handler leaves
+// alone passes once an earlier pair was allowed.
+
+namespace {
+
+TObject* createBoardMover()
+{
+  return new TBoardExDataMover();
+}
+
+// The prefixed members of a mover: a prefix, then a field name, read of one of the pair's
+// words. ORDER MATTERS: the prefixes are tried in this order ("srcold" before "old").
+struct TMoverFieldMember {
+  QStringView Prefix;
+  bool Source;
+  bool Old;
+};
+constexpr TMoverFieldMember kMoverFieldMembers[] = {
+    {u"srcold", true, true},
+    {u"srcnew", true, false},
+    {u"dstold", false, true},
+    {u"dstnew", false, false},
+    {u"old", false, true},
+    {u"new", false, false},
+};
+
+bool answerBoardMoverMember(TBoardExDataMover& mover, TMemberCall& call)
+{
+  if (!call.IsSetter) {
+    const QString name = call.Name.trimmed().toLower();
+    // The exact names first.
+    if (name == u"srcsquare") {
+      call.Result = VarFromObject(mover.Src());
+      return true;
+    }
+    if (name == u"dstsquare" || name == u"square") {
+      call.Result = VarFromObject(mover.Dst());
+      return true;
+    }
+    if (name == u"isswap") {
+      call.Result = TVariant(mover.isSwap());
+      return true;
+    }
+    if (name == u"ismove") {
+      call.Result = TVariant(mover.isMove());
+      return true;
+    }
+    if (name == u"ischange") {
+      call.Result = TVariant(mover.isChange());
+      return true;
+    }
+    // Then a field of one of the pair's words; the rest of the name is the field's.
+    for (const TMoverFieldMember& member : kMoverFieldMembers) {
+      if (!name.startsWith(member.Prefix))
+        continue;
+      TSquare* square = member.Source ? mover.Src() : mover.Dst();
+      const qint64 word = member.Source ? (member.Old ? mover.SrcOld() : mover.SrcNew())
+                                        : (member.Old ? mover.DstOld() : mover.DstNew());
+      call.Result = mover.fieldValue(square, word, name.mid(member.Prefix.size()));
+      return true;
+    }
+  }
+  // "changer", "owner", "owneris": the framework's.
+  return game_scripts::inheritedHandler(TBoardExDataMover::ScriptClassInfo(), call);
+}
+
+} // namespace
+
+bool BoardExDataMoverHandler(TMemberCall& call)
+{
+  return mainThreadHandler<TBoardExDataMover, &answerBoardMoverMember>(call);
+}
+
+// Allow and Error come from the framework's mover.
+const TClassInfo& TBoardExDataMover::ScriptClassInfo()
+{
+  static const TFiledClass filed(
+      TClassBuilder<TBoardExDataMover>(u"TBoardExDataMover"_s, u"games"_s, &TCustomExDataMover::ScriptClassInfo())
+          .Factory<onMainThread<&createBoardMover>>(u"Create()"_s)
+          .Handler(&BoardExDataMoverHandler)
+          .Build());
+  return filed.Info;
+}
+
+void RegisterBoardMoverModeScripts(THtScriptParser* aGlobal)
+{
+  // ORDER MATTERS: TBoardExDataMoverMode's values.
+  aGlobal->RegisterEnum({u"TBoardExDataMoverMode"_s, {u"bmChange"_s, u"bmSwap"_s, u"bmMove"_s}});
+}
+
+void RegisterBoardMoverScripts(THtScriptParser* aGlobal)
+{
+  aGlobal->RegisterClass(TBoardExDataMover::ScriptClassInfo());
+}
+
 void RegisterBoardExDataScripts(THtScriptParser* aGlobal)
 {
   // ORDER MATTERS, as scripts were written against it: the move's modes, the square, the
   // board, the board data, the move.
   // 1. The move's modes (TBoardExDataMoverMode): the move detection's block, here.
+  RegisterBoardMoverModeScripts(aGlobal);
   // 2.-4.
   aGlobal->RegisterClass(TSquare::ScriptClassInfo());
   aGlobal->RegisterClass(TBoardExDataItem::ScriptClassInfo());
   aGlobal->RegisterClass(TBoardExData::ScriptClassInfo());
   // 5. The move (TBoardExDataMover with BoardExDataMoverHandler): the move detection's block,
   // here.
+  RegisterBoardMoverScripts(aGlobal);
 }
 
 void RegisterBoardExDataMaker()
