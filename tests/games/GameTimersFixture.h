@@ -9,6 +9,8 @@
 
 #include "core/Dirs.h"
 #include "cross_controls/forms/ControlTimer.h"
+#include "cross_controls/menus/MenuItem.h"
+#include "cross_controls/menus/MenuItemList.h"
 #include "net/Request.h"
 #include "platform/headless/HeadlessNativeControl.h"
 #include "screens/dialogs/RoomDev.h"
@@ -49,6 +51,8 @@ public:
     TGameRoomInterf::Announcement(aText, aLifetime, aInterupt);
   }
   void announceGameStatus(qint32) override { Heard << u"status"_s; }
+  // The draw item the menus would make.
+  void UseDrawItem(TCustomMenuItem* aItem) { fMenuDraw = aItem; }
 
   QStringList Heard;
 };

@@ -311,5 +311,44 @@ TEST_F(Timeouts, AcceptingEndsTheGameInADraw)
   EXPECT_FALSE(room->GameRoom()->isStart());
 }
 
+// --- The draw item ---
+
+struct TDrawItemRow {
+  const char* Name;
+  // A parameter written as the serving side writes it before the item is updated.
+  QString Path;
+  bool Value;
+  bool Shown;
+};
+void PrintTo(const TDrawItemRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class DrawItem : public Timeouts, public testing::WithParamInterface<TDrawItemRow> {};
+
+// The item is enabled, and shown, exactly while a game runs and the local player, neither lost
+// nor won, has not offered a draw.
+TEST_P(DrawItem, IsShownWhileTheLocalPlayerMayOffer)
+{
+  const TDrawItemRow& row = GetParam();
+  TTimersRoom* room = againstOther();
+  ASSERT_NE(room->AnnounceMenu(), nullptr);
+  TMenuItem* item = room->AnnounceMenu()->addItem(u"draw"_s, u"shift+esc"_s, false, false);
+  room->UseDrawItem(item);
+  if (!row.Path.isEmpty())
+    setTrusted(*room, row.Path, TVariant(row.Value));
+  room->updateDrawMenu();
+  EXPECT_EQ(item->Enabled(), row.Shown);
+  EXPECT_EQ(item->Visible(), row.Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows,
+                         DrawItem,
+                         testing::Values(TDrawItemRow{"DuringTheGame", QString(), false, true},
+                                         TDrawItemRow{"AfterTheOffer", u"p__0.draw"_s, true, false},
+                                         TDrawItemRow{"AfterTheGame", u"i__.started"_s, false, false}),
+                         [](const testing::TestParamInfo<TDrawItemRow>& row) { return std::string(row.param.Name); });
+
 } // namespace
 } // namespace game_timers_test
