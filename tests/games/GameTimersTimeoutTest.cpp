@@ -138,6 +138,34 @@ TEST_F(Timeouts, ASecondTickWhileHurryIsShownOnlyAnnouncesTheStatus)
   EXPECT_TRUE(room->TimeoutReached());
 }
 
+// The offer lives until a re-arming with announcement that finds the time-out not reached, or
+// a tick without late players.
+TEST_F(Timeouts, ANewTurnWithdrawsTheOffer)
+{
+  TTimersRoom* room = againstOther();
+  room->restartTimeout(30, false);
+  room->Heard.clear();
+  room->restartTimeout(0, true);
+  EXPECT_EQ(room->statusButtonText(), QString());
+  EXPECT_EQ(room->Heard, QStringList{u"status"_s});
+  EXPECT_TRUE(room->TimeoutTimer()->Running());
+  EXPECT_FALSE(room->TimeoutReached());
+}
+
+TEST_F(Timeouts, ATickWithoutLatePlayersWithdrawsTheOffer)
+{
+  TTimersRoom* room = againstOther();
+  room->restartTimeout(30, false);
+  activeSeat(*room, 0);
+  room->Heard.clear();
+  screen_fakes::trace().clear();
+  room->timeoutTimerTick();
+  EXPECT_EQ(room->statusButtonText(), QString());
+  EXPECT_EQ(room->Heard, QStringList{u"status"_s});
+  EXPECT_EQ(sounds(), QStringList());
+  EXPECT_FALSE(room->TimeoutReached());
+}
+
 // --- The late players' sentence ---
 
 struct TLateRow {
