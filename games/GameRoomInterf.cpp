@@ -504,11 +504,6 @@ QString TGameRoomInterf::getGameStatusStr(qint64)
 }
 void TGameRoomInterf::announcementInfoAboutPlayers(qint32, bool, const QString&) {}
 void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
-void TGameRoomInterf::botTimerTick() {}
-void TGameRoomInterf::timeoutTimerTick() {}
-void TGameRoomInterf::restartTimeout(quint32, bool) {}
-void TGameRoomInterf::updateDrawMenu() {}
-void TGameRoomInterf::showDrawOffer(bool) {}
 
 // --- The links ---
 

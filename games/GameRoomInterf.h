@@ -26,6 +26,7 @@
 #include "rooms/ChatRoomInterf.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class TControlTimer;
@@ -378,6 +379,60 @@ private:
   // Above 0 while the lobby changes check boxes itself: the check notification then changes
   // no role.
   int fLobbyQuiet = 0;
+
+  // --- Turn time-outs, wake, draw offers and the bot timer (GameRoomTimers.cpp) ---
+public:
+  // An opponent who left the room is waited for this long (s).
+  static constexpr qint64 kAbsentTimeout = 60;
+  // The longest interval the turn time-out timer is given (ms): a window-system timer's
+  // 32-bit unsigned interval.
+  static constexpr qint64 kMaxTimeoutIntervalMs = std::numeric_limits<quint32>::max();
+  // The speech delay of the late players' sentence (ms).
+  static constexpr quint32 kTimeoutSpeechDelayMs = 800;
+  // A draw clicked within this time of the screen's last request is ignored (ms).
+  static constexpr qint64 kDrawGuardMs = 3000;
+  // The volume of the wake sound.
+  static constexpr double kWakeVolume = 0.1;
+
+  // The turn time-out timer's interval for a time-out of aTimeout s with aElapsed s passed:
+  // computed in 64 bits, 0 when nothing is left, at most kMaxTimeoutIntervalMs.
+  static qint64 timeoutIntervalMs(qint64 aTimeout, quint32 aElapsed);
+  // The late players' sentence, empty when no watched player is late; aDefeat tells that the
+  // offer is "defeat". aReached: the time-out has been reached already (the tick, or
+  // fTimeoutReached for the status line); otherwise c__.timeout is checked against it.
+  QString timeoutText(bool& aDefeat, bool aReached);
+  // The status button's handler while it offers "hurry" or "defeat": the request "wake".
+  void sendWake(TObject* Sender);
+  // The draw menu item's handler and the status button's while it offers "i_accept_it": the
+  // request "draw". A Sender (a click) within kDrawGuardMs of the last request is ignored; a
+  // call without one (a script's) is not.
+  void offerDraw(TObject* Sender);
+  // The bot timer runs when the local user has a player, the control plays bots in a work
+  // mode, the package has a bot script and a game runs; else it stops. The synchronisation's
+  // step for the bot timer calls it too.
+  void switchBotTimer();
+  // The reply to the bot timer's "bot" request (its Data); nothing once the screen has no bot
+  // timer.
+  void botRequestDone(const QString& aData);
+
+private:
+  // The program defines the script function aName.
+  bool scriptFunctionExists(const QString& aName) const;
+  // The local user has a player that has neither lost, won nor left play.
+  bool myPlayerInPlay() const;
+  // The first player in list order that is not the local player, is in play and has left the
+  // room; with aAskScript also one that "___get_timeout_bool" (when defined) watches.
+  TPlayer* absentOpponent(bool aAskScript);
+  // The status button shows the translation of aKey (neutral or in the local user's form).
+  bool statusShows(QStringView aKey) const;
+  bool statusShowsTimeoutOffer() const;
+  // The status button loses its caption and handler.
+  void clearStatusOffer();
+  // When the status button offers "hurry" or "defeat": the offer withdrawn and the game
+  // status announced.
+  void withdrawTimeoutOffer();
+  // A sound of the main screen's store from its start at aVolume, in the store's pan.
+  void playMainSound(const QString& aName, double aVolume);
 };
 
 // Publishes TStandardGameInterface and TGameRoomInterf on a scope, after the rooms' classes
