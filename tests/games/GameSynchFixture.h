@@ -161,4 +161,21 @@ private:
   QTemporaryDir fLog;
 };
 
+// The test package "secret" (every player has a private "secret") as a development folder.
+class SecretGameFixture : public GameSynchFixture {
+protected:
+  void SetUp() override
+  {
+    GameSynchFixture::SetUp();
+    screen_test::copyTree(QStringLiteral(VYND_TEST_DATA "/packages/secret"), Dirs.Dev + u"/rgam/secret"_s);
+  }
+  // A client of "@secret" served with a game of the local user and a bot; its local user has
+  // no player yet.
+  TSynchRoom* secretClient()
+  {
+    TSynchRoom* room = serving({0}, u"secret"_s);
+    return room ? client(*room, u"secret"_s) : nullptr;
+  }
+};
+
 } // namespace game_synch_test

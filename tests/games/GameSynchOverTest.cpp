@@ -164,22 +164,13 @@ TEST_F(GameOver, AClosedViewerNeverReturnsToTheLobby)
 
 // --- Reply lines, refresh and the status reset ---
 
-class SecretReplies : public GameSynchFixture {
-protected:
-  void SetUp() override
-  {
-    GameSynchFixture::SetUp();
-    screen_test::copyTree(QStringLiteral(VYND_TEST_DATA "/packages/secret"), Dirs.Dev + u"/rgam/secret"_s);
-  }
-};
+using SecretReplies = SecretGameFixture;
 
 // A "t" line fills the local player's private section when the reply is applied; otherwise,
 // or without a player, it waits. The line leaves the list, the others stay.
 TEST_F(SecretReplies, TheLocalPlayersLineFillsHisSectionOrWaits)
 {
-  TSynchRoom* room = serving({0}, u"secret"_s);
-  ASSERT_NE(room, nullptr);
-  TSynchRoom* member = client(*room, u"secret"_s);
+  TSynchRoom* member = secretClient();
   ASSERT_NE(member, nullptr);
   QStringList lines{u"t={t__1,[{secret,4}]}"_s, u"x=1"_s};
   EXPECT_TRUE(member->parseReplyLines(lines, true));

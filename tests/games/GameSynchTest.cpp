@@ -256,20 +256,11 @@ TEST_F(GameSynch, AGiveUpLeavesTheHandlersAfterItInModeTwo)
 
 // The local player's private text waits until the local user has a player, then fills his
 // private section and is emptied.
-class SecretSynch : public GameSynchFixture {
-protected:
-  void SetUp() override
-  {
-    GameSynchFixture::SetUp();
-    screen_test::copyTree(QStringLiteral(VYND_TEST_DATA "/packages/secret"), Dirs.Dev + u"/rgam/secret"_s);
-  }
-};
+using SecretSynch = SecretGameFixture;
 
 TEST_F(SecretSynch, APlayersPrivateTextWaitsForThePlayer)
 {
-  TSynchRoom* room = serving({0}, u"secret"_s);
-  ASSERT_NE(room, nullptr);
-  TSynchRoom* member = client(*room, u"secret"_s);
+  TSynchRoom* member = secretClient();
   ASSERT_NE(member, nullptr);
   ASSERT_EQ(member->myPlayer(), nullptr);
   const QString secret = u"{t__1,[{secret,9}]}"_s;
