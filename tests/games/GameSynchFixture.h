@@ -91,6 +91,23 @@ protected:
     forget(*room);
     return room;
   }
+  // A client of a running nim21 game whose local user holds the second seat (the first is the
+  // serving instance's user), with the room's counter at 5, no active player and the heap full;
+  // the records are empty.
+  TSynchRoom* playingClient()
+  {
+    TSynchRoom* room = serving({0});
+    TSynchRoom* member = room ? client(*room) : nullptr;
+    if (!member)
+      return nullptr;
+    set(*member, u"p__1.id"_s, TVariant(member->User()->ID()));
+    set(*member, u"c__.id"_s, TVariant(quint64(5)));
+    set(*member, u"c__.activeplayer"_s, TVariant(qint64(0)));
+    set(*member, u"c__.heap"_s, TVariant(qint32(21)));
+    member->GameRoom()->resetChanged();
+    forget(*member);
+    return member;
+  }
   // A client instance of the serving instance's room, linked and run to Done.
   TSynchRoom* client(TGameRoomInterf& aServing, const QString& aGame = u"nim21"_s)
   {

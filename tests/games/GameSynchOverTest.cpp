@@ -22,16 +22,12 @@ const QString kGameOver = u"{rgam_nim21,[{i__,[{started,false}]}]}."_s;
 
 class GameOver : public GameSynchFixture {
 protected:
-  // A client of a running game whose local user holds the second seat; OnOver counted.
-  TSynchRoom* playingClient()
+  // The fixture's playing client with OnOver counted.
+  TSynchRoom* countedClient()
   {
-    TSynchRoom* room = serving({0});
-    TSynchRoom* member = client(*room);
-    if (!member)
-      return nullptr;
-    set(*member, u"p__1.id"_s, TVariant(member->User()->ID()));
-    countOver(*member);
-    forget(*member);
+    TSynchRoom* member = playingClient();
+    if (member)
+      countOver(*member);
     return member;
   }
   void countOver(TGameRoomInterf& aRoom)
@@ -71,7 +67,7 @@ class GameOverSound : public GameOver, public ::testing::WithParamInterface<TOve
 TEST_P(GameOverSound, TellsTheLocalUserHowItEnded)
 {
   const TOverRow& row = GetParam();
-  TSynchRoom* member = playingClient();
+  TSynchRoom* member = countedClient();
   ASSERT_NE(member, nullptr);
   if (row.AllDraw) {
     set(*member, u"p__0.draw"_s, TVariant(true));

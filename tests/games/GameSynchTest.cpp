@@ -18,25 +18,7 @@ namespace {
 // A synchronisation of the serving side that takes the heap down to 10.
 const QString kHeapTen = u"{rgam_nim21,[{c__,[{heap,10}]}]}."_s;
 
-class GameSynch : public GameSynchFixture {
-protected:
-  // A client of a running game whose local user holds the second seat (the first is the
-  // serving instance's user), with the room's counter at 5; the records are empty.
-  TSynchRoom* playingClient()
-  {
-    TSynchRoom* room = serving({0});
-    TSynchRoom* member = client(*room);
-    if (!member)
-      return nullptr;
-    set(*member, u"p__1.id"_s, TVariant(member->User()->ID()));
-    set(*member, u"c__.id"_s, TVariant(quint64(5)));
-    set(*member, u"c__.activeplayer"_s, TVariant(qint64(0)));
-    set(*member, u"c__.heap"_s, TVariant(qint32(21)));
-    member->GameRoom()->resetChanged();
-    forget(*member);
-    return member;
-  }
-};
+using GameSynch = GameSynchFixture;
 
 // --- Opening and closing a move ---
 
