@@ -10,6 +10,8 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/VariantConvert.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/ScriptParser.h"
 #include "tests/games/GameRoomInterfFixture.h"
 
 #include <QDirIterator>
@@ -26,6 +28,14 @@ using game_interf_test::GameRoomInterfFixture;
 class TSynchRoom : public TGameRoomInterf {
 public:
   explicit TSynchRoom(const TRoomStart& aStart) : TGameRoomInterf(aStart) {}
+
+  // Scripts see it as the game room screen it is.
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TSynchRoom>(u"TSynchRoom"_s, u"tests"_s, &TGameRoomInterf::ScriptClassInfo()).Build());
+    return filed.Info;
+  }
 
   // "<text as shown> | <lifetime>" for every announcement.
   using TGameRoomInterf::Announcement;
@@ -64,6 +74,11 @@ protected:
   void SetUp() override
   {
     GameRoomInterfFixture::SetUp();
+    static const bool registered = [] {
+      GetScriptGlobal()->RegisterClass(TSynchRoom::ScriptClassInfo());
+      return true;
+    }();
+    (void)registered;
     setLogFolder(fLog.path());
   }
   void TearDown() override

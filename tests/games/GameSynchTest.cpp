@@ -9,6 +9,7 @@
 #include "cross_controls/forms/ControlTimer.h"
 #include "games/Player.h"
 #include "tests/TestRowName.h"
+#include "tests/rooms/RoomPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,38 @@ TEST_F(GameSynch, AMembersChangeAppliesInModeTwoOnADevelopmentScreen)
   member->roomSynchronize(u"5"_s, u"1"_s, kHeapTen, QString(), QString(), false);
   EXPECT_EQ(modes, QList<quint8>{2});
   EXPECT_EQ(member->GameRoom()->ApplyMode(), 0);
+}
+
+// An online game room (no development folder): a member's change passes with his rights
+// (apply mode 1).
+TEST_F(GameSynch, AMembersChangeAppliesInModeOneOnlineOutsideDevelopment)
+{
+  writeRoomCache(
+      u"rgam_nim21"_s,
+      room_fixtures::folderPackageText(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/nim21"), u"en"_s));
+  wire();
+  TSynchRoom* room = openIn<TSynchRoom>(u"nim21"_s, C::crmInternet, 15, false);
+  const TLiveRef<TSynchRoom> alive(room);
+  drain();
+  for (const auto& box : dialogs().messages())
+    ADD_FAILURE() << box.Text.toStdString();
+  ASSERT_TRUE(alive.get());
+  const QString head = u"{rgam_nim21,[{i__,[{id,15},{done,true},{manager,%1}]}]}."_s.arg(room->User()->ID());
+  room->RequestCompleted(TRequestStatus::rsSuccess, u"rgam/nim21/get"_s, head + u"\r\rTitle|Description"_s);
+  drain();
+  ASSERT_TRUE(alive.get());
+  ASSERT_FALSE(room->IsDevelopment());
+  auto bob = std::make_unique<TUser>(false);
+  bob->SetID(777);
+  bob->SetName(u"Bob"_s);
+  ASSERT_NE(room->userConnect(u"777"_s, std::move(bob), QString(), QString(), true), nullptr);
+  QList<quint8> modes;
+  TConfigParam* heap = param(*room, u"c__.heap"_s);
+  ASSERT_NE(heap, nullptr);
+  heap->OnChanged = TConfigNotifyEvent([&](TObject*) { modes << room->GameRoom()->ApplyMode(); });
+  room->roomSynchronize(counter(*room), u"777"_s, u"{rgam_nim21,[{c__,[{heap,10}]}]}."_s, QString(), QString(), false);
+  EXPECT_EQ(modes, QList<quint8>{1});
+  EXPECT_EQ(number(*room, u"c__.heap"_s), 10);
 }
 
 // "*" in the lobby runs the script events and stops: the time-out and the change flags stay as
