@@ -217,11 +217,6 @@ void TGameRoomInterf::ResetMenus()
   fMenuUpdate = nullptr;
 }
 
-void TGameRoomInterf::statusExDataReset()
-{
-  TChatRoomInterf::statusExDataReset();
-}
-
 // --- The chat panel ---
 
 void TGameRoomInterf::createChatPanel()
@@ -498,10 +493,6 @@ QString TGameRoomInterf::statusButtonText() const
 
 void TGameRoomInterf::showChat() {}
 void TGameRoomInterf::updateGameMenus() {}
-QString TGameRoomInterf::getGameStatusStr(qint64)
-{
-  return QString();
-}
 void TGameRoomInterf::announcementInfoAboutPlayers(qint32, bool, const QString&) {}
 void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
 

@@ -28,6 +28,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 class TControlTimer;
 class TCustomControl;
@@ -433,6 +434,57 @@ private:
   void withdrawTimeoutOffer();
   // A sound of the main screen's store from its start at aVolume, in the store's pan.
   void playMainSound(const QString& aName, double aVolume);
+  // --- Synchronisation, game over and the room's replies (GameRoomSynch.cpp, GameOver.cpp) ---
+public:
+  // The sounds of game over (the main screen's store) and how long after it a viewer without a
+  // player goes back to the lobby (ms).
+  static constexpr QStringView kDrawSound = u"games/over.ogg";
+  static constexpr QStringView kWinSound = u"games/win.ogg";
+  static constexpr QStringView kLossSound = u"games/loss.ogg";
+  static constexpr qint64 kBackToLobbyMs = 3000;
+  // How long "error_no_net" stays in the status bar when a change cannot be opened (ms).
+  static constexpr int kNoNetAnnounceMs = 3000;
+
+  // Opens a change of the game: without a connection the error sound and "error_no_net" and
+  // false; otherwise the room's synchPrepare, and on a running game the local player becomes
+  // the active one (not in the work mode bwmWhenActivated). An exception gives false with the
+  // configuration unlocked.
+  bool synchPrepare(bool resetchangeflag) override;
+  // Closes a change: the room's synchDone (which sends it), then the game's turn function for
+  // the local player's move (refused: the change is cancelled, false) and the status fields
+  // reported; online the game status is announced.
+  bool synchDone(bool synchd) override;
+  // Applies a synchronisation of the serving side ("*") or of a member: the configuration, the
+  // local user's private section and the local player's; then, for "*", the script events and
+  // game over; then the bot timer, the turn time-out and the change flags. A counter older than
+  // c__.id (or no number) and a sender who is no member are logged and ignored.
+  void roomSynchronize(const QString& aID,
+                       const QString& aSender,
+                       const QString& aConf,
+                       const QString& aUserPrivate,
+                       const QString& aPlayerPrivate,
+                       bool aInternal) override;
+  // The chat room's reply lines, then every "t" line (the local player's private section)
+  // applied or kept pending.
+  bool parseReplyLines(QStringList& aLines, bool aApply) override;
+  // The room's applied reply in apply mode 2 under the lock, with the local player's private
+  // section kept pending and applied after it.
+  void applyReply(const QString& aError,
+                  const QString& aConf,
+                  const QString& aPrivate,
+                  const QString& aPlayerPrivate) override;
+  // Reloads the room while a game runs or when not announced; otherwise only the beep.
+  void refreshRoom(bool aAnnounce) override;
+  // The sound game over plays for the local user, chosen by the control's result lists.
+  QString gameOverSound() const;
+
+private:
+  // Game over on this screen (step 12 of roomSynchronize, once isStart went false).
+  void gameOver();
+  // The counter of a synchronisation as a number; nullopt when it is none.
+  static std::optional<quint64> synchCounter(const QString& aID);
+  // The control's onSynchronized of a client under its own trusted step (step 12).
+  void runControlSynchronized();
 };
 
 // Publishes TStandardGameInterface and TGameRoomInterf on a scope, after the rooms' classes
