@@ -496,19 +496,18 @@ QString TGameRoomInterf::statusButtonText() const
 
 // --- Hooks that later steps fill in ---
 
-void TGameRoomInterf::showChat() {}
 void TGameRoomInterf::updateGameMenus() {}
 QString TGameRoomInterf::getGameStatusStr(qint64)
 {
   return QString();
 }
-void TGameRoomInterf::announcementInfoAboutPlayers(qint32, bool, const QString&) {}
 void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
 void TGameRoomInterf::botTimerTick() {}
 void TGameRoomInterf::timeoutTimerTick() {}
 void TGameRoomInterf::restartTimeout(quint32, bool) {}
 void TGameRoomInterf::updateDrawMenu() {}
 void TGameRoomInterf::showDrawOffer(bool) {}
+void TGameRoomInterf::offerDraw(TObject*) {}
 
 // --- The links ---
 
