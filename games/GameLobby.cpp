@@ -151,7 +151,7 @@ void TGameRoomInterf::buildLobby()
   TMirvoForm* form = ScreenForm();
   // 1.
   if (form && form->Container() && !gameViewShown())
-    form->Container()->setVisible(true);
+    showGame();
   // 2.
   const bool wasVisible = formIsVisible();
   if (wasVisible)

@@ -491,9 +491,7 @@ QString TGameRoomInterf::statusButtonText() const
 
 // --- Hooks that later steps fill in ---
 
-void TGameRoomInterf::showChat() {}
 void TGameRoomInterf::updateGameMenus() {}
-void TGameRoomInterf::announcementInfoAboutPlayers(qint32, bool, const QString&) {}
 void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
 
 // --- The links ---

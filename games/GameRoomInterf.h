@@ -268,6 +268,75 @@ public:
   // "invite_friends": nothing is defined for it, the command does nothing.
   void lobbyInviteFriends();
 
+  // --- Menus, views and player announcements (GameRoomMenus.cpp, GamePlayerAnnouncements.cpp)
+  // and the title (GameRoomTitle.cpp) ---
+  // The menu's own items (language keys) with their shortcut texts, in the menu's order. The
+  // texts go through the one shortcut parser (ShortCutText.h); the draw item's key is the
+  // "Shift+Esc" the draw announcement names.
+  static constexpr QStringView kMenuGame = u"game";
+  static constexpr QStringView kMenuGameShortCut = u"shift+ctrl+tab";
+  static constexpr QStringView kMenuChat = u"chat";
+  static constexpr QStringView kMenuChatShortCut = u"ctrl+tab";
+  static constexpr QStringView kMenuClose = u"close";
+  static constexpr QStringView kMenuCloseShortCut = u"esc";
+  static constexpr QStringView kMenuDraw = u"draw";
+  static constexpr QStringView kMenuDrawShortCut = u"shift+esc";
+  static constexpr QStringView kMenuRules = u"rules";
+  static constexpr QStringView kMenuRulesShortCut = u"f1";
+  static constexpr QStringView kMenuUpdate = u"update";
+  static constexpr QStringView kMenuUpdateShortCut = u"f5";
+  // The development loader's submenu.
+  static constexpr QStringView kMenuDevelopment = u"development";
+  // What the first Ctrl+Tab says while the local user's chat is off; a second one while it
+  // shows turns the chat on.
+  static constexpr QStringView kClickAgainToChatKey = u"click_again_to_chat_on";
+  // How long a view's name, the chat hint and a player's information stay in the status bar,
+  // and the lobby summary when the game view shows the lobby (ms).
+  static constexpr int kViewAnnounceMs = 1000;
+  static constexpr int kLobbySummaryMs = 10000;
+  // The dialog the rules item opens, with the screen identifier as its one parameter.
+  static constexpr QStringView kRulesDialog = u"info";
+  // What a beta package's title gets, once.
+  static constexpr QStringView kBetaMark = u"(beta)";
+
+  // Rebuilds the menu bar: the items above (the game and chat items only in a room that is not
+  // offline, the rules only where they can be opened), then the announce menu, the language
+  // item, the manager's menu and the draw item's state.
+  void buildMenus() override;
+  // The game view (Shift+Ctrl+Tab); when it shows already, the chat view instead. In the lobby
+  // its summary is announced, elsewhere the screen is realigned quietly.
+  virtual void showGame();
+  // The rules: the "info" dialog of this screen when it can be opened (online, or its script and
+  // data cached); otherwise aSender, the rules item, is disabled.
+  void showRules(TCustomMenuItem* aSender);
+  // The settings panel's rules item.
+  void RulesCommand() override;
+  // Nothing within a second of the screen's last request; else the chat room's switch, and for
+  // the local user the view and the chat item follow the new state.
+  void switchUserChat(TUser* u) override;
+
+  // The window title: the settings panel's before the room is done, then the package's title
+  // where this instance serves the room, with " (beta)" once for a beta package.
+  QString GetCaption() const override;
+  // The local user's state in the room: game over, invisible, the manager's room state and
+  // mode, or another member's role, with the bet in units of its rank.
+  QString GetSubtitle() const override;
+  // The settings panel's description before the room is done, then the room's.
+  QString GetDescription() override;
+
+private:
+  // The chat item's caption: "chat" translated, "*" after it while the local chat is off.
+  QString chatItemCaption() const;
+  // The "info" dialog can be opened: the program works online, or its script and the data for
+  // this screen are cached.
+  bool rulesReachable() const;
+  // The seat the next player announcement is about, stepping forward or back; -1 for none.
+  qint32 nextInfoSeat(bool aForward) const;
+  qint32 nextInfoTeamSeat(bool aForward) const;
+  // How a player announcement names the player: the name or the team, ":" with punctuation.
+  QString infoName(const TPlayer& aPlayer) const;
+
+public:
   // --- Script events ---
   TNotifyEvent OnStart;
   TNotifyEvent OnOver;

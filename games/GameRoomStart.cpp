@@ -295,7 +295,8 @@ void TGameRoomInterf::prepareGameView()
     }
   }
   // 3.
-  showGameView();
+  if (!gameViewShown())
+    showGame();
   updateBotTimer();
 }
 

@@ -20,15 +20,6 @@ namespace {
 // The language key of the local player's name.
 constexpr QStringView kPersonalPronoun = u"personal_pronoun";
 
-// The general setting that joins the texts of paramsText with ", " (else " "); on when the
-// settings do not have it, as its default is.
-bool punctuationForParams()
-{
-  const TConfigSection* games = Conf ? Conf->findSection(u"games") : nullptr;
-  const TConfigParam* param = games ? games->find(u"use_punctuation_marks_for_params") : nullptr;
-  return !param || varToBoolean(param->GetValue());
-}
-
 } // namespace
 
 TPlayer::TPlayer() = default;
@@ -42,6 +33,13 @@ TPlayer::TPlayer(TGameRoomConfig* aOwner, TConfigSection* aPublic, TConfigSectio
 }
 
 TPlayer::~TPlayer() = default;
+
+bool TPlayer::PunctuationForParams()
+{
+  const TConfigSection* games = Conf ? Conf->findSection(u"games") : nullptr;
+  const TConfigParam* param = games ? games->find(u"use_punctuation_marks_for_params") : nullptr;
+  return !param || varToBoolean(param->GetValue());
+}
 
 void TPlayer::setPrivate(TConfigSection* aSection)
 {
@@ -257,7 +255,7 @@ QString TPlayer::paramsText(qint32 aMode) const
     texts << (previous.isEmpty() ? text : trimCoinLeft(text, previous));
     previous = text;
   }
-  return texts.join(punctuationForParams() ? u", "_s : u" "_s);
+  return texts.join(PunctuationForParams() ? u", "_s : u" "_s);
 }
 
 // --- Operations ---

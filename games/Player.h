@@ -95,6 +95,9 @@ public:
   // it loses them up to the last shared blank or sentence sign. Joined with ", " when the
   // general setting games.use_punctuation_marks_for_params is on, else with " ".
   QString paramsText(qint32 aMode) const;
+  // The general setting games.use_punctuation_marks_for_params, which puts marks between the
+  // texts of players' parameters; on when the settings do not have it, as its default is.
+  static bool PunctuationForParams();
 
   // --- Operations (false when their preconditions do not hold; they raise only what the
   // change rules raise) ---

@@ -137,6 +137,10 @@ public:
   virtual QString GetSubtitle() const;
   virtual void SetSubtitle(const QString& aValue);
   virtual void SetReplaced(bool aValue) { fReplaced = aValue; }
+  // Points as screens write them (script "formatPoints(group, value)"): the value modulo 1000,
+  // a blank and the unit in lower case, "runits" in the value's number form, inside the text of
+  // "rank<group>" above group 0 (GuiInterfScripts.cpp).
+  QString PointsText(qint32 aGroup, qint32 aValue) const;
 
   // --- Overrides of the screen base ---
   void Close(bool aBeSureToClose) override;

@@ -30,22 +30,6 @@ namespace {
 
 using G = TGuiInterf;
 
-// --- Rating and points ----------------------------------------------------------------------
-
-// The points of a group: the value mod 1000, a blank, and the unit word in lower case: "runits"
-// in the number form of the value, inside the format text of "rank<group>" above group 0.
-QString formatPoints(TCustomLang* lang, qint32 group, qint32 value)
-{
-  // Without a language there is no unit word.
-  QString unit;
-  if (lang) {
-    unit = lang->getNum(u"runits"_s, 0, value);
-    if (group > 0)
-      unit = FormatText(lang->getNum(u"rank"_s + QString::number(group), 1, value), {TVariant(unit)});
-  }
-  return QString::number(value % 1000) + u' ' + unit.toLower();
-}
-
 // --- The members ----------------------------------------------------------------------------
 
 // The handler of the screen base, for every name the table below does not list.
@@ -72,7 +56,7 @@ bool answerGuiInterfMember(G& screen, TMemberCall& call)
       rating.fromString(args.Text(0));
       call.Result = TVariant(rating.formattedValue(screen.Lang(), -1));
     } else if (n == 2) {
-      call.Result = TVariant(formatPoints(screen.Lang(), args.Integer(0), args.Integer(1)));
+      call.Result = TVariant(screen.PointsText(args.Integer(0), args.Integer(1)));
     } else {
       return false;
     }
@@ -240,6 +224,18 @@ TClassInfo buildClassInfo()
 }
 
 } // namespace
+
+QString TGuiInterf::PointsText(qint32 aGroup, qint32 aValue) const
+{
+  // Without a language there is no unit word.
+  QString unit;
+  if (TCustomLang* lang = Lang()) {
+    unit = lang->getNum(u"runits"_s, 0, aValue);
+    if (aGroup > 0)
+      unit = FormatText(lang->getNum(u"rank"_s + QString::number(aGroup), 1, aValue), {TVariant(unit)});
+  }
+  return QString::number(aValue % 1000) + u' ' + unit.toLower();
+}
 
 TScriptFunc* ScriptRoutineArgument(const TMemberCall& call, qint32 k)
 {

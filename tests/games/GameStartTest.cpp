@@ -144,6 +144,9 @@ TEST_F(GameStart, TheStartFlagLeavesTheLobbyAtOnceAndShowsTheGameView)
   EXPECT_EQ(room->FlexDirection(), TFlexDirection::Row);
   EXPECT_EQ(room->JustifyContent(), TJustify::Center);
   EXPECT_EQ(room->AlignContent(), TAlign::Center);
+  // The game view says its name for its time, then the status bar shows the description.
+  EXPECT_EQ(room->GetstatusBar(), room->LangGet(u"game"_s));
+  loop().advance(TGameRoomInterf::kViewAnnounceMs);
   EXPECT_EQ(room->GetstatusBar(), room->GetDescription());
 }
 

@@ -509,7 +509,7 @@ TEST_F(EmbeddedLoginTest, UpdaterShowsTheVersionAndItsButtons)
             "label updater_info A new version of Vynd is ready to install. Update to keep playing online. Version: "
                 + AppVersion.toStdString()
                 + "\n"
-                  "button update Update now\n"
+                  "button update Update\n"
                   "button later Later");
 }
 
