@@ -11,6 +11,8 @@
 #include "games/cards/CardsExItem.h"
 #include "games/cards/CardsExPanel.h"
 #include "platform/qt/QtGuiPlatform.h"
+#include "platform/qt/QtNativeControl.h"
+#include "tests/games/cards/CardTableScreen.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -74,7 +76,8 @@ void walkOurs(benchmark::State& state)
   std::unique_ptr<TNativeControl> form = gPlatform->createNativeControl(TNativeKind::Form);
   form->setBounds(kBoard);
   form->setVisible(true);
-  auto board = std::make_unique<TPanel>(*form, QStringLiteral("board"), TPanelPlace{false, true, 0, 0, 800, 600});
+  static_cast<TQtNativeControl&>(*form).widget()->activateWindow();
+  auto board = std::make_unique<TCardTableScreen>(*form, 800, 600);
   auto& hand = static_cast<TCardsExPanel&>(*board->AddControl(
       std::make_unique<TCardsExPanel>(board.get(), QString(), nullptr, TCardsExPanelViewMode::vmList)));
   hand.SetAbsoluteBounds(0, 400, 800, 120);
@@ -89,7 +92,7 @@ void walkOurs(benchmark::State& state)
   cards.front()->setFocus();
   QApplication::processEvents();
   press(Qt::Key_Right);
-  if (!QApplication::focusWidget() || hand.focusedItem() != cards[1]) {
+  if (!cards[1]->Obj()->hasFocus() || hand.focusedItem() != cards[1]) {
     state.SkipWithError("Right did not move the focus to the second card");
     return;
   }
@@ -98,7 +101,7 @@ void walkOurs(benchmark::State& state)
   for (auto _ : state)
     for (int i = 0; i < pressCount(); ++i)
       press(walk.next());
-  if (hand.focusedItem() != cards[size_t(walk.At)])
+  if (hand.focusedItem() != cards[size_t(walk.At)] || !cards[size_t(walk.At)]->Obj()->hasFocus())
     state.SkipWithError("the walk lost a press");
   board.reset();
   QApplication::processEvents();
