@@ -10,11 +10,10 @@
 #include "cross_controls/forms/Panel.h"
 #include "games/cards/CardsExItem.h"
 #include "games/cards/CardsExPanel.h"
-#include "platform/qt/QtGuiPlatform.h"
 #include "platform/qt/QtNativeControl.h"
 #include "tests/games/cards/CardTableScreen.h"
-#include "tests/platform/AtSpiDesktop.h"
 #include "tests/platform/AtSpiReader.h"
+#include "tests/platform/QtPlatformAtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,24 +30,16 @@ constexpr int kCards = 5;
 
 // The whole Qt platform of the program (its pictures too, which the card controls paint with)
 // on the suite's own desktop.
-class CardHandDesktop : public testing::Test {
+class CardHandDesktop : public TQtPlatformAtSpiSuite {
 protected:
   static inline const QString kAppName = u"vynd-card-hand-desktop-test"_s;
 
-  static void SetUpTestSuite()
-  {
-    gDesktop = std::make_unique<TAtSpiDesktop>(kAppName);
-    if (gDesktop->started())
-      gPlatform = createQtGuiPlatform(gDesktop->argc(), gDesktop->argv());
-  }
-  static void TearDownTestSuite()
-  {
-    gPlatform.reset();
-    gDesktop.reset();
-  }
+  static void SetUpTestSuite() { startDesktop(kAppName); }
   void SetUp() override
   {
-    ASSERT_TRUE(gPlatform) << "Xvfb, dbus-daemon or the AT-SPI bus did not start";
+    TQtPlatformAtSpiSuite::SetUp();
+    if (HasFatalFailure())
+      return;
     form = gPlatform->createNativeControl(TNativeKind::Form);
     form->setText(u"Card table"_s);
     form->setAccName(u"Card table"_s, false);
@@ -102,8 +93,6 @@ protected:
     QApplication::sendEvent(QApplication::focusWidget(), &up);
   }
 
-  static inline std::unique_ptr<TAtSpiDesktop> gDesktop;
-  static inline std::unique_ptr<TGuiPlatform> gPlatform;
   std::unique_ptr<TNativeControl> form;
   std::unique_ptr<TCardTableScreen> root;
   std::vector<TCardsExItem*> cards;
