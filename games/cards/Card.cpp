@@ -269,7 +269,17 @@ void TCard::updateImage()
     media->updateImage(*this, false);
 }
 
-void TCard::setAnimated(bool) {}
+// While an animation carries the card, its control hides its picture (and navigation skips
+// it); once the card lands, the control shows its renewed picture again.
+void TCard::setAnimated(bool aValue)
+{
+  auto* item = dynamic_cast<IAnimationItem*>(fControl.object());
+  if (!item)
+    return;
+  if (!aValue)
+    updateImage();
+  item->setHidden(aValue);
+}
 
 TBitMapImage* TCard::getImage() const
 {

@@ -5,6 +5,7 @@
 #include "config/ConfigParam.h"
 #include "core/Exception.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/forms/Container.h"
 #include "games/GameRoomConfig.h"
 #include "games/Player.h"
 #include "games/cards/Card.h"
@@ -139,6 +140,16 @@ TCustomExDataItem* TCardsExData::Add(TConfigParam* aParam, bool aPrivateDataExis
 TCardsExDataItem* TCardsExData::CardItem(qint32 aIndex) const
 {
   return aIndex >= 0 && aIndex < Count() ? dynamic_cast<TCardsExDataItem*>(fItems[size_t(aIndex)].get()) : nullptr;
+}
+
+TContainer* TCardsExData::DeckPanel() const
+{
+  for (qint32 i = 0; TCardsExDataItem* item = CardItem(i); ++i) {
+    auto* panel = dynamic_cast<ICardPanel*>(item->Panel());
+    if (panel && panel->ViewMode() <= IAnimationCardPanel::vmDeck)
+      return dynamic_cast<TContainer*>(item->Panel());
+  }
+  return nullptr;
 }
 
 void TCardsExData::Clear()

@@ -111,8 +111,9 @@ public:
   int GetStatus() const override { return TCustomExData::GetStatus(); }
   int CardWidth() const override { return CardWidthPx; }
   int CardHeight() const override { return CardHeightPx; }
-  // nullptr until the card panels show a deck.
-  TContainer* DeckPanel() const override { return nullptr; }
+  // The panel of the main deck: the first item's panel that shows a deck (view mode 0 or 1);
+  // nullptr when no panel shows one.
+  TContainer* DeckPanel() const override;
   void SoundCardPickPlay() override;
   void SoundCardTurnPlay() override;
   void SoundCardThrewPlay() override;

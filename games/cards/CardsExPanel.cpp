@@ -12,6 +12,7 @@
 #include "games/cards/CardsExPanelRules.h"
 #include "games/cards/CardsExPanel_p.h"
 #include "media/Animation.h"
+#include "media/BitMapImage.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 
@@ -45,13 +46,21 @@ TCardsExPanel* cardPanelOf(const TCardsExDataItem* aItem)
   return aItem ? dynamic_cast<TCardsExPanel*>(aItem->Panel()) : nullptr;
 }
 
-// The panel that shows the card data's main deck: the first card item's panel in a deck view.
-TCardsExPanel* deckPanelOf(const TCardsExData& aData)
+// Starts aCard's flight at aControl, a panel or deck item that stays, drawn with aPicture. The
+// animation takes a control given without a picture as handed over and frees it when the flight
+// starts, so a missing picture (no card engine draws the card yet) becomes a transparent blank
+// of the card's size: the deck panel or the deck item must outlive every card that leaves it.
+TAnimation* startAtStaying(TAnimationManager& aManager,
+                           TCard& aCard,
+                           TCustomControl* aControl,
+                           const TBitMapImage* aPicture,
+                           const TCardsExData* aData)
 {
-  for (qint32 i = 0; TCardsExDataItem* item = aData.CardItem(i); ++i)
-    if (TCardsExPanel* panel = cardPanelOf(item); panel && panel->isDeckView())
-      return panel;
-  return nullptr;
+  if (aPicture || !aControl)
+    return aManager.setSource(&aCard, aControl, aPicture);
+  const TBitMapImage blank(aData ? aData->CardWidthPx : TCardsExItem::kDatalessCardSize,
+                           aData ? aData->CardHeightPx : TCardsExItem::kDatalessCardSize);
+  return aManager.setSource(&aCard, aControl, &blank);
 }
 
 } // namespace
@@ -202,10 +211,10 @@ TCardsExItem* TCardsExPanel::addCard(TCard* aCard, bool aFocus)
     // 2.
     if (fromAway) {
       if (previous) {
-        manager->setSource(aCard, cardPanelOf(previous), aCard->getBackImage());
+        startAtStaying(*manager, *aCard, cardPanelOf(previous), aCard->getBackImage(), cards);
       } else {
-        TCardsExPanel* deck = cards ? deckPanelOf(*cards) : nullptr;
-        manager->setSource(aCard, deck, aCard->getBackImage())->setFromDeck();
+        TContainer* deck = cards ? cards->DeckPanel() : nullptr;
+        startAtStaying(*manager, *aCard, deck, aCard->getBackImage(), cards)->setFromDeck();
       }
     }
     // 3.
@@ -259,7 +268,7 @@ void TCardsExPanel::removeCard(TCard* aCard)
     // 3.
     if (live) {
       if (manager)
-        manager->setSource(aCard, control, aCard->getImage());
+        startAtStaying(*manager, *aCard, control, aCard->getImage(), cards);
       control->SetData(TVariant(qint32(varToInteger(control->Data()) - 1)));
     }
   } else if (fViewMode != TCardsExPanelViewMode::vmPlayer && control) {

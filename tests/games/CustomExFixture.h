@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/headless/HeadlessNativeControl.h"
 #include "scripter/ScriptParser.h"
+#include "tests/games/cards/CardTableScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +23,14 @@ namespace custom_ex_fixture {
 using namespace Qt::StringLiterals;
 
 // A game room screen as the panels see it: its status button shows StatusText (empty: none).
-class TFakeRoomScreen : public TPanel, public IControlScreen, public IGameStatusButton {
+class TFakeRoomScreen : public TCardTableScreen, public IGameStatusButton {
 public:
-  explicit TFakeRoomScreen(TNativeControl& aForm)
-      : TPanel(aForm, u"screen"_s, TPanelPlace{false, true, 0, 0, 400, 300}), fForm(aForm)
-  {
-    SetOwnScreen(this);
-  }
-  bool Destroyed() const override { return false; }
-  TNativeControl* Form() const override { return &fForm; }
-  TCustomControl* GetFocusControl() const override { return fSoftFocus.get(); }
-  void setSoftFocusControl(TCustomControl* aControl) override { fSoftFocus.reset(aControl); }
-  void ClearActiveControl() override {}
-  void Announcement(const QString&, int, bool) override {}
-  void KeepDetached(TCustomControl&) override {}
+  explicit TFakeRoomScreen(TNativeControl& aForm) : TCardTableScreen(aForm, 400, 300) {}
   QString statusButtonText() const override { return StatusText; }
   void focusStatusButton() override { StatusButton->setFocus(); }
 
   QString StatusText;
   TPanel* StatusButton = nullptr;
-
-private:
-  TNativeControl& fForm;
-  TLiveRef<TCustomControl> fSoftFocus;
 };
 
 // An item whose position text is its place among n, and which counts its selection toggles.

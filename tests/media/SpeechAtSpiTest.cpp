@@ -13,6 +13,7 @@
 #include "tests/media/SpeechSettings.h"
 #include "tests/platform/AtSpiDesktop.h"
 #include "tests/platform/AtSpiReader.h"
+#include "tests/platform/QtPlatformAtSpiSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -27,24 +28,16 @@ namespace {
 constexpr qint32 kLiveRegions = 0;
 constexpr qint32 kLibTolk = 1;
 
-class SpeechOverAtSpi : public testing::Test {
+class SpeechOverAtSpi : public TQtPlatformAtSpiSuite {
 protected:
   static inline const QString kAppName = u"vynd-speech-atspi-test"_s;
 
-  static void SetUpTestSuite()
-  {
-    gDesktop = std::make_unique<TAtSpiDesktop>(kAppName);
-    if (gDesktop->started())
-      gPlatform = createQtGuiPlatform(gDesktop->argc(), gDesktop->argv());
-  }
-  static void TearDownTestSuite()
-  {
-    gPlatform.reset();
-    gDesktop.reset();
-  }
+  static void SetUpTestSuite() { startDesktop(kAppName); }
   void SetUp() override
   {
-    ASSERT_TRUE(gPlatform) << "Xvfb, dbus-daemon or the AT-SPI bus did not start";
+    TQtPlatformAtSpiSuite::SetUp();
+    if (HasFatalFailure())
+      return;
     ASSERT_TRUE(fSsip.listening()) << "the fake speech-dispatcher did not start";
   }
   void TearDown() override
@@ -72,8 +65,6 @@ protected:
     return lines;
   }
 
-  static inline std::unique_ptr<TAtSpiDesktop> gDesktop;
-  static inline std::unique_ptr<TGuiPlatform> gPlatform;
   TFakeSsip fSsip{false};
   qsizetype fTaken = 0;
 };

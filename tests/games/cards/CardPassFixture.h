@@ -20,6 +20,7 @@
 #include "media/AnimationManager.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
+#include "tests/games/cards/AnimationsOn.h"
 #include "tests/rooms/RoomInterfFixture.h"
 #include "tests/rooms/RoomPackage.h"
 
@@ -82,28 +83,7 @@ protected:
     (void)registered;
   }
 
-  // While a test lives, screens make the animation library's managers; the other suites of
-  // this executable keep screens without one (no card is animated there).
-  class TAnimationsOn {
-  public:
-    TAnimationsOn() : fKept(ControlClasses::AnimationManagerMaker())
-    {
-      static const TAnimationManagerMaker maker = [] {
-        const TAnimationManagerMaker kept = ControlClasses::AnimationManagerMaker();
-        RegisterAnimationScripts(GetScriptGlobal());
-        const TAnimationManagerMaker made = ControlClasses::AnimationManagerMaker();
-        ControlClasses::SetAnimationManagerMaker(kept);
-        return made;
-      }();
-      ControlClasses::SetAnimationManagerMaker(maker);
-    }
-    ~TAnimationsOn() { ControlClasses::SetAnimationManagerMaker(fKept); }
-    TAnimationsOn(const TAnimationsOn&) = delete;
-    TAnimationsOn& operator=(const TAnimationsOn&) = delete;
-
-  private:
-    TAnimationManagerMaker fKept;
-  };
+  using TAnimationsOn = card_animation_test::TAnimationsOn;
   void TearDown() override
   {
     if (fEngine)
