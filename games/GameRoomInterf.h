@@ -175,8 +175,6 @@ public:
   virtual void setStatusAction(const QString& aKey);
   virtual void setStatusHandler(std::function<void()> aHandler);
   QString statusButtonText() const;
-  // The status button shows the text setStatusAction gives aKey.
-  bool statusButtonShows(const QString& aKey) const;
 
   // --- Hooks that later steps fill in (nothing here) ---
   // Makes u a player (true) or takes him out (GameRoomRoles.cpp); false only when the change

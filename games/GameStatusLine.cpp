@@ -6,7 +6,7 @@
 //  - "A timed announcement runs" is read as "the room covers a status text": the room keeps the
 //    covered text exactly while its timed announcement runs (RoomInterfStatus.cpp).
 //  - The status button's caption is the key's text in the local user's gender form, so that
-//    "ready_to_play" agrees with the user it offers; statusButtonShows compares in that form.
+//    "ready_to_play" agrees with the user it offers (it read the first form before).
 #include "games/GameStatusLine.h"
 
 #include "appcore/CoreGlobals.h"
@@ -245,11 +245,6 @@ QString TGameRoomInterf::statusButtonText() const
 {
   const auto* form = dynamic_cast<const TGameRoomForm*>(ScreenForm());
   return form ? form->StatusButtonCaption() : QString();
-}
-
-bool TGameRoomInterf::statusButtonShows(const QString& aKey) const
-{
-  return !aKey.isEmpty() && statusButtonText() == statusActionText(aKey);
 }
 
 QString TGameRoomInterf::statusActionText(const QString& aKey) const

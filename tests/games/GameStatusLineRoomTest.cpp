@@ -216,11 +216,8 @@ TEST_F(GameStatusLineRoom, TheStatusButtonSpeaksInTheLocalUsersGenderForm)
 
   room->setStatusAction(u"ready_to_play"_s);
   EXPECT_EQ(room->statusButtonText(), u"Готова играть"_s);
-  EXPECT_TRUE(room->statusButtonShows(u"ready_to_play"_s));
-  EXPECT_FALSE(room->statusButtonShows(u"player"_s));
   room->setStatusAction(QString());
   EXPECT_EQ(room->statusButtonText(), QString());
-  EXPECT_FALSE(room->statusButtonShows(QString()));
 }
 
 } // namespace
