@@ -3,10 +3,13 @@
 // local user against a bot, whose game script's status text the test sets. A screen reader
 // hears only the new part of each line, a line that comes during a timed announcement is heard
 // at once and comes back when the announcement ends, F2 speaks the whole line again, an empty
-// line hides the bar, and the status button speaks in the local user's gender form.
+// line hides the bar, the line names the player who gave up as the room holds him, and the
+// status button speaks in the local user's gender form.
 #include "tests/games/GameRoomInterfFixture.h"
 
+#include "core/FormatText.h"
 #include "cross_controls/menus/MenuItemList.h"
+#include "lang/CustomLang.h"
 #include "screens/dialogs/DialogForm.h"
 #include "tests/TestRowName.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
@@ -125,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(Rows,
                          GameStatusLines,
                          ::testing::ValuesIn(kLinesRows),
                          test_rows::TNameFrom<&TLinesRow::Name>());
+
+// --- The room's own state --------------------------------------------------------------------
+
+TEST_F(GameStatusLineRoom, TheLineNamesThePlayerWhoGaveUpAsTheRoomHoldsHim)
+{
+  TStatusRoom* room = playing();
+  ASSERT_NE(room, nullptr);
+  TPlayer* bot = room->GameRoom()->PlayerByRealIndex(1);
+  ASSERT_NE(bot, nullptr);
+  // The bot's seat gives up with no hurries left, as the serving side writes it.
+  bot->setHurry(0, 0);
+  game_room_test::setAsServer(*room->GameRoom(), u"c__.giveup"_s, TVariant(quint32(bot->realIndex() + 1)));
+  settle(kSettleMs);
+  announce(*room, u"Heap 21."_s);
+  // Two players: the give-up ends the game, so the script's text is not part of the line.
+  ASSERT_TRUE(room->GameRoom()->isOver());
+  const QString defeat =
+      FormatText(room->Lang()->get(u"user_defeat"_s, qint8(bot->genderIndex()), false), {TVariant(bot->Name())});
+  EXPECT_EQ(room->GetstatusBar(), defeat + u"!  "_s + room->LangGet(u"game_over"_s) + u'!');
+}
 
 // --- Announcements and F2 ----------------------------------------------------------------------
 
