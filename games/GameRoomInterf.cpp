@@ -469,26 +469,6 @@ void TGameRoomInterf::titleUpdate()
   TChatRoomInterf::titleUpdate();
 }
 
-// --- The status button ---
-
-void TGameRoomInterf::setStatusAction(const QString& aKey)
-{
-  if (auto* form = dynamic_cast<TGameRoomForm*>(ScreenForm()))
-    form->SetStatusButtonCaption(aKey.isEmpty() ? QString() : LangGet(aKey));
-}
-
-void TGameRoomInterf::setStatusHandler(std::function<void()> aHandler)
-{
-  if (auto* form = dynamic_cast<TGameRoomForm*>(ScreenForm()))
-    form->SetStatusButtonClick(std::move(aHandler));
-}
-
-QString TGameRoomInterf::statusButtonText() const
-{
-  const auto* form = dynamic_cast<const TGameRoomForm*>(ScreenForm());
-  return form ? form->StatusButtonCaption() : QString();
-}
-
 // --- Hooks that later steps fill in ---
 
 void TGameRoomInterf::updateGameMenus() {}

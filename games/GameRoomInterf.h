@@ -23,6 +23,7 @@
 
 #include "config/LiveRef.h"
 #include "games/GameRoomLinks.h"
+#include "games/GameStatusLine.h"
 #include "rooms/ChatRoomInterf.h"
 
 #include <functional>
@@ -161,8 +162,18 @@ public:
   // 60 (GameRoomLifeCycle.cpp).
   qint64 getTimeout() override;
 
-  // --- Status button ---
-  // The caption (a language key, shown translated; empty hides the button) and its click.
+  // --- The status line, the status bar and the status button (GameStatusLine.cpp) ---
+  // Composes the game status line, shows it and speaks what is new of it, aDelay ms late
+  // (TGameStatusLine).
+  void announceGameStatus(qint32 aDelay) override;
+  // The room's status bar; the announce menu shows while the bar does or the menu holds more
+  // than the room's own two items.
+  void setStatusBar(const QString& aText) override;
+  // F2: during a game the covered text, or else the whole line composed again at once; in the
+  // lobby its summary; otherwise the room's.
+  void announceStatusBar() override;
+  // The caption (a language key, shown translated in the local user's gender form; empty hides
+  // the button) and its click.
   virtual void setStatusAction(const QString& aKey);
   virtual void setStatusHandler(std::function<void()> aHandler);
   QString statusButtonText() const;
@@ -375,6 +386,17 @@ protected:
   bool fWaiting = false;
 
 private:
+  // --- The status line's own steps (GameStatusLine.cpp) ---
+  // The game state the line is composed of.
+  TGameStatusLine::TFacts statusFacts();
+  // Applies what the line's decision says, in its order.
+  void applyStatusStep(const QString& aLine, const TGameStatusLine::TStep& aStep);
+  // The late opponents' sentence the line begins with (the turn time-outs' text given
+  // fTimeoutReached); empty until the turn time-outs give it.
+  QString statusTimeoutText();
+  // The status button's caption for a language key.
+  QString statusActionText(const QString& aKey) const;
+
   // The role of u (u__<id>.player); kRoleViewerOnly without a section or parameter.
   qint32 roleOf(const TUser* u) const;
   // The local player exists and has lost or won.

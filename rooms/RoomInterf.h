@@ -244,6 +244,11 @@ public:
   static constexpr int kModeAnnounceMs = 1000;
   // The least time between two requests of the room that change its mode (ms).
   static constexpr qint64 kRequestGuardMs = 1000;
+  // The status text a timed announcement covers, which comes back when its time is up; nullopt
+  // while none is covered (the room covers one exactly while its timed announcement runs).
+  std::optional<QString> CoveredStatus() const { return fStatus.Saved(); }
+  // aText comes back in place of the covered status text; it then counts as covered.
+  void SetCoveredStatus(const QString& aText) { fStatus.SetSaved(aText); }
   // The covered status text comes back, without a leading "`", and the history walk restarts.
   void AnnouncementExpired() override;
   // After a left press: the history walk when there is a history, else the script's function.

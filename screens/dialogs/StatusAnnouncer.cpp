@@ -74,6 +74,19 @@ void TStatusAnnouncer::ForgetSaved()
   fStatusSaved = false;
 }
 
+std::optional<QString> TStatusAnnouncer::Saved() const
+{
+  if (!fStatusSaved)
+    return std::nullopt;
+  return fSavedStatus;
+}
+
+void TStatusAnnouncer::SetSaved(const QString& aText)
+{
+  fSavedStatus = aText;
+  fStatusSaved = true;
+}
+
 void TStatusAnnouncer::Speak(const QString& aText, bool aInterrupt, quint32 aDelay) const
 {
   if (fScreen.Deactivated())

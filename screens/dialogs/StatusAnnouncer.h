@@ -58,6 +58,10 @@ public:
   // The kept text, forgotten; nullopt when none is kept.
   std::optional<QString> TakeSaved();
   void ForgetSaved();
+  // The kept text, still kept; nullopt when none is kept.
+  std::optional<QString> Saved() const;
+  // aText is kept in place of the kept text (or as the kept text when none is kept).
+  void SetSaved(const QString& aText);
 
   // Unless the screen is deactivated: the waiting phrase is dropped and aText spoken after
   // aDelay ms (replacing what is spoken when aInterrupt).

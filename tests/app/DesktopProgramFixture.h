@@ -8,6 +8,7 @@
 // puts the focus on a control; keys typed with xdotool then reach that control.
 #pragma once
 
+#include "FirstStartSettings.h"
 #include "ProgramFixture.h"
 #include "tests/media/SpeechPeers.h"
 #include "tests/platform/AtSpiReader.h"
@@ -15,6 +16,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 
 class DesktopProgramFixture : public ProgramFixture {
@@ -39,6 +41,15 @@ protected:
       fEnvironment.insert(name, value);
       qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
     }
+  }
+
+  // The settings of ./run.sh's first start, moved into the per-user data folder, where a start
+  // without a portable data folder reads them, and English as the program's language.
+  void prepareFirstStartInEnglish()
+  {
+    ASSERT_TRUE(writeUserSettings(fTemp.path() + QStringLiteral("/data"), firstStartSettings()));
+    fEnvironment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    qputenv("LANGUAGE", "en");
   }
 
   std::optional<QByteArray> xdotool(std::vector<QByteArray> args) const
@@ -70,6 +81,28 @@ protected:
     reader.send(QStringLiteral("focus %1").arg(name).toUtf8().constData());
     const auto answer = reader.waitForOneOf({QStringLiteral("done"), QStringLiteral("none")});
     return answer && answer->first == QStringLiteral("done");
+  }
+
+  // The tree of the program's windows as the reader gives it; empty before it is on the bus.
+  static QStringList dump(TReader& reader)
+  {
+    reader.send("dump");
+    const auto answer = reader.waitForOneOf({QStringLiteral("end"), QStringLiteral("missing")});
+    if (!answer || answer->first != QStringLiteral("end"))
+      return {};
+    QStringList tree = answer->second;
+    tree.removeAll(QStringLiteral("tree"));
+    return tree;
+  }
+  // Dumps until the tree fits; the last tree.
+  static QStringList dumpUntil(TReader& reader, const std::function<bool(const QStringList&)>& fits)
+  {
+    QStringList tree;
+    runUntil([&] {
+      tree = dump(reader);
+      return fits(tree);
+    });
+    return tree;
   }
 
   QTemporaryDir fRuntime;

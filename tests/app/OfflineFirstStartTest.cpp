@@ -84,33 +84,7 @@ protected:
     DesktopProgramFixture::SetUp();
     if (HasFatalFailure())
       return;
-    // The settings of the first start, moved into the per-user data folder, where a start
-    // without a portable data folder reads them.
-    ASSERT_TRUE(writeUserSettings(fTemp.path() + u"/data"_s, firstStartSettings()));
-    fEnvironment.insert(u"LANGUAGE"_s, u"en"_s);
-    qputenv("LANGUAGE", "en");
-  }
-
-  // The tree of the program's windows as the reader gives it; empty before it is on the bus.
-  static QStringList dump(TReader& reader)
-  {
-    reader.send("dump");
-    const auto answer = reader.waitForOneOf({u"end"_s, u"missing"_s});
-    if (!answer || answer->first != u"end"_s)
-      return {};
-    QStringList tree = answer->second;
-    tree.removeAll(u"tree"_s);
-    return tree;
-  }
-  // Dumps until the tree fits; the last tree.
-  static QStringList dumpUntil(TReader& reader, const std::function<bool(const QStringList&)>& fits)
-  {
-    QStringList tree;
-    runUntil([&] {
-      tree = dump(reader);
-      return fits(tree);
-    });
-    return tree;
+    prepareFirstStartInEnglish();
   }
 };
 
