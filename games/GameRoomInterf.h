@@ -392,7 +392,7 @@ private:
   // Applies what the line's decision says, in its order.
   void applyStatusStep(const QString& aLine, const TGameStatusLine::TStep& aStep);
   // The late opponents' sentence the line begins with (the turn time-outs' text given
-  // fTimeoutReached); empty until the turn time-outs give it.
+  // fTimeoutReached).
   QString statusTimeoutText();
   // The status button's caption for a language key.
   QString statusActionText(const QString& aKey) const;

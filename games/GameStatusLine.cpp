@@ -192,7 +192,8 @@ void TGameRoomInterf::applyStatusStep(const QString& aLine, const TGameStatusLin
 
 QString TGameRoomInterf::statusTimeoutText()
 {
-  return QString();
+  bool defeat = false;
+  return timeoutText(defeat, fTimeoutReached);
 }
 
 // --- The status bar ---
