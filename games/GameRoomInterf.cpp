@@ -503,7 +503,6 @@ QString TGameRoomInterf::getGameStatusStr(qint64)
   return QString();
 }
 void TGameRoomInterf::announcementInfoAboutPlayers(qint32, bool, const QString&) {}
-void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
 void TGameRoomInterf::botTimerTick() {}
 void TGameRoomInterf::timeoutTimerTick() {}
 void TGameRoomInterf::restartTimeout(quint32, bool) {}

@@ -1,0 +1,214 @@
+// The standard card-table layouts on the real game room screen: which panels each layout makes
+// and where, their settings as the tables give them, the focus, the orientation turn, the
+// script method's values, the handler's life with the script's events, and relayout with
+// panels missing.
+#include "tests/games/CardTableFixture.h"
+
+namespace card_table_test {
+namespace {
+
+using S = TStandardGameInterface;
+
+// --- Which panels, where, and the focus ---
+
+struct TTreeRow {
+  const char* Name;
+  TTableSpec Spec;
+  S Layout;
+  const char* Names;
+  const char* Focus;
+};
+
+void PrintTo(const TTreeRow& aRow, std::ostream* aOut)
+{
+  *aOut << aRow.Name;
+}
+
+const TTreeRow kTreeRows[] = {
+    {"DefaultFourSeatsHandsHidden",
+     {},
+     S::sgiCardsDefault,
+     "table(sidebar(out deck) players(player0 player1 player2 player3)) footer(center mycards)",
+     "mycards"},
+    {"DefaultHandsVisibleButMine",
+     {.HandsVisible = true},
+     S::sgiCardsDefault,
+     "table(sidebar(out deck) players(player0 playercards0 player1 playercards1 player2 player3 playercards3)) "
+     "footer(center mycards)",
+     "mycards"},
+    {"CompactThreeSeatsMeFirst",
+     {.Seats = 3, .Me = 0},
+     S::sgiCardsCompact,
+     "table(player1 out deck player2 center) footer(my_player mycards sidebar)",
+     "mycards"},
+    {"CompactFourSeatsPilesAfterSeats",
+     {.Seats = 4, .Me = 0},
+     S::sgiCardsCompact,
+     "table(player1 player2 player3 out deck center) footer(my_player mycards sidebar)",
+     "mycards"},
+    {"DefaultSharedTeams",
+     {.Seats = 4, .Me = 0, .Teams = {1, 2, 1, 2}},
+     S::sgiCardsDefault,
+     "table(sidebar(out deck) players(player0 player1)) footer(center mycards)",
+     "mycards"},
+    {"CompactSharedTeamsNoMyPlayer",
+     {.Seats = 4, .Me = 0, .Teams = {1, 2, 1, 2}},
+     S::sgiCardsCompact,
+     "table(player0 player1 out deck center) footer(mycards sidebar)",
+     "mycards"},
+    {"HiddenDeckGivesNoPanelHiddenCenterDoes",
+     {.DeckVisible = false, .CenterVisible = false},
+     S::sgiCardsDefault,
+     "table(sidebar(out) players(player0 player1 player2 player3)) footer(center mycards)",
+     "mycards"},
+    {"WatcherWithoutCenterLooksAtOut",
+     {.Me = -1, .Center = false},
+     S::sgiCardsDefault,
+     "table(sidebar(out deck) players(player0 player1 player2 player3))",
+     "out"},
+    {"WatcherBeforeTheGameGetsNoFocus",
+     {.Me = -1, .Center = false, .Started = false},
+     S::sgiCardsDefault,
+     "table(sidebar(out deck) players(player0 player1 player2 player3))",
+     ""},
+    {"CompactWatcherWithoutCenterLooksAtOut",
+     {.Me = -1, .Center = false},
+     S::sgiCardsCompact,
+     "table(player0 player1 player2 player3 out deck)",
+     "out"},
+};
+
+class CardTableTree : public CardTableFixture, public ::testing::WithParamInterface<TTreeRow> {};
+
+TEST_P(CardTableTree, PanelsAndFocus)
+{
+  const TTreeRow& row = GetParam();
+  tableRoom(row.Spec).buildStandardGameInterface(row.Layout);
+  EXPECT_EQ(Names().toStdString(), row.Names);
+  EXPECT_EQ(Focused().toStdString(), row.Focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts,
+                         CardTableTree,
+                         ::testing::ValuesIn(kTreeRows),
+                         [](const ::testing::TestParamInfo<TTreeRow>& aInfo) { return std::string(aInfo.param.Name); });
+
+// --- Settings, captions and view modes from the tables (cards 71 x 96, landscape) ---
+
+TEST_F(CardTableFixture, DefaultLayoutPanelsCarryTheTablesSettings)
+{
+  tableRoom({.HandsVisible = true}).buildStandardGameInterface(S::sgiCardsDefault);
+  const QStringList expected = {
+      u"table dir=Row wrap=NoWrap justify=SpaceAround items=Stretch content=Stretch self=Stretch grow=3 shrink=0"_s,
+      u"  sidebar dir=Column wrap=Wrap justify=SpaceAround items=Stretch content=SpaceAround self=Auto grow=1 shrink=1"_s,
+  };
+  const QStringList dump = Dump();
+  ASSERT_GE(dump.size(), 2);
+  EXPECT_EQ(dump.mid(0, 2), expected) << dump.join(u'\n').toStdString();
+  EXPECT_TRUE(Line(u"table/sidebar/out"_s).startsWith(u"out view=vmNone caption='card_out' focusable="_s))
+      << Line(u"table/sidebar/out"_s).toStdString();
+  EXPECT_TRUE(Line(u"table/sidebar/deck"_s).startsWith(u"deck view=vmDeck caption='card_deck'"_s));
+  EXPECT_TRUE(Line(u"table/players"_s)
+                  .contains(u"wrap=Wrap justify=SpaceAround items=Center content=FlexStart self=Stretch grow=3"_s))
+      << Line(u"table/players"_s).toStdString();
+  const QString seat = Line(u"table/players/player0"_s);
+  EXPECT_TRUE(seat.startsWith(u"player0 view=vmPlayer"_s)) << seat.toStdString();
+  EXPECT_TRUE(seat.contains(u"wrap=Wrap justify=SpaceAround items=Center content=FlexStart"_s)) << seat.toStdString();
+  EXPECT_TRUE(seat.endsWith(u"autosize"_s)) << seat.toStdString();
+  const QString hand = Line(u"table/players/playercards1"_s);
+  EXPECT_TRUE(hand.contains(u"view=vmList"_s) && hand.contains(u"focusable=0"_s)) << hand.toStdString();
+  EXPECT_TRUE(hand.contains(u"dir=Row"_s) && hand.contains(u"justify=Center"_s) && hand.contains(u"minh=96"_s))
+      << hand.toStdString();
+  const QString footer = Line(u"footer"_s);
+  EXPECT_TRUE(footer.contains(u"dir=Row"_s) && footer.contains(u"justify=SpaceAround"_s)
+              && footer.contains(u"self=Stretch grow=1 shrink=1"_s) && footer.contains(u"minh=96"_s))
+      << footer.toStdString();
+  EXPECT_TRUE(Line(u"footer/center"_s).contains(u"caption='on_table'"_s));
+  EXPECT_TRUE(Line(u"footer/mycards"_s).contains(u"caption='my_cards'"_s));
+  EXPECT_TRUE(Line(u"footer/mycards"_s).contains(u"justify=Center"_s));
+}
+
+TEST_F(CardTableFixture, CompactSeatIsTwoCardsWideAndOneHigh)
+{
+  tableRoom({.Seats = 3, .Me = 0}).buildStandardGameInterface(S::sgiCardsCompact);
+  const QString seat = Line(u"table/player1"_s);
+  EXPECT_TRUE(seat.contains(u"dir=Column wrap=Wrap justify=FlexEnd items=Center"_s)) << seat.toStdString();
+  EXPECT_TRUE(seat.contains(u"minw=142 maxw=177.5 minh=96 maxh=96"_s)) << seat.toStdString();
+  EXPECT_TRUE(Line(u"footer/sidebar"_s).contains(u" hidden"_s));
+  EXPECT_TRUE(Line(u"table/center"_s).contains(u"minw=213 minh=96"_s)) << Line(u"table/center"_s).toStdString();
+  EXPECT_TRUE(Line(u"footer/mycards"_s).contains(u"grow=1 shrink=4"_s));
+}
+
+// --- The orientation turn ---
+
+TEST_F(CardTableFixture, TurningToPortraitMakesTheDefaultTableAShrinkingColumn)
+{
+  TTurnableRoom& r = tableRoom({});
+  r.buildStandardGameInterface(S::sgiCardsDefault);
+  r.Turn(TInterfaceOrientationMode::omPortrait);
+  EXPECT_TRUE(Line(u"table"_s).startsWith(u"table dir=Column"_s)) << Line(u"table"_s).toStdString();
+  EXPECT_TRUE(Line(u"table"_s).contains(u"grow=3 shrink=1"_s));
+  EXPECT_TRUE(Line(u"table/sidebar"_s).contains(u"dir=Row"_s));
+  EXPECT_TRUE(Line(u"footer"_s).contains(u"dir=Column"_s) && Line(u"footer"_s).contains(u"shrink=2"_s));
+  r.Turn(TInterfaceOrientationMode::omLandscape);
+  EXPECT_TRUE(Line(u"table"_s).contains(u"dir=Row"_s) && Line(u"table"_s).contains(u"shrink=0"_s));
+}
+
+TEST_F(CardTableFixture, TurningToPortraitMakesTheCompactLocalSeatARow20High)
+{
+  TTurnableRoom& r = tableRoom({.Seats = 3, .Me = 0});
+  r.buildStandardGameInterface(S::sgiCardsCompact);
+  EXPECT_TRUE(Line(u"footer/my_player"_s).contains(u"minw=142 maxw=177.5 minh=96 maxh=96"_s));
+  r.Turn(TInterfaceOrientationMode::omPortrait);
+  const QString mine = Line(u"footer/my_player"_s);
+  EXPECT_TRUE(mine.contains(u"dir=Row wrap=NoWrap justify=SpaceAround items=Center"_s)) << mine.toStdString();
+  EXPECT_TRUE(mine.contains(u"self=Stretch"_s) && mine.endsWith(u"minh=20 maxh=20"_s)) << mine.toStdString();
+  EXPECT_TRUE(Line(u"table"_s).contains(u"grow=2"_s));
+}
+
+// --- The script method ---
+
+TEST_F(CardTableFixture, AnyValueButCompactBuildsTheDefaultLayout)
+{
+  tableRoom({}).buildStandardGameInterface(TStandardGameInterface(5));
+  EXPECT_TRUE(Names().startsWith(u"table(sidebar(out deck) players("_s)) << Names().toStdString();
+}
+
+// --- The handler's life ---
+
+TEST_F(CardTableFixture, ClearEventsDropsTheLayoutsHandler)
+{
+  TTurnableRoom& r = tableRoom({});
+  r.buildStandardGameInterface(S::sgiCardsDefault);
+  ASSERT_TRUE(r.onOrientation.Assigned());
+  r.ClearEvents();
+  EXPECT_FALSE(r.onOrientation.Assigned());
+  r.Turn(TInterfaceOrientationMode::omPortrait);
+  EXPECT_TRUE(Line(u"table"_s).contains(u"dir=Row"_s));
+}
+
+// --- Relayout with panels missing ---
+
+TEST_F(CardTableFixture, DefaultRelayoutWithoutPlayersTreatsTheFooterOnly)
+{
+  TTurnableRoom& r = tableRoom({});
+  r.buildStandardGameInterface(S::sgiCardsDefault);
+  auto* table = dynamic_cast<TContainer*>(r.Find(u"table"_s));
+  ASSERT_NE(table, nullptr);
+  table->Delete(table->Find(u"players"_s));
+  r.Turn(TInterfaceOrientationMode::omPortrait);
+  EXPECT_TRUE(Line(u"table"_s).contains(u"dir=Row"_s)) << Line(u"table"_s).toStdString();
+  EXPECT_TRUE(Line(u"footer"_s).contains(u"dir=Column"_s));
+}
+
+TEST_F(CardTableFixture, CompactRelayoutWithoutFooterStopsAfterTheTable)
+{
+  TTurnableRoom& r = tableRoom({.Seats = 3, .Me = 0});
+  r.buildStandardGameInterface(S::sgiCardsCompact);
+  r.Delete(r.Find(u"footer"_s));
+  r.Turn(TInterfaceOrientationMode::omPortrait);
+  EXPECT_TRUE(Line(u"table"_s).contains(u"grow=2"_s));
+}
+
+} // namespace
+} // namespace card_table_test
