@@ -14,6 +14,8 @@
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataItem.h"
 #include "games/cards/CardsExPanel.h"
+#include "scripter/ClassBuilder.h"
+#include "scripter/ScriptParser.h"
 #include "tests/games/GameRoomInterfFixture.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,13 @@ struct TTableSpec {
 class TTurnableRoom : public TProbeGameRoom {
 public:
   using TProbeGameRoom::TProbeGameRoom;
+  // Scripts see it as a game room screen.
+  static const TClassInfo& ScriptClassInfo()
+  {
+    static const TFiledClass filed(
+        TClassBuilder<TTurnableRoom>(u"TTurnableRoom"_s, u"tests"_s, &TGameRoomInterf::ScriptClassInfo()).Build());
+    return filed.Info;
+  }
   void Turn(TInterfaceOrientationMode aMode)
   {
     fOrientation = aMode;
@@ -151,6 +160,7 @@ protected:
       RegisterCardsExPanelScripts(GetScriptGlobal());
       TCardsExPanel::RegisterControlClass();
       RegisterCardTableLayouts();
+      GetScriptGlobal()->RegisterClass(TTurnableRoom::ScriptClassInfo());
       return true;
     }();
     (void)registered;

@@ -4,6 +4,9 @@
 // panels missing.
 #include "tests/games/CardTableFixture.h"
 
+#include "core/VariantConvert.h"
+#include "scripter/ScriptEngine.h"
+
 namespace card_table_test {
 namespace {
 
@@ -105,9 +108,9 @@ TEST_F(CardTableFixture, DefaultLayoutPanelsCarryTheTablesSettings)
   const QStringList dump = Dump();
   ASSERT_GE(dump.size(), 2);
   EXPECT_EQ(dump.mid(0, 2), expected) << dump.join(u'\n').toStdString();
-  EXPECT_TRUE(Line(u"table/sidebar/out"_s).startsWith(u"out view=vmNone caption='card_out' focusable="_s))
+  EXPECT_TRUE(Line(u"table/sidebar/out"_s).startsWith(u"out view=vmNone caption='Discard pile' focusable="_s))
       << Line(u"table/sidebar/out"_s).toStdString();
-  EXPECT_TRUE(Line(u"table/sidebar/deck"_s).startsWith(u"deck view=vmDeck caption='card_deck'"_s));
+  EXPECT_TRUE(Line(u"table/sidebar/deck"_s).startsWith(u"deck view=vmDeck caption='Deck'"_s));
   EXPECT_TRUE(Line(u"table/players"_s)
                   .contains(u"wrap=Wrap justify=SpaceAround items=Center content=FlexStart self=Stretch grow=3"_s))
       << Line(u"table/players"_s).toStdString();
@@ -123,8 +126,8 @@ TEST_F(CardTableFixture, DefaultLayoutPanelsCarryTheTablesSettings)
   EXPECT_TRUE(footer.contains(u"dir=Row"_s) && footer.contains(u"justify=SpaceAround"_s)
               && footer.contains(u"self=Stretch grow=1 shrink=1"_s) && footer.contains(u"minh=96"_s))
       << footer.toStdString();
-  EXPECT_TRUE(Line(u"footer/center"_s).contains(u"caption='on_table'"_s));
-  EXPECT_TRUE(Line(u"footer/mycards"_s).contains(u"caption='my_cards'"_s));
+  EXPECT_TRUE(Line(u"footer/center"_s).contains(u"caption='On the table'"_s));
+  EXPECT_TRUE(Line(u"footer/mycards"_s).contains(u"caption='My cards'"_s));
   EXPECT_TRUE(Line(u"footer/mycards"_s).contains(u"justify=Center"_s));
 }
 
@@ -172,6 +175,52 @@ TEST_F(CardTableFixture, AnyValueButCompactBuildsTheDefaultLayout)
 {
   tableRoom({}).buildStandardGameInterface(TStandardGameInterface(5));
   EXPECT_TRUE(Names().startsWith(u"table(sidebar(out deck) players("_s)) << Names().toStdString();
+}
+
+// --- The script's side: the method and its own handler ---
+
+// A game script that builds a layout, counts its own orientation handler's runs and binds it.
+constexpr QStringView kScript = u"var turns: integer;\n"
+                                u"procedure Turned(Sender: TObject); begin turns := turns + 1; end;\n"
+                                u"procedure Build(a: integer); begin screen.buildStandardGameInterface(a); end;\n"
+                                u"procedure Bind(); begin screen.onOrientation := @Turned; end;\n"
+                                u"function Turns(): integer; begin result := turns; end;\n"
+                                u"begin\n  turns := 0;\nend";
+
+class CardTableScript : public CardTableFixture {
+protected:
+  TScriptEngine& gameScript()
+  {
+    engine = std::make_unique<TScriptEngine>(kScript.toString());
+    engine->Publish(u"screen"_s, room, u"TGameRoomInterf"_s);
+    engine->Run();
+    return *engine;
+  }
+  qint32 turns() { return varToInteger(engine->Call(u"Turns"_s, TVariantDynArray{})); }
+  std::unique_ptr<TScriptEngine> engine;
+};
+
+TEST_F(CardTableScript, ByteFiveBuildsTheDefaultLayout)
+{
+  tableRoom({});
+  gameScript().Call(u"Build"_s, TVariantDynArray{TVariant(5)});
+  EXPECT_EQ(Names().toStdString(),
+            "table(sidebar(out deck) players(player0 player1 player2 player3)) footer(center mycards)");
+}
+
+TEST_F(CardTableScript, TheLayoutsHandlerReplacesTheScriptsAndAHandlerBoundAfterReplacesIt)
+{
+  TTurnableRoom& r = tableRoom({.Seats = 3, .Me = 0});
+  TScriptEngine& script = gameScript();
+  script.Call(u"Bind"_s, TVariantDynArray{});
+  script.Call(u"Build"_s, TVariantDynArray{TVariant(1)});
+  r.Turn(TInterfaceOrientationMode::omPortrait);
+  EXPECT_EQ(turns(), 0);
+  EXPECT_TRUE(Line(u"footer/my_player"_s).contains(u"minh=20 maxh=20"_s));
+  script.Call(u"Bind"_s, TVariantDynArray{});
+  r.Turn(TInterfaceOrientationMode::omLandscape);
+  EXPECT_EQ(turns(), 1);
+  EXPECT_TRUE(Line(u"footer/my_player"_s).contains(u"minh=20 maxh=20"_s)) << "the layout's handler ran too";
 }
 
 // --- The handler's life ---
