@@ -82,8 +82,9 @@ inline const char* flexName(TWrap aValue)
 }
 
 // One panel's line: name, view mode or kind, caption, focusable mode, visibility and flex
-// settings (limits only when set).
-inline QString panelLine(const TCustomControl& aControl)
+// settings (limits only when set); aBox adds the box the layout computed (left, top, width,
+// height, relative to the owner).
+inline QString panelLine(const TCustomControl& aControl, bool aBox = false)
 {
   const auto* control = dynamic_cast<const TControl*>(&aControl);
   QString line = control ? control->Name : u"?"_s;
@@ -112,21 +113,26 @@ inline QString panelLine(const TCustomControl& aControl)
   for (const auto& [limit, name] : limits)
     if (const float value = aControl.SizeLimit(limit); value < 1e20f)
       line += u" %1=%2"_s.arg(QLatin1StringView(name)).arg(value);
+  if (aBox)
+    line += u" box=%1,%2 %3x%4"_s.arg(aControl.Left())
+                .arg(aControl.Top())
+                .arg(aControl.GetWidth())
+                .arg(aControl.GetHeight());
   return line;
 }
 
 // The panel tree below aOwner: a line per panel, two blanks of indent per depth. Only the
 // layout's panels (containers), not the card controls inside card panels.
-inline void dumpTree(const TContainer& aOwner, int aDepth, QStringList& aLines)
+inline void dumpTree(const TContainer& aOwner, int aDepth, QStringList& aLines, bool aBoxes = false)
 {
   for (int i = 0; i < aOwner.Count(); ++i) {
     const TCustomControl* child = aOwner.Children(i);
     const auto* box = dynamic_cast<const TContainer*>(child);
     if (!box)
       continue;
-    aLines << QString(aDepth * 2, u' ') + panelLine(*child);
+    aLines << QString(aDepth * 2, u' ') + panelLine(*child, aBoxes);
     if (!dynamic_cast<const TCardsExPanel*>(child))
-      dumpTree(*box, aDepth + 1, aLines);
+      dumpTree(*box, aDepth + 1, aLines, aBoxes);
   }
 }
 
@@ -204,10 +210,13 @@ protected:
     return *room;
   }
 
-  QStringList Dump() const
+  // The tree; with aBoxes the screen is laid out first and every line gets its box.
+  QStringList Dump(bool aBoxes = false) const
   {
+    if (aBoxes)
+      room->Realign();
     QStringList lines;
-    dumpTree(*room, 0, lines);
+    dumpTree(*room, 0, lines, aBoxes);
     return lines;
   }
   QString Names() const { return namesOf(*room); }
