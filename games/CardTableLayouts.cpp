@@ -545,7 +545,7 @@ void buildCardTableCompact(TGameRoomInterf& aScreen)
     if (!std::exchange(pilesAdded, true))
       addPiles(tablePanel, table, out, deck);
   };
-  for (qint32 i = 0; i < table.seats(); ++i) {
+  for (qint32 i = 0; table.seatsShown() && i < table.seats(); ++i) {
     const TTable::TSeat seat = table.seat(i);
     const TPlayer* p = table.player(i);
     if (seat.Team == 0 && p && p->isMe())

@@ -142,6 +142,21 @@ TEST_F(CardTableFixture, CompactSeatIsTwoCardsWideAndOneHigh)
   EXPECT_TRUE(Line(u"footer/mycards"_s).contains(u"grow=1 shrink=4"_s));
 }
 
+TEST_F(CardTableFixture, SharedTeamPanelsAreCaptionedByTeamAndShowTheFirstPlayersCards)
+{
+  tableRoom({.Seats = 4, .Me = 1, .Teams = {2, 1, 2, 1}}).buildStandardGameInterface(S::sgiCardsDefault);
+  const auto caption = [this](const QString& aKey) { return u"caption='%1'"_s.arg(room->Lang()->get(aKey, 0, false)); };
+  EXPECT_TRUE(Line(u"table/players/player0"_s).contains(caption(u"team_name1"_s)));
+  EXPECT_TRUE(Line(u"table/players/player1"_s).contains(caption(u"team_name2"_s)));
+  // Team 1's first player is the local one (seat 1).
+  auto* seat = dynamic_cast<TCardsExPanel*>(
+      dynamic_cast<TContainer*>(dynamic_cast<TContainer*>(room->Find(u"table"_s))->Find(u"players"_s))
+          ->Find(u"player0"_s));
+  ASSERT_NE(seat, nullptr);
+  ASSERT_NE(seat->Player(), nullptr);
+  EXPECT_TRUE(seat->Player()->isMe());
+}
+
 // --- The orientation turn ---
 
 TEST_F(CardTableFixture, TurningToPortraitMakesTheDefaultTableAShrinkingColumn)
@@ -238,17 +253,42 @@ TEST_F(CardTableFixture, ClearEventsDropsTheLayoutsHandler)
 
 // --- Relayout with panels missing ---
 
-TEST_F(CardTableFixture, DefaultRelayoutWithoutPlayersTreatsTheFooterOnly)
+// The default relayout with "table" (in the screen) or "players" (in "table") gone.
+struct TMissingRow {
+  const char* Name;
+  const char* Owner; // "" the screen
+  const char* Missing;
+};
+void PrintTo(const TMissingRow& aRow, std::ostream* aOut)
+{
+  *aOut << aRow.Name;
+}
+
+class CardTableMissing : public CardTableFixture, public ::testing::WithParamInterface<TMissingRow> {};
+
+TEST_P(CardTableMissing, DefaultRelayoutTreatsTheFooterOnly)
 {
   TTurnableRoom& r = tableRoom({});
   r.buildStandardGameInterface(S::sgiCardsDefault);
-  auto* table = dynamic_cast<TContainer*>(r.Find(u"table"_s));
-  ASSERT_NE(table, nullptr);
-  table->Delete(table->Find(u"players"_s));
+  const QString owner = QString::fromUtf8(GetParam().Owner);
+  auto* from = owner.isEmpty() ? static_cast<TContainer*>(&r) : dynamic_cast<TContainer*>(r.Find(owner));
+  ASSERT_NE(from, nullptr);
+  from->Delete(from->Find(QString::fromUtf8(GetParam().Missing)));
   r.Turn(TInterfaceOrientationMode::omPortrait);
-  EXPECT_TRUE(Line(u"table"_s).contains(u"dir=Row"_s)) << Line(u"table"_s).toStdString();
   EXPECT_TRUE(Line(u"footer"_s).contains(u"dir=Column"_s));
+  if (!owner.isEmpty()) {
+    EXPECT_TRUE(Line(u"table"_s).contains(u"dir=Row"_s)) << Line(u"table"_s).toStdString();
+    EXPECT_TRUE(Line(u"table/sidebar"_s).contains(u"dir=Column"_s)) << Line(u"table/sidebar"_s).toStdString();
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Relayout,
+                         CardTableMissing,
+                         ::testing::Values(TMissingRow{"TableMissing", "", "table"},
+                                           TMissingRow{"PlayersMissing", "table", "players"}),
+                         [](const ::testing::TestParamInfo<TMissingRow>& aInfo) {
+                           return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(CardTableFixture, CompactRelayoutWithoutFooterStopsAfterTheTable)
 {
