@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 using game_interf_test::TProbeGameRoom;
 
 // The room as a case asks for it.
-struct TTableSpec {
+struct TTableSetup {
   qint32 Seats = 4;
   // The local user's seat; -1: he watches.
   qint32 Me = 2;
@@ -172,8 +172,8 @@ protected:
     (void)registered;
   }
 
-  // The room of aSpec, its game running.
-  TTurnableRoom& tableRoom(const TTableSpec& aSpec)
+  // The room of aSetup, its game running.
+  TTurnableRoom& tableRoom(const TTableSetup& aSetup)
   {
     room = openIn<TTurnableRoom>(u"@nim21"_s, TControlRequestMode::crmDevel, 0, true);
     // The sample game's own view goes: the table is all the screen shows.
@@ -181,32 +181,33 @@ protected:
       room->Delete(room->Children(0));
     room->SetFocusControl(nullptr);
     TGameRoomConfig& game = *room->GameRoom();
-    QList<quint32> ids(aSpec.Seats, 0);
-    if (aSpec.Me >= 0)
-      ids[aSpec.Me] = room->User()->ID();
+    QList<quint32> ids(aSetup.Seats, 0);
+    if (aSetup.Me >= 0)
+      ids[aSetup.Me] = room->User()->ID();
     game_interf_test::startGame(*room, ids);
-    game.SetIsRealStart(aSpec.Started);
-    if (!aSpec.Teams.isEmpty()) {
+    game.SetIsRealStart(aSetup.Started);
+    if (!aSetup.Teams.isEmpty()) {
       qint32 count = 0;
-      for (qint32 n = 0; n < aSpec.Teams.size(); ++n) {
-        game_room_test::setAsServer(game, u"p__%1.team"_s.arg(n), TVariant(aSpec.Teams[n]));
-        count = qMax(count, aSpec.Teams[n]);
+      for (qint32 n = 0; n < aSetup.Teams.size(); ++n) {
+        game_room_test::setAsServer(game, u"p__%1.team"_s.arg(n), TVariant(aSetup.Teams[n]));
+        count = qMax(count, aSetup.Teams[n]);
       }
       game_room_test::setAsServer(game, u"i__.countteams"_s, TVariant(count));
-      room->SetIndividualTeamParams(!aSpec.SharedTeams);
+      room->SetIndividualTeamParams(!aSetup.SharedTeams);
     }
     auto made = std::make_unique<TCardsExData>(room, u"cards"_s);
     data = static_cast<TCardsExData*>(&room->AddExData(std::move(made)));
     data->registerParams();
-    data->playerCardsVisible = aSpec.HandsVisible;
+    data->playerCardsVisible = aSetup.HandsVisible;
     TObject* asObject = data;
-    for (qint32 n = 0; n < aSpec.Seats; ++n)
+    for (qint32 n = 0; n < aSetup.Seats; ++n)
       game.pGetPlayer(n)->PublicSection()->addGlobalParam(u"cards"_s, TConfigParamType::cpExData, asObject, false);
     TConfigSection* custom = game.findSection(u"c__");
     custom->addGlobalParam(u"out"_s, TConfigParamType::cpExData, asObject, false)->setVisible(true);
-    custom->addGlobalParam(u"deck"_s, TConfigParamType::cpExData, asObject, false)->setVisible(aSpec.DeckVisible);
-    if (aSpec.Center)
-      custom->addGlobalParam(u"center"_s, TConfigParamType::cpExData, asObject, false)->setVisible(aSpec.CenterVisible);
+    custom->addGlobalParam(u"deck"_s, TConfigParamType::cpExData, asObject, false)->setVisible(aSetup.DeckVisible);
+    if (aSetup.Center)
+      custom->addGlobalParam(u"center"_s, TConfigParamType::cpExData, asObject, false)
+          ->setVisible(aSetup.CenterVisible);
     return *room;
   }
 

@@ -16,7 +16,7 @@ using S = TStandardGameInterface;
 
 struct TTreeRow {
   const char* Name;
-  TTableSpec Spec;
+  TTableSetup Setup;
   S Layout;
   const char* Names;
   const char* Focus;
@@ -86,7 +86,7 @@ class CardTableTree : public CardTableFixture, public ::testing::WithParamInterf
 TEST_P(CardTableTree, PanelsAndFocus)
 {
   const TTreeRow& row = GetParam();
-  tableRoom(row.Spec).buildStandardGameInterface(row.Layout);
+  tableRoom(row.Setup).buildStandardGameInterface(row.Layout);
   EXPECT_EQ(Names().toStdString(), row.Names);
   EXPECT_EQ(Focused().toStdString(), row.Focus);
 }

@@ -26,9 +26,9 @@ public:
   void TestBody() override {}
   void Start() { SetUp(); }
   void Stop() { TearDown(); }
-  QStringList Run(const TTableSpec& aSpec, TStandardGameInterface aLayout, bool aPortrait)
+  QStringList Run(const TTableSetup& aSetup, TStandardGameInterface aLayout, bool aPortrait)
   {
-    TTurnableRoom& made = tableRoom(aSpec);
+    TTurnableRoom& made = tableRoom(aSetup);
     made.buildStandardGameInterface(aLayout);
     if (aPortrait)
       made.Turn(TInterfaceOrientationMode::omPortrait);
@@ -68,7 +68,7 @@ constexpr qint32 kMaxSeats = 32;
 
 int main(int argc, char** argv)
 {
-  TTableSpec spec;
+  TTableSetup setup;
   TStandardGameInterface layout = TStandardGameInterface::sgiCardsDefault;
   bool portrait = false;
   for (int i = 1; i < argc; ++i) {
@@ -77,38 +77,38 @@ int main(int argc, char** argv)
     if (!std::strcmp(arg, "--compact"))
       layout = TStandardGameInterface::sgiCardsCompact;
     else if (!std::strcmp(arg, "--seats") && hasValue)
-      spec.Seats = QByteArray(argv[++i]).toInt();
+      setup.Seats = QByteArray(argv[++i]).toInt();
     else if (!std::strcmp(arg, "--me") && hasValue)
-      spec.Me = QByteArray(argv[++i]).toInt();
+      setup.Me = QByteArray(argv[++i]).toInt();
     else if (!std::strcmp(arg, "--teams") && hasValue) {
-      spec.Teams = teamsOf(argv[++i]);
-      if (spec.Teams.isEmpty())
+      setup.Teams = teamsOf(argv[++i]);
+      if (setup.Teams.isEmpty())
         return usage();
     } else if (!std::strcmp(arg, "--individual"))
-      spec.SharedTeams = false;
+      setup.SharedTeams = false;
     else if (!std::strcmp(arg, "--hands"))
-      spec.HandsVisible = true;
+      setup.HandsVisible = true;
     else if (!std::strcmp(arg, "--hidden-deck"))
-      spec.DeckVisible = false;
+      setup.DeckVisible = false;
     else if (!std::strcmp(arg, "--hidden-center"))
-      spec.CenterVisible = false;
+      setup.CenterVisible = false;
     else if (!std::strcmp(arg, "--no-center"))
-      spec.Center = false;
+      setup.Center = false;
     else if (!std::strcmp(arg, "--waiting"))
-      spec.Started = false;
+      setup.Started = false;
     else if (!std::strcmp(arg, "--portrait"))
       portrait = true;
     else
       return usage();
   }
-  if (spec.Seats < 1 || spec.Seats > kMaxSeats || spec.Me < -1 || spec.Me >= spec.Seats
-      || (!spec.Teams.isEmpty() && spec.Teams.size() != spec.Seats))
+  if (setup.Seats < 1 || setup.Seats > kMaxSeats || setup.Me < -1 || setup.Me >= setup.Seats
+      || (!setup.Teams.isEmpty() && setup.Teams.size() != setup.Seats))
     return usage();
   // The built-in library on the global engine, as the program and the test runner have it.
   RegisterScriptLibrary(*GetScriptGlobal());
   TDriver driver;
   driver.Start();
-  const QStringList lines = driver.Run(spec, layout, portrait);
+  const QStringList lines = driver.Run(setup, layout, portrait);
   driver.Stop();
   for (const QString& line : lines)
     std::printf("%s\n", line.toUtf8().constData());
