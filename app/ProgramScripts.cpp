@@ -3,6 +3,7 @@
 
 #include "appcore/AppCoreScripts.h"
 #include "cross_controls/base/ControlScripts.h"
+#include "games/CardTableLayouts.h"
 #include "games/CustomExData.h"
 #include "games/GameRoomInterf.h"
 #include "games/GameScripts.h"
@@ -47,6 +48,8 @@ void RegisterProgramScripts()
   TCardsExPanel::RegisterControlClass();
   // The board classes after the game data's they derive from: squares, boards, board data.
   RegisterBoardExDataScripts(GetScriptGlobal());
+  // The standard card-table layouts of the game room screens (buildStandardGameInterface).
+  RegisterCardTableLayouts();
 }
 
 void RegisterProgramExDataMakers()

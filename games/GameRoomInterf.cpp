@@ -472,7 +472,6 @@ void TGameRoomInterf::titleUpdate()
 // --- Hooks that later steps fill in ---
 
 void TGameRoomInterf::updateGameMenus() {}
-void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
 
 // --- The links ---
 

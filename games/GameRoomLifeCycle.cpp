@@ -120,6 +120,8 @@ void TGameRoomInterf::ClearEvents()
   TChatRoomInterf::ClearEvents();
   OnStart.Clear();
   OnOver.Clear();
+  // A card-table layout's orientation handler goes with the script's events.
+  onOrientation.Program = nullptr;
   fStartButton = nullptr;
   // The package's flags belong to the program made for the window; a program torn down before
   // the window was prepared forgets them.

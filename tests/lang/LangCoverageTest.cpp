@@ -214,6 +214,17 @@ const char* const kKeys[] = {
     "defeat",
     "i_accept_it",
     "play_again",
+    // The card-table layouts' captions and the announce menu.
+    "card_out",
+    "card_deck",
+    "on_table",
+    "my_cards",
+    "announce_timeout",
+    "announce_description",
+    "announce_bet",
+    "announce_info_about_players",
+    "announce_basic_params",
+    "no",
     // The embedded screens.
     "login_title",
     "phone",
