@@ -7,8 +7,7 @@
 // dialog as a second window, Escape closes it, and "quit" ends the program with status 0.
 //
 // No window manager runs (DesktopProgramFixture.h).
-#include "DesktopProgramFixture.h"
-#include "FirstStartSettings.h"
+#include "FirstStartDesktopFixture.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -59,60 +58,12 @@ struct TTreeLine {
   QString AccessibleName;
 };
 
-QString lineOf(const QString& role, const QString& name)
-{
-  return u"^\\s*"_s + QRegularExpression::escape(role) + u" name='"_s + QRegularExpression::escape(name) + u"' .*"_s;
-}
-
-// The line of the tree with that role and name; -1 when there is none.
-qsizetype lineIndex(const QStringList& tree, const QString& role, const QString& name)
-{
-  return tree.indexOf(QRegularExpression(lineOf(role, name)));
-}
-
-bool has(const QStringList& tree, const QString& role, const QString& name)
-{
-  return lineIndex(tree, role, name) >= 0;
-}
-
 } // namespace
 
-class OfflineFirstStartTest : public DesktopProgramFixture {
-protected:
-  void SetUp() override
-  {
-    DesktopProgramFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    // The settings of the first start, moved into the per-user data folder, where a start
-    // without a portable data folder reads them.
-    ASSERT_TRUE(writeUserSettings(fTemp.path() + u"/data"_s, firstStartSettings()));
-    fEnvironment.insert(u"LANGUAGE"_s, u"en"_s);
-    qputenv("LANGUAGE", "en");
-  }
+using first_start_tree::has;
+using first_start_tree::lineIndex;
 
-  // The tree of the program's windows as the reader gives it; empty before it is on the bus.
-  static QStringList dump(TReader& reader)
-  {
-    reader.send("dump");
-    const auto answer = reader.waitForOneOf({u"end"_s, u"missing"_s});
-    if (!answer || answer->first != u"end"_s)
-      return {};
-    QStringList tree = answer->second;
-    tree.removeAll(u"tree"_s);
-    return tree;
-  }
-  // Dumps until the tree fits; the last tree.
-  static QStringList dumpUntil(TReader& reader, const std::function<bool(const QStringList&)>& fits)
-  {
-    QStringList tree;
-    runUntil([&] {
-      tree = dump(reader);
-      return fits(tree);
-    });
-    return tree;
-  }
-};
+class OfflineFirstStartTest : public FirstStartDesktopFixture {};
 
 TEST_F(OfflineFirstStartTest, ShowsTheOfflineScreenToAScreenReaderOpensTheSampleDialogAndQuits)
 {
