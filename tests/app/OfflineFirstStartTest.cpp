@@ -7,8 +7,7 @@
 // dialog as a second window, Escape closes it, and "quit" ends the program with status 0.
 //
 // No window manager runs (DesktopProgramFixture.h).
-#include "DesktopProgramFixture.h"
-#include "FirstStartSettings.h"
+#include "FirstStartDesktopFixture.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -59,34 +58,12 @@ struct TTreeLine {
   QString AccessibleName;
 };
 
-QString lineOf(const QString& role, const QString& name)
-{
-  return u"^\\s*"_s + QRegularExpression::escape(role) + u" name='"_s + QRegularExpression::escape(name) + u"' .*"_s;
-}
-
-// The line of the tree with that role and name; -1 when there is none.
-qsizetype lineIndex(const QStringList& tree, const QString& role, const QString& name)
-{
-  return tree.indexOf(QRegularExpression(lineOf(role, name)));
-}
-
-bool has(const QStringList& tree, const QString& role, const QString& name)
-{
-  return lineIndex(tree, role, name) >= 0;
-}
-
 } // namespace
 
-class OfflineFirstStartTest : public DesktopProgramFixture {
-protected:
-  void SetUp() override
-  {
-    DesktopProgramFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    prepareFirstStartInEnglish();
-  }
-};
+using first_start_tree::has;
+using first_start_tree::lineIndex;
+
+class OfflineFirstStartTest : public FirstStartDesktopFixture {};
 
 TEST_F(OfflineFirstStartTest, ShowsTheOfflineScreenToAScreenReaderOpensTheSampleDialogAndQuits)
 {

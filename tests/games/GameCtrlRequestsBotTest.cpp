@@ -87,6 +87,8 @@ TEST_P(BotWorkModes, ChooseTheirBots)
   EXPECT_EQ(reply, row.LastReply);
 }
 
+// Every member of these rooms has his role, and the screen's own user is a player by role also
+// where no seat is his: the modes choose among the seated bots only, whatever the roles say.
 const TModeRow kModeRows[] = {
     {"one_takes_each_in_turn", M::bwmPeriodicallyOne, {0, 0, 0}, 4, u"0 1 2 0"_s, u"ok"_s},
     {"all_go_by_seat", M::bwmPeriodicallyAll, {0, 0, 0}, 1, u"0 1 2"_s, u"ok"_s},

@@ -55,6 +55,9 @@ protected:
     for (quint32 id : aSeats)
       if (id != 0)
         setTrusted(*room, u"u__%1.player"_s.arg(id), TVariant(kPlayerRole));
+    // Every member has his role, the screen's own user too (a player by the development room's
+    // default, seated or not): the bot step goes by the seats alone.
+    EXPECT_NE(room->GameRoom()->findSection(u"u__%1"_s.arg(room->User()->ID())), nullptr);
     // As the serving side's start leaves it: the confirm's own synchronisation is then no new
     // start of the game on the control.
     room->GameRoom()->SetIsRealStart(true);
@@ -62,7 +65,7 @@ protected:
     return room;
   }
 
-  // A member joined and done, with games left; his public section registered.
+  // A member joined and done, with games left; the control gives him his public section.
   static TUser* member(TGameRoomInterf& aRoom, quint32 aId)
   {
     auto made = std::make_unique<TUser>(false);
@@ -70,7 +73,7 @@ protected:
     made->SetName(u"user%1"_s.arg(aId));
     game_room_test::TGameRoom::afford(*made);
     TUser* u = aRoom.GameCtrl()->userConnect(QString::number(aId), std::move(made), QString(), QString(), false);
-    aRoom.GameRoom()->registerUserPublicParams(u);
+    EXPECT_NE(aRoom.GameRoom()->findSection(u"u__%1"_s.arg(aId)), nullptr);
     return u;
   }
 

@@ -49,20 +49,11 @@ protected:
       info->addGlobalParam(u"fee"_s, TConfigParamType::cpBool, true, false);
     setTrusted(aRoom, u"i__.bet"_s, TVariant(aBet));
   }
-  // The offline nim21 room with its lobby built again for a manager who plays; nullptr (with
-  // a failure) without one.
+  // The offline nim21 room as the offline screen opens it: its Done made the local manager a
+  // player and built the lobby; nullptr (with a failure) without one.
   TGameRoomInterf* lobbyRoom()
   {
     TGameRoomInterf* room = offlineNim();
-    if (room) {
-      room->resetToLobby();
-      // nim21 has no members' public fragment: the role is given its section here.
-      if (!room->User()->PublicSection() || !room->User()->PublicSection()->find(u"player"))
-        room->GameRoom()->registerUserPublicParams(room->User());
-      setTrusted(*room, u"u__%1.player"_s.arg(room->User()->ID()), TVariant(qint32(TGameRoomInterf::kRolePlayer)));
-      room->buildLobby();
-      drain();
-    }
     if (room && !room->PlayerList())
       ADD_FAILURE() << "no lobby";
     return room && room->PlayerList() ? room : nullptr;
@@ -96,10 +87,14 @@ protected:
   static bool errorPlays(TGameRoomInterf& aRoom) { return aRoom.Audio().GetSounds(u"error.ogg"_s)->isPlay(); }
 };
 
+// The lobby as the first start opens nim21 offline: the control gave the local user his role
+// (nim21's package has no members' fragment), and Done made the manager a player.
 TEST_F(GameLobby, OfflineManagerWhoPlaysGetsHimselfAndOneBotCheckedAndStartForTwo)
 {
   TGameRoomInterf* room = lobbyRoom();
   ASSERT_NE(room, nullptr);
+  ASSERT_NE(room->Room()->findSection(u"u__%1"_s.arg(room->User()->ID())), nullptr);
+  EXPECT_EQ(valueAt(*room, u"u__%1.player"_s.arg(room->User()->ID())), TGameRoomInterf::kRolePlayer);
   EXPECT_EQ(rows(*room), (QStringList{me(*room) + u" [x]"_s, bot(*room, 1) + u" [x]"_s}));
   EXPECT_EQ(room->PlayerList()->GetItemIndex(), 0);
   EXPECT_EQ(room->PlayerList()->GetObject(0), room->User());
@@ -249,7 +244,6 @@ TEST_F(GameLobby, BetRoomDisablesAddBotAndSpeaksNoFee)
   ASSERT_NE(room, nullptr);
   room->resetToLobby();
   betRoom(*room, 50);
-  setTrusted(*room, u"u__%1.player"_s.arg(room->User()->ID()), TVariant(qint32(TGameRoomInterf::kRolePlayer)));
   room->buildLobby();
   ASSERT_NE(room->AddBotButton(), nullptr);
   EXPECT_FALSE(room->AddBotButton()->Enabled());

@@ -7,6 +7,7 @@
 // room fill in) recorded in Hooks, one line each.
 #pragma once
 
+#include "cross_controls/lists/ListView.h"
 #include "games/GameRoomConfig.h"
 #include "games/GameRoomCtrl.h"
 #include "games/GameRoomFactory.h"
@@ -71,6 +72,21 @@ inline void startGame(TGameRoomInterf& aRoom, const QList<quint32>& aSeats)
   game.setApplyMode(2);
   game.Start();
   game.setApplyMode(mode);
+}
+
+// A list view as the lobby makes its list of candidates ("players", no columns, no rows, in
+// siExtended, whose check boxes are the rows' selected states), empty, in aScreen.
+inline TListView* addLobbyLikeList(TContainer& aScreen)
+{
+  auto* list = static_cast<TListView*>(aScreen.AddKind(u"TListView"_s,
+                                                       {TVariant(u"players"_s),
+                                                        TVariant(),
+                                                        TVariant(),
+                                                        TVariant(qint32(-1)),
+                                                        TVariant(qint32(0)),
+                                                        TVariant(qint32(0))}));
+  list->SetselectMode(TListItemSelectMode::Extended);
+  return list;
 }
 
 class GameRoomInterfFixture : public room_test::ChatRoomFixture {

@@ -44,14 +44,7 @@ public:
   // The lobby's list alone, empty, as the lobby makes it (its rows are the test's).
   TListView* makeLobbyList()
   {
-    auto* list = static_cast<TListView*>(AddKind(u"TListView"_s,
-                                                 {TVariant(u"players"_s),
-                                                  TVariant(),
-                                                  TVariant(),
-                                                  TVariant(qint32(-1)),
-                                                  TVariant(qint32(0)),
-                                                  TVariant(qint32(0))}));
-    list->SetselectMode(TListItemSelectMode::Extended);
+    TListView* list = addLobbyLikeList(*this);
     fPlayerList = list;
     return list;
   }
@@ -76,7 +69,6 @@ protected:
     auto* room = openIn<TRolesProbe>(u"@nim21"_s, C::crmDevel, 0, true);
     game_room_test::TGameRoom::afford(*room->User());
     confirmSettings(*room);
-    withPublic(*room, room->User());
     setRole(*room, room->User(), TGameRoomInterf::kRolePlayer);
     return room;
   }
@@ -86,17 +78,7 @@ protected:
     auto* room = openIn<TRolesProbe>(u"@nim21"_s, C::crmInternet, aManager.ServerID(), true);
     aManager.RoomDev()->addClient(room->RoomDev());
     drain();
-    withPublic(*room, room->User());
-    withPublic(aManager, aManager.GameCtrl()->findUserByID(room->User()->ID()));
     return room;
-  }
-  // The user's public section (his role and chat), registered where the room has none: the
-  // control gives members one only when the package has a public unit, which nim21 has not.
-  static void withPublic(TGameRoomInterf& aRoom, TUser* u)
-  {
-    ASSERT_NE(u, nullptr);
-    if (!aRoom.GameRoom()->findSection(u"u__%1"_s.arg(u->ID())))
-      aRoom.GameRoom()->registerUserPublicParams(u);
   }
   // The queue runs and past the one-second gate of the user's requests.
   void pastTheGate()
@@ -378,10 +360,12 @@ TEST_P(PlayAction, FollowsTheRoleTheQuotaAndThePoints)
                 || room->Hooks.contains(u"buildLobby countplayers 0"_s),
             row.Lobby)
       << room->Hooks.join(u"; "_s).toStdString();
-  if (row.Refused) {
-    EXPECT_TRUE(room->Audio().GetSounds(u"error.ogg"_s)->isPlay());
-  }
+  // Only a refusal plays the error sound: no change of the play action is refused on its way
+  // to the managing instance, also where the return to the lobby resets the configuration
+  // while the change is under way.
+  EXPECT_EQ(room->Audio().GetSounds(u"error.ogg"_s)->isPlay(), row.Refused);
   EXPECT_EQ(room->Said.contains(u"not_enough_runits 3000"_s), row.Refused);
+  EXPECT_TRUE(room->Said.filter(u"error_synchronize_data"_s).isEmpty()) << room->Said.join(u"; "_s).toStdString();
   // The status button is emptied where the role did not say to return to the lobby (the
   // return resets the configuration, whose role change offers the button again).
   if (row.Role != TGameRoomInterf::kRolePlayer) {

@@ -270,16 +270,16 @@ TEST_F(GameStart, StartTwoInTheLobbyTurnsBothScreensToTheGame)
   ASSERT_NE(room, nullptr);
   TStartRoom* client = connectClient(*room);
   ASSERT_NE(client, nullptr);
-  // Both users play (nim21 gives its users no public sections of its own: the test gives them
-  // theirs), and the lobby is built again with them.
+  // In a development room both users play from the start: the client joins as a player, and
+  // the lobby built again lists the two of them, checked.
   TUser* member = room->Control()->findUserByID(client->User()->ID());
   ASSERT_NE(member, nullptr);
-  for (TUser* u : {room->User(), member}) {
-    if (!room->GameRoom()->findSection(QString(u"u__"_s + QString::number(u->ID()))))
-      room->GameRoom()->registerUserPublicParams(u);
-    setTrusted(*room, u"u__"_s + QString::number(u->ID()) + u".player"_s, TVariant(qint32(2)));
-  }
-  drain();
+  for (TUser* u : {room->User(), member})
+    EXPECT_EQ(varToInteger(value(*room, u"u__"_s + QString::number(u->ID()) + u".player"_s)),
+              TGameRoomInterf::kRolePlayer)
+        << u->ID();
+  ASSERT_NE(room->PlayerList(), nullptr);
+  EXPECT_GE(room->PlayerList()->IndexOfObject(member), 0);
   room->resetToLobby();
   room->buildLobby();
   ASSERT_NE(room->PlayerList(), nullptr);

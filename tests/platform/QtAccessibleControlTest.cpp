@@ -184,6 +184,21 @@ TEST(QtAccessibleControl, CheckBoxReportsItsCheckedState)
       QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(panel.get())->widget())->state().checkable);
 }
 
+// The default button (the one Enter presses) says so to a screen reader; another does not.
+TEST(QtAccessibleControl, DefaultButtonReportsItself)
+{
+  TApp a;
+  const auto button = createQtNativeControl(TNativeKind::Button, a.speech);
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(static_cast<TQtNativeControl*>(button.get())->widget());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_FALSE(accessible->state().defaultButton);
+  dynamic_cast<INativeButton&>(*button).setDefault(true);
+  EXPECT_TRUE(accessible->state().defaultButton);
+  dynamic_cast<INativeButton&>(*button).setDefault(false);
+  EXPECT_FALSE(accessible->state().defaultButton);
+}
+
 // The leaf kinds report their own role, what they show as their name, and their value.
 struct TLeafRow {
   const char* Name;

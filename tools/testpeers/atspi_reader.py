@@ -19,6 +19,10 @@ It registers for the events below, then prints "listening". Commands, one a line
             gives the keyboard focus to the first object named NAME in APP_NAME's windows that
             can take it (depth first), then prints "done" ("none" when there is none). Keys
             then go to it through the X server (the test types them with xdotool).
+  states NAME
+            "states" followed by every state (lower case, as "checkable" or "default") of the
+            first object named NAME in APP_NAME's windows (depth first), then "done" ("none" when
+            there is none): the states a transcript leaves out included.
   quit      ends the reader.
 Events of APP_NAME, as they arrive (events the application sent before a dump may be printed
 after it: a test that needs a clean start raises a marker event and waits for it):
@@ -124,16 +128,37 @@ def dump(accessible, depth, geometry=False, out=say):
             dump(child, depth + 1, geometry, out)
 
 
-def find_focusable(accessible, name):
-    """The first object of that name that can take the keyboard focus, depth first."""
-    if accessible.name == name and accessible.getState().contains(pyatspi.STATE_FOCUSABLE):
+def find_first(accessible, wanted):
+    """The first object for which wanted(object) holds, depth first."""
+    if wanted(accessible):
         return accessible
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)
-        found = find_focusable(child, name) if child is not None else None
+        found = find_first(child, wanted) if child is not None else None
         if found is not None:
             return found
     return None
+
+
+def find_focusable(accessible, name):
+    """The first object of that name that can take the keyboard focus, depth first."""
+    return find_first(accessible, lambda a: a.name == name and a.getState().contains(pyatspi.STATE_FOCUSABLE))
+
+
+# Every state AT-SPI names, for the "states" command.
+ALL_STATES = sorted(attr for attr in dir(pyatspi)
+                    if attr.startswith("STATE_") and attr != "STATE_LAST_DEFINED"
+                    and isinstance(getattr(pyatspi, attr), type(pyatspi.STATE_CHECKED)))
+
+
+def all_states(app_name, name):
+    """The names of all states of the first object of that name; None when there is none."""
+    app = find_app(app_name)
+    found = find_first(app, lambda a: a.name == name) if app is not None else None
+    if found is None:
+        return None
+    states = found.getState()
+    return [attr[len("STATE_"):].lower() for attr in ALL_STATES if states.contains(getattr(pyatspi, attr))]
 
 
 def focus(app_name, name):
@@ -200,6 +225,16 @@ def main():
                 say(line)
         elif command.startswith("focus "):
             say("done" if focus(app_name, command[6:]) else "none")
+        elif command.startswith("states "):
+            try:
+                states = all_states(app_name, command[7:])
+            except GLib.GError:  # objects made anew while they were read
+                states = None
+            if states is None:
+                say("none")
+            else:
+                say("states " + " ".join(states))
+                say("done")
         return True
 
     GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_command)

@@ -128,6 +128,9 @@ QAccessible::State TQtAccessibleControl::state() const
     state.checkable = true;
     state.checked = native->text() == u"1";
   }
+  // The default button (the one Enter presses) says so, as a screen reader tells it.
+  if (const auto* button = dynamic_cast<const INativeButton*>(native); button && button->isDefault())
+    state.defaultButton = true;
   return state;
 }
 

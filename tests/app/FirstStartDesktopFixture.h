@@ -1,0 +1,41 @@
+// The program's first start as ./run.sh prepares it (DesktopProgramFixture.h's
+// prepareFirstStartInEnglish), with the lookups of a line in the AT-SPI reader's dump of its
+// windows by role and accessible name.
+#pragma once
+
+#include "DesktopProgramFixture.h"
+
+#include <QRegularExpression>
+
+namespace first_start_tree {
+
+using namespace Qt::StringLiterals;
+
+inline QString lineOf(const QString& role, const QString& name)
+{
+  return u"^\\s*"_s + QRegularExpression::escape(role) + u" name='"_s + QRegularExpression::escape(name) + u"' .*"_s;
+}
+
+// The line of the tree with that role and name; -1 when there is none.
+inline qsizetype lineIndex(const QStringList& tree, const QString& role, const QString& name)
+{
+  return tree.indexOf(QRegularExpression(lineOf(role, name)));
+}
+
+inline bool has(const QStringList& tree, const QString& role, const QString& name)
+{
+  return lineIndex(tree, role, name) >= 0;
+}
+
+} // namespace first_start_tree
+
+class FirstStartDesktopFixture : public DesktopProgramFixture {
+protected:
+  void SetUp() override
+  {
+    DesktopProgramFixture::SetUp();
+    if (HasFatalFailure())
+      return;
+    prepareFirstStartInEnglish();
+  }
+};
