@@ -13,6 +13,7 @@
 #include "cross_controls/menus/MenuItemList.h"
 #include "games/CustomExItem.h"
 #include "scripter/ClassBuilder.h"
+#include "scripter/ScriptClass.h"
 #include "scripter/ScriptParser.h"
 
 using namespace Qt::StringLiterals;
@@ -170,7 +171,8 @@ void RegisterCustomExPanelScripts(THtScriptParser* aGlobal)
 {
   aGlobal->RegisterEnum({u"TKeyboardNavigationMode"_s, namesOf(kKeyboardNavigationModeNames)});
   aGlobal->RegisterEnum({u"TDrawImageMode"_s, namesOf(kDrawImageModeNames)});
-  aGlobal->RegisterClass(TCustomExItem::ScriptClassInfo());
-  aGlobal->RegisterClass(TCustomExPanel::ScriptClassInfo());
+  // Items and panels run their caption routines themselves.
+  aGlobal->RegisterClass(TCustomExItem::ScriptClassInfo())->DeclareEventTypes({u"TGetCaptionEvent"_s});
+  aGlobal->RegisterClass(TCustomExPanel::ScriptClassInfo())->DeclareEventTypes({u"TGetCaptionEvent"_s});
   TCustomExPanel::RegisterControlClass();
 }

@@ -15,6 +15,7 @@
 #include "rooms/RoomChanger.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/MemberCall.h"
+#include "scripter/ScriptClass.h"
 #include "scripter/ScriptParser.h"
 
 using namespace Qt::StringLiterals;
@@ -322,8 +323,10 @@ void RegisterExDataScripts(THtScriptParser* aGlobal)
   aGlobal->RegisterEnum({u"TFocusableMode"_s,
                          {u"fmDisableForAll"_s, u"fmDisableForPlayer"_s, u"fmEnableForOwner"_s, u"fmEnableForAll"_s}});
   aGlobal->RegisterEnum({u"TAnimationMode"_s, {u"amDisable"_s, u"amShift"_s, u"amRaise"_s, u"amAuto"_s}});
-  aGlobal->RegisterClass(TCustomExDataItem::ScriptClassInfo());
-  aGlobal->RegisterClass(TCustomExData::ScriptClassInfo());
+  // The items and the data run their picture providers and the card bounds routine themselves.
+  aGlobal->RegisterClass(TCustomExDataItem::ScriptClassInfo())
+      ->DeclareEventTypes({u"TGetImageEvent"_s, u"TChangeBoundsEvent"_s});
+  aGlobal->RegisterClass(TCustomExData::ScriptClassInfo())->DeclareEventTypes({u"TGetImageEvent"_s});
   aGlobal->RegisterClass(TCustomExDataMover::ScriptClassInfo());
 }
 

@@ -95,6 +95,9 @@ void TMouseWheelEvent::operator()(
   });
 }
 
+// The engine's own event types. A library whose class runs the slots of an event type of its
+// own declares that type beside the class's registration (TScriptClass::DeclareEventTypes);
+// member dispatch accepts those too, and refuses every other type.
 bool IsScriptableEventType(const QString& typeName)
 {
   for (const char16_t* known : {u"TNotifyEvent", u"TCloseQueryEvent", u"TMouseEvent", u"TMouseMoveEvent"})

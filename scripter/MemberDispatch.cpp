@@ -8,6 +8,8 @@
 // - Index reads out of range raise "Array index out of range" / "String index out of range".
 // - A class-typed property given an object of another class keeps its value; an event
 //   property accepts only the scripts' routines (another object changes nothing).
+// - A property typed by an enumeration ("TColor") takes an ordinal or an enumeration value as
+//   it is, wherever and whenever the enumeration is registered.
 // - A described indexed property takes exactly one index ("Parameter count mismatch for
 //   function %s" otherwise).
 #include "scripter/ScriptExpression.h"
@@ -105,6 +107,19 @@ TVariant memberValue(TVarType declared, const TVariant& value)
 {
   const bool holdsArrays = (declared & varArray) || declared == varVariant || declared == 0;
   return value.isArray() && !holdsArrays ? TScriptExpression::SetToMask(value) : value;
+}
+
+// Whether a property whose type name the engine did not know as a simple type takes value as
+// it is: its type is an enumeration ("TColor"), which the engine knows only by its values'
+// names, so an ordinal or an enumeration value is written as given. Any type name that names
+// no class when the write runs counts, so that neither the order of registration nor an
+// enumeration missing from an engine turns the value into an object cast ("Object instance
+// expected"). Objects, nil and empty values keep the object path.
+bool takesOrdinal(const THtScriptParser& engine, const THtClassProperty& prop, const TVariant& value)
+{
+  if (prop.ResultClass || value.isObject() || value.isNull() || value.isEmpty())
+    return false;
+  return !prop.TypeName.isEmpty() && !engine.FindClass(prop.TypeName);
 }
 
 // Whether name is member (lower-case ASCII) without regard to case, as a case-insensitive
@@ -528,13 +543,13 @@ void TScriptExpression::assignMember(TExItem& item, TObject* object, const TVari
       auto* func = dynamic_cast<TScriptFunc*>(routine);
       if (!func)
         return; // another object changes nothing
-      if (!IsScriptableEventType(event.TypeName))
+      if (!prop->DeclaredEventType && !IsScriptableEventType(event.TypeName))
         runtimeError(u"Event type %1 is not supported"_s.arg(event.TypeName));
       event.Writer ? event.Writer(object, func) : slot->Bind(func);
       engine->NoteEventBinding(object, slot);
       return;
     }
-    if (prop->ResultType == varObject) {
+    if (prop->ResultType == varObject && !takesOrdinal(*engine, *prop, value)) {
       TObject* assigned = VarToObject(value);
       if (assigned && prop->ResultClass && prop->ResultClass->ClassPtr
           && !ClassInfoOf(assigned)->InheritsFrom(prop->ResultClass->ClassPtr))

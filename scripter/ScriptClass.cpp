@@ -116,6 +116,7 @@ THtClassProperty* TScriptClass::addProperty(const QString& name, const QString& 
   auto prop = std::make_unique<THtClassProperty>();
   prop->Name = name;
   prop->LName = foldCase(name);
+  prop->TypeName = typeName;
   prop->ResultType = TVarType(TypeNameToVarType(typeName.toLower()));
   if (prop->ResultType == varObject)
     prop->ResultClass = fParser->FindClass(typeName);
@@ -179,6 +180,13 @@ TScriptClass::RegisterField(const QString& name, const QString& FieldType, TNati
   prop->NativeGetter = Getter;
   prop->NativeSetter = Setter;
   return prop;
+}
+
+void TScriptClass::DeclareEventTypes(const QStringList& typeNames)
+{
+  for (const std::unique_ptr<THtClassProperty>& prop : Properties)
+    if (prop->Event && typeNames.contains(prop->Event->TypeName, Qt::CaseInsensitive))
+      prop->DeclaredEventType = true;
 }
 
 void TScriptClass::SetGenericHandler(THtGenericMethodHandler Value)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@ public:
   QString LName;
   QString Name;
   QString Declaration;
+  QString TypeName;                 // the declared type name, as registered ("TColor")
   std::vector<TVarType> IndexTypes; // empty for a plain property
   TVarType ResultType = 0;
   TScriptClass* ResultClass = nullptr;
@@ -35,6 +37,9 @@ public:
   TIndexedGetter IndexedGetter = nullptr; // described indexed property
   TIndexedSetter IndexedSetter = nullptr;
   const TEventInfo* Event = nullptr; // an event property
+  // An event property of a type its class declared (DeclareEventTypes): the class runs the
+  // bound routine itself, so scripts may bind routines to it.
+  bool DeclaredEventType = false;
   bool IsDefault = false;
   bool IsField = false;
 
@@ -73,6 +78,11 @@ public:
                                      bool IsDefault = false);
   THtClassProperty*
   RegisterField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter);
+  // Declares event types of the class's own library ("TGetImageEvent") whose slots the class
+  // runs itself: scripts may then bind routines to this class's event properties of those
+  // types (case ignored), as to the engine's own event types (IsScriptableEventType). Called
+  // beside the class's registration; an event type nobody declares stays refused.
+  void DeclareEventTypes(const QStringList& typeNames);
   // A non-nil handler also becomes the handler of uses through the class name.
   void SetGenericHandler(THtGenericMethodHandler Value);
   THtGenericMethodHandler GenericHandler() const noexcept { return fGenericHandler; }

@@ -23,6 +23,7 @@
 #include "games/boards/Square.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/MemberCall.h"
+#include "scripter/ScriptClass.h"
 #include "scripter/ScriptParser.h"
 
 #include <array>
@@ -276,7 +277,7 @@ const TClassInfo& TSquare::ScriptClassInfo()
           .Property(u"X"_s, u"Integer"_s, &readOnMainThread<C, &C::X>, nullptr)
           .Property(u"Y"_s, u"Integer"_s, &readOnMainThread<C, &C::Y>, nullptr)
           .Property(u"posStr"_s, u"String"_s, &readOnMainThread<C, &C::posStr>, nullptr)
-          .Property(u"backgroundColor"_s, u"Integer"_s, &readOnMainThread<C, &C::backgroundColor>, &writeSquareColor)
+          .Property(u"backgroundColor"_s, u"TColor"_s, &readOnMainThread<C, &C::backgroundColor>, &writeSquareColor)
           .MayFree(&squareMayFree)
           .Build());
   return filed.Info;
@@ -297,16 +298,8 @@ const TClassInfo& TBoardExDataItem::ScriptClassInfo()
           .Property(u"numCols"_s, u"Integer"_s, &readOnMainThread<C, &C::numCols>, nullptr)
           .Property(u"numRows"_s, u"Integer"_s, &readOnMainThread<C, &C::numRows>, nullptr)
           .Property(u"Rotation"_s, u"Integer"_s, &readOnMainThread<C, &C::Rotation>, &writeRotation)
-          // The move detection's events take squares, not a sender: script-function properties
-          // (a routine or nil), since the engine binds only its own event types.
-          .Property(u"onMoved"_s,
-                    u"Variant"_s,
-                    &game_scripts::readRoutine<C, &C::onMoved>,
-                    &game_scripts::writeRoutine<C, &C::onMoved>)
-          .Property(u"onChanged"_s,
-                    u"Variant"_s,
-                    &game_scripts::readRoutine<C, &C::onChanged>,
-                    &game_scripts::writeRoutine<C, &C::onChanged>)
+          .Event<&C::onMoved>(u"onMoved"_s, u"TBoardMovedEvent"_s)
+          .Event<&C::onChanged>(u"onChanged"_s, u"TBoardChangedEvent"_s)
           .MayFree(&boardMayFree)
           .Build());
   return filed.Info;
@@ -438,9 +431,12 @@ void RegisterBoardExDataScripts(THtScriptParser* aGlobal)
   // 1. The move's modes (TBoardExDataMoverMode): the move detection's block, here.
   RegisterBoardMoverModeScripts(aGlobal);
   // 2.-4.
+  //      The board runs its move events and the data its square texts and border labels.
   aGlobal->RegisterClass(TSquare::ScriptClassInfo());
-  aGlobal->RegisterClass(TBoardExDataItem::ScriptClassInfo());
-  aGlobal->RegisterClass(TBoardExData::ScriptClassInfo());
+  aGlobal->RegisterClass(TBoardExDataItem::ScriptClassInfo())
+      ->DeclareEventTypes({u"TBoardMovedEvent"_s, u"TBoardChangedEvent"_s});
+  aGlobal->RegisterClass(TBoardExData::ScriptClassInfo())
+      ->DeclareEventTypes({u"TGetSquareTextEvent"_s, u"TBorderItemEvent"_s});
   // 5. The move (TBoardExDataMover with BoardExDataMoverHandler): the move detection's block,
   // here.
   RegisterBoardMoverScripts(aGlobal);

@@ -21,6 +21,7 @@ std::unique_ptr<THtScriptParser> engineWith(const QString& text)
 {
   auto engine = std::make_unique<THtScriptParser>(text);
   TScriptClass* widget = engine->RegisterClass(TWidget::ScriptClassInfo());
+  widget->DeclareEventTypes({u"TPingEvent"_s});
   widget->RegisterProperty(u"Count"_s,
                            u"integer"_s,
                            &classbuilder::methodThunk<&TWidget::CountGet>,
@@ -94,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"UndeclaredKindConvertsForTheOverloadOfThatCount",
                    u"var w: TWidget; begin w := TWidget.Create; r := w.Scale(5); end",
                    TVariant(10.0)},
+        // A property typed by an enumeration takes an ordinal or one of its values, whether
+        // the enumeration came after the property (TWidgetKind) or never (TColor).
+        TValueCase{"AnUnregisteredEnumerationTakesAnOrdinal",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Shade := 3; r := w.Shade; end",
+                   TVariant(qint32(3))},
+        TValueCase{"ALaterEnumerationTakesItsValue",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Kind := wkFancy; r := w.Kind; end",
+                   TVariant(qint32(1))},
         TValueCase{"PropertyWritesConvert",
                    u"var w: TWidget; begin w := TWidget.Create; w.Count := '7'; w.Count += 1.0; r := w.Count; end",
                    TVariant(qint32(8))},
@@ -284,6 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"EngineMethodNotPublished",
                    u"scripter.AddClass('x');",
                    "Method AddClass not found in class THtScriptParser"},
+        // A class-typed property still takes only objects.
+        TErrorCase{"AnOrdinalIntoAClassTypedProperty",
+                   u"var w: TWidget; begin w := TWidget.Create; w.Buddy := 3; end",
+                   "Object instance expected"},
+        // A type neither the engine nor the class declared.
         TErrorCase{"UnsupportedEventType",
                    u"procedure P; begin end; var w: TWidget; begin w := TWidget.Create; w.OnKey := @P; end",
                    "Event type TKeyEvent is not supported"},
@@ -370,6 +384,18 @@ TEST(MemberDispatchTest, EventsBindClearAndDieWithTheirEngine)
   canClose = true;
   widget.OnCloseQuery(&widget, canClose); // nothing runs
   EXPECT_TRUE(canClose);
+}
+
+// An event type its class declared binds like the engine's own; the class runs the routine.
+TEST(MemberDispatchTest, AnEventTypeTheClassDeclaredBinds)
+{
+  TWidget widget;
+  auto engine = engineWith(u"procedure Ping(n: integer); begin end; begin w.OnPing := @Ping; r := w.OnPing; end"_s);
+  engine->SetObj(u"w"_s, &widget, u"TWidget"_s);
+  engine->Run();
+  ASSERT_NE(widget.OnPing.Func(), nullptr);
+  EXPECT_EQ(widget.OnPing.Func(), engine->FindProc(u"Ping"_s));
+  EXPECT_EQ(VarToObject(engine->GetVar(u"r"_s)), widget.OnPing.Func());
 }
 
 TEST(MemberDispatchTest, AnEventWhoseRoutineIsGoneReadsAsNull)

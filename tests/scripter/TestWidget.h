@@ -58,10 +58,18 @@ public:
   void SetData(const TVariant& value) { fData = value; }
   TWidget* Buddy() const { return fBuddy; }
   void SetBuddy(TWidget* value) { fBuddy = value; }
+  // Properties typed by enumerations: "Shade" by TColor, which no engine of these tests
+  // registers, "Kind" by the widget's own TWidgetKind, registered after its properties.
+  qint32 Shade() const { return fShade; }
+  void SetShade(qint32 value) { fShade = value; }
+  qint32 Kind() const { return fKind; }
+  void SetKind(qint32 value) { fKind = value; }
 
   QString fCaption;
   qint32 fCount = 0;
   qint32 fFlags = 0;
+  qint32 fShade = 0;
+  qint32 fKind = 0;
   qint32 Tag = 0;
   TVariant Note;
   TVariant fData;
@@ -72,7 +80,8 @@ public:
   TNotifyEvent OnClick;
   TCloseQueryEvent OnCloseQuery;
   TMouseEvent OnMouseDown;
-  TScriptEventSlot OnKey; // of a type scripts cannot bind
+  TScriptEventSlot OnKey;  // of a type scripts cannot bind
+  TScriptEventSlot OnPing; // of a type of its own ("TPingEvent") that the tests' engines declare
 
   static const TClassInfo& ScriptClassInfo();
   // How often the handler was asked, over all widgets.
