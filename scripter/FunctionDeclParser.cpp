@@ -78,10 +78,11 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
         t.NextNonSpace();
     } else {
       while (!t.Empty && !isType(t, TT::ttCloseBr)) {
-        // 3a. The names of a group, each with its modifier.
+        // 3a. The names of a group. A modifier (var, const) applies to its name and every
+        //     name after it in the group: "var aLeft, aTop: integer" makes both var.
+        bool varFlag = false;
         while (!t.Empty && !isType(t, TT::ttDelimiter) && !isType(t, TT::ttCloseBr) && !isType(t, TT::ttTypePref)) {
           ExpectCurrentToken({TT::ttReserved, TT::ttVar}, u"Parameter name expected"_s);
-          bool varFlag = false;
           if (isType(t, TT::ttReserved)) {
             varFlag = t.Token.ReservedType == RT::rtVar;
             ExpectToken({TT::ttVar}, u"Parameter name expected"_s, true);

@@ -171,6 +171,8 @@ private:
   bool mouseEvent(QEvent* event);
   void focusIn();
   void focusOut(Qt::FocusReason reason);
+  // Sets fEntered and keeps the list of entered controls that focusIn looks through.
+  void markEntered(bool entered);
   void speakLiveRegion();
   // How far the form the widget lies in directly places its client area below its top.
   int clientTop() const;
@@ -188,7 +190,7 @@ private:
   // The parent widget last found not to be a form's: the layout pass asks clientTop on every
   // placement, and a widget never becomes a form's later (a form makes its own widget).
   mutable QPointer<QWidget> fPlainParent;
-  // Entered (onEnter raised, onExit not yet).
+  // Entered (onEnter raised, onExit not yet); changed through markEntered only.
   bool fEntered = false;
 };
 

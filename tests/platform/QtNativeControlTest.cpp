@@ -190,6 +190,27 @@ TEST(QtNativeControl, FocusEntersAndExitsInsideItsWindowOnly)
             "second exit\nfirst enter");
 }
 
+// A control freed while entered is forgotten: a later focus move in its window leaves nothing
+// behind for it (the window keeps no stale entry to notify).
+TEST(QtNativeControl, AFreedEnteredControlIsNotLeftLater)
+{
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  auto first = f.make(TNativeKind::Panel, QStringLiteral("first"), form.get());
+  auto second = f.make(TNativeKind::Panel, QStringLiteral("second"), form.get());
+  for (auto* control : {first.get(), second.get()})
+    control->setBounds(QRect(0, 0, 10, 10));
+  form->setVisible(true);
+  QApplication::setActiveWindow(form->widget());
+  first->setFocus();
+  first.reset();
+  QApplication::setActiveWindow(nullptr);
+  second->setFocus();
+  QApplication::setActiveWindow(form->widget());
+  EXPECT_TRUE(second->hasFocus());
+  EXPECT_EQ(f.log.text().toStdString(), "first enter\nsecond enter");
+}
+
 TEST(QtNativeControl, GeometryTreeAndLookLandOnTheWidgets)
 {
   QtNativeControlFixture f;
