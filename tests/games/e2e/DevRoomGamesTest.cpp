@@ -1,0 +1,122 @@
+// Complete games in a development room of nim21, end to end on the headless backend: the
+// managing instance of "@nim21" opened as the offline screen opens it (the sample games as the
+// development folder) and one client connected through its development menu, in one process,
+// with the scripts' generator seeded and the virtual clock. Three seats: the two humans and a
+// bot, which the serving screen's bot timer drives every 3000 ms.
+#include "tests/games/GameStartFixture.h"
+
+#include "cross_controls/leaves/Button.h"
+#include "scripter/lib/ScriptRandom.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace game_dev_e2e_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using game_start_test::TStartRoom;
+
+// The longest game of nim21 takes 21 moves; every round of the loop makes one at most.
+constexpr int kMaxRounds = 64;
+// The seed of the bot's takes.
+constexpr quint32 kSeed = 72;
+
+class DevRoomGames : public game_start_test::GameStartFixture {
+protected:
+  void SetUp() override
+  {
+    GameStartFixture::SetUp();
+    TScriptRandom::Seed(kSeed);
+  }
+
+  // The managing instance and its client, with a game of the three seats started through the
+  // client's development menu.
+  bool startThree()
+  {
+    fManaging = managing();
+    if (!fManaging)
+      return false;
+    fClient = connectClient(*fManaging);
+    if (!fClient)
+      return false;
+    fManaging->putRows({{fManaging->User(), true}, {fClient->User(), true}, {nullptr, true}});
+    auto* dev = dynamic_cast<TGameRoomDev*>(fClient->RoomDev());
+    if (!dev)
+      return false;
+    dev->StartClick(nullptr);
+    drain();
+    flush();
+    return fManaging->GameRoom()->isStart() && fClient->GameRoom()->isStart();
+  }
+
+  // The screen whose take button n is enabled (the local player's turn), or nullptr.
+  TStartRoom* mover(int aTake)
+  {
+    for (TStartRoom* screen : {fManaging, fClient}) {
+      TControl* take = screen->Find(u"take_"_s + QString::number(aTake));
+      if (take && take->Enabled())
+        return screen;
+    }
+    return nullptr;
+  }
+
+  static qint64 custom(TGameRoomInterf& aRoom, const QString& aName)
+  {
+    return varToInt64(value(aRoom, u"c__."_s + aName));
+  }
+
+  // The game-over sound a screen's local player should hear: the winner "games/win.ogg",
+  // anyone else who played "games/loss.ogg".
+  static QString expectedOverSound(TGameRoomInterf& aRoom)
+  {
+    const TPlayer* me = aRoom.myPlayer();
+    return me && me->isWinner() ? u"sound games/win.ogg"_s : u"sound games/loss.ogg"_s;
+  }
+
+  TStartRoom* fManaging = nullptr;
+  TStartRoom* fClient = nullptr;
+};
+
+// The first game runs to its end through the take buttons (the humans take one stick each
+// turn, the most careful play) and the serving screen's bot ticks: after every step the two
+// screens hold the same counter and heap, and at the end each plays its own game-over sound.
+TEST_F(DevRoomGames, AGameRunsToItsEndThroughTheTakeButtonsAndTheBotTicks)
+{
+  ASSERT_TRUE(startThree());
+  screen_fakes::trace().clear();
+  qint64 heap = custom(*fManaging, u"heap"_s);
+  ASSERT_EQ(heap, 21);
+  int rounds = 0;
+  while (fManaging->GameRoom()->isStart() && rounds++ < kMaxRounds) {
+    if (TStartRoom* screen = mover(1)) {
+      auto* take = dynamic_cast<TButton*>(screen->Find(u"take_1"_s));
+      ASSERT_NE(take, nullptr);
+      take->Click();
+      drain();
+      flush();
+    } else {
+      // The bot's turn: its take waits for the next tick of the serving screen's bot timer.
+      loop().advance(3000);
+      drain();
+      flush();
+    }
+    SCOPED_TRACE(rounds);
+    EXPECT_EQ(custom(*fClient, u"id"_s), custom(*fManaging, u"id"_s));
+    EXPECT_EQ(custom(*fClient, u"heap"_s), custom(*fManaging, u"heap"_s));
+    EXPECT_LE(custom(*fManaging, u"heap"_s), heap);
+    heap = custom(*fManaging, u"heap"_s);
+  }
+  ASSERT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  EXPECT_EQ(heap, 0);
+  QStringList heard = sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s));
+  QStringList expected{expectedOverSound(*fManaging), expectedOverSound(*fClient)};
+  heard.sort();
+  expected.sort();
+  EXPECT_EQ(heard, expected);
+}
+
+} // namespace
+} // namespace game_dev_e2e_test
