@@ -118,5 +118,24 @@ TEST_F(DevRoomGames, AGameRunsToItsEndThroughTheTakeButtonsAndTheBotTicks)
   EXPECT_EQ(heard, expected);
 }
 
+// A draw agreed by the two humans (each offers it as the draw item's handler does, the script's
+// way without a sender): the game ends on both screens, and both hear "games/over.ogg".
+TEST_F(DevRoomGames, TheTwoHumansAgreeToADraw)
+{
+  ASSERT_TRUE(startThree());
+  screen_fakes::trace().clear();
+  fManaging->offerDraw(nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(fManaging->GameRoom()->isStart());
+  fClient->offerDraw(nullptr);
+  drain();
+  flush();
+  EXPECT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  EXPECT_EQ(sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s)),
+            (QStringList{u"sound games/over.ogg"_s, u"sound games/over.ogg"_s}));
+}
+
 } // namespace
 } // namespace game_dev_e2e_test
