@@ -137,5 +137,57 @@ TEST_F(DevRoomGames, TheTwoHumansAgreeToADraw)
             (QStringList{u"sound games/over.ogg"_s, u"sound games/over.ogg"_s}));
 }
 
+// A sleeping client: the manager takes and the client does not. After nim21's 30 s the manager
+// hears the time-out sound and is offered "hurry"; every "wake" costs the client a hurry, and
+// the last offer, "defeat", makes the client lose while the others win.
+TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
+{
+  ASSERT_TRUE(startThree());
+  auto* take = dynamic_cast<TButton*>(fManaging->Find(u"take_1"_s));
+  ASSERT_NE(take, nullptr);
+  ASSERT_TRUE(take->Enabled());
+  take->Click();
+  drain();
+  flush();
+  ASSERT_EQ(mover(1), fClient);
+  const QString hurry = fManaging->LangGet(u"hurry"_s);
+  const QString defeat = fManaging->LangGet(u"defeat"_s);
+  const TPlayer* late = fManaging->GameRoom()->PlayerByID(fClient->User()->ID());
+  ASSERT_NE(late, nullptr);
+  QStringList offers;
+  QList<qint32> hurries{late->hurriesLeft()};
+  int wakes = 0;
+  while (fManaging->GameRoom()->isStart() && wakes < 8) {
+    screen_fakes::trace().clear();
+    loop().advance(30000);
+    drain();
+    flush();
+    SCOPED_TRACE(wakes);
+    EXPECT_TRUE(sounds().contains(u"sound games/timeout.ogg"_s));
+    const QString offer = fManaging->statusButtonText();
+    ASSERT_TRUE(offer == hurry || offer == defeat) << offer.toStdString();
+    offers << offer;
+    fManaging->sendWake(nullptr);
+    drain();
+    flush();
+    if (fManaging->GameRoom()->isStart())
+      hurries << late->hurriesLeft();
+    ++wakes;
+    if (offer == defeat)
+      break;
+  }
+  // Each wake costs a hurry; "hurry" is offered while more than one is left, then "defeat".
+  ASSERT_FALSE(offers.isEmpty());
+  EXPECT_EQ(offers.last(), defeat);
+  EXPECT_EQ(offers.count(defeat), 1);
+  for (qsizetype i = 1; i < hurries.size(); ++i)
+    EXPECT_EQ(hurries[i], hurries[i - 1] - 1) << i;
+  EXPECT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  const TPlayer* sleeper = fClient->myPlayer();
+  ASSERT_NE(sleeper, nullptr);
+  EXPECT_TRUE(sleeper->isLoser());
+}
+
 } // namespace
 } // namespace game_dev_e2e_test
