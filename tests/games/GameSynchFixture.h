@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/VariantConvert.h"
+#include "net/NetScripts.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptParser.h"
 #include "tests/games/GameRoomInterfFixture.h"
@@ -76,6 +77,9 @@ protected:
     GameRoomInterfFixture::SetUp();
     static const bool registered = [] {
       GetScriptGlobal()->RegisterClass(TSynchRoom::ScriptClassInfo());
+      // The members of TUser, as the program registers them (a package's user-done function
+      // reads them).
+      RegisterGlobalNetScripts();
       return true;
     }();
     (void)registered;

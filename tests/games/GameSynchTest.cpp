@@ -251,6 +251,31 @@ TEST_F(GameSynch, AClientThatHasNotStartedGoesBackToTheLobbyFirst)
   EXPECT_EQ(number(*member, u"c__.countplayers"_s), 2);
 }
 
+// A member who has not finished joining (the package's user-done function says yes only for the
+// local user and for viewers) and whose own change finishes it (he becomes a viewer) is handed
+// to the control's userDone, which makes him a candidate; a second change that leaves him done
+// does not hand him over again.
+TEST_F(GameSynch, AMemberWhoFinishesJoiningGetsUserDone)
+{
+  overlayNim(u"nim21_user_done"_s);
+  TSynchRoom* room = lobby();
+  ASSERT_NE(room, nullptr);
+  TSynchRoom* member = client(*room);
+  ASSERT_NE(member, nullptr);
+  const QString id = QString::number(member->User()->ID());
+  TUser* joined = room->findUserByName(id);
+  ASSERT_NE(joined, nullptr);
+  forget(*room);
+  ASSERT_FALSE(joined->isDone());
+  const QString becomesViewer = u"{rgam_nim21,[{u__"_s + id + u",[{player,1}]}]}."_s;
+  room->roomSynchronize(counter(*room), id, becomesViewer, QString(), QString(), false);
+  EXPECT_TRUE(joined->isDone());
+  EXPECT_EQ(room->Hooks.filter(u"addCandidate"_s), QStringList{u"addCandidate "_s + id});
+  room->Hooks.clear();
+  room->roomSynchronize(counter(*room), id, becomesViewer, QString(), QString(), false);
+  EXPECT_EQ(room->Hooks.filter(u"addCandidate"_s), QStringList{});
+}
+
 // A "*" synchronisation whose give-up ends the game: the change handlers after the give-up
 // reaction still run in apply mode 2, and the give-up is announced with the status.
 TEST_F(GameSynch, AGiveUpLeavesTheHandlersAfterItInModeTwo)

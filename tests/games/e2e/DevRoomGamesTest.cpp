@@ -1,0 +1,193 @@
+// Complete games in a development room of nim21, end to end on the headless backend: the
+// managing instance of "@nim21" opened as the offline screen opens it (the sample games as the
+// development folder) and one client connected through its development menu, in one process,
+// with the scripts' generator seeded and the virtual clock. Three seats: the two humans and a
+// bot, which the serving screen's bot timer drives every 3000 ms.
+#include "tests/games/GameStartFixture.h"
+
+#include "cross_controls/leaves/Button.h"
+#include "scripter/lib/ScriptRandom.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace game_dev_e2e_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using game_start_test::TStartRoom;
+
+// The longest game of nim21 takes 21 moves; every round of the loop makes one at most.
+constexpr int kMaxRounds = 64;
+// The seed of the bot's takes.
+constexpr quint32 kSeed = 72;
+
+class DevRoomGames : public game_start_test::GameStartFixture {
+protected:
+  void SetUp() override
+  {
+    GameStartFixture::SetUp();
+    TScriptRandom::Seed(kSeed);
+  }
+
+  // The managing instance and its client, with a game of the three seats started through the
+  // client's development menu.
+  bool startThree()
+  {
+    fManaging = managing();
+    if (!fManaging)
+      return false;
+    fClient = connectClient(*fManaging);
+    if (!fClient)
+      return false;
+    fManaging->putRows({{fManaging->User(), true}, {fClient->User(), true}, {nullptr, true}});
+    auto* dev = dynamic_cast<TGameRoomDev*>(fClient->RoomDev());
+    if (!dev)
+      return false;
+    dev->StartClick(nullptr);
+    drain();
+    flush();
+    return fManaging->GameRoom()->isStart() && fClient->GameRoom()->isStart();
+  }
+
+  // The screen whose take button n is enabled (the local player's turn), or nullptr.
+  TStartRoom* mover(int aTake)
+  {
+    for (TStartRoom* screen : {fManaging, fClient}) {
+      TControl* take = screen->Find(u"take_"_s + QString::number(aTake));
+      if (take && take->Enabled())
+        return screen;
+    }
+    return nullptr;
+  }
+
+  static qint64 custom(TGameRoomInterf& aRoom, const QString& aName)
+  {
+    return varToInt64(value(aRoom, u"c__."_s + aName));
+  }
+
+  // The game-over sound a screen's local player should hear: the winner "games/win.ogg",
+  // anyone else who played "games/loss.ogg".
+  static QString expectedOverSound(TGameRoomInterf& aRoom)
+  {
+    const TPlayer* me = aRoom.myPlayer();
+    return me && me->isWinner() ? u"sound games/win.ogg"_s : u"sound games/loss.ogg"_s;
+  }
+
+  TStartRoom* fManaging = nullptr;
+  TStartRoom* fClient = nullptr;
+};
+
+// The first game runs to its end through the take buttons (the humans take one stick each
+// turn, the most careful play) and the serving screen's bot ticks: after every step the two
+// screens hold the same counter and heap, and at the end each plays its own game-over sound.
+TEST_F(DevRoomGames, AGameRunsToItsEndThroughTheTakeButtonsAndTheBotTicks)
+{
+  ASSERT_TRUE(startThree());
+  screen_fakes::trace().clear();
+  qint64 heap = custom(*fManaging, u"heap"_s);
+  ASSERT_EQ(heap, 21);
+  int rounds = 0;
+  while (fManaging->GameRoom()->isStart() && rounds++ < kMaxRounds) {
+    if (TStartRoom* screen = mover(1)) {
+      auto* take = dynamic_cast<TButton*>(screen->Find(u"take_1"_s));
+      ASSERT_NE(take, nullptr);
+      take->Click();
+      drain();
+      flush();
+    } else {
+      // The bot's turn: its take waits for the next tick of the serving screen's bot timer.
+      loop().advance(3000);
+      drain();
+      flush();
+    }
+    SCOPED_TRACE(rounds);
+    EXPECT_EQ(custom(*fClient, u"id"_s), custom(*fManaging, u"id"_s));
+    EXPECT_EQ(custom(*fClient, u"heap"_s), custom(*fManaging, u"heap"_s));
+    EXPECT_LE(custom(*fManaging, u"heap"_s), heap);
+    heap = custom(*fManaging, u"heap"_s);
+  }
+  ASSERT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  EXPECT_EQ(heap, 0);
+  QStringList heard = sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s));
+  QStringList expected{expectedOverSound(*fManaging), expectedOverSound(*fClient)};
+  heard.sort();
+  expected.sort();
+  EXPECT_EQ(heard, expected);
+}
+
+// A draw agreed by the two humans (each offers it as the draw item's handler does, the script's
+// way without a sender): the game ends on both screens, and both hear "games/over.ogg".
+TEST_F(DevRoomGames, TheTwoHumansAgreeToADraw)
+{
+  ASSERT_TRUE(startThree());
+  screen_fakes::trace().clear();
+  fManaging->offerDraw(nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(fManaging->GameRoom()->isStart());
+  fClient->offerDraw(nullptr);
+  drain();
+  flush();
+  EXPECT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  EXPECT_EQ(sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s)),
+            (QStringList{u"sound games/over.ogg"_s, u"sound games/over.ogg"_s}));
+}
+
+// A sleeping client: the manager takes and the client does not. After nim21's 30 s the manager
+// hears the time-out sound and is offered "hurry"; every "wake" costs the client a hurry, and
+// the last offer, "defeat", makes the client lose while the others win.
+TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
+{
+  ASSERT_TRUE(startThree());
+  auto* take = dynamic_cast<TButton*>(fManaging->Find(u"take_1"_s));
+  ASSERT_NE(take, nullptr);
+  ASSERT_TRUE(take->Enabled());
+  take->Click();
+  drain();
+  flush();
+  ASSERT_EQ(mover(1), fClient);
+  const QString hurry = fManaging->LangGet(u"hurry"_s);
+  const QString defeat = fManaging->LangGet(u"defeat"_s);
+  const TPlayer* late = fManaging->GameRoom()->PlayerByID(fClient->User()->ID());
+  ASSERT_NE(late, nullptr);
+  QStringList offers;
+  QList<qint32> hurries{late->hurriesLeft()};
+  int wakes = 0;
+  while (fManaging->GameRoom()->isStart() && wakes < 8) {
+    screen_fakes::trace().clear();
+    loop().advance(30000);
+    drain();
+    flush();
+    SCOPED_TRACE(wakes);
+    EXPECT_TRUE(sounds().contains(u"sound games/timeout.ogg"_s));
+    const QString offer = fManaging->statusButtonText();
+    ASSERT_TRUE(offer == hurry || offer == defeat) << offer.toStdString();
+    offers << offer;
+    fManaging->sendWake(nullptr);
+    drain();
+    flush();
+    if (fManaging->GameRoom()->isStart())
+      hurries << late->hurriesLeft();
+    ++wakes;
+    if (offer == defeat)
+      break;
+  }
+  // Each wake costs a hurry; "hurry" is offered while more than one is left, then "defeat".
+  ASSERT_FALSE(offers.isEmpty());
+  EXPECT_EQ(offers.last(), defeat);
+  EXPECT_EQ(offers.count(defeat), 1);
+  for (qsizetype i = 1; i < hurries.size(); ++i)
+    EXPECT_EQ(hurries[i], hurries[i - 1] - 1) << i;
+  EXPECT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  const TPlayer* sleeper = fClient->myPlayer();
+  ASSERT_NE(sleeper, nullptr);
+  EXPECT_TRUE(sleeper->isLoser());
+}
+
+} // namespace
+} // namespace game_dev_e2e_test
