@@ -491,7 +491,6 @@ QString TGameRoomInterf::statusButtonText() const
 
 // --- Hooks that later steps fill in ---
 
-void TGameRoomInterf::updateGameMenus() {}
 void TGameRoomInterf::buildStandardGameInterface(TStandardGameInterface) {}
 
 // --- The links ---

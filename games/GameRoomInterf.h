@@ -38,6 +38,7 @@ class TGameRoomConfig;
 class TGameRoomCtrl;
 class THtScriptParser;
 class TListView;
+class TMenuItemList;
 class TPlayer;
 
 // The standard card-table layouts a script may ask for (buildStandardGameInterface); the value
@@ -554,6 +555,51 @@ private:
   static std::optional<quint64> synchCounter(const QString& aID);
   // The control's onSynchronized of a client under its own trusted step (step 12).
   void runControlSynchronized();
+
+  // --- The announce menu (GameAnnounceMenu.cpp) ---
+public:
+  // The fixed items (language keys) with their shortcut texts. The administrator's close item
+  // has the name of the menu's close item and a shortcut of its own.
+  static constexpr QStringView kAnnounceTimeout = u"announce_timeout";
+  static constexpr QStringView kAnnounceTimeoutShortCut = u"ctrl+t";
+  static constexpr QStringView kAdminCloseShortCut = u"ctrl+shift+q";
+  static constexpr QStringView kAnnounceDescription = u"announce_description";
+  static constexpr QStringView kAnnounceDescriptionShortCut = u"shift+f2";
+  static constexpr QStringView kAnnounceBet = u"announce_bet";
+  static constexpr QStringView kAnnounceBetShortCut = u"ctrl+f2";
+  // The player-parameter items: the sub-list, the items' name prefix (then the parameter's
+  // name) and the basic information's two items.
+  static constexpr QStringView kAnnouncePlayersList = u"announce_info_about_players";
+  static constexpr QStringView kAnnouncePrefix = u"announce_";
+  static constexpr QStringView kAnnounceBasic = u"announce_basic_params";
+  static constexpr QStringView kAnnounceBasicShortCut = u"f3";
+  static constexpr QStringView kAnnounceBasicBackShortCut = u"shift+f3";
+  // The tag of the basic information's items (negative: backward).
+  static constexpr qint32 kBasicParamsTag = std::numeric_limits<qint32>::max();
+  // What the bet reads when there is none.
+  static constexpr QStringView kNoKey = u"no";
+  // How long the time-out and the description stay in the status bar (ms).
+  static constexpr int kAnnounceLongMs = 3000;
+  // The service value naming the administrator's user id (empty: nobody).
+  static constexpr QStringView kAdminUserIdKey = u"admin_user_id";
+
+  // The room framework's announce items, then the game room's fixed ones (once).
+  void CreateAnnounceMenu() override;
+  // The click of a player-parameter item with its tag: the parameter at position |tag| of the
+  // next player (or the same player when another parameter is asked), backward for a negative
+  // tag; kBasicParamsTag: the players' basic information.
+  void announcePlayerParam(qint32 aTag);
+
+private:
+  // The local user is the service's administrator account.
+  bool isAdministrator() const;
+  // The player-parameter items and the basic information's, after the fixed ones.
+  void addPlayerParamItems(TMenuItemList& aMenu);
+  void announceTimeout();
+  void sendAdminClose();
+  void announceBet();
+  // How an announcement names a player: his name, his team's name, or both (no punctuation).
+  QString infoLabel(const TPlayer& aPlayer) const;
 };
 
 // Publishes TStandardGameInterface and TGameRoomInterf on a scope, after the rooms' classes
