@@ -79,22 +79,12 @@ protected:
     MainScreenValues.betAllowed = true;
     setGamesSetting(u"bet_allowed", true);
   }
-  // The four seats of the development room: the local user first, then the bots Bob, Cid and
-  // Dan, each having taken his seat number + 1 sticks; the menu rebuilt.
+  // The fixture's four seats, with the announce menu rebuilt for them.
   TMenusRoom* fourSeats()
   {
-    TMenusRoom* room = developmentRoom();
-    if (!room)
-      return nullptr;
-    TGameRoomConfig& game = *room->GameRoom();
-    game_room_test::seatIds(game, {room->User()->ID(), 0, 0, 0});
-    const QStringList names{QString(), u"Bob"_s, u"Cid"_s, u"Dan"_s};
-    for (qint32 n = 0; n < 4; ++n) {
-      if (n > 0)
-        setAsServer(game, u"p__%1.name"_s.arg(n), TVariant(names[n]));
-      setAsServer(game, u"p__%1.taken"_s.arg(n), TVariant(n + 1));
-    }
-    room->updateGameMenus();
+    TMenusRoom* room = GameMenusFixture::fourSeats();
+    if (room)
+      room->updateGameMenus();
     return room;
   }
   // Instead of the sticks taken, two announceable parameters on every seat: "cards" (10 + the

@@ -156,6 +156,25 @@ protected:
     return room;
   }
 
+  // nim21's development room with four seats: the local user ("You") first, then the bots Bob,
+  // Cid and Dan, each having taken his seat number + 1 sticks ("took 2"), the information each
+  // seat has.
+  TMenusRoom* fourSeats()
+  {
+    TMenusRoom* room = developmentRoom();
+    if (!room)
+      return nullptr;
+    TGameRoomConfig& game = *room->GameRoom();
+    game_room_test::seatIds(game, {room->User()->ID(), 0, 0, 0});
+    const QStringList names{QString(), u"Bob"_s, u"Cid"_s, u"Dan"_s};
+    for (qint32 n = 0; n < 4; ++n) {
+      if (n > 0)
+        game_room_test::setAsServer(game, u"p__%1.name"_s.arg(n), TVariant(names[n]));
+      game_room_test::setAsServer(game, u"p__%1.taken"_s.arg(n), TVariant(n + 1));
+    }
+    return room;
+  }
+
   // --- Settings and the cache ---
   // The general setting init.offline.
   static void setWorkingOffline(bool aValue)

@@ -41,28 +41,7 @@ void PrintTo(const TAnnounceRow& row, std::ostream* out)
   *out << row.Name;
 }
 
-class PlayerAnnouncements : public GameMenusFixture, public testing::WithParamInterface<TAnnounceRow> {
-protected:
-  // The four seats: the local user first, then three bots, each with the sticks he took.
-  TMenusRoom* fourSeats()
-  {
-    TMenusRoom* room = developmentRoom();
-    if (!room)
-      return nullptr;
-    TGameRoomConfig& game = *room->GameRoom();
-    game_room_test::seatIds(game, {room->User()->ID(), 0, 0, 0});
-    const QStringList names{QString(), u"Bob"_s, u"Cid"_s, u"Dan"_s};
-    for (qint32 n = 0; n < 4; ++n) {
-      if (n > 0)
-        setAsServer(game, u"p__%1.name"_s.arg(n), TVariant(names[n]));
-      setAsServer(game, u"p__%1.taken"_s.arg(n), TVariant(n + 1));
-      // nim21 keeps the sticks taken out of the players' texts; shown here, they are the
-      // information each seat has.
-      game_room_test::paramAt(game, u"p__%1.taken"_s.arg(n))->setVisible(true);
-    }
-    return room;
-  }
-};
+class PlayerAnnouncements : public GameMenusFixture, public testing::WithParamInterface<TAnnounceRow> {};
 
 TEST_P(PlayerAnnouncements, WalkThroughTheSeats)
 {
