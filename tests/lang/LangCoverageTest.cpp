@@ -171,13 +171,6 @@ const char* const kKeys[] = {
     "team_name6",
     "team_name7",
     "team_name8",
-    // The game room's announce menu.
-    "announce_timeout",
-    "announce_description",
-    "announce_bet",
-    "announce_info_about_players",
-    "announce_basic_params",
-    "no",
     // The network thread and the service connection.
     "error_connection",
     "confirmation_code_info",
