@@ -113,13 +113,19 @@ qint32 TGameRoomInterf::nextInfoTeamSeat(bool aForward) const
   return firstReached;
 }
 
-QString TGameRoomInterf::infoName(const TPlayer& aPlayer) const
+QString TGameRoomInterf::infoLabel(const TPlayer& aPlayer) const
 {
   QString name = aPlayer.Name();
   if (GameRoom()->countTeams(false, false) > 0 && aPlayer.Team() > 0) {
     const QString team = LangGet(kTeamNameKey.toString() + QString::number(aPlayer.Team()));
     name = fIndividualTeamParams ? name + u' ' + team : team;
   }
+  return name;
+}
+
+QString TGameRoomInterf::infoName(const TPlayer& aPlayer) const
+{
+  QString name = infoLabel(aPlayer);
   if (TPlayer::PunctuationForParams())
     name += kNameMark;
   return name;

@@ -469,10 +469,6 @@ void TGameRoomInterf::titleUpdate()
   TChatRoomInterf::titleUpdate();
 }
 
-// --- Hooks that later steps fill in ---
-
-void TGameRoomInterf::updateGameMenus() {}
-
 // --- The links ---
 
 bool TGameRoomInterf::HasMyPlayer() const

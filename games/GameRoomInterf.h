@@ -14,9 +14,12 @@
 // syncing), GameRoomSave.cpp (the saved offline game) and GameRoomInterfScripts.cpp (what
 // scripts see of the screen).
 //
-// What later steps of the game room fill in (the lobby, the roles, the start of a game, the
-// synchronisation and game over, the time-outs, the status line, the menus and announcements,
-// the standard layouts) are the virtual operations under "Hooks" below: they do nothing here.
+// The game's own steps are the virtual operations under "Game steps" below, each in a source of
+// its own: the lobby (GameLobby.cpp), the roles (GameRoomRoles.cpp), the start of a game
+// (GameRoomStart.cpp), the synchronisation and game over (GameRoomSynch.cpp, GameOver.cpp), the
+// time-outs and bots (GameRoomTimers.cpp), the status line (GameStatusLine.cpp), the menus and
+// announcements (GameRoomMenus.cpp, GamePlayerAnnouncements.cpp, GameAnnounceMenu.cpp), the title
+// (GameRoomTitle.cpp) and the standard card-table layouts (CardTableLayoutHook.cpp).
 //
 // Main thread only.
 #pragma once
@@ -39,6 +42,7 @@ class TGameRoomConfig;
 class TGameRoomCtrl;
 class THtScriptParser;
 class TListView;
+class TMenuItemList;
 class TPlayer;
 
 // The standard card-table layouts a script may ask for (buildStandardGameInterface); the value
@@ -178,7 +182,7 @@ public:
   virtual void setStatusHandler(std::function<void()> aHandler);
   QString statusButtonText() const;
 
-  // --- Hooks that later steps fill in (nothing here) ---
+  // --- Game steps ---
   // Makes u a player (true) or takes him out (GameRoomRoles.cpp); false only when the change
   // raised an exception (then cancelled).
   virtual bool setUserPlayer(TUser* u, bool aPlay);
@@ -576,6 +580,51 @@ private:
   static std::optional<quint64> synchCounter(const QString& aID);
   // The control's onSynchronized of a client under its own trusted step (step 12).
   void runControlSynchronized();
+
+  // --- The announce menu (GameAnnounceMenu.cpp) ---
+public:
+  // The fixed items (language keys) with their shortcut texts. The administrator's close item
+  // has the name of the menu's close item and a shortcut of its own.
+  static constexpr QStringView kAnnounceTimeout = u"announce_timeout";
+  static constexpr QStringView kAnnounceTimeoutShortCut = u"ctrl+t";
+  static constexpr QStringView kAdminCloseShortCut = u"ctrl+shift+q";
+  static constexpr QStringView kAnnounceDescription = u"announce_description";
+  static constexpr QStringView kAnnounceDescriptionShortCut = u"shift+f2";
+  static constexpr QStringView kAnnounceBet = u"announce_bet";
+  static constexpr QStringView kAnnounceBetShortCut = u"ctrl+f2";
+  // The player-parameter items: the sub-list, the items' name prefix (then the parameter's
+  // name) and the basic information's two items.
+  static constexpr QStringView kAnnouncePlayersList = u"announce_info_about_players";
+  static constexpr QStringView kAnnouncePrefix = u"announce_";
+  static constexpr QStringView kAnnounceBasic = u"announce_basic_params";
+  static constexpr QStringView kAnnounceBasicShortCut = u"f3";
+  static constexpr QStringView kAnnounceBasicBackShortCut = u"shift+f3";
+  // The tag of the basic information's items (negative: backward).
+  static constexpr qint32 kBasicParamsTag = std::numeric_limits<qint32>::max();
+  // What the bet reads when there is none.
+  static constexpr QStringView kNoKey = u"no";
+  // How long the time-out and the description stay in the status bar (ms).
+  static constexpr int kAnnounceLongMs = 3000;
+  // The service value naming the administrator's user id (empty: nobody).
+  static constexpr QStringView kAdminUserIdKey = u"admin_user_id";
+
+  // The room framework's announce items, then the game room's fixed ones (once).
+  void CreateAnnounceMenu() override;
+  // The click of a player-parameter item with its tag: the parameter at position |tag| of the
+  // next player (or the same player when another parameter is asked), backward for a negative
+  // tag; kBasicParamsTag: the players' basic information.
+  void announcePlayerParam(qint32 aTag);
+
+private:
+  // The local user is the service's administrator account.
+  bool isAdministrator() const;
+  // The player-parameter items and the basic information's, after the fixed ones.
+  void addPlayerParamItems(TMenuItemList& aMenu);
+  void announceTimeout();
+  void sendAdminClose();
+  void announceBet();
+  // How an announcement names a player: his name, his team's name, or both (no punctuation).
+  QString infoLabel(const TPlayer& aPlayer) const;
 };
 
 // Publishes TStandardGameInterface and TGameRoomInterf on a scope, after the rooms' classes

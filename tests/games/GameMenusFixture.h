@@ -13,6 +13,8 @@
 #include "config/LiveRef.h"
 #include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
+#include "games/GameRoomConfig.h"
+#include "games/Player.h"
 #include "media/SoundLibrary.h"
 #include "net/User.h"
 #include "platform/ShortCutText.h"
@@ -24,6 +26,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace game_menus_test {
 
@@ -63,6 +67,42 @@ public:
 
   QStringList Said;
 };
+
+// --- Seats and games shared by the tests of the menus and announcements ---
+
+// The teams of the seats in order (i__.countteams: the largest).
+inline void teams(TMenusRoom& aRoom, const QList<qint32>& aTeams)
+{
+  TGameRoomConfig& game = *aRoom.GameRoom();
+  game_room_test::setAsServer(game, u"i__.countteams"_s, TVariant(*std::max_element(aTeams.begin(), aTeams.end())));
+  for (qsizetype n = 0; n < aTeams.size(); ++n)
+    game_room_test::setAsServer(game, u"p__%1.team"_s.arg(n), TVariant(aTeams[n]));
+}
+
+// The game started as the serving side starts it, and really started on the screen.
+inline void started(TMenusRoom& aRoom)
+{
+  TGameRoomConfig& game = *aRoom.GameRoom();
+  const quint8 mode = game.ApplyMode();
+  game.setApplyMode(2);
+  game.Start();
+  game.setApplyMode(mode);
+  game.SetIsRealStart(true);
+}
+
+// The player at that place of the list taken out of play by the serving side, and kept as the
+// last one.
+inline void suspended(TMenusRoom& aRoom, qint32 aRealIndex)
+{
+  TGameRoomConfig& game = *aRoom.GameRoom();
+  TPlayer* player = game.PlayerByRealIndex(aRealIndex);
+  ASSERT_NE(player, nullptr);
+  const quint8 mode = game.ApplyMode();
+  game.setApplyMode(2);
+  ASSERT_TRUE(player->suspend());
+  game.setApplyMode(mode);
+  game.setLastSuspendedPlayer(player);
+}
 
 class GameMenusFixture : public game_life_test::GameLifeFixture {
 protected:
@@ -112,6 +152,25 @@ protected:
     if (!alive.get() || room->roomState() != TRoomState::rsDone) {
       ADD_FAILURE() << "the online room is not done";
       return nullptr;
+    }
+    return room;
+  }
+
+  // nim21's development room with four seats: the local user ("You") first, then the bots Bob,
+  // Cid and Dan, each having taken his seat number + 1 sticks ("took 2"), the information each
+  // seat has.
+  TMenusRoom* fourSeats()
+  {
+    TMenusRoom* room = developmentRoom();
+    if (!room)
+      return nullptr;
+    TGameRoomConfig& game = *room->GameRoom();
+    game_room_test::seatIds(game, {room->User()->ID(), 0, 0, 0});
+    const QStringList names{QString(), u"Bob"_s, u"Cid"_s, u"Dan"_s};
+    for (qint32 n = 0; n < 4; ++n) {
+      if (n > 0)
+        game_room_test::setAsServer(game, u"p__%1.name"_s.arg(n), TVariant(names[n]));
+      game_room_test::setAsServer(game, u"p__%1.taken"_s.arg(n), TVariant(n + 1));
     }
     return room;
   }

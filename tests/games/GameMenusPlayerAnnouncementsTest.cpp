@@ -41,62 +41,7 @@ void PrintTo(const TAnnounceRow& row, std::ostream* out)
   *out << row.Name;
 }
 
-// The teams of the seats in order (i__.countteams: the largest).
-void teams(TMenusRoom& aRoom, const QList<qint32>& aTeams)
-{
-  TGameRoomConfig& game = *aRoom.GameRoom();
-  setAsServer(game, u"i__.countteams"_s, TVariant(*std::max_element(aTeams.begin(), aTeams.end())));
-  for (qsizetype n = 0; n < aTeams.size(); ++n)
-    setAsServer(game, u"p__%1.team"_s.arg(n), TVariant(aTeams[n]));
-}
-
-// The game started as the serving side starts it, and really started on the screen.
-void started(TMenusRoom& aRoom)
-{
-  TGameRoomConfig& game = *aRoom.GameRoom();
-  const quint8 mode = game.ApplyMode();
-  game.setApplyMode(2);
-  game.Start();
-  game.setApplyMode(mode);
-  game.SetIsRealStart(true);
-}
-
-// The player at that place of the list taken out of play by the serving side, and kept as the
-// last one.
-void suspended(TMenusRoom& aRoom, qint32 aRealIndex)
-{
-  TGameRoomConfig& game = *aRoom.GameRoom();
-  TPlayer* player = game.PlayerByRealIndex(aRealIndex);
-  ASSERT_NE(player, nullptr);
-  const quint8 mode = game.ApplyMode();
-  game.setApplyMode(2);
-  ASSERT_TRUE(player->suspend());
-  game.setApplyMode(mode);
-  game.setLastSuspendedPlayer(player);
-}
-
-class PlayerAnnouncements : public GameMenusFixture, public testing::WithParamInterface<TAnnounceRow> {
-protected:
-  // The four seats: the local user first, then three bots, each with the sticks he took.
-  TMenusRoom* fourSeats()
-  {
-    TMenusRoom* room = developmentRoom();
-    if (!room)
-      return nullptr;
-    TGameRoomConfig& game = *room->GameRoom();
-    game_room_test::seatIds(game, {room->User()->ID(), 0, 0, 0});
-    const QStringList names{QString(), u"Bob"_s, u"Cid"_s, u"Dan"_s};
-    for (qint32 n = 0; n < 4; ++n) {
-      if (n > 0)
-        setAsServer(game, u"p__%1.name"_s.arg(n), TVariant(names[n]));
-      setAsServer(game, u"p__%1.taken"_s.arg(n), TVariant(n + 1));
-      // nim21 keeps the sticks taken out of the players' texts; shown here, they are the
-      // information each seat has.
-      game_room_test::paramAt(game, u"p__%1.taken"_s.arg(n))->setVisible(true);
-    }
-    return room;
-  }
-};
+class PlayerAnnouncements : public GameMenusFixture, public testing::WithParamInterface<TAnnounceRow> {};
 
 TEST_P(PlayerAnnouncements, WalkThroughTheSeats)
 {
