@@ -143,6 +143,11 @@ void TCardsExData::Shuffle(qint32 aGi, qint32 aGj, QList<qint64>& aCodes)
 {
   if (!ParamsRegistered())
     throw Exception(u"TCardsExData.Shuffle: Object not is done!"_s);
+  exchangeCards(aGi, aGj, aCodes.isEmpty() ? nullptr : aCodes.data(), aCodes.size());
+}
+
+void TCardsExData::exchangeCards(qint32 aGi, qint32 aGj, qint64* aCodes, qsizetype aCodeCount) noexcept
+{
   if (aGi == aGj || aGi < 0 || aGj < 0 || aGi >= CardCount() || aGj >= CardCount())
     return;
   std::unique_ptr<TCard>& a = fCards[size_t(aGi)];
@@ -151,7 +156,7 @@ void TCardsExData::Shuffle(qint32 aGi, qint32 aGj, QList<qint64>& aCodes)
   a->SetGlobalIndex(aGi);
   b->SetGlobalIndex(aGj);
   std::swap(a->fIndex, b->fIndex);
-  if (aGi < aCodes.size() && aGj < aCodes.size())
+  if (aCodes && aGi < aCodeCount && aGj < aCodeCount)
     std::swap(aCodes[aGi], aCodes[aGj]);
 }
 
@@ -181,7 +186,14 @@ void TCardsExDataItem::Shuffle(bool aSetCreateStatus)
   // move.
   const TCardWordLayout& layout = data->Layout();
   const qint64 indexMask = qint64(layout.IndexMask());
-  const auto exchangeAbove = [indexMask](QList<qint64>& words, qint32 i, qint32 j) {
+  if (!data->ParamsRegistered())
+    data->Shuffle(0, 0, codes); // raises the exchange's error
+  // One detach of each array before the loop: the exchanges then touch plain memory.
+  qint64* const pubWords = pub.data();
+  qint64* const privWords = privateInStep ? priv.data() : nullptr;
+  qint64* const codeList = codes.isEmpty() ? nullptr : codes.data();
+  const qsizetype codeCount = codes.size();
+  const auto exchangeAbove = [indexMask](qint64* words, qint32 i, qint32 j) {
     const qint64 wi = words[i];
     const qint64 wj = words[j];
     words[i] = (wj & ~indexMask) | (wi & indexMask);
@@ -194,10 +206,10 @@ void TCardsExDataItem::Shuffle(bool aSetCreateStatus)
     const qint32 j = TScriptRandom::Next(n);
     if (i == j)
       continue;
-    data->Shuffle(layout.IndexOf(pub[i]), layout.IndexOf(pub[j]), codes);
-    exchangeAbove(pub, i, j);
-    if (privateInStep)
-      exchangeAbove(priv, i, j);
+    data->exchangeCards(layout.IndexOf(pubWords[i]), layout.IndexOf(pubWords[j]), codeList, codeCount);
+    exchangeAbove(pubWords, i, j);
+    if (privWords)
+      exchangeAbove(privWords, i, j);
   }
   // 5.
   WritePublic(pub, true);

@@ -73,6 +73,9 @@ public:
   // holds them. Raises "TCardsExData.Shuffle: Object not is done!" before the parameters are
   // registered; nothing when the indexes are equal.
   void Shuffle(qint32 aGi, qint32 aGj, QList<qint64>& aCodes);
+  // The exchange of Shuffle without the registration check (the item's shuffle checks once):
+  // aCodes holds aCodeCount entries (may be nullptr); indexes outside the list change nothing.
+  void exchangeCards(qint32 aGi, qint32 aGj, qint64* aCodes, qsizetype aCodeCount) noexcept;
   // Whether the data's parameters are registered (cards may be added).
   bool ParamsRegistered() const noexcept { return fParamsRegistered; }
 
