@@ -311,3 +311,24 @@ TEST_F(CardDeck, ExchangeBeforeRegistrationRaises)
 
 } // namespace
 } // namespace cards_test
+
+namespace cards_test {
+namespace {
+
+// The item's script members: "addset" with a set and a count, bare "shuffle", "sort" with a
+// routine.
+TEST_F(CardDeck, ScriptMembers)
+{
+  TCardsExData& data = built();
+  asServing(*room, [&] {
+    script(*room,
+           u"function Keep(a, b: TCard): boolean;\nbegin\n  result := true;\nend;\n"
+           u"begin\n  deck.addset([[3, 0], [1, 2]], 2);\n  deck.shuffle;\n  deck.sort(@Keep);\nend"_s,
+           &deck());
+  });
+  EXPECT_EQ(deck().cardCount(), 4);
+  EXPECT_EQ(data.Status() & (kExDataStatusShuffle | kExDataStatusCreate), kExDataStatusShuffle | kExDataStatusCreate);
+}
+
+} // namespace
+} // namespace cards_test
