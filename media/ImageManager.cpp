@@ -1,6 +1,7 @@
 // The picture store and its script class: see ImageManager.h.
 #include "media/ImageManager.h"
 
+#include "core/Log.h"
 #include "core/StrUtils.h"
 #include "media/BitMapImage.h"
 #include "scripter/ClassBuilder.h"
@@ -41,6 +42,20 @@ TBitMapImage* TImageManager::pGetItems(const QString& name)
     result = add(key, std::make_unique<TBitMapImage>(fImgDir, name));
   sweep();
   return result;
+}
+
+TBitMapImage* TImageManager::Find(const QString& name)
+{
+  try {
+    return pGetItems(name);
+  } catch (const EPictureError&) {
+    if (const QString key = pathToResName(name); !fMissingLogged.contains(key)) {
+      fMissingLogged.insert(key);
+      writeLog(u"Picture not found: "_s + name);
+    }
+    sweep();
+    return nullptr;
+  }
 }
 
 TBitMapImage* TImageManager::Memory(qint32 width, qint32 height, const QString& name)

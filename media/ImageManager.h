@@ -5,12 +5,16 @@
 //
 // Decisions where the behaviour was open:
 // - Exists turns the name into its key form before comparing, so a loaded name is found.
+// - Find is the lookup for pictures that may be missing (a card face of a set that lacks it):
+//   it answers nullptr instead of raising, and logs each missing name once per store, so that
+//   a table redrawn many times does not fill the log.
 //
 // Main thread only.
 #pragma once
 
 #include "core/Object.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -33,6 +37,9 @@ public:
   // Get-or-load, then the sweep; never nullptr, raises EPictureError when the picture cannot
   // be loaded (the store is then unchanged).
   TBitMapImage* pGetItems(const QString& name);
+  // pGetItems that answers nullptr for a picture that cannot be loaded, logging its name the
+  // first time (the store is then unchanged apart from the sweep).
+  TBitMapImage* Find(const QString& name);
   // A blank of that size under "<w>X<h>:<NAME>"; a new variant of a family (the key up to its
   // first "#") replaces the first cached one of that family. Then the sweep.
   TBitMapImage* Memory(qint32 width, qint32 height, const QString& name);
@@ -53,4 +60,5 @@ private:
 
   std::vector<std::pair<QString, std::unique_ptr<TBitMapImage>>> fItems; // key, picture; in order of adding
   QString fImgDir;
+  QSet<QString> fMissingLogged; // keys of missing pictures already logged
 };

@@ -68,6 +68,14 @@ public:
   // Appends aCount cards of value, suit and data 0 (cards a received word names); the private
   // code list is not touched.
   void addBlankCards(qint32 aCount, TCardsExDataItem* aItem);
+  // Exchanges the cards at two global indexes (CardDeck.cpp): their places in the card list,
+  // their global indexes and their positions (fIndex), and the two entries of aCodes when it
+  // holds them. Raises "TCardsExData.Shuffle: Object not is done!" before the parameters are
+  // registered; nothing when the indexes are equal.
+  void Shuffle(qint32 aGi, qint32 aGj, QList<qint64>& aCodes);
+  // The exchange of Shuffle without the registration check (the item's shuffle checks once):
+  // aCodes holds aCodeCount entries (may be nullptr); indexes outside the list change nothing.
+  void exchangeCards(qint32 aGi, qint32 aGj, qint64* aCodes, qsizetype aCodeCount) noexcept;
   // Whether the data's parameters are registered (cards may be added).
   bool ParamsRegistered() const noexcept { return fParamsRegistered; }
 
@@ -129,6 +137,8 @@ public:
   // The card picture size the animation carries.
   qint32 CardWidthPx = 71;
   qint32 CardHeightPx = 96;
+  // The picture name of a face-down card (the card engine sets it).
+  QString cardBackName;
   // A player's item named "cards" shows its cards to everybody (no deal animation into it).
   bool playerCardsVisible = false;
 

@@ -259,6 +259,11 @@ template <class F> bool TCardsExDataItem::inMoveBatch(F&& aMove)
   }
 }
 
+bool TCardsExDataItem::runInMoveBatch(const std::function<void()>& aMove)
+{
+  return inMoveBatch(aMove);
+}
+
 // --- Moves ---
 
 TCard* TCardsExDataItem::Put(TCard* aCard, bool aDefined, qint32 aIndex)

@@ -15,6 +15,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class TCard;
 class TCardsExData;
 class TPlayer;
@@ -90,6 +92,30 @@ public:
   // cards behind it in aPublic follow with their positions.
   bool Delete(QList<qint64>& aPublic, QList<qint64>& aPrivate, qint32 aGlobalIndex) const;
 
+  // --- Building, shuffling and sorting a deck (CardDeck.cpp) ---
+  // One element of a set: a plain value (four cards, suits 0 to 3) or a value with the suits
+  // of its cards.
+  struct TSetElement {
+    qint32 Value = 0;
+    QList<qint32> Suits; // empty: the four suits
+  };
+  // Reads a script's set (an array whose elements are numbers or arrays of a value and suits);
+  // empty arrays are skipped.
+  static QList<TSetElement> SetFromVariant(const TVariant& aValueSuits);
+  // Sets the widths for the set and adds aCount times its cards, face down. Raises
+  // "TCardValue: out range" or "TCardSuit: out range" before anything changes, and
+  // kWidthsFixedError (CardDeck.h) when cards exist and the set needs wider fields.
+  TCardsExDataItem* AddSet(const QList<TSetElement>& aSet, quint8 aCount);
+  // Frees an owned engine, makes a card game engine for this item (which builds the deck
+  // through AddSet) and keeps it; aCGE is accepted and not used.
+  TObject* cardsGameEngine(const QList<TSetElement>& aSet, quint8 aCount, quint8 aCGE);
+  // Permutes the cards among the global indexes so that every public word keeps its index:
+  // a face-down deck shows observers nothing. Sets status bit 2 (and 4 with aSetCreateStatus).
+  void Shuffle(bool aSetCreateStatus);
+  // Orders the item by aBefore (true: the pair stands right); see CardDeck.h for the decision
+  // that makes it end. Runs in a move batch.
+  void sort(const std::function<bool(TCard&, TCard&)>& aBefore);
+
   // --- Faces ---
   // Whether publish shows every position: another player's private data read on a side that
   // may show it (not a game room, or the serving side).
@@ -125,6 +151,8 @@ private:
   // Runs aMove as one synchronised room change when one may open (see CardsExDataItem.cpp);
   // false when it was cancelled by an exception.
   template <class F> bool inMoveBatch(F&& aMove);
+  // inMoveBatch for the operations defined in other files.
+  bool runInMoveBatch(const std::function<void()>& aMove);
   TCard* putOne(TCard* aCard, bool aDefined, qint32 aIndex);
   // A card of this item to another position of it, in one read and one write of each array.
   TCard* moveWithin(TCard* aCard, bool aDefined, qint32 aIndex);
