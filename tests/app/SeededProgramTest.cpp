@@ -15,11 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The English texts of the offline screen (content/lang/LANG_EN) and the sample game's title.
+// The English texts of the offline screen (content/lang/LANG_EN).
 const QString kScreenTitle = u"Offline"_s;
 const QString kGames = u"Games"_s;
 const QString kQuit = u"Quit"_s;
-const QString kGameTitle = u"Nim 21"_s;
 // The lobby's start button with two players checked, and nim21's first take button.
 const QString kStart = u"Start [2]"_s;
 const QString kTakeOne = u"Take one"_s;
@@ -34,6 +33,10 @@ QString seededProgram()
 {
   return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded");
 }
+
+// The room window's caption: the game's title, then ", " and the room's subtitle ("setting up"
+// before the settings are confirmed, the room mode after).
+const QString kRoomWindow = u"Nim 21(, .*)?"_s;
 
 bool hasLine(const QStringList& tree, const QString& role, const QString& name)
 {
@@ -54,6 +57,20 @@ protected:
     prepareFirstStartInEnglish();
   }
 
+  // Gives the X input focus to the room's window, whatever its subtitle says now.
+  bool focusRoomWindow() const
+  {
+    return runUntil([&] {
+      const std::optional<QByteArray> found = xdotool({"search", "--name", "^" + kRoomWindow.toUtf8() + "$"});
+      const QByteArray window = found ? found->split('\n').value(0).trimmed() : QByteArray();
+      return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
+    });
+  }
+  static bool hasRoomFrame(const QStringList& tree)
+  {
+    return tree.indexOf(QRegularExpression(u"^\\s*frame name='"_s + kRoomWindow + u"' .*"_s)) >= 0;
+  }
+
   // One run with the seed: the heaps the local player finds after each of the bot's first
   // aRounds moves (he takes one stick each time); the program ended.
   QList<int> botHeaps(quint32 aSeed, int aRounds)
@@ -70,16 +87,15 @@ protected:
     EXPECT_TRUE(focusControl(reader, kGames));
     EXPECT_TRUE(key("Return"));
     // 2. The room's settings panel, confirmed by Enter on its focused control.
-    const QStringList settings =
-        dumpUntil(reader, [](const QStringList& t) { return hasLine(t, u"frame"_s, kGameTitle); });
-    EXPECT_TRUE(hasLine(settings, u"frame"_s, kGameTitle)) << settings.join(u'\n').toStdString();
-    EXPECT_TRUE(focusWindow(kGameTitle));
+    const QStringList settings = dumpUntil(reader, [](const QStringList& t) { return hasRoomFrame(t); });
+    EXPECT_TRUE(hasRoomFrame(settings)) << settings.join(u'\n').toStdString();
+    EXPECT_TRUE(focusRoomWindow());
     EXPECT_TRUE(key("Return"));
     // 3. The lobby with the local user and a bot; Enter on its start button starts the game.
     const QStringList lobby =
         dumpUntil(reader, [](const QStringList& t) { return hasLine(t, u"push-button"_s, kStart); });
     EXPECT_TRUE(hasLine(lobby, u"push-button"_s, kStart)) << lobby.join(u'\n').toStdString();
-    EXPECT_TRUE(focusWindow(kGameTitle));
+    EXPECT_TRUE(focusRoomWindow());
     EXPECT_TRUE(focusControl(reader, kStart));
     EXPECT_TRUE(key("Return"));
     // 4. The rounds: the local player takes one, the bot answers by its draw.
@@ -133,9 +149,9 @@ TEST_F(SeededProgramTest, RefusesAMissingOrBadSeed)
   }
 }
 
-// Disabled: on this base a take from nim21's game view does not come back to the view (the
-// game room screen's synchronisation is built in parallel), so no bot move is seen. Run it
-// with --gtest_also_run_disabled_tests once moves reach the view.
+// Disabled: a take from nim21's game view ("Take one", Return) still does not come back to the
+// view with the room's synchronisation in place: the label stays "21 sticks left, You to move"
+// and no bot move is seen. Run it with --gtest_also_run_disabled_tests once moves reach the view.
 TEST_F(SeededProgramTest, DISABLED_TwoRunsWithOneSeedGiveTheSameBotMoves)
 {
   int argc = 1;
