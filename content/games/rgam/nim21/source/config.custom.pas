@@ -1,6 +1,7 @@
 // The heap: the sticks left. Only the serving instance writes it; members receive it.
 self.addGlobalParam('heap', cpInt, 21, false).halfSynch;
-// The game status holds two fields of 8 bits: the sticks left, then the active seat's player
-// (realIndex + 1, 0 for none).
-game.statusnumbits := 8;
+// The game status is one field of 16 bits: the sticks left in its low byte, the active seat's
+// player (realIndex + 1, 0 for none) in its high byte. The status line asks for the text of
+// each field, so the two values share one field to be spoken as one sentence.
+game.statusnumbits := 16;
 game.allowedCountPlayers := [2, 3, 4];

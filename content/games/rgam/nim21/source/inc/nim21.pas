@@ -62,6 +62,15 @@ begin
     result := Format(Lang.nim21_heap_turn, [status mod 256, p.Name]);
 end;
 
+// The text of one field of the status line: the main field (the lowest) holds the whole game
+// state; the fields above it are always 0 and have no text.
+function nim21FieldText(status: int64; main: boolean): string;
+begin
+  result := '';
+  if main then
+    result := nim21StatusText(status);
+end;
+
 // Whether the local player moves now.
 function nim21MyTurn: boolean;
 var
