@@ -6,9 +6,11 @@
 // saved when the window loses the focus, resumed from the saved file, and played to its end.
 #include "tests/games/GameStartFixture.h"
 
+#include "appcore/TextManager.h"
 #include "cross_controls/forms/ControlTimer.h"
 #include "cross_controls/forms/MirvoForm.h"
 #include "cross_controls/leaves/Button.h"
+#include "cross_controls/lists/ListBox.h"
 #include "cross_controls/lists/ListView.h"
 #include "scripter/lib/ScriptRandom.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
@@ -210,9 +212,20 @@ TEST_F(OfflineGame, StartPlaySaveResumeAndFinish)
   ASSERT_FALSE(offline.isEmpty());
   EXPECT_EQ(offline.first(), u"nim21|"_s + title);
 
-  // Reopened as the offline list opens it: heap, active player and counter come back, and the
-  // file is gone.
-  Main->startGameRoom(u"nim21"_s, TMainInterf::ROOM_OFFLINE);
+  // The offline screen the program carries, built again, lists it first and has the focus on
+  // it; Enter on the row reopens it: heap, active player, counter and turn clock come back, and
+  // the file is gone.
+  TTextManager shipped;
+  shipped.setResourceMode(false);
+  putText(*Main, u"offline.pas"_s, shipped.GetItems(u"offline.pas"_s)->Text());
+  Main->Start(u"offline"_s, TVariantDynArray());
+  drain();
+  auto* games = dynamic_cast<TListBox*>(Main->Find(u"games"_s));
+  ASSERT_NE(games, nullptr);
+  ASSERT_GE(games->Count(), 1);
+  EXPECT_EQ(games->GetItem(0), title);
+  EXPECT_EQ(games->GetItemIndex(), 0);
+  games->Click(); // as Enter on the row gives it
   drain();
   flush();
   room = openRoom();
