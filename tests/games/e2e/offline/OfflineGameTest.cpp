@@ -1,0 +1,287 @@
+// The offline game end to end on the headless backend, in one process: nim21 as an offline room
+// opened from its cached package (the room screen's package cache file, as an earlier online
+// session left it), with the scripts' generator seeded, the virtual clock, the main screen's
+// sounds and the speech a screen reader is given recorded. The game is started from the lobby,
+// played through the take buttons against the bot (whose take waits for the 3000 ms bot tick),
+// saved when the window loses the focus, resumed from the saved file, and played to its end.
+#include "tests/games/GameStartFixture.h"
+
+#include "appcore/TextManager.h"
+#include "cross_controls/forms/ControlTimer.h"
+#include "cross_controls/forms/MirvoForm.h"
+#include "cross_controls/leaves/Button.h"
+#include "cross_controls/lists/ListBox.h"
+#include "cross_controls/lists/ListView.h"
+#include "scripter/lib/ScriptRandom.h"
+#include "tests/screens/base/ScreenReaderSpeech.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace game_offline_e2e_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using game_start_test::TStartRoom;
+
+// The longest game of nim21 takes 21 moves; every round of the loop makes one at most.
+constexpr int kMaxRounds = 64;
+// The seed of the bot's takes and nickname.
+constexpr quint32 kSeed = 73;
+// The bot's take waits for the next tick of the room's bot timer.
+constexpr qint64 kBotTickMs = 3000;
+// Long enough for a status line's new part to be spoken.
+constexpr qint64 kLineMs = 200;
+
+// The main screen's reopening of saved games, which its show runs on a fresh start.
+class TStartingMainScreen : public screen_fakes::TTestMainScreen {
+public:
+  static void StartOfflineGamesOf(TMainInterf& aScreen) { (aScreen.*(&TStartingMainScreen::StartOfflineGames))(); }
+};
+
+class OfflineGame : public game_start_test::GameStartFixture {
+protected:
+  void SetUp() override
+  {
+    GameStartFixture::SetUp();
+    TStartRoom::OwnLobby = true;
+    TScriptRandom::Seed(kSeed);
+    fSpeech = std::make_unique<screen_test::TScreenReaderSpeech>(*fPlatform);
+  }
+  void TearDown() override
+  {
+    closeAll();
+    GameStartFixture::TearDown();
+    fSpeech.reset();
+  }
+
+  // The open offline game room of nim21, or nullptr.
+  static TStartRoom* openRoom()
+  {
+    for (TStartRoom* room : openRooms())
+      if (!room->Destroyed() && room->GameRoom()->Offline())
+        return room;
+    return nullptr;
+  }
+  static qint64 custom(TGameRoomInterf& aRoom, const QString& aName)
+  {
+    return varToInt64(value(aRoom, u"c__."_s + aName));
+  }
+  static TButton* take(TGameRoomInterf& aRoom, int aCount)
+  {
+    return dynamic_cast<TButton*>(aRoom.Find(u"take_"_s + QString::number(aCount)));
+  }
+  // The window loses the focus, having had it; and gets it again.
+  static void deactivate(TGameRoomInterf& aRoom)
+  {
+    aRoom.ScreenForm()->FormActivate();
+    aRoom.ScreenForm()->FormDeactivate();
+  }
+  static void activate(TGameRoomInterf& aRoom) { aRoom.ScreenForm()->FormActivate(); }
+  static QString offlineFile() { return getOfflineDir() + u"/rgam_nim21.dat"_s; }
+  static QByteArray fileBytes(const QString& aPath)
+  {
+    QFile file(aPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // One step of the game: the local player takes one stick when it is his turn, otherwise the
+  // bot's tick runs. The speech of the step is checked against the status line: when the new
+  // line continues the old one, only the new part is spoken.
+  void step(TStartRoom& aRoom)
+  {
+    const QString before = aRoom.GetstatusBar();
+    fSpeech->Clear();
+    if (TButton* one = take(aRoom, 1); one && one->Enabled()) {
+      one->Click();
+      drain();
+      flush();
+    } else {
+      loop().advance(kBotTickMs);
+      drain();
+      flush();
+    }
+    loop().advance(kLineMs);
+    drain();
+    const QString after = aRoom.GetstatusBar();
+    if (after == before)
+      return;
+    // A changed line is spoken once: the part after what it shares with the line before, or
+    // the whole line.
+    const QStringList heard = fSpeech->Heard();
+    ASSERT_EQ(heard.size(), 1) << heard.join(u" / "_s).toStdString();
+    EXPECT_TRUE(after.endsWith(heard[0])) << heard[0].toStdString() << " of " << after.toStdString();
+    if (!before.isEmpty() && after.startsWith(before)) {
+      EXPECT_EQ(heard[0], after.mid(before.size()).trimmed());
+    }
+  }
+  // Steps until n moves were made (or the game ended); c__.id grows by one per move.
+  void play(TStartRoom& aRoom, int aMoves)
+  {
+    for (int i = 0; i < aMoves && aRoom.GameRoom()->isStart(); ++i) {
+      const qint64 id = custom(aRoom, u"id"_s);
+      step(aRoom);
+      SCOPED_TRACE(i);
+      if (aRoom.GameRoom()->isStart()) {
+        EXPECT_EQ(custom(aRoom, u"id"_s), id + 1);
+      }
+    }
+  }
+
+  // The lobby and the start of the game (steps 1 and 2).
+  TStartRoom* started()
+  {
+    auto* room = dynamic_cast<TStartRoom*>(offlineNim());
+    if (!room)
+      return nullptr;
+    EXPECT_TRUE(room->GameRoom()->Offline());
+    const TListView& list = *room->PlayerList();
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_TRUE(list.GetSelected(0));
+    EXPECT_TRUE(list.GetSelected(1));
+    EXPECT_EQ(list.GetObject(0), room->User());
+    auto* start = dynamic_cast<TButton*>(room->StartButton());
+    if (!start) {
+      ADD_FAILURE() << "no start button";
+      return nullptr;
+    }
+    EXPECT_EQ(start->Caption(), room->LangGet(u"start"_s) + u" [2]"_s);
+
+    fCommands.clear();
+    room->Control()->SetCommandRecorder([this](const QString& aCommand) { fCommands << aCommand; });
+    screen_fakes::trace().clear();
+    start->Click();
+    drain();
+    flush();
+    return room;
+  }
+
+  std::unique_ptr<screen_test::TScreenReaderSpeech> fSpeech;
+  QStringList fCommands;
+};
+
+// Steps 1 to 5: the lobby, the start, moves, the save when the window loses the focus, the
+// resume from the offline list, and the end of the game.
+TEST_F(OfflineGame, StartPlaySaveResumeAndFinish)
+{
+  // 1-2. The start: its sound, the seats, the start line recorded, no game log offline.
+  TStartRoom* room = started();
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  EXPECT_EQ(sounds().filter(u"games/start.ogg"_s), QStringList{u"sound games/start.ogg"_s});
+  const qint64 me = room->User()->ID();
+  EXPECT_EQ(varToInt64(value(*room, u"p__0.id"_s)), me);
+  EXPECT_EQ(varToInt64(value(*room, u"p__1.id"_s)), 0);
+  EXPECT_FALSE(varToStr(value(*room, u"p__1.name"_s)).isEmpty()) << "the bot's nickname";
+  const QStringList starts = fCommands.filter(QRegularExpression(u"^start_game="_s));
+  ASSERT_EQ(starts.size(), 1) << fCommands.join(u"\n"_s).toStdString();
+  EXPECT_TRUE(QRegularExpression(u"^start_game=\\d+\\|0\\|0\\|.+\\|%1,0$"_s.arg(me)).match(starts[0]).hasMatch())
+      << starts[0].toStdString();
+  EXPECT_EQ(logEntries(), QStringList());
+  EXPECT_EQ(custom(*room, u"heap"_s), 21);
+
+  // 3. A few moves of both sides.
+  play(*room, 4);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+
+  // 4. The window loses the focus: the saved file holds the title line, then the state.
+  const qint64 heap = custom(*room, u"heap"_s);
+  const qint64 id = custom(*room, u"id"_s);
+  const qint64 active = custom(*room, u"activeplayer"_s);
+  const qint64 clock = custom(*room, u"timeout"_s);
+  ASSERT_FALSE(QFile::exists(offlineFile()));
+  deactivate(*room);
+  const QByteArray saved = fileBytes(offlineFile());
+  const QString title = room->GetCaption();
+  const QByteArray titleLine = title.toUtf8() + QByteArray("\r");
+  ASSERT_TRUE(saved.startsWith(titleLine)) << saved.left(200).toStdString();
+
+  // Activating again during the game removes it; the next deactivation writes it again.
+  activate(*room);
+  EXPECT_FALSE(QFile::exists(offlineFile()));
+  deactivate(*room);
+  ASSERT_TRUE(QFile::exists(offlineFile()));
+
+  // The window is closed; the offline list shows the saved game first, by its title.
+  room->Close(true);
+  drain();
+  ASSERT_EQ(openRoom(), nullptr);
+  const QStringList offline = Main->getOfflineGames();
+  ASSERT_FALSE(offline.isEmpty());
+  EXPECT_EQ(offline.first(), u"nim21|"_s + title);
+
+  // The offline screen the program carries, built again, lists it first and has the focus on
+  // it; Enter on the row reopens it: heap, active player, counter and turn clock come back, and
+  // the file is gone.
+  TTextManager shipped;
+  shipped.setResourceMode(false);
+  putText(*Main, u"offline.pas"_s, shipped.GetItems(u"offline.pas"_s)->Text());
+  Main->Start(u"offline"_s, TVariantDynArray());
+  drain();
+  auto* games = dynamic_cast<TListBox*>(Main->Find(u"games"_s));
+  ASSERT_NE(games, nullptr);
+  ASSERT_GE(games->Count(), 1);
+  EXPECT_EQ(games->GetItem(0), title);
+  EXPECT_EQ(games->GetItemIndex(), 0);
+  games->Click(); // as Enter on the row gives it
+  drain();
+  flush();
+  room = openRoom();
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  EXPECT_EQ(custom(*room, u"heap"_s), heap);
+  EXPECT_EQ(custom(*room, u"id"_s), id);
+  EXPECT_EQ(custom(*room, u"activeplayer"_s), active);
+  EXPECT_EQ(custom(*room, u"timeout"_s), clock);
+  EXPECT_FALSE(QFile::exists(offlineFile()));
+
+  // 5. To the end.
+  screen_fakes::trace().clear();
+  int rounds = 0;
+  while (room->GameRoom()->isStart() && rounds++ < kMaxRounds)
+    step(*room);
+  ASSERT_FALSE(room->GameRoom()->isStart());
+  EXPECT_EQ(custom(*room, u"heap"_s), 0);
+  const TPlayer* mine = room->myPlayer();
+  ASSERT_NE(mine, nullptr);
+  EXPECT_NE(mine->isWinner(), mine->isLoser());
+  const QStringList over = sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s));
+  EXPECT_EQ(over, QStringList{mine->isWinner() ? u"sound games/win.ogg"_s : u"sound games/loss.ogg"_s});
+  EXPECT_TRUE(room->GetstatusBar().endsWith(room->LangGet(u"game_over"_s) + u"!"_s))
+      << room->GetstatusBar().toStdString();
+  EXPECT_EQ(room->statusButtonText(), room->LangGet(u"play_again"_s));
+  ASSERT_NE(room->BotTimer(), nullptr);
+  EXPECT_FALSE(room->BotTimer()->Running());
+  deactivate(*room);
+  EXPECT_FALSE(QFile::exists(offlineFile()));
+}
+
+// With games.autostart_offline_games on, a saved game is reopened at the next start.
+TEST_F(OfflineGame, ASavedGameIsReopenedAtTheNextStart)
+{
+  TStartRoom* room = started();
+  ASSERT_NE(room, nullptr);
+  play(*room, 2);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  const qint64 heap = custom(*room, u"heap"_s);
+  deactivate(*room);
+  ASSERT_TRUE(QFile::exists(offlineFile()));
+  room->Close(true);
+  drain();
+  ASSERT_EQ(openRoom(), nullptr);
+
+  Conf->get(u"games"_s)->find(u"autostart_offline_games"_s)->SetValue(TVariant(true));
+  TStartingMainScreen::StartOfflineGamesOf(*Main);
+  drain();
+  flush();
+  room = openRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_TRUE(room->GameRoom()->isStart());
+  EXPECT_EQ(custom(*room, u"heap"_s), heap);
+  EXPECT_FALSE(QFile::exists(offlineFile()));
+}
+
+} // namespace
+} // namespace game_offline_e2e_test
