@@ -5,7 +5,9 @@
 // bot, which the serving screen's bot timer drives every 3000 ms.
 #include "tests/games/GameStartFixture.h"
 
+#include "cross_controls/forms/MirvoForm.h"
 #include "cross_controls/leaves/Button.h"
+#include "platform/headless/HeadlessForm.h"
 #include "scripter/lib/ScriptRandom.h"
 
 #include <QRegularExpression>
@@ -74,6 +76,8 @@ protected:
     const TPlayer* me = aRoom.myPlayer();
     return me && me->isWinner() ? u"sound games/win.ogg"_s : u"sound games/loss.ogg"_s;
   }
+
+  static bool isOpen(TGuiInterf* aScreen) { return InterfaceList->IndexOfObject(aScreen) >= 0; }
 
   TStartRoom* fManaging = nullptr;
   TStartRoom* fClient = nullptr;
@@ -187,6 +191,30 @@ TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
   const TPlayer* sleeper = fClient->myPlayer();
   ASSERT_NE(sleeper, nullptr);
   EXPECT_TRUE(sleeper->isLoser());
+}
+
+// The client closes his window during the game: the first press only asks, in the status
+// line, for a second; the second press closes his screen and he gives up, while the room stays
+// open for the manager, who sees the client's player lose.
+TEST_F(DevRoomGames, AClientWhoClosesTwiceGivesUpAndTheRoomStaysOpen)
+{
+  ASSERT_TRUE(startThree());
+  const TPlayer* leaving = fManaging->GameRoom()->PlayerByID(fClient->User()->ID());
+  ASSERT_NE(leaving, nullptr);
+  auto& window = static_cast<THeadlessForm&>(fClient->ScreenForm()->NativeWindow());
+  window.closeByUser();
+  drain();
+  flush();
+  ASSERT_TRUE(isOpen(fClient));
+  EXPECT_EQ(fClient->GetstatusBar(), fClient->LangGet(u"click_again_to_giveup_and_getout"_s));
+  EXPECT_FALSE(leaving->isLoser());
+  window.closeByUser();
+  drain();
+  flush();
+  EXPECT_FALSE(isOpen(fClient));
+  fClient = nullptr;
+  ASSERT_TRUE(isOpen(fManaging));
+  EXPECT_TRUE(leaving->isLoser());
 }
 
 } // namespace
