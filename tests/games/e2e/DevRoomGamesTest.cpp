@@ -8,8 +8,12 @@
 #include "cross_controls/forms/MirvoForm.h"
 #include "cross_controls/leaves/Button.h"
 #include "platform/headless/HeadlessForm.h"
+#include "platform/headless/HeadlessNativeControl.h"
+#include "rooms/RoomForms.h"
 #include "scripter/lib/ScriptRandom.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -33,16 +37,19 @@ protected:
     TScriptRandom::Seed(kSeed);
   }
 
-  // The managing instance and its client, with a game of the three seats started through the
-  // client's development menu.
-  bool startThree()
+  // The managing instance and its client connected through the development menu.
+  bool openRoom()
   {
     fManaging = managing();
     if (!fManaging)
       return false;
     fClient = connectClient(*fManaging);
-    if (!fClient)
-      return false;
+    return fClient != nullptr;
+  }
+
+  // A game of the three seats started through the client's development menu.
+  bool startThree()
+  {
     fManaging->putRows({{fManaging->User(), true}, {fClient->User(), true}, {nullptr, true}});
     auto* dev = dynamic_cast<TGameRoomDev*>(fClient->RoomDev());
     if (!dev)
@@ -51,6 +58,20 @@ protected:
     drain();
     flush();
     return fManaging->GameRoom()->isStart() && fClient->GameRoom()->isStart();
+  }
+
+  // The manager who played is offered "play_again" on his status button, with the focus;
+  // clicking it takes him back to the lobby for the next game.
+  void playAgain()
+  {
+    ASSERT_EQ(fManaging->statusButtonText(), fManaging->LangGet(u"play_again"_s));
+    auto* form = dynamic_cast<TGameRoomForm*>(fManaging->ScreenForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->StatusButton().hasFocus());
+    static_cast<THeadlessNativeControl&>(form->StatusButton()).nativeClick();
+    drain();
+    flush();
+    EXPECT_FALSE(fManaging->GameRoom()->isStart());
   }
 
   // The screen whose take button n is enabled (the local player's turn), or nullptr.
@@ -76,19 +97,35 @@ protected:
     const TPlayer* me = aRoom.myPlayer();
     return me && me->isWinner() ? u"sound games/win.ogg"_s : u"sound games/loss.ogg"_s;
   }
+  static QStringList overSounds() { return sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s)); }
 
   static bool isOpen(TGuiInterf* aScreen) { return InterfaceList->IndexOfObject(aScreen) >= 0; }
+
+  // The bytes of the managing instance's game log, the one game log file of the log folder
+  // (beside the application log).
+  static QByteArray logBytes()
+  {
+    const QDir folder(Dirs.Log);
+    const QStringList names = folder.entryList({u"rgam_*.log"_s}, QDir::Files);
+    EXPECT_EQ(names.size(), 1) << names.join(u' ').toStdString();
+    QFile file(names.isEmpty() ? QString() : folder.filePath(names.first()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+  }
+
+  void playToTheEnd();
+  void sleepUntilDefeated();
+  void agreeToADraw();
+  void closeTwice();
 
   TStartRoom* fManaging = nullptr;
   TStartRoom* fClient = nullptr;
 };
 
-// The first game runs to its end through the take buttons (the humans take one stick each
-// turn, the most careful play) and the serving screen's bot ticks: after every step the two
-// screens hold the same counter and heap, and at the end each plays its own game-over sound.
-TEST_F(DevRoomGames, AGameRunsToItsEndThroughTheTakeButtonsAndTheBotTicks)
+// The game runs to its end through the take buttons (the humans take one stick each turn,
+// the most careful play) and the serving screen's bot ticks: after every step the two screens
+// hold the same counter and heap, and at the end each plays its own game-over sound.
+void DevRoomGames::playToTheEnd()
 {
-  ASSERT_TRUE(startThree());
   screen_fakes::trace().clear();
   qint64 heap = custom(*fManaging, u"heap"_s);
   ASSERT_EQ(heap, 21);
@@ -115,38 +152,18 @@ TEST_F(DevRoomGames, AGameRunsToItsEndThroughTheTakeButtonsAndTheBotTicks)
   ASSERT_FALSE(fManaging->GameRoom()->isStart());
   EXPECT_FALSE(fClient->GameRoom()->isStart());
   EXPECT_EQ(heap, 0);
-  QStringList heard = sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s));
+  QStringList heard = overSounds();
   QStringList expected{expectedOverSound(*fManaging), expectedOverSound(*fClient)};
   heard.sort();
   expected.sort();
   EXPECT_EQ(heard, expected);
 }
 
-// A draw agreed by the two humans (each offers it as the draw item's handler does, the script's
-// way without a sender): the game ends on both screens, and both hear "games/over.ogg".
-TEST_F(DevRoomGames, TheTwoHumansAgreeToADraw)
-{
-  ASSERT_TRUE(startThree());
-  screen_fakes::trace().clear();
-  fManaging->offerDraw(nullptr);
-  drain();
-  flush();
-  ASSERT_TRUE(fManaging->GameRoom()->isStart());
-  fClient->offerDraw(nullptr);
-  drain();
-  flush();
-  EXPECT_FALSE(fManaging->GameRoom()->isStart());
-  EXPECT_FALSE(fClient->GameRoom()->isStart());
-  EXPECT_EQ(sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s)),
-            (QStringList{u"sound games/over.ogg"_s, u"sound games/over.ogg"_s}));
-}
-
 // A sleeping client: the manager takes and the client does not. After nim21's 30 s the manager
 // hears the time-out sound and is offered "hurry"; every "wake" costs the client a hurry, and
 // the last offer, "defeat", makes the client lose while the others win.
-TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
+void DevRoomGames::sleepUntilDefeated()
 {
-  ASSERT_TRUE(startThree());
   auto* take = dynamic_cast<TButton*>(fManaging->Find(u"take_1"_s));
   ASSERT_NE(take, nullptr);
   ASSERT_TRUE(take->Enabled());
@@ -193,12 +210,28 @@ TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
   EXPECT_TRUE(sleeper->isLoser());
 }
 
+// A draw agreed by the two humans (each offers it as the draw item's handler does, the script's
+// way without a sender): the game ends on both screens, and both hear "games/over.ogg".
+void DevRoomGames::agreeToADraw()
+{
+  screen_fakes::trace().clear();
+  fManaging->offerDraw(nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(fManaging->GameRoom()->isStart());
+  fClient->offerDraw(nullptr);
+  drain();
+  flush();
+  EXPECT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  EXPECT_EQ(overSounds(), (QStringList{u"sound games/over.ogg"_s, u"sound games/over.ogg"_s}));
+}
+
 // The client closes his window during the game: the first press only asks, in the status
 // line, for a second; the second press closes his screen and he gives up, while the room stays
 // open for the manager, who sees the client's player lose.
-TEST_F(DevRoomGames, AClientWhoClosesTwiceGivesUpAndTheRoomStaysOpen)
+void DevRoomGames::closeTwice()
 {
-  ASSERT_TRUE(startThree());
   const TPlayer* leaving = fManaging->GameRoom()->PlayerByID(fClient->User()->ID());
   ASSERT_NE(leaving, nullptr);
   auto& window = static_cast<THeadlessForm&>(fClient->ScreenForm()->NativeWindow());
@@ -215,6 +248,49 @@ TEST_F(DevRoomGames, AClientWhoClosesTwiceGivesUpAndTheRoomStaysOpen)
   fClient = nullptr;
   ASSERT_TRUE(isOpen(fManaging));
   EXPECT_TRUE(leaving->isLoser());
+}
+
+// Four games of the three seats in one room, one after another, the manager's "play_again"
+// taking him back to the lobby between them: played to the end, the client sleeping until
+// defeated, a draw, and the client closing his window. The managing instance's game log of the
+// first two games is compared byte for byte with its golden file (VYND_WRITE_GOLDENS=1 writes
+// it anew).
+TEST_F(DevRoomGames, FourGamesOneAfterAnotherInOneRoom)
+{
+  ASSERT_TRUE(openRoom());
+  {
+    SCOPED_TRACE("played to the end");
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd());
+    ASSERT_NO_FATAL_FAILURE(playAgain());
+  }
+  {
+    SCOPED_TRACE("a sleeping client");
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(sleepUntilDefeated());
+  }
+  const QByteArray log = logBytes();
+  const QString golden = QStringLiteral(VYND_TEST_DATA "/gamelog/dev_room_two_games.bin");
+  if (qEnvironmentVariableIsSet("VYND_WRITE_GOLDENS")) {
+    QFile out(golden);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(log);
+  }
+  QFile expected(golden);
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
+  EXPECT_EQ(log, expected.readAll());
+  {
+    SCOPED_TRACE("a draw");
+    ASSERT_NO_FATAL_FAILURE(playAgain());
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(agreeToADraw());
+  }
+  {
+    SCOPED_TRACE("the client closes");
+    ASSERT_NO_FATAL_FAILURE(playAgain());
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(closeTwice());
+  }
 }
 
 } // namespace
