@@ -2,8 +2,10 @@
 // managing instance of "@nim21" opened as the offline screen opens it (the sample games as the
 // development folder) and one client connected through its development menu, in one process,
 // with the scripts' generator seeded and the virtual clock. Three seats: the two humans and a
-// bot, which the serving screen's bot timer drives every 3000 ms.
+// bot, which the serving screen's bot timer drives every 3000 ms. Four games are played in the
+// one room; what the screen reader is given to speak is read from the headless speech output.
 #include "tests/games/GameStartFixture.h"
+#include "tests/screens/base/ScreenReaderSpeech.h"
 
 #include "cross_controls/forms/MirvoForm.h"
 #include "cross_controls/leaves/Button.h"
@@ -26,6 +28,9 @@ using game_start_test::TStartRoom;
 
 // The longest game of nim21 takes 21 moves; every round of the loop makes one at most.
 constexpr int kMaxRounds = 64;
+// Longer than the speech delays of the time-out announcement (800 ms) and the hurry alert
+// (150 ms): what they say has reached the screen reader.
+constexpr int kSpeechWaitMs = 1000;
 // The seed of the bot's takes.
 constexpr quint32 kSeed = 72;
 
@@ -175,24 +180,45 @@ void DevRoomGames::sleepUntilDefeated()
   const QString defeat = fManaging->LangGet(u"defeat"_s);
   const TPlayer* late = fManaging->GameRoom()->PlayerByID(fClient->User()->ID());
   ASSERT_NE(late, nullptr);
+  // What the screen reader is given to speak, from both screens of this process.
+  screen_test::TScreenReaderSpeech speech(*fPlatform);
+  const QString lateText = fClient->User()->Name() + u" is taking too long to move"_s;
+  const QString alert = fClient->LangGet(u"hurry_alert"_s);
+  const auto spoken = [&speech](const QString& aStart) {
+    return !speech.Heard().filter(QRegularExpression(u"^"_s + QRegularExpression::escape(aStart))).isEmpty();
+  };
   QStringList offers;
   QList<qint32> hurries{late->hurriesLeft()};
   int wakes = 0;
   while (fManaging->GameRoom()->isStart() && wakes < 8) {
     screen_fakes::trace().clear();
+    speech.Clear();
     loop().advance(30000);
     drain();
     flush();
+    loop().advance(kSpeechWaitMs);
     SCOPED_TRACE(wakes);
     EXPECT_TRUE(sounds().contains(u"sound games/timeout.ogg"_s));
+    // The manager hears who is late, first as "user_timeout"; the client hears nothing of it.
+    if (wakes == 0) {
+      EXPECT_TRUE(spoken(lateText)) << speech.Heard().join(u" | "_s).toStdString();
+      EXPECT_EQ(fManaging->GetstatusBar(), lateText);
+      EXPECT_NE(fClient->GetstatusBar(), lateText);
+    }
     const QString offer = fManaging->statusButtonText();
     ASSERT_TRUE(offer == hurry || offer == defeat) << offer.toStdString();
     offers << offer;
+    speech.Clear();
     fManaging->sendWake(nullptr);
     drain();
     flush();
-    if (fManaging->GameRoom()->isStart())
+    loop().advance(kSpeechWaitMs);
+    if (fManaging->GameRoom()->isStart()) {
       hurries << late->hurriesLeft();
+      // The wake that costs a hurry alerts the client on his screen.
+      EXPECT_TRUE(spoken(alert)) << speech.Heard().join(u" | "_s).toStdString();
+      EXPECT_TRUE(fClient->GetstatusBar().startsWith(alert)) << fClient->GetstatusBar().toStdString();
+    }
     ++wakes;
     if (offer == defeat)
       break;
