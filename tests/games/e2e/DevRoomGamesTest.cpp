@@ -2,12 +2,20 @@
 // managing instance of "@nim21" opened as the offline screen opens it (the sample games as the
 // development folder) and one client connected through its development menu, in one process,
 // with the scripts' generator seeded and the virtual clock. Three seats: the two humans and a
-// bot, which the serving screen's bot timer drives every 3000 ms.
+// bot, which the serving screen's bot timer drives every 3000 ms. Four games are played in the
+// one room; what the screen reader is given to speak is read from the headless speech output.
 #include "tests/games/GameStartFixture.h"
+#include "tests/screens/base/ScreenReaderSpeech.h"
 
+#include "cross_controls/forms/MirvoForm.h"
 #include "cross_controls/leaves/Button.h"
+#include "platform/headless/HeadlessForm.h"
+#include "platform/headless/HeadlessNativeControl.h"
+#include "rooms/RoomForms.h"
 #include "scripter/lib/ScriptRandom.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -20,6 +28,9 @@ using game_start_test::TStartRoom;
 
 // The longest game of nim21 takes 21 moves; every round of the loop makes one at most.
 constexpr int kMaxRounds = 64;
+// Longer than the speech delays of the time-out announcement (800 ms) and the hurry alert
+// (150 ms): what they say has reached the screen reader.
+constexpr int kSpeechWaitMs = 1000;
 // The seed of the bot's takes.
 constexpr quint32 kSeed = 72;
 
@@ -31,16 +42,19 @@ protected:
     TScriptRandom::Seed(kSeed);
   }
 
-  // The managing instance and its client, with a game of the three seats started through the
-  // client's development menu.
-  bool startThree()
+  // The managing instance and its client connected through the development menu.
+  bool openRoom()
   {
     fManaging = managing();
     if (!fManaging)
       return false;
     fClient = connectClient(*fManaging);
-    if (!fClient)
-      return false;
+    return fClient != nullptr;
+  }
+
+  // A game of the three seats started through the client's development menu.
+  bool startThree()
+  {
     fManaging->putRows({{fManaging->User(), true}, {fClient->User(), true}, {nullptr, true}});
     auto* dev = dynamic_cast<TGameRoomDev*>(fClient->RoomDev());
     if (!dev)
@@ -49,6 +63,20 @@ protected:
     drain();
     flush();
     return fManaging->GameRoom()->isStart() && fClient->GameRoom()->isStart();
+  }
+
+  // The manager who played is offered "play_again" on his status button, with the focus;
+  // clicking it takes him back to the lobby for the next game.
+  void playAgain()
+  {
+    ASSERT_EQ(fManaging->statusButtonText(), fManaging->LangGet(u"play_again"_s));
+    auto* form = dynamic_cast<TGameRoomForm*>(fManaging->ScreenForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->StatusButton().hasFocus());
+    static_cast<THeadlessNativeControl&>(form->StatusButton()).nativeClick();
+    drain();
+    flush();
+    EXPECT_FALSE(fManaging->GameRoom()->isStart());
   }
 
   // The screen whose take button n is enabled (the local player's turn), or nullptr.
@@ -74,17 +102,35 @@ protected:
     const TPlayer* me = aRoom.myPlayer();
     return me && me->isWinner() ? u"sound games/win.ogg"_s : u"sound games/loss.ogg"_s;
   }
+  static QStringList overSounds() { return sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s)); }
+
+  static bool isOpen(TGuiInterf* aScreen) { return InterfaceList->IndexOfObject(aScreen) >= 0; }
+
+  // The bytes of the managing instance's game log, the one game log file of the log folder
+  // (beside the application log).
+  static QByteArray logBytes()
+  {
+    const QDir folder(Dirs.Log);
+    const QStringList names = folder.entryList({u"rgam_*.log"_s}, QDir::Files);
+    EXPECT_EQ(names.size(), 1) << names.join(u' ').toStdString();
+    QFile file(names.isEmpty() ? QString() : folder.filePath(names.first()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+  }
+
+  void playToTheEnd();
+  void sleepUntilDefeated();
+  void agreeToADraw();
+  void closeTwice();
 
   TStartRoom* fManaging = nullptr;
   TStartRoom* fClient = nullptr;
 };
 
-// The first game runs to its end through the take buttons (the humans take one stick each
-// turn, the most careful play) and the serving screen's bot ticks: after every step the two
-// screens hold the same counter and heap, and at the end each plays its own game-over sound.
-TEST_F(DevRoomGames, AGameRunsToItsEndThroughTheTakeButtonsAndTheBotTicks)
+// The game runs to its end through the take buttons (the humans take one stick each turn,
+// the most careful play) and the serving screen's bot ticks: after every step the two screens
+// hold the same counter and heap, and at the end each plays its own game-over sound.
+void DevRoomGames::playToTheEnd()
 {
-  ASSERT_TRUE(startThree());
   screen_fakes::trace().clear();
   qint64 heap = custom(*fManaging, u"heap"_s);
   ASSERT_EQ(heap, 21);
@@ -111,38 +157,18 @@ TEST_F(DevRoomGames, AGameRunsToItsEndThroughTheTakeButtonsAndTheBotTicks)
   ASSERT_FALSE(fManaging->GameRoom()->isStart());
   EXPECT_FALSE(fClient->GameRoom()->isStart());
   EXPECT_EQ(heap, 0);
-  QStringList heard = sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s));
+  QStringList heard = overSounds();
   QStringList expected{expectedOverSound(*fManaging), expectedOverSound(*fClient)};
   heard.sort();
   expected.sort();
   EXPECT_EQ(heard, expected);
 }
 
-// A draw agreed by the two humans (each offers it as the draw item's handler does, the script's
-// way without a sender): the game ends on both screens, and both hear "games/over.ogg".
-TEST_F(DevRoomGames, TheTwoHumansAgreeToADraw)
-{
-  ASSERT_TRUE(startThree());
-  screen_fakes::trace().clear();
-  fManaging->offerDraw(nullptr);
-  drain();
-  flush();
-  ASSERT_TRUE(fManaging->GameRoom()->isStart());
-  fClient->offerDraw(nullptr);
-  drain();
-  flush();
-  EXPECT_FALSE(fManaging->GameRoom()->isStart());
-  EXPECT_FALSE(fClient->GameRoom()->isStart());
-  EXPECT_EQ(sounds().filter(QRegularExpression(u"games/(win|loss|over)\\.ogg"_s)),
-            (QStringList{u"sound games/over.ogg"_s, u"sound games/over.ogg"_s}));
-}
-
 // A sleeping client: the manager takes and the client does not. After nim21's 30 s the manager
 // hears the time-out sound and is offered "hurry"; every "wake" costs the client a hurry, and
 // the last offer, "defeat", makes the client lose while the others win.
-TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
+void DevRoomGames::sleepUntilDefeated()
 {
-  ASSERT_TRUE(startThree());
   auto* take = dynamic_cast<TButton*>(fManaging->Find(u"take_1"_s));
   ASSERT_NE(take, nullptr);
   ASSERT_TRUE(take->Enabled());
@@ -154,24 +180,45 @@ TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
   const QString defeat = fManaging->LangGet(u"defeat"_s);
   const TPlayer* late = fManaging->GameRoom()->PlayerByID(fClient->User()->ID());
   ASSERT_NE(late, nullptr);
+  // What the screen reader is given to speak, from both screens of this process.
+  screen_test::TScreenReaderSpeech speech(*fPlatform);
+  const QString lateText = fClient->User()->Name() + u" is taking too long to move"_s;
+  const QString alert = fClient->LangGet(u"hurry_alert"_s);
+  const auto spoken = [&speech](const QString& aStart) {
+    return !speech.Heard().filter(QRegularExpression(u"^"_s + QRegularExpression::escape(aStart))).isEmpty();
+  };
   QStringList offers;
   QList<qint32> hurries{late->hurriesLeft()};
   int wakes = 0;
   while (fManaging->GameRoom()->isStart() && wakes < 8) {
     screen_fakes::trace().clear();
+    speech.Clear();
     loop().advance(30000);
     drain();
     flush();
+    loop().advance(kSpeechWaitMs);
     SCOPED_TRACE(wakes);
     EXPECT_TRUE(sounds().contains(u"sound games/timeout.ogg"_s));
+    // The manager hears who is late, first as "user_timeout"; the client hears nothing of it.
+    if (wakes == 0) {
+      EXPECT_TRUE(spoken(lateText)) << speech.Heard().join(u" | "_s).toStdString();
+      EXPECT_EQ(fManaging->GetstatusBar(), lateText);
+      EXPECT_NE(fClient->GetstatusBar(), lateText);
+    }
     const QString offer = fManaging->statusButtonText();
     ASSERT_TRUE(offer == hurry || offer == defeat) << offer.toStdString();
     offers << offer;
+    speech.Clear();
     fManaging->sendWake(nullptr);
     drain();
     flush();
-    if (fManaging->GameRoom()->isStart())
+    loop().advance(kSpeechWaitMs);
+    if (fManaging->GameRoom()->isStart()) {
       hurries << late->hurriesLeft();
+      // The wake that costs a hurry alerts the client on his screen.
+      EXPECT_TRUE(spoken(alert)) << speech.Heard().join(u" | "_s).toStdString();
+      EXPECT_TRUE(fClient->GetstatusBar().startsWith(alert)) << fClient->GetstatusBar().toStdString();
+    }
     ++wakes;
     if (offer == defeat)
       break;
@@ -187,6 +234,89 @@ TEST_F(DevRoomGames, ASleepingClientIsHurriedAndAtLastDefeated)
   const TPlayer* sleeper = fClient->myPlayer();
   ASSERT_NE(sleeper, nullptr);
   EXPECT_TRUE(sleeper->isLoser());
+}
+
+// A draw agreed by the two humans (each offers it as the draw item's handler does, the script's
+// way without a sender): the game ends on both screens, and both hear "games/over.ogg".
+void DevRoomGames::agreeToADraw()
+{
+  screen_fakes::trace().clear();
+  fManaging->offerDraw(nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(fManaging->GameRoom()->isStart());
+  fClient->offerDraw(nullptr);
+  drain();
+  flush();
+  EXPECT_FALSE(fManaging->GameRoom()->isStart());
+  EXPECT_FALSE(fClient->GameRoom()->isStart());
+  EXPECT_EQ(overSounds(), (QStringList{u"sound games/over.ogg"_s, u"sound games/over.ogg"_s}));
+}
+
+// The client closes his window during the game: the first press only asks, in the status
+// line, for a second; the second press closes his screen and he gives up, while the room stays
+// open for the manager, who sees the client's player lose.
+void DevRoomGames::closeTwice()
+{
+  const TPlayer* leaving = fManaging->GameRoom()->PlayerByID(fClient->User()->ID());
+  ASSERT_NE(leaving, nullptr);
+  auto& window = static_cast<THeadlessForm&>(fClient->ScreenForm()->NativeWindow());
+  window.closeByUser();
+  drain();
+  flush();
+  ASSERT_TRUE(isOpen(fClient));
+  EXPECT_EQ(fClient->GetstatusBar(), fClient->LangGet(u"click_again_to_giveup_and_getout"_s));
+  EXPECT_FALSE(leaving->isLoser());
+  window.closeByUser();
+  drain();
+  flush();
+  EXPECT_FALSE(isOpen(fClient));
+  fClient = nullptr;
+  ASSERT_TRUE(isOpen(fManaging));
+  EXPECT_TRUE(leaving->isLoser());
+}
+
+// Four games of the three seats in one room, one after another, the manager's "play_again"
+// taking him back to the lobby between them: played to the end, the client sleeping until
+// defeated, a draw, and the client closing his window. The managing instance's game log of the
+// first two games is compared byte for byte with its golden file (VYND_WRITE_GOLDENS=1 writes
+// it anew).
+TEST_F(DevRoomGames, FourGamesOneAfterAnotherInOneRoom)
+{
+  ASSERT_TRUE(openRoom());
+  {
+    SCOPED_TRACE("played to the end");
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd());
+    ASSERT_NO_FATAL_FAILURE(playAgain());
+  }
+  {
+    SCOPED_TRACE("a sleeping client");
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(sleepUntilDefeated());
+  }
+  const QByteArray log = logBytes();
+  const QString golden = QStringLiteral(VYND_TEST_DATA "/gamelog/dev_room_two_games.bin");
+  if (qEnvironmentVariableIsSet("VYND_WRITE_GOLDENS")) {
+    QFile out(golden);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(log);
+  }
+  QFile expected(golden);
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << golden.toStdString();
+  EXPECT_EQ(log, expected.readAll());
+  {
+    SCOPED_TRACE("a draw");
+    ASSERT_NO_FATAL_FAILURE(playAgain());
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(agreeToADraw());
+  }
+  {
+    SCOPED_TRACE("the client closes");
+    ASSERT_NO_FATAL_FAILURE(playAgain());
+    ASSERT_TRUE(startThree());
+    ASSERT_NO_FATAL_FAILURE(closeTwice());
+  }
 }
 
 } // namespace
