@@ -149,8 +149,9 @@ private:
   bool fParamsRegistered = false;
 };
 
-// Registers the card classes and their enumerations for scripts on aGlobal (their members come
-// with the card engine).
+// Registers the cards unit for scripts on aGlobal, in its order: the status constants, the
+// enumerations, TCard, TCardsExDataItem, TCardsExData, TCardsExDataMover, then the card game
+// engine's kinds and class (CardScripts.cpp).
 class THtScriptParser;
 void RegisterCardsExDataScripts(THtScriptParser* aGlobal);
 // At start-up, on the main thread: the maker of TCardsExData under kCardsExDataClass, so that a
