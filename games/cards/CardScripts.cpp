@@ -35,9 +35,12 @@
 #include "screens/base/CustomInterf.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/MemberCall.h"
+#include "scripter/ScriptClass.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
+
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -129,20 +132,28 @@ ICardFaces* facesOf(const TCard& card)
 }
 
 // The card's name in the form aMode: a face-down card reads the language text "hidden_card";
-// a face, the card engine's name, or the value, "/" and the suit without an engine. A card
-// without card data has no name.
+// a face, the card data's caption script (not again from inside it), else the card engine's
+// name, else the value, "/" and the suit. A card without card data has no name.
 QString captionOf(TCard& card, qint32 mode)
 {
   const TCardsExData* data = card.Owner();
   if (!data)
     return QString();
-  if (ICardFaces* faces = facesOf(card))
-    return faces->cardCaption(card, mode, false);
+  // 1.
   if (!card.GetDefined()) {
     const TCustomInterf* screen = data->OwnerScreen();
     TCustomLang* lang = screen ? screen->Lang() : nullptr;
     return lang ? lang->get(u"hidden_card"_s, qint8(mode), false) : u"hidden_card"_s;
   }
+  // 2. The guard is cleared also when the script fails.
+  if (TScriptFunc* func = data->onGetCardCaption.Func(); func && func->Owner && !card.fInCaption) {
+    card.fInCaption = true;
+    const auto clear = qScopeGuard([&card] { card.fInCaption = false; });
+    return varToStr(func->Owner->RunFunction(func, {VarFromObject(&card), TVariant(mode), TVariant(false)}));
+  }
+  // 3. and 4.
+  if (ICardFaces* faces = facesOf(card))
+    return faces->cardCaption(card, mode, false);
   return u"%1/%2"_s.arg(card.Value()).arg(card.Suit());
 }
 
@@ -512,6 +523,7 @@ const TClassInfo& TCardsExData::ScriptClassInfo()
           .Property(u"Width"_s, u"Integer"_s, &readDataValue<&C::CardWidthPx>, &writeDataValue<&C::CardWidthPx>)
           .Property(u"Height"_s, u"Integer"_s, &readDataValue<&C::CardHeightPx>, &writeDataValue<&C::CardHeightPx>)
           .Property(u"cardBackName"_s, u"String"_s, &readDataValue<&C::cardBackName>, &writeDataValue<&C::cardBackName>)
+          .Event<&C::onGetCardCaption>(u"onGetCardCaption"_s, u"TGetCardCaptionEvent"_s)
           .Build());
   return filed.Info;
 }
@@ -565,7 +577,8 @@ void RegisterCardsExDataScripts(THtScriptParser* aGlobal)
   // 3.-6.
   aGlobal->RegisterClass(TCard::ScriptClassInfo());
   aGlobal->RegisterClass(TCardsExDataItem::ScriptClassInfo());
-  aGlobal->RegisterClass(TCardsExData::ScriptClassInfo());
+  // The data runs its caption routine itself.
+  aGlobal->RegisterClass(TCardsExData::ScriptClassInfo())->DeclareEventTypes({u"TGetCardCaptionEvent"_s});
   aGlobal->RegisterClass(TCardsExDataMover::ScriptClassInfo());
   // The card game engine and its kinds.
   aGlobal->RegisterEnum({u"TCardsGameEngineType"_s, {u"cgeCustom"_s}});

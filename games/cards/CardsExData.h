@@ -141,6 +141,9 @@ public:
   QString cardBackName;
   // A player's item named "cards" shows its cards to everybody (no deal animation into it).
   bool playerCardsVisible = false;
+  // A card's name from a script: the routine runs with (the card, the form, whether a control
+  // asks) and its result is taken as text (the script member "caption" asks it).
+  TScriptEventSlot onGetCardCaption;
 
 private:
   TCardWordLayout fLayout;
