@@ -96,6 +96,9 @@ public:
   bool fAttached = false;
   // Update pass mark: 0 not seen, 1 seen in its own item, 2 claimed by an item in this pass.
   quint8 fSeen = 0;
+  // Set while the card data's caption script runs for this card, so that the script's own
+  // request for the caption gets the engine's or the plain name.
+  bool fInCaption = false;
   // The face state and code as last refreshed.
   bool fDefined = false;
   qint64 fCode = -1;

@@ -34,7 +34,9 @@ inline constexpr qint64 kShuffleExchangesPerCard = 5000;
 inline constexpr qint64 kShuffleExchangesMax = 500000;
 qint64 ShuffleExchanges(qint64 aCardCount) noexcept;
 
-// The status bits a shuffle sets (exdata_status_shuffle, and the creation bit).
+// The status a new deck carries (exdata_status_deck_creation), and the bits a shuffle sets
+// (exdata_status_shuffle, and the creation bit).
+inline constexpr quint64 kExDataStatusDeckCreation = 1;
 inline constexpr quint64 kExDataStatusShuffle = 2;
 inline constexpr quint64 kExDataStatusCreate = 4;
 

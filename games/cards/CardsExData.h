@@ -141,6 +141,9 @@ public:
   QString cardBackName;
   // A player's item named "cards" shows its cards to everybody (no deal animation into it).
   bool playerCardsVisible = false;
+  // A card's name from a script: the routine runs with (the card, the form, whether a control
+  // asks) and its result is taken as text (the script member "caption" asks it).
+  TScriptEventSlot onGetCardCaption;
 
 private:
   TCardWordLayout fLayout;
@@ -149,8 +152,9 @@ private:
   bool fParamsRegistered = false;
 };
 
-// Registers the card classes and their enumerations for scripts on aGlobal (their members come
-// with the card engine).
+// Registers the cards unit for scripts on aGlobal, in its order: the status constants, the
+// enumerations, TCard, TCardsExDataItem, TCardsExData, TCardsExDataMover, then the card game
+// engine's kinds and class (CardScripts.cpp).
 class THtScriptParser;
 void RegisterCardsExDataScripts(THtScriptParser* aGlobal);
 // At start-up, on the main thread: the maker of TCardsExData under kCardsExDataClass, so that a

@@ -1,8 +1,11 @@
-// What scripts see of the game and card panels: the card panels' declaration texts word for word
-// (data/card_declarations/), and script cases (data/card_scripts/*.pas, one row each) run on a
+// What scripts see of the cards unit and the card panels: their declaration texts word for word
+// (data/card_declarations/), the card classes' published members in order
+// (data/card_properties/), and script cases (data/card_scripts/*.pas, one row each) run on a
 // room screen of the headless harness with "screen" (the room screen), "room" (its
-// configuration), "deck" (the card data) and "table" (a card collection of it) published;
-// print() writes a line, and a case states its lines and error (tests/ScriptCase.h).
+// configuration), "deck" (the card data), "table" and "pile" (two card collections of it without
+// private data) and "hand" (seat 0's hand, with private data) published;
+// the script runs as the serving side writes (apply mode 2), so that it may build decks and move
+// cards; print() writes a line, and a case states its lines and error (tests/ScriptCase.h).
 #include "games/cards/CardsExPanel.h"
 #include "scripter/ScriptEngine.h"
 #include "tests/ScriptCase.h"
@@ -38,6 +41,12 @@ TEST_F(CardsFixture, TheCardPanelsDeclarationsAreRegisteredWordForWord)
   declaration_check::expectListedTextsRegistered(QStringLiteral(VYND_TEST_DATA "/card_declarations"));
 }
 
+// Each card class's published members in their order (data/card_properties/<class>.txt).
+TEST_F(CardsFixture, TheCardClassesPublishedMembersAreRegisteredInOrder)
+{
+  declaration_check::expectListedPropertiesInOrder(QStringLiteral(VYND_TEST_DATA "/card_properties"));
+}
+
 TEST_P(CardScripts, RunsAsExpected)
 {
   QFile file(casesDir() + u'/' + QString::fromStdString(GetParam()));
@@ -54,10 +63,12 @@ TEST_P(CardScripts, RunsAsExpected)
   engine.Publish(u"room"_s, room->Room(), u"TGameRoomConfig"_s);
   engine.Publish(u"deck"_s, &data);
   engine.Publish(u"table"_s, &item(*room, u"table"_s));
+  engine.Publish(u"pile"_s, &item(*room, u"deck"_s));
+  engine.Publish(u"hand"_s, &hand(*room, 0));
   screen_fakes::trace().clear();
   QString error;
   try {
-    engine.Run();
+    asServing(*room, [&] { engine.Run(); });
   } catch (const Exception& e) {
     error = e.message().section(u'\n', 0, 0).section(u" at line"_s, 0, 0).trimmed();
   }
