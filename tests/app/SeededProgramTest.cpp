@@ -103,6 +103,8 @@ protected:
     int heap = yourHeap(dumpUntil(reader, [](const QStringList& t) { return yourHeap(t) > 0; }));
     EXPECT_EQ(heap, kWholeHeap);
     for (int round = 0; round < aRounds && heap > 0; ++round) {
+      // The room window again: after Enter on the start button the key reached no control.
+      EXPECT_TRUE(focusRoomWindow());
       EXPECT_TRUE(focusControl(reader, kTakeOne));
       EXPECT_TRUE(key("Return"));
       const int before = heap;
@@ -149,9 +151,10 @@ TEST_F(SeededProgramTest, RefusesAMissingOrBadSeed)
   }
 }
 
-// Disabled: a take from nim21's game view ("Take one", Return) still does not come back to the
-// view with the room's synchronisation in place: the label stays "21 sticks left, You to move"
-// and no bot move is seen. Run it with --gtest_also_run_disabled_tests once moves reach the view.
+// Disabled: the takes and the bot's answers run (the label's native text goes 21, 20, 17, 16,
+// 15, ...), but the label's accessible name read over AT-SPI stays "21 sticks left, You to
+// move", so the heaps are never seen. Run it with --gtest_also_run_disabled_tests once the
+// label's new text reaches AT-SPI.
 TEST_F(SeededProgramTest, DISABLED_TwoRunsWithOneSeedGiveTheSameBotMoves)
 {
   int argc = 1;
