@@ -103,6 +103,8 @@ protected:
     int heap = yourHeap(dumpUntil(reader, [](const QStringList& t) { return yourHeap(t) > 0; }));
     EXPECT_EQ(heap, kWholeHeap);
     for (int round = 0; round < aRounds && heap > 0; ++round) {
+      // The room window again: after Enter on the start button the key reached no control.
+      EXPECT_TRUE(focusRoomWindow());
       EXPECT_TRUE(focusControl(reader, kTakeOne));
       EXPECT_TRUE(key("Return"));
       const int before = heap;
@@ -149,10 +151,9 @@ TEST_F(SeededProgramTest, RefusesAMissingOrBadSeed)
   }
 }
 
-// Disabled: a take from nim21's game view ("Take one", Return) still does not come back to the
-// view with the room's synchronisation in place: the label stays "21 sticks left, You to move"
-// and no bot move is seen. Run it with --gtest_also_run_disabled_tests once moves reach the view.
-TEST_F(SeededProgramTest, DISABLED_TwoRunsWithOneSeedGiveTheSameBotMoves)
+// The same seed gives the same bot moves: the heaps the local player finds after each of the
+// bot's answers, read from the game label's name over AT-SPI, are the same in both runs.
+TEST_F(SeededProgramTest, TwoRunsWithOneSeedGiveTheSameBotMoves)
 {
   int argc = 1;
   char name[] = "test";

@@ -7,6 +7,7 @@
 #include "appcore/OpenScreens.h"
 #include "appcore/TextManager.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/leaves/Button.h"
 #include "cross_controls/lists/ListBox.h"
 #include "games/GameRoomFactory.h"
 #include "screens/dialogs/RoomDev.h"
@@ -53,6 +54,41 @@ protected:
       if (screen.Children(i) == control)
         return i;
     return -1;
+  }
+  // The sample game's room opened from the offline screen as Enter on its row opens it, its
+  // settings confirmed: the lobby. nullptr (with a failure) when it did not open.
+  TGameRoomInterf* openedFromTheOfflineScreen()
+  {
+    Main->Start(u"offline"_s, TVariantDynArray());
+    drain();
+    auto* games = dynamic_cast<TListBox*>(Main->Find(u"games"_s));
+    if (!games) {
+      ADD_FAILURE() << "no games list";
+      return nullptr;
+    }
+    games->Click();
+    drain();
+    const std::vector<TGameRoomInterf*> rooms = gameRooms();
+    if (rooms.size() != 1u) {
+      ADD_FAILURE() << rooms.size() << " game rooms";
+      return nullptr;
+    }
+    TGameRoomInterf* room = rooms.front();
+    if (room->roomState() == TRoomState::rsPrepare)
+      confirmSettings(*room);
+    return room;
+  }
+  // What the click queued runs, and the screens' short delays (100 ms) pass.
+  void settle()
+  {
+    drain();
+    loop().advance(kShortDelayMs);
+    drain();
+  }
+  static constexpr qint64 kShortDelayMs = 100;
+  static qint64 custom(const TGameRoomInterf& aRoom, const QString& aName)
+  {
+    return varToInteger(game_room_test::paramAt(*aRoom.Room(), u"c__."_s + aName)->GetValue());
   }
   // The list's rows.
   static QStringList items(const TListBox& list)
@@ -117,6 +153,40 @@ TEST_P(FirstStartGame, TheOfflineScreenOpensOnTheSampleGameAndEnterOpensItsRoom)
     EXPECT_EQ(keys, QStringList()) << "texts shown by their keys in " << code.toStdString();
     closeAll();
   }
+}
+
+// The first start plays: Start in the lobby begins the game with the bot, a click on "take_1"
+// (as Enter or Space on the focused button gives it) takes one stick, and the bot answers on
+// its next tick, 3 s later on the virtual clock. The room is the development room "@nim21"
+// served in this process while the program is offline: its move opens without the service.
+TEST_P(FirstStartGame, ATakeFromTheSampleGameReachesTheHeapAndTheBotAnswers)
+{
+  screen_test::TScreenLanguage language(QString::fromUtf16(GetParam().code));
+  ASSERT_TRUE(language.Found()) << GetParam().name;
+  TGameRoomInterf* room = openedFromTheOfflineScreen();
+  ASSERT_NE(room, nullptr);
+  auto* start = dynamic_cast<TButton*>(room->StartButton());
+  ASSERT_NE(start, nullptr);
+  start->Click();
+  settle();
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  ASSERT_EQ(custom(*room, u"heap"_s), 21);
+  auto* take = dynamic_cast<TButton*>(room->Find(u"take_1"_s));
+  ASSERT_NE(take, nullptr);
+  ASSERT_TRUE(take->Enabled());
+  screen_fakes::trace().clear();
+
+  take->Click();
+  settle();
+  EXPECT_EQ(custom(*room, u"heap"_s), 20) << screen_fakes::trace().join(u'\n').toStdString();
+  EXPECT_EQ(screen_fakes::trace().filter(u"sound error.ogg"_s), QStringList());
+  const qint64 botsTurn = custom(*room, u"activeplayer"_s);
+
+  loop().advance(3000);
+  drain();
+  EXPECT_LT(custom(*room, u"heap"_s), 20) << "the bot took after its tick";
+  EXPECT_NE(custom(*room, u"activeplayer"_s), botsTurn) << "the turn came back to the local player";
+  closeAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages,
