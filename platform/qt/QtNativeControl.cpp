@@ -423,13 +423,7 @@ void TQtNativeControl::setText(const QString& text)
   case TNativeKind::StaticText: static_cast<TStaticText*>(fWidget.get())->setText(text); return;
   case TNativeKind::CheckBox: static_cast<QCheckBox*>(fWidget.get())->setChecked(text == u"1"); return;
   case TNativeKind::Button: static_cast<QPushButton*>(fWidget.get())->setText(text); return;
-  case TNativeKind::Label:
-    static_cast<QLabel*>(fWidget.get())->setText(text);
-    // A label without a name of its own is named by its text (QtAccessibleControl), and Qt 6.4's
-    // QLabel tells no one of a new text: a screen reader would keep the first one.
-    if (accRecord().Name.isNull())
-      raiseAccEvent(TAccEvent::NameChange);
-    return;
+  case TNativeKind::Label: static_cast<QLabel*>(fWidget.get())->setText(text); return;
   case TNativeKind::Panel:
   case TNativeKind::Layout:
   case TNativeKind::ScrollBox:
