@@ -152,9 +152,11 @@ TEST_F(SeededProgramTest, RefusesAMissingOrBadSeed)
 }
 
 // Disabled: the takes and the bot's answers run (the label's native text goes 21, 20, 17, 16,
-// 15, ...), but the label's accessible name read over AT-SPI stays "21 sticks left, You to
-// move", so the heaps are never seen. Run it with --gtest_also_run_disabled_tests once the
-// label's new text reaches AT-SPI.
+// 15, ...), but a label's text written by a script raises no name change (the program speaks
+// what changed itself, so a screen reader must not say it again), and the reader keeps the
+// label's first name, "21 sticks left, You to move". Run it with
+// --gtest_also_run_disabled_tests once it reads the heaps where a new text is told (the status
+// line).
 TEST_F(SeededProgramTest, DISABLED_TwoRunsWithOneSeedGiveTheSameBotMoves)
 {
   int argc = 1;
