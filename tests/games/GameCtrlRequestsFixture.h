@@ -55,6 +55,10 @@ protected:
     for (quint32 id : aSeats)
       if (id != 0)
         setTrusted(*room, u"u__%1.player"_s.arg(id), TVariant(kPlayerRole));
+    // The first seat moves, as nim21's start gives a new game the turn; the start script
+    // leaves the turn alone here, since the game is marked really started below (a resumed
+    // game keeps its active player).
+    setTrusted(*room, u"c__.activeplayer"_s, TVariant(1));
     // Every member has his role, the screen's own user too (a player by the development room's
     // default, seated or not): the bot step goes by the seats alone.
     EXPECT_NE(room->GameRoom()->findSection(u"u__%1"_s.arg(room->User()->ID())), nullptr);
