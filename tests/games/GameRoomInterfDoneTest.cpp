@@ -119,6 +119,7 @@ TEST_F(DoneProgram, TheServingInstanceResumesTheGameThroughItsStartScripts)
 {
   TGameRoomInterf* room = managing();
   startGame(*room, {room->User()->ID(), 0});
+  giveTheFirstSeatTheTurn(*room);
   // As the serving side's start leaves it: the confirm's own synchronisation is then no new
   // start of the game on the control.
   room->GameRoom()->SetIsRealStart(true);
@@ -128,9 +129,10 @@ TEST_F(DoneProgram, TheServingInstanceResumesTheGameThroughItsStartScripts)
   confirmSettings(*room);
   ASSERT_EQ(room->roomState(), TRoomState::rsDone);
   EXPECT_TRUE(room->GameRoom()->IsRealStart());
-  // The screen's onDone, the control's start (the heap and the first seat), the screen's
-  // start, then the status reported field by field, the main one last.
-  EXPECT_EQ(steps(*room), u"onDone;control.onStart;OnStart;status 1;status 21;"_s);
+  // The screen's onDone, the control's start (a game already started keeps its heap and
+  // turn), the screen's start, then the status reported by its one field (the heap and the
+  // first seat).
+  EXPECT_EQ(steps(*room), u"onDone;control.onStart;OnStart;status 277;"_s);
   EXPECT_EQ(secretOf(*room), QVariant(7));
   EXPECT_TRUE(room->PlayerPrivate().isEmpty());
   EXPECT_EQ(room->GameRoom()->changedParamCount(), 0);
@@ -158,11 +160,12 @@ TEST_F(DoneProgram, ADoneRoomReportsTheStatusAgainDuringAGame)
 {
   TGameRoomInterf* room = managing();
   startGame(*room, {room->User()->ID(), 0});
+  giveTheFirstSeatTheTurn(*room);
   room->GameRoom()->SetIsRealStart(true);
   confirmSettings(*room);
   game_room_test::setAsServer(*room->GameRoom(), u"c__.status"_s, TVariant(qint64(17 + 256)));
   room->Done();
-  EXPECT_EQ(steps(*room), u"onDone;control.onStart;OnStart;status 1;status 21;status 17;"_s);
+  EXPECT_EQ(steps(*room), u"onDone;control.onStart;OnStart;status 277;status 273;"_s);
 }
 
 } // namespace

@@ -74,6 +74,13 @@ inline void startGame(TGameRoomInterf& aRoom, const QList<quint32>& aSeats)
   game.setApplyMode(mode);
 }
 
+// The first seat moves, as nim21's start gives a new game the turn: its start scripts, run
+// again for a game already started (a resumed game), leave the turn as they find it.
+inline void giveTheFirstSeatTheTurn(TGameRoomInterf& aRoom)
+{
+  game_room_test::setAsServer(*aRoom.GameRoom(), u"c__.activeplayer"_s, TVariant(qint32(1)));
+}
+
 // A list view as the lobby makes its list of candidates ("players", no columns, no rows, in
 // siExtended, whose check boxes are the rows' selected states), empty, in aScreen.
 inline TListView* addLobbyLikeList(TContainer& aScreen)

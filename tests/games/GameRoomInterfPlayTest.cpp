@@ -50,6 +50,7 @@ protected:
     TGameRoomInterf* room = openRoom(u"@nim21"_s, C::crmDevel, 0);
     game_room_test::TGameRoom::afford(*room->User());
     startGame(*room, {room->User()->ID(), 0});
+    giveTheFirstSeatTheTurn(*room);
     // As the serving side's start leaves it: the confirm's own synchronisation is then no new
     // start of the game on the control.
     room->GameRoom()->SetIsRealStart(true);

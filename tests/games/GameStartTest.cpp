@@ -144,10 +144,11 @@ TEST_F(GameStart, TheStartFlagLeavesTheLobbyAtOnceAndShowsTheGameView)
   EXPECT_EQ(room->FlexDirection(), TFlexDirection::Row);
   EXPECT_EQ(room->JustifyContent(), TJustify::Center);
   EXPECT_EQ(room->AlignContent(), TAlign::Center);
-  // The game view says its name for its time, then the status bar shows the description.
+  // The game view says its name for its time, then the status bar shows the game's status.
   EXPECT_EQ(room->GetstatusBar(), room->LangGet(u"game"_s));
   loop().advance(TGameRoomInterf::kViewAnnounceMs);
-  EXPECT_EQ(room->GetstatusBar(), room->GetDescription());
+  EXPECT_EQ(room->GetstatusBar(), room->getGameStatusStr(-1));
+  EXPECT_FALSE(room->GetstatusBar().isEmpty());
 }
 
 // A client's start push: the configuration applied, and the private text kept pending or
