@@ -390,13 +390,13 @@ const char* const kKeys[] = {
     "wikipedia",
 };
 
-// Game words (and the chat's "and") whose English text is the key itself, plain and lower
+// Game words (and the chat's "and", and a room's "offline") whose English text is the key itself, plain and lower
 // case like every spoken game word ("white pawn", "2 cards"); in every other language, and
 // for every other key, a text equal to its key means the key was never translated.
 const std::set<std::string_view> kEnglishTextIsTheKey = {
-    "selected", "pieces", "pawn",       "knight",    "bishop", "rook",     "archbishop", "queen",  "king",
-    "white",    "black",  "plus",       "minus",     "divide", "multiply", "dollar",     "health", "danger",
-    "force",    "attack", "protection", "dexterity", "bat",    "and",      "or",
+    "selected", "pieces", "pawn",       "knight",    "bishop", "rook",     "archbishop", "queen",   "king",
+    "white",    "black",  "plus",       "minus",     "divide", "multiply", "dollar",     "health",  "danger",
+    "force",    "attack", "protection", "dexterity", "bat",    "and",      "or",         "offline",
 };
 
 class ShippedTexts : public testing::TestWithParam<const char*> {};
