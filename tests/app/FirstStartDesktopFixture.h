@@ -38,4 +38,17 @@ protected:
       return;
     prepareFirstStartInEnglish();
   }
+
+  // The sample game's room window, whatever its subtitle says now ("Nim 21, setting up").
+  static inline const QString kRoomWindow = QStringLiteral("Nim 21(, .*)?");
+
+  // Gives the X input focus to the room's window.
+  bool focusRoomWindow() const
+  {
+    return runUntil([&] {
+      const std::optional<QByteArray> found = xdotool({"search", "--name", "^" + kRoomWindow.toUtf8() + "$"});
+      const QByteArray window = found ? found->split('\n').value(0).trimmed() : QByteArray();
+      return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
+    });
+  }
 };

@@ -23,7 +23,6 @@ namespace {
 const QString kOfflineTitle = u"Offline"_s;
 const QString kGames = u"Games"_s;
 const QString kGameRow = u"Nim 21"_s;
-const QString kGameTitle = u"Nim 21"_s;
 const QString kDone = u"Done"_s;
 const QString kPlayerList = u"Candidate players"_s;
 const QString kMe = u"You"_s;
@@ -67,7 +66,7 @@ TEST_F(GameLobbyAtSpiTest, TheLobbyReadsAsAListOfCheckedRowsWithTheDefaultStartB
   ASSERT_TRUE(key("Return"));
   // The room's settings come first: "Done" confirms them.
   dumpUntil(reader, [](const QStringList& t) { return has(t, u"push-button"_s, kDone); });
-  ASSERT_TRUE(focusWindow(kGameTitle));
+  ASSERT_TRUE(focusRoomWindow());
   ASSERT_TRUE(focusControl(reader, kDone));
   ASSERT_TRUE(key("space"));
   const QStringList tree = dumpUntil(reader, [](const QStringList& t) { return has(t, u"push-button"_s, kStartTwo); });
@@ -93,7 +92,7 @@ TEST_F(GameLobbyAtSpiTest, TheLobbyReadsAsAListOfCheckedRowsWithTheDefaultStartB
 
   // 3. Alt+Up on the bot's row moves it above the local user's: the list passes its focus to
   // its current row, the local user's, and Down makes the bot's current.
-  ASSERT_TRUE(focusWindow(kGameTitle));
+  ASSERT_TRUE(focusRoomWindow());
   // Each key waits for the focus its row reads with, so that it reaches that row.
   ASSERT_TRUE(focusControl(reader, kPlayerList));
   const auto focusedRow = [](const QString& row) {

@@ -4,7 +4,7 @@
 // game, the room's settings are confirmed and the game against the lobby's bot is started; the
 // local player takes one stick four times, and the bot's drawn answers leave the same heaps in
 // both runs. The program then ends in order with status 0.
-#include "DesktopProgramFixture.h"
+#include "FirstStartDesktopFixture.h"
 #include "FirstStartSettings.h"
 
 #include <QGuiApplication>
@@ -34,38 +34,15 @@ QString seededProgram()
   return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded");
 }
 
-// The room window's caption: the game's title, then ", " and the room's subtitle ("setting up"
-// before the settings are confirmed, the room mode after).
-const QString kRoomWindow = u"Nim 21(, .*)?"_s;
-
 bool hasLine(const QStringList& tree, const QString& role, const QString& name)
 {
-  return tree.indexOf(QRegularExpression(u"^\\s*"_s + QRegularExpression::escape(role) + u" name='"_s
-                                         + QRegularExpression::escape(name) + u"' .*"_s))
-         >= 0;
+  return first_start_tree::has(tree, role, name);
 }
 
 } // namespace
 
-class SeededProgramTest : public DesktopProgramFixture {
+class SeededProgramTest : public FirstStartDesktopFixture {
 protected:
-  void SetUp() override
-  {
-    DesktopProgramFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    prepareFirstStartInEnglish();
-  }
-
-  // Gives the X input focus to the room's window, whatever its subtitle says now.
-  bool focusRoomWindow() const
-  {
-    return runUntil([&] {
-      const std::optional<QByteArray> found = xdotool({"search", "--name", "^" + kRoomWindow.toUtf8() + "$"});
-      const QByteArray window = found ? found->split('\n').value(0).trimmed() : QByteArray();
-      return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
-    });
-  }
   static bool hasRoomFrame(const QStringList& tree)
   {
     return tree.indexOf(QRegularExpression(u"^\\s*frame name='"_s + kRoomWindow + u"' .*"_s)) >= 0;
