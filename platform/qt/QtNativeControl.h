@@ -194,6 +194,17 @@ private:
   bool fEntered = false;
 };
 
+template <class... A, class... B>
+inline bool TQtNativeControl::notify(const std::function<void(A...)>& handler, B&&... args)
+{
+  if (!handler)
+    return true;
+  const TQtWidgetLink& link = fLink;
+  const std::function<void(A...)> run = handler;
+  run(std::forward<B>(args)...);
+  return link.control() != nullptr;
+}
+
 template <class TBase> bool TQtControlWidget<TBase>::event(QEvent* event)
 {
   if (!fControl)
