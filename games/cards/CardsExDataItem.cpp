@@ -7,7 +7,7 @@
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
-#include "core/VariantConvert.h"
+#include "games/ExDataWords.h"
 #include "games/GameRoomConfig.h"
 #include "games/Player.h"
 #include "games/cards/Card.h"
@@ -23,29 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QList<qint64> wordsOf(const TConfigParam* aParam)
-{
-  QList<qint64> words;
-  if (!aParam || !aParam->GetValue().isArray())
-    return words;
-  const QList<TVariant>& items = aParam->GetValue().items();
-  words.reserve(items.size());
-  for (const TVariant& item : items)
-    words.append(varToInt64(item));
-  return words;
-}
-
-void writeWords(TConfigParam& aParam, const QList<qint64>& aWords, bool aStep)
-{
-  QList<TVariant> items;
-  items.reserve(aWords.size());
-  for (const qint64 word : aWords)
-    items.append(TVariant(word));
-  aParam.SetValue(TVariant::array(varVariant, std::move(items)));
-  if (aStep)
-    aParam.stepSynchIncrement();
-}
 
 bool validAt(const QList<qint64>& aWords, qint32 aIndex)
 {
@@ -100,7 +77,7 @@ bool TCardsExDataItem::isMine() const
 QList<qint64> TCardsExDataItem::PublicWords() const
 {
   ++ArrayCounters().PublicReads;
-  return wordsOf(Param());
+  return ExDataWords::Read(Param());
 }
 
 QList<qint64> TCardsExDataItem::PrivateWords(bool aAnyState) const
@@ -108,7 +85,7 @@ QList<qint64> TCardsExDataItem::PrivateWords(bool aAnyState) const
   if (!aAnyState && PrivateDataState() != kOwnPrivateData)
     return {};
   ++ArrayCounters().PrivateReads;
-  return wordsOf(PrivateParam());
+  return ExDataWords::Read(PrivateParam());
 }
 
 QList<qint64> TCardsExDataItem::ReadableWords() const
@@ -120,7 +97,7 @@ void TCardsExDataItem::WritePublic(const QList<qint64>& aWords, bool aStep)
 {
   if (TConfigParam* param = Param()) {
     ++ArrayCounters().PublicWrites;
-    writeWords(*param, aWords, aStep);
+    ExDataWords::Write(*param, aWords, aStep);
   }
 }
 
@@ -128,7 +105,7 @@ void TCardsExDataItem::WritePrivate(const QList<qint64>& aWords, bool aStep)
 {
   if (TConfigParam* param = PrivateParam()) {
     ++ArrayCounters().PrivateWrites;
-    writeWords(*param, aWords, aStep);
+    ExDataWords::Write(*param, aWords, aStep);
   }
 }
 
