@@ -40,8 +40,9 @@ constexpr QStringView kDrawOverKey = u"game_over_after_draw";
 // The announce menu stays visible with an empty status bar while it holds more items than
 // these (the room's own F2 and Alt+F2).
 constexpr int kAnnounceMenuOwnItems = 2;
-// How long F2 in the lobby shows the lobby's summary (ms).
-constexpr int kLobbySummaryMs = 3000;
+// How long F2 in the lobby shows the lobby's summary (ms); named apart from the class's
+// kLobbySummaryMs (the ten seconds of showGame), which a member function would find first.
+constexpr int kF2LobbySummaryMs = 3000;
 
 } // namespace
 
@@ -222,7 +223,7 @@ void TGameRoomInterf::announceStatusBar()
     return;
   }
   if (fPlayerList) {
-    Announcement(lobbySummary(), kLobbySummaryMs, true);
+    Announcement(lobbySummary(), kF2LobbySummaryMs, true);
     return;
   }
   TChatRoomInterf::announceStatusBar();

@@ -181,11 +181,8 @@ TEST_F(GameStatusLineRoom, F2DuringAGameSpeaksTheWholeLineAgainAtOnce)
   EXPECT_EQ(room->GetstatusBar(), u"Heap 21. You take 2."_s);
 }
 
-// Disabled: since the lobby is shown through showGame (which announces the lobby summary for
-// ten seconds), the bar keeps the summary after F2's three seconds instead of going back to the
-// description it showed; what is spoken is right. Run it with --gtest_also_run_disabled_tests
-// while the status bar's restore after nested timed announcements is looked into.
-TEST_F(GameStatusLineRoom, DISABLED_F2InTheLobbySpeaksItsSummaryForThreeSeconds)
+// The three seconds are F2's own, not the ten seconds for which opening the lobby shows it.
+TEST_F(GameStatusLineRoom, F2InTheLobbySpeaksItsSummaryForThreeSeconds)
 {
   auto* room = openIn<TStatusRoom>(u"@nim21"_s, C::crmDevel, 0, true);
   confirmSettings(*room);
