@@ -514,6 +514,52 @@ local function chat_request_reply(lines)
 end
 -- ---- end of the chat rooms ----
 
+-- ---- Game rooms: one scripted online game ----
+-- `vynd_game_rooms` maps the path of a game room ("rgam/<name>", a room the options name) to the
+-- script of the game the service plays with the signed-in member:
+--   { start = { push, ... }, forged = { push, ... },
+--     synch = { step, ... }, bot = { step, ... }, wake = { step, ... } }
+-- a step being { reply = "<reply text>", pushes = { push, ... } }.
+--   trigger:game-start   (a room's request) each text of `start` as a push from the host, in
+--                        order: the game's "gamestart" and what the service pushes with it
+--   trigger:game-forged  (a room's request) each text of `forged` as a push from another
+--                        account: what a member must never take for the service's
+-- The room's "synch", "bot" and "wake" are appended to `vynd_request_log`; the n-th request of a
+-- method in a session gets the n-th step of its list (the last one from then on): the step's
+-- reply, then its pushes from the host, in order (the service's step after its answer).
+local game_rooms = module:get_option("vynd_game_rooms", {});
+local game_methods = { synch = true, bot = true, wake = true };
+
+-- Runs the game trigger of a room's request `lines`; false for other methods and rooms.
+local function game_trigger(session, lines)
+	local game = game_rooms[lines[3] or ""];
+	if not game then return false; end
+	if lines[5] == "trigger:game-start" then
+		for _, text in ipairs(game.start or {}) do push(session, module.host, text); end
+	elseif lines[5] == "trigger:game-forged" then
+		for _, text in ipairs(game.forged or {}) do push(session, "mallory@" .. module.host .. "/app", text); end
+	else
+		return false;
+	end
+	return true;
+end
+
+-- The scripted step that answers a game room's request `lines` (logged), or nothing for other
+-- requests, rooms, and methods the script has no step for.
+local function game_step(session, lines)
+	local path, method = lines[3] or "", lines[5];
+	local game = game_rooms[path];
+	local steps = game and game_methods[method] and game[method];
+	if not steps or #steps == 0 then return nil; end
+	session.vynd_game_steps = session.vynd_game_steps or {};
+	local key = path .. "|" .. method;
+	local n = (session.vynd_game_steps[key] or 0) + 1;
+	session.vynd_game_steps[key] = n;
+	log_request(lines);
+	return steps[math.min(n, #steps)];
+end
+-- ---- end of the game rooms ----
+
 -- Fixture replies of the request queue's tests, chosen by the method line of the queue's
 -- request text (language, kind, path, version line, method, parameters; one per line):
 --   meta    a reply with meta lines before its text
@@ -571,11 +617,18 @@ local function queue_fixture(session, stanza, text)
 	elseif method == "roster" then
 		reply(stanza.attr.id, roster_item_text(session, lines[6]));
 	elseif method and method:sub(1, #"trigger:") == "trigger:" then
-		if not room_event_trigger(session, lines) and not chat_trigger(session, lines) then
+		if not room_event_trigger(session, lines) and not chat_trigger(session, lines)
+			and not game_trigger(session, lines) then
 			run_trigger(session, method);
 		end
 		reply(stanza.attr.id, fixtures[method] or ("no fixture: " .. method));
 	else
+		local step = game_step(session, lines);
+		if step then
+			reply(stanza.attr.id, step.reply or "");
+			for _, text in ipairs(step.pushes or {}) do push(session, module.host, text); end
+			return true;
+		end
 		local answer = chat_request_reply(lines);
 		if not answer then return false; end
 		reply(stanza.attr.id, answer);
