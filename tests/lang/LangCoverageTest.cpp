@@ -10,6 +10,7 @@
 #include "lang/TextProcessor.h"
 #include "tests/TestRowName.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -425,6 +426,29 @@ INSTANTIATE_TEST_SUITE_P(Keys,
                          [](const testing::TestParamInfo<const char*>& row) {
                            return test_rows::rowName(std::string_view(row.param));
                          });
+
+// Each key stands once in each shipped language file: a second line of one key (a block that
+// two merged changes both added) hides which text is read, and a later edit of one of them
+// does nothing.
+TEST(ShippedTexts, EachKeyStandsOnceInAFile)
+{
+  for (const char* name : {"LANG_EN", "LANG_RU"}) {
+    QFile file(u":/content/lang/"_s + QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    QSet<QString> keys;
+    QStringList twice;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+      const qsizetype equals = line.indexOf(u'=');
+      if (line.startsWith(u';') || line.startsWith(u'#') || line.startsWith(u'[') || equals <= 0)
+        continue;
+      const QString key = line.left(equals).trimmed().toLower();
+      if (keys.contains(key))
+        twice << key;
+      keys.insert(key);
+    }
+    EXPECT_EQ(twice.join(u", "_s).toStdString(), "") << name;
+  }
+}
 
 // The grammar of the game texts: number forms, gender prefixes and agreement, two numbers.
 struct TGrammarRow {
