@@ -1,9 +1,7 @@
 // TCard: reading a card's state from its item's words and writing it back (Card.h).
 #include "games/cards/Card.h"
 
-#include "cross_controls/base/Control.h"
 #include "games/GameRoomConfig.h"
-#include "games/cards/CardLinks.h"
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataItem.h"
 #include "media/BitMapImage.h"

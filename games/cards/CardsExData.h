@@ -103,8 +103,8 @@ public:
   // Whether this instance reads a player's private array as its own (not the serving side, or
   // the item has no player, or the player is the local user's).
   bool isOwnPlayer(TObject* aPlayer) const;
-  // Pictures and sounds (the card engine's; nullptr: none). Not owned: whoever sets it unsets
-  // it before it goes.
+  // The card engine (its sounds, and its names and selection through ICardFaces); nullptr:
+  // none. Not owned: whoever sets it unsets it before it goes.
   ICardMedia* Media() const noexcept { return fMedia; }
   void SetMedia(ICardMedia* aMedia) noexcept { fMedia = aMedia; }
 
