@@ -1,11 +1,10 @@
 // TCard: reading a card's state from its item's words and writing it back (Card.h).
 #include "games/cards/Card.h"
 
-#include "cross_controls/base/Control.h"
 #include "games/GameRoomConfig.h"
-#include "games/cards/CardLinks.h"
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataItem.h"
+#include "media/BitMapImage.h"
 
 namespace {
 
@@ -249,46 +248,3 @@ bool TCard::depublish()
   item->WritePublic(pub, false);
   return true;
 }
-
-// --- IAnimationCard: pictures and the control come with the card engine and panels ---
-
-TControl* TCard::control() const
-{
-  return fControl.as<TControl>();
-}
-
-IAnimationCardData* TCard::CardData() const
-{
-  return Owner();
-}
-
-void TCard::updateImage()
-{
-  TCardsExData* data = Owner();
-  if (ICardMedia* media = data ? data->Media() : nullptr)
-    media->updateImage(*this, false);
-}
-
-// While an animation carries the card, its control hides its picture (and navigation skips
-// it); once the card lands, the control shows its renewed picture again.
-void TCard::setAnimated(bool aValue)
-{
-  auto* item = dynamic_cast<IAnimationItem*>(fControl.object());
-  if (!item)
-    return;
-  if (!aValue)
-    updateImage();
-  item->setHidden(aValue);
-}
-
-TBitMapImage* TCard::getImage() const
-{
-  return nullptr;
-}
-
-TBitMapImage* TCard::getBackImage() const
-{
-  return nullptr;
-}
-
-void TCard::setFocus() {}

@@ -1,7 +1,7 @@
 // TCard, one card of a card data: its global index in the data's card list, the item that holds
 // it and its position there, and the reading and writing of its state through the item's card
-// words (CardWord.h). Pictures, captions and the card's control come with the card engine and
-// the card panels; the update pass (refresh, needsRefresh) is in CardRefresh.cpp.
+// words (CardWord.h). Its picture, its spoken name and the link to its control are in
+// CardFaces.cpp; the update pass (refresh, needsRefresh) is in CardRefresh.cpp.
 //
 // Main thread only.
 #pragma once
@@ -12,6 +12,9 @@
 #include "media/AnimationGame.h"
 
 #include <QList>
+#include <QString>
+
+#include <memory>
 
 class TCardsExData;
 class TCardsExDataItem;
@@ -78,9 +81,32 @@ public:
   // Reads the state, queues the item's events and renews the picture.
   void refresh();
 
+  // --- Picture, name and control (CardFaces.cpp) ---
+  // The card's current picture, also given to its control; nullptr when the card has no
+  // control and aForce is false. A face-down card shows the data's back picture while the data
+  // names one; otherwise the face comes from the first source that is set: the item's
+  // onGetImage, the data's onGetImage, the item's game engine. The picture is the card's own
+  // copy at the data's card size (the store frees idle pictures even while they are shown), made
+  // again only when the face, the set or the size changes; a source that gives no picture
+  // leaves the card without one.
+  TBitMapImage* updateImage(bool aForce);
+  // Gives aImage (a copy of it) to the control; nothing when the control shows a copy of it
+  // already or the card has no control.
+  void setControlImage(TBitMapImage* aImage);
+  // Binds the card's control, or unbinds it (nullptr).
+  void setControl(TControl* aControl);
+  // The card's name: "hidden_card" face down; else the data's onGetCardCaption (with the card,
+  // aMode and aForControl) unless it runs for this card already; else the card engine's name;
+  // else value "/" suit. A card without card data has no name.
+  QString caption(qint32 aMode, bool aForControl);
+  // The selection is the card engine's (ICardFaces): without one a card is never selected and
+  // writing changes nothing. A change updates and repaints the card's control.
+  bool selected() const;
+  void setSelected(bool aValue);
+
   // --- IParamGameObject ---
   qint32 globalIndex() const override { return fGlobalIndex; }
-  // --- IAnimationCard (the picture and control come with the card panels and engine) ---
+  // --- IAnimationCard ---
   TControl* control() const override;
   IAnimationCardData* CardData() const override;
   void updateImage() override;
@@ -110,6 +136,10 @@ public:
   TLiveRef<TObject> fControl;
 
 private:
+  // The card's own face picture and what it was made from (see updateImage).
+  std::unique_ptr<TBitMapImage> fFace;
+  QString fFaceKey;
+
   TLiveRef<TObject> fData;
   TLiveRef<TObject> fItem;
   TLiveRef<TObject> fPrevItem;

@@ -1,7 +1,7 @@
-// What the card data needs of the libraries and issues that build on it: the card panel that
-// shows an item (addCard, removeCard, its view mode) and the card engine's pictures and sounds.
-// The card panels and the card engine implement these; until they do, an item without a panel
-// and a card data without media simply skip those calls.
+// What the card data needs of the libraries that build on it: the card panel that shows an item
+// (addCard, removeCard, its view mode) and the card sounds of a card engine (or of a test's
+// stand-in). An item without a panel skips the panel's calls; a card data without media plays
+// its sounds itself (CardSounds.h).
 //
 // Main thread only.
 #pragma once
@@ -25,12 +25,10 @@ public:
   virtual void setFocus() = 0;
 };
 
-// The card pictures and sounds of a card data.
+// The card sounds of a card data.
 class ICardMedia {
 public:
   virtual ~ICardMedia() = default;
-  // Renews the card's picture (aForce: even when its face did not change).
-  virtual void updateImage(TCard& aCard, bool aForce) = 0;
   // Each plays one of the card sounds of its kind.
   virtual void SoundCardPickPlay() = 0;
   virtual void SoundCardTurnPlay() = 0;

@@ -68,6 +68,5 @@ void TCard::refresh()
   // 6. With an animation under way the animation renews the picture at its end.
   const TAnimationManager* manager = animated ? card_animations::screenManager(*data, false) : nullptr;
   if (!manager || !manager->Current(this))
-    if (ICardMedia* media = data->Media())
-      media->updateImage(*this, false);
+    updateImage(false);
 }

@@ -14,7 +14,8 @@
 // scripts may not free them.
 //
 // A card's selection is the card engine's (ICardFaces): without an engine no card is selected
-// and writing "selected" changes nothing. "Focused" is the item's own answer (the framework's).
+// and writing "selected" changes nothing. "Focused", "firstSelected" and "unselectAll" are the
+// item's own (CardsExDataItemFocus.cpp).
 #include "appcore/ConfigScripts.h"
 #include "appcore/MainThreadCall.h"
 #include "core/ObjectValue.h"
@@ -39,8 +40,6 @@
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
-
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -125,38 +124,6 @@ TCard* createCard()
   return new TCard();
 }
 
-ICardFaces* facesOf(const TCard& card)
-{
-  const TCardsExData* data = card.Owner();
-  return data ? dynamic_cast<ICardFaces*>(data->Media()) : nullptr;
-}
-
-// The card's name in the form aMode: a face-down card reads the language text "hidden_card";
-// a face, the card data's caption script (not again from inside it), else the card engine's
-// name, else the value, "/" and the suit. A card without card data has no name.
-QString captionOf(TCard& card, qint32 mode)
-{
-  const TCardsExData* data = card.Owner();
-  if (!data)
-    return QString();
-  // 1.
-  if (!card.GetDefined()) {
-    const TCustomInterf* screen = data->OwnerScreen();
-    TCustomLang* lang = screen ? screen->Lang() : nullptr;
-    return lang ? lang->get(u"hidden_card"_s, qint8(mode), false) : u"hidden_card"_s;
-  }
-  // 2. The guard is cleared also when the script fails.
-  if (TScriptFunc* func = data->onGetCardCaption.Func(); func && func->Owner && !card.fInCaption) {
-    card.fInCaption = true;
-    const auto clear = qScopeGuard([&card] { card.fInCaption = false; });
-    return varToStr(func->Owner->RunFunction(func, {VarFromObject(&card), TVariant(mode), TVariant(false)}));
-  }
-  // 3. and 4.
-  if (ICardFaces* faces = facesOf(card))
-    return faces->cardCaption(card, mode, false);
-  return u"%1/%2"_s.arg(card.Value()).arg(card.Suit());
-}
-
 bool answerCardMember(TCard& card, TMemberCall& call)
 {
   const QString name = call.Name.toLower();
@@ -170,7 +137,7 @@ bool answerCardMember(TCard& card, TMemberCall& call)
   if (call.IsSetter)
     return false;
   if (name == u"caption") {
-    call.Result = TVariant(captionOf(card, integerOr(call.Args, 0, 0)));
+    call.Result = TVariant(card.caption(integerOr(call.Args, 0, 0), false));
     return true;
   }
   if (name == u"owner") {
@@ -214,29 +181,16 @@ void cardUpdate(TCard* self)
     control->Update();
 }
 
-// The selection is the card engine's; without one a card is never selected.
-bool cardSelected(const TCard& card)
-{
-  const ICardFaces* faces = facesOf(card);
-  return faces && faces->isSelected(card);
-}
-
-void setCardSelected(TCard& card, bool value)
-{
-  if (ICardFaces* faces = facesOf(card); faces && faces->isSelected(card) != value)
-    faces->toggleSelected(card);
-}
-
 TVariant readSelected(TObject* self)
 {
   TVariant value;
-  callOnMainThread(runningEngine(), [&] { value = TVariant(cardSelected(*asCard(self))); });
+  callOnMainThread(runningEngine(), [&] { value = TVariant(asCard(self)->selected()); });
   return value;
 }
 
 void writeSelected(TObject* self, const TVariant& value)
 {
-  callOnMainThread(runningEngine(), [&] { setCardSelected(*asCard(self), varToBoolean(value)); });
+  callOnMainThread(runningEngine(), [&] { asCard(self)->setSelected(varToBoolean(value)); });
 }
 
 void writeCardData(TObject* self, const TVariant& value)
@@ -337,13 +291,9 @@ void cardItemSetFocus(TCardsExDataItem* self)
   self->setFocus();
 }
 
-// The first card in public order that is selected; nil when none.
 TObject* cardItemFirstSelected(TCardsExDataItem* self)
 {
-  for (qint32 i = 0; i < self->cardCount(); ++i)
-    if (TCard* card = self->Get(i); card && cardSelected(*card))
-      return card;
-  return nullptr;
+  return self->firstSelected();
 }
 
 TObject* cardItemFocused(TCardsExDataItem* self)
@@ -353,9 +303,7 @@ TObject* cardItemFocused(TCardsExDataItem* self)
 
 void cardItemUnselectAll(TCardsExDataItem* self)
 {
-  for (qint32 i = 0; i < self->cardCount(); ++i)
-    if (TCard* card = self->Get(i))
-      setCardSelected(*card, false);
+  self->unselectAll();
 }
 
 bool cardItemMayFree(const TObject* self)

@@ -9,8 +9,11 @@
 #include "games/GameRoomConfig.h"
 #include "games/Player.h"
 #include "games/cards/Card.h"
+#include "games/cards/CardDeck.h"
 #include "games/cards/CardLinks.h"
+#include "games/cards/CardSounds.h"
 #include "games/cards/CardsExDataItem.h"
+#include "media/BitMapImage.h"
 #include "rooms/RoomInterf.h"
 
 using namespace Qt::StringLiterals;
@@ -134,6 +137,8 @@ void TCardsExData::SetPrivateCodes(const QList<qint64>& aCodes)
 TCustomExDataItem* TCardsExData::Add(TConfigParam* aParam, bool aPrivateDataExists)
 {
   fItems.push_back(std::make_unique<TCardsExDataItem>(this, aParam, aPrivateDataExists));
+  if (TConfigParam* status = StatusParam())
+    status->SetValue(TVariant(qint64(kExDataStatusDeckCreation)));
   return fItems.back().get();
 }
 
@@ -178,26 +183,38 @@ bool TCardsExData::isOwnPlayer(TObject* aPlayer) const
 
 void TCardsExData::SoundCardPickPlay()
 {
-  if (fMedia && soundEffects)
-    fMedia->SoundCardPickPlay();
+  playSound(TCardSound::Pick);
 }
 
 void TCardsExData::SoundCardTurnPlay()
 {
-  if (fMedia && soundEffects)
-    fMedia->SoundCardTurnPlay();
+  playSound(TCardSound::Turn);
 }
 
 void TCardsExData::SoundCardThrewPlay()
 {
-  if (fMedia && soundEffects)
-    fMedia->SoundCardThrewPlay();
+  playSound(TCardSound::Threw);
 }
 
 void TCardsExData::SoundCardMovePlay()
 {
-  if (fMedia && soundEffects)
-    fMedia->SoundCardMovePlay();
+  playSound(TCardSound::Move);
+}
+
+void TCardsExData::playSound(TCardSound aKind)
+{
+  if (!soundEffects)
+    return;
+  if (!fMedia) {
+    PlayCardSound(*this, aKind);
+    return;
+  }
+  switch (aKind) {
+  case TCardSound::Pick: fMedia->SoundCardPickPlay(); break;
+  case TCardSound::Turn: fMedia->SoundCardTurnPlay(); break;
+  case TCardSound::Threw: fMedia->SoundCardThrewPlay(); break;
+  case TCardSound::Move: fMedia->SoundCardMovePlay(); break;
+  }
 }
 
 IAnimationPlayer* TCardsExData::myPlayer() const

@@ -12,6 +12,7 @@
 
 #include "appcore/ParamLinks.h"
 #include "games/CustomExData.h"
+#include "games/cards/CardSounds.h"
 #include "games/cards/CardWord.h"
 
 #include <QList>
@@ -20,6 +21,7 @@
 #include <vector>
 
 class ICardMedia;
+class TBitMapImage;
 class TCard;
 class TCardsExDataItem;
 class TGameRoomConfig;
@@ -101,12 +103,19 @@ public:
   // Whether this instance reads a player's private array as its own (not the serving side, or
   // the item has no player, or the player is the local user's).
   bool isOwnPlayer(TObject* aPlayer) const;
-  // Pictures and sounds (the card engine's; nullptr: none). Not owned: whoever sets it unsets
-  // it before it goes.
+  // The card engine (its sounds, and its names and selection through ICardFaces); nullptr:
+  // none. Not owned: whoever sets it unsets it before it goes.
   ICardMedia* Media() const noexcept { return fMedia; }
   void SetMedia(ICardMedia* aMedia) noexcept { fMedia = aMedia; }
 
+  // The back picture (cardBackName) at the card size, the data's own copy, made again when the
+  // name or the size changes (CardFaces.cpp); nullptr without a back name or when the screen's
+  // store has no such picture.
+  TBitMapImage* BackPicture();
+
   // --- TCustomExData ---
+  // Makes a card item and sets the status parameter (when bound) to
+  // exdata_status_deck_creation.
   TCustomExDataItem* Add(TConfigParam* aParam, bool aPrivateDataExists) override;
   void UpdateData() override;
   // Drops every card after the items' Clear.
@@ -122,6 +131,7 @@ public:
   // The panel of the main deck: the first item's panel that shows a deck (view mode 0 or 1);
   // nullptr when no panel shows one.
   TContainer* DeckPanel() const override;
+  // The card sounds (CardSounds.h): through the media when it is set, else played here.
   void SoundCardPickPlay() override;
   void SoundCardTurnPlay() override;
   void SoundCardThrewPlay() override;
@@ -146,8 +156,12 @@ public:
   TScriptEventSlot onGetCardCaption;
 
 private:
+  void playSound(TCardSound aKind);
+
   TCardWordLayout fLayout;
   std::vector<std::unique_ptr<TCard>> fCards;
+  std::unique_ptr<TBitMapImage> fBack;
+  QString fBackKey;
   ICardMedia* fMedia = nullptr;
   bool fParamsRegistered = false;
 };

@@ -137,6 +137,23 @@ public:
   // --- TCustomExDataItem (CardsExDataItemUpdate.cpp) ---
   void UpdateData() override;
   void changeQuery(TCustomRoomChanger* aChanger) override;
+  // --- TCustomExDataItem: panel, focus and selection (CardsExDataItemFocus.cpp) ---
+  // A panel that goes (nullptr) first unbinds the controls of the cards its public array lists.
+  void setExPanel(TObject* aPanel) override;
+  // The card of the panel's focused control; nil without a panel, a focused control or a card.
+  TObject* Focused() override;
+  // The first card in public order that is selected; nil when none.
+  TObject* firstSelected() override;
+  // Every card of the item unselected.
+  void unselectAll() override;
+  // --- TCustomExDataItem: the deck picture (DeckPicture.cpp) ---
+  // Draws the item as one deck on aPainter's canvas: a green ground, the stack's edges, the top
+  // card (face or back), the count in orange and, when no face shows, the panel's caption in
+  // yellow below. Works on the item that owns the painter.
+  void paint(TObject* aPainter) override;
+  // The deck picture (card size + kDeckMargin a side), from the screen's store under the item's
+  // name and count, drawn once; nil without a back name.
+  TBitMapImage* getImage(TObject* aOwner) override;
   // --- IParamGameDataItem ---
   TKind itemKind() const override { return TKind::Cards; }
   TObject* itemAt(qint32 aIndex) const override;

@@ -225,8 +225,7 @@ QString TCardsExItem::deckCaption()
   const qint32 count = varToInteger(Data());
   TCard* top = data ? data->Get(-1) : nullptr;
   const bool faceUp = top && top->GetDefined();
-  ICardFaces* faces = facesOf(top);
-  const QString topCaption = top && faces ? faces->cardCaption(*top, 0, false) : QString();
+  const QString topCaption = faceUp ? top->caption(0, false) : QString();
   return TCardsExPanelRules::DeckCaption(count, faceUp, topCaption, langText(u"no_cards"_s, 0), [this](qint32 k) {
     return langNum(u"num_of_cards"_s, kNumOfCardsGender, k);
   });
@@ -234,9 +233,8 @@ QString TCardsExItem::deckCaption()
 
 QString TCardsExItem::itemCaption()
 {
-  TCard* card = Card();
-  if (ICardFaces* faces = facesOf(card))
-    return faces->cardCaption(*card, 0, true);
+  if (TCard* card = Card())
+    return card->caption(0, true);
   return TCustomExItem::itemCaption();
 }
 

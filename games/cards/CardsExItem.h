@@ -4,9 +4,9 @@
 // deck's count, the value), the position text ("3 of 7"), draws a selected card inverted, and
 // relays clicks and long clicks to the card's item through the main loop's queue.
 //
-// The card's caption and selection come from the card engine through ICardFaces, found on the
-// card data's media; without an engine a card reads as the base "hidden_card" and is never
-// selected.
+// A card's caption is the card's own (TCard::caption: "hidden_card" face down, the data's
+// onGetCardCaption, the card engine's name); its selection comes from the card engine through
+// ICardFaces, found on the card data's media, and without an engine it is never selected.
 //
 // Main thread only: the public entry points assert it.
 #pragma once

@@ -11,6 +11,7 @@
 #include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
 #include "games/cards/Card.h"
+#include "games/cards/CardSounds.h"
 #include "games/cards/CardWord.h"
 #include "games/cards/CardsExData.h"
 #include "lang/CustomLang.h"
@@ -206,6 +207,30 @@ TBitMapImage* TCardsGameEngine::elementImage(TObject* aElement)
     return nullptr;
   const QString name = card->GetDefined() ? PictureName(fSetName, card->Value(), card->Suit()) : cards->cardBackName;
   return store->Find(name);
+}
+
+void TCardsGameEngine::SoundCardPickPlay()
+{
+  if (const TCardsExData* cards = data())
+    PlayCardSound(*cards, TCardSound::Pick);
+}
+
+void TCardsGameEngine::SoundCardTurnPlay()
+{
+  if (const TCardsExData* cards = data())
+    PlayCardSound(*cards, TCardSound::Turn);
+}
+
+void TCardsGameEngine::SoundCardThrewPlay()
+{
+  if (const TCardsExData* cards = data())
+    PlayCardSound(*cards, TCardSound::Threw);
+}
+
+void TCardsGameEngine::SoundCardMovePlay()
+{
+  if (const TCardsExData* cards = data())
+    PlayCardSound(*cards, TCardSound::Move);
 }
 
 QString TCardsGameEngine::cardCaption(const TCard& aCard, quint8 aGender) const

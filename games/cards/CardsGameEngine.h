@@ -10,8 +10,8 @@
 // - A missing back picture leaves the card size as it is; the store logs the name once.
 // - An engine made by a script's "Create()" has no item: it builds nothing, names pictures of
 //   the default set, answers nil for pictures and changes nothing.
-// - Picture renewal and the four card sounds of ICardMedia come with the card pictures and
-//   sounds; until then the engine, as the data's media, renews nothing and plays nothing.
+// - As the data's media the engine plays the four card sounds (CardSounds.h); the cards renew
+//   their own pictures, asking the engine's elementImage for a face.
 //
 // Main thread only.
 #pragma once
@@ -78,11 +78,10 @@ public:
   TBitMapImage* elementImage(TObject* aElement) override;
 
   // --- ICardMedia ---
-  void updateImage(TCard&, bool) override {}
-  void SoundCardPickPlay() override {}
-  void SoundCardTurnPlay() override {}
-  void SoundCardThrewPlay() override {}
-  void SoundCardMovePlay() override {}
+  void SoundCardPickPlay() override;
+  void SoundCardTurnPlay() override;
+  void SoundCardThrewPlay() override;
+  void SoundCardMovePlay() override;
 
   // --- ICardFaces ---
   // A face-down card reads the language text "hidden_card"; a face, cardCaption.

@@ -41,19 +41,14 @@ public:
   bool Started = true;
 };
 
-// The card pictures and sounds, as text: "pick", "turn", "threw", "move", "image <index>".
+// The card sounds, as text: "pick", "turn", "threw", "move".
 class TRecordingMedia : public ICardMedia {
 public:
-  void updateImage(TCard& aCard, bool aForce) override
-  {
-    Images.append(u"image %1%2"_s.arg(aCard.GlobalIndex()).arg(aForce ? u" forced"_s : QString()));
-  }
   void SoundCardPickPlay() override { Sounds.append(u"pick"_s); }
   void SoundCardTurnPlay() override { Sounds.append(u"turn"_s); }
   void SoundCardThrewPlay() override { Sounds.append(u"threw"_s); }
   void SoundCardMovePlay() override { Sounds.append(u"move"_s); }
   QStringList Sounds;
-  QStringList Images;
 };
 
 // While it lives, the room applies changes as trusted data (a serving step or a received

@@ -29,7 +29,6 @@ QString langText(const TCustomControl& aControl, const QString& aKey)
 // The card engine's part as the card controls see it: captions by value, and the selection.
 class TFakeFaces : public ICardMedia, public ICardFaces {
 public:
-  void updateImage(TCard&, bool) override {}
   void SoundCardPickPlay() override {}
   void SoundCardTurnPlay() override {}
   void SoundCardThrewPlay() override {}

@@ -9,7 +9,7 @@
 #include "cross_controls/menus/MenuItemList.h"
 #include "media/ImageManager.h"
 #include "screens/base/InterfaceStates.h"
-#include "tests/games/cards/CardsFixture.h"
+#include "tests/games/cards/CardsEngineFixture.h"
 
 namespace cards_test {
 namespace {
@@ -32,19 +32,8 @@ TEST(CardPictureNames, FollowValueAndSuit)
     EXPECT_EQ(TCardsGameEngine::PictureName(u"port"_s, row.Value, row.Suit), row.Name) << row.Value << "/" << row.Suit;
 }
 
-class CardsGameEngineTest : public CardsFixture {
+class CardsGameEngineTest : public CardsEngineFixture {
 protected:
-  TCardsGameEngine& made()
-  {
-    room = manager();
-    if (!room)
-      throw Exception(u"no room"_s);
-    data = &cardsOn(*room);
-    TObject* engine = nullptr;
-    asServing(*room, [&] { engine = deck().cardsGameEngine({{0, {0}}, {13, {3}}, {9, {1}}}, 1, 0); });
-    return *dynamic_cast<TCardsGameEngine*>(engine);
-  }
-  TCardsExDataItem& deck() { return item(*room, u"deck"_s); }
   TMenuItemList& topMenu() { return *dynamic_cast<TMenuItemList*>(room->Menu()); }
   bool hasDeckMenu()
   {
@@ -53,9 +42,6 @@ protected:
         return true;
     return false;
   }
-
-  TGameScreen* room = nullptr;
-  TCardsExData* data = nullptr;
 };
 
 TEST_F(CardsGameEngineTest, MakesTheScreenACardTable)
