@@ -28,11 +28,17 @@ namespace board_panel_test {
 using namespace Qt::StringLiterals;
 using boards_test::TBoardSet;
 
-// The board's engine: square (x, y) reads "c<x><y>" and has no picture.
+// The board's engine: square (x, y) reads "c<x><y>"; the square at PictureAt shows Picture,
+// the others none.
 class TCaptionEngine : public TObject, public IBoardEngine {
 public:
   QString squareCaption(TSquare& aSquare) override { return u"c%1%2"_s.arg(aSquare.X()).arg(aSquare.Y()); }
-  TBitMapImage* squareImage(TSquare&) override { return nullptr; }
+  TBitMapImage* squareImage(TSquare& aSquare) override
+  {
+    return QPoint(aSquare.X(), aSquare.Y()) == PictureAt ? Picture : nullptr;
+  }
+  TBitMapImage* Picture = nullptr;
+  QPoint PictureAt{-1, -1};
 };
 
 // What the routines a test binds wrote (note(...) in a script).
@@ -67,7 +73,9 @@ protected:
   {
     board = &boards.addBoard(u"b"_s);
     board->setSize(aCols, aRows);
-    board->SetEngine(std::make_unique<TCaptionEngine>());
+    auto made = std::make_unique<TCaptionEngine>();
+    captions = made.get();
+    board->SetEngine(std::move(made));
     return *board;
   }
   // A panel of aPanelClass on the screen for the board (made when absent).
@@ -141,6 +149,7 @@ protected:
   std::unique_ptr<TNativeControl> form = platform.createNativeControl(TNativeKind::Form);
   std::unique_ptr<TCardTableScreen> screen;
   TBoardExDataItem* board = nullptr;
+  TCaptionEngine* captions = nullptr;
   TBoardExPanel* panel = nullptr;
   std::unique_ptr<TScriptEngine> engine;
 };

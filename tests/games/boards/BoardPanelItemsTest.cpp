@@ -4,6 +4,8 @@
 #include "tests/games/boards/BoardPanelFixture.h"
 
 #include "games/boards/BoardExData.h"
+#include "media/BitMapImage.h"
+#include "platform/headless/HeadlessPicture.h"
 
 namespace board_panel_test {
 namespace {
@@ -22,6 +24,34 @@ TEST_F(BoardPanelFixture, EachSquareHasANamedFocusableControlInRowOrder)
   EXPECT_EQ(panel->KeyboardNavigationMode(), TKeyboardNavigationMode::knm2D);
   EXPECT_TRUE(panel->GetFocusable());
   EXPECT_EQ(board->Panel(), panel);
+}
+
+// A square's control holds a copy of the square's picture from its creation on and draws it
+// inverted while the square is selected; a control without a picture draws nothing.
+TEST_F(BoardPanelFixture, AControlShowsItsSquaresPictureInvertedWhileSelected)
+{
+  makeBoard(2, 2);
+  TBitMapImage red(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      red.Obj()->canvas().setPixel(QPoint(x, y), 0x0000FF);
+  captions->Picture = &red;
+  captions->PictureAt = QPoint(1, 1);
+  makePanel().setSize(40, 40);
+  EXPECT_TRUE(at(1, 1).HasPictureCopy());
+  EXPECT_EQ(at(1, 1).PictureSource(), &red);
+  EXPECT_FALSE(at(0, 1).HasPictureCopy());
+  std::unique_ptr<TNativePicture> target = platform.pictures().blank(QSize(20, 20), false);
+  at(1, 1).paintImage(&target->canvas());
+  EXPECT_EQ(target->pixel(QPoint(10, 10)), 0x0000FFu);
+  board->selectMode = true;
+  board->get(1, 1)->setSelected(true);
+  at(1, 1).paintImage(&target->canvas());
+  EXPECT_EQ(target->pixel(QPoint(10, 10)), 0xFFFF00u);
+  std::unique_ptr<TNativePicture> empty = platform.pictures().blank(QSize(20, 20), false);
+  const TNativeColor before = empty->pixel(QPoint(10, 10));
+  at(0, 1).paintImage(&empty->canvas());
+  EXPECT_EQ(empty->pixel(QPoint(10, 10)), before);
 }
 
 // The caption is the square's caption and position ("E2" for (4, 6) in a chess frame only),
