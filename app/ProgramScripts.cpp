@@ -8,6 +8,7 @@
 #include "games/GameRoomInterf.h"
 #include "games/GameScripts.h"
 #include "games/boards/BoardExData.h"
+#include "games/boards/BoardExPanel.h"
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataMover.h"
 #include "games/cards/CardsExPanel.h"
@@ -48,6 +49,9 @@ void RegisterProgramScripts()
   TCardsExPanel::RegisterControlClass();
   // The board classes after the game data's they derive from: squares, boards, board data.
   RegisterBoardExDataScripts(GetScriptGlobal());
+  // The board panels after the game panels' base classes and the boards they show, and the
+  // containers' "addBoardExPanel".
+  RegisterBoardExPanelScripts(GetScriptGlobal());
   // The standard card-table layouts of the game room screens (buildStandardGameInterface).
   RegisterCardTableLayouts();
 }

@@ -50,6 +50,16 @@ QSize textExtentAt(TNativeControl& aWindow, const QString& aText, int aSize)
 // 6. Keys, focus entry and paint go to the item.
 TCustomExItem::TCustomExItem(TCustomExPanel* aOwner) : TPanel(aOwner, QString(), custom_ex::flowPlace())
 {
+  build(aOwner);
+}
+
+TCustomExItem::TCustomExItem(TNativeControl& aNativeOwner) : TPanel(aNativeOwner, QString(), custom_ex::flowPlace())
+{
+  build(nullptr);
+}
+
+void TCustomExItem::build(const TCustomExPanel* aOwner)
+{
   // 2.
   HostWindow().setBufferedChildrens(false);
   // 4.

@@ -134,6 +134,10 @@ public:
   TExItemCaptionEvent onGetCaption;
 
 protected:
+  // An item with no panel, in a native window that no control owns (what a script's empty
+  // constructor of a derived item makes); the same steps as above without the panel's colour.
+  explicit TCustomExItem(TNativeControl& aNativeOwner);
+
   // The window's paint hook: paintImage into an item-sized buffer shown on the window.
   void paintWindow(TNativeCanvas& aCanvas, const QRect& aClientRect);
 
@@ -152,6 +156,8 @@ protected:
   bool fKeepPlace = true;
 
 private:
+  // Steps 2 to 6 of the creation.
+  void build(const TCustomExPanel* aOwner);
   // Step 3 of SetCaption for text pictures.
   void setTextPictureCaption(QString aValue, bool aChanged);
 };

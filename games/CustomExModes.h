@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -43,3 +44,12 @@ inline constexpr std::array<const char16_t*, 2> kKeyboardNavigationModeNames = {
 
 // A number from outside (a script, a data item) as a draw mode; out of range: dimCenter.
 TDrawImageMode DrawImageModeFrom(qint32 aValue);
+
+// A script enumeration's value names from its one list.
+template <size_t N> QStringList ScriptEnumNames(const std::array<const char16_t*, N>& aNames)
+{
+  QStringList names;
+  for (const char16_t* name : aNames)
+    names << QString::fromUtf16(name);
+  return names;
+}

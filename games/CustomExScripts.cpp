@@ -111,14 +111,6 @@ void writeDescription(TObject* aSelf, const TVariant& aValue)
   static_cast<TCustomExPanel*>(aSelf)->SetDescription(varToStr(aValue));
 }
 
-template <size_t N> QStringList namesOf(const std::array<const char16_t*, N>& aNames)
-{
-  QStringList names;
-  for (const char16_t* name : aNames)
-    names << QString::fromUtf16(name);
-  return names;
-}
-
 } // namespace
 
 // --- Registration tables ---
@@ -169,8 +161,8 @@ void TCustomExPanel::RegisterControlClass()
 
 void RegisterCustomExPanelScripts(THtScriptParser* aGlobal)
 {
-  aGlobal->RegisterEnum({u"TKeyboardNavigationMode"_s, namesOf(kKeyboardNavigationModeNames)});
-  aGlobal->RegisterEnum({u"TDrawImageMode"_s, namesOf(kDrawImageModeNames)});
+  aGlobal->RegisterEnum({u"TKeyboardNavigationMode"_s, ScriptEnumNames(kKeyboardNavigationModeNames)});
+  aGlobal->RegisterEnum({u"TDrawImageMode"_s, ScriptEnumNames(kDrawImageModeNames)});
   // Items and panels run their caption routines themselves.
   aGlobal->RegisterClass(TCustomExItem::ScriptClassInfo())->DeclareEventTypes({u"TGetCaptionEvent"_s});
   aGlobal->RegisterClass(TCustomExPanel::ScriptClassInfo())->DeclareEventTypes({u"TGetCaptionEvent"_s});

@@ -21,7 +21,8 @@ class TSquare;
 
 // The control of a square (the board panels' square item). Its picture goes through the
 // framework's IExDataImageElement on the same object. The control clears its square's link
-// (TSquare::setItem(nullptr)) when it is destroyed.
+// (TSquare::setItem(nullptr)) when it is destroyed, and the square tells its control when it
+// is destroyed itself, so neither end keeps a link to the other once it is gone.
 class ISquareControl {
 public:
   virtual ~ISquareControl() = default;
@@ -32,6 +33,9 @@ public:
   virtual void Update() = 0;
   virtual void Repaint() = 0;
   virtual void SetBackgroundColor(qint32 aValue) = 0;
+  // The square is being freed (the board data's Clear): the control drops it and shows
+  // nothing of it any more.
+  virtual void squareReleased() {}
 };
 
 // A board panel, found on a board's panel object.

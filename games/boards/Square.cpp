@@ -47,6 +47,12 @@ TSquare::TSquare(TBoardExData* aOwner, TBoardExDataItem* aBoard, qint32 aGlobalI
     : fOwner(aOwner), fBoard(aBoard), fGlobalIndex(aGlobalIndex)
 {}
 
+TSquare::~TSquare()
+{
+  if (ISquareControl* control = this->control())
+    control->squareReleased();
+}
+
 // --- Place ---
 
 TBoardExData* TSquare::Owner() const

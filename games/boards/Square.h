@@ -31,6 +31,8 @@ public:
   TSquare(TBoardExData* aOwner, TBoardExDataItem* aBoard, qint32 aGlobalIndex);
   // What a script's "Create()" makes: no data, no board.
   TSquare() : TSquare(nullptr, nullptr, -1) {}
+  // The control, when it still shows this square, forgets it.
+  ~TSquare() override;
   TSquare(const TSquare&) = delete;
   TSquare& operator=(const TSquare&) = delete;
 

@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "platform/headless/HeadlessNativeControl.h"
 #include "scripter/ScriptParser.h"
+#include "tests/games/GamePanelProbe.h"
 #include "tests/games/cards/CardTableScreen.h"
 
 #include <gtest/gtest.h>
@@ -84,27 +85,11 @@ protected:
     return static_cast<THeadlessNativeControl&>(*aControl.Obj());
   }
   // The key goes to the control that has the focus; what the handlers left of it.
-  quint16 press(quint16 aKey, TShiftState aShift = 0)
-  {
-    THeadlessNativeControl* focused = platform.focusedControl();
-    EXPECT_NE(focused, nullptr);
-    if (!focused)
-      return aKey;
-    const quint16 left = focused->keyDown(aKey, aShift);
-    focused->keyUp(aKey, aShift);
-    return left;
-  }
+  quint16 press(quint16 aKey, TShiftState aShift = 0) { return game_panel_probe::press(platform, aKey, aShift); }
   int beeps() { return platform.desktopDialogs().beeps(); }
-  QString nameOf(const TCustomControl& aControl) const { return aControl.Obj()->accRecord().Name; }
+  QString nameOf(const TCustomControl& aControl) const { return game_panel_probe::nameOf(aControl); }
   // The name-change events raised for the control since the events were last cleared.
-  int nameEvents(const TCustomControl& aControl) const
-  {
-    int count = 0;
-    for (const auto& entry : platform.accEvents())
-      if (entry.Event == TAccEvent::NameChange && entry.Record.Name == nameOf(aControl))
-        ++count;
-    return count;
-  }
+  int nameEvents(const TCustomControl& aControl) const { return game_panel_probe::nameEvents(platform, aControl); }
   bool focused(const TCustomControl& aControl) const { return aControl.Obj()->hasFocus(); }
 
   THeadlessGuiPlatform platform;

@@ -2,6 +2,7 @@
 // word.
 #include "games/GameScripts.h"
 #include "games/boards/BoardExData.h"
+#include "games/boards/BoardExPanel.h"
 #include "scripter/ScriptParser.h"
 #include "tests/scripter/DeclarationCheck.h"
 
@@ -15,6 +16,7 @@ TEST(BoardDeclarations, EveryListedDeclarationIsRegisteredWordForWord)
   static const bool registered = [] {
     RegisterGameScripts(GetScriptGlobal());
     RegisterBoardExDataScripts(GetScriptGlobal());
+    RegisterBoardExPanelScripts(GetScriptGlobal());
     return true;
   }();
   (void)registered;
