@@ -11,6 +11,7 @@
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataMover.h"
 #include "games/cards/CardsExPanel.h"
+#include "games/dice/DiceExData.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -50,6 +51,8 @@ void RegisterProgramScripts()
   RegisterBoardExDataScripts(GetScriptGlobal());
   // The standard card-table layouts of the game room screens (buildStandardGameInterface).
   RegisterCardTableLayouts();
+  // The dice classes after the game data's they derive from: dice, rows, dice data, the move.
+  RegisterDiceExDataScripts(GetScriptGlobal());
 }
 
 void RegisterProgramExDataMakers()
@@ -60,4 +63,6 @@ void RegisterProgramExDataMakers()
   RegisterCardsExDataMaker();
   // The board data (addBoardExData).
   RegisterBoardExDataMaker();
+  // The dice data (addDiceExData).
+  RegisterDiceExDataMaker();
 }
