@@ -1,6 +1,8 @@
 // The die word and the dice of a row: adding dice, where the words live, face, value, data and
 // selection read and written, and rows that add their dice in order.
+#include "appcore/ParamValues.h"
 #include "core/Exception.h"
+#include "core/ObjectValue.h"
 #include "tests/TestRowName.h"
 #include "tests/games/dice/DiceFixture.h"
 
@@ -205,6 +207,15 @@ TEST_F(DiceData, TheCpDiceLookupFindsADieByItsGlobalIndex)
   EXPECT_EQ(data.objectAt(3), nullptr);
   EXPECT_EQ(dice().itemAt(1), dice().get(1));
   EXPECT_EQ(dice().itemAt(3), nullptr);
+  // A cpDice parameter stores a die's global index + 1 and reads the die back.
+  TConfigParam* pick = nullptr;
+  asServing(*room, [&] {
+    pick = room->Room()->get(u"tst"_s)->addGlobalParam(
+        u"pick"_s, TConfigParamType::cpDice, static_cast<TObject*>(&data), false);
+    compressValue(*pick, VarFromObject(dice().get(2)));
+  });
+  EXPECT_EQ(varToInteger(pick->GetValue()), 3);
+  EXPECT_EQ(VarToObject(extractedValue(*pick)), dice().get(2));
 }
 
 } // namespace
