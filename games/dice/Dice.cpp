@@ -3,11 +3,14 @@
 #include "games/dice/Dice.h"
 
 #include "core/Exception.h"
+#include "cross_controls/base/ControlScreen.h"
+#include "cross_controls/base/CustomControl.h"
 #include "games/CustomExItem.h"
 #include "games/CustomExPanel.h"
 #include "games/ExDataWords.h"
 #include "games/dice/DiceExData.h"
 #include "games/dice/DiceExDataItem.h"
+#include "games/dice/DiceFaces.h"
 #include "games/dice/DiceLinks.h"
 #include "games/dice/DiceWord.h"
 
@@ -156,10 +159,16 @@ QString TDice::caption(qint32 aGender) const
   const TDiceExData* data = Owner();
   if (!data)
     return QString();
+  // 1.
   QString text;
   if (data->OnGetDiceCaption.Run(const_cast<TDice*>(this), aGender, text))
     return text;
-  return QString();
+  // 2. The text of the face's key on the control's screen (gender 0: aGender is not passed on).
+  const auto* control = fControl.as<TCustomControl>();
+  const IControlScreen* screen = control ? control->Interf() : nullptr;
+  if (!screen)
+    return QString();
+  return screen->LangGet(DiceFaces::captionKey(fVariety, face()));
 }
 
 // --- Control and colour ---

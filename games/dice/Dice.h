@@ -83,8 +83,8 @@ public:
   void setData(quint64 aValue);
 
   // --- Caption ---
-  // The data's OnGetDiceCaption (run with the die and aGender) when set; else empty while the
-  // die has no control.
+  // The data's OnGetDiceCaption (run with the die and aGender) when set; else, with a control,
+  // the text of the face's key (DiceFaces.h) on the control's screen; else empty.
   QString caption(qint32 aGender = 0) const;
 
   // --- Control and colour ---

@@ -47,5 +47,18 @@ TEST_F(DicePanelLink, TheFocusedDiesSelectionLetsTheSilencedPanelSpeak)
   EXPECT_EQ(row->Focused(), row->get(1));
 }
 
+// The fake screen gives every key as its own text: a caption reads the face's key.
+TEST_F(DicePanelLink, ADieWithAControlReadsItsFacesKeyUnlessTheCaptionRoutineAnswers)
+{
+  TDice* die = row->get(0);
+  die->Setup(TDiceVariety::dvCardSuits, TDice::kDefaultFaces);
+  die->setFace(4);
+  EXPECT_EQ(die->caption(), u"_app_card_suit_diamond"_s);
+  die->setFace(7);
+  EXPECT_EQ(die->caption(3), u"_app_rolls"_s);
+  die->setItem(nullptr);
+  EXPECT_EQ(die->caption(), QString());
+}
+
 } // namespace
 } // namespace dice_test
