@@ -220,3 +220,34 @@ TEST_F(DiceData, TheCpDiceLookupFindsADieByItsGlobalIndex)
 
 } // namespace
 } // namespace dice_test
+
+namespace dice_test {
+namespace {
+
+class DiceMaker : public DiceFixture {
+protected:
+  void TearDown() override
+  {
+    ExDataClasses::Unregister(QString::fromUtf16(kDiceExDataClass));
+    DiceFixture::TearDown();
+  }
+};
+
+// What a screen's addDiceExData runs once the program registered the dice data's maker.
+TEST_F(DiceMaker, TheRegisteredMakerMakesDiceDataWithoutStatusAutoReset)
+{
+  TDiceScreen* room = serving();
+  RegisterDiceExDataMaker();
+  const TExDataMaker* maker = ExDataClasses::Find(QString::fromUtf16(kDiceExDataClass));
+  ASSERT_NE(maker, nullptr);
+  const std::unique_ptr<ICustomExData> made = (*maker)(*room, u" Dice "_s, TCardsBits{});
+  auto* dice = dynamic_cast<TDiceExData*>(&made->Object());
+  ASSERT_NE(dice, nullptr);
+  EXPECT_EQ(dice->Name(), u"dice"_s);
+  EXPECT_FALSE(dice->StatusAutoReset());
+  EXPECT_EQ(dice->Size, TDiceExData::kDefaultSize);
+  EXPECT_EQ(dice->OwnerScreen(), room);
+}
+
+} // namespace
+} // namespace dice_test
