@@ -4,6 +4,7 @@
 
 #include "core/Exception.h"
 #include "cross_controls/base/ControlScreen.h"
+#include "cross_controls/forms/ControlTimer.h"
 #include "cross_controls/base/CustomControl.h"
 #include "games/CustomExItem.h"
 #include "games/CustomExPanel.h"

@@ -21,6 +21,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class TControlTimer;
 class TDiceExData;
 class TDiceExDataItem;
 class IDiceControl;
@@ -40,6 +43,8 @@ public:
   TDice(TDiceExData* aOwner, TDiceExDataItem* aItem, qint32 aGlobalIndex);
   // What a script's "Create()" makes: no data, no row.
   TDice() : TDice(nullptr, nullptr, -1) {}
+  // Stops a running roll animation.
+  ~TDice() override;
   TDice(const TDice&) = delete;
   TDice& operator=(const TDice&) = delete;
 
@@ -100,8 +105,26 @@ public:
   // A different colour is stored and given to the control.
   void SetbackgroundColor(qint32 aValue);
 
+  // --- Roll animation (DiceAnimation.cpp) ---
+  // The rolling frames' interval, and the milliseconds one remaining tick stands for.
+  static constexpr qint64 kAnimationIntervalMs = 100;
+  static constexpr qint32 kMsPerTick = 150;
+  // Starts the roll animation for aDuration ms (0 or less: without end) and true; when one
+  // runs already, a duration above 0 sets its remaining ticks anew and the result is false.
+  // False without a main loop (no platform installed).
+  bool startAnimation(qint32 aDuration);
+  void stopAnimation();
+  bool animating() const;
+  // The ticks left before the face shows again.
+  qint32 remainingTicks() const noexcept { return fRemainingTicks; }
+  // The rolling frame (0-5) the picture shows while the animation runs.
+  qint32 animationFrame() const;
+
 private:
   IDiceControl* control() const;
+  // One frame of the animation: the ticks count down, the last one stops it; the control
+  // repaints.
+  void animationTick();
 
   TLiveRef<TObject> fOwner;
   TLiveRef<TObject> fItem;
@@ -110,4 +133,6 @@ private:
   TDiceVariety fVariety = TDiceVariety::dvPoints;
   TLiveRef<TObject> fControl;
   qint32 fBackgroundColor = kOwnerColor;
+  std::unique_ptr<TControlTimer> fAnimation;
+  qint32 fRemainingTicks = 0;
 };

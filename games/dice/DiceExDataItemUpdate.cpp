@@ -10,9 +10,8 @@
 // with no message, so that the query handler allows each one itself, as every mover of the game
 // data does.
 //
-// Left for the dice pictures and animation: the update refreshes no picture and starts no roll
-// animation; every die whose face changed counts as rolling for the roll sound, as without
-// animation.
+// Left for the dice pictures: the update refreshes no picture itself; an animation's frames
+// ask the die's control to repaint.
 #include "config/ConfigParam.h"
 #include "core/MainLoop.h"
 #include "games/ExDataWords.h"
@@ -114,6 +113,7 @@ void TDiceExDataItem::UpdateData()
     fPlayed = now;
     // Only arrays of the same length are compared.
     if (fresh && before.size() == now.size()) {
+      const bool animated = data->animationEnabled();
       qint32 rolling = 0;
       qint32 selections = 0;
       qint32 deselections = 0;
@@ -128,8 +128,13 @@ void TDiceExDataItem::UpdateData()
           postDiceEvent(*die, &TDiceExDataItem::onChanged);
         if (selectionChanged)
           postDiceEvent(*die, &TDiceExDataItem::onSelect);
-        // 3.
-        if (faceChanged)
+        // 3. With animation a rolling die counts when its animation starts: a request starts
+        //    one without end, the face cuts a running one down to the data's duration.
+        if (faceChanged && animated) {
+          const bool request = DiceWord::face(now[p]) == DiceWord::kRolling;
+          if (die->startAnimation(request ? 0 : data->AnimationDuration))
+            ++rolling;
+        } else if (faceChanged)
           ++rolling;
         else if (DiceWord::selected(now[p]))
           ++selections;
