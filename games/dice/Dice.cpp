@@ -4,8 +4,8 @@
 
 #include "core/Exception.h"
 #include "cross_controls/base/ControlScreen.h"
-#include "cross_controls/forms/ControlTimer.h"
 #include "cross_controls/base/CustomControl.h"
+#include "cross_controls/forms/ControlTimer.h"
 #include "games/CustomExItem.h"
 #include "games/CustomExPanel.h"
 #include "games/ExDataWords.h"

@@ -92,15 +92,16 @@ TDice* TDiceExDataItem::add(quint8 aDefaultValue, TDiceVariety aVariety, quint8 
   if (!data)
     return nullptr;
   data->renumber();
-  // 1. The row's words against the row's own dice; a later row holding dice already would leave
-  //    this row's new die at another row's global index.
+  // 1. The row's words against the row's own dice.
   const qint32 n = Count();
   const qint32 m = DiceCount();
-  if (data->DiceCount() != fOwnerStart + m)
-    throw Exception(u"TDiceExDataItem.add: Rows add their dice in order"_s);
   // 2.
   if (n == m && data->GetInitialized())
     return nullptr;
+  // A later row holding dice already would leave this row's new die at another row's global
+  // index.
+  if (data->DiceCount() != fOwnerStart + m)
+    throw Exception(u"TDiceExDataItem.add: Rows add their dice in order"_s);
   // 3. Only the instance that creates the dice writes their words.
   const bool writes = n == m;
   const qint64 word = aDefaultValue == 0 ? qint64(DiceWord::kFirstFace) : qint64(aDefaultValue);

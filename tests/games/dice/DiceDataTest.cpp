@@ -87,13 +87,20 @@ TEST_F(DiceData, AddingWithZeroGivesWordsOfFaceOneAndGlobalIndexesInOrder)
   EXPECT_EQ(dice().get(1)->value(), 1);
 }
 
+// A new game runs the same adds again: a row with all its dice adds none, also before a later
+// row's dice.
 TEST_F(DiceData, OnceInitialisedARowWithAllItsDiceAddsNone)
 {
-  dealt(2);
+  room = serving();
+  TDiceExData& data = diceOn(*room, {u"row"_s, u"second"_s});
+  addDice(*room, dice(), 2);
+  addDice(*room, row(*room, u"second"_s), 1);
+  arm(*room, data);
   TDice* die = nullptr;
   asServing(*room, [&] { die = dice().add(3, TDiceVariety::dvPoints, 6); });
   EXPECT_EQ(die, nullptr);
   EXPECT_EQ(dice().Count(), 2);
+  EXPECT_EQ(data.DiceCount(), 3);
 }
 
 TEST_F(DiceData, WordsFromTheServingSideGetTheirDiceWithoutNewWords)
