@@ -136,9 +136,9 @@ void TDiceExDataItem::UpdateData()
             ++rolling;
         } else if (faceChanged)
           ++rolling;
-        else if (DiceWord::selected(now[p]))
+        else if (selectionChanged && DiceWord::selected(now[p]))
           ++selections;
-        else
+        else if (selectionChanged)
           ++deselections;
       }
       // After the walk: the roll sound, else the selection sound.

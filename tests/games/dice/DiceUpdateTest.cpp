@@ -118,6 +118,7 @@ const SelectionRow kSelectionRows[] = {
     {"OneSelectedOneUnselected", {1 | 16, 1, 1}, {1, 1 | 16, 1}, true, u"dominoes/get.ogg"},
     {"OnlyUnselected", {1 | 16, 1, 1}, {1, 1, 1}, true, u"dominoes/put.ogg"},
     {"SelectModeOffIsSilent", {1, 1, 1}, {1 | 16, 1, 1}, false, u""},
+    {"TheDataAloneIsSilent", {1 | 16, 1, 1}, {1 | 16 | (5 << 5), 1, 1}, true, u""},
 };
 INSTANTIATE_TEST_SUITE_P(Changes,
                          DiceSelectionSound,
