@@ -12,6 +12,7 @@
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataMover.h"
 #include "games/cards/CardsExPanel.h"
+#include "games/dice/DiceExData.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -54,6 +55,8 @@ void RegisterProgramScripts()
   RegisterBoardExPanelScripts(GetScriptGlobal());
   // The standard card-table layouts of the game room screens (buildStandardGameInterface).
   RegisterCardTableLayouts();
+  // The dice classes after the game data's they derive from: dice, rows, dice data, the move.
+  RegisterDiceExDataScripts(GetScriptGlobal());
 }
 
 void RegisterProgramExDataMakers()
@@ -64,4 +67,6 @@ void RegisterProgramExDataMakers()
   RegisterCardsExDataMaker();
   // The board data (addBoardExData).
   RegisterBoardExDataMaker();
+  // The dice data (addDiceExData).
+  RegisterDiceExDataMaker();
 }
