@@ -95,6 +95,17 @@ QStringList environmentIn(const QString& home)
   return env.toStringList();
 }
 
+// Starts a program of the run: as it is, or under the command VYND_BENCH_ORCA_UNDER names with its
+// arguments, blank-separated (bench/orca_latency_instructions.sh counts instructions under callgrind).
+std::unique_ptr<TChildProcess>
+startProgram(const QString& program, const QStringList& parameters, const QStringList& environment)
+{
+  const QStringList under = QString::fromLocal8Bit(qgetenv("VYND_BENCH_ORCA_UNDER")).split(u' ', Qt::SkipEmptyParts);
+  if (under.isEmpty())
+    return std::make_unique<TChildProcess>(program, parameters, environment);
+  return std::make_unique<TChildProcess>(under.first(), under.mid(1) + QStringList{program} + parameters, environment);
+}
+
 // The session, the anchor window and the program on its offline screen, each read by Orca.
 void startDesktop()
 {
@@ -106,12 +117,12 @@ void startDesktop()
     fail("the Orca session did not start");
 
   size_t from = d.Session->heard().size();
-  d.Anchor = std::make_unique<TChildProcess>(
+  d.Anchor = startProgram(
       QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{}, environmentIn(d.Folder.path() + u"/anchor"_s));
   if (!awaitSaid(from, kAnchorTitle))
     fail("Orca never read the anchor window");
   from = d.Session->heard().size();
-  d.Frame = std::make_unique<TChildProcess>(
+  d.Frame = startProgram(
       QStringLiteral(VYND_ORCA_ANCHOR_WINDOW), QStringList{u"--frame"_s}, environmentIn(d.Folder.path() + u"/frame"_s));
   if (!awaitSaid(from, kFrameTitle))
     fail("Orca never read the anchor's main window");
@@ -129,8 +140,7 @@ void startDesktop()
   if (!writeUserSettings(d.Folder.path() + u"/program/data"_s, firstStartSettings({}, games)))
     fail("the first start's settings could not be written");
   from = d.Session->heard().size();
-  d.Program = std::make_unique<TChildProcess>(
-      QStringLiteral(VYND_PROGRAM), QStringList{}, environmentIn(d.Folder.path() + u"/program"_s));
+  d.Program = startProgram(QStringLiteral(VYND_PROGRAM), QStringList{}, environmentIn(d.Folder.path() + u"/program"_s));
   if (!awaitSaid(from, kOfflineTitle))
     fail("Orca never read the program's offline screen");
 }

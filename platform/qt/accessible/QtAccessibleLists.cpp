@@ -19,7 +19,11 @@ const QString kCellSeparator = u", "_s;
 // One row of a list, as the list's interface reports it.
 class TQtAccessibleListRow : public TQtAccessibleVirtualChild {
 public:
-  TQtAccessibleListRow(QWidget* list, int index) : TQtAccessibleVirtualChild(list), fIndex(index) {}
+  // `list`, the interface of `widget`, made the row and deletes it with itself
+  // (TQtAccessibleChildren), so it outlives the row.
+  TQtAccessibleListRow(const TQtAccessibleItemList* list, QWidget* widget, int index)
+      : TQtAccessibleVirtualChild(widget), fList(list), fIndex(index)
+  {}
 
   bool isValid() const override { return owner() && fIndex < owner()->rowCount(); }
   QString text(QAccessible::Text t) const override
@@ -55,12 +59,13 @@ public:
   }
 
 private:
-  TQtAccessibleItemList* owner() const
-  {
-    return fOwner ? dynamic_cast<TQtAccessibleItemList*>(QAccessible::queryAccessibleInterface(fOwner.data()))
-                  : nullptr;
-  }
+  // The list's interface while its widget lives. It is the one the widget's look-up would give:
+  // a list's interface goes only with its widget or when dropped from Qt's registry, and either
+  // way it deletes its rows first. Kept rather than looked up because Qt asks a row whether it
+  // is valid before every question a screen reader puts to it.
+  const TQtAccessibleItemList* owner() const { return fOwner ? fList : nullptr; }
 
+  const TQtAccessibleItemList* const fList;
   int fIndex;
 };
 
@@ -87,7 +92,7 @@ QAccessibleInterface* TQtAccessibleItemList::child(int index) const
 {
   if (index < 0 || index >= childCount())
     return nullptr;
-  return fRows->at(index, [&] { return new TQtAccessibleListRow(widget(), index); });
+  return fRows->at(index, [&] { return new TQtAccessibleListRow(this, widget(), index); });
 }
 
 int TQtAccessibleItemList::indexOfChild(const QAccessibleInterface* child) const

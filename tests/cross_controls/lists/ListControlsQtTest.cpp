@@ -156,6 +156,29 @@ TEST_F(QtLists, ListViewRowsAreListItemsNamedByTheirCells)
   EXPECT_FALSE(ben->isValid());
 }
 
+// A row reads its list through the interface that made it, so it must never outlive that
+// interface: when Qt drops the list's interface (as it does when the widget goes), its rows go
+// with it, and the list's next interface makes rows of its own that read the list as it is.
+TEST_F(QtLists, RowsGoWithTheirListsInterface)
+{
+  TListBox& list = AddListBox(bench, {u"red"_s, u"green"_s}, 1);
+  QAccessibleInterface* first = accessibleOf(list);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->child(1), nullptr);
+  const QAccessible::Id row = QAccessible::uniqueId(first->child(1));
+  QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(first));
+  EXPECT_EQ(QAccessible::accessibleInterface(row), nullptr);
+  QAccessibleInterface* next = accessibleOf(list);
+  ASSERT_NE(next, nullptr);
+  ASSERT_EQ(next->childCount(), 2);
+  QAccessibleInterface* green = next->child(1);
+  EXPECT_EQ(green->text(QAccessible::Name).toStdString(), "green");
+  EXPECT_TRUE(green->state().selected);
+  list.Delete(1);
+  EXPECT_FALSE(green->isValid());
+  EXPECT_TRUE(green->state().invalid);
+}
+
 TEST_F(QtLists, ListBoxItemsAreListItems)
 {
   TListBox& list = AddListBox(bench, {u"red"_s, u"green"_s}, 1);
