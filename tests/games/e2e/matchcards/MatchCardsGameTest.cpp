@@ -197,6 +197,41 @@ protected:
     for (const qint64 word : aHand.PublicWords())
       EXPECT_FALSE(layout.DefinedOf(word)) << word;
   }
+  // One move of whoever moves: the local player by keys, else the bot on the bot timer's tick.
+  void step(TGameRoomInterf& aRoom)
+  {
+    if (varToInt64(value(aRoom, u"c__.activeplayer"_s)) == aRoom.myPlayer()->realIndex() + 1) {
+      myMove(aRoom);
+      return;
+    }
+    ASSERT_NE(aRoom.BotTimer(), nullptr);
+    EXPECT_TRUE(aRoom.BotTimer()->Running());
+    loop().advance(kBotTickMs);
+    drain();
+    flush();
+    heard(u"bot"_s);
+  }
+  // Every card of the room's card data as this instance holds it: its place, face and whether
+  // it shows; then the private code list.
+  static QStringList faces(TGameRoomInterf& aRoom)
+  {
+    QStringList lines;
+    const TCardsExData* data = itemAt(aRoom, u"c__.deck"_s)->CardsOwner();
+    for (qint32 g = 0; data && g < data->CardCount(); ++g) {
+      const TCard* card = data->CardAt(g);
+      const TCardsExDataItem* item = card ? card->Item() : nullptr;
+      lines << u"%1 %2 %3/%4 %5"_s.arg(g)
+                   .arg(item ? item->name() : u"-"_s)
+                   .arg(card ? card->Value() : -1)
+                   .arg(card ? card->Suit() : -1)
+                   .arg(card && card->GetDefined());
+    }
+    QStringList codes;
+    for (const qint64 code : data ? data->PrivateCodes() : QList<qint64>())
+      codes << QString::number(code);
+    lines << u"codes "_s + codes.join(u' ');
+    return lines;
+  }
   static QString goldenPath()
   {
     return QStringLiteral(VYND_SOURCE_DIR "/tests/games/e2e/matchcards/matchcards-seed78.txt");
@@ -288,6 +323,55 @@ TEST_F(MatchCards, AWholeGameAgainstTheBotByKeys)
   QFile golden(goldenPath());
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no golden; VYND_WRITE_GOLDENS=1 writes it";
   EXPECT_EQ(QString::fromUtf8(golden.readAll()).toStdString(), transcript.toStdString());
+}
+
+// The same package cached as the program's cache writer leaves it and opened as an offline
+// room: leaving the window mid-game writes the saved game, and reopening it restores every
+// card's place and face, the private code list included.
+TEST_F(MatchCards, AnOfflineGameLeftMidGameComesBackWithEveryCard)
+{
+  auto* room =
+      dynamic_cast<TStartRoom*>(offlineGame(game_life_test::sampleGameFolder(u"matchcards"_s), u"matchcards"_s));
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->GameRoom()->Offline());
+  auto* start = dynamic_cast<TButton*>(room->StartButton());
+  ASSERT_NE(start, nullptr);
+  start->Click();
+  drain();
+  flush();
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  for (int i = 0; i < 4 && !room->GameRoom()->isOver(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(step(*room));
+  }
+  ASSERT_FALSE(room->GameRoom()->isOver());
+  const QStringList before = faces(*room);
+  const qint64 active = varToInt64(value(*room, u"c__.activeplayer"_s));
+
+  // Leaving the window writes the saved game; the window closes.
+  const QString saved = getOfflineDir() + u"/rgam_matchcards.dat"_s;
+  room->ScreenForm()->FormActivate();
+  room->ScreenForm()->FormDeactivate();
+  ASSERT_TRUE(QFile::exists(saved));
+  room->Close(true);
+  drain();
+
+  // Reopened as the offline screen reopens a saved game (startGameRoom with ROOM_OFFLINE), the
+  // package still in the cache.
+  auto* back =
+      dynamic_cast<TStartRoom*>(offlineGame(game_life_test::sampleGameFolder(u"matchcards"_s), u"matchcards"_s));
+  ASSERT_NE(back, nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(back->GameRoom()->isStart());
+  EXPECT_EQ(faces(*back), before);
+  EXPECT_EQ(varToInt64(value(*back, u"c__.activeplayer"_s)), active);
+  EXPECT_FALSE(QFile::exists(saved));
+  // The game goes on, its table named by the card engine's captions.
+  const qint64 id = varToInt64(value(*back, u"c__.id"_s));
+  ASSERT_NO_FATAL_FAILURE(step(*back));
+  EXPECT_GT(varToInt64(value(*back, u"c__.id"_s)), id);
+  EXPECT_TRUE(QRegularExpression(u"\\b[a-z]+ of [a-z]+ on the table"_s).match(back->GetstatusBar()).hasMatch())
+      << back->GetstatusBar().toStdString();
 }
 
 } // namespace

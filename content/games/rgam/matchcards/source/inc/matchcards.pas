@@ -27,12 +27,16 @@ begin
   result := TCardsExDataItem(p.cards);
 end;
 
-// The 52 cards (ace to king of every suit) and the card engine that names and draws them, made
-// once on each instance: the serving one deals them, the others receive where they lie.
-procedure mcMakeDeck;
+// The card engine that names and draws the cards, made once on each instance. For a deal on an
+// instance that holds no cards yet it also makes the 52 cards (ace to king of every suit), all in
+// the deck; otherwise (a resumed game, an instance that receives the cards) it adds none: the
+// cards are those of the words the instance has.
+procedure mcMakeDeck(deal: boolean);
 begin
-  if addCardsExData('cards').Count = 0 then
-    mcDeck().cardsGameEngine([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], 1);
+  if deal and (addCardsExData('cards').Count = 0) then
+    mcDeck().cardsGameEngine([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], 1)
+  else if mcDeck().engine = nil then
+    mcDeck().cardsGameEngine([], 1);
 end;
 
 // Whether a card may go on top of another: the same value or the same suit.
@@ -50,7 +54,7 @@ var
   i, k: integer;
   p: TPlayer;
 begin
-  mcMakeDeck();
+  mcMakeDeck(true);
   mcDeck().shuffle;
   for k := 1 to mcHandSize do
     for i := 0 to mcMaxPlayers - 1 do
@@ -258,7 +262,7 @@ var
   me: TPlayer;
 begin
   mcScreen := TGameRoomInterf(room);
-  mcMakeDeck();
+  mcMakeDeck(false);
   me := game.myPlayer;
   if me <> nil then
     mcHand(me).onClick := @mcPlayClick;
