@@ -97,6 +97,11 @@ protected:
     flush();
   }
 
+  // The local player's hand on aRoom.
+  static TCardsExDataItem* myHand(TGameRoomInterf& aRoom)
+  {
+    return itemAt(aRoom, u"p__%1.cards"_s.arg(aRoom.myPlayer()->realIndex()));
+  }
   // The card panel of the table's layout named aName, or nullptr.
   static TCardsExPanel* panelNamed(const TContainer& aOwner, const QString& aName)
   {
@@ -113,7 +118,7 @@ protected:
   // The card of the local hand whose control has the focus, or nullptr.
   TCard* focusedCard(TGameRoomInterf& aRoom)
   {
-    TCardsExDataItem* hand = itemAt(aRoom, u"p__0.cards"_s);
+    TCardsExDataItem* hand = myHand(aRoom);
     for (qint32 i = 0; i < hand->cardCount(); ++i)
       if (TCard* card = hand->Get(i))
         if (auto* control = dynamic_cast<TCardsExItem*>(card->control());
@@ -139,7 +144,7 @@ protected:
   // matching card Enter on the deck draws.
   void myMove(TGameRoomInterf& aRoom)
   {
-    TCardsExDataItem* hand = itemAt(aRoom, u"p__0.cards"_s);
+    TCardsExDataItem* hand = myHand(aRoom);
     const TCard* top = itemAt(aRoom, u"c__.center"_s)->Get(-1);
     ASSERT_NE(top, nullptr);
     ASSERT_NE(hand->Get(0), nullptr);
@@ -169,7 +174,7 @@ protected:
   // has no such card now.
   bool refusedPlay(TGameRoomInterf& aRoom)
   {
-    TCardsExDataItem* hand = itemAt(aRoom, u"p__0.cards"_s);
+    TCardsExDataItem* hand = myHand(aRoom);
     const TCard* top = itemAt(aRoom, u"c__.center"_s)->Get(-1);
     TCard* wrong = nullptr;
     for (qint32 i = 0; i < hand->cardCount() && !wrong; ++i)
@@ -372,6 +377,76 @@ TEST_F(MatchCards, AnOfflineGameLeftMidGameComesBackWithEveryCard)
   EXPECT_GT(varToInt64(value(*back, u"c__.id"_s)), id);
   EXPECT_TRUE(QRegularExpression(u"\\b[a-z]+ of [a-z]+ on the table"_s).match(back->GetstatusBar()).hasMatch())
       << back->GetstatusBar().toStdString();
+}
+
+// The two-window development harness: the managing instance and a client in one process, both
+// seated. A client's play reaches both tables; its play of a card that matches nothing is refused
+// by its own move query and never sent; no face that is hidden shows in a public word of either
+// instance.
+TEST_F(MatchCards, AClientsPlayReachesBothTablesAndItsIllegalPlayIsNeverSent)
+{
+  TStartRoom* managing = this->managing(u"matchcards"_s);
+  ASSERT_NE(managing, nullptr);
+  TStartRoom* client = connectClient(*managing);
+  ASSERT_NE(client, nullptr);
+  managing->putRows({{managing->User(), true}, {client->User(), true}});
+  auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
+  ASSERT_NE(dev, nullptr);
+  dev->StartClick(nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(managing->GameRoom()->isStart());
+  ASSERT_TRUE(client->GameRoom()->isStart());
+  const auto noHiddenFace = [](TGameRoomInterf& aRoom) {
+    for (const QString& path : {u"p__0.cards"_s, u"p__1.cards"_s, u"c__.deck"_s})
+      noFaceShown(*itemAt(aRoom, path));
+  };
+  noHiddenFace(*managing);
+  noHiddenFace(*client);
+
+  // The manager's move (seat 0 moves first), then the client's turn.
+  ASSERT_NO_FATAL_FAILURE(myMove(*managing));
+  ASSERT_EQ(varToInt64(value(*client, u"c__.activeplayer"_s)), client->myPlayer()->realIndex() + 1);
+  TCardsExDataItem* hand = myHand(*client);
+  ASSERT_EQ(hand->cardCount(), kHandSize);
+
+  // A card that matches nothing (the seed's deal gives the client one): refused on the client,
+  // nothing sent.
+  const qint64 id = varToInt64(value(*managing, u"c__.id"_s));
+  const TCard* top = itemAt(*client, u"c__.center"_s)->Get(-1);
+  ASSERT_NE(top, nullptr);
+  TCard* wrong = nullptr;
+  for (qint32 i = 0; i < hand->cardCount() && !wrong; ++i)
+    if (TCard* card = hand->Get(i); card && !matches(*card, *top))
+      wrong = card;
+  ASSERT_NE(wrong, nullptr);
+  {
+    focusCard(*wrong);
+    key(kVkReturn);
+    heard(u"client refused"_s);
+    EXPECT_EQ(wrong->Item(), hand);
+    EXPECT_EQ(varToInt64(value(*managing, u"c__.id"_s)), id) << "the refused play was sent";
+    EXPECT_TRUE(fTranscript.contains(client->LangGet(u"mc_no_match"_s))) << fTranscript.join(u"\n"_s).toStdString();
+  }
+
+  // A matching card (the seed's deal gives the client one too) reaches both tables.
+  TCard* right = nullptr;
+  for (qint32 i = 0; i < hand->cardCount() && !right; ++i)
+    if (TCard* card = hand->Get(i); card && matches(*card, *top))
+      right = card;
+  ASSERT_NE(right, nullptr);
+  {
+    const qint32 played = right->GlobalIndex();
+    focusCard(*right);
+    key(kVkReturn);
+    heard(u"client play"_s);
+    EXPECT_EQ(itemAt(*client, u"c__.center"_s)->Get(-1)->GlobalIndex(), played);
+    EXPECT_EQ(itemAt(*managing, u"c__.center"_s)->Get(-1)->GlobalIndex(), played);
+  }
+  EXPECT_GT(varToInt64(value(*managing, u"c__.id"_s)), id);
+  EXPECT_EQ(varToInt64(value(*managing, u"c__.activeplayer"_s)), managing->myPlayer()->realIndex() + 1);
+  noHiddenFace(*managing);
+  noHiddenFace(*client);
 }
 
 } // namespace
