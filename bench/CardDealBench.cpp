@@ -12,7 +12,8 @@
 //   anchor: vynd_bench_animation's anchor: a minimal Qt program (offscreen) moves 52 widgets
 //           that paint the same back on the same schedule with QVariantAnimation.
 // Measured: the CPU time per deal (the ratio printed at the end) and, for ours, the manager's
-// passes. The cards go back to the deck without flights outside the timing. Goal: within 2x.
+// passes. The cards go back to the deck without flights outside the timing. Goal: within 2x;
+// bench/card_deal_instructions.sh counts the instructions of both sides.
 #include "bench/PairedBench.h"
 #include "bench/QtDealAnchor.h"
 #include "games/cards/CardsExItem.h"
@@ -203,6 +204,12 @@ void fail(benchmark::State& aRun, const QString& aWhy)
   aRun.SkipWithError(aWhy.left(200).toStdString().c_str());
 }
 
+// One deal of ours (the instructions' script counts inside it).
+[[gnu::noinline]] std::optional<int> dealRound(TDealTable& aTable)
+{
+  return aTable.deal();
+}
+
 void dealOurs(benchmark::State& state)
 {
   if (!gTable) {
@@ -211,7 +218,7 @@ void dealOurs(benchmark::State& state)
   }
   qint64 passes = 0;
   for (auto _ : state) {
-    const std::optional<int> made = gTable->deal();
+    const std::optional<int> made = dealRound(*gTable);
     state.PauseTiming();
     if (!made) {
       fail(state, u"the flights did not end"_s);

@@ -11,6 +11,7 @@
 //                  alone (as vynd_bench_game_steps measures them: synchProcessing, userSynchDone
 //                  with the notification to every member, the flush). Goal: within 3x.
 // A game that ends is closed and opened again from the cache outside the timing.
+// bench/game_offline_steps_instructions.sh counts the instructions of both sides.
 #include "bench/GameCtrlStep.h"
 #include "bench/PairedBench.h"
 #include "cross_controls/leaves/Button.h"
@@ -107,6 +108,24 @@ void fail(benchmark::State& aRun, const QString& aWhy)
   aRun.SkipWithError(aWhy.left(200).toStdString().c_str());
 }
 
+// One step of the offline game (the instructions' script counts inside it); empty, or what went
+// wrong.
+[[gnu::noinline]] QString offlineStep(TOfflineNim& aNim)
+{
+  const qint64 before = aNim.moves();
+  aNim.step();
+  // Every step is one move: the counter grows by one, or the game is over.
+  if (aNim.Room->GameRoom()->isStart() && aNim.moves() != before + 1)
+    return u"a step made no move (c__.id %1 after %2)"_s.arg(aNim.moves()).arg(before);
+  return {};
+}
+
+// One step of the control alone (the instructions' script counts inside it).
+[[gnu::noinline]] bool controlStep(benchmark::State& aRun)
+{
+  return gControl->step(aRun);
+}
+
 void offlineSteps(benchmark::State& run)
 {
   if (!gOffline || !gOffline->Room) {
@@ -125,11 +144,8 @@ void offlineSteps(benchmark::State& run)
           return;
         }
       }
-      const qint64 before = nim.moves();
-      nim.step();
-      // Every step is one move: the counter grows by one, or the game is over.
-      if (nim.Room->GameRoom()->isStart() && nim.moves() != before + 1) {
-        fail(run, u"a step made no move (c__.id %1 after %2)"_s.arg(nim.moves()).arg(before));
+      if (const QString fault = offlineStep(nim); !fault.isEmpty()) {
+        fail(run, fault);
         return;
       }
     }
@@ -140,7 +156,7 @@ void controlSteps(benchmark::State& run)
 {
   for (auto _ : run)
     for (int s = 0; s < 2; ++s)
-      if (!gControl->step(run)) {
+      if (!controlStep(run)) {
         gFailed = true;
         return;
       }

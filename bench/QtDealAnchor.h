@@ -85,13 +85,36 @@ inline TDeal standardDeal()
   return {cardCount(), duration(), kFrequency, kDeck, kHand, kBoard};
 }
 
-// The deal, once per iteration; the widgets are made and freed outside the timing.
+// One deal of the made widgets: each starts at its time, and the main loop runs until the last
+// has landed (the instructions' scripts count inside it). The frames drawn are added to
+// aFrames.
+[[gnu::noinline]] inline void qtDealRound(const TDeal& aDeal,
+                                          const std::vector<std::unique_ptr<TCardWidget>>& aWidgets,
+                                          const std::vector<std::unique_ptr<QVariantAnimation>>& aMoves)
+{
+  int running = aDeal.Cards;
+  for (int i = 0; i < aDeal.Cards; ++i) {
+    QVariantAnimation* move = aMoves[size_t(i)].get();
+    QWidget* widget = aWidgets[size_t(i)].get();
+    QObject::connect(move, &QVariantAnimation::finished, [&running] { --running; });
+    QTimer::singleShot(i * aDeal.Duration / aDeal.Frequency, Qt::PreciseTimer, [move, widget] {
+      widget->show();
+      move->start();
+    });
+  }
+  while (running > 0)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The deal, once per iteration; the widgets are made and freed outside the timing. Counter
+// "frames": the widgets' moves per deal (fewer when the machine cannot keep the pace).
 inline void dealQt(benchmark::State& state, const TDeal& aDeal = standardDeal())
 {
   const QImage back = backImage(aDeal.Deck.width(), aDeal.Deck.height());
   QWidget window;
   window.setGeometry(aDeal.Board);
   window.show();
+  qint64 frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::unique_ptr<TCardWidget>> widgets;
@@ -105,32 +128,23 @@ inline void dealQt(benchmark::State& state, const TDeal& aDeal = standardDeal())
       move->setEndValue(aDeal.Hand);
       move->setDuration(aDeal.Duration);
       QWidget* widget = widgets.back().get();
-      QObject::connect(move.get(), &QVariantAnimation::valueChanged, widget, [widget](const QVariant& value) {
+      QObject::connect(move.get(), &QVariantAnimation::valueChanged, widget, [widget, &frames](const QVariant& value) {
         widget->setGeometry(value.toRect());
+        ++frames;
       });
       QObject::connect(move.get(), &QVariantAnimation::finished, widget, [widget] { widget->hide(); });
       moves.push_back(std::move(move));
     }
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    int running = aDeal.Cards;
-    for (int i = 0; i < aDeal.Cards; ++i) {
-      QVariantAnimation* move = moves[size_t(i)].get();
-      QWidget* widget = widgets[size_t(i)].get();
-      QObject::connect(move, &QVariantAnimation::finished, [&running] { --running; });
-      QTimer::singleShot(i * aDeal.Duration / aDeal.Frequency, Qt::PreciseTimer, [move, widget] {
-        widget->show();
-        move->start();
-      });
-    }
-    while (running > 0)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qtDealRound(aDeal, widgets, moves);
     state.PauseTiming();
     moves.clear();
     widgets.clear();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
+  state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
 
 // Google Benchmark's table, then the ratio of the CPU times per deal of ours and the anchor.
