@@ -3,7 +3,8 @@
 //   ours:   the card data of a served room screen on the card tests' harness (the rooms'
 //           headless backend, the virtual clock, the screen's real animation manager): a deck
 //           item of 52 cards shown by a deck panel and four items shown by hand panels; the
-//           deal puts the deck's top card into each hand in turn (52 Puts of the serving side),
+//           deal puts the deck's top card into each hand in turn (52 Puts of the serving side in one
+//           locked change, as a game's script deals within its step),
 //           the screen's update of its game data and panels and its start of the animation (as a
 //           received synchronisation ends) start the flights (250 ms each, five per duration,
 //           as the data's animation settings give them) and the clock runs to each due time
@@ -129,9 +130,13 @@ public:
   // flights did not end.
   std::optional<int> deal()
   {
+    // One step of the serving side: the 52 Puts inside one locked change of the
+    // configuration, as a game's script deals within its step; the unlock applies them.
     cards_test::asServing(*Room, [&] {
+      Room->Room()->SetLocked(true);
       for (int i = 0; i < plan::cardCount(); ++i)
         Hands[size_t(i % kHands)]->Put(Deck->Get(Deck->Count() - 1), false, -1);
+      Room->Room()->SetLocked(false);
     });
     // As a received synchronisation ends: the data's update, the panels', the flights' start.
     Room->updateExData(true);
