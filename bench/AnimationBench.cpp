@@ -7,6 +7,7 @@
 // nothing is due.
 #include "appcore/CoreGlobals.h"
 #include "bench/PairedBench.h"
+#include "bench/QtDealAnchor.h"
 #include "cross_controls/forms/Panel.h"
 #include "media/AnimationGame.h"
 #include "media/AnimationManager.h"
@@ -16,34 +17,22 @@
 #include "scripter/ScriptParser.h"
 
 #include <QCoreApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QVariantAnimation>
-#include <QWidget>
 
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// The deal; the smoke run under CTest deals 4 cards of 40 ms.
-int cardCount()
-{
-  return benchSmokeRun() ? 4 : 52;
-}
-int duration()
-{
-  return benchSmokeRun() ? 40 : 250;
-}
-constexpr int kFrequency = 5;
-constexpr int kCardWidth = 71;
-constexpr int kCardHeight = 96;
-const QRect kBoard(0, 0, 800, 600);
-const QRect kDeck(20, 20, kCardWidth, kCardHeight);
-const QRect kHand(600, 450, kCardWidth, kCardHeight);
+// The deal's schedule and places are those of the anchor.
+using qt_deal_anchor::cardCount;
+using qt_deal_anchor::duration;
+using qt_deal_anchor::kBoard;
+using qt_deal_anchor::kCardHeight;
+using qt_deal_anchor::kCardWidth;
+using qt_deal_anchor::kDeck;
+using qt_deal_anchor::kFrequency;
+using qt_deal_anchor::kHand;
 
 class TDealData : public IAnimationCardData {
 public:
@@ -122,19 +111,6 @@ void startPlatform()
   RegisterAnimationScripts(GetScriptGlobal());
 }
 
-// A card back: a frame and a filled oval.
-QImage backImage()
-{
-  QImage image(kCardWidth, kCardHeight, QImage::Format_RGB32);
-  image.fill(QColor(30, 60, 160));
-  QPainter painter(&image);
-  painter.setPen(QPen(Qt::white, 2));
-  painter.drawRect(3, 3, kCardWidth - 7, kCardHeight - 7);
-  painter.setBrush(QColor(200, 40, 40));
-  painter.drawEllipse(15, 25, kCardWidth - 30, kCardHeight - 50);
-  return image;
-}
-
 void dealOurs(benchmark::State& state)
 {
   std::unique_ptr<TNativeControl> form = gPlatform->createNativeControl(TNativeKind::Form);
@@ -142,7 +118,7 @@ void dealOurs(benchmark::State& state)
   form->setVisible(true);
   // The back as a card game has it: a PNG file of the image folder.
   QTemporaryDir folder;
-  backImage().save(folder.filePath(QStringLiteral("back.png")));
+  qt_deal_anchor::backImage(kCardWidth, kCardHeight).save(folder.filePath(QStringLiteral("back.png")));
   TBitMapImage back(folder.path(), QStringLiteral("back.png"));
   qint64 passes = 0;
   for (auto _ : state) {
@@ -176,88 +152,10 @@ void dealOurs(benchmark::State& state)
   state.counters["passes"] = benchmark::Counter(double(passes), benchmark::Counter::kAvgIterations);
 }
 
-// The anchor's card: a widget that stretches the picture over itself.
-class TCardWidget : public QWidget {
-public:
-  TCardWidget(QWidget* aParent, const QImage& aImage) : QWidget(aParent), fImage(aImage) {}
-
-protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), fImage); }
-
-private:
-  const QImage& fImage;
-};
-
 void dealQt(benchmark::State& state)
 {
-  const QImage back = backImage();
-  QWidget window;
-  window.setGeometry(kBoard);
-  window.show();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::unique_ptr<TCardWidget>> widgets;
-    std::vector<std::unique_ptr<QVariantAnimation>> moves;
-    for (int i = 0; i < cardCount(); ++i) {
-      widgets.push_back(std::make_unique<TCardWidget>(&window, back));
-      widgets.back()->setGeometry(kDeck);
-      widgets.back()->hide();
-      auto move = std::make_unique<QVariantAnimation>();
-      move->setStartValue(kDeck);
-      move->setEndValue(kHand);
-      move->setDuration(duration());
-      QWidget* widget = widgets.back().get();
-      QObject::connect(move.get(), &QVariantAnimation::valueChanged, widget, [widget](const QVariant& value) {
-        widget->setGeometry(value.toRect());
-      });
-      QObject::connect(move.get(), &QVariantAnimation::finished, widget, [widget] { widget->hide(); });
-      moves.push_back(std::move(move));
-    }
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-    int running = cardCount();
-    for (int i = 0; i < cardCount(); ++i) {
-      QVariantAnimation* move = moves[size_t(i)].get();
-      QWidget* widget = widgets[size_t(i)].get();
-      QObject::connect(move, &QVariantAnimation::finished, [&running] { --running; });
-      QTimer::singleShot(i * duration() / kFrequency, Qt::PreciseTimer, [move, widget] {
-        widget->show();
-        move->start();
-      });
-    }
-    while (running > 0)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    state.PauseTiming();
-    moves.clear();
-    widgets.clear();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  qt_deal_anchor::dealQt(state);
 }
-
-// Google Benchmark's table, then the ratio of the CPU times per deal.
-class TCpuRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean"))
-        fCpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-  }
-  void printRatio() const
-  {
-    const auto ours = fCpu.find("deal_52/ours");
-    const auto anchor = fCpu.find("deal_52/qt_variant_animation");
-    if (ours != fCpu.end() && anchor != fCpu.end() && anchor->second > 0)
-      std::printf("\nCPU time per deal, ours / Qt's:\n  %-22s %8.2f  (vs qt_variant_animation)\n",
-                  "deal_52",
-                  ours->second / anchor->second);
-  }
-
-private:
-  std::map<std::string, double> fCpu;
-};
 
 } // namespace
 
@@ -273,7 +171,8 @@ int main(int argc, char** argv)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(iterations);
   startPlatform();
-  TCpuRatioReporter reporter;
+  qt_deal_anchor::TCpuRatioReporter reporter(
+      "deal_52/ours", "deal_52/qt_variant_animation", "CPU time per deal, ours / Qt's:");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatio();
   benchmark::Shutdown();

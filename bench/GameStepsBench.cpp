@@ -9,13 +9,11 @@
 // The test double names its fixture packages by the tests' data folder; no package is used here.
 #define VYND_TEST_DATA ""
 
+#include "bench/GameCtrlStep.h"
 #include "bench/PairedBench.h"
-#include "config/ConfigParam.h"
 #include "core/Dirs.h"
 #include "games/GameLog.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
-#include "rooms/RoomChanger.h"
-#include "tests/games/GameScreenDouble.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,57 +26,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 kFirstMember = 100;
-constexpr int kSeats = 4;
 constexpr int kEntries = 2048;
 constexpr int kEntryUnits = 255;
 
 struct TBench {
   std::unique_ptr<THeadlessGuiPlatform> platform;
-  std::unique_ptr<game_ctrl_test::TGameCtrlRoom> room;
-  TVariantDynArray changes[2];
-  QString terms[2];
+  std::unique_ptr<game_ctrl_step::TGameCtrlStep> steps;
   QTemporaryDir logs;
   std::vector<QString> entries;
   QByteArray entryBytes;
 };
-
-QString changeTerm(int aVariant)
-{
-  return u"{rgam_room,[{c__,[{p0,%1},{p1,\"moved %1\"},{p2,%2}]}]}."_s.arg(aVariant + 10)
-      .arg(aVariant ? u"true"_s : u"false"_s);
-}
 
 TBench& bench()
 {
   static TBench* made = [] {
     auto* b = new TBench;
     b->platform = std::make_unique<THeadlessGuiPlatform>();
-    b->room = std::make_unique<game_ctrl_test::TGameCtrlRoom>();
-    game_ctrl_test::TGameCtrlRoom& r = *b->room;
-    QList<quint32> seats;
-    for (int m = 0; m < kSeats; ++m) {
-      r.member(kFirstMember + quint32(m));
-      seats << kFirstMember + quint32(m);
-    }
-    r.seat(seats);
-    r.config->setApplyMode(2);
-    TConfigSection* custom = r.config->get(u"c__");
-    custom->addGlobalParam(u"p0"_s, TConfigParamType::cpInt, qint32(0), false);
-    custom->addGlobalParam(u"p1"_s, TConfigParamType::cpStr, u""_s, false);
-    custom->addGlobalParam(u"p2"_s, TConfigParamType::cpBool, false, false);
-    for (int m = 0; m < kSeats; ++m)
-      r.set(u"u__%1.player"_s.arg(kFirstMember + quint32(m)), TVariant(2));
-    r.config->Start();
-    r.config->SetManager(kFirstMember);
-    r.config->setApplyMode(0);
-    r.config->SetIsRealStart(true);
-    TCustomRoomConfig::SetDefaultRule(*custom, TRoomRule::Manager);
-    r.config->resetChanged();
-    for (int variant : {0, 1}) {
-      b->terms[variant] = changeTerm(variant);
-      b->changes[variant] = {TVariant(b->terms[variant]), TVariant(u"synchd"_s), TVariant(0)};
-    }
+    b->steps = std::make_unique<game_ctrl_step::TGameCtrlStep>();
     Dirs.Log = b->logs.path();
     for (int e = 0; e < kEntries; ++e) {
       QString text = u"c {rgam_room,[{c__,[{id,%1}]}]}. "_s.arg(e);
@@ -94,31 +58,21 @@ TBench& bench()
 
 void oursStep(benchmark::State& run)
 {
-  TBench& b = bench();
-  TGameRoomCtrl& control = *b.room->control;
-  const QString member = QString::number(kFirstMember);
-  int variant = 0;
-  for (auto _ : run) {
-    variant ^= 1;
-    const QString reply = control.synchProcessing(member, b.changes[variant]);
-    if (!reply.startsWith(u"ok")) {
-      run.SkipWithError(reply.left(200).toStdString().c_str());
+  game_ctrl_step::TGameCtrlStep& steps = *bench().steps;
+  for (auto _ : run)
+    if (!steps.step(run))
       break;
-    }
-    control.userSynchDone(member);
-    control.flushNotifications();
-  }
 }
 
 void termStep(benchmark::State& run)
 {
-  TBench& b = bench();
-  TGameRoomConfig& config = *b.room->config;
+  game_ctrl_step::TGameCtrlStep& steps = *bench().steps;
+  TGameRoomConfig& config = *steps.Room->config;
   int variant = 0;
   for (auto _ : run) {
     variant ^= 1;
     config.setApplyMode(2);
-    config.Unserialize(b.terms[variant], false);
+    config.Unserialize(steps.Terms[variant], false);
     benchmark::DoNotOptimize(config.Serialize(true, true, true, true, false));
     config.setApplyMode(0);
   }

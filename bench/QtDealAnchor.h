@@ -1,0 +1,182 @@
+// The anchor of the card-deal benchmarks: a minimal Qt program moves widgets that paint a card
+// back from a deck's place to a hand's, each with a QVariantAnimation, one leaving every
+// duration / frequency ms (as a deal's schedule has them), and the main loop runs until the
+// last ends. Its CPU time per deal stands beside ours: TCpuRatioReporter prints the ratio.
+//
+// Main thread only; a QApplication must exist.
+#pragma once
+
+#include "bench/PairedBench.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qt_deal_anchor {
+
+// The deal of the card-deal benchmarks: 52 cards of 250 ms, five per duration (one leaves the
+// deck every 50 ms); the smoke run under CTest deals 4 cards of 40 ms.
+inline int cardCount()
+{
+  return benchSmokeRun() ? 4 : 52;
+}
+inline int duration()
+{
+  return benchSmokeRun() ? 40 : 250;
+}
+inline constexpr int kFrequency = 5;
+inline constexpr int kCardWidth = 71;
+inline constexpr int kCardHeight = 96;
+inline const QRect kBoard(0, 0, 800, 600);
+inline const QRect kDeck(20, 20, kCardWidth, kCardHeight);
+inline const QRect kHand(600, 450, kCardWidth, kCardHeight);
+
+// One deal: how many cards, the flight of each (ms), how many leave per flight, and where from
+// and to.
+struct TDeal {
+  int Cards;
+  int Duration;
+  int Frequency;
+  QRect Deck;
+  QRect Hand;
+  QRect Board;
+};
+
+// A card back: a frame and a filled oval.
+inline QImage backImage(int aWidth, int aHeight)
+{
+  QImage image(aWidth, aHeight, QImage::Format_RGB32);
+  image.fill(QColor(30, 60, 160));
+  QPainter painter(&image);
+  painter.setPen(QPen(Qt::white, 2));
+  painter.drawRect(3, 3, aWidth - 7, aHeight - 7);
+  painter.setBrush(QColor(200, 40, 40));
+  painter.drawEllipse(15, 25, aWidth - 30, aHeight - 50);
+  return image;
+}
+
+// The anchor's card: a widget that stretches the picture over itself.
+class TCardWidget : public QWidget {
+public:
+  TCardWidget(QWidget* aParent, const QImage& aImage) : QWidget(aParent), fImage(aImage) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), fImage); }
+
+private:
+  const QImage& fImage;
+};
+
+// The standard deal of the constants above.
+inline TDeal standardDeal()
+{
+  return {cardCount(), duration(), kFrequency, kDeck, kHand, kBoard};
+}
+
+// One deal of the made widgets: each starts at its time, and the main loop runs until the last
+// has landed (the instructions' scripts count inside it). The frames drawn are added to
+// aFrames.
+[[gnu::noinline]] inline void qtDealRound(const TDeal& aDeal,
+                                          const std::vector<std::unique_ptr<TCardWidget>>& aWidgets,
+                                          const std::vector<std::unique_ptr<QVariantAnimation>>& aMoves)
+{
+  int running = aDeal.Cards;
+  for (int i = 0; i < aDeal.Cards; ++i) {
+    QVariantAnimation* move = aMoves[size_t(i)].get();
+    QWidget* widget = aWidgets[size_t(i)].get();
+    QObject::connect(move, &QVariantAnimation::finished, [&running] { --running; });
+    QTimer::singleShot(i * aDeal.Duration / aDeal.Frequency, Qt::PreciseTimer, [move, widget] {
+      widget->show();
+      move->start();
+    });
+  }
+  while (running > 0)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The deal, once per iteration; the widgets are made and freed outside the timing. Counter
+// "frames": the widgets' moves per deal (fewer when the machine cannot keep the pace).
+inline void dealQt(benchmark::State& state, const TDeal& aDeal = standardDeal())
+{
+  const QImage back = backImage(aDeal.Deck.width(), aDeal.Deck.height());
+  QWidget window;
+  window.setGeometry(aDeal.Board);
+  window.show();
+  qint64 frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<TCardWidget>> widgets;
+    std::vector<std::unique_ptr<QVariantAnimation>> moves;
+    for (int i = 0; i < aDeal.Cards; ++i) {
+      widgets.push_back(std::make_unique<TCardWidget>(&window, back));
+      widgets.back()->setGeometry(aDeal.Deck);
+      widgets.back()->hide();
+      auto move = std::make_unique<QVariantAnimation>();
+      move->setStartValue(aDeal.Deck);
+      move->setEndValue(aDeal.Hand);
+      move->setDuration(aDeal.Duration);
+      QWidget* widget = widgets.back().get();
+      QObject::connect(move.get(), &QVariantAnimation::valueChanged, widget, [widget, &frames](const QVariant& value) {
+        widget->setGeometry(value.toRect());
+        ++frames;
+      });
+      QObject::connect(move.get(), &QVariantAnimation::finished, widget, [widget] { widget->hide(); });
+      moves.push_back(std::move(move));
+    }
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    qtDealRound(aDeal, widgets, moves);
+    state.PauseTiming();
+    moves.clear();
+    widgets.clear();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+}
+
+// Google Benchmark's table, then the ratio of the CPU times per deal of ours and the anchor.
+class TCpuRatioReporter : public benchmark::ConsoleReporter {
+public:
+  TCpuRatioReporter(std::string aOurs, std::string aAnchor, const char* aHeading)
+      : fOurs(std::move(aOurs)), fAnchor(std::move(aAnchor)), fHeading(aHeading)
+  {}
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean"))
+        fCpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+  }
+  void printRatio() const
+  {
+    const auto ours = fCpu.find(fOurs);
+    const auto anchor = fCpu.find(fAnchor);
+    if (ours != fCpu.end() && anchor != fCpu.end() && anchor->second > 0)
+      std::printf("\n%s\n  %-22s %8.2f  (vs %s)\n",
+                  fHeading,
+                  fOurs.substr(0, fOurs.find('/')).c_str(),
+                  ours->second / anchor->second,
+                  fAnchor.substr(fAnchor.find('/') + 1).c_str());
+  }
+
+private:
+  std::map<std::string, double> fCpu;
+  std::string fOurs;
+  std::string fAnchor;
+  const char* fHeading;
+};
+
+} // namespace qt_deal_anchor
