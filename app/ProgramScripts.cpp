@@ -8,6 +8,7 @@
 #include "games/GameRoomInterf.h"
 #include "games/GameScripts.h"
 #include "games/boards/BoardExData.h"
+#include "games/boards/ChessGameEngine.h"
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataMover.h"
 #include "games/cards/CardsExPanel.h"
@@ -48,6 +49,8 @@ void RegisterProgramScripts()
   TCardsExPanel::RegisterControlClass();
   // The board classes after the game data's they derive from: squares, boards, board data.
   RegisterBoardExDataScripts(GetScriptGlobal());
+  // The chess engine on a board, its kinds and piece types, after the board classes.
+  RegisterChessEngineScripts(GetScriptGlobal());
   // The standard card-table layouts of the game room screens (buildStandardGameInterface).
   RegisterCardTableLayouts();
 }
@@ -60,4 +63,6 @@ void RegisterProgramExDataMakers()
   RegisterCardsExDataMaker();
   // The board data (addBoardExData).
   RegisterBoardExDataMaker();
+  // The chess engine behind the boards' chessGameEngine.
+  RegisterChessEngineMaker();
 }
