@@ -152,8 +152,9 @@ void TChessGameEngine::setUp(qint32 aKind)
         ChessBoardMirror::Letter(type + ChessBoardMirror::kBlackOffset);
   }
   writeSquares(start);
-  // 3.
-  loadBoard();
+  // 3. The position is the one just composed: inside a room the written squares may apply only
+  // after the room's change machinery has run, so they are not read back here.
+  fPosition.board = start.board;
   fPosition.color = false;
   fPosition.castling = readCastling("KQkq", fPosition);
   fPosition.enpassant = TChessSquareText();

@@ -1,0 +1,68 @@
+// The chess engine on real game room screens (GameScreenFixture.h): only the serving instance
+// sets up a start position; a member's window reads the game from the synchronised squares.
+#include "games/boards/BoardExData.h"
+#include "games/boards/BoardExDataItem.h"
+#include "games/boards/ChessGameEngine.h"
+#include "tests/games/GameScreenFixture.h"
+#include "tests/games/boards/BoardFixture.h"
+
+namespace chess_engine_room_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using game_screen_test::TGameScreen;
+
+class ChessEngineRoom : public game_screen_test::GameScreenFixture {
+protected:
+  // The board data "board" on aRoom with the board "tst.b", its players seated.
+  TBoardExDataItem& boardOn(TGameScreen& aRoom)
+  {
+    auto made = std::make_unique<TBoardExData>(&aRoom, u"board"_s);
+    made->SetOnPrepareParams([&aRoom](ICustomExData& prepared) { aRoom.prepareParamsExData(prepared); });
+    auto& data = static_cast<TBoardExData&>(aRoom.AddExData(std::move(made)));
+    data.registerParams();
+    aRoom.Room()->get(u"tst"_s)->addGlobalParam(
+        u"b"_s, TConfigParamType::cpExData, static_cast<TObject*>(&data), false);
+    seat(aRoom);
+    auto* board = dynamic_cast<TBoardExDataItem*>(param(aRoom, u"tst.b"_s)->Obj());
+    EXPECT_NE(board, nullptr);
+    return *board;
+  }
+  static qsizetype pieces(const TBoardExDataItem& aBoard)
+  {
+    qsizetype count = 0;
+    for (const qint64 word : boards_test::words(aBoard.Param()))
+      count += word != 0 ? 1 : 0;
+    return count;
+  }
+
+  TChessEngineClassScope fMaker{[](TBoardExDataItem& aBoard, qint32 aKind, TConfigParam* aHistory) {
+    return std::unique_ptr<TObject>(std::make_unique<TChessGameEngine>(&aBoard, aKind, aHistory));
+  }};
+};
+
+TEST_F(ChessEngineRoom, OnlyTheServingInstanceSetsUp)
+{
+  TGameScreen* serving = manager();
+  ASSERT_NE(serving, nullptr);
+  TGameScreen* member = client(*serving);
+  ASSERT_NE(member, nullptr);
+  ASSERT_FALSE(member->Room()->isServer());
+
+  TBoardExDataItem& memberBoard = boardOn(*member);
+  ASSERT_NE(memberBoard.chessGameEngine(0, nullptr), nullptr);
+  EXPECT_EQ(memberBoard.numCols(), 8);
+  EXPECT_EQ(pieces(memberBoard), 0);
+
+  // The serving side's writes apply at once (apply mode 2), as inside its synchronisation.
+  TBoardExDataItem& servingBoard = boardOn(*serving);
+  TCustomRoomConfig& config = *serving->Room();
+  const quint8 mode = config.ApplyMode();
+  config.setApplyMode(2);
+  ASSERT_NE(servingBoard.chessGameEngine(0, nullptr), nullptr);
+  config.setApplyMode(mode);
+  EXPECT_EQ(pieces(servingBoard), 32);
+}
+
+} // namespace
+} // namespace chess_engine_room_test
