@@ -3,8 +3,8 @@
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/ChessGameEngine.h"
-#include "tests/games/GameScreenFixture.h"
 #include "tests/games/boards/BoardFixture.h"
+#include "tests/games/boards/BoardRoomFixture.h"
 
 namespace chess_engine_room_test {
 namespace {
@@ -12,22 +12,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using game_screen_test::TGameScreen;
 
-class ChessEngineRoom : public game_screen_test::GameScreenFixture {
+class ChessEngineRoom : public boards_test::BoardRoomFixture {
 protected:
-  // The board data "board" on aRoom with the board "tst.b", its players seated.
-  TBoardExDataItem& boardOn(TGameScreen& aRoom)
-  {
-    auto made = std::make_unique<TBoardExData>(&aRoom, u"board"_s);
-    made->SetOnPrepareParams([&aRoom](ICustomExData& prepared) { aRoom.prepareParamsExData(prepared); });
-    auto& data = static_cast<TBoardExData&>(aRoom.AddExData(std::move(made)));
-    data.registerParams();
-    aRoom.Room()->get(u"tst"_s)->addGlobalParam(
-        u"b"_s, TConfigParamType::cpExData, static_cast<TObject*>(&data), false);
-    seat(aRoom);
-    auto* board = dynamic_cast<TBoardExDataItem*>(param(aRoom, u"tst.b"_s)->Obj());
-    EXPECT_NE(board, nullptr);
-    return *board;
-  }
+  TBoardExDataItem& boardOn(TGameScreen& aRoom) { return unsizedBoardOn(aRoom); }
   static qsizetype pieces(const TBoardExDataItem& aBoard)
   {
     qsizetype count = 0;
