@@ -1,5 +1,12 @@
 // The chess engine on real game room screens (GameScreenFixture.h): only the serving instance
 // sets up a start position; a member's window reads the game from the synchronised squares.
+#include "appcore/CoreGlobals.h"
+#include "config/ConfigManager.h"
+#include "config/ConfigParam.h"
+#include "config/ConfigSection.h"
+#include "config/LiveRef.h"
+#include "cross_controls/menus/MenuItem.h"
+#include "cross_controls/menus/MenuItemList.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/ChessGameEngine.h"
@@ -49,6 +56,46 @@ TEST_F(ChessEngineRoom, OnlyTheServingInstanceSetsUp)
   ASSERT_NE(servingBoard.chessGameEngine(0, nullptr), nullptr);
   config.setApplyMode(mode);
   EXPECT_EQ(pieces(servingBoard), 32);
+}
+
+// The "pieces" menu of the room screen lists the sets with the one in use checked; choosing one
+// changes the set of this engine and moves the check, and the menu goes with the engine.
+TEST_F(ChessEngineRoom, ThePiecesMenuListsTheSetsAndGoesWithTheEngine)
+{
+  TGameScreen* serving = manager();
+  ASSERT_NE(serving, nullptr);
+  TBoardExDataItem& board = boardOn(*serving);
+  auto* engine = dynamic_cast<TChessGameEngine*>(board.chessGameEngine(0, nullptr));
+  ASSERT_NE(engine, nullptr);
+  TMenuItemList* menu = engine->PiecesMenu();
+  ASSERT_NE(menu, nullptr);
+  const QStringList names = TChessGameEngine::PieceSetNames();
+  ASSERT_EQ(menu->Count(), names.size());
+  EXPECT_EQ(names.size(), 47);
+  const auto checked = [&] {
+    QStringList found;
+    for (int i = 0; i < menu->Count(); ++i)
+      if (const auto* item = dynamic_cast<const TMenuItem*>(menu->Item(i)); item && item->Checked())
+        found << item->Name();
+    return found;
+  };
+  EXPECT_EQ(checked(), QStringList{engine->PieceSet()});
+  // "letter", clicked as the user would: this engine's set changes, the setting does not.
+  const TConfigParam* setting = Conf->findSection(u"games"_s)->find(TChessGameEngine::kSetSetting);
+  ASSERT_NE(setting, nullptr);
+  const TVariant before = setting->GetValue();
+  const qsizetype letter = names.indexOf(u"letter"_s);
+  ASSERT_GE(letter, 0);
+  auto* item = dynamic_cast<TMenuItem*>(menu->Item(int(letter)));
+  ASSERT_NE(item, nullptr);
+  item->QueueClick();
+  drain();
+  EXPECT_EQ(engine->PieceSet(), u"letter"_s);
+  EXPECT_EQ(checked(), QStringList{u"letter"_s});
+  EXPECT_EQ(setting->GetValue(), before);
+  const TLiveRef<TObject> alive(menu);
+  board.SetEngine(nullptr);
+  EXPECT_EQ(alive.object(), nullptr);
 }
 
 } // namespace
