@@ -16,6 +16,9 @@
 #include "tests/screens/base/ShippedLanguage.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -460,6 +463,27 @@ TEST(ChessPieceCaptions, NameThePieceInTheLanguage)
   }
   // Without a language the keys stand for the words; a key's text takes the caption.
   EXPECT_EQ(ChessPieceCaptions::Caption(nullptr, 9, u"took %s"_s), u"took black pawn"_s);
+}
+
+// A language written right to left (here the shipped Russian texts with the option
+// "direction=rtl") names the piece first.
+TEST(ChessPieceCaptions, ThePieceComesFirstInARightToLeftLanguage)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir().mkpath(folder.path() + u"/config"_s));
+  QFile options(folder.path() + u"/config/ru.ini"_s);
+  ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+  options.write("[main]\r\ndirection=rtl\r\n");
+  options.close();
+  TCustomLang lang(TLangSetup{folder.path() + u"/langs"_s, folder.path() + u"/config"_s, u"en"_s});
+  qint32 russian = -1;
+  for (qint32 i = 0; i < lang.GetCount(); ++i)
+    if (lang.nameFromIndex(i) == u"ru"_s)
+      russian = i;
+  ASSERT_TRUE(russian >= 0 && lang.init(russian));
+  ASSERT_TRUE(lang.isRTL());
+  EXPECT_EQ(ChessPieceCaptions::Caption(&lang, 1), u"пешка белая"_s);
+  EXPECT_EQ(ChessPieceCaptions::Caption(&lang, 10), u"конь чёрный"_s);
 }
 
 TEST(ChessEngineScriptMade, AnEngineWithoutABoardAnswersNothing)
