@@ -9,6 +9,7 @@
 #include "games/GameScripts.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExPanel.h"
+#include "games/boards/ChessGameEngine.h"
 #include "games/cards/CardsExData.h"
 #include "games/cards/CardsExDataMover.h"
 #include "games/cards/CardsExPanel.h"
@@ -53,6 +54,8 @@ void RegisterProgramScripts()
   // The board panels after the game panels' base classes and the boards they show, and the
   // containers' "addBoardExPanel".
   RegisterBoardExPanelScripts(GetScriptGlobal());
+  // The chess engine on a board, its kinds and piece types, after the board classes.
+  RegisterChessEngineScripts(GetScriptGlobal());
   // The standard card-table layouts of the game room screens (buildStandardGameInterface).
   RegisterCardTableLayouts();
   // The dice classes after the game data's they derive from: dice, rows, dice data, the move.
@@ -69,4 +72,6 @@ void RegisterProgramExDataMakers()
   RegisterBoardExDataMaker();
   // The dice data (addDiceExData).
   RegisterDiceExDataMaker();
+  // The chess engine behind the boards' chessGameEngine.
+  RegisterChessEngineMaker();
 }

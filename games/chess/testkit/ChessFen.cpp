@@ -65,6 +65,55 @@ bool readRank(std::string_view text, int rank, int& width, TChessPosition& p)
   return file == width && (width == 8 || width == 10);
 }
 
+// The castling field in file letters (Shredder form): K and Q (k and q) name the outermost rook
+// of their side on the king's rank, as FEN means them, not the rook nearest the king; a letter
+// with no king on its rank or no rook on that side is kept, and the rules' reader then fails
+// or gives no right as it does for any other letter.
+std::string shredderCastling(std::string_view field, const TChessPosition& p, int width)
+{
+  std::string out;
+  for (const char c : field) {
+    const bool black = c == 'k' || c == 'q';
+    if (c != 'K' && c != 'Q' && !black) {
+      out += c;
+      continue;
+    }
+    const int rank = black ? kChessRanks - 1 : 0;
+    const char king = black ? 'k' : 'K';
+    const char rook = black ? 'r' : 'R';
+    int kingFile = -1;
+    for (int file = 0; file < width && kingFile < 0; ++file)
+      if (p.board[chessCell(file, rank)] == king)
+        kingFile = file;
+    int rookFile = -1;
+    if (kingFile >= 0) {
+      const bool kingSide = c == 'K' || c == 'k';
+      for (int file = kingSide ? width - 1 : 0; kingSide ? file > kingFile : file < kingFile; file += kingSide ? -1 : 1)
+        if (p.board[chessCell(file, rank)] == rook) {
+          rookFile = file;
+          break;
+        }
+    }
+    out += rookFile < 0 ? c : char((black ? 'a' : 'A') + rookFile);
+  }
+  return out;
+}
+
+// Whether a pawn's double step can have passed over the en passant square: the side that just
+// moved has a pawn right beyond it, and the square and the pawn's start square are empty.
+bool enPassantPossible(const TChessPosition& p, int cell)
+{
+  const int file = chessFile(cell);
+  const int rank = chessRank(cell);
+  // White to move: Black stepped from rank 7 over rank 6 to rank 5; else White from 2 over 3 to 4.
+  const int passed = p.color ? 2 : 5;
+  const int direction = p.color ? 1 : -1;
+  const char pawn = p.color ? 'P' : 'p';
+  return rank == passed && p.board[chessCell(file, rank)] == kChessEmpty
+         && p.board[chessCell(file, rank - direction)] == kChessEmpty
+         && p.board[chessCell(file, rank + direction)] == pawn;
+}
+
 } // namespace
 
 std::optional<TChessPosition> readFen(std::string_view fen, std::string* error)
@@ -100,7 +149,7 @@ std::optional<TChessPosition> readFen(std::string_view fen, std::string* error)
         return fail("bad castling field");
     }
     try {
-      p.castling = readCastling(f[2], p);
+      p.castling = readCastling(shredderCastling(f[2], p, width), p);
     } catch (const EAssertionFailed&) {
       return fail("castling field without a king on its first rank");
     }
@@ -110,6 +159,8 @@ std::optional<TChessPosition> readFen(std::string_view fen, std::string* error)
     const int cell = squareCell(f[3]);
     if (cell < 0 || chessFile(cell + kChessA1) >= width)
       return fail("bad en passant square");
+    if (!enPassantPossible(p, cell + kChessA1))
+      return fail("en passant square no double step can have made");
     p.enpassant.chars = {f[3][0], f[3][1], '\0'};
   }
   if (f.size() > 4 && !readNumber(f[4], p.halfmove))

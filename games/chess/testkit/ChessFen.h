@@ -2,9 +2,11 @@
 // (the program itself keeps positions in board squares and a status word).
 //
 // Board widths of 8 and 10 files; ten files turn on the archbishop and the chancellor ("a",
-// "c"). The castling field is "-", the letters KQkq (for each side the rook nearest its king),
-// or the files of the castling rooks (Shredder form, "HAha"), which the random kinds need when
-// a side has two rooks on one side of its king.
+// "c"). The castling field is "-", the letters KQkq (for each side the outermost rook on that
+// side of its king, as FEN means them), or the files of the castling rooks (Shredder form,
+// "HAha"), which the random kinds need when a side has two rooks on one side of its king.
+// An en passant square is refused unless a double step of the side that just moved can have
+// passed over it (its pawn right beyond it, the square and the pawn's start square empty).
 #pragma once
 
 #include "games/chess/ChessPosition.h"

@@ -6,26 +6,20 @@
 #include "games/boards/Square.h"
 #include "tests/games/GameScreenFixture.h"
 #include "tests/games/boards/BoardFixture.h"
+#include "tests/games/boards/BoardRoomFixture.h"
 
 namespace boards_test {
 namespace {
 
 using game_screen_test::TGameScreen;
 
-class BoardSwapRoom : public game_screen_test::GameScreenFixture {
+class BoardSwapRoom : public BoardRoomFixture {
 protected:
   // The board data "board" on aRoom with a 2 x 1 board "tst.b", armed, the players seated.
   TBoardExDataItem& boardOn(TGameScreen& aRoom)
   {
-    auto made = std::make_unique<TBoardExData>(&aRoom, u"board"_s);
-    made->SetOnPrepareParams([&aRoom](ICustomExData& prepared) { aRoom.prepareParamsExData(prepared); });
-    auto& data = static_cast<TBoardExData&>(aRoom.AddExData(std::move(made)));
-    data.registerParams();
-    aRoom.Room()->get(u"tst"_s)->addGlobalParam(
-        u"b"_s, TConfigParamType::cpExData, static_cast<TObject*>(&data), false);
-    seat(aRoom);
-    auto* board = dynamic_cast<TBoardExDataItem*>(param(aRoom, u"tst.b"_s)->Obj());
-    EXPECT_NE(board, nullptr);
+    TBoardExDataItem* board = &unsizedBoardOn(aRoom);
+    TBoardExData& data = *board->BoardOwner();
     board->setSize(2, 1);
     data.Done();
     aRoom.updateExData(true);

@@ -1,5 +1,6 @@
 // FEN texts of the test kit: round trips to the same bytes, and refusal of malformed texts.
 #include "games/chess/testkit/ChessFen.h"
+#include "games/chess/ChessMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +52,41 @@ TEST(ChessFen, MalformedTexts)
            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0",
            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 extra",
+           "4k3/3n4/8/3pP3/8/8/8/4K3 w - d6 0 1",                         // d7 is taken: no double step passed d6
+           "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1",                            // no Black pawn on d5
+           "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e3 0 1", // e3 with White to move
        }) {
     std::string error;
     EXPECT_FALSE(readFen(fen, &error)) << fen;
     EXPECT_FALSE(error.empty()) << fen;
+  }
+}
+
+// K and Q (k and q) name the outermost rook of their side, as FEN means them: with two rooks
+// on the king side, K is the h-file rook, not the nearer g-file one, and the g-file rook then
+// blocks the castling. The move counts are stockfish's `go perft 1` for the same texts.
+TEST(ChessFen, CastlingLettersNameTheOutermostRook)
+{
+  const struct {
+    const char* name;
+    const char* fen;
+    TChessCastling castling;
+    int legalMoves;
+  } rows[] = {
+      {"two_rooks_king_side", "4k3/8/8/8/8/8/8/4K1RR w K - 0 1", {7, -1, -1, -1}, 20},
+      {"two_rooks_queen_side", "4k3/8/8/8/8/8/8/RR2K3 w Q - 0 1", {-1, 0, -1, -1}, 21},
+      {"black_both_sides", "rr2k1rr/8/8/8/8/8/8/4K3 w kq - 0 1", {-1, -1, 7, 0}, -1},
+  };
+  for (const auto& row : rows) {
+    std::string error;
+    const std::optional<TChessPosition> p = readFen(row.fen, &error);
+    ASSERT_TRUE(p) << row.name << ": " << error;
+    EXPECT_EQ(p->castling, row.castling) << row.name;
+    if (row.legalMoves >= 0) {
+      TChessMoveList list;
+      legalMoves(*p, list, false);
+      EXPECT_EQ(list.count, row.legalMoves) << row.name;
+    }
   }
 }
 

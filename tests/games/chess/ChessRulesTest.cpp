@@ -190,15 +190,15 @@ TEST(ChessRules, CastlingMovesKingAndRook)
     const char* after; // the first rank afterwards
     bool shortCastling;
   } cases[] = {
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq e6 0 1", "e1h1", "R4RK1", true},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq e6 0 1", "e1g1", "R4RK1", true}, // the king's step means castling
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq e6 0 1", "e1c1", "2KR3R", false},
-      {"r4k3r/10/10/10/10/10/10/R4K3R w KQkq e6 0 1", "f1i1", "R6RK1", true},
-      {"r4k3r/10/10/10/10/10/10/R4K3R w KQkq e6 0 1", "f1a1", "2KR5R", false},
+      {"r3k2r/8/8/4p3/8/8/8/R3K2R w KQkq e6 0 1", "e1h1", "R4RK1", true},
+      {"r3k2r/8/8/4p3/8/8/8/R3K2R w KQkq e6 0 1", "e1g1", "R4RK1", true}, // the king's step means castling
+      {"r3k2r/8/8/4p3/8/8/8/R3K2R w KQkq e6 0 1", "e1c1", "2KR3R", false},
+      {"r4k3r/10/10/4p5/10/10/10/R4K3R w KQkq e6 0 1", "f1i1", "R6RK1", true},
+      {"r4k3r/10/10/4p5/10/10/10/R4K3R w KQkq e6 0 1", "f1a1", "2KR5R", false},
       // The king takes its rook on g1: a castling already; h1's knight stays.
-      {"rnbqk1rn/8/8/8/8/8/8/RNBQK1RN w GAga e6 0 1", "e1g1", "RNBQ1RKN", true},
+      {"rnbqk1rn/8/8/4p3/8/8/8/RNBQK1RN w GAga e6 0 1", "e1g1", "RNBQ1RKN", true},
       // The rook stays where it arrives, the king already stands on its target.
-      {"1r4kr/8/8/8/8/8/8/1R4KR w HBhb e6 0 1", "g1h1", "1R3RK1", true},
+      {"1r4kr/8/8/4p3/8/8/8/1R4KR w HBhb e6 0 1", "g1h1", "1R3RK1", true},
   };
   for (const auto& c : cases) {
     TChessPosition p = fen(c.fen);
