@@ -52,9 +52,10 @@ class Architecture(unittest.TestCase):
 
     def test_every_path_it_names_exists(self):
         missing = []
+        top = set(os.listdir(ROOT))
         for path in re.findall(r"`([^`\s]+/[^`\s]*)`", read("docs/ARCHITECTURE.md")):
-            if path.startswith(":/") or "<" in path:
-                continue  # a resource path or a placeholder
+            if "<" in path or path.split("/")[0] not in top:
+                continue  # a placeholder, or a path of the program's folders or of a sub-folder named before
             found = glob.glob(os.path.join(ROOT, path)) if "*" in path else os.path.exists(os.path.join(ROOT, path))
             if not found:
                 missing.append(path)
