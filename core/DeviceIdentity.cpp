@@ -13,13 +13,13 @@
 #include <QFileInfo>
 
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 
 #include <cerrno>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 quint32 machineId = 0;
@@ -50,11 +50,20 @@ std::optional<QByteArray> readSystemFile(const QString& path)
   }
 }
 
+// Bytes from the kernel's random source, the one OpenSSL seeds itself from: asking it
+// directly spares starting OpenSSL's random generator and its providers (several million
+// instructions) on a first start, when nothing else needs OpenSSL yet.
 QByteArray randomBytes(qsizetype count)
 {
   QByteArray bytes(count, Qt::Uninitialized);
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(count)) != 1)
-    throw Exception(QStringLiteral("The system's random source failed"));
+  for (qsizetype done = 0; done < count;) {
+    const ssize_t got = ::getrandom(bytes.data() + done, size_t(count - done), 0);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      throw Exception(QStringLiteral("The system's random source failed"));
+    done += got;
+  }
   return bytes;
 }
 

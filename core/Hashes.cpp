@@ -1,4 +1,4 @@
-// Digests and the string cipher over OpenSSL's EVP interface: see Hashes.h.
+// Digests over Qt's hashes and the string cipher over OpenSSL's EVP interface: see Hashes.h.
 #include "core/Hashes.h"
 
 #include "core/Base64.h"
@@ -6,6 +6,8 @@
 #include "core/CHandle.h"
 #include "core/Exception.h"
 #include "core/StrUtils.h"
+
+#include <QCryptographicHash>
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -30,31 +32,15 @@ constexpr qsizetype kMaxSlice = qsizetype(1) << 30;
   throw Exception(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QLatin1String(reason)));
 }
 
-using TMdCtx = TCHandle<EVP_MD_CTX, EVP_MD_CTX_free>;
 // EVP_CIPHER_CTX_free clears the key schedule and the feedback register before freeing.
 using TCipherCtx = TCHandle<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>;
 
-QByteArray digest(const EVP_MD* type, const QByteArray& bytes)
+// The digests are Qt's: the same bytes as OpenSSL's, without loading OpenSSL's providers,
+// which costs several million instructions at the first use (the device identity hashes at
+// every start; the cipher below still starts OpenSSL when it is first used).
+QString hexDigest(QCryptographicHash::Algorithm type, const QString& text)
 {
-  TMdCtx ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), type, nullptr) != 1)
-    throwCryptoError("Digest setup");
-  for (qsizetype done = 0; done < bytes.size(); done += kMaxSlice) {
-    const qsizetype n = std::min(kMaxSlice, bytes.size() - done);
-    if (EVP_DigestUpdate(ctx.get(), bytes.constData() + done, size_t(n)) != 1)
-      throwCryptoError("Digest");
-  }
-  QByteArray result(EVP_MD_get_size(type), Qt::Uninitialized);
-  unsigned int size = 0;
-  if (EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(result.data()), &size) != 1)
-    throwCryptoError("Digest");
-  result.truncate(qsizetype(size));
-  return result;
-}
-
-QString hexDigest(const EVP_MD* type, const QString& text)
-{
-  const QByteArray bytes = digest(type, text.toUtf8());
+  const QByteArray bytes = QCryptographicHash::hash(text.toUtf8(), type);
   return bytesToHex(bytes.constData(), bytes.size());
 }
 
@@ -147,22 +133,22 @@ QByteArray runCfb8(const QByteArray& input, const QString& password, bool encryp
 
 QString md5(const QString& text)
 {
-  return hexDigest(EVP_md5(), text);
+  return hexDigest(QCryptographicHash::Md5, text);
 }
 
 QString sha1(const QString& text)
 {
-  return hexDigest(EVP_sha1(), text);
+  return hexDigest(QCryptographicHash::Sha1, text);
 }
 
 QString sha256(const QString& text)
 {
-  return hexDigest(EVP_sha256(), text);
+  return hexDigest(QCryptographicHash::Sha256, text);
 }
 
 QByteArray sha256Digest(const QByteArray& bytes)
 {
-  return digest(EVP_sha256(), bytes);
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QString encryptString(const QString& source, const QString& password)

@@ -38,7 +38,11 @@ TEST(Hashes, Digests)
     EXPECT_EQ(md5(c.text), QLatin1String(c.md5)) << c.text.toStdString();
     EXPECT_EQ(sha1(c.text), QLatin1String(c.sha1)) << c.text.toStdString();
     EXPECT_EQ(sha256(c.text), QLatin1String(c.sha256)) << c.text.toStdString();
+    EXPECT_EQ(sha256Digest(c.text.toUtf8()).toHex().toUpper(), QByteArray(c.sha256)) << c.text.toStdString();
   }
+  // Many blocks: the published digest of a million "a".
+  EXPECT_EQ(sha256Digest(QByteArray(1000000, 'a')).toHex(),
+            QByteArray("cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"));
 }
 
 // Runs the openssl tool with input on its standard input; its standard output.
