@@ -412,6 +412,24 @@ TEST_F(DicePanel, ClicksReachTheRowAfterTheClickWithTheDie)
   EXPECT_TRUE(heard.isEmpty());
 }
 
+// A die's own colour goes to its control at creation and whenever it changes; a die control is
+// a square of the data's size; the die's update refreshes the control's caption.
+TEST_F(DicePanel, TheDiesColourSizeAndUpdateReachItsControl)
+{
+  TDiceExDataItem& r = dealt(2, 3);
+  r.dieAt(0)->SetbackgroundColor(5);
+  panelFor(r);
+  EXPECT_EQ(control(r, 0).GetbackgroundColor(), TColor(5));
+  r.dieAt(1)->SetbackgroundColor(7);
+  EXPECT_EQ(control(r, 1).GetbackgroundColor(), TColor(7));
+  for (const TSizeLimit limit :
+       {TSizeLimit::MinWidth, TSizeLimit::MaxWidth, TSizeLimit::MinHeight, TSizeLimit::MaxHeight})
+    EXPECT_EQ(control(r, 0).SizeLimit(limit), float(TDiceExData::kDefaultSize));
+  control(r, 1).SetCaption(QString());
+  r.dieAt(1)->update();
+  EXPECT_EQ(control(r, 1).Caption(), u"three"_s);
+}
+
 TEST_F(DicePanel, DiceAddedAfterThePanelGetNoControl)
 {
   TDiceExDataItem& r = dealt(2, 3);
