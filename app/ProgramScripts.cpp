@@ -14,6 +14,7 @@
 #include "games/cards/CardsExDataMover.h"
 #include "games/cards/CardsExPanel.h"
 #include "games/dice/DiceExData.h"
+#include "games/dice/DiceExPanel.h"
 #include "media/AnimationManager.h"
 #include "media/MediaScripts.h"
 #include "net/NetScripts.h"
@@ -60,6 +61,9 @@ void RegisterProgramScripts()
   RegisterCardTableLayouts();
   // The dice classes after the game data's they derive from: dice, rows, dice data, the move.
   RegisterDiceExDataScripts(GetScriptGlobal());
+  // The dice panels after the game panels' base classes and the rows they show, and the
+  // containers' "addDiceExPanel".
+  RegisterDiceExPanelScripts(GetScriptGlobal());
 }
 
 void RegisterProgramExDataMakers()

@@ -203,6 +203,7 @@ bool TDice::focused() const
 
 void TDice::update()
 {
+  refreshImage(false);
   if (IDiceControl* control = this->control())
     control->Update();
 }

@@ -23,6 +23,7 @@
 
 #include <memory>
 
+class TBitMapImage;
 class TControlTimer;
 class TDiceExData;
 class TDiceExDataItem;
@@ -99,11 +100,28 @@ public:
   void setFocus();
   // The control has the focus (false without a control).
   bool focused() const;
-  // The control's Update when there is one.
+  // refreshImage without force, then the control's Update when there is one.
   void update();
   qint32 backgroundColor() const noexcept { return fBackgroundColor; }
   // A different colour is stored and given to the control.
   void SetbackgroundColor(qint32 aValue);
+
+  // --- Picture (DicePictures.cpp) ---
+  // The picture sheet of the built-in faces, in the image store of the control's screen.
+  static constexpr char16_t kSheetName[] = u"dice/white.png";
+  // The side of one sheet cell in pixels.
+  static constexpr qint32 kSheetCell = 112;
+  // With a control, or when aForce: the picture of the data's onGetImage when it is set (the
+  // routine's picture, or none); then, with a control, drawImage with that picture.
+  void refreshImage(bool aForce = false);
+  // The control drops its copy, so that the next drawImage draws anew.
+  void clearImage();
+  // dvCustom or a given picture: a copy of aPicture unless the control shows a copy of it
+  // already. Otherwise the sheet's cell of the face, the selection or the rolling frame, made
+  // once per change of cell; face 0 shows no picture.
+  void drawImage(const TBitMapImage* aPicture);
+  // How many picture copies were made for the die's controls.
+  qint32 pictureCopies() const noexcept { return fPictureCopies; }
 
   // --- Roll animation (DiceAnimation.cpp) ---
   // The rolling frames' interval, and the milliseconds one remaining tick stands for.
@@ -135,4 +153,9 @@ private:
   qint32 fBackgroundColor = kOwnerColor;
   std::unique_ptr<TControlTimer> fAnimation;
   qint32 fRemainingTicks = 0;
+  // The sheet cell (row * 6 + column) the control's copy shows; kNoCell for none or a given
+  // picture.
+  static constexpr qint32 kNoCell = -1;
+  qint32 fDrawnCell = kNoCell;
+  qint32 fPictureCopies = 0;
 };

@@ -4,11 +4,10 @@
 // face at the fifth. A roll request (face 7) starts one without end; the arriving face cuts it
 // down to the data's animationDuration.
 //
-// Left for the dice pictures: a frame change only asks the control to repaint; which sheet cell
-// it shows is the picture's (animationFrame).
+// Each tick refreshes the die's picture: the control's copy is made anew only when the shown
+// cell changed (DicePictures.cpp), so a frame costs one copy.
 #include "cross_controls/forms/ControlTimer.h"
 #include "games/dice/Dice.h"
-#include "games/dice/DiceLinks.h"
 #include "platform/GuiPlatform.h"
 
 #include <limits>
@@ -42,8 +41,7 @@ bool TDice::startAnimation(qint32 aDuration)
   fRemainingTicks = ticksFor(aDuration);
   fAnimation = std::make_unique<TControlTimer>(kAnimationIntervalMs, [this] { animationTick(); });
   fAnimation->Start();
-  if (IDiceControl* control = this->control())
-    control->Repaint();
+  refreshImage(false);
   return true;
 }
 
@@ -71,6 +69,6 @@ void TDice::animationTick()
     fAnimation->Stop();
   else
     --fRemainingTicks;
-  if (IDiceControl* control = this->control())
-    control->Repaint();
+  // After the stop the face shows.
+  refreshImage(false);
 }

@@ -10,11 +10,11 @@
 // with no message, so that the query handler allows each one itself, as every mover of the game
 // data does.
 //
-// Left for the dice pictures: the update refreshes no picture itself; an animation's frames
-// ask the die's control to repaint.
+// Each changed die refreshes its picture (a new copy only when its sheet cell changed).
 #include "config/ConfigParam.h"
 #include "core/MainLoop.h"
 #include "games/ExDataWords.h"
+#include "games/dice/DiceEvents_p.h"
 #include "games/dice/DiceExData.h"
 #include "games/dice/DiceExDataItem.h"
 #include "games/dice/DiceExDataMover.h"
@@ -31,6 +31,8 @@ namespace {
 
 // The refusal of a change of a row's number of dice.
 constexpr QStringView kInvalidSizeChange = u"invalid_board_size_change";
+
+} // namespace
 
 // Posts the row's event aSlot for aDie: it runs after the code that caused it, with the die's
 // row at that moment, and does nothing when the die, its row or the event is gone by then. The
@@ -53,8 +55,6 @@ void postDiceEvent(TDice& aDie, TNotifyEvent TDiceExDataItem::*aSlot)
       event(sender);
   });
 }
-
-} // namespace
 
 void TDiceExDataItem::changeQuery(TCustomRoomChanger* aChanger)
 {
@@ -140,6 +140,7 @@ void TDiceExDataItem::UpdateData()
           ++selections;
         else if (selectionChanged)
           ++deselections;
+        die->refreshImage(false);
       }
       // After the walk: the roll sound, else the selection sound.
       if (rolling > 0)

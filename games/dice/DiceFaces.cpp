@@ -24,6 +24,9 @@ constexpr QStringView kUnknown = u"unknown";
 // The card suits' face whose name is its own caption, and the one read as a card value.
 constexpr quint8 kBatFace = 5;
 constexpr quint8 kJokerFace = 6;
+// The sheet's row of rolling frames, and its cell that stands for a selected or rolling die.
+constexpr int kRollingRow = 5;
+constexpr int kMarkedColumn = 2;
 
 } // namespace
 
@@ -57,6 +60,21 @@ QString captionKey(TDiceVariety aVariety, quint8 aFace)
   case TDiceVariety::dvCustom: break;
   }
   return name;
+}
+
+QPoint sheetCell(TDiceVariety aVariety, quint8 aFace, bool aSelected, bool aAnimating, qint32 aFrame)
+{
+  if (aVariety == TDiceVariety::dvCustom)
+    return {-1, -1};
+  if (aSelected)
+    return {kMarkedColumn, kRollingRow};
+  if (aAnimating)
+    return {int(aFrame), kRollingRow};
+  if (aFace == DiceWord::kRolling)
+    return {kMarkedColumn, kRollingRow};
+  if (!DiceWord::isRealFace(aFace) || size_t(aVariety) >= kFaceNames.size())
+    return {-1, -1};
+  return {int(aFace) - 1, int(aVariety)};
 }
 
 } // namespace DiceFaces

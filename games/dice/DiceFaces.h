@@ -15,6 +15,7 @@
 
 #include "games/dice/Dice.h"
 
+#include <QPoint>
 #include <QString>
 
 namespace DiceFaces {
@@ -25,5 +26,11 @@ QString faceName(TDiceVariety aVariety, quint8 aFace);
 // "_app_card_value_" + name for 6 and the name itself for 5; the name itself for dvArithmetic,
 // dvProperties and dvCustom.
 QString captionKey(TDiceVariety aVariety, quint8 aFace);
+
+// The cell of the dice sheet (x the column, y the row) a built-in die shows: row 5, column 2
+// while selected; the rolling frame aFrame (row 5) while animating; row 5, column 2 for face 7;
+// else row = variety, column = face - 1. A null point (-1, -1) for no cell: face 0, a face
+// above 7, or dvCustom (whose pictures come from the game).
+QPoint sheetCell(TDiceVariety aVariety, quint8 aFace, bool aSelected, bool aAnimating, qint32 aFrame);
 
 } // namespace DiceFaces

@@ -1,6 +1,7 @@
 // What the dice data needs of the dice panels that build on it: the control that shows a die.
-// The dice panels implement it; until a die has a control, the die's focus, update and colour
-// calls do nothing and its caption comes from the data's caption routine alone.
+// The dice panels' die controls implement it (DiceExItem.h); while a die has no control, the
+// die's focus, update and colour calls do nothing, it draws no picture, and its caption comes
+// from the data's caption routine alone.
 //
 // Main thread only.
 #pragma once

@@ -2,8 +2,8 @@
 // headless backend (tests/cross_controls/base/ControlScriptRun.h), stating what it expects in
 // comment lines (tests/ScriptCase.h). The world publishes the dice data "dice" (no screen, so no
 // room change opens and no roll draws) with two rows "row" and "second", and adds wordOf(row,
-// position), which reads a row's public word. The dice classes' declaration texts
-// (data/dice_declarations/*.txt) are registered word for word.
+// position), which reads a row's public word. The declaration texts of the dice classes and
+// the dice panels (data/dice_declarations/*.txt) are registered word for word.
 #include "config/ConfigManager.h"
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
@@ -12,6 +12,7 @@
 #include "games/GameScripts.h"
 #include "games/dice/DiceExData.h"
 #include "games/dice/DiceExDataItem.h"
+#include "games/dice/DiceExPanel.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/ScriptParser.h"
 #include "tests/cross_controls/base/ControlScriptRun.h"
@@ -32,6 +33,7 @@ void registerDiceScripts()
   static const bool registered = [] {
     RegisterGameScripts(GetScriptGlobal());
     RegisterDiceExDataScripts(GetScriptGlobal());
+    RegisterDiceExPanelScripts(GetScriptGlobal());
     return true;
   }();
   (void)registered;
