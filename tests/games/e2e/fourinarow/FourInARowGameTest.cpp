@@ -19,6 +19,7 @@
 #include "games/boards/Square.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessNativeControl.h"
+#include "screens/dialogs/RoomDev.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/lib/ScriptRandom.h"
 
@@ -303,6 +304,76 @@ TEST_F(FourInARow, AWholeGameAgainstTheBotByKeys)
   QFile golden(goldenPath());
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no golden; VYND_WRITE_GOLDENS=1 writes it";
   EXPECT_EQ(QString::fromUtf8(golden.readAll()).toStdString(), transcript.toStdString());
+}
+
+// Two instances through the development harness: the manager (red) and a client (yellow) in one
+// process. A disc the client's script writes out of turn, or above an empty square, is refused
+// by the client's own move query: its board is put back, the refusal is said, and the managing
+// instance sees no change. The client's drop by keys reaches the managing instance, and both
+// boards show it at the bottom of its column.
+TEST_F(FourInARow, AClientsDropReachesBothBoardsAndAWrongOneIsRefusedAtHome)
+{
+  // 1. The managing instance, its client, and a game of the two started from the client.
+  TStartRoom* managingRoom = managing(u"fourinarow"_s);
+  ASSERT_NE(managingRoom, nullptr);
+  TStartRoom* client = connectClient(*managingRoom);
+  ASSERT_NE(client, nullptr);
+  managingRoom->putRows({{managingRoom->User(), true}, {client->User(), true}});
+  auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
+  ASSERT_NE(dev, nullptr);
+  dev->StartClick(nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(managingRoom->GameRoom()->isStart());
+  ASSERT_TRUE(client->GameRoom()->isStart());
+  ASSERT_EQ(varToInt64(value(*managingRoom, u"c__.activeplayer"_s)), managingRoom->myPlayer()->realIndex() + 1);
+  const TDiscs empty{};
+  const auto refusedAtHome = [&](qint32 aX, qint32 aY, const QString& aReasonKey) {
+    const qint64 id = varToInt64(value(*managingRoom, u"c__.id"_s));
+    const TDiscs before = discsOf(*managingRoom);
+    const qsizetype errors = sounds().count(u"sound error.ogg"_s);
+    fSpeech->Clear();
+    client->Scripter()->Call(u"firDropAt"_s, {TVariant(aX), TVariant(aY)});
+    drain();
+    flush();
+    heard(u"refused"_s);
+    EXPECT_EQ(discsOf(*client), before) << "the client's board was not put back";
+    EXPECT_EQ(discsOf(*managingRoom), before) << "the managing instance took the disc";
+    EXPECT_EQ(varToInt64(value(*managingRoom, u"c__.id"_s)), id) << "a change was sent";
+    // The refusal of a judged change: the error sound with the move query's reason.
+    EXPECT_EQ(sounds().count(u"sound error.ogg"_s), errors + 1);
+    EXPECT_TRUE(fTranscript.join(u'\n').contains(client->LangGet(aReasonKey))) << fTranscript.join(u'\n').toStdString();
+  };
+
+  // 2. Out of turn: the client's script writes its disc on the bottom of column D.
+  refusedAtHome(kFirstColumn, kRows - 1, u"fir_not_your_turn"_s);
+
+  // 3. The manager drops on column D by Enter on its top square.
+  auto* top = dynamic_cast<TBoardExItem*>(boardOf(*managingRoom)->get(kFirstColumn, 0)->item());
+  ASSERT_NE(top, nullptr);
+  top->setFocus();
+  drain();
+  key(kVkReturn);
+  TDiscs discs = empty;
+  discs[kFirstColumn][kRows - 1] = 1;
+  EXPECT_EQ(discsOf(*managingRoom), discs);
+  EXPECT_EQ(discsOf(*client), discs);
+  ASSERT_EQ(varToInt64(value(*client, u"c__.activeplayer"_s)), client->myPlayer()->realIndex() + 1);
+
+  // 4. The client's turn: a disc above an empty square (column A, third row) is refused.
+  refusedAtHome(0, kRows - 3, u"fir_bad_drop"_s);
+
+  // 5. The client's drop by keys: Enter on the top square of column E lands at its bottom, on
+  //    both boards, and the turn goes back to the manager.
+  auto* clientTop = dynamic_cast<TBoardExItem*>(boardOf(*client)->get(kFirstColumn + 1, 0)->item());
+  ASSERT_NE(clientTop, nullptr);
+  clientTop->setFocus();
+  drain();
+  key(kVkReturn);
+  discs[kFirstColumn + 1][kRows - 1] = 2;
+  EXPECT_EQ(discsOf(*client), discs);
+  EXPECT_EQ(discsOf(*managingRoom), discs);
+  EXPECT_EQ(varToInt64(value(*managingRoom, u"c__.activeplayer"_s)), managingRoom->myPlayer()->realIndex() + 1);
 }
 
 } // namespace
