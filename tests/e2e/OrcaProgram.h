@@ -31,7 +31,8 @@ inline const QStringList kRoleWords = {u"push button"_s,
 
 // The texts the program shows in a shipped language: the global texts as the program looks
 // them up, the sample dialog's texts from its language file and, as "help_row" and
-// "game_row", the rows of the sample dialog and of the sample game (their folders' titles).
+// "game_row", the first rows of the dialogs list and of the games list (their folders' titles;
+// the lists are in the order of the folders' names, so the games list opens on fourinarow).
 class TTexts {
 public:
   explicit TTexts(const QString& code)
@@ -55,9 +56,10 @@ public:
   }
 
 private:
-  // The development folders of the sample dialog and the sample game, as ./run.sh gives them.
+  // The development folders of the sample dialog and of the first sample game, as ./run.sh
+  // gives them.
   static constexpr char kHelpFolder[] = VYND_SOURCE_DIR "/content/games/dlgs/help";
-  static constexpr char kGameFolder[] = VYND_SOURCE_DIR "/content/games/rgam/nim21";
+  static constexpr char kGameFolder[] = VYND_SOURCE_DIR "/content/games/rgam/fourinarow";
 
   static QString readText(const char* folder, const QString& file)
   {

@@ -22,6 +22,9 @@ namespace {
 // The sample game's row, its folder's title (content/games/rgam/nim21/title.dev), the same in
 // every language.
 constexpr QStringView kGameRow = u"Nim 21";
+// The games list as it ships: the sample games' titles in the order of their folders' names
+// (fourinarow, nim21); the first row has the focus.
+const QStringList kGameRows = {u"Four in a row"_s, u"Nim 21"_s};
 
 class FirstStartGame : public GameLifeFixture, public testing::WithParamInterface<screen_test::TLanguageRow> {
 protected:
@@ -66,6 +69,7 @@ protected:
       ADD_FAILURE() << "no games list";
       return nullptr;
     }
+    selectSampleGame(*games);
     games->Click();
     drain();
     const std::vector<TGameRoomInterf*> rooms = gameRooms();
@@ -89,6 +93,13 @@ protected:
   static qint64 custom(const TGameRoomInterf& aRoom, const QString& aName)
   {
     return varToInteger(game_room_test::paramAt(*aRoom.Room(), u"c__."_s + aName)->GetValue());
+  }
+  // The sample game's row chosen, as the arrows choose it.
+  static void selectSampleGame(TListBox& games)
+  {
+    for (qint32 i = 0; i < games.Count(); ++i)
+      if (games.GetItem(i) == kGameRow)
+        games.SetItemIndex(i);
   }
   // The list's rows.
   static QStringList items(const TListBox& list)
@@ -118,13 +129,15 @@ TEST_P(FirstStartGame, TheOfflineScreenOpensOnTheSampleGameAndEnterOpensItsRoom)
     ASSERT_NE(games, nullptr);
     ASSERT_NE(dialogList, nullptr);
     EXPECT_EQ(Main->Find(u"offline_no_games"_s), nullptr);
-    EXPECT_EQ(items(*games), QStringList{kGameRow.toString()});
+    EXPECT_EQ(items(*games), kGameRows);
     EXPECT_EQ(games->GetItemIndex(), 0);
     EXPECT_EQ(Main->FocusControl(), games);
     EXPECT_LT(place(*Main, games), place(*Main, dialogList));
 
-    // 2. Enter on the row: the development room of "@nim21", with its development loader.
+    // 2. Down to the row and Enter: the development room of "@nim21", with its development
+    // loader.
     ASSERT_TRUE(gameRooms().empty());
+    selectSampleGame(*games);
     games->Click(); // as Enter on the row gives it
     drain();
     for (const auto& box : dialogs().messages())

@@ -532,9 +532,10 @@ TEST_P(OfflineInLanguage, ShowsEveryTextTranslated)
   auto* games = control<TListBox>(*s, u"games"_s);
   EXPECT_EQ(games != nullptr, row().games);
   EXPECT_EQ(control<TLabel>(*s, u"offline_no_games"_s) != nullptr, !row().games);
-  // What ships: the sample game, the focused row of the screen's first list.
+  // What ships: the sample games in the order of their folders' names, the first the focused
+  // row of the screen's first list.
   if (row().shipped && games) {
-    EXPECT_EQ(items(*games), QStringList{u"Nim 21"_s});
+    EXPECT_EQ(items(*games), (QStringList{u"Four in a row"_s, u"Nim 21"_s}));
     EXPECT_EQ(s->FocusControl(), games);
   }
   // Every game row opens its room; the first dialog row opens the help, in its own texts.
