@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 // The development folder of ./run.sh's first start.
 inline constexpr char kFirstStartDevelopmentFolder[] = VYND_SOURCE_DIR "/content/games";
 
@@ -43,4 +45,20 @@ inline bool writeUserSettings(const QString& dataHome, const QByteArray& setting
   QFile file(config + QStringLiteral("/app.ini"));
   return !settings.isEmpty() && QDir().mkpath(config) && file.open(QIODevice::WriteOnly)
          && file.write(settings) == settings.size();
+}
+
+// The games of the first start's development folder in the order the offline screen lists
+// them (their folders' names, letter case ignored), and the place of one of them: how many
+// Down presses lead from the list's first row to it (-1 when it is not there).
+inline QStringList firstStartGameFolders()
+{
+  QStringList folders = QDir(QString::fromUtf8(kFirstStartDevelopmentFolder) + QStringLiteral("/rgam"))
+                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  std::sort(folders.begin(), folders.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return folders;
+}
+inline qsizetype firstStartGameRow(const QString& folder)
+{
+  return firstStartGameFolders().indexOf(folder);
 }

@@ -59,11 +59,12 @@ TEST_F(GameLobbyAtSpiTest, TheLobbyReadsAsAListOfCheckedRowsWithTheDefaultStartB
   TReader reader(u"vynd"_s, fEnvironment);
   ASSERT_TRUE(reader.waitFor(u"listening"_s));
 
-  // 1. Down to nim21's row (the second of the games list) and Enter open nim21's lobby.
+  // 1. Down to nim21's row of the games list and Enter open nim21's lobby.
   dumpUntil(reader, [](const QStringList& t) { return has(t, u"list-item"_s, kGameRow); });
   ASSERT_TRUE(focusWindow(kOfflineTitle));
   ASSERT_TRUE(focusControl(reader, kGames));
-  ASSERT_TRUE(key("Down"));
+  for (qsizetype i = firstStartGameRow(u"nim21"_s); i > 0; --i)
+    ASSERT_TRUE(key("Down"));
   ASSERT_TRUE(key("Return"));
   // The room's settings come first: "Done" confirms them.
   dumpUntil(reader, [](const QStringList& t) { return has(t, u"push-button"_s, kDone); });

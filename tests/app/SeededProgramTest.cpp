@@ -56,14 +56,15 @@ protected:
     EXPECT_TRUE(program.started());
     TReader reader(u"vynd"_s, fEnvironment);
     EXPECT_TRUE(reader.waitFor(u"listening"_s));
-    // 1. The offline screen; Down to nim21's row (the second of the games list) and Enter
+    // 1. The offline screen; Down to nim21's row of the games list and Enter
     // open the sample game.
     const QStringList offline =
         dumpUntil(reader, [](const QStringList& t) { return hasLine(t, u"push-button"_s, kQuit); });
     EXPECT_TRUE(hasLine(offline, u"push-button"_s, kQuit)) << offline.join(u'\n').toStdString();
     EXPECT_TRUE(focusWindow(kScreenTitle));
     EXPECT_TRUE(focusControl(reader, kGames));
-    EXPECT_TRUE(key("Down"));
+    for (qsizetype i = firstStartGameRow(u"nim21"_s); i > 0; --i)
+      EXPECT_TRUE(key("Down"));
     EXPECT_TRUE(key("Return"));
     // 2. The room's settings panel, confirmed by Enter on its focused control.
     const QStringList settings = dumpUntil(reader, [](const QStringList& t) { return hasRoomFrame(t); });

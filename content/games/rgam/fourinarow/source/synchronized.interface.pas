@@ -1,0 +1,2 @@
+// The squares' colours after every synchronisation.
+firPaint();

@@ -1,0 +1,3 @@
+// The active player's drop, as his instance made it: four in a row wins, a full board is a
+// draw, else the turn passes.
+firApplyDrop();
