@@ -10,6 +10,10 @@
 //    handler ignores them (fLobbyQuiet), so that only the user's own clicks change roles.
 //  - The game view is shown by making the form's main panel visible: the views' switching of
 //    the chat view is not part of the lobby.
+//  - A window the user is in stays up while the lobby is built in it, instead of hiding and
+//    showing again: hiding it brought the main window back with the activation (no screen
+//    window was visible), and once the room's window showed and the main window hid again, no
+//    window of the program had the keyboard. The same holds for the start (GameRoomStart.cpp).
 #include "games/GameRoomInterf.h"
 
 #include "appcore/CoreGlobals.h"
@@ -152,10 +156,8 @@ void TGameRoomInterf::buildLobby()
   // 1.
   if (form && form->Container() && !gameViewShown())
     showGame();
-  // 2.
+  // 2. (The window stays up while the lobby is built: see the deviations.)
   const bool wasVisible = formIsVisible();
-  if (wasVisible)
-    Hide();
   // 3.
   Clear();
   setStatusAction(QString());

@@ -15,6 +15,11 @@
 //    start goes on: the game is already running everywhere else.
 //  - Showing the game view when it is hidden shows the form's main panel and hides the chat
 //    view; the spoken "game" and the menu items of the view switch belong to the menus.
+//  - The room's window is not hidden while the start clears it and builds the game's view
+//    (the "gamestart" push and the view leaving the lobby): hiding it brought the main window
+//    back with the activation, since no screen window was visible, and once the room's window
+//    showed again and the main window hid, no window of the program had the keyboard; the
+//    user's keys after Start reached nothing.
 #include "games/GameRoomInterf.h"
 
 #include "config/ConfigParam.h"
@@ -160,8 +165,7 @@ void TGameRoomInterf::gameStartedOnline(const QString& aConfig, const QString& a
 {
   TGameRoomConfig& game = *GameRoom();
   const bool server = game.isServer();
-  // 5.1
-  Hide();
+  // 5.1 (the window stays up: see the deviations)
   Clear();
   refreshExData(false);
   // 5.2
@@ -275,7 +279,6 @@ void TGameRoomInterf::prepareGameView()
       control->clearResults();
     // 2.
     if (fPlayerList) {
-      Hide();
       Clear();
       layoutAsGameRow();
       if (!IsDevelopment()) {

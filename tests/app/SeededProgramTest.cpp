@@ -74,16 +74,16 @@ protected:
     const QStringList lobby =
         dumpUntil(reader, [](const QStringList& t) { return hasLine(t, u"push-button"_s, kStart); });
     EXPECT_TRUE(hasLine(lobby, u"push-button"_s, kStart)) << lobby.join(u'\n').toStdString();
-    EXPECT_TRUE(focusRoomWindow());
     EXPECT_TRUE(focusControl(reader, kStart));
     EXPECT_TRUE(key("Return"));
-    // 4. The rounds: the local player takes one, the bot answers by its draw.
+    // 4. The game's view, in the window that still has the keyboard: the room hid its window
+    // while it built the view and showed it again, and the main window came and went meanwhile.
     QList<int> heaps;
     int heap = yourHeap(dumpUntil(reader, [](const QStringList& t) { return yourHeap(t) > 0; }));
     EXPECT_EQ(heap, kWholeHeap);
+    EXPECT_TRUE(runUntil([&] { return roomWindowHasTheKeyboard(); })) << "the X input focus left the room's window";
+    // 5. The rounds: the local player takes one, the bot answers by its draw.
     for (int round = 0; round < aRounds && heap > 0; ++round) {
-      // The room window again: after Enter on the start button the key reached no control.
-      EXPECT_TRUE(focusRoomWindow());
       EXPECT_TRUE(focusControl(reader, kTakeOne));
       EXPECT_TRUE(key("Return"));
       const int before = heap;
@@ -95,11 +95,18 @@ protected:
       EXPECT_LT(heap, before) << tree.join(u'\n').toStdString();
       heaps << heap;
     }
-    // 5. The program ends in order.
+    // 6. The program ends in order.
     program.signal(SIGTERM);
     EXPECT_TRUE(runUntil([&] { return program.finished(0); }));
     EXPECT_EQ(program.exitCode(), 0);
     return heaps;
+  }
+  // Whether the room's window has the X input focus.
+  bool roomWindowHasTheKeyboard() const
+  {
+    const std::optional<QByteArray> focused = xdotool({"getwindowfocus"});
+    const std::optional<QByteArray> rooms = xdotool({"search", "--name", "^" + kRoomWindow.toUtf8() + "$"});
+    return focused && rooms && rooms->trimmed().split('\n').contains(focused->trimmed());
   }
   // The heap the game's label shows while the local player is to move; 0 when it shows none.
   static int yourHeap(const QStringList& tree)
