@@ -135,7 +135,9 @@ TEST_F(CardTableDesktopTest, TheDealtTableShowsItsPanelsByCaptionWithTheFocusInT
   saved.write((tree.join(u'\n') + u'\n').toUtf8());
   saved.close();
   // The window enlarged as a user would, and the screen grabbed once the table fills it (the
-  // window's far corner no longer shows the screen's black).
+  // window's far corner no longer shows the screen's black) and two grabs in a row are alike.
+  // The cards' flight to their places in the new size may start only after that: the picture
+  // can show them still at their old places.
   const QByteArray window = xdotool({"search", "--name", "^" + kCardRoom.toUtf8() + "$"})
                                 .value_or(QByteArray())
                                 .split('\n')
@@ -145,8 +147,9 @@ TEST_F(CardTableDesktopTest, TheDealtTableShowsItsPanelsByCaptionWithTheFocusInT
   ASSERT_TRUE(xdotool({"windowsize", "--sync", window, QByteArray::number(kWidth), QByteArray::number(kHeight)}));
   QImage shot;
   EXPECT_TRUE(runUntil([&] {
+    const QImage before = shot;
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    return shot.pixel(kWidth - 20, kHeight - 60) != qRgb(0, 0, 0);
+    return shot.pixel(kWidth - 20, kHeight - 60) != qRgb(0, 0, 0) && shot == before;
   }));
   EXPECT_TRUE(shot.save(QStringLiteral(VYND_BINARY_DIR "/vynd-card-table.png")));
   const std::string shown = tree.join(u'\n').toStdString();
