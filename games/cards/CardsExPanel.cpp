@@ -416,6 +416,32 @@ void TCardsExPanel::layoutCards()
   }
 }
 
+// The cards of a list view are placed along the panel's own box (layoutCards), which the table's
+// layout gives it only after the cards came (the deal fills the hands before the first layout
+// of the table) and changes with the window's size; the cards follow each new size, as they
+// stayed unplaced (an empty box places none) or fitted to the old one before.
+bool TCardsExPanel::ApplyLayout()
+{
+  const bool placed = TCustomExPanel::ApplyLayout();
+  followResize();
+  return placed;
+}
+
+void TCardsExPanel::SetAbsoluteBounds(float aLeft, float aTop, float aWidth, float aHeight)
+{
+  TCustomExPanel::SetAbsoluteBounds(aLeft, aTop, aWidth, aHeight);
+  followResize();
+}
+
+void TCardsExPanel::followResize()
+{
+  TNativeControl* obj = Obj();
+  if (!obj || !isListView() || obj->bounds().size() == fLaidOutSize)
+    return;
+  fLaidOutSize = obj->bounds().size();
+  layoutCards();
+}
+
 // --- Focus and clicks ---
 
 void TCardsExPanel::setFocus()

@@ -13,6 +13,8 @@
 #include "games/cards/CardLinks.h"
 #include "media/AnimationGame.h"
 
+#include <QSize>
+
 #include <array>
 
 class TCard;
@@ -71,6 +73,9 @@ public:
   void Update(bool aStartAnimation) override;
   void itemClicked(TCustomExItem* aItem) override;
   bool GetFocusable() const override;
+  // A list view places its cards anew when its box gets another size.
+  bool ApplyLayout() override;
+  void SetAbsoluteBounds(float aLeft, float aTop, float aWidth, float aHeight) override;
 
   // The native click of a list view: the data item's onClick.
   void panelClicked();
@@ -78,11 +83,14 @@ public:
 private:
   // The player panel's items, made by its first addCard.
   TCardsExItem* addPlayerItems();
+  // layoutCards again when the native box's size is not the one the cards were last placed in.
+  void followResize();
 
   TCardsExPanelViewMode fViewMode;
   TLiveRef<TObject> fDeckItem;
   TLiveRef<TObject> fPlayer;
   qint32 fCardOffset = 0;
+  QSize fLaidOutSize;
 };
 
 // Registers the view mode enumeration and the card panel classes for scripts on aGlobal.

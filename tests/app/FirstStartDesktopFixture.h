@@ -39,14 +39,17 @@ protected:
     prepareFirstStartInEnglish();
   }
 
+  // vynd_seeded, the program whose scripts' random generator starts from --seed.
+  static QString seededProgram() { return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded"); }
+
   // The sample game's room window, whatever its subtitle says now ("Nim 21, setting up").
   static inline const QString kRoomWindow = QStringLiteral("Nim 21(, .*)?");
 
-  // Gives the X input focus to the room's window.
-  bool focusRoomWindow() const
+  // Gives the X input focus to the room's window (nim21's unless another title pattern is given).
+  bool focusRoomWindow(const QString& aTitle = kRoomWindow) const
   {
     return runUntil([&] {
-      const std::optional<QByteArray> found = xdotool({"search", "--name", "^" + kRoomWindow.toUtf8() + "$"});
+      const std::optional<QByteArray> found = xdotool({"search", "--name", "^" + aTitle.toUtf8() + "$"});
       const QByteArray window = found ? found->split('\n').value(0).trimmed() : QByteArray();
       return !window.isEmpty() && xdotool({"windowfocus", "--sync", window}).has_value();
     });

@@ -29,11 +29,6 @@ constexpr int kRounds = 4;
 // The seed both runs are given.
 constexpr quint32 kSeed = 7;
 
-QString seededProgram()
-{
-  return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded");
-}
-
 bool hasLine(const QStringList& tree, const QString& role, const QString& name)
 {
   return first_start_tree::has(tree, role, name);

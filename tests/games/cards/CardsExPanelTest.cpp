@@ -14,6 +14,8 @@
 #include "screens/base/CustomInterf.h"
 #include "tests/games/cards/CardsFixture.h"
 
+#include <array>
+
 namespace cards_test {
 namespace {
 
@@ -133,6 +135,39 @@ TEST_F(CardPanels, AFreedCardControlLetsItsCardGo)
   hand->Delete(control).reset();
   EXPECT_EQ(data.CardAt(0)->control(), nullptr);
   EXPECT_EQ(hand->focusedItem(), nullptr);
+}
+
+// A hand's cards follow its box: the deal fills the hand while the panel has no size yet (no
+// card is placed then), and every size the layout gives it later places the cards anew, side by
+// side when they fit, overlapping inside the box when they do not.
+TEST_F(CardPanels, AHandPlacesItsCardsAnewAtEachSizeOfItsBox)
+{
+  TCardsExPanel* hand = nullptr;
+  TCardsExData& data = dealt(3, [&] { hand = &panelFor(item(*room, u"table"_s), TCardsExPanelViewMode::vmList); });
+  hand->SetAbsoluteBounds(0, 0, 0, 0);
+  for (const qint32 g : {0, 1, 2})
+    item(*room, u"table"_s).Put(data.CardAt(g), true, -1);
+  hand->Update(false);
+  const auto boxOf = [&](qint32 i) { return data.CardAt(i)->control()->Obj()->bounds(); };
+  const int w = data.CardWidthPx;
+  const int h = data.CardHeightPx;
+  struct TRow {
+    const char* Name;
+    int Width;
+    // The left edge of each card.
+    std::array<int, 3> Lefts;
+  };
+  const TRow rows[] = {
+      {"WideSideBySideCentred", 5 * w, {w, 2 * w, 3 * w}},
+      {"NarrowOverlappingInside", 2 * w, {0, w / 2, w}},
+  };
+  for (const TRow& row : rows) {
+    hand->SetAbsoluteBounds(0, 0, float(row.Width), float(h));
+    for (qint32 i = 0; i < 3; ++i) {
+      EXPECT_EQ(boxOf(i).left(), row.Lefts[size_t(i)]) << row.Name << " card " << i;
+      EXPECT_EQ(boxOf(i).size(), QSize(w, h)) << row.Name << " card " << i;
+    }
+  }
 }
 
 // Right on the last card beeps, keeps the focus there and names the card again after two blanks
