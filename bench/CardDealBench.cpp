@@ -43,22 +43,14 @@ constexpr int kHands = 4;
 // Far more virtual time than a deal takes.
 constexpr qint64 kDealDeadlineMs = 600'000;
 
-// The card pictures as the card media gives them: every card control keeps a copy of the back.
-class TBackMedia : public ICardMedia {
+// The cards' sounds, silent: the deal is timed without the audio device. The face-down cards
+// show the data's back picture (the shipped "port" back), which each card control copies.
+class TSilentMedia : public ICardMedia {
 public:
-  explicit TBackMedia(const TBitMapImage& aBack) : fBack(aBack) {}
-  void updateImage(TCard& aCard, bool) override
-  {
-    if (auto* item = dynamic_cast<TCustomExItem*>(aCard.control()); item && !item->Picture())
-      item->SetPicture(fBack.Copy(), &fBack);
-  }
   void SoundCardPickPlay() override {}
   void SoundCardTurnPlay() override {}
   void SoundCardThrewPlay() override {}
   void SoundCardMovePlay() override {}
-
-private:
-  const TBitMapImage& fBack;
 };
 
 class TDealTable : public cards_test::CardsFixture {
@@ -80,8 +72,9 @@ public:
     Data->CardHeightPx = plan::kCardHeight;
     plan::backImage(plan::kCardWidth, plan::kCardHeight).save(fFolder.filePath(u"back.png"_s));
     fBack = std::make_unique<TBitMapImage>(fFolder.path(), u"back.png"_s);
-    fMedia = std::make_unique<TBackMedia>(*fBack);
+    fMedia = std::make_unique<TSilentMedia>();
     Data->SetMedia(fMedia.get());
+    Data->cardBackName = u"cards/port/back1.png"_s;
     TConfigSection* section = Room->Room()->get(u"tst"_s);
     for (int h = 0; h < kHands; ++h) {
       const QString name = u"hand%1"_s.arg(h);
@@ -197,7 +190,7 @@ private:
   std::optional<card_animation_test::TAnimationsOn> fAnimations;
   QTemporaryDir fFolder;
   std::unique_ptr<TBitMapImage> fBack;
-  std::unique_ptr<TBackMedia> fMedia;
+  std::unique_ptr<TSilentMedia> fMedia;
 };
 
 std::unique_ptr<TDealTable> gTable;
