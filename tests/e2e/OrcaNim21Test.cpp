@@ -150,9 +150,11 @@ TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
   ASSERT_NO_FATAL_FAILURE(startSeeded());
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
-  // 1. Enter on the row opens the room, titled by the game's folder, on its settings panel;
-  // Enter confirms them, and the lobby comes with its start button focused.
-  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("game_row")));
+  // 1. Down to nim21's row; Enter on it opens the room, titled by the game, on its settings
+  // panel; Enter confirms them, and the lobby comes with its start button focused.
+  const QString title = downToGame(u"nim21"_s);
+  ASSERT_FALSE(title.isEmpty());
+  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, title));
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("start") + u" [2]"_s));
   // 2. Enter starts the game: the first status line gives the local player the move.
   size_t from = fSession->heard().size();
@@ -199,13 +201,13 @@ TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
   ASSERT_TRUE(fScenario->press(u"Down"_s, u"orca"_s, text("announce_prev_statusbar") + u" Alt+F2"_s));
   ASSERT_TRUE(fScenario->press(u"Escape"_s, u"orca"_s, text("announce")));
   ASSERT_TRUE(fScenario->press(u"Escape"_s, u"orca"_s, text("play_again")));
-  // 5. The bar's "close" leads back to the offline screen, on the sample game's row, where
+  // 5. The bar's "close" leads back to the offline screen, on the game's row, where
   // "quit" ends the program.
   ASSERT_TRUE(fScenario->press(u"F10"_s, u"orca"_s, text("development")));
   ASSERT_TRUE(fScenario->press(u"Right"_s, u"orca"_s, text("chat") + u" Ctrl+Tab"_s));
   ASSERT_TRUE(fScenario->press(u"Right"_s, u"orca"_s, text("close") + u" Esc"_s));
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("offline_title")));
-  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, title));
   ASSERT_NO_FATAL_FAILURE(quitBackwards());
   checkTranscript(u"nim21"_s, {}, false, unsteadyLines());
 }

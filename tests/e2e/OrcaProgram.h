@@ -13,7 +13,11 @@
 #include "core/Codecs.h"
 #include "lang/NameValueList.h"
 
+#include <QDir>
+
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace orca_e2e {
 
@@ -32,7 +36,8 @@ inline const QStringList kRoleWords = {u"push button"_s,
 // The texts the program shows in a shipped language: the global texts as the program looks
 // them up, the sample dialog's texts from its language file and, as "help_row" and
 // "game_row", the first rows of the dialogs list and of the games list (their folders' titles;
-// the lists are in the order of the folders' names, so the games list opens on matchcards).
+// the lists are in the order of the folders' names, letter case ignored); gameRows() gives the
+// games list's rows in that order, by folder name and title.
 class TTexts {
 public:
   explicit TTexts(const QString& code)
@@ -40,8 +45,17 @@ public:
     fFound = fLanguage.Use(code);
     fDialog = TNameValueList::fromText(readText(kHelpFolder, u"/language/"_s + code + u".lng"_s));
     fHelpRow = readText(kHelpFolder, u"/title.dev"_s).trimmed();
-    fGameRow = readText(kGameFolder, u"/title.dev"_s).trimmed();
+    QStringList folders = QDir(QString::fromUtf8(kGamesFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+      return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& folder : folders)
+      fGameRows.append({folder, readText(kGamesFolder, u'/' + folder + u"/title.dev"_s).trimmed()});
+    if (!fGameRows.isEmpty())
+      fGameRow = fGameRows.first().second;
   }
+  // The games list's development rows in their order: folder name and title.
+  const QList<std::pair<QString, QString>>& gameRows() const { return fGameRows; }
   bool Found() const { return fFound; }
   // The index of the language of that code, as the general settings store it.
   qint32 IndexOf(const QString& code) const { return fLanguage.IndexOf(code); }
@@ -59,7 +73,7 @@ private:
   // The development folders of the sample dialog and of the first sample game, as ./run.sh
   // gives them.
   static constexpr char kHelpFolder[] = VYND_SOURCE_DIR "/content/games/dlgs/help";
-  static constexpr char kGameFolder[] = VYND_SOURCE_DIR "/content/games/rgam/matchcards";
+  static constexpr char kGamesFolder[] = VYND_SOURCE_DIR "/content/games/rgam";
 
   static QString readText(const char* folder, const QString& file)
   {
@@ -72,6 +86,7 @@ private:
   TNameValueList fDialog;
   QString fHelpRow;
   QString fGameRow;
+  QList<std::pair<QString, QString>> fGameRows;
   bool fFound = false;
 };
 
@@ -117,6 +132,21 @@ protected:
   }
 
   QString text(const char* key) const { return (*fTexts)[QString::fromLatin1(key)]; }
+  // From the games list's first development row, Down to the row of the game in `folder`,
+  // each row read as the arrow reaches it; the game's title, empty when no such game is listed.
+  QString downToGame(const QString& folder)
+  {
+    const auto& rows = fTexts->gameRows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      if (rows[i].first == folder)
+        return rows[i].second;
+      if (i + 1 < rows.size()) {
+        EXPECT_TRUE(fScenario->press(u"Down"_s, u"orca"_s, rows[i + 1].second));
+      }
+    }
+    ADD_FAILURE() << "no game " << folder.toStdString();
+    return QString();
+  }
 
   // Starts the program; the window manager gives its window the focus, and Orca reads the
   // window's title, then the focused control: on the offline screen, the sample game's row in
