@@ -113,10 +113,12 @@ TEST_F(CardTableDesktopTest, TheDealtTableShowsItsPanelsByCaptionWithTheFocusInT
   TReader reader(u"vynd"_s, fEnvironment);
   ASSERT_TRUE(reader.waitFor(u"listening"_s));
 
-  // 1. The games list opens on the card game's row; Enter opens its room.
+  // 1. Down from the games list's first row to the card game's; Enter opens its room.
   dumpUntil(reader, [](const QStringList& t) { return has(t, u"list-item"_s, kGameRow); });
   ASSERT_TRUE(focusWindow(kOfflineTitle));
   ASSERT_TRUE(focusControl(reader, kGames));
+  for (qsizetype i = firstStartGameRow(u"matchcards"_s); i > 0; --i)
+    ASSERT_TRUE(key("Down"));
   ASSERT_TRUE(key("Return"));
   // 2. The room's settings, confirmed by "Done"; the lobby's start deals.
   dumpUntil(reader, [](const QStringList& t) { return has(t, u"push-button"_s, kDone); });
