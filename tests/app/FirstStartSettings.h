@@ -54,8 +54,9 @@ inline QStringList firstStartGameFolders()
 {
   QStringList folders = QDir(QString::fromUtf8(kFirstStartDevelopmentFolder) + QStringLiteral("/rgam"))
                             .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  std::sort(folders.begin(), folders.end(),
-            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
   return folders;
 }
 inline qsizetype firstStartGameRow(const QString& folder)
