@@ -10,10 +10,7 @@
 #include "cross_controls/forms/Panel.h"
 #include "games/cards/CardsExItem.h"
 #include "games/cards/CardsExPanel.h"
-#include "platform/qt/QtNativeControl.h"
-#include "tests/games/cards/CardTableScreen.h"
-#include "tests/platform/AtSpiReader.h"
-#include "tests/platform/QtPlatformAtSpiSuite.h"
+#include "tests/games/TableDesktopSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,35 +27,17 @@ constexpr int kCards = 5;
 
 // The whole Qt platform of the program (its pictures too, which the card controls paint with)
 // on the suite's own desktop.
-class CardHandDesktop : public TQtPlatformAtSpiSuite {
+class CardHandDesktop : public TTableDesktopSuite {
 protected:
   static inline const QString kAppName = u"vynd-card-hand-desktop-test"_s;
 
   static void SetUpTestSuite() { startDesktop(kAppName); }
   void SetUp() override
   {
-    TQtPlatformAtSpiSuite::SetUp();
+    TTableDesktopSuite::SetUp();
     if (HasFatalFailure())
       return;
-    form = gPlatform->createNativeControl(TNativeKind::Form);
-    form->setText(u"Card table"_s);
-    form->setAccName(u"Card table"_s, false);
-    form->setBounds(QRect(0, 0, 600, 200));
-    root = std::make_unique<TCardTableScreen>(*form, 600, 200);
-  }
-  void TearDown() override
-  {
-    root.reset();
-    form.reset();
-  }
-  // Shows the form, active (Xvfb runs no window manager), with Qt's bridge to AT-SPI running.
-  bool showActive()
-  {
-    auto* window = static_cast<TQtNativeControl&>(*form).widget();
-    form->setVisible(true);
-    window->activateWindow();
-    return runUntil([&] { return QApplication::activeWindow() == window; })
-           && runUntil([] { return QAccessible::isActive(); });
+    openTable(u"Card table"_s, 600, 200);
   }
 
   // A hand captioned "Your hand" of five card controls named "card 1" to "card 5".
@@ -79,22 +58,6 @@ protected:
       cards[size_t(i)]->SetAbsoluteBounds(float(i * 80), 0, 71, 96);
     return hand;
   }
-  // A marker event the reader waits for: what it printed before is what came before it.
-  std::optional<QStringList> mark(TReader& reader, const QString& name)
-  {
-    form->setAccName(name, true);
-    return reader.waitFor(u"event name frame '%1'"_s.arg(name));
-  }
-  static void press(Qt::Key aKey)
-  {
-    QKeyEvent down(QEvent::KeyPress, aKey, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget(), &down);
-    QKeyEvent up(QEvent::KeyRelease, aKey, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget(), &up);
-  }
-
-  std::unique_ptr<TNativeControl> form;
-  std::unique_ptr<TCardTableScreen> root;
   std::vector<TCardsExItem*> cards;
 };
 

@@ -16,9 +16,7 @@
 #include "games/dice/DiceExItem.h"
 #include "games/dice/DiceExPanel.h"
 #include "platform/qt/QtNativeControl.h"
-#include "tests/games/cards/CardTableScreen.h"
-#include "tests/platform/AtSpiReader.h"
-#include "tests/platform/QtPlatformAtSpiSuite.h"
+#include "tests/games/TableDesktopSuite.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -33,34 +31,17 @@ using namespace Qt::StringLiterals;
 
 constexpr int kDice = 5;
 
-class DiceRowDesktop : public TQtPlatformAtSpiSuite {
+class DiceRowDesktop : public TTableDesktopSuite {
 protected:
   static inline const QString kAppName = u"vynd-dice-row-desktop-test"_s;
 
   static void SetUpTestSuite() { startDesktop(kAppName); }
   void SetUp() override
   {
-    TQtPlatformAtSpiSuite::SetUp();
+    TTableDesktopSuite::SetUp();
     if (HasFatalFailure())
       return;
-    form = gPlatform->createNativeControl(TNativeKind::Form);
-    form->setText(u"Dice table"_s);
-    form->setAccName(u"Dice table"_s, false);
-    form->setBounds(QRect(0, 0, 400, 120));
-    root = std::make_unique<TCardTableScreen>(*form, 400, 120);
-  }
-  void TearDown() override
-  {
-    root.reset();
-    form.reset();
-  }
-  bool showActive()
-  {
-    auto* window = static_cast<TQtNativeControl&>(*form).widget();
-    form->setVisible(true);
-    window->activateWindow();
-    return runUntil([&] { return QApplication::activeWindow() == window; })
-           && runUntil([] { return QAccessible::isActive(); });
+    openTable(u"Dice table"_s, 400, 120);
   }
   // Five dice showing 1 to 5 in a selecting row, the second and fourth selected, in a panel
   // captioned "dice".
@@ -88,17 +69,9 @@ protected:
     panel.Update(false);
     return panel;
   }
-  std::optional<QStringList> mark(TReader& reader, const QString& name)
-  {
-    form->setAccName(name, true);
-    return reader.waitFor(u"event name frame '%1'"_s.arg(name));
-  }
-
   TConfigManager set{u"s"_s};
   TDiceExData data{nullptr, u"dice"_s};
   TDiceExDataItem* row = nullptr;
-  std::unique_ptr<TNativeControl> form;
-  std::unique_ptr<TCardTableScreen> root;
 };
 
 TEST_F(DiceRowDesktop, ARowIsAGroupingOfDiceNamedByTheirFaces)
