@@ -6,8 +6,7 @@
 // game's transcript, compared with a golden file for the seed (VYND_WRITE_GOLDENS=1 writes it
 // anew). With a client connected through the development menu, a client's drop reaches the
 // managing instance, and a disc its script writes where no drop may land is refused there.
-#include "tests/games/GameStartFixture.h"
-#include "tests/screens/base/ScreenReaderSpeech.h"
+#include "tests/games/e2e/SampleGameFixture.h"
 
 #include "core/ObjectValue.h"
 #include "cross_controls/forms/ControlTimer.h"
@@ -44,8 +43,6 @@ constexpr qint32 kRows = 6;
 constexpr qint64 kDiscMask = 3;
 // The bot's move waits for the next tick of the room's bot timer.
 constexpr qint64 kBotTickMs = 3000;
-// Longer than the speech delays: what a step said has reached the screen reader.
-constexpr qint64 kSpeechWaitMs = 1000;
 // Column D, where the local player's first disc goes.
 constexpr qint32 kFirstColumn = 3;
 
@@ -74,11 +71,11 @@ qint64 fourInARow(const TDiscs& aDiscs)
   return 0;
 }
 
-class FourInARow : public game_start_test::GameStartFixture {
+class FourInARow : public sample_game_test::SampleGameFixture {
 protected:
   void SetUp() override
   {
-    GameStartFixture::SetUp();
+    SampleGameFixture::SetUp();
     static const bool registered = [] {
       RegisterBoardExDataScripts(GetScriptGlobal());
       RegisterBoardExPanelScripts(GetScriptGlobal());
@@ -88,15 +85,7 @@ protected:
     (void)registered;
     // The real board data in place of the harness's fake, for this test.
     RegisterBoardExDataMaker();
-    screen_test::copyTree(game_life_test::sampleGameFolder(u"fourinarow"_s), Dirs.Dev + u"/rgam/fourinarow"_s);
-    TScriptRandom::Seed(kSeed);
-    fSpeech = std::make_unique<screen_test::TScreenReaderSpeech>(*fPlatform);
-  }
-  void TearDown() override
-  {
-    closeAll();
-    GameStartFixture::TearDown();
-    fSpeech.reset();
+    openSample(u"fourinarow"_s, kSeed);
   }
 
   static TBoardExDataItem* boardOf(TGameRoomInterf& aRoom)
@@ -136,26 +125,6 @@ protected:
     return -1;
   }
 
-  // What was spoken since the last call, each text on its own line.
-  void heard(const QString& aStep)
-  {
-    loop().advance(kSpeechWaitMs);
-    drain();
-    fTranscript << u"# "_s + aStep;
-    for (const QString& text : fSpeech->Heard())
-      fTranscript << text;
-    fSpeech->Clear();
-  }
-  // The key pressed on the focused control, and the queue run.
-  void key(quint16 aKey)
-  {
-    auto* focused = fPlatform->focusedControl();
-    ASSERT_NE(focused, nullptr);
-    focused->keyDown(aKey, 0);
-    focused->keyUp(aKey, 0);
-    drain();
-    flush();
-  }
   // The square whose control has the focus, or nullptr.
   TSquare* focusedSquare(TGameRoomInterf& aRoom)
   {
@@ -185,9 +154,6 @@ protected:
   {
     return QStringLiteral(VYND_SOURCE_DIR "/tests/games/e2e/fourinarow/fourinarow-seed81.txt");
   }
-
-  std::unique_ptr<screen_test::TScreenReaderSpeech> fSpeech;
-  QStringList fTranscript;
 };
 
 // The test's own column for the local player: on top of the bot's last disc while that column

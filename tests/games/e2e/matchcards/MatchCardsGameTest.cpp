@@ -6,8 +6,7 @@
 // reader is given to speak is the game's transcript, compared with a golden file for the seed
 // (VYND_WRITE_GOLDENS=1 writes it anew).
 #include "tests/games/CardTableFixture.h"
-#include "tests/games/GameStartFixture.h"
-#include "tests/screens/base/ScreenReaderSpeech.h"
+#include "tests/games/e2e/SampleGameFixture.h"
 
 #include "core/ObjectValue.h"
 #include "cross_controls/forms/ControlTimer.h"
@@ -39,16 +38,14 @@ constexpr quint32 kSeed = 78;
 constexpr qint32 kHandSize = 7;
 // The bot's move waits for the next tick of the room's bot timer.
 constexpr qint64 kBotTickMs = 3000;
-// Longer than the speech delays: what a step said has reached the screen reader.
-constexpr qint64 kSpeechWaitMs = 1000;
 // A game of two seats ends long before this many moves (the bot plays its first match).
 constexpr int kMaxMoves = 400;
 
-class MatchCards : public game_start_test::GameStartFixture {
+class MatchCards : public sample_game_test::SampleGameFixture {
 protected:
   void SetUp() override
   {
-    GameStartFixture::SetUp();
+    SampleGameFixture::SetUp();
     static const bool registered = [] {
       RegisterCardsExDataScripts(GetScriptGlobal());
       RegisterCardsExPanelScripts(GetScriptGlobal());
@@ -60,41 +57,13 @@ protected:
     // The real card data in place of the harness's fake, for this test (the harness's scope
     // puts its own maker back when it ends).
     RegisterCardsExDataMaker();
-    screen_test::copyTree(game_life_test::sampleGameFolder(u"matchcards"_s), Dirs.Dev + u"/rgam/matchcards"_s);
     TStartRoom::OwnLobby = true;
-    TScriptRandom::Seed(kSeed);
-    fSpeech = std::make_unique<screen_test::TScreenReaderSpeech>(*fPlatform);
-  }
-  void TearDown() override
-  {
-    closeAll();
-    GameStartFixture::TearDown();
-    fSpeech.reset();
+    openSample(u"matchcards"_s, kSeed);
   }
 
   static TCardsExDataItem* itemAt(TGameRoomInterf& aRoom, const QString& aPath)
   {
     return dynamic_cast<TCardsExDataItem*>(game_room_test::paramAt(*aRoom.Room(), aPath)->Obj());
-  }
-  // What was spoken since the last call, each text on its own line.
-  void heard(const QString& aStep)
-  {
-    loop().advance(kSpeechWaitMs);
-    drain();
-    fTranscript << u"# "_s + aStep;
-    for (const QString& text : fSpeech->Heard())
-      fTranscript << text;
-    fSpeech->Clear();
-  }
-  // The key pressed on the focused control, and the queue run.
-  void key(quint16 aKey)
-  {
-    auto* focused = fPlatform->focusedControl();
-    ASSERT_NE(focused, nullptr);
-    focused->keyDown(aKey, 0);
-    focused->keyUp(aKey, 0);
-    drain();
-    flush();
   }
 
   // The local player's hand on aRoom.
@@ -241,9 +210,6 @@ protected:
   {
     return QStringLiteral(VYND_SOURCE_DIR "/tests/games/e2e/matchcards/matchcards-seed78.txt");
   }
-
-  std::unique_ptr<screen_test::TScreenReaderSpeech> fSpeech;
-  QStringList fTranscript;
 };
 
 TEST_F(MatchCards, AWholeGameAgainstTheBotByKeys)

@@ -1,0 +1,64 @@
+// A shipped sample game played headless from its own package: the game start harness
+// (GameStartFixture.h) with the sample's folder copied into the development folder, the scripts'
+// random generator seeded, the speech a screen reader is given recorded step by step into a
+// transcript, and keys typed into the focused control.
+#pragma once
+
+#include "tests/games/GameLifeFixture.h"
+#include "tests/games/GameStartFixture.h"
+#include "tests/screens/base/ScreenReaderSpeech.h"
+
+#include "platform/headless/HeadlessNativeControl.h"
+#include "scripter/lib/ScriptRandom.h"
+
+#include <memory>
+
+namespace sample_game_test {
+
+using namespace Qt::StringLiterals;
+
+// Longer than the speech delays: what a step said has reached the screen reader.
+inline constexpr qint64 kSpeechWaitMs = 1000;
+
+class SampleGameFixture : public game_start_test::GameStartFixture {
+protected:
+  // From the test's SetUp, after the harness's: the sample game of content/games/rgam/<aFolder>
+  // in the development folder, the generator seeded with aSeed, the speech recorded.
+  void openSample(const QString& aFolder, quint32 aSeed)
+  {
+    screen_test::copyTree(game_life_test::sampleGameFolder(aFolder), Dirs.Dev + u"/rgam/"_s + aFolder);
+    TScriptRandom::Seed(aSeed);
+    fSpeech = std::make_unique<screen_test::TScreenReaderSpeech>(*fPlatform);
+  }
+  void TearDown() override
+  {
+    closeAll();
+    GameStartFixture::TearDown();
+    fSpeech.reset();
+  }
+  // What was spoken since the last call, each text on its own line after the step's name.
+  void heard(const QString& aStep)
+  {
+    loop().advance(kSpeechWaitMs);
+    drain();
+    fTranscript << u"# "_s + aStep;
+    for (const QString& text : fSpeech->Heard())
+      fTranscript << text;
+    fSpeech->Clear();
+  }
+  // The key pressed on the focused control, and the queue run.
+  void key(quint16 aKey)
+  {
+    auto* focused = fPlatform->focusedControl();
+    ASSERT_NE(focused, nullptr);
+    focused->keyDown(aKey, 0);
+    focused->keyUp(aKey, 0);
+    drain();
+    flush();
+  }
+
+  std::unique_ptr<screen_test::TScreenReaderSpeech> fSpeech;
+  QStringList fTranscript;
+};
+
+} // namespace sample_game_test
