@@ -4,6 +4,7 @@
 // transcript, and keys typed into the focused control.
 #pragma once
 
+#include "tests/GoldenFile.h"
 #include "tests/games/GameLifeFixture.h"
 #include "tests/games/GameStartFixture.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
@@ -36,15 +37,22 @@ protected:
     GameStartFixture::TearDown();
     fSpeech.reset();
   }
-  // What was spoken since the last call, each text on its own line after the step's name.
+  // What was spoken since the last call, each text on its own line after the step's name
+  // ("== <step>"; lines starting with "#" are the golden file's comments).
   void heard(const QString& aStep)
   {
     loop().advance(kSpeechWaitMs);
     drain();
-    fTranscript << u"# "_s + aStep;
+    fTranscript << u"== "_s + aStep;
     for (const QString& text : fSpeech->Heard())
       fTranscript << text;
     fSpeech->Clear();
+  }
+  // The transcript so far against the golden file `aGolden` (under the source folder); on a
+  // difference it is written to the build folder under the golden's file name.
+  ::testing::AssertionResult transcriptMatches(const QString& aGolden) const
+  {
+    return matchesGoldenFile(fTranscript, aGolden, aGolden.section(u'/', -1));
   }
   // The key pressed on the focused control, and the queue run.
   void key(quint16 aKey)

@@ -3,8 +3,8 @@
 // opens it (the sample games as the development folder), the scripts' generator seeded and the
 // virtual clock. Against the bot, the local player walks the board by arrow keys and drops with
 // Enter; the bot moves on the room's bot timer; what the screen reader is given to speak is the
-// game's transcript, compared with a golden file for the seed (VYND_WRITE_GOLDENS=1 writes it
-// anew). With a client connected through the development menu, a client's drop reaches the
+// game's transcript, compared with a golden file for the seed (on a difference the transcript
+// is written to the build folder). With a client connected through the development menu, a client's drop reaches the
 // managing instance, and a disc its script writes where no drop may land is refused there.
 #include "tests/games/e2e/SampleGameFixture.h"
 
@@ -22,7 +22,6 @@
 #include "scripter/ScriptEngine.h"
 #include "scripter/lib/ScriptRandom.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -150,10 +149,6 @@ protected:
     }
     key(kVkReturn);
   }
-  static QString goldenPath()
-  {
-    return QStringLiteral(VYND_SOURCE_DIR "/tests/games/e2e/fourinarow/fourinarow-seed81.txt");
-  }
 };
 
 // The test's own column for the local player: on top of the bot's last disc while that column
@@ -261,15 +256,7 @@ TEST_F(FourInARow, AWholeGameAgainstTheBotByKeys)
   EXPECT_EQ(room->myPlayer()->isWinner(), winner == 1);
 
   // 5. The transcript of the seed.
-  const QString transcript = fTranscript.join(u'\n') + u'\n';
-  if (qEnvironmentVariableIsSet("VYND_WRITE_GOLDENS")) {
-    QFile out(goldenPath());
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(transcript.toUtf8());
-  }
-  QFile golden(goldenPath());
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no golden; VYND_WRITE_GOLDENS=1 writes it";
-  EXPECT_EQ(QString::fromUtf8(golden.readAll()).toStdString(), transcript.toStdString());
+  EXPECT_TRUE(transcriptMatches(u"tests/games/e2e/fourinarow/fourinarow-seed81.txt"_s));
 }
 
 // Two instances through the development harness: the manager (red) and a client (yellow) in one

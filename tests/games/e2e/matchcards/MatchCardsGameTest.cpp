@@ -4,7 +4,7 @@
 // local user and one bot, the scripts' generator seeded and the virtual clock. The local player
 // plays by keys on his hand and the deck; the bot moves on the room's bot timer. What the screen
 // reader is given to speak is the game's transcript, compared with a golden file for the seed
-// (VYND_WRITE_GOLDENS=1 writes it anew).
+// (on a difference the transcript is written to the build folder).
 #include "tests/games/CardTableFixture.h"
 #include "tests/games/e2e/SampleGameFixture.h"
 
@@ -206,10 +206,6 @@ protected:
     lines << u"codes "_s + codes.join(u' ');
     return lines;
   }
-  static QString goldenPath()
-  {
-    return QStringLiteral(VYND_SOURCE_DIR "/tests/games/e2e/matchcards/matchcards-seed78.txt");
-  }
 };
 
 TEST_F(MatchCards, AWholeGameAgainstTheBotByKeys)
@@ -285,15 +281,7 @@ TEST_F(MatchCards, AWholeGameAgainstTheBotByKeys)
   heard(u"over"_s);
 
   // 5. The transcript of the seed.
-  const QString transcript = fTranscript.join(u'\n') + u'\n';
-  if (qEnvironmentVariableIsSet("VYND_WRITE_GOLDENS")) {
-    QFile out(goldenPath());
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(transcript.toUtf8());
-  }
-  QFile golden(goldenPath());
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no golden; VYND_WRITE_GOLDENS=1 writes it";
-  EXPECT_EQ(QString::fromUtf8(golden.readAll()).toStdString(), transcript.toStdString());
+  EXPECT_TRUE(transcriptMatches(u"tests/games/e2e/matchcards/matchcards-seed78.txt"_s));
 }
 
 // The same package cached as the program's cache writer leaves it and opened as an offline
