@@ -9,13 +9,26 @@ function(vynd_target_options target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 endfunction()
 
-# vynd_qt_first(<program>): Qt's libraries head the program's list of shared libraries. The
-# dynamic linker looks each symbol up along that list at start-up, and most symbols the program
-# and its libraries need are Qt's; in the order the static libraries give, a dozen other
-# libraries came first. The program and its start-up probe (bench/) link this way.
+# vynd_qt_first(<program>): Qt's libraries head the program's list of shared libraries, and
+# the C and C++ run-time libraries follow them. The dynamic linker looks each symbol up along
+# that list at start-up, and most symbols the program and every library need are Qt's or the
+# run-times'; in the order the static libraries give, a dozen other libraries came first
+# (pugixml, OpenSSL, the audio and codec libraries, ...), each looked at for every symbol
+# before the one defining it. None of those defines a symbol of the run-times, so each symbol
+# still binds where it did. The program and its start-up probe (bench/) link this way.
+# The run-times are named by their shared objects: glibc's libc.so and libm.so are linker
+# scripts, which would place them at the end; a toolchain that cannot link them so keeps the
+# default order.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:--push-state,--no-as-needed,-lstdc++,-l:libm.so.6,-lgcc_s,-l:libc.so.6,--pop-state"
+  VYND_LINKS_RUNTIMES_BY_SONAME)
 function(vynd_qt_first target)
+  set(runtimes "")
+  if(VYND_LINKS_RUNTIMES_BY_SONAME)
+    set(runtimes -lstdc++ -l:libm.so.6 -lgcc_s -l:libc.so.6)
+  endif()
   target_link_options(${target} PRIVATE LINKER:--push-state,--no-as-needed
-    $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Core> LINKER:--pop-state)
+    $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Core> ${runtimes} LINKER:--pop-state)
 endfunction()
 
 # vynd_library(<name> [LINKS libs...]): one static library per folder, from the sources
