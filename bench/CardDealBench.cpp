@@ -258,17 +258,8 @@ int main(int argc, char** argv)
     gTable->close();
     gTable.reset();
   }
-  // Each anchor deal takes its schedule's real time: a few iterations give the CPU time.
-  const int iterations = benchSmokeRun() ? 1 : 5;
-  benchmark::RegisterBenchmark("deal_52_cards/ours", dealOurs)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-  benchmark::RegisterBenchmark("deal_52_cards/qt_variant_animation", dealQt)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(iterations);
-  qt_deal_anchor::TCpuRatioReporter reporter("deal_52_cards/ours",
-                                             "deal_52_cards/qt_variant_animation",
-                                             "CPU time per deal of real cards, ours / Qt's (goal: 2 or less):");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
+  qt_deal_anchor::runDealPair(
+      "deal_52_cards", dealOurs, dealQt, "CPU time per deal of real cards, ours / Qt's (goal: 2 or less):");
   benchmark::Shutdown();
   if (gTable)
     gTable->close();

@@ -6,7 +6,9 @@
 // by the same Orca in the same run: a bare window, and a QMainWindow, which Orca presents as a
 // frame as it presents the program's windows (and, as in them, checks the frame at each focus
 // change, which costs it a process start each time). Two keys: Tab to the next control, and Down to the next row
-// of the games list beside a plain QTreeWidget. Each benchmark's time is the median of its keys
+// of the games list beside a plain QTreeWidget. A third: Right on the sample board game ("Four in
+// a row", opened from the games list against the lobby's bot) to the next square, beside Tab in
+// the bare window. Each benchmark's time is the median of its keys
 // (20; 3 in the smoke run). The window manager shows one window at a time: each benchmark
 // first switches to its window.
 #include "PairedBench.h"
@@ -15,8 +17,11 @@
 #include "tests/e2e/OrcaSession.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -35,16 +40,31 @@ const QString kAnchorTitle = u"Anchor"_s;
 const QString kOfflineTitle = u"Offline"_s;
 const QString kFrameTitle = u"Frame"_s;
 
-// The rows of the games list and of the anchor's tree: "row01", "row02", ...; more than the
-// Downs of one run. The list shows the games in the order the folder lists them; each row is
-// told by the prefix its names share.
+// The rows of the games list, "dev01", "dev02", ..., and of the anchor's tree, "row01", "row02",
+// ...: more than the Downs of one run. The list shows the games in the order of their folders'
+// names (the rows come before the sample board game's folder); each row is told by the prefix
+// its names share.
 constexpr int kRows = 24;
 const QString kRowPrefix = u"row"_s;
+const QString kGameRowPrefix = u"dev"_s;
 
-QString rowName(int row)
+QString gameRowName(int row)
 {
-  return kRowPrefix + u"%1"_s.arg(row, 2, 10, QLatin1Char('0'));
+  return kGameRowPrefix + u"%1"_s.arg(row, 2, 10, QLatin1Char('0'));
 }
+
+// The sample board game, copied into the development folder under its own name (its fragments
+// are found by it), which sorts after the rows, so that the games list opens at "dev01" and End
+// reaches the game; its title, the lobby's start button with the local player and the bot, and
+// its board's columns.
+const QString kBoardFolder = u"fourinarow"_s;
+const QString kBoardTitle = u"Four in a row"_s;
+const QString kBoardStart = u"Start [2]"_s;
+constexpr int kBoardColumns = 7;
+// A square as the game captions it: its disc, column letter and row number ("empty, B 6").
+const QRegularExpression kSquareCaption(u"(empty|red|yellow), [A-G] [1-6]"_s);
+// How many Tabs from the start of the game may pass before Right reaches a square.
+constexpr int kTabsToTheBoard = 8;
 
 struct TDesktop {
   QTemporaryDir Folder;
@@ -95,6 +115,19 @@ QStringList environmentIn(const QString& home)
   return env.toStringList();
 }
 
+// Copies the folder `from` with everything in it to `to`; false when a file could not be copied.
+bool copyFolder(const QString& from, const QString& to)
+{
+  QDirIterator files(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    const QString target = to + file.mid(from.size());
+    if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+      return false;
+  }
+  return true;
+}
+
 // Starts a program of the run: as it is, or under the command VYND_BENCH_ORCA_UNDER names with its
 // arguments, blank-separated (bench/orca_latency_instructions.sh counts instructions under callgrind).
 std::unique_ptr<TChildProcess>
@@ -134,8 +167,12 @@ void startDesktop()
       || !QFile::link(QStringLiteral(VYND_SOURCE_DIR "/content/games/dlgs"), games + u"/dlgs"_s))
     fail("the development folder could not be made");
   for (int row = 1; row <= kRows; ++row)
-    if (!QDir().mkpath(games + u"/rgam/"_s + rowName(row)))
+    if (!QDir().mkpath(games + u"/rgam/"_s + gameRowName(row)))
       fail("the development folder could not be made");
+  // Copied, not linked: the program reads a game's files only where they really lie inside the
+  // development folder.
+  if (!copyFolder(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/fourinarow"), games + u"/rgam/"_s + kBoardFolder))
+    fail("the development folder could not be made");
   // The first start's settings, in the program's per-user data folder.
   if (!writeUserSettings(d.Folder.path() + u"/program/data"_s, firstStartSettings({}, games)))
     fail("the first start's settings could not be written");
@@ -148,19 +185,20 @@ void startDesktop()
 // A window under measure: its title, the names of its controls in the order Tab reaches them
 // (a list by what Orca says first of it: the program's by its current row, the tree by its
 // role), where its focus is (the first when it opens; it stays
-// when another window is active) and where its list is in the cycle.
+// when another window is active), where its list is in the cycle and the prefix of its rows.
 struct TWindowUnderTest {
   QString Title;
   QStringList Cycle;
   qsizetype Position = 0;
   qsizetype List = 0;
+  QString Row;
 };
 
 // The offline screen: the games list, the dialogs list (read at its row, the sample dialog),
 // "go_online", "quit" (English texts).
-TWindowUnderTest gProgram{kOfflineTitle, {kRowPrefix, u"Help"_s, u"Go online"_s, u"Quit"_s}, 0, 0};
-TWindowUnderTest gAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2};
-TWindowUnderTest gFrame{kFrameTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2};
+TWindowUnderTest gProgram{kOfflineTitle, {kGameRowPrefix, u"Help"_s, u"Go online"_s, u"Quit"_s}, 0, 0, kGameRowPrefix};
+TWindowUnderTest gAnchor{kAnchorTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2, kRowPrefix};
+TWindowUnderTest gFrame{kFrameTitle, {u"Name"_s, u"Start"_s, u"tree"_s}, 0, 2, kRowPrefix};
 
 // Skips the benchmark with `why`, and prints the last utterances Orca made for the reason.
 void skip(benchmark::State& state, const char* why)
@@ -264,16 +302,139 @@ void downToUtterance(benchmark::State& state, TWindowUnderTest& window)
     for (int i = 0; i < downs; ++i) {
       const size_t from = session.heard().size();
       const std::optional<double> time = keyToUtterance(u"Down"_s);
-      if (!time || !awaitSaid(from, kRowPrefix)) {
+      if (!time || !awaitSaid(from, window.Row)) {
         skip(state, "Orca did not read the next row after a Down");
         return;
       }
       times.push_back(*time);
     }
     const size_t from = session.heard().size();
-    if (!session.key(u"Home"_s) || !awaitSaid(from, kRowPrefix)) {
+    if (!session.key(u"Home"_s) || !awaitSaid(from, window.Row)) {
       skip(state, "Orca did not read the first row after Home");
       return;
+    }
+    state.SetIterationTime(median(times));
+  }
+}
+
+// The sample board's window once the game runs, with the focus on a square; its title, where
+// the focus stands, or why it could not be reached.
+struct TBoardWindow {
+  bool Tried = false;
+  QString Title;
+  int Column = 0;
+  const char* Why = nullptr;
+};
+TBoardWindow gBoard;
+
+// Waits until Orca has said a square's caption holding `column`'s letter since utterance `from`.
+bool awaitSquare(size_t from, int column)
+{
+  const QString letter = u", "_s + QChar(u'A' + column) + u' ';
+  return desktop().Session->waitUntilHeard([&](const std::vector<TUtterance>& heard) {
+    for (size_t u = from; u < heard.size(); ++u)
+      if (heard[u].Speaker == u"orca"_s && heard[u].Text.contains(kSquareCaption) && heard[u].Text.contains(letter))
+        return true;
+    return false;
+  });
+}
+
+// Opens the sample board once, as a blind user does: in the offline screen's games list End to
+// its row, Enter opens its room on the settings panel, Enter confirms them, Enter on the lobby's
+// start button starts the game against the bot; Right on the board reads a square (Tab to the
+// next control until it does), Home goes to the first column. Each step waits for what Orca (or the program's status line) says of it.
+const char* openBoard()
+{
+  TOrcaSession& session = *desktop().Session;
+  const auto pressAndHear = [&](const QString& key, const QString& speaker, const QString& text) {
+    const size_t from = session.heard().size();
+    return session.key(key) && session.waitUntilHeard([&](const std::vector<TUtterance>& heard) {
+      return TOrcaSession::said(heard, from, speaker, text);
+    });
+  };
+  if (!switchTo(gProgram))
+    return "the offline screen could not be switched to";
+  while (gProgram.Position != gProgram.List) {
+    gProgram.Position = (gProgram.Position + 1) % gProgram.Cycle.size();
+    if (!pressAndHear(u"Tab"_s, u"orca"_s, gProgram.Cycle[gProgram.Position]))
+      return "Orca did not read the next control after a Tab";
+  }
+  if (!pressAndHear(u"End"_s, u"orca"_s, kBoardTitle))
+    return "End in the games list did not reach the sample board's row";
+  if (!pressAndHear(u"Return"_s, u"orca"_s, kBoardTitle))
+    return "Enter on the sample board's row did not open its room";
+  if (!pressAndHear(u"Return"_s, u"orca"_s, kBoardStart))
+    return "Enter on the room's settings did not reach the lobby's start button";
+  if (!pressAndHear(u"Return"_s, u"vynd"_s, u"move"_s))
+    return "Enter on the lobby's start button did not start the game";
+  gBoard.Title = session.activeWindowTitle();
+  const auto squareSaid = [&](size_t from) {
+    return session.waitUntilHeard(
+        [&](const std::vector<TUtterance>& heard) {
+          for (size_t u = from; u < heard.size(); ++u)
+            if (heard[u].Speaker == u"orca"_s && heard[u].Text.contains(kSquareCaption))
+              return true;
+          return false;
+        },
+        kUtteranceTimeoutMs / 4);
+  };
+  // Right on the board (the panel itself or a square) reads a square; until one is read, Tab
+  // goes on to the next control. Home then goes to the first column.
+  for (int tab = 0;; ++tab) {
+    if (tab == kTabsToTheBoard)
+      return "no square of the board was read after Right, from the game's start or a Tab after it";
+    const size_t from = session.heard().size();
+    if (session.key(u"Right"_s) && squareSaid(from))
+      break;
+    if (!session.key(u"Tab"_s))
+      return "Tab could not be typed";
+  }
+  if (const size_t from = session.heard().size(); !session.key(u"Home"_s) || !awaitSquare(from, 0))
+    return "Home on the board did not read the first column's square";
+  gBoard.Column = 0;
+  return nullptr;
+}
+
+// Measures Right on the board to the first utterance Orca makes of the next square; before the
+// next key, Orca has said the square's caption. At the last column Home takes the focus back to
+// the first, untimed, so that every timed Right moves.
+void rightOnTheBoard(benchmark::State& state)
+{
+  if (!gBoard.Tried) {
+    gBoard.Tried = true;
+    gBoard.Why = openBoard();
+  }
+  if (gBoard.Why) {
+    skip(state, gBoard.Why);
+    return;
+  }
+  TOrcaSession& session = *desktop().Session;
+  const size_t switched = session.heard().size();
+  if (session.activeWindowTitle() != gBoard.Title
+      && !(session.activateWindow(gBoard.Title) && awaitSquare(switched, gBoard.Column))) {
+    skip(state, "the board's window could not be switched to");
+    return;
+  }
+  const int rights = benchSmokeRun() ? 3 : 20;
+  for (auto _ : state) {
+    std::vector<double> times;
+    for (int i = 0; i < rights; ++i) {
+      if (gBoard.Column + 1 == kBoardColumns) {
+        const size_t from = session.heard().size();
+        if (!session.key(u"Home"_s) || !awaitSquare(from, 0)) {
+          skip(state, "Orca did not read the first column's square after Home");
+          return;
+        }
+        gBoard.Column = 0;
+      }
+      const size_t from = session.heard().size();
+      const std::optional<double> time = keyToUtterance(u"Right"_s);
+      ++gBoard.Column;
+      if (!time || !awaitSquare(from, gBoard.Column)) {
+        skip(state, "Orca did not read the next square after a Right");
+        return;
+      }
+      times.push_back(*time);
     }
     state.SetIterationTime(median(times));
   }
@@ -304,12 +465,18 @@ void BM_frameRow(benchmark::State& state)
 {
   downToUtterance(state, gFrame);
 }
+void BM_programBoard(benchmark::State& state)
+{
+  rightOnTheBoard(state);
+}
 
 // Ours runs once for each anchor, beside it.
 const TPair kPairs[] = {{"TabToUtterance", BM_program, BM_anchor, "plain_qt"},
                         {"TabToUtteranceInFrame", BM_program, BM_frame, "qt_main_window"},
                         {"DownToUtterance", BM_programRow, BM_anchorRow, "plain_qt"},
-                        {"DownToUtteranceInFrame", BM_programRow, BM_frameRow, "qt_main_window"}};
+                        {"DownToUtteranceInFrame", BM_programRow, BM_frameRow, "qt_main_window"},
+                        // Last: the board's room stays open.
+                        {"RightOnTheBoard", BM_programBoard, BM_anchor, "plain_qt"}};
 
 } // namespace
 

@@ -179,4 +179,22 @@ private:
   const char* fHeading;
 };
 
+// Runs a deal pair: ours and the anchor registered as "<pair>/ours" and
+// "<pair>/qt_variant_animation", a few iterations each (each anchor deal takes its schedule's real
+// time, so a few give the CPU time), then the CPU ratio under heading.
+inline void runDealPair(const std::string& pair,
+                        void (*ours)(benchmark::State&),
+                        void (*anchor)(benchmark::State&),
+                        const char* heading)
+{
+  const int iterations = benchSmokeRun() ? 1 : 5;
+  const std::string oursName = pair + "/ours";
+  const std::string anchorName = pair + "/qt_variant_animation";
+  benchmark::RegisterBenchmark(oursName.c_str(), ours)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+  benchmark::RegisterBenchmark(anchorName.c_str(), anchor)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+  TCpuRatioReporter reporter(oursName, anchorName, heading);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio();
+}
+
 } // namespace qt_deal_anchor

@@ -237,12 +237,13 @@ void TCustomExItem::ClearFocus()
 void TCustomExItem::itemEntered()
 {
   TCustomExPanel* panel = OwnerPanel();
-  if (!panel || !Interf())
+  IControlScreen* screen = panel ? Interf() : nullptr;
+  if (!screen)
     return;
   const TCustomExDataItem* data = panel->Data();
   const bool ready = !data || !data->Owner() || data->Owner()->GetInitialized();
   if (ready && panel->GetFocusable())
-    Interf()->setSoftFocusControl(panel);
+    screen->setSoftFocusControl(panel);
 }
 
 // --- Long clicks and presses ---

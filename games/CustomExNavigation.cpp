@@ -25,12 +25,13 @@ bool dataReady(const TCustomExDataItem* aData)
   return !aData || !aData->Owner() || aData->Owner()->GetInitialized();
 }
 
-// The next (previous) sibling of aControl that can take the focus as an item (enabled, shown,
-// not hidden, focusable), wrapping around; aControl itself when no other qualifies. The
-// controls' own search does not know hidden items, so the panel walks its row itself.
-TCustomControl* siblingStep(TCustomControl* aControl, bool aForward)
+// The next (previous) sibling of aControl in its owner (the container owner, which the caller
+// has looked up: a look-up costs a type check at every arrow press) that can take the focus as
+// an item (enabled, shown, not hidden, focusable), wrapping around; aControl itself when no
+// other qualifies. The controls' own search does not know hidden items, so the panel walks its
+// row itself.
+TCustomControl* siblingStep(TContainer* owner, TCustomControl* aControl, bool aForward)
 {
-  auto* owner = dynamic_cast<TContainer*>(aControl->Owner());
   const int count = owner ? owner->Count() : 0;
   const int from = owner ? owner->IndexOf(aControl) : -1;
   if (from < 0)
@@ -138,12 +139,12 @@ bool TCustomExPanel::navigateHorizontal(TShiftState aShift, bool aForward, bool 
   if (aToEnd && aForward) {
     target = owner && owner->Count() > 0 ? owner->Children(owner->Count() - 1) : nullptr;
     if (target && !qualifies(target))
-      target = siblingStep(target, false);
+      target = siblingStep(owner, target, false);
   } else if (aToEnd) {
     // firstItem already passes over the items that do not qualify.
     target = firstItem();
   } else {
-    target = siblingStep(focused, aForward);
+    target = siblingStep(owner, focused, aForward);
   }
   auto* item = dynamic_cast<TCustomExItem*>(target);
   // 5.

@@ -86,8 +86,9 @@ public:
 private:
   // The two navigations' shared steps (BoardNavigation.cpp).
   bool navigate(bool aHorizontal, TShiftState aShift, bool aForward, bool aToEnd, bool aRemapped, quint16 aKey);
-  // Step 10 of the navigation: a move to aTarget, or the refusal when it is the focused item.
-  void moveOrRefuse(TCustomExItem* aTarget, bool aHorizontal, bool aModified, quint16 aKey);
+  // Step 10 of the navigation: a move from the focused item `focused` to aTarget, or the refusal
+  // when they are the same.
+  void moveOrRefuse(TCustomExItem* focused, TCustomExItem* aTarget, bool aHorizontal, bool aModified, quint16 aKey);
   // Adds a strip of aCount labels.
   TBorderPanel* addStrip(qint32 aCount, bool aLetters);
 

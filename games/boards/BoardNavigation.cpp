@@ -139,10 +139,13 @@ bool TBoardExPanel::navigate(
     return aHorizontal ? navigateHorizontal(aShift, aAgainForward, aAgainToEnd, aRemapped, quint16(aKey + 1))
                        : navigateVertical(aShift, aAgainForward, aAgainToEnd, aRemapped, quint16(aKey + 1));
   };
-  // 6.
-  if (!focusedItem())
-    fFocusedItem.reset(firstItem());
-  auto* focused = dynamic_cast<TBoardExItem*>(focusedItem());
+  // 6. (The focused item is looked up once per key: each look-up costs a type check.)
+  TCustomExItem* current = focusedItem();
+  if (!current) {
+    current = firstItem();
+    fFocusedItem.reset(current);
+  }
+  auto* focused = dynamic_cast<TBoardExItem*>(current);
   const TSquare* square = focused ? focused->Square() : nullptr;
   if (!focused || !square || !board)
     return false;
@@ -177,15 +180,15 @@ bool TBoardExPanel::navigate(
     fFocusedItem.reset(focused);
     target = focused;
   }
-  // 10.
-  moveOrRefuse(target, aHorizontal, alt || ctrl, aKey);
+  // 10. The panel's focused item is `focused` again here (step 9 puts it back).
+  moveOrRefuse(focused, target, aHorizontal, alt || ctrl, aKey);
   return true;
 }
 
-void TBoardExPanel::moveOrRefuse(TCustomExItem* aTarget, bool aHorizontal, bool aModified, quint16 aKey)
+void TBoardExPanel::moveOrRefuse(
+    TCustomExItem* focused, TCustomExItem* aTarget, bool aHorizontal, bool aModified, quint16 aKey)
 {
   setAccessibleName(QString(), false);
-  TCustomExItem* focused = focusedItem();
   // The move.
   if (aTarget != focused) {
     setFocusedItem(aTarget);

@@ -283,12 +283,12 @@ bool TCardsExItem::isHidden() const
 void TCardsExItem::setFocus()
 {
   TCard* card = Card();
-  TCardsExPanel* panel = CardsPanel();
   const TCardsExData* data = card ? card->Owner() : nullptr;
   TAnimationManager* manager = data ? animationOf(data, false) : nullptr;
   if (card && manager && manager->Current(card)) {
-    // The card is on its way: it takes the focus when it lands.
-    if (panel)
+    // The card is on its way: it takes the focus when it lands. (The panel is looked up only
+    // here: each look-up of an owner costs a type check, and this runs at every arrow press.)
+    if (TCardsExPanel* panel = CardsPanel())
       panel->setFocusedItem(this);
     manager->setFocus(card);
     return;
