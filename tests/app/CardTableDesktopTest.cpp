@@ -8,7 +8,7 @@
 // build folder, and checks: the table's panels are groupings named by their captions, the hand
 // holds the focus on one of its dealt cards, list items, whose faces are drawn on the screen;
 // the window has the size of the game's main.ini, its title says the game is being played,
-// and the status bar's text is shown at the bar's whole width.
+// and the status bar's text is shown at the bar's whole width and names the bar.
 //
 // No window manager runs (DesktopProgramFixture.h).
 #include "FirstStartDesktopFixture.h"
@@ -289,6 +289,8 @@ protected:
     ASSERT_TRUE(bar != placed.end() && bar + 1 != placed.end() && (bar + 1)->Role == u"label"_s && (bar + 1)->Box)
         << geometry_test::tableOf(placed).join(u'\n').toStdString();
     EXPECT_EQ((bar + 1)->Box->width(), bar->Box->width()) << (bar + 1)->Name.toStdString();
+    // A screen reader reads the bar by the name it was last told: the text it shows now.
+    EXPECT_EQ(bar->Name, (bar + 1)->Name);
 
     // 5. The panels, each a grouping named by its caption.
     for (const QString& panel : {kHand, kDeck, kCentre})
