@@ -380,7 +380,10 @@ void TAnimation::end()
     return;
   fCancelled = true;
   // 1. The follow-up takes the carrier where it stands, with the picture shown now, and is
-  //    queued when it can be prepared.
+  //    queued when it can be prepared. One that cannot (a destination set while this flight was
+  //    under way, with no source of its own: a card dealt to a seat before its hand's panel was
+  //    built) goes with the carrier it took, and the card's flight ends here (step 3).
+  bool flightEndsHere = false;
   if (std::unique_ptr<TAnimation> next = std::move(fNext)) {
     if (!fMoveReal && !next->fCarrier && fCarrier) {
       next->fCarrier = std::exchange(fCarrier, nullptr);
@@ -394,14 +397,18 @@ void TAnimation::end()
       queued.prepare(now);
       if (fFrequency > 0 && queued.fFromDeck)
         fManager.delayFromDeck(queued, now);
+    } else {
+      flightEndsHere = !fMoveReal;
     }
   }
   // 2. The destination item shows its picture again.
   if (fKind == TAnimationKind::ControlMove) {
     if (auto* item = fToControl.as<IAnimationItem>())
       item->setHidden(false);
-  } else if (mover()) {
-    // 3. A card: its control placed as asked, the throw sound, shown again, focused.
+  } else if (mover() || flightEndsHere) {
+    // 3. A card: its control placed as asked, the throw sound, shown again, focused. Without
+    //    this step a card whose follow-up was dropped stayed hidden for good: navigation reached
+    //    it, but its picture was never drawn again.
     IAnimationCard* c = card();
     IAnimationCardData* data = cardData();
     if (fBoundsMode && fBoundsLeft >= 0 && fBoundsTop >= 0 && fBoundsWidth >= 0 && fBoundsHeight >= 0 && c

@@ -94,7 +94,7 @@ public:
     font.setPointSize(points);
     fStatusBar->setFont(font);
   }
-  int statusPanelWidth(int index) const override { return fStatusBar->panel(index)->width(); }
+  int statusPanelWidth(int index) const override { return fStatusBar->panelWidth(index); }
   void setStatusPanelWidth(int index, int width) override { fStatusBar->setPanelWidth(index, width); }
   void setStatusText(int index, const QString& text) override { fStatusBar->panel(index)->setText(text); }
   QString statusText(int index) const override { return fStatusBar->panel(index)->text(); }

@@ -21,6 +21,7 @@ QLabel* TStatusBarWidget::addPanel(int width)
   panel->resize(std::max(width, 0), height());
   panel->show();
   fPanels.push_back(panel);
+  fWidths.push_back(std::max(width, 0));
   return panel;
 }
 
@@ -30,6 +31,7 @@ void TStatusBarWidget::setPanelCount(int count)
   while (panelCount() > count) {
     delete fPanels.back();
     fPanels.pop_back();
+    fWidths.pop_back();
   }
   while (panelCount() < count)
     addPanel(0);
@@ -38,16 +40,18 @@ void TStatusBarWidget::setPanelCount(int count)
 
 void TStatusBarWidget::setPanelWidth(int index, int width)
 {
-  panel(index)->resize(std::max(width, 0), height());
+  fWidths.at(size_t(index)) = std::max(width, 0);
   layoutPanels();
 }
 
 void TStatusBarWidget::layoutPanels()
 {
   int left = 0;
-  for (QLabel* panel : fPanels) {
-    panel->setGeometry(left, 0, panel->width(), height());
-    left += panel->width();
+  for (size_t i = 0; i < fPanels.size(); ++i) {
+    const bool last = i + 1 == fPanels.size();
+    const int shown = last ? std::max(fWidths[i], width() - left) : fWidths[i];
+    fPanels[i]->setGeometry(left, 0, shown, height());
+    left += shown;
   }
 }
 
@@ -59,7 +63,7 @@ TQtStatusBar::TQtStatusBar(TSpeechOutput& speech)
 
 int TQtStatusBar::panelWidth(int index) const
 {
-  return bar().panel(index)->width();
+  return bar().panelWidth(index);
 }
 
 QString TQtStatusBar::panelText(int index) const
@@ -67,7 +71,12 @@ QString TQtStatusBar::panelText(int index) const
   return bar().panel(index)->text();
 }
 
+// The bar is named by its first panel: a screen reader keeps the name it read until it is told
+// of a change, and would read the room's first status text for the whole game.
 void TQtStatusBar::setPanelText(int index, const QString& text)
 {
+  const bool renamed = index == 0 && bar().panel(0)->text() != text;
   bar().panel(index)->setText(text);
+  if (renamed)
+    raiseAccEvent(TAccEvent::NameChange);
 }

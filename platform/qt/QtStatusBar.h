@@ -1,6 +1,9 @@
 // Status bars over Qt Widgets: the row of sunken text panels that the main window's status bar
 // and the status bar kind (NativeStatusBar.h) both show. The panels sit side by side from the
-// left at their own widths and take the bar's height; they let the mouse through to the bar.
+// left at their own widths and take the bar's height; the last one also takes what is left of
+// the bar's width, as a desktop status bar's last part reaches its right end (a room's one
+// panel of 50 pixels would otherwise cut its text to "Your mov"). They let the mouse through to
+// the bar.
 //
 // Main thread only.
 #pragma once
@@ -23,6 +26,8 @@ public:
   // New panels have width 0 and no text.
   void setPanelCount(int count);
   QLabel* panel(int index) const { return fPanels.at(size_t(index)); }
+  // The width the panel was given (the last panel may show wider).
+  int panelWidth(int index) const { return fWidths.at(size_t(index)); }
   void setPanelWidth(int index, int width);
 
 protected:
@@ -33,6 +38,7 @@ private:
   void layoutPanels();
 
   std::vector<QLabel*> fPanels; // children of the bar
+  std::vector<int> fWidths;     // each panel's own width
 };
 
 // The status bar kind: a status bar widget whose mouse presses are the control's mouse-down

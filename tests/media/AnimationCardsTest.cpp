@@ -1,5 +1,5 @@
 // Card animations on the virtual clock: a staggered deal from the deck, a card turned over in
-// place, the deal through a new deck, and a duration of 0.
+// place, the deal through a new deck, a card whose follow-up is dropped, and a duration of 0.
 #include "AnimationFixture.h"
 
 using namespace animation_fixture;
@@ -113,6 +113,28 @@ TEST_F(CardFixture, ADealFromANewDeckGoesThroughTheDeckWithThePickSoundOnTheSeco
   EXPECT_EQ(carriers(), 1) << "the carrier passed on";
   loop().advance(300);
   EXPECT_EQ(data.Log.count(u"pick"_s), 1);
+  EXPECT_EQ(carriers(), 0);
+}
+
+// A card dealt to a seat (no control to fly to) whose hand is built before the deal starts: its
+// control becomes a destination of a follow-up with no source, which cannot be prepared and is
+// dropped when the first flight ends. The card is then carried no more and its control shows
+// it again, instead of staying hidden with its picture never drawn.
+TEST_F(CardFixture, ACardWhoseFollowUpIsDroppedIsShownWhenItsFlightEnds)
+{
+  TFakeCard card(data, &hand);
+  manager().setSource(&card, nullptr, nullptr)->setFromDeck();
+  TAnimation* seat = manager().setDestination(&card, nullptr);
+  TAnimation* toHand = manager().setDestination(&card, &hand);
+  ASSERT_EQ(seat->Next(), toHand) << "the hand's control is a follow-up's destination";
+  ASSERT_FALSE(toHand->HasSource());
+  manager().Prepare()->Start();
+  loop().advance(100);
+  EXPECT_EQ(data.Log.count(u"animated"_s), 1);
+  loop().advance(300);
+  EXPECT_EQ(manager().Count(), 0);
+  EXPECT_EQ(data.Log.count(u"shown"_s), 1) << data.Log.join(u' ').toStdString();
+  EXPECT_EQ(data.Log.last(), u"shown"_s);
   EXPECT_EQ(carriers(), 0);
 }
 

@@ -176,6 +176,34 @@ TEST_F(AtSpi, StatusBarKindIsNamedByItsFirstPanel)
   EXPECT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Done'")));
 }
 
+// A status bar already read keeps its name in step with its first panel's text: the bar tells
+// of each change (a screen reader would otherwise read the first text it saw for good).
+TEST_F(AtSpi, StatusBarKindTellsOfItsNewName)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Dialog"), false);
+  auto bar = make(TNativeKind::StatusBar, QStringLiteral("statusBar"), form.get());
+  bar->setText(QStringLiteral("Choose the settings"));
+  bar->setBounds(QRect(0, 281, 400, 19));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  const auto first = reader.dumpTree();
+  ASSERT_TRUE(first);
+  EXPECT_NE(first->find("status-bar name='Choose the settings'"), std::string::npos) << *first;
+  statusBarOf(bar.get())->setPanelText(0, QStringLiteral("Your move"));
+  statusBarOf(bar.get())->setPanelText(0, QStringLiteral("Your move"));
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->filter(QStringLiteral("status-bar")).join(u'\n').toStdString(),
+            "event name status-bar 'Your move'");
+  const auto after = reader.dumpTree();
+  ASSERT_TRUE(after);
+  EXPECT_NE(after->find("status-bar name='Your move'"), std::string::npos) << *after;
+}
+
 // The main window: its two live regions, its main panel and a status bar whose panels read
 // their texts.
 TEST_F(AtSpi, MainWindowShowsItsStatusBarAndItsLiveRegions)

@@ -4,6 +4,7 @@
 // backend keeps, and geometry, the native tree, font, colours and texts land on the widgets.
 #include "platform/qt/QtNativeControl.h"
 #include "platform/NativeLabel.h"
+#include "platform/NativeStatusBar.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "tests/TestRowName.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -416,5 +418,52 @@ INSTANTIATE_TEST_SUITE_P(Notifications,
                          QtHandlerFreesTheControl,
                          testing::ValuesIn(kFreeingRows),
                          test_rows::TNameFrom<&TFreeingRow::name>());
+
+// The status bar kind's panels at their own widths from the left, the last one reaching the
+// bar's right end (a room's one panel of 50 pixels showed its text cut to "Your mov"); each
+// panel keeps the width it was given.
+struct TStatusPanelsRow {
+  const char* name;
+  std::vector<int> widths;
+  int barWidth;
+  std::vector<int> shown; // each panel's width on the bar
+};
+void PrintTo(const TStatusPanelsRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+const TStatusPanelsRow kStatusPanelsRows[] = {
+    {"OnePanelFillsTheBar", {50}, 400, {400}},
+    {"TheLastOfTwoTakesTheRest", {50, 60}, 400, {50, 350}},
+    {"ABarNarrowerThanThePanelsKeepsTheirWidths", {50, 60}, 80, {50, 60}},
+};
+class QtStatusPanels : public testing::TestWithParam<TStatusPanelsRow> {};
+TEST_P(QtStatusPanels, TheLastPanelReachesTheBarsEnd)
+{
+  const TStatusPanelsRow& row = GetParam();
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  auto bar = f.make(TNativeKind::StatusBar, QStringLiteral("statusBar"), form.get());
+  INativeStatusBar* panels = statusBarOf(bar.get());
+  ASSERT_NE(panels, nullptr);
+  panels->setPanelCount(int(row.widths.size()));
+  for (size_t i = 0; i < row.widths.size(); ++i)
+    panels->setPanelWidth(int(i), row.widths[i]);
+  form->setVisible(true);
+  bar->setVisible(true);
+  bar->setBounds(QRect(0, 281, row.barWidth, 19));
+  const QList<QLabel*> labels = bar->widget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(size_t(labels.size()), row.shown.size());
+  int left = 0;
+  for (size_t i = 0; i < row.shown.size(); ++i) {
+    EXPECT_EQ(labels[qsizetype(i)]->geometry(), QRect(left, 0, row.shown[i], 19)) << "panel " << i;
+    EXPECT_EQ(panels->panelWidth(int(i)), row.widths[i]) << "panel " << i;
+    left += row.shown[i];
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Widths,
+                         QtStatusPanels,
+                         testing::ValuesIn(kStatusPanelsRows),
+                         test_rows::TNameFrom<&TStatusPanelsRow::name>());
 
 } // namespace
