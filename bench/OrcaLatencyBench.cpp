@@ -12,14 +12,13 @@
 // (20; 3 in the smoke run). The window manager shows one window at a time: each benchmark
 // first switches to its window.
 #include "PairedBench.h"
+#include "tests/CopyTree.h"
 #include "tests/app/ChildProcess.h"
 #include "tests/app/FirstStartSettings.h"
 #include "tests/e2e/OrcaSession.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -115,19 +114,6 @@ QStringList environmentIn(const QString& home)
   return env.toStringList();
 }
 
-// Copies the folder `from` with everything in it to `to`; false when a file could not be copied.
-bool copyFolder(const QString& from, const QString& to)
-{
-  QDirIterator files(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    const QString file = files.next();
-    const QString target = to + file.mid(from.size());
-    if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
-      return false;
-  }
-  return true;
-}
-
 // Starts a program of the run: as it is, or under the command VYND_BENCH_ORCA_UNDER names with its
 // arguments, blank-separated (bench/orca_latency_instructions.sh counts instructions under callgrind).
 std::unique_ptr<TChildProcess>
@@ -171,7 +157,8 @@ void startDesktop()
       fail("the development folder could not be made");
   // Copied, not linked: the program reads a game's files only where they really lie inside the
   // development folder.
-  if (!copyFolder(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/fourinarow"), games + u"/rgam/"_s + kBoardFolder))
+  if (!copyFileTree(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/fourinarow"),
+                    games + u"/rgam/"_s + kBoardFolder))
     fail("the development folder could not be made");
   // The first start's settings, in the program's per-user data folder.
   if (!writeUserSettings(d.Folder.path() + u"/program/data"_s, firstStartSettings({}, games)))

@@ -14,10 +14,10 @@
 #include "rooms/RoomScripts.h"
 #include "rooms/UserRoomInterf.h"
 #include "scripter/ScriptParser.h"
+#include "tests/CopyTree.h"
 #include "tests/screens/main/MainScreenDesktop.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <cstddef>
@@ -44,16 +44,6 @@ void require(bool condition, const char* what)
   }
 }
 
-void copyTree(const QString& aFrom, const QString& aTo)
-{
-  QDirIterator it(aFrom, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = aTo + u'/' + QDir(aFrom).relativeFilePath(file);
-    require(QDir().mkpath(QFileInfo(target).path()) && QFile::copy(file, target), "cannot copy the dev tree");
-  }
-}
-
 // The main screen with Me and the development tree, made once; the lobby is opened for each
 // input and closed after it, so that what one input did to its members does not pile up.
 struct TScene {
@@ -64,7 +54,7 @@ struct TScene {
     RegisterNetScripts(GetScriptGlobal());
     RegisterRoomScripts(GetScriptGlobal());
     Dirs.Dev = Desktop.Root.filePath(u"dev"_s);
-    copyTree(QStringLiteral(VYND_TEST_DATA "/dev"), Dirs.Dev);
+    require(copyFileTree(QStringLiteral(VYND_TEST_DATA "/dev"), Dirs.Dev), "cannot copy the dev tree");
   }
   void drain() { Desktop.Platform.mainLoop().drain(); }
   // The managing instance of the lobby, served here, through its settings panel to Done.

@@ -19,7 +19,8 @@ public:
   int panelWidth(int index) const override { return fPanels.at(size_t(index)).Width; }
   void setPanelWidth(int index, int width) override { fPanels.at(size_t(index)).Width = width; }
   QString panelText(int index) const override { return fPanels.at(size_t(index)).Text; }
-  void setPanelText(int index, const QString& text) override { fPanels.at(size_t(index)).Text = text; }
+  // The bar is named by its first panel, as on the desktop: a new text there is a name change.
+  void setPanelText(int index, const QString& text) override;
 
 private:
   struct TPanel {

@@ -71,11 +71,12 @@ QString TQtStatusBar::panelText(int index) const
   return bar().panel(index)->text();
 }
 
-// The bar is named by its first panel: a screen reader keeps the name it read until it is told
-// of a change, and would read the room's first status text for the whole game.
+// The bar is named by its first panel unless it was given a name: a screen reader keeps the name
+// it read until it is told of a change, and would read the room's first status text for the
+// whole game.
 void TQtStatusBar::setPanelText(int index, const QString& text)
 {
-  const bool renamed = index == 0 && bar().panel(0)->text() != text;
+  const bool renamed = index == 0 && accRecord().Name.isEmpty() && bar().panel(0)->text() != text;
   bar().panel(index)->setText(text);
   if (renamed)
     raiseAccEvent(TAccEvent::NameChange);

@@ -13,6 +13,7 @@
 // No window manager runs (DesktopProgramFixture.h).
 #include "FirstStartDesktopFixture.h"
 #include "ScreenGeometry.h"
+#include "tests/CopyTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +188,7 @@ protected:
     const QString from = QString::fromUtf8(kFirstStartDevelopmentFolder) + u"/rgam/matchcards"_s;
     const QString root = fTemp.path() + u"/compact"_s;
     const QString to = root + u"/rgam/matchcards"_s;
-    if (!copyTree(from, to))
+    if (!copyFileTree(from, to))
       return {};
     // The table the game builds, and the window's size.
     QFile rules(to + u"/source/inc/matchcards.pas"_s);
@@ -203,24 +204,12 @@ protected:
     if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate) || rules.write(text) != text.size()
         || !ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
       return {};
-    ini.write(
-        QStringLiteral("[window]\nwidth=%1\nheight=%2\n").arg(kPortrait.width()).arg(kPortrait.height()).toUtf8());
+    const QByteArray window =
+        QStringLiteral("[window]\nwidth=%1\nheight=%2\n").arg(kPortrait.width()).arg(kPortrait.height()).toUtf8();
+    if (ini.write(window) != window.size())
+      return {};
     return root;
   }
-  static bool copyTree(const QString& aFrom, const QString& aTo)
-  {
-    if (!QDir().mkpath(aTo))
-      return false;
-    const QDir from(aFrom);
-    for (const QString& dir : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-      if (!copyTree(aFrom + u'/' + dir, aTo + u'/' + dir))
-        return false;
-    for (const QString& file : from.entryList(QDir::Files))
-      if (!QFile::copy(aFrom + u'/' + file, aTo + u'/' + file))
-        return false;
-    return true;
-  }
-
   // 1. to 5.: the dealt table of the card game at aRow of the games list of the development
   // folder the settings name, saved as vynd-card-table<aSuffix>.png and .txt, and checked; the
   // window has aSize. aTree: the AT-SPI tree of the dealt table.

@@ -1,11 +1,14 @@
 // The headless native controls: the notification order of keys, mouse and focus, the native
 // tree (z-order, detaching on free), the fake font and the recorded accessibility events.
+#include "platform/NativeStatusBar.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessForm.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
 #include "tests/TestRowName.h"
 #include "tests/platform/ClickingKindRows.h"
 #include "tests/platform/NotificationLog.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,30 @@ TEST_F(HeadlessNativeControl, AccessibilityEventsOnlyWhenAskedAndValuesAlways)
             "3 loud 7 Your turn");
   EXPECT_EQ(region->accRecord().Description, QStringLiteral("quiet"));
   EXPECT_EQ(region->accRecord().Role, kAccRoleGrouping);
+}
+
+// As on the desktop, the status bar is named by its first panel: a new text there tells of a
+// name change, the same text again or another panel's text does not, nor does any text once the
+// bar was given a name of its own.
+TEST_F(HeadlessNativeControl, StatusBarTellsOfANewFirstPanelText)
+{
+  auto bar = make(TNativeKind::StatusBar, QStringLiteral("statusBar"));
+  auto* panels = dynamic_cast<INativeStatusBar*>(bar.get());
+  ASSERT_NE(panels, nullptr);
+  panels->setPanelCount(2);
+  const auto nameChanges = [this] {
+    return std::count_if(platform.accEvents().begin(), platform.accEvents().end(), [](const auto& entry) {
+      return entry.Event == TAccEvent::NameChange;
+    });
+  };
+  panels->setPanelText(0, QStringLiteral("Your move"));
+  panels->setPanelText(0, QStringLiteral("Your move"));
+  panels->setPanelText(1, QStringLiteral("12:00"));
+  EXPECT_EQ(nameChanges(), 1);
+  bar->setAccName(QStringLiteral("Status"), false);
+  panels->setPanelText(0, QStringLiteral("Carl to move"));
+  EXPECT_EQ(nameChanges(), 1);
+  EXPECT_EQ(panels->panelText(0), QStringLiteral("Carl to move"));
 }
 
 class HeadlessClickingKinds : public testing::TestWithParam<clicking_rows::TClickingRow> {};

@@ -3,14 +3,13 @@
 // current, and screens that take a loader as their own and record their development start.
 #pragma once
 
+#include "tests/CopyTree.h"
 #include "tests/screens/base/ShippedLanguage.h"
 #include "tests/screens/gui/GuiScriptScreen.h"
 
 #include "cross_controls/menus/MenuItemList.h"
 #include "screens/dialogs/CustomDev.h"
 #include "scripter/MagicArgs.h"
-
-#include <QDirIterator>
 
 #include <memory>
 
@@ -52,13 +51,7 @@ inline void magicDevRoot(THtScriptParser*, TScriptStack&, qint32, qint32, TVaria
 // Copies the files of the folder tree from into to (folders made as needed).
 inline void copyTree(const QString& from, const QString& to)
 {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + u'/' + QDir(from).relativeFilePath(file);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
-    ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
-  }
+  ASSERT_TRUE(copyFileTree(from, to)) << from.toStdString() << " -> " << to.toStdString();
 }
 
 // data/dev copied into the development folder of the test.
