@@ -12,6 +12,7 @@
 #include "cross_controls/forms/ControlTimer.h"
 #include "cross_controls/forms/MirvoForm.h"
 #include "cross_controls/leaves/Button.h"
+#include "cross_controls/leaves/Label.h"
 #include "cross_controls/lists/ListBox.h"
 #include "cross_controls/lists/ListView.h"
 #include "scripter/lib/ScriptRandom.h"
@@ -287,6 +288,67 @@ TEST_F(OfflineGame, ASavedGameIsReopenedAtTheNextStart)
   EXPECT_EQ(custom(*room, u"heap"_s), heap);
   EXPECT_FALSE(QFile::exists(offlineFile()));
 }
+
+// A resumed game's window arrives with the focus on the game's own control, which a screen
+// reader reads; the status a Done during the game says after its delay is left unsaid when that
+// control is a label that says it already (also when the user has Tabbed on before the delay
+// is up), and said once otherwise.
+struct TArrivalRow {
+  const char* name;
+  bool focusOnStatusLabel;
+  // The user Tabs on to the first take button this long after the arrival (0: he stays).
+  qint64 leaveAfterMs;
+  int saidTimes;
+};
+void PrintTo(const TArrivalRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+class ResumedStatus : public OfflineGame, public ::testing::WithParamInterface<TArrivalRow> {};
+
+TEST_P(ResumedStatus, IsSaidOnceUnlessTheFocusedLabelSaysIt)
+{
+  TStartRoom* room = started();
+  ASSERT_NE(room, nullptr);
+  play(*room, 2);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  deactivate(*room);
+  room->Close(true);
+  drain();
+  ASSERT_EQ(openRoom(), nullptr);
+
+  Main->startGameRoom(u"nim21"_s, TMainInterf::ROOM_OFFLINE);
+  drain();
+  room = openRoom();
+  ASSERT_NE(room, nullptr);
+  const QString line = room->GetstatusBar();
+  ASSERT_FALSE(line.isEmpty());
+  auto* label = dynamic_cast<TLabel*>(room->Find(u"nim21_status"_s));
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->Caption(), line);
+  if (GetParam().focusOnStatusLabel)
+    label->setFocus();
+  fSpeech->Clear();
+  qint64 waited = 0;
+  if (GetParam().leaveAfterMs > 0) {
+    loop().advance(GetParam().leaveAfterMs);
+    drain();
+    TButton* one = take(*room, 1);
+    ASSERT_NE(one, nullptr);
+    one->setFocus();
+    waited = GetParam().leaveAfterMs;
+  }
+  loop().advance(TGameRoomInterf::kStatusSpeechDelayMs - waited);
+  drain();
+  EXPECT_EQ(fSpeech->Heard().count(line), GetParam().saidTimes) << fSpeech->Heard().join(u" / "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrival,
+                         ResumedStatus,
+                         ::testing::Values(TArrivalRow{"FocusOnTheStatusLabel", true, 0, 0},
+                                           TArrivalRow{"StatusLabelLeftBeforeTheDelay", true, 200, 0},
+                                           TArrivalRow{"FocusElsewhere", false, 0, 1}),
+                         test_rows::TNameFrom<&TArrivalRow::name>());
 
 // The saved game a blind user's resume with Orca starts from (tests/e2e/OrcaNim21ResumeTest.cpp):
 // the file this program writes as the offline program's user (the number 1 the offline start
