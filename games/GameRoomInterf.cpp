@@ -385,7 +385,7 @@ void TGameRoomInterf::doneGame()
   updateGameMenus();
   const QString status = getGameStatusStr(-1);
   if (!status.isEmpty()) {
-    Announcement(status, TStatusAnnouncer::PackLifetime(0, kStatusSpeechDelayMs), false);
+    announceDoneStatus(status);
     addAnnouncementHistory(GetstatusBar());
   }
   TConfigSection* control = game.findSection(u"c__");

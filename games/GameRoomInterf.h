@@ -398,6 +398,11 @@ private:
   // The late opponents' sentence the line begins with (the turn time-outs' text given
   // fTimeoutReached).
   QString statusTimeoutText();
+  // The game status a Done during the game says once the window has arrived: shown at once,
+  // spoken after kStatusSpeechDelayMs unless the window's focused control, which the screen
+  // reader read on arrival, is a label that says it already.
+  void announceDoneStatus(const QString& aStatus);
+  bool focusedLabelSays(const QString& aText) const;
   // The status button's caption for a language key.
   QString statusActionText(const QString& aKey) const;
 

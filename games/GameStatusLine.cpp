@@ -7,13 +7,20 @@
 //    covered text exactly while its timed announcement runs (RoomInterfStatus.cpp).
 //  - The status button's caption is the key's text in the local user's gender form, so that
 //    "ready_to_play" agrees with the user it offers (it read the first form before).
+//  - The game status a Done during the game says (a resumed or reopened game) is not spoken
+//    when the window's focused control is a label that says it: the screen reader read that
+//    label as the window arrived (a game view whose status label is its first Tab stop), and
+//    the user heard the line twice (announceDoneStatus).
 #include "games/GameStatusLine.h"
 
 #include "appcore/CoreGlobals.h"
 #include "config/ConfigSection.h"
 #include "core/FormatText.h"
+#include "core/MainLoop.h"
 #include "core/StrUtils.h"
 #include "core/VariantConvert.h"
+#include "cross_controls/forms/Container.h"
+#include "cross_controls/leaves/Label.h"
 #include "cross_controls/menus/MenuItemList.h"
 #include "games/GameRoomConfig.h"
 #include "games/GameRoomInterf.h"
@@ -21,11 +28,14 @@
 #include "lang/CustomLang.h"
 #include "media/Speech.h"
 #include "net/User.h"
+#include "platform/NativeForm.h"
 #include "rooms/RoomForms.h"
 #include "screens/dialogs/DialogForm.h"
 #include "screens/dialogs/StatusAnnouncer.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +53,10 @@ constexpr int kAnnounceMenuOwnItems = 2;
 // How long F2 in the lobby shows the lobby's summary (ms); named apart from the class's
 // kLobbySummaryMs (the ten seconds of showGame), which a member function would find first.
 constexpr int kF2LobbySummaryMs = 3000;
+// How often the window's focus is looked at while the status of a Done during the game waits
+// for its speech (announceDoneStatus): well within the time a screen reader takes to read the
+// control the window's arrival focused, so that a user's next key finds it seen.
+constexpr qint64 kArrivalFocusPollMs = 20;
 
 } // namespace
 
@@ -195,6 +209,57 @@ QString TGameRoomInterf::statusTimeoutText()
 {
   bool defeat = false;
   return timeoutText(defeat, fTimeoutReached);
+}
+
+// --- The status of a Done during the game ---
+
+void TGameRoomInterf::announceDoneStatus(const QString& aStatus)
+{
+  // The bar shows it at once; it is said after the delay as an announcement without a shown
+  // time, unless a newer line or announcement took its place meanwhile (as that one's speech
+  // cancelled it) or a focused label of the window said it: the window's focus is looked at
+  // every kArrivalFocusPollMs meanwhile, since the user may have left that label by the time
+  // the delay is up.
+  const QString text = LangGet(aStatus);
+  setStatusBar(text);
+  struct TWatch {
+    MainLoop::TimerId Timer = 0;
+    qint64 Waited = 0;
+  };
+  auto watch = std::make_shared<TWatch>();
+  MainLoop& loop = Loop();
+  watch->Timer =
+      loop.startTimer(kArrivalFocusPollMs, true, [&loop, watch, self = TLiveRef<TGameRoomInterf>(this), aStatus, text] {
+        TGameRoomInterf* room = self.get();
+        watch->Waited += kArrivalFocusPollMs;
+        if (!room || room->Destroyed() || room->GetstatusBar() != text || room->focusedLabelSays(text)) {
+          loop.stopTimer(watch->Timer);
+        } else if (watch->Waited >= kStatusSpeechDelayMs) {
+          loop.stopTimer(watch->Timer);
+          room->Announcement(aStatus, 0, false);
+        }
+      });
+}
+
+bool TGameRoomInterf::focusedLabelSays(const QString& aText) const
+{
+  const TMirvoForm* form = ScreenForm();
+  const TNativeControl* focused = form ? form->NativeForm().focusedControl() : nullptr;
+  if (!focused)
+    return false;
+  const std::function<const TLabel*(const TContainer&)> find = [&](const TContainer& aContainer) -> const TLabel* {
+    for (int i = 0; i < aContainer.Count(); ++i) {
+      const TCustomControl* child = aContainer.Children(i);
+      if (const auto* label = dynamic_cast<const TLabel*>(child); label && label->Obj() == focused)
+        return label;
+      if (const auto* container = dynamic_cast<const TContainer*>(child))
+        if (const TLabel* found = find(*container))
+          return found;
+    }
+    return nullptr;
+  };
+  const TLabel* label = find(*this);
+  return label && label->Caption().trimmed() == aText.trimmed();
 }
 
 // --- The status bar ---

@@ -11,9 +11,7 @@
 // "play_again" read; F10 reads the room's menus, Escape leaves them; the menu bar's "close" item
 // leads back to the offline screen, where "quit" ends the program with status 0. The transcript is compared with
 // tests/e2e/orca/nim21-<language>.txt; within a key nothing is said twice.
-#include "OrcaProgram.h"
-
-#include <QRegularExpression>
+#include "OrcaNim21Program.h"
 
 using namespace orca_e2e;
 
@@ -22,132 +20,13 @@ namespace {
 // The seed of the scripts' random generator: the bot's first drawn takes are 3 and 1, and the
 // local player gets a heap he can leave at 4k + 1 on his third move.
 constexpr quint32 kSeed = 7;
-// nim21's rule: a player takes one to three sticks, and whoever takes the last one loses.
-constexpr int kWholeHeap = 21;
-constexpr int kMaxTake = 3;
 
-QString seededProgram()
-{
-  return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded");
-}
-
-// nim21's texts in the row's language (its language file).
-class TNim21Texts {
-public:
-  explicit TNim21Texts(const QString& code)
-  {
-    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/nim21/language/") + code + u".lng"_s);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    fTexts = TNameValueList::fromText(decodeTextFile(file.readAll()));
-  }
-  QString operator[](const QString& key) const
-  {
-    const QString text = fTexts.value(key);
-    EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
-    return text;
-  }
-
-private:
-  TNameValueList fTexts;
-};
-
-class OrcaPlaysNim21 : public OrcaProgram, public ::testing::WithParamInterface<const char*> {
-protected:
-  void SetUp() override
-  {
-    ProgramFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    ASSERT_NO_FATAL_FAILURE(startSession(QString::fromLatin1(GetParam())));
-    ASSERT_TRUE(writeSettings());
-    fNim21 = std::make_unique<TNim21Texts>(fCode);
-    // "%d sticks left, %s to move": the heap and the player to move. The status line says only
-    // what follows the last sentence sign the line shares with the one before ("Осталось
-    // палочек: 20, ходит ..." is heard as "20, ходит ..."): what stands before the heap may be
-    // left out.
-    const QString line = (*fNim21)[u"nim21_heap_turn"_s];
-    const qsizetype heapAt = line.indexOf(u"%d"_s);
-    QString pattern = u"(?:"_s + QRegularExpression::escape(line.left(heapAt)) + u")?(?<heap>\\d+)"_s
-                      + QRegularExpression::escape(line.mid(heapAt + 2));
-    pattern.replace(QRegularExpression::escape(u"%s"_s), u"(?<player>.+)"_s);
-    fHeapTurn = QRegularExpression(u'^' + pattern + u'$');
-  }
-
-  void startSeeded()
-  {
-    fProgram = std::make_unique<TChildProcess>(
-        seededProgram(), QStringList{u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
-    ASSERT_TRUE(fProgram->started());
-  }
-
-  // The last status line the program said since utterance `from` that gives the move to
-  // `player` (any player when empty): its heap and player; none when there is none.
-  std::optional<std::pair<int, QString>> heapTurnSaid(size_t from, const QString& player) const
-  {
-    const std::vector<TUtterance> heard = fSession->heard();
-    for (size_t i = heard.size(); i > from; --i) {
-      const TUtterance& said = heard[i - 1];
-      const QRegularExpressionMatch match = fHeapTurn.match(said.Text);
-      if (said.Speaker == u"vynd"_s && match.hasMatch() && (player.isEmpty() || match.captured(u"player"_s) == player))
-        return std::pair{match.captured(u"heap"_s).toInt(), match.captured(u"player"_s)};
-    }
-    return std::nullopt;
-  }
-  // Waits until the program, since utterance `from`, gave the move back to `player` or said the
-  // game is over; the heap then, or 0 once the game is over, or -1 when neither was heard.
-  int awaitTurnOrOver(size_t from, const QString& player) const
-  {
-    const QString over = text("game_over");
-    int heap = -1;
-    fSession->waitUntilHeard([&](const std::vector<TUtterance>& heard) {
-      for (size_t i = from; i < heard.size(); ++i)
-        if (heard[i].Speaker == u"vynd"_s && heard[i].Text.contains(over)) {
-          heap = 0;
-          return true;
-        }
-      if (const auto turn = heapTurnSaid(from, player)) {
-        heap = turn->first;
-        return true;
-      }
-      return false;
-    });
-    return heap;
-  }
-  // The take that leaves a heap of 4k + 1, or one stick when the heap already is one.
-  static int takeByTheRule(int heap)
-  {
-    const int take = (heap - 1) % (kMaxTake + 1);
-    return take == 0 ? 1 : take;
-  }
-
-  // The lines whose wording varies from run to run, each with the form the golden file holds
-  // (empty: left out), for checkTranscript: as the room's window opens, Orca reads its settings
-  // panel's focused check box in some runs, by its name or, before the name is there, without
-  // it (left out); the program says a status line whole or only its new part depending on
-  // whether its speech is still pending ("Осталось палочек: 13, ходит ..." or "13, ходит ..."):
-  // the new part. The first line, which follows no other, is always said whole.
-  QMap<QString, QString> unsteadyLines() const
-  {
-    QMap<QString, QString> lines{{u"orca: "_s + text("chat") + u" check box checked."_s, QString()},
-                                 {u"orca: check box checked."_s, QString()}};
-    const QString line = (*fNim21)[u"nim21_heap_turn"_s];
-    const QString prefix = line.left(line.indexOf(u"%d"_s));
-    for (const TUtterance& said : fSession->heard())
-      if (const QRegularExpressionMatch match = fHeapTurn.match(said.Text);
-          said.Speaker == u"vynd"_s && said.Text.startsWith(prefix) && match.hasMatch()
-          && match.captured(u"heap"_s).toInt() != kWholeHeap)
-        lines.insert(u"vynd: "_s + said.Text, u"vynd: "_s + said.Text.mid(prefix.size()));
-    return lines;
-  }
-
-  std::unique_ptr<TNim21Texts> fNim21;
-  QRegularExpression fHeapTurn;
-};
+class OrcaPlaysNim21 : public OrcaNim21Program {};
 
 TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
 {
   const TNim21Texts& nim21 = *fNim21;
-  ASSERT_NO_FATAL_FAILURE(startSeeded());
+  ASSERT_NO_FATAL_FAILURE(startSeeded(kSeed));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
   // 1. Down to nim21's row; Enter on it opens the room, titled by the game, on its settings
@@ -161,23 +40,13 @@ TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, QString(nim21[u"nim21_heap"_s]).replace(u"%d"_s, u"21"_s)));
   const auto first = heapTurnSaid(from, {});
   ASSERT_TRUE(first.has_value());
-  ASSERT_EQ(first->first, kWholeHeap);
+  ASSERT_EQ(first->first, kNim21WholeHeap);
   const QString me = first->second;
   // 3. The game: Tab goes from the heap's label to the take buttons; each take is heard as the
   // new status line, and so is the bot's answer.
-  int heap = kWholeHeap;
-  const QStringList buttons{nim21[u"take_1"_s], nim21[u"take_2"_s], nim21[u"take_3"_s]};
-  for (int round = 0; heap > 0 && round < kWholeHeap; ++round) {
-    const int take = takeByTheRule(heap);
-    ASSERT_TRUE(fScenario->press(
-        u"Tab"_s,
-        u"orca"_s,
-        QString(nim21[u"nim21_heap_turn"_s]).replace(u"%d"_s, QString::number(heap)).replace(u"%s"_s, me)));
-    for (int button = 0; button < take; ++button)
-      ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, buttons[button]));
-    from = fSession->heard().size();
-    ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, QString::number(heap - take)));
-    heap = awaitTurnOrOver(from, me);
+  int heap = kNim21WholeHeap;
+  for (int round = 0; heap > 0 && round < kNim21WholeHeap; ++round) {
+    heap = takeByTab(heap, takeByTheRule(heap), me);
     ASSERT_GE(heap, 0) << fScenario->transcript().join(u'\n').toStdString();
     // After his second take and the bot's answer, ctrl+1 reads the next player's sticks taken,
     // and again the player after him; F3 reads the basic information.

@@ -81,10 +81,11 @@ protected:
   // nim21 as an offline room whose package is in the cache, as the offline screen opens it;
   // its start request goes out (an offline room's only request to the service).
   TGameRoomInterf* offlineNim() { return offlineGame(sampleGameFolder(u"nim21"_s), u"nim21"_s); }
-  // The game of the development folder aFolder as the offline room aName from the cache.
-  TGameRoomInterf* offlineGame(const QString& aFolder, const QString& aName)
+  // The game of the development folder aFolder as the offline room aName from the cache, its
+  // package in the language of code aLanguage (the global language's, which names the cache).
+  TGameRoomInterf* offlineGame(const QString& aFolder, const QString& aName, const QString& aLanguage = u"en"_s)
   {
-    writeRoomCache(u"rgam_"_s + aName, room_fixtures::folderPackageText(aFolder, u"en"_s));
+    writeRoomCache(u"rgam_"_s + aName, room_fixtures::folderPackageText(aFolder, aLanguage));
     wire();
     TGuiInterf* screen = Main->startGameRoom(aName, TMainInterf::ROOM_OFFLINE);
     wire().sendNext();

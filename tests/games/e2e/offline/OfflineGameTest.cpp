@@ -6,14 +6,18 @@
 // saved when the window loses the focus, resumed from the saved file, and played to its end.
 #include "tests/games/GameStartFixture.h"
 
+#include "appcore/CoreGlobals.h"
 #include "appcore/TextManager.h"
+#include "core/StrUtils.h"
 #include "cross_controls/forms/ControlTimer.h"
 #include "cross_controls/forms/MirvoForm.h"
 #include "cross_controls/leaves/Button.h"
+#include "cross_controls/leaves/Label.h"
 #include "cross_controls/lists/ListBox.h"
 #include "cross_controls/lists/ListView.h"
 #include "scripter/lib/ScriptRandom.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
+#include "tests/screens/base/ShippedLanguage.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -131,9 +135,11 @@ protected:
   }
 
   // The lobby and the start of the game (steps 1 and 2).
-  TStartRoom* started()
+  TStartRoom* started() { return startedFrom(offlineNim()); }
+  // The same in a room opened by the test.
+  TStartRoom* startedFrom(TGameRoomInterf* aOpened)
   {
-    auto* room = dynamic_cast<TStartRoom*>(offlineNim());
+    auto* room = dynamic_cast<TStartRoom*>(aOpened);
     if (!room)
       return nullptr;
     EXPECT_TRUE(room->GameRoom()->Offline());
@@ -282,6 +288,124 @@ TEST_F(OfflineGame, ASavedGameIsReopenedAtTheNextStart)
   EXPECT_EQ(custom(*room, u"heap"_s), heap);
   EXPECT_FALSE(QFile::exists(offlineFile()));
 }
+
+// A resumed game's window arrives with the focus on the game's own control, which a screen
+// reader reads; the status a Done during the game says after its delay is left unsaid when that
+// control is a label that says it already (also when the user has Tabbed on before the delay
+// is up), and said once otherwise.
+struct TArrivalRow {
+  const char* name;
+  bool focusOnStatusLabel;
+  // The user Tabs on to the first take button this long after the arrival (0: he stays).
+  qint64 leaveAfterMs;
+  int saidTimes;
+};
+void PrintTo(const TArrivalRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+class ResumedStatus : public OfflineGame, public ::testing::WithParamInterface<TArrivalRow> {};
+
+TEST_P(ResumedStatus, IsSaidOnceUnlessTheFocusedLabelSaysIt)
+{
+  TStartRoom* room = started();
+  ASSERT_NE(room, nullptr);
+  play(*room, 2);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  deactivate(*room);
+  room->Close(true);
+  drain();
+  ASSERT_EQ(openRoom(), nullptr);
+
+  Main->startGameRoom(u"nim21"_s, TMainInterf::ROOM_OFFLINE);
+  drain();
+  room = openRoom();
+  ASSERT_NE(room, nullptr);
+  const QString line = room->GetstatusBar();
+  ASSERT_FALSE(line.isEmpty());
+  auto* label = dynamic_cast<TLabel*>(room->Find(u"nim21_status"_s));
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->Caption(), line);
+  if (GetParam().focusOnStatusLabel)
+    label->setFocus();
+  fSpeech->Clear();
+  qint64 waited = 0;
+  if (GetParam().leaveAfterMs > 0) {
+    loop().advance(GetParam().leaveAfterMs);
+    drain();
+    TButton* one = take(*room, 1);
+    ASSERT_NE(one, nullptr);
+    one->setFocus();
+    waited = GetParam().leaveAfterMs;
+  }
+  loop().advance(TGameRoomInterf::kStatusSpeechDelayMs - waited);
+  drain();
+  EXPECT_EQ(fSpeech->Heard().count(line), GetParam().saidTimes) << fSpeech->Heard().join(u" / "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrival,
+                         ResumedStatus,
+                         ::testing::Values(TArrivalRow{"FocusOnTheStatusLabel", true, 0, 0},
+                                           TArrivalRow{"StatusLabelLeftBeforeTheDelay", true, 200, 0},
+                                           TArrivalRow{"FocusElsewhere", false, 0, 1}),
+                         test_rows::TNameFrom<&TArrivalRow::name>());
+
+// The saved game a blind user's resume with Orca starts from (tests/e2e/OrcaNim21ResumeTest.cpp):
+// the file this program writes as the offline program's user (the number 1 the offline start
+// gives him, no name), in the row's language, when the window loses the focus after his first
+// take and the bot's answer, with his turn to come. The Orca test cannot make it itself: the
+// shipped program opens a cached game offline only from a saved file. The file kept in
+// tests/e2e/data must be the one the program writes now; when they differ, the file written is
+// left in the build folder under the same name, to be taken as the new one when it is right.
+class ResumeFixture : public OfflineGame, public ::testing::WithParamInterface<screen_test::TLanguageRow> {
+protected:
+  static QString keptFile(const QString& aCode)
+  {
+    return QStringLiteral(VYND_SOURCE_DIR "/tests/e2e/data/rgam_nim21-") + aCode + u".dat"_s;
+  }
+  static QString writtenFile(const QString& aCode)
+  {
+    return QStringLiteral(VYND_BINARY_DIR "/rgam_nim21-") + aCode + u".dat"_s;
+  }
+};
+
+TEST_P(ResumeFixture, TheKeptSavedGameIsTheOneTheProgramWrites)
+{
+  const QString code = QString::fromUtf16(GetParam().code);
+  const screen_test::TScreenLanguage language(code);
+  ASSERT_TRUE(language.Found());
+  // The program's local user (the core start: the language and the program's version) as the
+  // offline start makes him (TMainInterf::chooseStart).
+  auto* user = dynamic_cast<TUser*>(Me);
+  ASSERT_NE(user, nullptr);
+  user->SetVersion(quint32(versionToNumber(AppVersion)));
+  user->SetID(1);
+  user->SetName(QString());
+  user->SetRating(QList<quint16>{1});
+  user->SetRole(1);
+  user->SetLang(code);
+  TStartRoom* room = startedFrom(offlineGame(game_life_test::sampleGameFolder(u"nim21"_s), u"nim21"_s, code));
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  play(*room, 2);
+  ASSERT_TRUE(room->GameRoom()->isStart());
+  TButton* one = take(*room, 1);
+  ASSERT_TRUE(one && one->Enabled()) << "the saved game gives the local player the move";
+  deactivate(*room);
+  const QByteArray written = fileBytes(offlineFile());
+  ASSERT_FALSE(written.isEmpty());
+  if (fileBytes(keptFile(code)) != written) {
+    QFile copy(writtenFile(code));
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write(written) == written.size());
+    ADD_FAILURE() << keptFile(code).toStdString() << " is not the saved game the program writes now (it is in "
+                  << writtenFile(code).toStdString() << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         ResumeFixture,
+                         ::testing::ValuesIn(screen_test::kShippedLanguages),
+                         test_rows::TNameFrom<&screen_test::TLanguageRow::name>());
 
 } // namespace
 } // namespace game_offline_e2e_test

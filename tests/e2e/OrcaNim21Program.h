@@ -1,0 +1,164 @@
+// The sample game nim21 played by keys while Orca reads it, for the Orca scenarios of its games
+// (a whole game, a saved game resumed): vynd_seeded with a fixed seed, so that the bot's draws
+// are the same in every run, in one shipped language (the row's) with the settings ./run.sh
+// seeds; nim21's own texts in that language, the status lines it says and the takes by Tab.
+#pragma once
+
+#include "OrcaProgram.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+#include <utility>
+
+namespace orca_e2e {
+
+// nim21's rule: a player takes one to three sticks, and whoever takes the last one loses.
+inline constexpr int kNim21WholeHeap = 21;
+inline constexpr int kNim21MaxTake = 3;
+
+// nim21's texts in the row's language (its language file).
+class TNim21Texts {
+public:
+  explicit TNim21Texts(const QString& code)
+  {
+    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/nim21/language/") + code + u".lng"_s);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    fTexts = TNameValueList::fromText(decodeTextFile(file.readAll()));
+  }
+  QString operator[](const QString& key) const
+  {
+    const QString text = fTexts.value(key);
+    EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
+    return text;
+  }
+
+private:
+  TNameValueList fTexts;
+};
+
+class OrcaNim21Program : public OrcaProgram, public ::testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override
+  {
+    ProgramFixture::SetUp();
+    if (HasFatalFailure())
+      return;
+    ASSERT_NO_FATAL_FAILURE(startSession(QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(writeSettings());
+    fNim21 = std::make_unique<TNim21Texts>(fCode);
+    // "%d sticks left, %s to move": the heap and the player to move. The status line says only
+    // what follows the last sentence sign the line shares with the one before ("Осталось
+    // палочек: 20, ходит ..." is heard as "20, ходит ..."): what stands before the heap may be
+    // left out.
+    const QString line = (*fNim21)[u"nim21_heap_turn"_s];
+    const qsizetype heapAt = line.indexOf(u"%d"_s);
+    QString pattern = u"(?:"_s + QRegularExpression::escape(line.left(heapAt)) + u")?(?<heap>\\d+)"_s
+                      + QRegularExpression::escape(line.mid(heapAt + 2));
+    pattern.replace(QRegularExpression::escape(u"%s"_s), u"(?<player>.+)"_s);
+    fHeapTurn = QRegularExpression(u'^' + pattern + u'$');
+  }
+
+  // vynd_seeded, its scripts' random generator started from `seed`.
+  void startSeeded(quint32 seed)
+  {
+    fProgram = std::make_unique<TChildProcess>(QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded"),
+                                               QStringList{u"--seed"_s, QString::number(seed)},
+                                               fEnvironment.toStringList());
+    ASSERT_TRUE(fProgram->started());
+  }
+
+  // nim21's status line for that heap and player to move.
+  QString heapTurn(int heap, const QString& player) const
+  {
+    return QString((*fNim21)[u"nim21_heap_turn"_s]).replace(u"%d"_s, QString::number(heap)).replace(u"%s"_s, player);
+  }
+  // The last status line the program said since utterance `from` that gives the move to
+  // `player` (any player when empty): its heap and player; none when there is none.
+  std::optional<std::pair<int, QString>> heapTurnSaid(size_t from, const QString& player) const
+  {
+    const std::vector<TUtterance> heard = fSession->heard();
+    for (size_t i = heard.size(); i > from; --i) {
+      const TUtterance& said = heard[i - 1];
+      const QRegularExpressionMatch match = fHeapTurn.match(said.Text);
+      if (said.Speaker == u"vynd"_s && match.hasMatch() && (player.isEmpty() || match.captured(u"player"_s) == player))
+        return std::pair{match.captured(u"heap"_s).toInt(), match.captured(u"player"_s)};
+    }
+    return std::nullopt;
+  }
+  // Waits until the program, since utterance `from`, gave the move back to `player` or said the
+  // game is over; the heap then, or 0 once the game is over, or -1 when neither was heard.
+  int awaitTurnOrOver(size_t from, const QString& player) const
+  {
+    const QString over = text("game_over");
+    int heap = -1;
+    fSession->waitUntilHeard([&](const std::vector<TUtterance>& heard) {
+      for (size_t i = from; i < heard.size(); ++i)
+        if (heard[i].Speaker == u"vynd"_s && heard[i].Text.contains(over)) {
+          heap = 0;
+          return true;
+        }
+      if (const auto turn = heapTurnSaid(from, player)) {
+        heap = turn->first;
+        return true;
+      }
+      return false;
+    });
+    return heap;
+  }
+  // The take that leaves a heap of 4k + 1, or one stick when the heap already is one.
+  static int takeByTheRule(int heap)
+  {
+    const int take = (heap - 1) % (kNim21MaxTake + 1);
+    return take == 0 ? 1 : take;
+  }
+  // The local player `me` takes `take` sticks of `heap`: Tab to the heap's label (unless the
+  // focus is `onLabel` already), Tab on to the take button, Enter, and the new heap heard. Then
+  // waits for the bot's answer: the heap when the move is `me`'s again, 0 once the game is
+  // over, -1 when neither was heard.
+  int takeByTab(int heap, int take, const QString& me, bool onLabel = false)
+  {
+    const QStringList buttons{(*fNim21)[u"take_1"_s], (*fNim21)[u"take_2"_s], (*fNim21)[u"take_3"_s]};
+    const auto pressed = [this](const QString& key, const QString& speaker, const QString& said) {
+      const ::testing::AssertionResult heard = fScenario->press(key, speaker, said);
+      if (!heard)
+        ADD_FAILURE() << heard.message();
+      return bool(heard);
+    };
+    if (!onLabel && !pressed(u"Tab"_s, u"orca"_s, heapTurn(heap, me)))
+      return -1;
+    for (int button = 0; button < take; ++button)
+      if (!pressed(u"Tab"_s, u"orca"_s, buttons[button]))
+        return -1;
+    const size_t from = fSession->heard().size();
+    if (!pressed(u"Return"_s, u"vynd"_s, QString::number(heap - take)))
+      return -1;
+    return awaitTurnOrOver(from, me);
+  }
+
+  // The lines whose wording varies from run to run, each with the form the golden file holds
+  // (empty: left out), for checkTranscript: as the room's window opens, Orca reads its settings
+  // panel's focused check box in some runs, by its name or, before the name is there, without
+  // it (left out); the program says a status line whole or only its new part depending on
+  // whether its speech is still pending ("Осталось палочек: 13, ходит ..." or "13, ходит ..."):
+  // the new part. The first line, which follows no other and gives the heap `wholeHeap`, is
+  // always said whole.
+  QMap<QString, QString> unsteadyLines(int wholeHeap = kNim21WholeHeap) const
+  {
+    QMap<QString, QString> lines{{u"orca: "_s + text("chat") + u" check box checked."_s, QString()},
+                                 {u"orca: check box checked."_s, QString()}};
+    const QString line = (*fNim21)[u"nim21_heap_turn"_s];
+    const QString prefix = line.left(line.indexOf(u"%d"_s));
+    for (const TUtterance& said : fSession->heard())
+      if (const QRegularExpressionMatch match = fHeapTurn.match(said.Text);
+          said.Speaker == u"vynd"_s && said.Text.startsWith(prefix) && match.hasMatch()
+          && match.captured(u"heap"_s).toInt() != wholeHeap)
+        lines.insert(u"vynd: "_s + said.Text, u"vynd: "_s + said.Text.mid(prefix.size()));
+    return lines;
+  }
+
+  std::unique_ptr<TNim21Texts> fNim21;
+  QRegularExpression fHeapTurn;
+};
+
+} // namespace orca_e2e
