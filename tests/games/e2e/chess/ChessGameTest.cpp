@@ -10,6 +10,7 @@
 #include "tests/games/boards/chess/ChessOracle.h"
 #include "tests/games/e2e/SampleGameFixture.h"
 
+#include "core/Log.h"
 #include "core/ObjectValue.h"
 #include "cross_controls/forms/ControlTimer.h"
 #include "cross_controls/leaves/Button.h"
@@ -21,7 +22,11 @@
 #include "games/boards/Square.h"
 #include "games/chess/testkit/ChessFen.h"
 #include "platform/VirtualKeys.h"
+#include "screens/dialogs/RoomDev.h"
 #include "scripter/ScriptEngine.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +272,129 @@ TEST_F(ChessGame, ACapablancaGameStartsOnTenFilesAndPlaysTenPlies)
   }
   EXPECT_EQ(engineOf(*room)->Position().fullmove, 6);
   EXPECT_FALSE(room->GameRoom()->isOver());
+}
+
+// Two instances through the development harness: the client plays White, the managing instance
+// serves the room and plays Black. Each move of the client arrives at the managing instance as
+// squares alone (the status word travels only from the serving instance), which derives the
+// move: the side to move, en passant, castling and a promotion; both windows then show the same
+// Hash and Moves. Squares that no legal move produces are loaded as they stand, and logged.
+TEST_F(ChessGame, TheServingInstanceDerivesTheClientsMoves)
+{
+  QTemporaryDir logs;
+  ASSERT_TRUE(logs.isValid());
+  const QString savedLog = logFolder();
+  setLogFolder(logs.path());
+  struct TRestoreLog {
+    QString Folder;
+    ~TRestoreLog() { setLogFolder(Folder); }
+  } restoreLog{savedLog};
+
+  TStartRoom* serving = managing(u"chess"_s);
+  ASSERT_NE(serving, nullptr);
+  TStartRoom* client = connectClient(*serving);
+  ASSERT_NE(client, nullptr);
+  // The client takes the first seat: White.
+  serving->putRows({{client->User(), true}, {serving->User(), true}});
+  auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
+  ASSERT_NE(dev, nullptr);
+  dev->StartClick(nullptr);
+  drain();
+  flush();
+  ASSERT_TRUE(serving->GameRoom()->isStart());
+  ASSERT_TRUE(client->GameRoom()->isStart());
+  ASSERT_EQ(client->myPlayer()->realIndex(), 0) << "the client is not White";
+  TChessGameEngine* home = engineOf(*serving);
+  TChessGameEngine* away = engineOf(*client);
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(away, nullptr);
+  EXPECT_EQ(boardOf(*serving)->Rotation(), 180);
+
+  // Both windows show the same game; the FEN of the serving instance's position.
+  const auto sameGame = [&](const char* aStep) {
+    EXPECT_EQ(home->Hash(), away->Hash()) << aStep;
+    EXPECT_EQ(home->Moves()->Text(), away->Moves()->Text()) << aStep;
+    return writeFen(home->Position(), false);
+  };
+  // The client's moves by keys, the focus first on its square of the piece; the serving
+  // instance's own moves through the game's local move (its board is turned for Black).
+  const auto play = [&](TStartRoom& aRoom, const QString& aMove) {
+    TBoardExDataItem* board = boardOf(aRoom);
+    const qint32 rows = board->numRows();
+    const auto square = [&](qsizetype aAt) {
+      return board->get(aMove[aAt].unicode() - u'a', rows - aMove.mid(aAt + 1, 1).toInt());
+    };
+    if (&aRoom == serving) {
+      aRoom.Scripter()->Call(u"chPlay"_s, {VarFromObject(square(0)), VarFromObject(square(2))});
+      drain();
+      flush();
+      return;
+    }
+    auto* control = dynamic_cast<TBoardExItem*>(square(0)->item());
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    drain();
+    moveByKeys(aRoom, aMove);
+  };
+
+  // 1. e2e4 from the client: Black to move, en passant e3, on the serving instance.
+  play(*client, u"e2e4"_s);
+  EXPECT_FALSE(home->isWhite());
+  EXPECT_EQ(sameGame("e2e4"), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  EXPECT_EQ(home->Hash(), u"b_715A77CA649CCAF77CDA5A729B3EC953"_s);
+
+  // 2. On to a promotion with a capture (a7xb8, a queen) and a king-side castling of the client.
+  const struct {
+    const char16_t* White;
+    const char16_t* Black;
+  } rounds[] = {
+      {nullptr, u"h7h6"},
+      {u"b2b4", u"h6h5"},
+      {u"b4b5", u"h5h4"},
+      {u"b5b6", u"h4h3"},
+      {u"b6a7", u"h8h4"},
+      {u"a7b8", u"h4h5"},
+      {u"g1f3", u"h5h4"},
+      {u"f1c4", u"h4h5"},
+      {u"e1g1", nullptr},
+  };
+  for (const auto& round : rounds) {
+    if (round.White) {
+      play(*client, QString::fromUtf16(round.White));
+      ASSERT_FALSE(home->isWhite()) << "the serving instance did not derive "
+                                    << QString::fromUtf16(round.White).toStdString();
+      sameGame("White");
+    }
+    if (round.Black) {
+      play(*serving, QString::fromUtf16(round.Black));
+      ASSERT_TRUE(away->isWhite()) << "the client did not receive " << QString::fromUtf16(round.Black).toStdString();
+      sameGame("Black");
+    }
+    if (HasFatalFailure())
+      return;
+  }
+  // The promotion took the queen on b8, the castling put the king on g1 and the rook on f1, and
+  // White may castle no more.
+  EXPECT_EQ(sameGame("castling"), "rQbqkbn1/1pppppp1/8/7r/2B1P3/5N1p/P1PP1PPP/RNBQ1RK1 b q - 6 9");
+
+  // 3. The client's move a2a3 with a field write of its script in the same change (the pawn on
+  // h2 taken off): squares no legal move produces. The serving instance loads them as they
+  // stand, keeps its status word, and logs it.
+  play(*serving, u"h5h4"_s);
+  ASSERT_TRUE(away->isWhite());
+  const quint64 status = home->StatusWord();
+  ASSERT_TRUE(client->synchPrepare(true));
+  ASSERT_TRUE(away->doMove(u"a2a3"_s));
+  boardOf(*client)->get(7, 6)->setDataValue(u"val"_s, TVariant(0));
+  EXPECT_TRUE(client->synchDone(true));
+  drain();
+  flush();
+  EXPECT_EQ(home->Position().board[size_t(chessCell(0, 2))], 'P') << "a3";
+  EXPECT_EQ(home->Position().board[size_t(chessCell(7, 1))], '.') << "h2";
+  EXPECT_EQ(home->StatusWord(), status);
+  QFile log(logs.path() + u"/vynd.log"_s);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"squares no legal move produces, loaded as they stand"_s));
 }
 
 } // namespace

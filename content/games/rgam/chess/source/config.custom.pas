@@ -2,6 +2,8 @@
 // search, and the kind of chess, chosen in the room's settings.
 self.addGlobalParam('board', cpExData, chData, false).Visible := true;
 self.addGlobalParam('history', cpDynArr).Visible := false;
+// The history grows with every move: the active player's own window appends his.
+self._history.OnChangeQuery := @chHistoryQuery;
 self.addGlobalParam('kind', cpEnum, 0, true).addEnums([Lang.ch_kind_traditional,
   Lang.ch_kind_fischer_random, Lang.ch_kind_gothic, Lang.ch_kind_capablanca,
   Lang.ch_kind_capablanca_random]);

@@ -25,7 +25,6 @@ const
 var
   chData: TBoardExData;
   chScreen: TGameRoomInterf;
-  chEngine: TChessGameEngine;
   // The square of the piece the local player picked, or nil.
   chFrom: TSquare;
 
@@ -34,12 +33,31 @@ begin
   result := TBoardExDataItem(custom.board);
 end;
 
+// The engine of this instance's board, or nil. Always the board's own: an engine the board has
+// let go of (the room's data made anew) is never used.
+function chEng: TChessGameEngine;
+begin
+  result := nil;
+  if chBoard() <> nil then
+    if chBoard().engine <> nil then
+      result := TChessGameEngine(chBoard().engine);
+end;
+
 // The engine of this instance's board, made once: on the serving instance before the real start
 // it sets up the start position of the kind chosen; elsewhere it reads the synchronised squares.
 procedure chEnsureEngine;
 begin
-  if chEngine = nil then
-    chEngine := TChessGameEngine(chBoard().chessGameEngine(custom.kind, custom._history));
+  if chEng() = nil then
+    chBoard().chessGameEngine(custom.kind, custom._history);
+end;
+
+// The history's change rule: the active player's window appends his move to it.
+procedure chHistoryQuery(Sender: TObject);
+var
+  c: TGameRoomChanger;
+begin
+  c := TGameRoomChanger(Sender);
+  c.Allow := c.isActive;
 end;
 
 // Whether a player plays White (the first seat).
@@ -51,7 +69,9 @@ end;
 // A player has moved when the side to move is no longer his.
 function chHasMoved(p: TPlayer): boolean;
 begin
-  result := (chEngine <> nil) and (chEngine.iswhite <> chIsWhitePlayer(p));
+  result := false;
+  if (chEng() <> nil) and (p <> nil) then
+    result := chEng().iswhite <> chIsWhitePlayer(p);
 end;
 
 // The bot's search starts as soon as its turn begins, so that it runs while the room pauses
@@ -63,8 +83,10 @@ var
   pr: integer;
 begin
   p := custom.activeplayer;
-  if (chEngine <> nil) and (p <> nil) and p.isBot and not chHasMoved(p) then
-    chEngine.bestmove(f, t, pr);
+  if (chEng() = nil) or (p = nil) then
+    exit;
+  if p.isBot and not chHasMoved(p) then
+    chEng().bestmove(f, t, pr);
 end;
 
 // A new game on the serving instance: a new engine sets up the kind, no move is played yet, and
@@ -72,8 +94,7 @@ end;
 procedure chNewGame;
 begin
   custom.history := [];
-  chEngine := nil;
-  chEnsureEngine();
+  chBoard().chessGameEngine(custom.kind, custom._history);
   custom.activeplayer := game.nextPlayer(nil, 0, 0);
   game.Status := chStartedUnit;
   chStartBotSearch();
@@ -121,11 +142,11 @@ var
   st: integer;
 begin
   st := chStartedUnit + (seat + 1) * chMoverUnit + outcome * chOutcomeUnit;
-  if chEngine.decodemove(chLastMove(), f, t, pr) then
+  if chEng().decodemove(chLastMove(), f, t, pr) then
     st := st + chIndexOf(TSquare(f)) * chFromUnit + chIndexOf(TSquare(t)) * chToUnit;
-  if chEngine.ischeck then
+  if chEng().ischeck then
     st := st + chCheckUnit;
-  if chEngine.iscaptured then
+  if chEng().iscaptured then
     st := st + chCaptureUnit;
   game.Status := st;
 end;
@@ -133,7 +154,9 @@ end;
 // Whether the player of seat plays on this instance.
 function chIsMe(seat: integer): boolean;
 begin
-  result := (game.myPlayer <> nil) and (game.myPlayer.realIndex = seat);
+  result := false;
+  if game.myPlayer <> nil then
+    result := game.myPlayer.realIndex = seat;
 end;
 
 function chSideName(seat: integer): string;
@@ -151,9 +174,10 @@ var
   f, t: TSquare;
   p: TPlayer;
   mover, next, outcome: integer;
+  name: string;
 begin
   result := '';
-  if (chEngine = nil) or (status = 0) then
+  if (chEng() = nil) or (status = 0) then
     exit;
   f := chSquareAt(status mod 128);
   t := chSquareAt((status div chToUnit) mod 128);
@@ -163,7 +187,7 @@ begin
   begin
     result := Format(Lang.ch_move, [t.caption(0), chSquareName(f), chSquareName(t)]);
     if (status div chCaptureUnit) mod 2 = 1 then
-      result := result + ', ' + chEngine.captionoflastcapture('ch_takes');
+      result := result + ', ' + chEng().captionoflastcapture('ch_takes');
     if ((status div chCheckUnit) mod 2 = 1) and (outcome <> chMated) then
       result := result + ', ' + Lang.ch_check;
     result := result + '. ';
@@ -184,12 +208,14 @@ begin
     // The seat after the mover's; the first seat before any move.
     next := mover mod 2;
     p := game.PlayerByRealIndex(next);
+    name := chSideName(next);
+    if p <> nil then
+      if p.Name <> '' then
+        name := p.Name;
     if chIsMe(next) then
       result := result + Lang.ch_status_mine
-    else if (p <> nil) and (p.Name <> '') then
-      result := result + Format(Lang.ch_status_turn, [p.Name])
     else
-      result := result + Format(Lang.ch_status_turn, [chSideName(next)]);
+      result := result + Format(Lang.ch_status_turn, [name]);
   end;
 end;
 
@@ -210,9 +236,9 @@ var
   i: integer;
 begin
   p := custom.activeplayer;
-  if (p = nil) or not chHasMoved(p) then
+  if not chHasMoved(p) then
     exit;
-  if chEngine.ismat then
+  if chEng().ismat then
   begin
     p.winner;
     for i := 0 to chSeats - 1 do
@@ -226,10 +252,10 @@ begin
     chWriteStatus(p.realIndex, chMated);
     game.over;
   end
-  else if chEngine.isstealmate then
+  else if chEng().isstealmate then
   begin
     custom.activeplayer := nil;
-    if chEngine.Moves.Count = 0 then
+    if chEng().Moves.Count = 0 then
       chWriteStatus(p.realIndex, chStalemated)
     else
       chWriteStatus(p.realIndex, chDrawn);
@@ -252,17 +278,19 @@ var
   pr, waited: integer;
 begin
   result := false;
-  if (chEngine = nil) or chHasMoved(bot) or (chEngine.Moves.Count = 0) then
+  if (chEng() = nil) or chHasMoved(bot) then
+    exit;
+  if chEng().Moves.Count = 0 then
     exit;
   waited := 0;
-  while not chEngine.bestmove(f, t, pr) do
+  while not chEng().bestmove(f, t, pr) do
   begin
     if waited >= chSearchWaitMs then
       exit;
     Sleep(chSearchPollMs);
     waited := waited + chSearchPollMs;
   end;
-  result := chEngine.domove(f, t, pr);
+  result := chEng().domove(f, t, pr);
 end;
 
 // Whether the square holds a piece of the local player's side.
@@ -275,6 +303,29 @@ begin
     result := (code >= 1) and (code <= chBlackOffset)
   else
     result := code > chBlackOffset;
+end;
+
+// The rook a king castles with when it is moved two or more files along its rank onto square s:
+// the nearest rook of its own side from s outwards; nil for any other step. (The engine's
+// castling goes from the king's square to the rook's.)
+function chCastlingRook(f, s: TSquare): TSquare;
+var
+  x, dx, code: integer;
+begin
+  result := nil;
+  if (f.val mod chBlackOffset <> 0) or (s.Y <> f.Y) or (Abs(s.X - f.X) < 2) then
+    exit;
+  dx := 1;
+  if s.X < f.X then
+    dx := -1;
+  x := s.X;
+  while (x >= 0) and (x < chBoard().numCols) and (result = nil) do
+  begin
+    code := chBoard().get(x, s.Y).val;
+    if (code > 0) and (code mod chBlackOffset = 4) and ((code > chBlackOffset) = (f.val > chBlackOffset)) then
+      result := chBoard().get(x, s.Y);
+    x := x + dx;
+  end;
 end;
 
 function chSquareText(s: TSquare): string;
@@ -298,7 +349,7 @@ begin
   end;
   try
     chFrom := nil;
-    chEngine.domove(f, t);
+    chEng().domove(f, t);
     chScreen.synchDone(true);
   except
     chScreen.synchCancel(true);
@@ -306,17 +357,22 @@ begin
 end;
 
 // Enter (a click) on a square: on a piece of his own it picks the piece (again on the picked one
-// puts it back); with a piece picked, on a square it may go to, it plays the move.
+// puts it back); with a piece picked, on a square it may go to, it plays the move. The king
+// castles by going two files towards its rook, or onto the rook.
 procedure chSquareClick(Sender: TObject);
 var
-  s: TSquare;
+  s, rook: TSquare;
   me: TPlayer;
 begin
   if Sender = nil then
     exit;
   s := TSquare(Sender);
   me := game.myPlayer;
-  if (me = nil) or (chEngine = nil) or not game.isStart or game.isOver or chHasMoved(me) then
+  if (me = nil) or (chEng() = nil) or not game.isStart or game.isOver then
+    me := nil
+  else if chHasMoved(me) then
+    me := nil;
+  if me = nil then
   begin
     chScreen.announcement(Lang.ch_not_your_turn);
     exit;
@@ -333,10 +389,18 @@ begin
   end
   else if chFrom = nil then
     chScreen.announcement(Lang.ch_not_your_piece)
-  else if chEngine.checkmove(chFrom, s) then
+  else if chEng().checkmove(chFrom, s) then
     chPlay(chFrom, s)
   else
-    chScreen.announcement(Lang.ch_bad_move);
+  begin
+    rook := chCastlingRook(chFrom, s);
+    if rook = nil then
+      chScreen.announcement(Lang.ch_bad_move)
+    else if chEng().checkmove(chFrom, rook) then
+      chPlay(chFrom, rook)
+    else
+      chScreen.announcement(Lang.ch_bad_move);
+  end;
 end;
 
 // The board panel with its letters and numbers, turned for the player of Black; Enter on a
@@ -350,7 +414,8 @@ begin
   chFrom := nil;
   chBoard().onClick := @chSquareClick;
   rotation := 0;
-  if (game.myPlayer <> nil) and not chIsWhitePlayer(game.myPlayer) then
-    rotation := 180;
+  if game.myPlayer <> nil then
+    if not chIsWhitePlayer(game.myPlayer) then
+      rotation := 180;
   chScreen.addBoardExPanel(chBoard(), 'board', btChess, rotation);
 end;
