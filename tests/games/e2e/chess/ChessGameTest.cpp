@@ -274,6 +274,59 @@ TEST_F(ChessGame, ACapablancaGameStartsOnTenFilesAndPlaysTenPlies)
   EXPECT_FALSE(room->GameRoom()->isOver());
 }
 
+// The status line's sentence of each outcome, from the status value the serving instance
+// writes (the last move's squares, check, capture, outcome, the side that moved), read on the
+// start position; and what Enter says when it cannot pick or play.
+TEST_F(ChessGame, TheStatusSentencesAndTheRefusals)
+{
+  TStartRoom* room = startGame(kTraditional, 8);
+  ASSERT_NE(room, nullptr);
+  // The status fields, as the game packs them; squares by their index + 1 (row by row from a8).
+  constexpr qint64 kTo = 128, kCheck = 16384, kOutcome = 65536, kMover = 262144, kStarted = 1048576;
+  constexpr qint64 kF3 = 5 * 8 + 5 + 1, kG1 = 7 * 8 + 6 + 1, kE7 = 1 * 8 + 4 + 1, kD8 = 0 * 8 + 3 + 1;
+  const struct {
+    const char* Name;
+    qint64 Status;
+    const char16_t* Said;
+  } rows[] = {
+      {"start", kStarted, u"Your move"},
+      {"check", kStarted + kF3 + kG1 * kTo + kCheck + kMover, u"white knight F3 G1, check. Boris to move"},
+      {"black moved", kStarted + kE7 + kD8 * kTo + 2 * kMover, u"black queen E7 D8. Your move"},
+      {"mate by me",
+       kStarted + kF3 + kG1 * kTo + kCheck + kOutcome + kMover,
+       u"white knight F3 G1. Checkmate, you win"},
+      {"mate by the bot",
+       kStarted + kE7 + kD8 * kTo + kCheck + kOutcome + 2 * kMover,
+       u"black queen E7 D8. Checkmate, Black wins"},
+      {"stalemate",
+       kStarted + kE7 + kD8 * kTo + 2 * kOutcome + 2 * kMover,
+       u"black queen E7 D8. Stalemate, the game is a draw"},
+      {"fifty moves", kStarted + kF3 + kG1 * kTo + 3 * kOutcome + kMover, u"white knight F3 G1. The game is a draw"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(varToStr(room->Scripter()->Call(u"chFieldText"_s, {TVariant(row.Status), TVariant(true)})),
+              QString::fromUtf16(row.Said))
+        << row.Name;
+
+  // Enter on an empty square picks nothing; a picked pawn cannot go three squares; Enter on
+  // the picked pawn puts it back.
+  focusSquare(*room, 4, 5);
+  key(kVkReturn);
+  heard(u"empty"_s);
+  walkAndEnter(*room, 4, 6);
+  heard(u"pick"_s);
+  walkAndEnter(*room, 4, 3);
+  heard(u"too far"_s);
+  walkAndEnter(*room, 4, 6);
+  heard(u"put back"_s);
+  const QString said = fTranscript.join(u'\n');
+  for (const char16_t* key : {u"ch_not_your_piece", u"ch_bad_move"})
+    EXPECT_TRUE(said.contains(room->LangGet(QString::fromUtf16(key)))) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"Picked white pawn E2"_s)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"Put back white pawn E2"_s)) << said.toStdString();
+  EXPECT_TRUE(engineOf(*room)->isWhite()) << "a move was played";
+}
+
 // Two instances through the development harness: the client plays White, the managing instance
 // serves the room and plays Black. Each move of the client arrives at the managing instance as
 // squares alone (the status word travels only from the serving instance), which derives the
