@@ -21,6 +21,9 @@ const
   // How long the bot's step waits at most for a search still running, and how often it looks.
   chSearchWaitMs = 120000;
   chSearchPollMs = 5;
+  // The board panel's size: each square's side and the letter and number strips around it.
+  chSquarePixels = 56;
+  chBorderPixels = 20;
 
 var
   chData: TBoardExData;
@@ -408,6 +411,7 @@ end;
 procedure chShowBoard(room: TObject);
 var
   rotation: integer;
+  panel: TBoardExPanel;
 begin
   chScreen := TGameRoomInterf(room);
   chEnsureEngine();
@@ -417,5 +421,8 @@ begin
   if game.myPlayer <> nil then
     if not chIsWhitePlayer(game.myPlayer) then
       rotation := 180;
-  chScreen.addBoardExPanel(chBoard(), 'board', btChess, rotation);
+  panel := TBoardExPanel(chScreen.addBoardExPanel(chBoard(), 'board', btChess, rotation));
+  // Squares big enough to see the pieces: the panel is laid out for this size.
+  panel.setSize(chBoard().numCols * chSquarePixels + 2 * chBorderPixels,
+    chBoard().numRows * chSquarePixels + 2 * chBorderPixels);
 end;
