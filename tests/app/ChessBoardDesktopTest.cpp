@@ -11,22 +11,15 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The English texts (content/lang/LANG_EN) and the sample's title (its title.dev).
-const QString kOfflineTitle = u"Offline"_s;
-const QString kGames = u"Games"_s;
 const QString kGameRow = u"Chess"_s;
 // The room window's title pattern, whatever its subtitle says now ("Chess, setting up").
 const QString kChessRoom = u"Chess(, .*)?"_s;
-const QString kDone = u"Done"_s;
-const QString kStartTwo = u"Start [2]"_s;
 constexpr quint32 kSeed = 82;
 constexpr int kWidth = 900;
 constexpr int kHeight = 800;
@@ -74,19 +67,9 @@ TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameB
   ASSERT_TRUE(reader.waitFor(u"listening"_s));
 
   // 1. Down to the chess row; Enter opens its room; "Done" and the lobby's start.
-  dumpUntil(reader, [](const QStringList& t) { return has(t, u"list-item"_s, kGameRow); });
-  ASSERT_TRUE(focusWindow(kOfflineTitle));
-  ASSERT_TRUE(focusControl(reader, kGames));
-  for (qsizetype i = firstStartGameRow(u"chess"_s); i > 0; --i)
-    ASSERT_TRUE(key("Down"));
-  ASSERT_TRUE(key("Return"));
-  dumpUntil(reader, [](const QStringList& t) { return has(t, u"push-button"_s, kDone); });
-  ASSERT_TRUE(focusRoomWindow(kChessRoom));
-  ASSERT_TRUE(focusControl(reader, kDone));
-  ASSERT_TRUE(key("space"));
-  dumpUntil(reader, [](const QStringList& t) { return has(t, u"push-button"_s, kStartTwo); });
-  ASSERT_TRUE(focusControl(reader, kStartTwo));
-  ASSERT_TRUE(key("Return"));
+  startSampleAgainstOneBot(reader, u"chess"_s, kGameRow, kChessRoom);
+  if (HasFatalFailure())
+    return;
 
   // 2. The board takes the focus; the arrows walk to the knight on G1, which reads its content
   // and name; Down steps off the board and is refused: the same name with two leading blanks.
@@ -122,20 +105,7 @@ TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameB
   ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
   saved.write((tree.join(u'\n') + u'\n').toUtf8());
   saved.close();
-  const QByteArray window = xdotool({"search", "--name", "^" + kChessRoom.toUtf8() + "$"})
-                                .value_or(QByteArray())
-                                .split('\n')
-                                .value(0)
-                                .trimmed();
-  ASSERT_FALSE(window.isEmpty());
-  ASSERT_TRUE(xdotool({"windowsize", "--sync", window, QByteArray::number(kWidth), QByteArray::number(kHeight)}));
-  QImage shot;
-  EXPECT_TRUE(runUntil([&] {
-    const QImage before = shot;
-    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    return shot.pixel(kWidth - 20, kHeight - 60) != qRgb(0, 0, 0) && shot == before;
-  }));
-  EXPECT_TRUE(shot.save(QStringLiteral(VYND_BINARY_DIR "/vynd-chess-board.png")));
+  saveRoomShot(kChessRoom, kWidth, kHeight, QStringLiteral(VYND_BINARY_DIR "/vynd-chess-board.png"));
 
   program.signal(SIGTERM);
   EXPECT_TRUE(runUntil([&] { return program.finished(0); }));
