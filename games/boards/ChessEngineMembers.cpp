@@ -172,6 +172,11 @@ bool TChessGameEngine::bestMove(TObject*& aFrom, TObject*& aTo, qint32& aPromoti
   return false;
 }
 
+bool TChessGameEngine::SearchDone() const
+{
+  return fSearch && fSearch->Done();
+}
+
 // --- The state after the last move ---
 
 bool TChessGameEngine::isWhite() const

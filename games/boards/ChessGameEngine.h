@@ -138,6 +138,8 @@ public:
   // its error becomes "not_your_turn".
   void moveQuery(TObject* aMover);
   bool SearchRunning() const { return fSearch != nullptr; }
+  // A search has been started and has ended: the next "bestmove" answers with its move.
+  bool SearchDone() const;
 
   // --- TCustomGameEngine ---
   // loadBoard (deriving the status on the serving instance, above), loadStatus, refreshMoves.

@@ -6,6 +6,7 @@
 // Shredder FEN of the squares and the status word, and "ismat" and
 // "isstealmate" must agree with them, apart from the kept 50-half-move draw. Both programs run
 // in Chess960 mode, so castling reads king-takes-rook ("e1h1") on both sides.
+#include "tests/games/boards/chess/ChessOracle.h"
 #include "games/boards/ChessBoardMirror.h"
 #include "games/boards/ChessGameEngine.h"
 #include "games/boards/ChessStatusWord.h"
@@ -15,10 +16,6 @@
 #include "scripter/lib/ScriptStringList.h"
 #include "tests/TestRowName.h"
 #include "tests/games/boards/BoardFixture.h"
-
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QProcess>
 
 #include <cctype>
 #include <cstdio>
@@ -33,66 +30,8 @@ using boards_test::words;
 
 constexpr int kGamesPerKind = 20;
 constexpr int kMaxPlies = 200;
-// How long one answer of the oracle or of the search may take at most.
-constexpr int kAnswerDeadlineMs = 60000;
-
-// One oracle program over a pipe: UCI, its variant, Chess960 notation.
-class TOracle {
-public:
-  TOracle(const QString& program, const QString& variant)
-  {
-    fProcess.setProgram(program);
-    fProcess.start();
-    EXPECT_TRUE(fProcess.waitForStarted(kAnswerDeadlineMs)) << program.toStdString();
-    send(u"uci"_s);
-    readUntil(u"uciok"_s);
-    if (!variant.isEmpty())
-      send(u"setoption name UCI_Variant value "_s + variant);
-    send(u"setoption name UCI_Chess960 value true"_s);
-    send(u"isready"_s);
-    readUntil(u"readyok"_s);
-  }
-  ~TOracle()
-  {
-    send(u"quit"_s);
-    if (!fProcess.waitForFinished(kAnswerDeadlineMs))
-      fProcess.kill();
-  }
-
-  // The legal moves of the position, sorted.
-  QStringList legalMoves(const std::string& fen)
-  {
-    send(u"position fen "_s + QString::fromStdString(fen));
-    send(u"go perft 1"_s);
-    QStringList moves;
-    for (const QString& line : readUntil(u"Nodes searched"_s))
-      if (line.endsWith(u": 1"_s) && !line.startsWith(u"Nodes"_s))
-        moves << line.section(u':', 0, 0);
-    moves.sort();
-    return moves;
-  }
-
-private:
-  void send(const QString& line) { fProcess.write((line + u'\n').toUtf8()); }
-  // The lines read up to and with the first that starts with the prefix.
-  QStringList readUntil(const QString& prefix)
-  {
-    QStringList lines;
-    const QDeadlineTimer deadline(kAnswerDeadlineMs);
-    while (!deadline.hasExpired()) {
-      while (fProcess.canReadLine()) {
-        lines << QString::fromUtf8(fProcess.readLine()).trimmed();
-        if (lines.back().startsWith(prefix))
-          return lines;
-      }
-      fProcess.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    }
-    ADD_FAILURE() << "no " << prefix.toStdString() << " from the oracle";
-    return lines;
-  }
-
-  QProcess fProcess;
-};
+using chess_oracle::kAnswerDeadlineMs;
+using chess_oracle::TOracle;
 
 struct TKindRow {
   const char* name;

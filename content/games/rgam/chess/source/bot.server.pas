@@ -1,0 +1,4 @@
+// The active bot asks the engine for its move on every tick of the bot timer: the first ask
+// starts the search, a later one, once it has ended, gives the move, which the bot plays.
+ok := chBotMove(bot);
+result := ok;

@@ -1,0 +1,2 @@
+// A move dropped or played elsewhere leaves no piece picked here.
+chClearPick();

@@ -1,0 +1,113 @@
+// The sample chess game's board on a real window: vynd_seeded with a fixed seed, started as
+// ./run.sh's first start (FirstStartSettings.h) on desktop servers the test starts itself.
+// Enter on the games list's row of "Chess" opens its development room; the settings' "Done" and
+// the lobby's start begin a game against one bot, the local player White. The focused square
+// reads its content and name ("white knight G1"); a step off the board is refused, and the same
+// name is read again with two leading blanks. The board is saved as a screenshot
+// (vynd-chess-board.png) with its AT-SPI tree (vynd-chess-board.txt) in the build folder.
+//
+// No window manager runs (DesktopProgramFixture.h).
+#include "FirstStartDesktopFixture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The English texts (content/lang/LANG_EN) and the sample's title (its title.dev).
+const QString kGameRow = u"Chess"_s;
+// The room window's title pattern, whatever its subtitle says now ("Chess, setting up").
+const QString kChessRoom = u"Chess(, .*)?"_s;
+constexpr quint32 kSeed = 82;
+constexpr int kWidth = 900;
+constexpr int kHeight = 800;
+
+using first_start_tree::has;
+
+// The line of the focused control whose name, blanks aside, is aName.
+bool focusedNamed(const QStringList& tree, const QString& aName, QString* aFull = nullptr)
+{
+  static const QRegularExpression line(u"^\\s*\\S+ name='( *)([^']*)' .*\\bfocused\\b.*"_s);
+  for (const QString& l : tree) {
+    const QRegularExpressionMatch m = line.match(l);
+    if (m.hasMatch() && m.captured(2) == aName) {
+      if (aFull)
+        *aFull = m.captured(1) + m.captured(2);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name of the focused square, blanks aside; empty when no list item has the focus.
+QString focusedSquare(const QStringList& tree)
+{
+  static const QRegularExpression line(u"^\\s*list-item name=' *([^']*)' .*\\bfocused\\b.*"_s);
+  for (const QString& l : tree)
+    if (const QRegularExpressionMatch m = line.match(l); m.hasMatch())
+      return m.captured(1);
+  return QString();
+}
+
+} // namespace
+
+class ChessBoardDesktopTest : public FirstStartDesktopFixture {};
+
+TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameBoardIsShown)
+{
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  TChildProcess program(seededProgram(), {u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
+  ASSERT_TRUE(program.started());
+  TReader reader(u"vynd"_s, fEnvironment);
+  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+
+  // 1. Down to the chess row; Enter opens its room; "Done" and the lobby's start.
+  startSampleAgainstOneBot(reader, u"chess"_s, kGameRow, kChessRoom);
+  if (HasFatalFailure())
+    return;
+
+  // 2. The board takes the focus; the arrows walk to the knight on G1, which reads its content
+  // and name; Down steps off the board and is refused: the same name with two leading blanks.
+  QStringList tree =
+      dumpUntil(reader, [](const QStringList& t) { return has(t, u"list-item"_s, u"white knight G1"_s); });
+  ASSERT_TRUE(focusControl(reader, u"white knight G1"_s)) << tree.join(u'\n').toStdString();
+  QString full;
+  // The focus given through the accessibility bus reaches the window, not the board's walk: the
+  // first arrow starts the walk on the board's first square.
+  ASSERT_TRUE(key("Right"));
+  runUntil([&] { return !focusedSquare(dump(reader)).endsWith(u"G1"_s); });
+  for (int step = 0; step < 20; ++step) {
+    tree = dump(reader);
+    const QString at = focusedSquare(tree);
+    if (at.endsWith(u"G1"_s))
+      break;
+    ASSERT_GE(at.size(), 2) << tree.join(u'\n').toStdString();
+    const QChar file = at[at.size() - 2];
+    const QChar rank = at[at.size() - 1];
+    ASSERT_TRUE(key(file < u'G' ? "Right" : file > u'G' ? "Left" : rank > u'1' ? "Down" : "Up"));
+    runUntil([&] { return focusedSquare(dump(reader)) != at; });
+  }
+  tree = dumpUntil(reader, [&](const QStringList& t) { return focusedNamed(t, u"white knight G1"_s, &full); });
+  ASSERT_TRUE(focusedNamed(tree, u"white knight G1"_s)) << tree.join(u'\n').toStdString();
+  ASSERT_TRUE(key("Down"));
+  tree = dumpUntil(reader, [&](const QStringList& t) {
+    return focusedNamed(t, u"white knight G1"_s, &full) && full.startsWith(u"  "_s);
+  });
+  EXPECT_EQ(full, u"  white knight G1"_s) << tree.join(u'\n').toStdString();
+
+  // 3. The board at the start, saved with its tree.
+  QFile saved(QStringLiteral(VYND_BINARY_DIR "/vynd-chess-board.txt"));
+  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+  saved.write((tree.join(u'\n') + u'\n').toUtf8());
+  saved.close();
+  saveRoomShot(kChessRoom, kWidth, kHeight, QStringLiteral(VYND_BINARY_DIR "/vynd-chess-board.png"));
+
+  program.signal(SIGTERM);
+  EXPECT_TRUE(runUntil([&] { return program.finished(0); }));
+  EXPECT_EQ(program.exitCode(), 0);
+}
