@@ -6,7 +6,6 @@
 // bot answers on the room's bot timer through the engine's search. The moves the local player
 // makes are fairy-stockfish's at a fixed depth, so the game ends in the bot's mate; what was
 // spoken is compared with a golden transcript for the seed.
-#include "tests/GoldenFile.h"
 #include "tests/games/boards/chess/ChessOracle.h"
 #include "tests/games/e2e/SampleGameFixture.h"
 
@@ -197,16 +196,6 @@ protected:
   }
   static std::string fenOf(TGameRoomInterf& aRoom) { return writeFen(engineOf(aRoom)->Position(), false); }
 
-  // The transcript with its step lines marked so that the golden file does not take them for
-  // comments.
-  QStringList goldenLines() const
-  {
-    QStringList lines;
-    for (const QString& line : fTranscript)
-      lines << (line.startsWith(u"# "_s) ? u"== "_s + line.mid(2) : line);
-    return lines;
-  }
-
   // The first square focused: White's king's knight, as the player finds it first.
   void focusSquare(TGameRoomInterf& aRoom, qint32 aX, qint32 aY)
   {
@@ -249,7 +238,7 @@ TEST_F(ChessGame, AWholeGameByKeysToTheBotsMate)
   const QString said = fTranscript.join(u'\n');
   EXPECT_TRUE(said.contains(room->LangGet(u"ch_mate_mine"_s))) << said.toStdString();
   EXPECT_TRUE(sounds().contains(u"sound games/win.ogg"_s)) << sounds().join(u' ').toStdString();
-  EXPECT_TRUE(matchesGoldenFile(goldenLines(), u"tests/games/e2e/chess/chess-seed82.txt"_s, u"chess-seed82.txt"_s));
+  EXPECT_TRUE(transcriptMatches(u"tests/games/e2e/chess/chess-seed82.txt"_s));
 }
 
 // A Capablanca game: a board of ten files and eight ranks, the archbishop and the chancellor in
