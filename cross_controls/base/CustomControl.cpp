@@ -38,18 +38,14 @@ int truncatedCoordinate(float value)
   return int(std::clamp(std::trunc(value), -limit, limit));
 }
 
-TCustomControl* controlOf(TObject* object)
-{
-  return dynamic_cast<TCustomControl*>(object);
-}
-
 // A cast from one base of an object to another, remembering the last one per thread. With no
 // virtual base anywhere in the class tree, the result of dynamic_cast depends only on the
 // pointer and the dynamic type of what it points to (during construction and destruction, the
 // class being built or torn down), so the same pointer to the same dynamic type gives the same
 // result again, also for a new object at a freed one's address. The casts between a screen's
 // TObject and its IControlScreen walk the screen's whole class hierarchy, and every control
-// asks for its screen many times as it is made, placed and laid out.
+// asks for its screen many times as it is made, placed and laid out; siblings made or
+// freed one after another ask the same of their owner.
 template <class To, class From> To* crossCast(From* from)
 {
   struct TLast {
@@ -64,6 +60,11 @@ template <class To, class From> To* crossCast(From* from)
   if (from != last.In || type != last.Type)
     last = {from, type, dynamic_cast<To*>(from)};
   return last.Out;
+}
+
+TCustomControl* controlOf(TObject* object)
+{
+  return crossCast<TCustomControl>(object);
 }
 
 bool lists(const IControlContainer& container, const TCustomControl& control)
@@ -97,7 +98,7 @@ TCustomControl::~TCustomControl()
 {
   assertControlThread();
   // 1. The owner container lets the control go; the node is freed with the control.
-  if (auto* container = fOwner.as<IControlContainer>())
+  if (auto* container = crossCast<IControlContainer>(fOwner.object()))
     container->DeleteChild(*this);
   TakeNodeBack();
   fFlexBox = nullptr;
