@@ -20,7 +20,9 @@
 #include "lang/CustomLang.h"
 #include "screens/gui/GuiInterf.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -336,6 +338,7 @@ public:
     fTeams = fRoom->countTeams(false, false);
     fShared = !aScreen.IndividualTeamParams() && fTeams > 0;
     fSeats = fShared ? fTeams : fRoom->baseCountPlayers();
+    fPlayers.resize(size_t(std::max(fRoom->baseCountPlayers(), 0)));
   }
 
   // "deck" and "out" count only while Visible; "center" also when hidden.
@@ -347,7 +350,19 @@ public:
       return nullptr;
     return cardsIn(param);
   }
-  TPlayer* player(qint32 aIndex) const { return fRoom ? fRoom->pGetPlayer(aIndex) : nullptr; }
+  // The room's look-up walks every player and reads each one's index parameter; a build asks
+  // for the same seats several times (caption, cards, shown hands), so each answer is kept.
+  TPlayer* player(qint32 aIndex) const
+  {
+    if (!fRoom)
+      return nullptr;
+    if (aIndex < 0 || size_t(aIndex) >= fPlayers.size())
+      return fRoom->pGetPlayer(aIndex);
+    std::optional<TPlayer*>& known = fPlayers[size_t(aIndex)];
+    if (!known)
+      known = fRoom->pGetPlayer(aIndex);
+    return *known;
+  }
   static TCardsExDataItem* cardsOf(const TPlayer* aPlayer)
   {
     const TConfigSection* section = aPlayer ? aPlayer->PublicSection() : nullptr;
@@ -390,6 +405,7 @@ private:
   qint32 fTeams = 0;
   bool fShared = false;
   qint32 fSeats = 0;
+  mutable std::vector<std::optional<TPlayer*>> fPlayers;
 };
 
 // --- Building ---
@@ -599,7 +615,6 @@ void buildCardTableCompact(TGameRoomInterf& aScreen)
 
 void relayoutCardTableDefault(TGameRoomInterf& aScreen)
 {
-  const TTable table(aScreen);
   TContainer* tablePanel = childContainer(&aScreen, u"table"_s);
   TContainer* players = childContainer(tablePanel, u"players"_s);
   if (tablePanel && players) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -37,9 +38,33 @@ int truncatedCoordinate(float value)
   return int(std::clamp(std::trunc(value), -limit, limit));
 }
 
+// A cast from one base of an object to another, remembering the last one per thread. With no
+// virtual base anywhere in the class tree, the result of dynamic_cast depends only on the
+// pointer and the dynamic type of what it points to (during construction and destruction, the
+// class being built or torn down), so the same pointer to the same dynamic type gives the same
+// result again, also for a new object at a freed one's address. The casts between a screen's
+// TObject and its IControlScreen walk the screen's whole class hierarchy, and every control
+// asks for its screen many times as it is made, placed and laid out; siblings made or
+// freed one after another ask the same of their owner.
+template <class To, class From> To* crossCast(From* from)
+{
+  struct TLast {
+    From* In = nullptr;
+    const std::type_info* Type = nullptr;
+    To* Out = nullptr;
+  };
+  thread_local TLast last;
+  if (!from)
+    return nullptr;
+  const std::type_info* type = &typeid(*from);
+  if (from != last.In || type != last.Type)
+    last = {from, type, dynamic_cast<To*>(from)};
+  return last.Out;
+}
+
 TCustomControl* controlOf(TObject* object)
 {
-  return dynamic_cast<TCustomControl*>(object);
+  return crossCast<TCustomControl>(object);
 }
 
 bool lists(const IControlContainer& container, const TCustomControl& control)
@@ -73,7 +98,7 @@ TCustomControl::~TCustomControl()
 {
   assertControlThread();
   // 1. The owner container lets the control go; the node is freed with the control.
-  if (auto* container = fOwner.as<IControlContainer>())
+  if (auto* container = crossCast<IControlContainer>(fOwner.object()))
     container->DeleteChild(*this);
   TakeNodeBack();
   fFlexBox = nullptr;
@@ -134,13 +159,13 @@ void TCustomControl::setOwner(TCustomControl* aValue)
 
 IControlScreen* TCustomControl::Interf() const
 {
-  return fInterf.get();
+  return crossCast<IControlScreen>(fInterf.object());
 }
 
 void TCustomControl::SetInterf(IControlScreen* aValue)
 {
   assertControlThread();
-  fInterf.reset(dynamic_cast<TObject*>(aValue));
+  fInterf.reset(crossCast<TObject>(aValue));
 }
 
 bool TCustomControl::Initialized() const
