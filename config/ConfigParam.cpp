@@ -104,7 +104,8 @@ bool sameListText(const TVariantDynArray& a, const TVariantDynArray& b)
 
 QString configName(QStringView name)
 {
-  return termTrim(name).toString().toLower();
+  // Most names are small ASCII already and come back without a second copy.
+  return lowerCase(termTrim(name).toString());
 }
 
 TConfigParam::TConfigParam(TConfigSection* aOwner,

@@ -12,6 +12,7 @@
 #include "config/ConfigSection.h"
 #include "config/GeneralSettings.h"
 #include "core/ObjectValue.h"
+#include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "games/GameRoomConfig.h"
 #include "games/GameScriptsHelpers_p.h"
@@ -103,7 +104,7 @@ bool answerWrite(C& config, const QString& name, const TVariant& value)
 
 bool answerConfigMember(C& config, TMemberCall& call)
 {
-  const QString name = call.Name.toLower();
+  const QString name = lowerCase(call.Name);
   if (call.IsSetter ? answerWrite(config, name, call.Result) : answerRead(config, name, call))
     return true;
   // The chat room configuration's members, then the parameter sections.

@@ -153,7 +153,9 @@ TGameStatusLine::TFacts TGameRoomInterf::statusFacts()
   TGameStatusLine::TFacts facts;
   facts.TimeoutText = statusTimeoutText();
   facts.AllDraw = game.isAllDraw();
-  facts.DrawOverText = LangGet(kDrawOverKey.toString());
+  // The two fixed texts are looked up only for the lines that read them.
+  if (facts.AllDraw)
+    facts.DrawOverText = LangGet(kDrawOverKey.toString());
   facts.Over = game.isOver();
   const TConfigSection* current = game.findSection(u"c__"_s);
   const qint64 giveup = current ? varToInt64(current->pGetParamValue(u"giveup")) : 0;
@@ -168,7 +170,8 @@ TGameStatusLine::TFacts TGameRoomInterf::statusFacts()
                                             genderText(kBecameBotKey, gender)};
   }
   facts.ScriptText = [this] { return getGameStatusStr(-1); };
-  facts.GameOverText = LangGet(kGameOverKey.toString());
+  if (facts.Over)
+    facts.GameOverText = LangGet(kGameOverKey.toString());
   return facts;
 }
 

@@ -5,6 +5,7 @@
 #include "config/ConfigParam.h"
 #include "config/GeneralSettings.h"
 #include "core/ObjectValue.h"
+#include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "rooms/RoomChanger.h"
 #include "rooms/RoomConfig.h"
@@ -21,7 +22,7 @@ namespace {
 bool answerConfigMember(TCustomRoomConfig& config, TMemberCall& call)
 {
   if (!call.IsSetter) {
-    const QString name = call.Name.toLower();
+    const QString name = lowerCase(call.Name);
     if (name == u"isdone") {
       call.Result = TVariant(config.isDone());
       return true;
@@ -104,7 +105,7 @@ void writeManager(TObject* self, const TVariant& value)
 
 bool answerChangerMember(TCustomRoomChanger& changer, TMemberCall& call)
 {
-  const QString name = call.Name.toLower();
+  const QString name = lowerCase(call.Name);
   if (name == u"allow") {
     if (call.IsSetter)
       changer.SetAllow(varToBoolean(call.Result));

@@ -5,6 +5,7 @@
 #include "appcore/ConfigScripts.h"
 #include "appcore/MainThreadCall.h"
 #include "core/ObjectValue.h"
+#include "core/StrUtils.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/base/Control.h"
 #include "cross_controls/base/ControlContainer.h"
@@ -531,7 +532,7 @@ bool needsNamedControl(TControlMember member)
 // Reads or writes one member on the main thread; false for a name it does not answer.
 bool answerControlMember(C& control, TMemberCall& call)
 {
-  const auto found = controlMembers().constFind(call.Name.toLower());
+  const auto found = controlMembers().constFind(lowerCase(call.Name));
   if (found == controlMembers().cend())
     return false;
   if (needsNamedControl(*found) && !dynamic_cast<TControl*>(&control))
