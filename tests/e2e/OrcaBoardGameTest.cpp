@@ -63,15 +63,10 @@ protected:
 TEST_P(OrcaPlaysFourInARow, AGameWonAlongTheBottomRow)
 {
   const TGameTexts& game = *fGame;
-  ASSERT_NO_FATAL_FAILURE(startSeeded(kSeed));
-  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
-  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
   // 1. Down to the game's row; Enter opens its room on the settings panel, Enter confirms them
   // and the lobby comes with its start button focused.
-  const QString title = downToGame(u"fourinarow"_s);
-  ASSERT_FALSE(title.isEmpty());
-  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, title));
-  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("start") + u" [2]"_s));
+  QString title;
+  ASSERT_NO_FATAL_FAILURE(toTheLobby(kSeed, u"fourinarow"_s, title));
   // 2. Enter starts the game: the status line gives the local player the move, and Orca reads
   // the window, with the letters of the board's strip.
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, game[u"fir_status_mine"_s]));

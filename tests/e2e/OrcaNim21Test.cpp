@@ -110,15 +110,10 @@ protected:
 TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
 {
   const TGameTexts& nim21 = *fNim21;
-  ASSERT_NO_FATAL_FAILURE(startSeeded(kSeed));
-  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
-  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
-  // 1. Down to nim21's row; Enter on it opens the room, titled by the game, on its settings
-  // panel; Enter confirms them, and the lobby comes with its start button focused.
-  const QString title = downToGame(u"nim21"_s);
-  ASSERT_FALSE(title.isEmpty());
-  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, title));
-  ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("start") + u" [2]"_s));
+  // 1. Down to the game's row; Enter opens its room on the settings panel, Enter confirms them
+  // and the lobby comes with its start button focused.
+  QString title;
+  ASSERT_NO_FATAL_FAILURE(toTheLobby(kSeed, u"nim21"_s, title));
   // 2. Enter starts the game: the first status line gives the local player the move.
   size_t from = fSession->heard().size();
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, QString(nim21[u"nim21_heap"_s]).replace(u"%d"_s, u"21"_s)));

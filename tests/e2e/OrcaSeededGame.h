@@ -50,6 +50,19 @@ protected:
                                                fEnvironment.toStringList());
     ASSERT_TRUE(fProgram->started());
   }
+  // Starts vynd_seeded with that seed and, once the offline screen is read, walks Down to the
+  // game in `folder`: Enter opens its room on the settings panel (its title, set in `title`,
+  // read), Enter confirms them, and the lobby comes with its start button focused.
+  void toTheLobby(quint32 seed, const QString& folder, QString& title)
+  {
+    ASSERT_NO_FATAL_FAILURE(startSeeded(seed));
+    ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
+    ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
+    title = downToGame(folder);
+    ASSERT_FALSE(title.isEmpty());
+    ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, title));
+    ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("start") + u" [2]"_s));
+  }
   // The lines a game room's opening gives in some runs only, for checkTranscript's unsteady
   // lines (left out): as the room's window opens, Orca reads its settings panel's focused check
   // box, by its name or, before the name is there, without it.
