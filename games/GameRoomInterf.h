@@ -462,6 +462,12 @@ private:
   void showGameView();
   // The bot timer runs while the local user plays and the game's bots work; else it stops.
   void updateBotTimer();
+  // A step of a game's start that runs the game's own scripts (its start handler, the game
+  // panels' updates with their caption routines): an error it raises is reported as the
+  // screen's script error (the first of a start; later ones only logged), and the start goes
+  // on, so that it ends with the window shown.
+  void runStartStep(const std::function<void()>& aStep);
+  bool fStartStepFailed = false;
 
   // --- The lobby's own steps (GameLobby.cpp) ---
   bool botsAvailable() const;

@@ -20,6 +20,11 @@
 //    back with the activation, since no screen window was visible, and once the room's window
 //    showed again and the main window hid, no window of the program had the keyboard; the
 //    user's keys after Start reached nothing.
+//  - An error the game's own scripts raise in the start's steps that run them (the start
+//    handler, the game panels' updates, where a square's caption routine runs) is reported as
+//    the screen's script error, once a start, and the start goes on: escaping from the
+//    "gamestart" push, it left the window as the start had cleared it, without the game's view
+//    shown, its menus or the focus, and only the push's log line told of it.
 #include "games/GameRoomInterf.h"
 
 #include "config/ConfigParam.h"
@@ -49,6 +54,8 @@ namespace {
 constexpr quint8 kApplyEverything = 2;
 // A pending private text that stands for none.
 constexpr QStringView kNoPrivate = u"*";
+// The class an error of the game's scripts in a start step is reported under.
+constexpr QStringView kStartErrorClass = u"TGameRoomInterf.gameStarted";
 
 bool holdsPrivate(const QString& aText)
 {
@@ -112,6 +119,7 @@ void TGameRoomInterf::gameStarted(const QString& aConfig, const QString& aPrivat
   if (!game)
     return;
   // 1.
+  fStartStepFailed = false;
   fLastSuspendedSeen.reset();
   PlaySound(kStartSound.toString());
   // 2.
@@ -148,7 +156,7 @@ void TGameRoomInterf::gameStarted(const QString& aConfig, const QString& aPrivat
     logStart();
   // 7.
   titleUpdate();
-  UpdateExPanels();
+  runStartStep([this] { UpdateExPanels(); });
   announceGameStatus(kStartStatusDelayMs);
   // 8.
   updateBotTimer();
@@ -180,8 +188,10 @@ void TGameRoomInterf::gameStartedOnline(const QString& aConfig, const QString& a
   const TVariant timeoutBefore = timeout ? timeout->GetValue() : TVariant();
   applyStartTexts(aConfig, aPrivate, false);
   // 5.4
-  if (fStartExists)
-    OnStart(this);
+  runStartStep([this] {
+    if (fStartExists)
+      OnStart(this);
+  });
   // 5.5
   game.SetIsRealStart(true);
   // 5.6
@@ -189,16 +199,32 @@ void TGameRoomInterf::gameStartedOnline(const QString& aConfig, const QString& a
   // 5.7
   game.processChangedEvents();
   // 5.8
-  if (!server || IsDevelopment())
-    updateExData(true);
-  if (server && IsDevelopment())
-    UpdateExPanels();
+  runStartStep([this, server] {
+    if (!server || IsDevelopment())
+      updateExData(true);
+    if (server && IsDevelopment())
+      UpdateExPanels();
+  });
   // 5.9 (a changed time-out restarted the clock through its own change event)
   if (timeout && timeout->GetValue() == timeoutBefore)
     restartTimeout(quint32(varToInteger(timeout->GetValue())), true);
   // 5.10
   updateGameMenus();
   ShowWhenReady();
+}
+
+void TGameRoomInterf::runStartStep(const std::function<void()>& aStep)
+{
+  try {
+    aStep();
+  } catch (const std::exception& error) {
+    const QString message = QString::fromUtf8(error.what());
+    if (fStartStepFailed)
+      writeLog(kStartErrorClass + u": "_s + message);
+    else
+      fsScriptError(kStartErrorClass.toString(), message);
+    fStartStepFailed = true;
+  }
 }
 
 void TGameRoomInterf::applyStartTexts(const QString& aConfig, const QString& aPrivate, bool aPrivateAtOnce)

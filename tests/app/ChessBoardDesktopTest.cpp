@@ -67,7 +67,7 @@ TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameB
   ASSERT_TRUE(reader.waitFor(u"listening"_s));
 
   // 1. Down to the chess row; Enter opens its room; "Done" and the lobby's start.
-  startSampleAgainstOneBot(reader, u"chess"_s, kGameRow, kChessRoom);
+  startGameAgainstTheBot(reader, u"chess"_s, kGameRow, kChessRoom);
   if (HasFatalFailure())
     return;
 
@@ -105,7 +105,7 @@ TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameB
   ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
   saved.write((tree.join(u'\n') + u'\n').toUtf8());
   saved.close();
-  saveRoomShot(kChessRoom, kWidth, kHeight, QStringLiteral(VYND_BINARY_DIR "/vynd-chess-board.png"));
+  EXPECT_TRUE(saveEnlargedScreenshot(kChessRoom, kWidth, kHeight, u"vynd-chess-board.png"_s));
 
   program.signal(SIGTERM);
   EXPECT_TRUE(runUntil([&] { return program.finished(0); }));

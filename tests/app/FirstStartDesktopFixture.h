@@ -9,9 +9,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QScreen>
-
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace first_start_tree {
 
@@ -33,6 +32,31 @@ inline bool has(const QStringList& tree, const QString& role, const QString& nam
   return lineIndex(tree, role, name) >= 0;
 }
 
+// The lines nested below the line at `at` (its descendants in the dump); none for -1.
+inline QStringList descendantsOf(const QStringList& tree, qsizetype at)
+{
+  const auto indentOf = [](const QString& line) {
+    qsizetype indent = 0;
+    while (indent < line.size() && line[indent] == u' ')
+      ++indent;
+    return indent;
+  };
+  QStringList below;
+  if (at < 0)
+    return below;
+  const qsizetype indent = indentOf(tree[at]);
+  for (qsizetype i = at + 1; i < tree.size() && indentOf(tree[i]) > indent; ++i)
+    below << tree[i];
+  return below;
+}
+
+// The accessible name of a dump line, its leading blanks kept.
+inline QString nameOf(const QString& line)
+{
+  static const QRegularExpression name(u"name='([^']*)'"_s);
+  return name.match(line).captured(1);
+}
+
 } // namespace first_start_tree
 
 class FirstStartDesktopFixture : public DesktopProgramFixture {
@@ -51,44 +75,54 @@ protected:
   // The sample game's room window, whatever its subtitle says now ("Nim 21, setting up").
   static inline const QString kRoomWindow = QStringLiteral("Nim 21(, .*)?");
 
-  // A sample game's room from the games list against one bot: Down from the first row to the
-  // game's (aFolder), Enter, the room settings' "Done", the lobby's "Start [2]". The English
-  // texts; aRow is the game's title, aRoom its room window's title pattern.
-  void startSampleAgainstOneBot(TReader& aReader, const QString& aFolder, const QString& aRow, const QString& aRoom)
+  // From the offline screen of a program just started: Down from the games list's first row to
+  // the game in aFolder (its row aGameRow), Enter opens its room (titled by aRoomTitle, a
+  // pattern); its settings are confirmed by "Done", and the lobby's "Start [2]" starts the game
+  // against one bot.
+  void
+  startGameAgainstTheBot(TReader& reader, const QString& aFolder, const QString& aGameRow, const QString& aRoomTitle)
   {
-    using namespace Qt::StringLiterals;
     using first_start_tree::has;
-    dumpUntil(aReader, [&](const QStringList& t) { return has(t, u"list-item"_s, aRow); });
-    ASSERT_TRUE(focusWindow(u"Offline"_s));
-    ASSERT_TRUE(focusControl(aReader, u"Games"_s));
+    dumpUntil(reader, [&](const QStringList& t) { return has(t, QStringLiteral("list-item"), aGameRow); });
+    ASSERT_TRUE(focusWindow(QStringLiteral("Offline")));
+    ASSERT_TRUE(focusControl(reader, QStringLiteral("Games")));
     for (qsizetype i = firstStartGameRow(aFolder); i > 0; --i)
       ASSERT_TRUE(key("Down"));
     ASSERT_TRUE(key("Return"));
-    dumpUntil(aReader, [](const QStringList& t) { return has(t, u"push-button"_s, u"Done"_s); });
-    ASSERT_TRUE(focusRoomWindow(aRoom));
-    ASSERT_TRUE(focusControl(aReader, u"Done"_s));
+    const QString done = QStringLiteral("Done");
+    const QString start = QStringLiteral("Start [2]");
+    dumpUntil(reader, [&](const QStringList& t) { return has(t, QStringLiteral("push-button"), done); });
+    ASSERT_TRUE(focusRoomWindow(aRoomTitle));
+    ASSERT_TRUE(focusControl(reader, done));
     ASSERT_TRUE(key("space"));
-    dumpUntil(aReader, [](const QStringList& t) { return has(t, u"push-button"_s, u"Start [2]"_s); });
-    ASSERT_TRUE(focusControl(aReader, u"Start [2]"_s));
+    const QStringList lobby =
+        dumpUntil(reader, [&](const QStringList& t) { return has(t, QStringLiteral("push-button"), start); });
+    ASSERT_TRUE(has(lobby, QStringLiteral("push-button"), start)) << lobby.join(u'\n').toStdString();
+    ASSERT_TRUE(focusControl(reader, start));
     ASSERT_TRUE(key("Return"));
   }
 
-  // The room window (title pattern aRoom) enlarged to aWidth x aHeight as a user would, and the
-  // screen saved to aPath once the window fills that size (its far corner no longer shows the
-  // screen's black) and two grabs in a row are alike.
-  void saveRoomShot(const QString& aRoom, int aWidth, int aHeight, const QString& aPath) const
+  // Enlarges the program's window of that title pattern to aWidth x aHeight, as a user would,
+  // and saves a screenshot in the build folder under aFile once the window fills that size (its
+  // far corner no longer shows the screen's black) and two grabs in a row are alike; whether it
+  // was saved. Needs the test's own QGuiApplication on the desktop.
+  bool saveEnlargedScreenshot(const QString& aTitle, int aWidth, int aHeight, const QString& aFile) const
   {
-    const QByteArray window =
-        xdotool({"search", "--name", "^" + aRoom.toUtf8() + "$"}).value_or(QByteArray()).split('\n').value(0).trimmed();
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(xdotool({"windowsize", "--sync", window, QByteArray::number(aWidth), QByteArray::number(aHeight)}));
+    const QByteArray window = xdotool({"search", "--name", "^" + aTitle.toUtf8() + "$"})
+                                  .value_or(QByteArray())
+                                  .split('\n')
+                                  .value(0)
+                                  .trimmed();
+    if (window.isEmpty()
+        || !xdotool({"windowsize", "--sync", window, QByteArray::number(aWidth), QByteArray::number(aHeight)}))
+      return false;
     QImage shot;
-    EXPECT_TRUE(runUntil([&] {
+    const bool settled = runUntil([&] {
       const QImage before = shot;
       shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
       return shot.pixel(aWidth - 20, aHeight - 60) != qRgb(0, 0, 0) && shot == before;
-    }));
-    EXPECT_TRUE(shot.save(aPath));
+    });
+    return settled && shot.save(QStringLiteral(VYND_BINARY_DIR "/") + aFile);
   }
 
   // Gives the X input focus to the room's window (nim21's unless another title pattern is given).

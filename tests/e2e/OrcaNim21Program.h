@@ -4,7 +4,7 @@
 // seeds; nim21's own texts in that language, the status lines it says and the takes by Tab.
 #pragma once
 
-#include "OrcaProgram.h"
+#include "OrcaSeededGame.h"
 
 #include <QRegularExpression>
 
@@ -17,36 +17,12 @@ namespace orca_e2e {
 inline constexpr int kNim21WholeHeap = 21;
 inline constexpr int kNim21MaxTake = 3;
 
-// nim21's texts in the row's language (its language file).
-class TNim21Texts {
-public:
-  explicit TNim21Texts(const QString& code)
-  {
-    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/nim21/language/") + code + u".lng"_s);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    fTexts = TNameValueList::fromText(decodeTextFile(file.readAll()));
-  }
-  QString operator[](const QString& key) const
-  {
-    const QString text = fTexts.value(key);
-    EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
-    return text;
-  }
-
-private:
-  TNameValueList fTexts;
-};
-
-class OrcaNim21Program : public OrcaProgram, public ::testing::WithParamInterface<const char*> {
+class OrcaNim21Program : public OrcaSeededGame, public ::testing::WithParamInterface<const char*> {
 protected:
   void SetUp() override
   {
-    ProgramFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    ASSERT_NO_FATAL_FAILURE(startSession(QString::fromLatin1(GetParam())));
-    ASSERT_TRUE(writeSettings());
-    fNim21 = std::make_unique<TNim21Texts>(fCode);
+    ASSERT_NO_FATAL_FAILURE(setUpRow(GetParam()));
+    fNim21 = std::make_unique<TGameTexts>(u"nim21"_s, fCode);
     // "%d sticks left, %s to move": the heap and the player to move. The status line says only
     // what follows the last sentence sign the line shares with the one before ("Осталось
     // палочек: 20, ходит ..." is heard as "20, ходит ..."): what stands before the heap may be
@@ -57,15 +33,6 @@ protected:
                       + QRegularExpression::escape(line.mid(heapAt + 2));
     pattern.replace(QRegularExpression::escape(u"%s"_s), u"(?<player>.+)"_s);
     fHeapTurn = QRegularExpression(u'^' + pattern + u'$');
-  }
-
-  // vynd_seeded, its scripts' random generator started from `seed`.
-  void startSeeded(quint32 seed)
-  {
-    fProgram = std::make_unique<TChildProcess>(QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded"),
-                                               QStringList{u"--seed"_s, QString::number(seed)},
-                                               fEnvironment.toStringList());
-    ASSERT_TRUE(fProgram->started());
   }
 
   // nim21's status line for that heap and player to move.
@@ -145,8 +112,7 @@ protected:
   // always said whole.
   QMap<QString, QString> unsteadyLines(int wholeHeap = kNim21WholeHeap) const
   {
-    QMap<QString, QString> lines{{u"orca: "_s + text("chat") + u" check box checked."_s, QString()},
-                                 {u"orca: check box checked."_s, QString()}};
+    QMap<QString, QString> lines = roomOpeningLines();
     const QString line = (*fNim21)[u"nim21_heap_turn"_s];
     const QString prefix = line.left(line.indexOf(u"%d"_s));
     for (const TUtterance& said : fSession->heard())
@@ -157,7 +123,7 @@ protected:
     return lines;
   }
 
-  std::unique_ptr<TNim21Texts> fNim21;
+  std::unique_ptr<TGameTexts> fNim21;
   QRegularExpression fHeapTurn;
 };
 

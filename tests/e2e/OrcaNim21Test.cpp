@@ -25,7 +25,7 @@ class OrcaPlaysNim21 : public OrcaNim21Program {};
 
 TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
 {
-  const TNim21Texts& nim21 = *fNim21;
+  const TGameTexts& nim21 = *fNim21;
   ASSERT_NO_FATAL_FAILURE(startSeeded(kSeed));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));

@@ -6,6 +6,9 @@ const
   firSeats = 2;
   // Discs in a line that win.
   firLine = 4;
+  // The board panel's squares and its letter strip, in pixels.
+  firSquareSize = 50;
+  firStripSize = 10;
   // The status fields (firWriteStatus): each a factor of the one status value.
   firSeatUnit = 1;
   firColUnit = 16;
@@ -372,11 +375,16 @@ begin
     firDrop(TSquare(Sender).X);
 end;
 
-// The board panel with its letter strip above, coloured; Enter on a square drops.
+// The board panel with its letter strip above, coloured; Enter on a square drops. The panel is
+// given its size: squares of firSquareSize below the strip (a panel without one is laid out
+// empty, and nothing of the board is seen).
 procedure firShowBoard(room: TObject);
+var
+  panel: TBoardExPanel;
 begin
   firScreen := TGameRoomInterf(room);
   firBoard().onClick := @firSquareClick;
-  firScreen.addBoardExPanel(firBoard(), 'board', btTable);
+  panel := TBoardExPanel(firScreen.addBoardExPanel(firBoard(), 'board', btTable));
+  panel.setSize(firCols * firSquareSize, firRows * firSquareSize + firStripSize);
   firPaint();
 end;
