@@ -193,7 +193,7 @@ TEST_F(RunWithoutDesktopTest, TheFirstStartsHelpDialogOpensFocusedAndNothingOfTh
 
   // 1. The offline screen, its games list focused: the window manager gave its window the
   // focus. Tab moves on to the dialogs list.
-  ASSERT_TRUE(treeHas(QStringLiteral("^\\s*list-item name='Four in a row' .*\\bfocused\\b.*")));
+  ASSERT_TRUE(treeHas(QStringLiteral("^\\s*list-item name='Five dice' .*\\bfocused\\b.*")));
   ASSERT_TRUE(key("Tab"));
   ASSERT_TRUE(treeHas(QStringLiteral("^\\s*list-item name='Help' .*\\bfocused\\b.*")));
   // 2. Enter opens the help dialog, its first topic focused; Escape closes it.
