@@ -8,6 +8,7 @@
 #include <QString>
 
 class TCustomControl;
+class TImageManager;
 class TNativeControl;
 class TTextManager;
 class QString;
@@ -47,4 +48,7 @@ public:
   // The screen's store of named texts; nullptr while it has none (the web view then reads the
   // texts the program carries).
   virtual TTextManager* TextStore() const { return nullptr; }
+  // The screen's store of pictures (the dice sheet's die pictures come from it); nullptr while
+  // it has none.
+  virtual TImageManager* ImageStore() const { return nullptr; }
 };

@@ -2,6 +2,7 @@
 // or any picture of a dvCustom die) copied as given, or the built-in face cut from the dice
 // sheet of the control's screen. The control always holds a copy, never the store's picture:
 // the store frees idle pictures while they may still be shown.
+#include "cross_controls/base/ControlScreen.h"
 #include "cross_controls/base/CustomControl.h"
 #include "games/CustomExDataItem.h"
 #include "games/dice/Dice.h"
@@ -11,7 +12,6 @@
 #include "media/BitMapImage.h"
 #include "media/ImageManager.h"
 #include "platform/NativePicture.h"
-#include "screens/gui/GuiInterf.h"
 
 #include <algorithm>
 
@@ -20,12 +20,12 @@ namespace {
 // The sheet's cells a row.
 constexpr qint32 kSheetColumns = 6;
 
-// The picture store of the screen aControl is on; nullptr off a program screen.
+// The picture store of the screen aControl is on; nullptr off a screen with one.
 TImageManager* storeOf(const TObject* aControl)
 {
   const auto* control = dynamic_cast<const TCustomControl*>(aControl);
-  auto* screen = control ? dynamic_cast<TGuiInterf*>(control->Interf()) : nullptr;
-  return screen ? &screen->Image() : nullptr;
+  const IControlScreen* screen = control ? control->Interf() : nullptr;
+  return screen ? screen->ImageStore() : nullptr;
 }
 
 // The sheet's cell aCell (x the column, y the row) as a picture of aSide x aSide pixels, without

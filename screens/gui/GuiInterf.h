@@ -226,6 +226,7 @@ public:
   TImageManager& Image() const { return *fImage; }
   TTextManager& Text() const { return *fText; }
   TTextManager* TextStore() const override { return fText.get(); }
+  TImageManager* ImageStore() const override { return fImage.get(); }
   // The screen's development loader (CustomDev.h); nullptr outside development.
   TCustomDev* DevLoader() const { return fDev.get(); }
   // A loader the screen's script made: freed with the screen unless the script freed it.

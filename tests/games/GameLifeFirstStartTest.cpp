@@ -23,8 +23,8 @@ namespace {
 // every language.
 constexpr QStringView kGameRow = u"Nim 21";
 // The games list as it ships: the sample games' titles in the order of their folders' names
-// (chess, fourinarow, matchcards, nim21); the first row has the focus.
-const QStringList kGameRows = {u"Chess"_s, u"Four in a row"_s, u"Matching cards"_s, u"Nim 21"_s};
+// (chess, fivedice, fourinarow, matchcards, nim21); the first row has the focus.
+const QStringList kGameRows = {u"Chess"_s, u"Five dice"_s, u"Four in a row"_s, u"Matching cards"_s, u"Nim 21"_s};
 
 class FirstStartGame : public GameLifeFixture, public testing::WithParamInterface<screen_test::TLanguageRow> {
 protected:

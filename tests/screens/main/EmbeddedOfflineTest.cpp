@@ -535,7 +535,8 @@ TEST_P(OfflineInLanguage, ShowsEveryTextTranslated)
   // What ships: the sample games in the order of their folders' names, the first the focused
   // row of the screen's first list.
   if (row().shipped && games) {
-    EXPECT_EQ(items(*games), (QStringList{u"Chess"_s, u"Four in a row"_s, u"Matching cards"_s, u"Nim 21"_s}));
+    EXPECT_EQ(items(*games),
+              (QStringList{u"Chess"_s, u"Five dice"_s, u"Four in a row"_s, u"Matching cards"_s, u"Nim 21"_s}));
     EXPECT_EQ(s->FocusControl(), games);
   }
   // Every game row opens its room; the first dialog row opens the help, in its own texts.

@@ -1,0 +1,2 @@
+// The game view once the game is over: the buttons stay disabled.
+fdShowView(self);

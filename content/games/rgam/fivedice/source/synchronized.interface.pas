@@ -1,0 +1,2 @@
+// The game view after every synchronisation.
+fdShowView(self);
