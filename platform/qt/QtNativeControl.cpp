@@ -363,7 +363,15 @@ void TQtNativeControl::setText(const QString& text)
 {
   assertMainThread();
   switch (fKind) {
-  case TNativeKind::Form: fWidget->setWindowTitle(text); return;
+  case TNativeKind::Form: {
+    // Qt tells screen readers nothing of a new window title, and a reader keeps the name it
+    // read (the AT-SPI cache): a window its title names tells the change itself, once.
+    const bool renamed = accRecord().Name.isNull() && fWidget->windowTitle() != text;
+    fWidget->setWindowTitle(text);
+    if (renamed)
+      raiseAccEvent(TAccEvent::NameChange);
+    return;
+  }
   case TNativeKind::StaticText: static_cast<TStaticText*>(fWidget.get())->setText(text); return;
   case TNativeKind::CheckBox: static_cast<QCheckBox*>(fWidget.get())->setChecked(text == u"1"); return;
   case TNativeKind::Button: static_cast<QPushButton*>(fWidget.get())->setText(text); return;

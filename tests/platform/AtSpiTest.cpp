@@ -235,6 +235,45 @@ TEST_F(AtSpi, MainWindowShowsItsStatusBarAndItsLiveRegions)
   EXPECT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Done'")));
 }
 
+// A window its title names reads its current title, as a room's window goes from setting up to
+// playing: one name event for a new title, none for the same title again, and none for a title
+// once the program has named the window itself.
+TEST_F(AtSpi, AWindowNamedByItsTitleTellsEachNewTitleOnce)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setText(QStringLiteral("Cards, setting up"));
+  auto marker = make(TNativeKind::Panel, QStringLiteral("marker"), form.get());
+  marker->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  const auto before = reader.dumpTree();
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->substr(0, before->find('\n')),
+            "frame name='Cards, setting up' description='' [enabled focusable showing visible]");
+  marker->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name filler 'Start'")));
+
+  form->setText(QStringLiteral("Cards, playing"));
+  form->setText(QStringLiteral("Cards, playing"));
+  marker->setAccName(QStringLiteral("Named"), true);
+  const auto retitled = reader.waitFor(QStringLiteral("event name filler 'Named'"));
+  ASSERT_TRUE(retitled);
+  EXPECT_EQ(retitled->join(u'\n').toStdString(), "event name frame 'Cards, playing'");
+  const auto after = reader.dumpTree();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->substr(0, after->find('\n')),
+            "frame name='Cards, playing' description='' [enabled focusable showing visible]");
+
+  form->setAccName(QStringLiteral("Cards"), false);
+  form->setText(QStringLiteral("Cards, game over"));
+  marker->setAccName(QStringLiteral("Done"), true);
+  const auto named = reader.waitFor(QStringLiteral("event name filler 'Done'"));
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->join(u'\n').toStdString(), "");
+}
+
 // An edit is named by its caption and shows its text, a password edit only its stars, and a
 // combo box its items with the chosen one selected.
 TEST_F(AtSpi, EditsAndComboBoxShowTheirRolesAndNoPasswordText)
