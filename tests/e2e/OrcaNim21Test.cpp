@@ -11,7 +11,7 @@
 // "play_again" read; F10 reads the room's menus, Escape leaves them; the menu bar's "close" item
 // leads back to the offline screen, where "quit" ends the program with status 0. The transcript is compared with
 // tests/e2e/orca/nim21-<language>.txt; within a key nothing is said twice.
-#include "OrcaProgram.h"
+#include "OrcaSampleGame.h"
 
 #include <QRegularExpression>
 
@@ -26,41 +26,12 @@ constexpr quint32 kSeed = 7;
 constexpr int kWholeHeap = 21;
 constexpr int kMaxTake = 3;
 
-QString seededProgram()
-{
-  return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded");
-}
-
-// nim21's texts in the row's language (its language file).
-class TNim21Texts {
-public:
-  explicit TNim21Texts(const QString& code)
-  {
-    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/nim21/language/") + code + u".lng"_s);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    fTexts = TNameValueList::fromText(decodeTextFile(file.readAll()));
-  }
-  QString operator[](const QString& key) const
-  {
-    const QString text = fTexts.value(key);
-    EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
-    return text;
-  }
-
-private:
-  TNameValueList fTexts;
-};
-
-class OrcaPlaysNim21 : public OrcaProgram, public ::testing::WithParamInterface<const char*> {
+class OrcaPlaysNim21 : public OrcaSampleGame {
 protected:
   void SetUp() override
   {
-    ProgramFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    ASSERT_NO_FATAL_FAILURE(startSession(QString::fromLatin1(GetParam())));
-    ASSERT_TRUE(writeSettings());
-    fNim21 = std::make_unique<TNim21Texts>(fCode);
+    ASSERT_NO_FATAL_FAILURE(setUpGame(u"nim21"_s));
+    fNim21 = fGame.get();
     // "%d sticks left, %s to move": the heap and the player to move. The status line says only
     // what follows the last sentence sign the line shares with the one before ("Осталось
     // палочек: 20, ходит ..." is heard as "20, ходит ..."): what stands before the heap may be
@@ -71,13 +42,6 @@ protected:
                       + QRegularExpression::escape(line.mid(heapAt + 2));
     pattern.replace(QRegularExpression::escape(u"%s"_s), u"(?<player>.+)"_s);
     fHeapTurn = QRegularExpression(u'^' + pattern + u'$');
-  }
-
-  void startSeeded()
-  {
-    fProgram = std::make_unique<TChildProcess>(
-        seededProgram(), QStringList{u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
-    ASSERT_TRUE(fProgram->started());
   }
 
   // The last status line the program said since utterance `from` that gives the move to
@@ -128,8 +92,7 @@ protected:
   // the new part. The first line, which follows no other, is always said whole.
   QMap<QString, QString> unsteadyLines() const
   {
-    QMap<QString, QString> lines{{u"orca: "_s + text("chat") + u" check box checked."_s, QString()},
-                                 {u"orca: check box checked."_s, QString()}};
+    QMap<QString, QString> lines = roomOpeningLines();
     const QString line = (*fNim21)[u"nim21_heap_turn"_s];
     const QString prefix = line.left(line.indexOf(u"%d"_s));
     for (const TUtterance& said : fSession->heard())
@@ -140,14 +103,14 @@ protected:
     return lines;
   }
 
-  std::unique_ptr<TNim21Texts> fNim21;
+  const TGameTexts* fNim21 = nullptr;
   QRegularExpression fHeapTurn;
 };
 
 TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
 {
-  const TNim21Texts& nim21 = *fNim21;
-  ASSERT_NO_FATAL_FAILURE(startSeeded());
+  const TGameTexts& nim21 = *fNim21;
+  ASSERT_NO_FATAL_FAILURE(startSeeded(kSeed));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
   // 1. Down to nim21's row; Enter on it opens the room, titled by the game, on its settings
