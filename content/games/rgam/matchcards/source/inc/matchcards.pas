@@ -268,4 +268,7 @@ begin
     mcHand(me).onClick := @mcPlayClick;
   mcDeck().onClick := @mcDrawClick;
   mcScreen.buildStandardGameInterface(sgiCardsDefault);
+  // The deck is where a player draws: it keeps the focus by Tab during the game, which a deck's
+  // panel refuses its player by default.
+  mcDeck().focusablemode := fmEnableForAll;
 end;
