@@ -4,13 +4,16 @@
 // the lobby's start begin a game against one bot, the local player White. The focused square
 // reads its content and name ("white knight G1"); a step off the board is refused, and the same
 // name is read again with two leading blanks. The board is saved as a screenshot
-// (vynd-chess-board.png) with its AT-SPI tree (vynd-chess-board.txt) in the build folder.
+// (vynd-chess-board.png) with its AT-SPI tree (vynd-chess-board.txt) in the build folder; then the
+// knight is played to F3 by keys, the bot answers, and the mid-game board is saved
+// (vynd-chess-midgame.png) with its empty squares painted ivory and grey.
 //
 // No window manager runs (DesktopProgramFixture.h).
 #include "FirstStartDesktopFixture.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +109,40 @@ TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameB
   saved.write((tree.join(u'\n') + u'\n').toUtf8());
   saved.close();
   saveRoomShot(kChessRoom, kWidth, kHeight, QStringLiteral(VYND_BINARY_DIR "/vynd-chess-board.png"));
+
+  // 4. A move by keys: Enter picks the knight, the arrows walk to F3, Enter plays it (the piece
+  // flies to an empty square); the bot answers with a black piece on its half's middle ranks.
+  ASSERT_TRUE(focusRoomWindow(kChessRoom));
+  ASSERT_TRUE(key("Return"));
+  for (const char* step : {"Up", "Up", "Left"})
+    ASSERT_TRUE(key(step));
+  tree = dumpUntil(reader, [&](const QStringList& t) { return focusedSquare(t).endsWith(u"F3"_s); });
+  ASSERT_TRUE(focusedSquare(tree).endsWith(u"F3"_s)) << tree.join(u'\n').toStdString();
+  ASSERT_TRUE(key("Return"));
+  static const QRegularExpression botMoved(u"^\\s*list-item name=' *black \\w+ [A-H][456]' "_s);
+  tree = dumpUntil(reader, [&](const QStringList& t) {
+    return has(t, u"list-item"_s, u"white knight F3"_s) && !t.filter(botMoved).isEmpty();
+  });
+  ASSERT_TRUE(has(tree, u"list-item"_s, u"white knight F3"_s)) << tree.join(u'\n').toStdString();
+  ASSERT_FALSE(tree.filter(botMoved).isEmpty()) << tree.join(u'\n').toStdString();
+
+  // 5. The mid-game board: its empty squares are painted ivory and grey (about half of the 32
+  // empty squares each, 56 px a side), not black.
+  const QString midGame = QStringLiteral(VYND_BINARY_DIR "/vynd-chess-midgame.png");
+  saveRoomShot(kChessRoom, kWidth, kHeight, midGame);
+  const QImage shot(midGame);
+  ASSERT_FALSE(shot.isNull());
+  qsizetype ivory = 0;
+  qsizetype grey = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb c = shot.pixel(x, y) & 0xFFFFFF;
+      ivory += c == 0xFFFFF0;
+      grey += c == 0x808080;
+    }
+  constexpr qsizetype kTwelveSquares = 12 * 56 * 56;
+  EXPECT_GT(ivory, kTwelveSquares);
+  EXPECT_GT(grey, kTwelveSquares);
 
   program.signal(SIGTERM);
   EXPECT_TRUE(runUntil([&] { return program.finished(0); }));
