@@ -57,6 +57,17 @@ protected:
   void startSampleAgainstOneBot(TReader& aReader, const QString& aFolder, const QString& aRow, const QString& aRoom)
   {
     using namespace Qt::StringLiterals;
+    openSampleLobby(aReader, aFolder, aRow, aRoom);
+    if (testing::Test::HasFatalFailure())
+      return;
+    ASSERT_TRUE(focusControl(aReader, u"Start [2]"_s));
+    ASSERT_TRUE(key("Return"));
+  }
+
+  // The steps of startSampleAgainstOneBot up to the lobby, whose "Start [2]" is shown.
+  void openSampleLobby(TReader& aReader, const QString& aFolder, const QString& aRow, const QString& aRoom)
+  {
+    using namespace Qt::StringLiterals;
     using first_start_tree::has;
     dumpUntil(aReader, [&](const QStringList& t) { return has(t, u"list-item"_s, aRow); });
     ASSERT_TRUE(focusWindow(u"Offline"_s));
@@ -69,8 +80,6 @@ protected:
     ASSERT_TRUE(focusControl(aReader, u"Done"_s));
     ASSERT_TRUE(key("space"));
     dumpUntil(aReader, [](const QStringList& t) { return has(t, u"push-button"_s, u"Start [2]"_s); });
-    ASSERT_TRUE(focusControl(aReader, u"Start [2]"_s));
-    ASSERT_TRUE(key("Return"));
   }
 
   // The room window (title pattern aRoom) enlarged to aWidth x aHeight as a user would, and the
