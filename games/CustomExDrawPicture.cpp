@@ -121,6 +121,18 @@ TPicturePlacement PlacePicture(TDrawImageMode aMode, QSize aItem, QSize aPicture
 
 // --- The item's drawing ---
 
+// The item's background colour (white when it has none of its own) over aSize from the corner.
+void TCustomExItem::fillBackground(TNativePaintCanvas& aCanvas, const QSize& aSize) const
+{
+  TNativeCanvasState& state = aCanvas.state();
+  const TNativeColor background = Obj()->backgroundColor();
+  const TNativeColor fill = background == kDefaultControlColor ? NamedColorValue(kClrWhite) : background;
+  state.PenColor = fill;
+  state.BrushColor = fill;
+  state.BrushSolid = true;
+  aCanvas.rectangle(QRect(QPoint(0, 0), aSize));
+}
+
 // 1. A canvas is cleared to the item's background. 2. No picture: done. 3. The placement by the
 // panel's draw mode. 4. The place is stored when KeepPlace. 5. A hidden picture or no canvas:
 // done. 6. The copy mode. 7. The whole picture at the place, or stretched into it, or the part
@@ -129,15 +141,8 @@ void TCustomExItem::drawPicture(const TBitMapImage* aPicture, TNativePaintCanvas
 {
   const QRect bounds = Obj()->bounds();
   // 1.
-  if (aCanvas) {
-    TNativeCanvasState& state = aCanvas->state();
-    const TNativeColor background = Obj()->backgroundColor();
-    const TNativeColor fill = background == kDefaultControlColor ? NamedColorValue(kClrWhite) : background;
-    state.PenColor = fill;
-    state.BrushColor = fill;
-    state.BrushSolid = true;
-    aCanvas->rectangle(QRect(0, 0, bounds.width(), bounds.height()));
-  }
+  if (aCanvas)
+    fillBackground(*aCanvas, bounds.size());
   // 2.
   if (!aPicture || !aPicture->Obj())
     return;
@@ -175,6 +180,20 @@ void TCustomExItem::drawPicture(const TBitMapImage* aPicture, TNativePaintCanvas
   aCanvas->state().InvertCopy = false;
 }
 
+QPoint TCustomExItem::PictureOffset() const
+{
+  if (fPlaceLeft == kNotPlaced || fPlaceTop == kNotPlaced)
+    return {0, 0};
+  return {fPlaceLeft, fPlaceTop};
+}
+
+QSize TCustomExItem::PictureSize() const
+{
+  if (fPlaceWidth == kNotPlaced || fPlaceHeight == kNotPlaced)
+    return Obj() ? Obj()->bounds().size() : QSize();
+  return {fPlaceWidth, fPlaceHeight};
+}
+
 void TCustomExItem::paintImage(TNativePaintCanvas* aCanvas)
 {
   if (fPicture)
@@ -187,13 +206,17 @@ void TCustomExItem::placeImage(const TBitMapImage& aImage)
 }
 
 // The paint hook draws into a buffer of the item's size (the picture canvas has the part and
-// inverted copies the window canvas lacks) and shows it on the window.
+// inverted copies the window canvas lacks) and shows it on the window. The buffer starts as the
+// window would: filled with the item's background, so an item that draws no picture (an empty
+// board square) shows its colour, not the buffer's black.
 void TCustomExItem::paintWindow(TNativeCanvas& aCanvas, const QRect& aClientRect)
 {
   TGuiPlatform* platform = TGuiPlatform::installed();
   if (!platform || aClientRect.width() <= 0 || aClientRect.height() <= 0)
     return;
   std::unique_ptr<TNativePicture> buffer = platform->pictures().blank(aClientRect.size(), false);
+  fillBackground(buffer->canvas(), aClientRect.size());
+  buffer->canvas().state() = TNativeCanvasState();
   paintImage(&buffer->canvas());
   aCanvas.stretchPicture(*buffer, aClientRect);
 }

@@ -116,8 +116,10 @@ public:
   IAnimationGameData* GameData() const override;
   TBitMapImage* Picture() const override { return fPicture.get(); }
   std::unique_ptr<TBitMapImage> TakePicture() override;
-  QPoint PictureOffset() const override { return {fPlaceLeft, fPlaceTop}; }
-  QSize PictureSize() const override { return {fPlaceWidth, fPlaceHeight}; }
+  // The picture's place; an item that never placed a picture (an empty board square before a
+  // move lands on it) answers its own corner and size, never the unplaced marker.
+  QPoint PictureOffset() const override;
+  QSize PictureSize() const override;
   void placeImage(const TBitMapImage& aImage) override;
   void setHidden(bool aValue) override;
   TContainer* CardPanel() const override { return nullptr; }
@@ -140,6 +142,7 @@ protected:
 
   // The window's paint hook: paintImage into an item-sized buffer shown on the window.
   void paintWindow(TNativeCanvas& aCanvas, const QRect& aClientRect);
+  void fillBackground(TNativePaintCanvas& aCanvas, const QSize& aSize) const;
 
   QString fLastAccName;
   QString fCaption;

@@ -192,6 +192,33 @@ QImage TQtPicture::drawable() const
 
 // ---- library
 
+namespace {
+
+// A picture with an alpha channel (a chess piece on a transparent ground) in the pictures' own
+// transparency: the pixels at least half covered, laid over black, and black for the others,
+// marked transparent. A black pixel that is shown becomes the darkest blue, so it is drawn. A
+// copy (a blank, black and opaque, with the picture drawn on it) then keeps the ground
+// transparent instead of turning it black.
+QImage transparentBlackOf(const QImage& aImage)
+{
+  QImage out = aImage.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const int alpha = qAlpha(line[x]);
+      if (alpha < 128) {
+        line[x] = qRgb(0, 0, 0);
+        continue;
+      }
+      const QRgb shown = qRgb(qRed(line[x]) * alpha / 255, qGreen(line[x]) * alpha / 255, qBlue(line[x]) * alpha / 255);
+      line[x] = (shown & 0x00FFFFFF) == 0 ? qRgb(0, 0, 1) : shown;
+    }
+  }
+  return out.convertToFormat(QImage::Format_RGBX64);
+}
+
+} // namespace
+
 std::unique_ptr<TNativePicture>
 TQtPictureLibrary::decode(const QByteArray& bytes, TPictureFormat format, int maxSide, QString& error)
 {
@@ -210,6 +237,8 @@ TQtPictureLibrary::decode(const QByteArray& bytes, TPictureFormat format, int ma
     error = reader.errorString();
     return nullptr;
   }
+  if (image.hasAlphaChannel())
+    return std::make_unique<TQtPicture>(transparentBlackOf(image), true);
   return std::make_unique<TQtPicture>(std::move(image), false);
 }
 

@@ -76,29 +76,34 @@ protected:
   static inline const QString kRoomWindow = QStringLiteral("Nim 21(, .*)?");
 
   // From the offline screen of a program just started: Down from the games list's first row to
-  // the game in aFolder (its row aGameRow), Enter opens its room (titled by aRoomTitle, a
-  // pattern); its settings are confirmed by "Done", and the lobby's "Start [2]" starts the game
-  // against one bot.
-  void
-  startGameAgainstTheBot(TReader& reader, const QString& aFolder, const QString& aGameRow, const QString& aRoomTitle)
+  // the game in folder (its row gameRow), Enter opens its room (titled by roomTitle, a
+  // pattern); its settings are confirmed by "Done", and the lobby comes with "Start [2]".
+  void openGameLobby(TReader& reader, const QString& folder, const QString& gameRow, const QString& roomTitle)
   {
     using first_start_tree::has;
-    dumpUntil(reader, [&](const QStringList& t) { return has(t, QStringLiteral("list-item"), aGameRow); });
+    dumpUntil(reader, [&](const QStringList& t) { return has(t, QStringLiteral("list-item"), gameRow); });
     ASSERT_TRUE(focusWindow(QStringLiteral("Offline")));
     ASSERT_TRUE(focusControl(reader, QStringLiteral("Games")));
-    for (qsizetype i = firstStartGameRow(aFolder); i > 0; --i)
+    for (qsizetype i = firstStartGameRow(folder); i > 0; --i)
       ASSERT_TRUE(key("Down"));
     ASSERT_TRUE(key("Return"));
     const QString done = QStringLiteral("Done");
     const QString start = QStringLiteral("Start [2]");
     dumpUntil(reader, [&](const QStringList& t) { return has(t, QStringLiteral("push-button"), done); });
-    ASSERT_TRUE(focusRoomWindow(aRoomTitle));
+    ASSERT_TRUE(focusRoomWindow(roomTitle));
     ASSERT_TRUE(focusControl(reader, done));
     ASSERT_TRUE(key("space"));
     const QStringList lobby =
         dumpUntil(reader, [&](const QStringList& t) { return has(t, QStringLiteral("push-button"), start); });
     ASSERT_TRUE(has(lobby, QStringLiteral("push-button"), start)) << lobby.join(u'\n').toStdString();
-    ASSERT_TRUE(focusControl(reader, start));
+  }
+  // openGameLobby, then the lobby's "Start [2]" starts the game against one bot.
+  void startGameAgainstTheBot(TReader& reader, const QString& folder, const QString& gameRow, const QString& roomTitle)
+  {
+    openGameLobby(reader, folder, gameRow, roomTitle);
+    if (testing::Test::HasFatalFailure())
+      return;
+    ASSERT_TRUE(focusControl(reader, QStringLiteral("Start [2]")));
     ASSERT_TRUE(key("Return"));
   }
 

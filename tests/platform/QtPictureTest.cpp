@@ -11,6 +11,7 @@
 #include "platform/qt/QtNativeControl.h"
 
 #include <QApplication>
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,36 @@ TEST_F(QtPicture, PartAndInvertedCopiesMatchTheHeadlessRaster)
     EXPECT_EQ(target->pixel(QPoint(5, 5)), kBlack) << "white inverted";
     EXPECT_EQ(target->pixel(QPoint(2, 2)), kBlack) << "a transparent pixel stays out, inverted or not";
   }
+}
+
+// A PNG with a transparent ground (the chess pieces): the ground is left out when the picture,
+// or a copy of it as a picture's copy is made (a blank with the picture drawn on it), is drawn
+// on a coloured square; a covered black pixel still shows; a PNG without alpha stays opaque.
+TEST_F(QtPicture, APngsTransparentGroundIsLeftOutEvenFromACopy)
+{
+  QImage piece(QSize(3, 1), QImage::Format_ARGB32);
+  piece.setPixel(0, 0, qRgba(0, 0, 0, 0));   // the ground
+  piece.setPixel(1, 0, qRgba(0, 0, 0, 255)); // an opaque black outline
+  piece.setPixel(2, 0, qRgba(0, 0, 0, 110)); // a light shadow
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(piece.save(&buffer, "PNG"));
+  QString error;
+  auto decoded = library.decode(bytes, TPictureFormat::Png, 100, error);
+  ASSERT_TRUE(decoded) << error.toStdString();
+  auto copy = library.blank(decoded->size(), decoded->transparentBlack());
+  copy->canvas().drawPicture(*decoded, QPoint(0, 0));
+  constexpr TNativeColor kIvory = 0xF0FFFF;
+  for (const TNativePicture* drawn :
+       {static_cast<const TNativePicture*>(decoded.get()), static_cast<const TNativePicture*>(copy.get())}) {
+    auto square = png(QSize(3, 1), kIvory);
+    square->canvas().drawPicture(*drawn, QPoint(0, 0));
+    EXPECT_EQ(square->pixel(QPoint(0, 0)), kIvory) << "the ground";
+    EXPECT_NE(square->pixel(QPoint(1, 0)), kIvory) << "the outline";
+    EXPECT_EQ(square->pixel(QPoint(2, 0)), kIvory) << "the light shadow";
+  }
+  EXPECT_FALSE(png(QSize(2, 2), kWhite)->transparentBlack()) << "no alpha, no transparency";
 }
 
 TEST_F(QtPicture, ABlanksBlackIsLeftOutAndSavedAsTheTransparentColour)

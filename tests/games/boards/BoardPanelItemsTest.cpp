@@ -3,8 +3,13 @@
 // long press, and the board data's Clear while a panel shows it.
 #include "tests/games/boards/BoardPanelFixture.h"
 
+#include "core/NamedColors.h"
 #include "games/boards/BoardExData.h"
+#include "games/boards/BoardMoveDetection.h"
+#include "media/Animation.h"
+#include "media/AnimationManager.h"
 #include "media/BitMapImage.h"
+#include "platform/headless/HeadlessHostWindow.h"
 #include "platform/headless/HeadlessPicture.h"
 
 namespace board_panel_test {
@@ -52,6 +57,56 @@ TEST_F(BoardPanelFixture, AControlShowsItsSquaresPictureInvertedWhileSelected)
   const TNativeColor before = empty->pixel(QPoint(10, 10));
   at(0, 1).paintImage(&empty->canvas());
   EXPECT_EQ(empty->pixel(QPoint(10, 10)), before);
+}
+
+// A square's window shows its colour: the paint buffer starts as the square's background, so a
+// square without a piece is its colour, not black.
+TEST_F(BoardPanelFixture, TheWindowOfAnEmptySquareShowsItsColour)
+{
+  makeBoard(2, 1);
+  board->get(0, 0)->SetbackgroundColor(ColorFromName(u"ivory"_s));
+  board->get(1, 0)->SetbackgroundColor(ColorFromName(u"gray"_s));
+  makePanel().setSize(40, 20);
+  struct Row {
+    const char* name;
+    qint32 x;
+    const char* colour;
+  };
+  const Row rows[] = {
+      {"ivory square", 0, "#f0ffff"},
+      {"grey square", 1, "#808080"},
+  };
+  for (const Row& row : rows) {
+    auto* window = dynamic_cast<THeadlessHostWindow*>(at(row.x, 0).Obj());
+    ASSERT_NE(window, nullptr) << row.name;
+    const QStringList painted = window->paint();
+    EXPECT_TRUE(painted.contains(u"picture 20x20 %1 into 0,0 20x20"_s.arg(QLatin1StringView(row.colour))))
+        << row.name << ": " << painted.join(u'|').toStdString();
+  }
+}
+
+// An item that never placed a picture (an empty square before a piece lands on it) answers its
+// own corner and size as the picture's place, so an animation that ends there stays on the
+// board instead of adding the unplaced marker to the square's position.
+TEST_F(BoardPanelFixture, AnEmptySquaresPictureIsPlacedOnTheSquareItself)
+{
+  makeBoard(2, 1);
+  makePanel().setSize(40, 20);
+  EXPECT_EQ(at(1, 0).PictureOffset(), QPoint(0, 0));
+  EXPECT_EQ(at(1, 0).PictureSize(), QSize(20, 20));
+
+  // A piece flying to it ends on the square's own area.
+  RegisterAnimationScripts(GetScriptGlobal());
+  TBitMapImage red(10, 10);
+  captions->Picture = &red;
+  captions->PictureAt = QPoint(0, 0);
+  board->get(0, 0)->refreshImage();
+  makeBoardPlay(*board)->movePicture(*board->get(0, 0), board->get(1, 0), false);
+  auto* manager = dynamic_cast<TAnimationManager*>(panel->AnimationManager());
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->Count(), 1);
+  EXPECT_EQ(manager->Items(0)->ToBounds().size(), QSize(20, 20));
+  EXPECT_LT(manager->Items(0)->ToBounds().left(), 100);
 }
 
 // The caption is the square's caption and position ("E2" for (4, 6) in a chess frame only),
