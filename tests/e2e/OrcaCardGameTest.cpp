@@ -33,6 +33,10 @@ constexpr quint32 kSeed = 78;
 constexpr int kMaxMoves = 60;
 // A hand holds seven cards after the deal.
 constexpr int kHandSize = 7;
+// The hand's first card in this seed's deal (the seven of spades: value and suit indexes of
+// kValueKeys and kSuitKeys), which the deal focuses.
+constexpr int kFirstDealtValue = 6;
+constexpr int kFirstDealtSuit = 0;
 // The table's panels that Tab goes round: the deck, the table and the hand.
 constexpr int kTableStops = 3;
 
@@ -266,11 +270,14 @@ protected:
   enum class TWhere { Hand, Deck, Elsewhere };
   TWhere fWhere = TWhere::Hand;
   // The lines whose wording varies from run to run, for checkTranscript: those of the room's
-  // window opening, and Orca reading the window again, by its title during the game, as the
-  // deal rebuilds it (some runs only; left out).
+  // window opening, Orca reading the window again, by its title during the game, as the deal
+  // rebuilds it, and the hand's first card, which the deal focuses, read as the deal ends, after
+  // the first Tab or not at all (some runs only; left out wherever Orca reads that card).
   QMap<QString, QString> unsteadyLines() const
   {
     QMap<QString, QString> lines = roomOpeningLines();
+    lines.insert(u"orca: "_s + fCards[size_t(kFirstDealtValue * kSuitKeys.size() + kFirstDealtSuit)].Caption + u'.',
+                 QString());
     lines.insert(u"orca: "_s + (*fGame)[u"mc_title"_s] + u", "_s + text("_app_server_status_playing") + u" frame."_s,
                  QString());
     return lines;
@@ -372,8 +379,6 @@ TEST_P(OrcaPlaysMatchCards, AWholeGameAgainstTheBot)
   checkTranscript(u"matchcards"_s, playedCardReadTwice(), false, unsteadyLines());
 }
 
-// The English row is left out for now: in one run of three Orca read the hand's first card,
-// focused by the deal, only after the first Tab, a line its golden file does not hold.
-INSTANTIATE_TEST_SUITE_P(Languages, OrcaPlaysMatchCards, ::testing::Values("ru"), languageRowName);
+INSTANTIATE_TEST_SUITE_P(Languages, OrcaPlaysMatchCards, ::testing::Values("en", "ru"), languageRowName);
 
 } // namespace
