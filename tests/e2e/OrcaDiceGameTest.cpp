@@ -11,7 +11,7 @@
 // winner. The menu bar's "close" leads back to the offline screen, where "quit" ends the program
 // with status 0. The transcript is compared with tests/e2e/orca/fivedice-<language>.txt; within a
 // key nothing is said twice and no control is read without its name.
-#include "OrcaProgram.h"
+#include "OrcaSeededGame.h"
 
 #include <QRegularExpression>
 
@@ -29,65 +29,12 @@ constexpr int kBotTurnMs = 60000;
 // How long Space is held down when no speech follows it to be awaited.
 constexpr std::chrono::milliseconds kKeyPressTime{50};
 
-QString seededProgram()
-{
-  return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded");
-}
-
-// Five dice's texts in the row's language (its language file).
-class TFiveDiceTexts {
-public:
-  explicit TFiveDiceTexts(const QString& code)
-  {
-    QFile file(QStringLiteral(VYND_SOURCE_DIR "/content/games/rgam/fivedice/language/") + code + u".lng"_s);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    fTexts = TNameValueList::fromText(decodeTextFile(file.readAll()));
-  }
-  QString operator[](const QString& key) const
-  {
-    const QString text = fTexts.value(key);
-    EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
-    return text;
-  }
-  // The text with its "%d" and "%s" filled in order.
-  QString format(const QString& key, const QStringList& args) const
-  {
-    QString text = (*this)[key];
-    for (const QString& arg : args) {
-      const qsizetype at = text.indexOf(QRegularExpression(u"%[ds]"_s));
-      if (at >= 0)
-        text.replace(at, 2, arg);
-    }
-    return text;
-  }
-  // The last words of a text between its "%d" and "%s": what every line of that text says.
-  QString lastWords(const QString& key) const
-  {
-    const QStringList pieces = (*this)[key].split(QRegularExpression(u"%[ds]"_s), Qt::SkipEmptyParts);
-    return pieces.isEmpty() ? QString() : pieces.last();
-  }
-
-private:
-  TNameValueList fTexts;
-};
-
-class OrcaPlaysFiveDice : public OrcaProgram, public ::testing::WithParamInterface<const char*> {
+class OrcaPlaysFiveDice : public OrcaSeededGame, public ::testing::WithParamInterface<const char*> {
 protected:
   void SetUp() override
   {
-    ProgramFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    ASSERT_NO_FATAL_FAILURE(startSession(QString::fromLatin1(GetParam())));
-    ASSERT_TRUE(writeSettings());
-    fDice = std::make_unique<TFiveDiceTexts>(fCode);
-  }
-
-  void startSeeded()
-  {
-    fProgram = std::make_unique<TChildProcess>(
-        seededProgram(), QStringList{u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
-    ASSERT_TRUE(fProgram->started());
+    ASSERT_NO_FATAL_FAILURE(setUpRow(GetParam()));
+    fDice = std::make_unique<TGameTexts>(u"fivedice"_s, fCode);
   }
 
   // The faces of the last status line the program said since utterance `from` that names five
@@ -127,13 +74,13 @@ protected:
         timeoutMs);
   }
 
-  std::unique_ptr<TFiveDiceTexts> fDice;
+  std::unique_ptr<TGameTexts> fDice;
 };
 
 TEST_P(OrcaPlaysFiveDice, ThreeRoundsAgainstTheBot)
 {
-  const TFiveDiceTexts& dice = *fDice;
-  ASSERT_NO_FATAL_FAILURE(startSeeded());
+  const TGameTexts& dice = *fDice;
+  ASSERT_NO_FATAL_FAILURE(startSeeded(kSeed));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("offline_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, text("game_row")));
   // 1. To Five dice's row; Enter on it opens the room, titled by the game, on its settings

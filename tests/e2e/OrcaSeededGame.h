@@ -6,6 +6,8 @@
 
 #include "OrcaProgram.h"
 
+#include <QRegularExpression>
+
 namespace orca_e2e {
 
 // The texts of the sample game in content/games/rgam/<folder> in one language (its language
@@ -23,6 +25,23 @@ public:
     const QString text = fTexts.value(key);
     EXPECT_FALSE(text.isEmpty()) << "no text " << key.toStdString();
     return text;
+  }
+  // The text with its "%d" and "%s" filled in order.
+  QString format(const QString& key, const QStringList& args) const
+  {
+    QString text = (*this)[key];
+    for (const QString& arg : args) {
+      const qsizetype at = text.indexOf(QRegularExpression(u"%[ds]"_s));
+      if (at >= 0)
+        text.replace(at, 2, arg);
+    }
+    return text;
+  }
+  // The last words of a text after its last "%d" or "%s": what every line of that text says.
+  QString lastWords(const QString& key) const
+  {
+    const QStringList pieces = (*this)[key].split(QRegularExpression(u"%[ds]"_s), Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? QString() : pieces.last();
   }
 
 private:

@@ -10,6 +10,7 @@
 #include "tests/screens/base/ScreenReaderSpeech.h"
 
 #include "platform/headless/HeadlessNativeControl.h"
+#include "screens/dialogs/RoomDev.h"
 #include "scripter/lib/ScriptRandom.h"
 
 #include <memory>
@@ -17,6 +18,7 @@
 namespace sample_game_test {
 
 using namespace Qt::StringLiterals;
+using game_start_test::TStartRoom;
 
 // Longer than the speech delays: what a step said has reached the screen reader.
 inline constexpr qint64 kSpeechWaitMs = 1000;
@@ -47,6 +49,29 @@ protected:
     for (const QString& text : fSpeech->Heard())
       fTranscript << text;
     fSpeech->Clear();
+  }
+  // Who takes the first seat of a two-instance game.
+  enum class TFirstSeat { Managing, Client };
+  // The managing instance of the development room in `folder` and a client connected to it,
+  // seated with `first` in the first seat, and a game of the two started from the client's
+  // development menu.
+  void startTwoInstances(const QString& folder, TFirstSeat first, TStartRoom*& managingRoom, TStartRoom*& client)
+  {
+    managingRoom = managing(folder);
+    ASSERT_NE(managingRoom, nullptr);
+    client = connectClient(*managingRoom);
+    ASSERT_NE(client, nullptr);
+    if (first == TFirstSeat::Client)
+      managingRoom->putRows({{client->User(), true}, {managingRoom->User(), true}});
+    else
+      managingRoom->putRows({{managingRoom->User(), true}, {client->User(), true}});
+    auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
+    ASSERT_NE(dev, nullptr);
+    dev->StartClick(nullptr);
+    drain();
+    flush();
+    ASSERT_TRUE(managingRoom->GameRoom()->isStart());
+    ASSERT_TRUE(client->GameRoom()->isStart());
   }
   // The transcript so far against the golden file `aGolden` (under the source folder); on a
   // difference it is written to the build folder under the golden's file name.

@@ -21,7 +21,6 @@
 #include "games/boards/Square.h"
 #include "games/chess/testkit/ChessFen.h"
 #include "platform/VirtualKeys.h"
-#include "screens/dialogs/RoomDev.h"
 #include "scripter/ScriptEngine.h"
 
 #include <QFile>
@@ -332,19 +331,10 @@ TEST_F(ChessGame, TheServingInstanceDerivesTheClientsMoves)
     ~TRestoreLog() { setLogFolder(Folder); }
   } restoreLog{savedLog};
 
-  TStartRoom* serving = managing(u"chess"_s);
-  ASSERT_NE(serving, nullptr);
-  TStartRoom* client = connectClient(*serving);
-  ASSERT_NE(client, nullptr);
   // The client takes the first seat: White.
-  serving->putRows({{client->User(), true}, {serving->User(), true}});
-  auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
-  ASSERT_NE(dev, nullptr);
-  dev->StartClick(nullptr);
-  drain();
-  flush();
-  ASSERT_TRUE(serving->GameRoom()->isStart());
-  ASSERT_TRUE(client->GameRoom()->isStart());
+  TStartRoom* serving = nullptr;
+  TStartRoom* client = nullptr;
+  ASSERT_NO_FATAL_FAILURE(startTwoInstances(u"chess"_s, TFirstSeat::Client, serving, client));
   ASSERT_EQ(client->myPlayer()->realIndex(), 0) << "the client is not White";
   TChessGameEngine* home = engineOf(*serving);
   TChessGameEngine* away = engineOf(*client);

@@ -20,7 +20,6 @@
 #include "games/dice/DiceWord.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessNativeControl.h"
-#include "screens/dialogs/RoomDev.h"
 #include "scripter/ScriptEngine.h"
 
 #include <algorithm>
@@ -316,18 +315,9 @@ TEST_F(FiveDice, AWholeGameAgainstTheBotByKeys)
 TEST_F(FiveDice, AClientsRollsAreDrawnByTheManagerAndAFourthIsRefusedAtHome)
 {
   // 1. The managing instance, its client, and a game of the two started from the client.
-  TStartRoom* managingRoom = managing(u"fivedice"_s);
-  ASSERT_NE(managingRoom, nullptr);
-  TStartRoom* client = connectClient(*managingRoom);
-  ASSERT_NE(client, nullptr);
-  managingRoom->putRows({{managingRoom->User(), true}, {client->User(), true}});
-  auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
-  ASSERT_NE(dev, nullptr);
-  dev->StartClick(nullptr);
-  drain();
-  flush();
-  ASSERT_TRUE(managingRoom->GameRoom()->isStart());
-  ASSERT_TRUE(client->GameRoom()->isStart());
+  TStartRoom* managingRoom = nullptr;
+  TStartRoom* client = nullptr;
+  ASSERT_NO_FATAL_FAILURE(startTwoInstances(u"fivedice"_s, TFirstSeat::Managing, managingRoom, client));
   ASSERT_FALSE(client->Room()->isServer());
   ASSERT_TRUE(myTurn(*managingRoom));
 

@@ -18,7 +18,6 @@
 #include "games/boards/Square.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessNativeControl.h"
-#include "screens/dialogs/RoomDev.h"
 #include "scripter/ScriptEngine.h"
 #include "scripter/lib/ScriptRandom.h"
 
@@ -267,18 +266,9 @@ TEST_F(FourInARow, AWholeGameAgainstTheBotByKeys)
 TEST_F(FourInARow, AClientsDropReachesBothBoardsAndAWrongOneIsRefusedAtHome)
 {
   // 1. The managing instance, its client, and a game of the two started from the client.
-  TStartRoom* managingRoom = managing(u"fourinarow"_s);
-  ASSERT_NE(managingRoom, nullptr);
-  TStartRoom* client = connectClient(*managingRoom);
-  ASSERT_NE(client, nullptr);
-  managingRoom->putRows({{managingRoom->User(), true}, {client->User(), true}});
-  auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
-  ASSERT_NE(dev, nullptr);
-  dev->StartClick(nullptr);
-  drain();
-  flush();
-  ASSERT_TRUE(managingRoom->GameRoom()->isStart());
-  ASSERT_TRUE(client->GameRoom()->isStart());
+  TStartRoom* managingRoom = nullptr;
+  TStartRoom* client = nullptr;
+  ASSERT_NO_FATAL_FAILURE(startTwoInstances(u"fourinarow"_s, TFirstSeat::Managing, managingRoom, client));
   ASSERT_EQ(varToInt64(value(*managingRoom, u"c__.activeplayer"_s)), managingRoom->myPlayer()->realIndex() + 1);
   const TDiscs empty{};
   const auto refusedAtHome = [&](qint32 aX, qint32 aY, const QString& aReasonKey) {

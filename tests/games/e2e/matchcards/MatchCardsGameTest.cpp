@@ -339,18 +339,9 @@ TEST_F(MatchCards, AnOfflineGameLeftMidGameComesBackWithEveryCard)
 // instance.
 TEST_F(MatchCards, AClientsPlayReachesBothTablesAndItsIllegalPlayIsNeverSent)
 {
-  TStartRoom* managing = this->managing(u"matchcards"_s);
-  ASSERT_NE(managing, nullptr);
-  TStartRoom* client = connectClient(*managing);
-  ASSERT_NE(client, nullptr);
-  managing->putRows({{managing->User(), true}, {client->User(), true}});
-  auto* dev = dynamic_cast<TGameRoomDev*>(client->RoomDev());
-  ASSERT_NE(dev, nullptr);
-  dev->StartClick(nullptr);
-  drain();
-  flush();
-  ASSERT_TRUE(managing->GameRoom()->isStart());
-  ASSERT_TRUE(client->GameRoom()->isStart());
+  TStartRoom* managing = nullptr;
+  TStartRoom* client = nullptr;
+  ASSERT_NO_FATAL_FAILURE(startTwoInstances(u"matchcards"_s, TFirstSeat::Managing, managing, client));
   const auto noHiddenFace = [](TGameRoomInterf& aRoom) {
     for (const QString& path : {u"p__0.cards"_s, u"p__1.cards"_s, u"c__.deck"_s})
       noFaceShown(*itemAt(aRoom, path));
