@@ -240,8 +240,10 @@ TEST_P(OrcaPlaysChess, AWholeGameToTheMate)
   QString title;
   ASSERT_NO_FATAL_FAILURE(toTheLobby(kSeed, u"chess"_s, title));
   // 2. Enter starts the game: the local player, in the first seat, plays White and has the
-  // move.
+  // move. Orca reads the playing window by the game's title; the Tab below waits for it, or
+  // Orca's reading of the window would come after the Tab in some runs.
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, game[u"ch_status_mine"_s]));
+  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, game[u"ch_title"_s]));
   // 3. Tab reaches the board; the first key walks from its first square (A8).
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, u"board"_s));
   // 4. The game, move by move, to the mate.
@@ -256,7 +258,18 @@ TEST_P(OrcaPlaysChess, AWholeGameToTheMate)
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("offline_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, title));
   ASSERT_NO_FATAL_FAILURE(quitBackwards());
-  checkTranscript(u"chess"_s, {}, false, roomOpeningLines());
+  // As the playing window opens, Orca reads the board's strips of numbers and letters in the
+  // runs where they are there by then (left out of the transcript).
+  QMap<QString, QString> unsteady = roomOpeningLines();
+  QStringList strips;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int rank = kRanks; rank >= 1; --rank)
+      strips << QString::number(rank);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int file = 0; file < kFiles; ++file)
+      strips << QString(QChar(char16_t(u'A' + file)));
+  unsteady.insert(u"orca: "_s + strips.join(u' ') + u'.', QString());
+  checkTranscript(u"chess"_s, {}, false, unsteady);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaPlaysChess, ::testing::Values("en", "ru"), languageRowName);
