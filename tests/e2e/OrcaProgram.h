@@ -59,6 +59,10 @@ public:
   bool Found() const { return fFound; }
   // The index of the language of that code, as the general settings store it.
   qint32 IndexOf(const QString& code) const { return fLanguage.IndexOf(code); }
+  // A global text in a grammatical gender, and a global text as the language file holds it (its
+  // gender prefix, "^f", kept).
+  QString Gendered(const QString& key, qint8 gender) { return fLanguage.Text(key, gender); }
+  QString Source(const QString& key) { return fLanguage.Source(key); }
   QString operator[](const QString& key)
   {
     const QString text = key == u"help_row"_s    ? fHelpRow

@@ -51,6 +51,12 @@ public:
   }
   // The text of a key in the current language, as the program looks it up.
   QString Text(const QString& key) { return fLang.get(key, 0, false); }
+  // The same in a grammatical gender (the form of the text's "[...|...]" groups that gender
+  // selects).
+  QString Text(const QString& key, qint8 gender) { return fLang.get(key, gender, false); }
+  // The key's raw text in the current language, before gender forms and references are applied
+  // (its gender prefix "^f" still there).
+  QString Source(const QString& key) { return fLang.getsrc(key); }
 
 private:
   QTemporaryDir fData;
