@@ -141,15 +141,6 @@ protected:
         fBoard[size_t(y)][size_t(x)] = kStart[size_t(y)][x];
   }
 
-  // A text of the game's language file with its "%s" filled in order.
-  QString fill(const QString& key, const QStringList& args) const
-  {
-    QString text = (*fGame)[key];
-    for (const QString& arg : args)
-      if (const qsizetype at = text.indexOf(u"%s"_s); at >= 0)
-        text.replace(at, 2, arg);
-    return text;
-  }
   char pieceAt(TSquareAt s) const { return fBoard[size_t(s.Y)][size_t(s.X)]; }
   // A piece's name as the program's language gives it: the colour word in the piece word's
   // grammatical gender (its text's gender prefix; a pawn and a rook are feminine without one),
@@ -182,9 +173,9 @@ protected:
   // both squares, the piece taken, and the check.
   QString moveSaid(TSquareAt from, TSquareAt to, bool check)
   {
-    QString said = fill(u"ch_move"_s, {pieceName(pieceAt(from)), squareName(from), squareName(to)});
+    QString said = fGame->format(u"ch_move"_s, {pieceName(pieceAt(from)), squareName(from), squareName(to)});
     if (pieceAt(to) != '.')
-      said += u", "_s + fill(u"ch_takes"_s, {pieceName(pieceAt(to))});
+      said += u", "_s + fGame->format(u"ch_takes"_s, {pieceName(pieceAt(to))});
     if (check)
       said += u", "_s + (*fGame)[u"ch_check"_s];
     return said + u". "_s;
@@ -211,7 +202,7 @@ protected:
     const TSquareAt from = squareOf(move.White);
     const TSquareAt to = squareOf(move.White + 2);
     ASSERT_NO_FATAL_FAILURE(walkTo(from));
-    ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, fill(u"ch_picked"_s, {caption(from)})));
+    ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, fGame->format(u"ch_picked"_s, {caption(from)})));
     ASSERT_NO_FATAL_FAILURE(walkTo(to));
     const QString white = moveSaid(from, to, move.Check && move.Bot);
     ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, white + (move.Bot ? QString() : (*fGame)[u"ch_mate_mine"_s])));
