@@ -4,6 +4,7 @@
 // keyboard arrives from xdotool on the same server, in a Russian layout where a test says so.
 #include "platform/MainWindowView.h"
 #include "platform/NativeEdits.h"
+#include "platform/NativeLeafControls.h"
 #include "platform/NativeStatusBar.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
@@ -416,6 +417,51 @@ TEST_F(AtSpi, AnEditTellsNoSelectionAsTheFocusComesAndGoes)
             "event focused text 'Phone number' 1\n"
             "event focused text 'Phone number' 0\n"
             "event focused push-button 'Sign in' 1");
+}
+
+// A control freed inside one of its own events (Enter on a settings panel's check box closes
+// the panel) leaves its widget behind until the event is over. A screen reader that gets to
+// the focus the control had only then meets a gone object: it never reads a check box without
+// its name.
+TEST_F(AtSpi, AControlFreedInItsOwnEventIsNeverReadWithoutItsName)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Settings"), false);
+  auto done = make(TNativeKind::Button, QStringLiteral("done"), form.get());
+  done->setAccName(QStringLiteral("Done"), false);
+  done->setBounds(QRect(0, 30, 100, 20));
+  auto box = make(TNativeKind::CheckBox, QStringLiteral("chat"), form.get());
+  checkBoxOf(box.get())->setCaption(QStringLiteral("Chat"));
+  box->setText(QStringLiteral("1"));
+  box->setBounds(QRect(0, 0, 100, 20));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  done->setFocus();
+  ASSERT_TRUE(runUntil([&] { return done->hasFocus(); }));
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  // The focus comes to the check box, and Enter frees it before the reader reads that focus:
+  // the reader reads it while the event is still going on.
+  std::optional<QStringList> events;
+  box->events().onKeyDown = [&](quint16&, TShiftState) {
+    box.reset();
+    form->setAccName(QStringLiteral("Closed"), true);
+    events = reader.waitFor(QStringLiteral("event name frame 'Closed'"));
+  };
+  box->setFocus();
+  ASSERT_TRUE(box->hasFocus());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(box->widget(), &enter);
+  ASSERT_EQ(box, nullptr) << "the handler ran";
+  ASSERT_TRUE(events);
+  // The focus the check box had is read as "Chat" or as a gone object, never as a focused
+  // object without a name (which the widget alone, its control gone, would be).
+  for (const QString& line : *events)
+    EXPECT_FALSE(line.startsWith(QStringLiteral("event focused ")) && line.endsWith(QStringLiteral(" '' 1")))
+        << events->join(u'\n').toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A window the program hid and shows again is an arrival of its own (a screen came back in it):

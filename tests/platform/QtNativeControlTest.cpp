@@ -11,6 +11,7 @@
 #include "tests/platform/ClickingKindRows.h"
 #include "tests/platform/NotificationLog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -349,7 +350,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds,
 // A handler that frees its control inside one of the control's own events, without consuming
 // what it was told: the rest of the event reaches neither the control nor its widget (the
 // address sanitizer checks it), the widget leaves its native parent at once and goes once the
-// event is over.
+// event is over. Meanwhile a screen reader that still holds an event of the control (its
+// focus, when Enter on a settings panel closes it) meets a gone object, not a live one that
+// has lost its name.
 using TControlHolder = std::unique_ptr<TQtNativeControl>;
 struct TFreeingRow {
   const char* name;
@@ -373,10 +376,14 @@ TEST_P(QtHandlerFreesTheControl, AndTheRestOfTheEventLeavesItAlone)
   TControlHolder control = f.make(row.kind, QStringLiteral("doomed"), form.get());
   control->setBounds(QRect(0, 0, 100, 30));
   const QPointer<QWidget> widget = control->widget();
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_TRUE(accessible->isValid());
   row.arm(control);
   play(*widget, row.action);
   EXPECT_EQ(control, nullptr) << "the handler ran";
   EXPECT_FALSE(form->widget()->findChildren<QWidget*>().contains(widget.data())) << "it left its native parent";
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(widget)->isValid()) << "its widget is read as gone";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(widget.isNull());
 }

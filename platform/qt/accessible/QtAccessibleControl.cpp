@@ -88,6 +88,11 @@ const TQtNativeControl* TQtAccessibleControl::control() const
   return TQtNativeControl::of(object());
 }
 
+bool TQtAccessibleControl::isValid() const
+{
+  return control() && QAccessibleWidget::isValid();
+}
+
 QString TQtAccessibleControl::text(QAccessible::Text t) const
 {
   const TQtNativeControl* native = control();

@@ -17,6 +17,10 @@
 // The value is offered through Qt's value interface while the record has one, so that value
 // changes reach AT-SPI (Qt sends them only for objects with a value interface); AT-SPI reads
 // it as a number.
+// A widget that outlives its control (freed inside one of the widget's own events, the widget
+// waits for Qt to finish that event) is no longer valid: a screen reader still holding an
+// event of it, such as the focus the control had, meets a gone object instead of a live one
+// that has lost its name.
 //
 // Main thread only.
 #pragma once
@@ -29,6 +33,7 @@ class TQtAccessibleControl : public QAccessibleWidget, public QAccessibleValueIn
 public:
   explicit TQtAccessibleControl(QWidget* widget);
 
+  bool isValid() const override;
   QString text(QAccessible::Text t) const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
