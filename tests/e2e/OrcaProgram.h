@@ -132,6 +132,14 @@ protected:
   }
 
   QString text(const char* key) const { return (*fTexts)[QString::fromLatin1(key)]; }
+  // The lines a game room's opening gives in some runs only, for checkTranscript's unsteady
+  // lines (left out): as the room's window opens, Orca reads its settings panel's focused check
+  // box, by its name or, before the name is there, without it.
+  QMap<QString, QString> roomOpeningLines() const
+  {
+    return {{u"orca: "_s + text("chat") + u" check box checked."_s, QString()},
+            {u"orca: check box checked."_s, QString()}};
+  }
   // From the games list's first development row, Down to the row of the game in `folder`,
   // each row read as the arrow reaches it; the game's title, empty when no such game is listed.
   QString downToGame(const QString& folder)

@@ -63,14 +63,6 @@ protected:
     ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, title));
     ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("start") + u" [2]"_s));
   }
-  // The lines a game room's opening gives in some runs only, for checkTranscript's unsteady
-  // lines (left out): as the room's window opens, Orca reads its settings panel's focused check
-  // box, by its name or, before the name is there, without it.
-  QMap<QString, QString> roomOpeningLines() const
-  {
-    return {{u"orca: "_s + text("chat") + u" check box checked."_s, QString()},
-            {u"orca: check box checked."_s, QString()}};
-  }
 };
 
 } // namespace orca_e2e
