@@ -613,7 +613,7 @@ void TQtNativeControl::speakRenamedListItem()
   // The leading blanks that make a repeated name differ are not for the ear.
   const QString said = accRecord().Name.trimmed();
   if (!said.isEmpty())
-    fSpeech.speak(said, true);
+    fSpeech.speak(said, false);
 }
 
 void TQtNativeControl::markFocusArrived()

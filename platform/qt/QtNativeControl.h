@@ -177,10 +177,11 @@ private:
   void markEntered(bool entered);
   void speakLiveRegion();
   // A name change of the focused list item, which Orca drops unheard (its event manager takes
-  // such changes for a web page's noise): the new name through the speech output, interrupting
-  // as Orca presents a name change, while a screen reader runs. Not when the widget took the
-  // focus in this same pass of the event loop: the screen reader reads a newly focused object
-  // after the pass, so with its new name, and would hear it twice.
+  // such changes for a web page's noise): the new name through the speech output while a
+  // screen reader runs, queued after what the program is saying (a change the game makes, as
+  // the deck's count after the bot's draw, must not cut its status line short). Not when the
+  // widget took the focus in this same pass of the event loop: the screen reader reads a newly
+  // focused object after the pass, so with its new name, and would hear it twice.
   void speakRenamedListItem();
   // fFocusArrived := true until the event loop's next pass.
   void markFocusArrived();

@@ -218,7 +218,7 @@ TEST_P(QtRenamedListItems, SpeakWhatOrcaDrops)
 }
 
 const TRenameRow kRenameRows[] = {
-    {"FocusedListItemSpeaksTrimmed", kAccRoleListItem, true, false, true, true, u"  empty, G 6", "!empty, G 6"},
+    {"FocusedListItemSpeaksTrimmed", kAccRoleListItem, true, false, true, true, u"  empty, G 6", "empty, G 6"},
     {"UnfocusedListItemSaysNothing", kAccRoleListItem, false, false, true, true, u"  empty, G 6", ""},
     {"FocusArrivingNowReadsItOnce", kAccRoleListItem, true, true, true, true, u"  empty, G 6", ""},
     {"OtherRolesScreenReaderReads", kAccRoleGrouping, true, false, true, true, u"  empty, G 6", ""},
