@@ -477,6 +477,7 @@ bool TQtNativeControl::widgetEvent(QEvent* event, const std::function<bool(QEven
     const bool handled = base(event);
     if (link.control()) {
       fWidget->update(); // its focus frame
+      markFocusArrived();
       focusIn();
     }
     return handled;
@@ -587,7 +588,10 @@ void TQtNativeControl::raiseAccEvent(TAccEvent event)
     QAccessible::updateAccessibility(&change);
   };
   switch (event) {
-  case TAccEvent::NameChange: update(QAccessible::NameChanged); return;
+  case TAccEvent::NameChange:
+    update(QAccessible::NameChanged);
+    speakRenamedListItem();
+    return;
   case TAccEvent::DescriptionChange: update(QAccessible::DescriptionChanged); return;
   case TAccEvent::ValueChange: {
     QAccessibleValueChangeEvent change(widget, accRecord().Value);
@@ -600,6 +604,31 @@ void TQtNativeControl::raiseAccEvent(TAccEvent event)
     speakLiveRegion();
     return;
   }
+}
+
+void TQtNativeControl::speakRenamedListItem()
+{
+  if (accRecord().Role != kAccRoleListItem || fFocusArrived || !fWidget->hasFocus() || !fSpeech.screenReaderRunning())
+    return;
+  // The leading blanks that make a repeated name differ are not for the ear.
+  const QString said = accRecord().Name.trimmed();
+  if (!said.isEmpty())
+    fSpeech.speak(said, false);
+}
+
+void TQtNativeControl::markFocusArrived()
+{
+  fFocusArrived = true;
+  // Posted to the widget, so that it never runs after the widget is gone; the control may be
+  // gone before the widget (a freed control's widget is deleted once its event is over).
+  const TQtWidgetLink* link = &fLink;
+  QMetaObject::invokeMethod(
+      fWidget.get(),
+      [link] {
+        if (TQtNativeControl* control = link->control())
+          control->fFocusArrived = false;
+      },
+      Qt::QueuedConnection);
 }
 
 void TQtNativeControl::speakLiveRegion()

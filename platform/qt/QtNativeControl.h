@@ -21,7 +21,9 @@
 // go through QAccessible::updateAccessibility. A live-region change of a window whose live
 // setting is polite or assertive also speaks the window's text through the speech output
 // while a screen reader runs (Qt has no announcement event, and screen readers do not speak a
-// hidden text's live region).
+// hidden text's live region). So does a name change of the focused window reported as a list
+// item (a card, a die, a board's square renamed to be read again): Orca drops every name
+// change of a list item before its scripts see it (see speakRenamedListItem).
 //
 // Main thread only (asserted at the public entry points).
 #pragma once
@@ -174,6 +176,15 @@ private:
   // Sets fEntered and keeps the list of entered controls that focusIn looks through.
   void markEntered(bool entered);
   void speakLiveRegion();
+  // A name change of the focused list item, which Orca drops unheard (its event manager takes
+  // such changes for a web page's noise): the new name through the speech output while a
+  // screen reader runs, queued after what the program is saying (a change the game makes, as
+  // the deck's count after the bot's draw, must not cut its status line short). Not when the
+  // widget took the focus in this same pass of the event loop: the screen reader reads a newly
+  // focused object after the pass, so with its new name, and would hear it twice.
+  void speakRenamedListItem();
+  // fFocusArrived := true until the event loop's next pass.
+  void markFocusArrived();
   // How far the form the widget lies in directly places its client area below its top.
   int clientTop() const;
   bool focusableKind() const { return fKind != TNativeKind::StaticText && fKind != TNativeKind::StatusBar; }
@@ -192,6 +203,8 @@ private:
   mutable QPointer<QWidget> fPlainParent;
   // Entered (onEnter raised, onExit not yet); changed through markEntered only.
   bool fEntered = false;
+  // The widget took the focus in the event loop's current pass (markFocusArrived).
+  bool fFocusArrived = false;
 };
 
 template <class... A, class... B>

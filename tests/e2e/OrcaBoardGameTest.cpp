@@ -81,11 +81,11 @@ TEST_P(OrcaPlaysFourInARow, AGameWonAlongTheBottomRow)
   ASSERT_NO_FATAL_FAILURE(drop(1, 1, 3, 3));
   ASSERT_NO_FATAL_FAILURE(walk(1, 2));
   ASSERT_NO_FATAL_FAILURE(drop(2, 1, 0, 1));
-  // 5. Right to the right edge; one more Right is refused: the beep, the focus stays on G 6.
-  // Orca says nothing more here (it stops speaking at the key): the square's repeated name is a
-  // name change of a list item, which Orca does not present.
+  // 5. Right to the right edge; one more Right is refused: the beep, the focus stays on G 6,
+  // and the square is read again, once. Orca drops the name change of a list item that
+  // repeats the square, so the program says it (Orca only stops speaking at the key).
   ASSERT_NO_FATAL_FAILURE(walk(2, 6));
-  ASSERT_TRUE(fScenario->press(u"Right"_s, u"orca"_s, u"[cancel]"_s));
+  ASSERT_TRUE(fScenario->press(u"Right"_s, u"vynd"_s, square("fir_empty", 6, kTopRow)));
   // 6. Back to E; Enter makes four in a row along the bottom: the win is heard, and the status
   // button "Play again" takes the focus.
   ASSERT_NO_FATAL_FAILURE(walk(6, 4));

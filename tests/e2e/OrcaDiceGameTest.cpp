@@ -26,8 +26,6 @@ constexpr int kRounds = 3;
 // The bot rolls once a tick of its 3 s timer, up to three times and a stop: a turn of the bot
 // takes longer than one utterance's wait.
 constexpr int kBotTurnMs = 60000;
-// How long Space is held down when no speech follows it to be awaited.
-constexpr std::chrono::milliseconds kKeyPressTime{50};
 
 class OrcaPlaysFiveDice : public OrcaSeededGame, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -114,14 +112,14 @@ TEST_P(OrcaPlaysFiveDice, ThreeRoundsAgainstTheBot)
     ASSERT_TRUE(fScenario->press(u"Home"_s, u"orca"_s, faceName(faces[0])));
     for (int die = 2; die <= kDice; ++die)
       ASSERT_TRUE(fScenario->press(u"Right"_s, u"orca"_s, faceName(faces[die - 1])));
-    // 5. Space on the last two dice selects them. Orca does not speak the name a die's toggle
-    // gives it (the program raises the name change; the selection sound plays): "selected" is
-    // heard as the arrows come back to each of them. The walk ends on the last die.
-    // (The word "selected" takes the neuter form of the die's language text, which the golden
-    // file holds; the waits look for the face.)
-    ASSERT_TRUE(fScenario->hold(u"space"_s, "space", kKeyPressTime));
+    // 5. Space on the last two dice selects them: the die's new name ("selected" and its face)
+    // is heard as the program says it (Orca drops the name change of a list item; the selection
+    // sound plays), and again as the arrows come back to each of them. The walk ends on the
+    // last die. (The word "selected" takes the neuter form of the die's language text, which
+    // the golden file holds; the waits look for the face.)
+    ASSERT_TRUE(fScenario->press(u"space"_s, u"vynd"_s, faceName(faces[kDice - 1])));
     ASSERT_TRUE(fScenario->press(u"Left"_s, u"orca"_s, faceName(faces[kDice - 2])));
-    ASSERT_TRUE(fScenario->hold(u"space"_s, "space", kKeyPressTime));
+    ASSERT_TRUE(fScenario->press(u"space"_s, u"vynd"_s, faceName(faces[kDice - 2])));
     ASSERT_TRUE(fScenario->press(u"Right"_s, u"orca"_s, u' ' + faceName(faces[kDice - 1])));
     ASSERT_TRUE(fScenario->press(u"Left"_s, u"orca"_s, u' ' + faceName(faces[kDice - 2])));
     ASSERT_TRUE(fScenario->press(u"Right"_s, u"orca"_s, u' ' + faceName(faces[kDice - 1])));
@@ -155,7 +153,7 @@ TEST_P(OrcaPlaysFiveDice, ThreeRoundsAgainstTheBot)
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("offline_title")));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, title));
   ASSERT_NO_FATAL_FAILURE(quitBackwards());
-  checkTranscript(u"fivedice"_s, {}, false);
+  checkTranscript(u"fivedice"_s, {}, false, roomOpeningLines());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaPlaysFiveDice, ::testing::Values("en", "ru"), languageRowName);

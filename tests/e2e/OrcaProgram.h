@@ -136,6 +136,15 @@ protected:
   }
 
   QString text(const char* key) const { return (*fTexts)[QString::fromLatin1(key)]; }
+  // The line a game room's opening gives in some runs only, for checkTranscript's unsteady
+  // lines (left out): the settings panel's check box has the focus as the room's window opens,
+  // but the test presses Enter as soon as Orca reads the window's title, and Orca reads the
+  // check box only when it gets to that focus before Enter closes the panel. Once the panel is
+  // gone Orca meets a gone object and reads nothing of it.
+  QMap<QString, QString> roomOpeningLines() const
+  {
+    return {{u"orca: "_s + text("chat") + u" check box checked."_s, QString()}};
+  }
   // From the games list's first development row, Down to the row of the game in `folder`,
   // each row read as the arrow reaches it; the game's title, empty when no such game is listed.
   QString downToGame(const QString& folder)

@@ -82,15 +82,6 @@ protected:
     ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, title));
     ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, text("start") + u" [2]"_s));
   }
-  // The line a game room's opening gives in some runs only, for checkTranscript's unsteady
-  // lines (left out): the settings panel's check box has the focus as the room's window opens,
-  // but the test presses Enter as soon as Orca reads the window's title, and Orca reads the
-  // check box only when it gets to that focus before Enter closes the panel. Once the panel is
-  // gone Orca meets a gone object and reads nothing of it.
-  QMap<QString, QString> roomOpeningLines() const
-  {
-    return {{u"orca: "_s + text("chat") + u" check box checked."_s, QString()}};
-  }
 };
 
 } // namespace orca_e2e

@@ -1,7 +1,8 @@
 // The accessible interface of Qt native controls under the offscreen platform: it reports
-// exactly the annotation record, and a live-region change speaks through the speech output as
-// a screen reader would. (The offscreen platform has no accessibility bridge, so the events
-// are read over AT-SPI, in AtSpiTest.cpp.)
+// exactly the annotation record, and a live-region change, or a name change of the focused
+// list item, speaks through the speech output as a screen reader would. (The offscreen
+// platform has no accessibility bridge, so the events are read over AT-SPI, in AtSpiTest.cpp.)
+#include "platform/NativeForm.h"
 #include "platform/NativeLabel.h"
 #include "platform/NativeLeafControls.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
@@ -121,6 +122,19 @@ TEST(QtAccessibleControl, AListWithoutANameIsNamedByItsLabel)
   EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Games"));
 }
 
+// What reached the speech output, one call a line: a text ("!" before it when it interrupts)
+// or "cancel".
+std::string spokenBy(const THeadlessSpeechOutput& speech)
+{
+  QStringList spoken;
+  for (const auto& entry : speech.entries())
+    if (entry.Call == THeadlessSpeechOutput::TCall::Speak)
+      spoken << (entry.Interrupt ? QStringLiteral("!") : QString()) + entry.Text;
+    else if (entry.Call == THeadlessSpeechOutput::TCall::Cancel)
+      spoken << QStringLiteral("cancel");
+  return spoken.join(u'\n').toStdString();
+}
+
 struct TLiveRow {
   const char* name;
   TLiveSetting live;
@@ -145,13 +159,7 @@ TEST_P(QtLiveRegions, SpeakAsAScreenReaderWould)
   region->setText(QString::fromUtf16(row.text));
   region->setAccName(QStringLiteral("named"), true); // a name change alone speaks nothing
   region->notifyNameAndLiveRegion();
-  QStringList spoken;
-  for (const auto& entry : a.speech.entries())
-    if (entry.Call == THeadlessSpeechOutput::TCall::Speak)
-      spoken << (entry.Interrupt ? QStringLiteral("!") : QString()) + entry.Text;
-    else if (entry.Call == THeadlessSpeechOutput::TCall::Cancel)
-      spoken << QStringLiteral("cancel");
-  EXPECT_EQ(spoken.join(u'\n').toStdString(), row.spoken);
+  EXPECT_EQ(spokenBy(a.speech), row.spoken);
 }
 
 const TLiveRow kLiveRows[] = {
@@ -163,6 +171,65 @@ const TLiveRow kLiveRows[] = {
     {"EmptiedPoliteSaysNothing", TLiveSetting::Polite, true, u"", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Regions, QtLiveRegions, testing::ValuesIn(kLiveRows), test_rows::TNameFrom<&TLiveRow::name>());
+
+// A name change of a window, by its role and focus, and what reached the speech output: Orca
+// drops name changes of list items unheard, so that of the focused list item is spoken, once.
+struct TRenameRow {
+  const char* name;
+  int role;
+  bool focused;
+  // The name changes in the same pass of the event loop as the focus arrived.
+  bool focusThisPass;
+  bool notify;
+  bool screenReader;
+  const char16_t* text;
+  const char* spoken; // as spokenBy gives it
+};
+void PrintTo(const TRenameRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class QtRenamedListItems : public testing::TestWithParam<TRenameRow> {};
+
+TEST_P(QtRenamedListItems, SpeakWhatOrcaDrops)
+{
+  const TRenameRow& row = GetParam();
+  TApp a;
+  a.speech.setScreenReaderRunning(row.screenReader);
+  const auto form = createQtNativeControl(TNativeKind::Form, a.speech);
+  nativeFormOf(form.get())->setClientSize(QSize(200, 100));
+  const auto item = createQtNativeControl(TNativeKind::Panel, a.speech);
+  item->setNativeParent(form.get());
+  item->setBounds(QRect(10, 10, 80, 40));
+  item->setAccRole(row.role);
+  item->setAccName(QStringLiteral(" empty, G 6"), false);
+  const auto other = createQtNativeControl(TNativeKind::Button, a.speech);
+  other->setNativeParent(form.get());
+  other->setBounds(QRect(100, 10, 80, 40));
+  form->setVisible(true);
+  QApplication::setActiveWindow(static_cast<TQtNativeControl*>(form.get())->widget());
+  (row.focused ? item : other)->setFocus();
+  ASSERT_EQ(item->hasFocus(), row.focused);
+  if (!row.focusThisPass)
+    QCoreApplication::sendPostedEvents();
+  item->setAccName(QString::fromUtf16(row.text), row.notify);
+  EXPECT_EQ(spokenBy(a.speech), row.spoken);
+}
+
+const TRenameRow kRenameRows[] = {
+    {"FocusedListItemSpeaksTrimmed", kAccRoleListItem, true, false, true, true, u"  empty, G 6", "empty, G 6"},
+    {"UnfocusedListItemSaysNothing", kAccRoleListItem, false, false, true, true, u"  empty, G 6", ""},
+    {"FocusArrivingNowReadsItOnce", kAccRoleListItem, true, true, true, true, u"  empty, G 6", ""},
+    {"OtherRolesScreenReaderReads", kAccRoleGrouping, true, false, true, true, u"  empty, G 6", ""},
+    {"WithoutNotificationNothing", kAccRoleListItem, true, false, false, true, u"  empty, G 6", ""},
+    {"WithoutScreenReaderNothing", kAccRoleListItem, true, false, true, false, u"  empty, G 6", ""},
+    {"BlankNameSaysNothing", kAccRoleListItem, true, false, true, true, u"  ", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Names,
+                         QtRenamedListItems,
+                         testing::ValuesIn(kRenameRows),
+                         test_rows::TNameFrom<&TRenameRow::name>());
 
 // A check box reports that it is checkable and whether it is checked, after the user's click
 // and the program's writes alike (AtSpiTest.cpp reads the events of its changes).
