@@ -25,8 +25,9 @@ namespace {
 const QString kGameRow = u"Four in a row"_s;
 // The room window's title pattern, whatever its subtitle says now ("Four in a row, setting up").
 const QString kBoardRoom = u"Four in a row(, .*)?"_s;
-// The board panel's name, as the game's script adds it.
-const QString kBoard = u"board"_s;
+// The board panel's name: the game's English text for the name its script adds it under
+// ("fir_board").
+const QString kBoard = u"Board"_s;
 constexpr quint32 kSeed = 81;
 constexpr int kSquares = 7 * 6;
 // The screenshot's window size: the room's window keeps the size of the settings panel it

@@ -72,7 +72,7 @@ TEST_P(OrcaPlaysFourInARow, AGameWonAlongTheBottomRow)
   // then; left out of the transcript).
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, game[u"fir_status_mine"_s]));
   // 3. Tab reaches the board; the first Right takes its first square and steps to the next.
-  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, u"board"_s));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, (*fGame)[u"fir_board"_s]));
   ASSERT_NO_FATAL_FAILURE(walk(0, 3));
   // 4. The drops: D (the bot answers in the centre, D 2), B (D 3), C (three in a row along the
   // bottom: the bot blocks at A 1).

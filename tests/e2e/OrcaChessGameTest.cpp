@@ -236,7 +236,7 @@ TEST_P(OrcaPlaysChess, AWholeGameToTheMate)
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, game[u"ch_status_mine"_s]));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, game[u"ch_title"_s]));
   // 3. Tab reaches the board; the first key walks from its first square (A8).
-  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, u"board"_s));
+  ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, (*fGame)[u"ch_board"_s]));
   // 4. The game, move by move, to the mate.
   for (const TRound& move : kGame)
     ASSERT_NO_FATAL_FAILURE(round(move));
@@ -252,6 +252,9 @@ TEST_P(OrcaPlaysChess, AWholeGameToTheMate)
   // As the playing window opens, Orca reads the board's strips of numbers and letters in the
   // runs where they are there by then (left out of the transcript).
   QMap<QString, QString> unsteady = roomOpeningLines();
+  // The chess settings panel's focused control is its kind of chess, which Orca reads as the
+  // room opens in some runs only, as it does the other games' check box.
+  unsteady.insert(u"orca: "_s + (*fGame)[u"ch_kind"_s] + u" combo box."_s, QString());
   QStringList strips;
   for (int pass = 0; pass < 2; ++pass)
     for (int rank = kRanks; rank >= 1; --rank)

@@ -88,7 +88,7 @@ protected:
     EXPECT_NE(room, nullptr);
     if (!room)
       return nullptr;
-    game_room_test::paramAt(*room->Room(), u"c__.kind"_s)->SetValue(TVariant(aKind));
+    game_room_test::paramAt(*room->Room(), u"c__.ch_kind"_s)->SetValue(TVariant(aKind));
     auto* start = dynamic_cast<TButton*>(room->StartButton());
     EXPECT_NE(start, nullptr);
     if (!start)

@@ -51,7 +51,7 @@ end;
 procedure chEnsureEngine;
 begin
   if chEng() = nil then
-    chBoard().chessGameEngine(custom.kind, custom._history);
+    chBoard().chessGameEngine(custom.ch_kind, custom._history);
 end;
 
 // The history's change rule: the active player's window appends his move to it.
@@ -97,7 +97,7 @@ end;
 procedure chNewGame;
 begin
   custom.history := [];
-  chBoard().chessGameEngine(custom.kind, custom._history);
+  chBoard().chessGameEngine(custom.ch_kind, custom._history);
   custom.activeplayer := game.nextPlayer(nil, 0, 0);
   game.Status := chStartedUnit;
   chStartBotSearch();
@@ -421,7 +421,7 @@ begin
   if game.myPlayer <> nil then
     if not chIsWhitePlayer(game.myPlayer) then
       rotation := 180;
-  panel := TBoardExPanel(chScreen.addBoardExPanel(chBoard(), 'board', btChess, rotation));
+  panel := TBoardExPanel(chScreen.addBoardExPanel(chBoard(), 'ch_board', btChess, rotation));
   // Squares big enough to see the pieces: the panel is laid out for this size.
   panel.setSize(chBoard().numCols * chSquarePixels + 2 * chBorderPixels,
     chBoard().numRows * chSquarePixels + 2 * chBorderPixels);

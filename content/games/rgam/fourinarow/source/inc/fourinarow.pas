@@ -384,7 +384,7 @@ var
 begin
   firScreen := TGameRoomInterf(room);
   firBoard().onClick := @firSquareClick;
-  panel := TBoardExPanel(firScreen.addBoardExPanel(firBoard(), 'board', btTable));
+  panel := TBoardExPanel(firScreen.addBoardExPanel(firBoard(), 'fir_board', btTable));
   panel.setSize(firCols * firSquareSize, firRows * firSquareSize + firStripSize);
   firPaint();
 end;
