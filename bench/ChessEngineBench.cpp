@@ -139,9 +139,16 @@ struct TReplyPosition {
   std::vector<std::string> History;
 };
 
+// Made on first use, and freed by main before it returns: the boards' script objects keep their
+// bookkeeping in the main thread's thread-local storage, which is gone by the time objects of
+// static storage are destroyed at exit.
+std::unique_ptr<std::vector<TReplyPosition>> gReplyPositions;
+
 std::vector<TReplyPosition>& replyPositions()
 {
-  static std::vector<TReplyPosition> made = [] {
+  if (gReplyPositions)
+    return *gReplyPositions;
+  gReplyPositions = std::make_unique<std::vector<TReplyPosition>>([] {
     RegisterChessEngineMaker();
     std::vector<TReplyPosition> all;
     int ply = 0;
@@ -166,8 +173,8 @@ std::vector<TReplyPosition>& replyPositions()
         all.push_back(std::move(position));
       }
     return all;
-  }();
-  return made;
+  }());
+  return *gReplyPositions;
 }
 
 // The slowest single reply of the engine seen in any iteration.
@@ -216,5 +223,6 @@ int main(int argc, char** argv)
                                          benchmark::kMillisecond,
                                          "Chess engine: 1,000 plies (ours / rules), 20 bot replies (ours / search):");
   std::printf("  slowest bot reply: %.1f ms\n", gSlowestReply.count());
+  gReplyPositions.reset();
   return result;
 }
