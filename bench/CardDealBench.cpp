@@ -21,15 +21,12 @@
 #include "games/cards/CardsExPanel.h"
 #include "media/AnimationManager.h"
 #include "media/BitMapImage.h"
-#include "scripter/all/ScriptLibrary.h"
 #include "tests/games/cards/AnimationsOn.h"
 #include "tests/games/cards/CardsFixture.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -194,13 +191,6 @@ private:
 };
 
 std::unique_ptr<TDealTable> gTable;
-bool gFailed = false;
-
-void fail(benchmark::State& aRun, const QString& aWhy)
-{
-  gFailed = true;
-  aRun.SkipWithError(aWhy.left(200).toStdString().c_str());
-}
 
 // One deal of ours (the instructions' script counts inside it).
 [[gnu::noinline]] std::optional<int> dealRound(TDealTable& aTable)
@@ -211,7 +201,7 @@ void fail(benchmark::State& aRun, const QString& aWhy)
 void dealOurs(benchmark::State& state)
 {
   if (!gTable) {
-    fail(state, u"the table did not stand"_s);
+    qt_deal_anchor::failOurs(state, u"the table did not stand"_s);
     return;
   }
   qint64 passes = 0;
@@ -219,12 +209,12 @@ void dealOurs(benchmark::State& state)
     const std::optional<int> made = dealRound(*gTable);
     state.PauseTiming();
     if (!made) {
-      fail(state, u"the flights did not end"_s);
+      qt_deal_anchor::failOurs(state, u"the flights did not end"_s);
       return;
     }
     passes += *made;
     if (!gTable->gather()) {
-      fail(state, u"the deal did not put every card into a hand"_s);
+      qt_deal_anchor::failOurs(state, u"the deal did not put every card into a hand"_s);
       return;
     }
     state.ResumeTiming();
@@ -237,32 +227,17 @@ void dealQt(benchmark::State& state)
   plan::dealQt(state);
 }
 
-int gArgc = 1;
-char gProgram[] = "vynd_bench_card_deal";
-char* gArgv[] = {gProgram, nullptr};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  // The anchor's widgets need Qt's application (offscreen); ours runs on the headless backend.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(gArgc, gArgv);
-  RegisterScriptLibrary(*GetScriptGlobal());
-  gTable = std::make_unique<TDealTable>();
-  if (const QString fault = gTable->open(); !fault.isEmpty()) {
-    std::fprintf(stderr, "The card table: %s\n", qPrintable(fault));
-    gTable->close();
-    gTable.reset();
-  }
-  qt_deal_anchor::runDealPair(
-      "deal_52_cards", dealOurs, dealQt, "CPU time per deal of real cards, ours / Qt's (goal: 2 or less):");
-  benchmark::Shutdown();
-  if (gTable)
-    gTable->close();
-  gTable.reset();
-  return gFailed ? 1 : 0;
+  return qt_deal_anchor::runDealProgram<TDealTable>(argc,
+                                                    argv,
+                                                    {"deal_52_cards",
+                                                     dealOurs,
+                                                     dealQt,
+                                                     "CPU time per deal of real cards, ours / Qt's (goal: 2 or less):",
+                                                     "The card table"},
+                                                    gTable,
+                                                    [](TDealTable& aTable) { return aTable.open(); });
 }

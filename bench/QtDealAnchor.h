@@ -7,18 +7,23 @@
 #pragma once
 
 #include "bench/PairedBench.h"
+#include "scripter/ScriptParser.h"
+#include "scripter/all/ScriptLibrary.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QString>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -195,6 +200,58 @@ inline void runDealPair(const std::string& pair,
   TCpuRatioReporter reporter(oursName, anchorName, heading);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatio();
+}
+
+// Whether a run of ours failed: the program then exits with 1.
+inline bool gOursFailed = false;
+
+// Ends a run of ours with an error that says why.
+inline void failOurs(benchmark::State& aRun, const QString& aWhy)
+{
+  gOursFailed = true;
+  aRun.SkipWithError(aWhy.left(200).toStdString().c_str());
+}
+
+// What a deal benchmark's program runs: its pair (see runDealPair) and what its table is called
+// in a message.
+struct TDealProgram {
+  std::string Pair;
+  void (*Ours)(benchmark::State&);
+  void (*Anchor)(benchmark::State&);
+  const char* Heading;
+  const char* Table;
+};
+
+// The main of a deal benchmark: Qt's application (offscreen: the anchor's widgets need it; ours
+// runs on the headless backend), the script library, aTable made and opened by aOpen (which
+// answers why it could not, and the table is then closed and dropped, so that our runs fail on
+// it), the pair run, and the table closed while the application stands. 1 when a run of ours
+// failed.
+template <class TTable>
+int runDealProgram(int argc,
+                   char** argv,
+                   const TDealProgram& aProgram,
+                   std::unique_ptr<TTable>& aTable,
+                   const std::function<QString(TTable&)>& aOpen)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  RegisterScriptLibrary(*GetScriptGlobal());
+  aTable = std::make_unique<TTable>();
+  if (const QString fault = aOpen(*aTable); !fault.isEmpty()) {
+    std::fprintf(stderr, "%s: %s\n", aProgram.Table, qPrintable(fault));
+    aTable->close();
+    aTable.reset();
+  }
+  runDealPair(aProgram.Pair, aProgram.Ours, aProgram.Anchor, aProgram.Heading);
+  benchmark::Shutdown();
+  if (aTable)
+    aTable->close();
+  aTable.reset();
+  return gOursFailed ? 1 : 0;
 }
 
 } // namespace qt_deal_anchor

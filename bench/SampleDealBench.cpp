@@ -22,11 +22,8 @@
 #include "media/AnimationManager.h"
 #include "media/SoundLibrary.h"
 #include "platform/qt/audio/OpenALAudio.h"
-#include "scripter/all/ScriptLibrary.h"
 #include "tests/games/cards/AnimationsOn.h"
 #include "tests/games/e2e/SampleGameFixture.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <memory>
@@ -165,15 +162,8 @@ private:
 };
 
 std::unique_ptr<TSampleTable> gTable;
-bool gFailed = false;
 // The deal's schedule as the sample's card data gives it, read when the table first stood.
 qt_deal_anchor::TDeal gDeal = qt_deal_anchor::standardDeal();
-
-void fail(benchmark::State& state, const QString& why)
-{
-  gFailed = true;
-  state.SkipWithError(why.left(200).toStdString().c_str());
-}
 
 // One deal of ours (an instructions count can toggle on it).
 [[gnu::noinline]] std::optional<int> sampleDealRound(TSampleTable& table)
@@ -184,21 +174,22 @@ void fail(benchmark::State& state, const QString& why)
 void dealOurs(benchmark::State& state)
 {
   if (!gTable) {
-    fail(state, u"the harness did not stand"_s);
+    qt_deal_anchor::failOurs(state, u"the harness did not stand"_s);
     return;
   }
   qint64 passes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (const QString why = gTable->seat(); !why.isEmpty()) {
-      fail(state, why);
+      qt_deal_anchor::failOurs(state, why);
       return;
     }
     state.ResumeTiming();
     const std::optional<int> made = sampleDealRound(*gTable);
     state.PauseTiming();
     if (!made || !gTable->dealt()) {
-      fail(state, made ? u"the deal did not put seven cards into each hand"_s : u"the flights did not end"_s);
+      qt_deal_anchor::failOurs(
+          state, made ? u"the deal did not put seven cards into each hand"_s : u"the flights did not end"_s);
       return;
     }
     passes += *made;
@@ -229,36 +220,25 @@ QString readSchedule()
   return {};
 }
 
-int gArgc = 1;
-char gProgram[] = "vynd_bench_sample_deal";
-char* gArgv[] = {gProgram, nullptr};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  // The anchor's widgets need Qt's application (offscreen); ours runs on the headless backend.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(gArgc, gArgv);
-  RegisterScriptLibrary(*GetScriptGlobal());
-  gTable = std::make_unique<TSampleTable>();
-  QString fault = gTable->open();
-  if (fault.isEmpty())
-    fault = readSchedule();
-  if (!fault.isEmpty()) {
-    std::fprintf(stderr, "The sample's table: %s\n", qPrintable(fault));
-    gTable->close();
-    gTable.reset();
-  }
-  std::printf("Deal: %d cards, %d ms a flight, %d per flight time\n", gDeal.Cards, gDeal.Duration, gDeal.Frequency);
-  qt_deal_anchor::runDealPair(
-      "sample_deal", dealOurs, dealQt, "CPU time per deal of the sample, ours / Qt's (goal: 2 or less):");
-  benchmark::Shutdown();
-  if (gTable)
-    gTable->close();
-  gTable.reset();
-  return gFailed ? 1 : 0;
+  return qt_deal_anchor::runDealProgram<TSampleTable>(
+      argc,
+      argv,
+      {"sample_deal",
+       dealOurs,
+       dealQt,
+       "CPU time per deal of the sample, ours / Qt's (goal: 2 or less):",
+       "The sample's table"},
+      gTable,
+      [](TSampleTable& aTable) {
+        QString fault = aTable.open();
+        if (fault.isEmpty())
+          fault = readSchedule();
+        std::printf(
+            "Deal: %d cards, %d ms a flight, %d per flight time\n", gDeal.Cards, gDeal.Duration, gDeal.Frequency);
+        return fault;
+      });
 }

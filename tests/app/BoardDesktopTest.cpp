@@ -12,7 +12,6 @@
 #include "FirstStartDesktopFixture.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -75,14 +74,10 @@ protected:
 
 TEST_F(BoardDesktopTest, TheBoardInMidGameReadsAsFortyTwoNamedSquaresAndItsArrowsMoveTheFocus)
 {
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-  TChildProcess program(seededProgram(), {u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
-  ASSERT_TRUE(program.started());
-  TReader reader(u"vynd"_s, fEnvironment);
-  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+  TSeededProgram session(fEnvironment, kSeed);
+  ASSERT_TRUE(session.ready());
+  TChildProcess& program = session.program;
+  TReader& reader = session.reader;
 
   // 1. Down to the board game's row, its room, its settings and the lobby's start.
   ASSERT_NO_FATAL_FAILURE(startGameAgainstTheBot(reader, u"fourinarow"_s, kGameRow, kBoardRoom));

@@ -215,14 +215,10 @@ protected:
   // window has aSize. aTree: the AT-SPI tree of the dealt table.
   void dealAndCheck(qsizetype aRow, const QString& aSuffix, QSize aSize, QStringList& aTree)
   {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    TChildProcess program(seededProgram(), {u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
-    ASSERT_TRUE(program.started());
-    TReader reader(u"vynd"_s, fEnvironment);
-    ASSERT_TRUE(reader.waitFor(u"listening"_s));
+    TSeededProgram session(fEnvironment, kSeed);
+    ASSERT_TRUE(session.ready());
+    TChildProcess& program = session.program;
+    TReader& reader = session.reader;
 
     // 1. Down from the games list's first row to the card game's; Enter opens its room.
     dumpUntil(reader, [](const QStringList& t) { return has(t, u"list-item"_s, kGameRow); });

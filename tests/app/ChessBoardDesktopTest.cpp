@@ -13,7 +13,6 @@
 #include "FirstStartDesktopFixture.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -102,14 +101,10 @@ class ChessBoardDesktopTest : public FirstStartDesktopFixture {};
 
 TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameBoardIsShown)
 {
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-  TChildProcess program(seededProgram(), {u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
-  ASSERT_TRUE(program.started());
-  TReader reader(u"vynd"_s, fEnvironment);
-  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+  TSeededProgram session(fEnvironment, kSeed);
+  ASSERT_TRUE(session.ready());
+  TChildProcess& program = session.program;
+  TReader& reader = session.reader;
 
   // 1. Down to the chess row; Enter opens its room; "Done" and the lobby's start.
   startGameAgainstTheBot(reader, u"chess"_s, kGameRow, kChessRoom);
@@ -187,14 +182,10 @@ TEST_F(ChessBoardDesktopTest, TheFocusedSquareReadsItsPieceAndNameAndTheMidGameB
 // vynd-chess-turned.png.
 TEST_F(ChessBoardDesktopTest, TheBoardOfThePlayerOfBlackIsTurned)
 {
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-  TChildProcess program(seededProgram(), {u"--seed"_s, QString::number(kSeed)}, fEnvironment.toStringList());
-  ASSERT_TRUE(program.started());
-  TReader reader(u"vynd"_s, fEnvironment);
-  ASSERT_TRUE(reader.waitFor(u"listening"_s));
+  TSeededProgram session(fEnvironment, kSeed);
+  ASSERT_TRUE(session.ready());
+  TChildProcess& program = session.program;
+  TReader& reader = session.reader;
 
   openGameLobby(reader, u"chess"_s, kGameRow, kChessRoom);
   if (HasFatalFailure())

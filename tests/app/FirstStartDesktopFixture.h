@@ -72,6 +72,25 @@ protected:
   // vynd_seeded, the program whose scripts' random generator starts from --seed.
   static QString seededProgram() { return QStringLiteral(VYND_BINARY_DIR "/tests/app/vynd_seeded"); }
 
+  // vynd_seeded started with --seed aSeed in the test's environment, with the test's own
+  // QGuiApplication on the desktop (for screenshots) and the AT-SPI reader of its windows.
+  // The members are made in their order of declaration: the application before the program.
+  struct TSeededProgram {
+    TSeededProgram(const QProcessEnvironment& aEnvironment, quint32 aSeed)
+        : program(seededProgram(), {QStringLiteral("--seed"), QString::number(aSeed)}, aEnvironment.toStringList()),
+          reader(QStringLiteral("vynd"), aEnvironment)
+    {}
+    // The program runs and the reader listens to it.
+    bool ready() { return program.started() && reader.waitFor(QStringLiteral("listening")).has_value(); }
+
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication app{argc, argv};
+    TChildProcess program;
+    TReader reader;
+  };
+
   // The sample game's room window, whatever its subtitle says now ("Nim 21, setting up").
   static inline const QString kRoomWindow = QStringLiteral("Nim 21(, .*)?");
 

@@ -9,10 +9,12 @@
 #include "tests/games/GameStartFixture.h"
 #include "tests/screens/base/ScreenReaderSpeech.h"
 
+#include "cross_controls/leaves/Button.h"
 #include "platform/headless/HeadlessNativeControl.h"
 #include "screens/dialogs/RoomDev.h"
 #include "scripter/lib/ScriptRandom.h"
 
+#include <functional>
 #include <memory>
 
 namespace sample_game_test {
@@ -49,6 +51,30 @@ protected:
     for (const QString& text : fSpeech->Heard())
       fTranscript << text;
     fSpeech->Clear();
+  }
+  // The room of the development game in `aFolder` with its own lobby (the local user and a
+  // bot), `aBeforeStart` run on it (a setting chosen, say), and Start: the start heard as the
+  // transcript's step "start". nullptr (with the failure reported) when any of it fails.
+  TStartRoom* startAgainstBot(const QString& aFolder, const std::function<void(TStartRoom&)>& aBeforeStart = {})
+  {
+    TStartRoom::OwnLobby = true;
+    auto* room = managing(aFolder);
+    EXPECT_NE(room, nullptr);
+    if (!room)
+      return nullptr;
+    if (aBeforeStart)
+      aBeforeStart(*room);
+    auto* start = dynamic_cast<TButton*>(room->StartButton());
+    EXPECT_NE(start, nullptr);
+    if (!start)
+      return nullptr;
+    fSpeech->Clear();
+    start->Click();
+    drain();
+    flush();
+    heard(u"start"_s);
+    EXPECT_TRUE(room->GameRoom()->isStart());
+    return room->GameRoom()->isStart() ? room : nullptr;
   }
   // Who takes the first seat of a two-instance game.
   enum class TFirstSeat { Managing, Client };

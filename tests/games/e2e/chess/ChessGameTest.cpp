@@ -12,7 +12,6 @@
 #include "core/Log.h"
 #include "core/ObjectValue.h"
 #include "cross_controls/forms/ControlTimer.h"
-#include "cross_controls/leaves/Button.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/BoardExItem.h"
@@ -83,22 +82,11 @@ protected:
   // engine's board of aFiles files and eight ranks, the local player White.
   TStartRoom* startGame(qint32 aKind, qint32 aFiles)
   {
-    TStartRoom::OwnLobby = true;
-    auto* room = managing(u"chess"_s);
-    EXPECT_NE(room, nullptr);
+    TStartRoom* room = startAgainstBot(u"chess"_s, [aKind](TStartRoom& aRoom) {
+      game_room_test::paramAt(*aRoom.Room(), u"c__.ch_kind"_s)->SetValue(TVariant(aKind));
+    });
     if (!room)
       return nullptr;
-    game_room_test::paramAt(*room->Room(), u"c__.ch_kind"_s)->SetValue(TVariant(aKind));
-    auto* start = dynamic_cast<TButton*>(room->StartButton());
-    EXPECT_NE(start, nullptr);
-    if (!start)
-      return nullptr;
-    fSpeech->Clear();
-    start->Click();
-    drain();
-    flush();
-    heard(u"start"_s);
-    EXPECT_TRUE(room->GameRoom()->isStart());
     TBoardExDataItem* board = boardOf(*room);
     const bool ready = board && engineOf(*room) && room->myPlayer() && room->myPlayer()->realIndex() == 0;
     EXPECT_TRUE(ready) << "no board, no engine, or the local player is not White";

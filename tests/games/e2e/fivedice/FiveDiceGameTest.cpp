@@ -192,17 +192,8 @@ protected:
 TEST_F(FiveDice, AWholeGameAgainstTheBotByKeys)
 {
   // 1. The room's own lobby: the local user and a bot; Start.
-  TStartRoom::OwnLobby = true;
-  auto* room = managing(u"fivedice"_s);
+  TStartRoom* room = startAgainstBot(u"fivedice"_s);
   ASSERT_NE(room, nullptr);
-  auto* start = dynamic_cast<TButton*>(room->StartButton());
-  ASSERT_NE(start, nullptr);
-  fSpeech->Clear();
-  start->Click();
-  drain();
-  flush();
-  heard(u"start"_s);
-  ASSERT_TRUE(room->GameRoom()->isStart());
   TDiceExDataItem* row = rowOf(*room);
   ASSERT_NE(row, nullptr);
   ASSERT_EQ(row->Count(), kDice);

@@ -10,7 +10,6 @@
 
 #include "core/ObjectValue.h"
 #include "cross_controls/forms/ControlTimer.h"
-#include "cross_controls/leaves/Button.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/BoardExItem.h"
@@ -165,17 +164,8 @@ qint32 nextColumn(const TDiscs& aDiscs, qint32 aBotColumn)
 TEST_F(FourInARow, AWholeGameAgainstTheBotByKeys)
 {
   // 1. The room's own lobby: the local user and a bot; Start.
-  TStartRoom::OwnLobby = true;
-  auto* room = managing(u"fourinarow"_s);
+  TStartRoom* room = startAgainstBot(u"fourinarow"_s);
   ASSERT_NE(room, nullptr);
-  auto* start = dynamic_cast<TButton*>(room->StartButton());
-  ASSERT_NE(start, nullptr);
-  fSpeech->Clear();
-  start->Click();
-  drain();
-  flush();
-  heard(u"start"_s);
-  ASSERT_TRUE(room->GameRoom()->isStart());
   TBoardExDataItem* board = boardOf(*room);
   ASSERT_NE(board, nullptr);
   ASSERT_EQ(board->numCols(), kCols);
