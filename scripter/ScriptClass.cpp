@@ -83,6 +83,7 @@ std::mutex& membersLock()
 
 void TScriptClass::DiscoverOnFirstUse()
 {
+  EnsureMembers(); // one discovery waits at a time
   fDiscoveryStamp = NextRegistryStamp();
   fMembersMade.store(false, std::memory_order_release);
 }
