@@ -2,6 +2,7 @@
 #include "scripter/ClassRegistry.h"
 
 #include "core/StrUtils.h"
+#include "scripter/RegistryStamp.h"
 #include "scripter/ScriptClass.h"
 
 #include <utility>
@@ -17,8 +18,17 @@ TScriptClass* TScriptClassRegistry::Find(const QString& name) const
 
 TScriptClass* TScriptClassRegistry::FindFolded(const QString& folded) const
 {
+  const quint64 horizon = LookupHorizon();
   const auto found = fByName.find(folded);
-  return found != fByName.end() ? found->second.get() : nullptr;
+  if (found != fByName.end() && found->second.FiledAt < horizon)
+    return found->second.Class.get();
+  if (horizon == kNoLookupHorizon)
+    return nullptr;
+  // Under a horizon: the class that held the name then, displaced since (rare: name clashes).
+  for (const TUnfiled& unfiled : fDisplaced)
+    if (unfiled.FiledAt < horizon && horizon <= unfiled.UnfiledAt && unfiled.Name == folded)
+      return unfiled.Class.get();
+  return nullptr;
 }
 
 TScriptClass* TScriptClassRegistry::FindByNative(const TClassInfo* native) const
@@ -30,7 +40,11 @@ TScriptClass* TScriptClassRegistry::FindByNative(const TClassInfo* native) const
 TScriptClass* TScriptClassRegistry::Add(std::unique_ptr<TScriptClass> cls)
 {
   TScriptClass* added = cls.get();
-  fByName[added->Name] = std::move(cls);
+  // A class filed under the name before stays alive aside, as a displaced one: what
+  // refers to it stays valid.
+  if (const auto known = fByName.find(added->Name); known != fByName.end())
+    unfile(known);
+  fByName[added->Name] = {std::move(cls), NextRegistryStamp()};
   if (added->ClassPtr)
     fByNative[added->ClassPtr] = added;
   return added;
@@ -44,10 +58,13 @@ void TScriptClassRegistry::BindNative(TScriptClass* cls, const TClassInfo* nativ
 TScriptClass* TScriptClassRegistry::Displace(const QString& name)
 {
   const auto known = fByName.find(foldCase(name));
-  if (known == fByName.end())
-    return nullptr;
-  TScriptClass* displaced = known->second.get();
-  fDisplaced.push_back(std::move(known->second));
+  return known == fByName.end() ? nullptr : unfile(known);
+}
+
+TScriptClass* TScriptClassRegistry::unfile(std::unordered_map<QString, TFiled>::iterator known)
+{
+  TScriptClass* displaced = known->second.Class.get();
+  fDisplaced.push_back({known->first, std::move(known->second.Class), known->second.FiledAt, NextRegistryStamp()});
   fByName.erase(known);
   return displaced;
 }
@@ -56,8 +73,8 @@ std::vector<TScriptClass*> TScriptClassRegistry::Named() const
 {
   std::vector<TScriptClass*> classes;
   classes.reserve(fByName.size());
-  for (const auto& [name, cls] : fByName)
-    classes.push_back(cls.get());
+  for (const auto& [name, filed] : fByName)
+    classes.push_back(filed.Class.get());
   return classes;
 }
 

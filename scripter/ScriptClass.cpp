@@ -3,10 +3,13 @@
 #include "scripter/ScriptClass.h"
 
 #include "core/StrUtils.h"
+#include "scripter/RegistryStamp.h"
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
 #include "scripter/TypeCodes.h"
+
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -54,9 +57,81 @@ TScriptClass::TScriptClass(const QString& AName, THtScriptParser* AParser)
 
 TScriptClass::~TScriptClass() = default;
 
+const THtProcList& TScriptClass::Methods() const
+{
+  EnsureMembers();
+  return fMethods;
+}
+
+const std::vector<std::unique_ptr<THtClassProperty>>& TScriptClass::Properties() const
+{
+  EnsureMembers();
+  return fProperties;
+}
+
+namespace {
+
+// Serialises the making of waiting members: classes of the global engine are read by every
+// engine's threads. Nothing is waited for while it is held.
+std::mutex& membersLock()
+{
+  static std::mutex lock;
+  return lock;
+}
+
+} // namespace
+
+void TScriptClass::DiscoverOnFirstUse()
+{
+  EnsureMembers(); // one discovery waits at a time
+  fDiscoveryStamp = NextRegistryStamp();
+  fMembersMade.store(false, std::memory_order_release);
+}
+
+void TScriptClass::EnsureMembers() const
+{
+  if (fMembersMade.load(std::memory_order_acquire))
+    return;
+  const std::lock_guard guard(membersLock());
+  if (!fMembersMade.load(std::memory_order_relaxed))
+    const_cast<TScriptClass*>(this)->makeWaitingMembers();
+}
+
+void TScriptClass::makeWaitingMembers()
+{
+  // The members are made once, also when a text among them does not parse: its error goes to
+  // this first reader, and the class keeps what was made before it and its constructors.
+  const auto finish = [this] {
+    for (std::unique_ptr<TScriptFunc>& constructor : fWaitingConstructors)
+      fMethods.Add(std::move(constructor));
+    fWaitingConstructors.clear();
+    fMembersMade.store(true, std::memory_order_release);
+  };
+  try {
+    const TLookupHorizon asRegistered(fDiscoveryStamp);
+    getClassMethods();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+TScriptFunc* TScriptClass::AddConstructor(std::unique_ptr<TScriptFunc> func)
+{
+  if (fMembersMade.load(std::memory_order_acquire))
+    return fMethods.Add(std::move(func));
+  const std::lock_guard guard(membersLock());
+  if (fMembersMade.load(std::memory_order_relaxed))
+    return fMethods.Add(std::move(func));
+  fWaitingConstructors.push_back(std::move(func));
+  return fWaitingConstructors.back().get();
+}
+
 TScriptFunc* TScriptClass::FindMethod(const QString& AName, bool ClassOnly, bool AllowInherited) const
 {
-  if (const QList<TScriptFunc*>* bucket = Methods.Bucket(foldCase(AName)))
+  EnsureMembers();
+  if (const QList<TScriptFunc*>* bucket = fMethods.Bucket(foldCase(AName)))
     for (TScriptFunc* func : *bucket)
       if (!ClassOnly || classCallable(func))
         return func;
@@ -68,7 +143,8 @@ TScriptClass::FindMethod(const QString& AName, const TVarType* AParamTypes, qint
 {
   const QString key = foldCase(AName);
   for (const TScriptClass* cls = this; cls; cls = cls->Parent) {
-    const QList<TScriptFunc*>* bucket = cls->Methods.Bucket(key);
+    cls->EnsureMembers();
+    const QList<TScriptFunc*>* bucket = cls->fMethods.Bucket(key);
     if (!bucket)
       continue;
     for (TScriptFunc* func : *bucket)
@@ -81,7 +157,8 @@ TScriptClass::FindMethod(const QString& AName, const TVarType* AParamTypes, qint
 
 bool TScriptClass::HasOwnMethod(const QString& AName) const
 {
-  return Methods.Bucket(foldCase(AName)) != nullptr;
+  EnsureMembers();
+  return fMethods.Bucket(foldCase(AName)) != nullptr;
 }
 
 THtClassProperty* TScriptClass::ownProperty(const QString& lname) const
@@ -92,16 +169,18 @@ THtClassProperty* TScriptClass::ownProperty(const QString& lname) const
 THtClassProperty* TScriptClass::FindProperty(const QString& AName) const
 {
   const QString key = foldCase(AName);
-  for (const TScriptClass* cls = this; cls; cls = cls->Parent)
+  for (const TScriptClass* cls = this; cls; cls = cls->Parent) {
+    cls->EnsureMembers();
     if (THtClassProperty* found = cls->ownProperty(key))
       return found;
+  }
   return nullptr;
 }
 
 THtClassProperty* TScriptClass::FindDefaultProperty(TVarType DataType) const
 {
   for (const TScriptClass* cls = this; cls; cls = cls->Parent)
-    for (const std::unique_ptr<THtClassProperty>& prop : cls->Properties) {
+    for (const std::unique_ptr<THtClassProperty>& prop : cls->Properties()) {
       if (!prop->IsDefault || !prop->Indexed())
         continue;
       const TIndexGroup wanted = indexGroup(prop->IndexTypes.front());
@@ -122,24 +201,26 @@ THtClassProperty* TScriptClass::addProperty(const QString& name, const QString& 
     prop->ResultClass = fParser->FindClass(typeName);
   prop->Declaration = u"property "_s + name + (typeName.isEmpty() ? QString() : u": "_s + typeName);
   THtClassProperty* added = prop.get();
-  Properties.push_back(std::move(prop));
+  fProperties.push_back(std::move(prop));
   fPropertyByName.insert(added->LName, added);
   return added;
 }
 
 TScriptFunc* TScriptClass::AddMethod(std::unique_ptr<TScriptFunc> func)
 {
-  return Methods.Add(std::move(func));
+  EnsureMembers();
+  return fMethods.Add(std::move(func));
 }
 
 TScriptFunc* TScriptClass::RegisterMethod(const QString& declaration, TNativeThunk Addr, bool AutoFreeResult)
 {
+  EnsureMembers();
   std::unique_ptr<TScriptFunc> func = fParser->ParseNativeDeclaration(declaration);
   func->IsMethod = true;
   func->NativeThunk = Addr;
   func->AutoFreeResult = AutoFreeResult;
   func->OwnerClass = this;
-  return AddMethod(std::move(func));
+  return fMethods.Add(std::move(func));
 }
 
 THtClassProperty* TScriptClass::RegisterProperty(const QString& name,
@@ -149,6 +230,7 @@ THtClassProperty* TScriptClass::RegisterProperty(const QString& name,
                                                  const QString& IndexType,
                                                  bool IsDefault)
 {
+  EnsureMembers();
   THtClassProperty* prop = ownProperty(foldCase(name));
   if (!prop) {
     prop = addProperty(name, PropType);
@@ -172,6 +254,13 @@ THtClassProperty* TScriptClass::RegisterProperty(const QString& name,
 THtClassProperty*
 TScriptClass::RegisterField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter)
 {
+  EnsureMembers();
+  return addField(name, FieldType, Getter, Setter);
+}
+
+THtClassProperty*
+TScriptClass::addField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter)
+{
   if (THtClassProperty* existing = ownProperty(foldCase(name)))
     return existing;
   THtClassProperty* prop = addProperty(name, FieldType);
@@ -184,7 +273,8 @@ TScriptClass::RegisterField(const QString& name, const QString& FieldType, TNati
 
 void TScriptClass::DeclareEventTypes(const QStringList& typeNames)
 {
-  for (const std::unique_ptr<THtClassProperty>& prop : Properties)
+  EnsureMembers();
+  for (const std::unique_ptr<THtClassProperty>& prop : fProperties)
     if (prop->Event && typeNames.contains(prop->Event->TypeName, Qt::CaseInsensitive))
       prop->DeclaredEventType = true;
 }
@@ -198,7 +288,7 @@ void TScriptClass::SetGenericHandler(THtGenericMethodHandler Value)
 
 // Discovery of the described members: methods, then properties (plain, indexed, events),
 // then fields. A described method with the parameter types of one already there is dropped.
-void TScriptClass::GetClassMethods()
+void TScriptClass::getClassMethods()
 {
   if (!ClassPtr)
     return;
@@ -207,7 +297,7 @@ void TScriptClass::GetClassMethods()
     std::vector<TVarType> types;
     for (qint32 i = 0; i < func->ParamCount; ++i)
       types.push_back(func->Params[size_t(i)].ParamType);
-    if (const QList<TScriptFunc*>* bucket = Methods.Bucket(func->FunName)) {
+    if (const QList<TScriptFunc*>* bucket = fMethods.Bucket(func->FunName)) {
       bool same = false;
       for (const TScriptFunc* existing : *bucket)
         same = same || (existing->ParamCount == func->ParamCount && admits(existing, types.data(), func->ParamCount));
@@ -218,7 +308,7 @@ void TScriptClass::GetClassMethods()
     func->NativeThunk = method.Thunk;
     func->AutoFreeResult = method.AutoFreeResult;
     func->OwnerClass = this;
-    AddMethod(std::move(func));
+    fMethods.Add(std::move(func));
   }
   for (const TPropertyInfo& described : ClassPtr->Properties) {
     THtClassProperty* prop = addProperty(described.Name, described.TypeName);
@@ -239,5 +329,5 @@ void TScriptClass::GetClassMethods()
     prop->Event = &described;
   }
   for (const TFieldInfo& described : ClassPtr->Fields)
-    RegisterField(described.Name, described.TypeName, described.Getter, described.Setter);
+    addField(described.Name, described.TypeName, described.Getter, described.Setter);
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -96,12 +97,26 @@ public:
   // plain routines).
   void GetDeclarations(QStringList& L, bool ClassMethods, const QString& Filter) const;
 
-  // Discovery: the members the native class describes.
-  void GetClassMethods();
+  // Registration on first use. Parsing every described member's declaration text at every
+  // start costs more than the whole rest of the registration, and a run uses few classes:
+  // the described members (methods, then properties, indexed properties, events, fields) are
+  // made when the class's members are first read, each exactly as the registration would
+  // have made it then, its type names and default values resolved against the classes and
+  // constants known at the registration (RegistryStamp.h). Constructors are parsed at
+  // registration (a bad text raises there) and join after the described members.
+  // Deviation: a described member's text that does not parse raises "Error registering
+  // function %s: %s" at the first read of the class's members instead of at registration;
+  // the members made before it stay, and the class's constructors still join.
+  // Any thread: the first reader makes the members under a process-wide lock; every reader
+  // of the members below goes through EnsureMembers.
+  void DiscoverOnFirstUse();
+  // A registered constructor, after the described members (waiting for them when they wait).
+  TScriptFunc* AddConstructor(std::unique_ptr<TScriptFunc> func);
+  // Makes the members waiting for their first use now.
+  void EnsureMembers() const;
   TScriptFunc* AddMethod(std::unique_ptr<TScriptFunc> func);
 
   const TClassInfo* ClassPtr = nullptr; // the native class; nullptr for a class known by name only
-  THtProcList Methods;
   THtScriptParser* fParser = nullptr;
   QString Name;        // lookup name, lower case
   QString Declaration; // registration name as given
@@ -110,13 +125,27 @@ public:
   // The walk `for ... in` and `in` use over objects of this class (from its description;
   // hosts may set one); nullptr: none of its own.
   TMakeEnumerator EnumeratorClass = nullptr;
-  std::vector<std::unique_ptr<THtClassProperty>> Properties; // in table order
+  // The routines (constructors, methods, property accessors) in the order they were added.
+  const THtProcList& Methods() const;
+  // The properties and fields in table order.
+  const std::vector<std::unique_ptr<THtClassProperty>>& Properties() const;
 
 private:
+  // Discovery: the members the native class describes.
+  void getClassMethods();
+  void makeWaitingMembers();
   THtClassProperty* ownProperty(const QString& lname) const;
   THtClassProperty* addProperty(const QString& name, const QString& typeName);
+  THtClassProperty* addField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter);
 
   THtGenericMethodHandler fGenericHandler = nullptr;
   THtGenericMethodHandler fInheritedGenericHandler = nullptr;
+  // False while described members wait for their first use (set with release order once
+  // they are made, read with acquire order).
+  mutable std::atomic<bool> fMembersMade{true};
+  quint64 fDiscoveryStamp = 0; // the registration's moment, for the waiting members' lookups
+  std::vector<std::unique_ptr<TScriptFunc>> fWaitingConstructors;
+  THtProcList fMethods;
+  std::vector<std::unique_ptr<THtClassProperty>> fProperties;
   QHash<QString, THtClassProperty*> fPropertyByName;
 };

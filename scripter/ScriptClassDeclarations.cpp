@@ -15,7 +15,7 @@ bool isAccessor(const TScriptClass& cls, const TScriptFunc* func)
 {
   if (func->FunName.contains(u"__"_s) || func->FunName.startsWith(u'['))
     return true;
-  for (const std::unique_ptr<THtClassProperty>& property : cls.Properties)
+  for (const std::unique_ptr<THtClassProperty>& property : cls.Properties())
     if (property->Getter == func || property->Setter == func)
       return true;
   return false;
@@ -27,7 +27,7 @@ void TScriptClass::GetDeclarations(QStringList& L, bool ClassMethods, const QStr
 {
   const QString filter = Filter.toLower();
   for (const TScriptClass* cls = this; cls; cls = cls->Parent) {
-    for (const std::unique_ptr<TScriptFunc>& func : cls->Methods.All()) {
+    for (const std::unique_ptr<TScriptFunc>& func : cls->Methods().All()) {
       if (func->Declaration.isEmpty() || !func->FunName.startsWith(filter) || isAccessor(*cls, func.get()))
         continue;
       if (ClassMethods && func->IsMethod && !func->IsConstructor)
@@ -36,7 +36,7 @@ void TScriptClass::GetDeclarations(QStringList& L, bool ClassMethods, const QStr
     }
     if (ClassMethods)
       continue;
-    for (const std::unique_ptr<THtClassProperty>& property : cls->Properties)
+    for (const std::unique_ptr<THtClassProperty>& property : cls->Properties())
       if (property->LName.startsWith(filter))
         L.append(u"property "_s + (property->Declaration.isEmpty() ? property->Name : property->Declaration));
   }

@@ -168,13 +168,9 @@ TScriptClass* THtScriptParser::FindClass(const QString& name) const
 bool THtScriptParser::FindConst(const QString& name, TVariant& value) const
 {
   const QString folded = foldCase(name);
-  for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal) {
-    const auto found = engine->fConsts.constFind(folded);
-    if (found != engine->fConsts.cend()) {
-      value = *found;
+  for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal)
+    if (engine->fConsts.Find(folded, value))
       return true;
-    }
-  }
   return false;
 }
 
@@ -259,10 +255,10 @@ TScriptFunc* THtScriptParser::RegisterFunc(
 void THtScriptParser::RegisterConst(const QString& name, const TVariant& value)
 {
   const QString key = foldCase(name);
-  const auto found = fConsts.constFind(key);
-  if (found != fConsts.cend() && !(*found == value))
+  const TVariant* found = fConsts.Current(key);
+  if (found && !(*found == value))
     SyntaxError(u"Constant %1 already registered"_s.arg(name));
-  fConsts.insert(key, value);
+  fConsts.Add(key, value);
 }
 
 TScriptClass* THtScriptParser::RegisterClass(const QString& name)

@@ -18,6 +18,7 @@
 #include "core/Object.h"
 #include "core/Variant.h"
 #include "scripter/ClassRegistry.h"
+#include "scripter/ConstTable.h"
 #include "scripter/EngineLock.h"
 #include "scripter/EvalBreaker.h"
 #include "scripter/ExVariables.h"
@@ -409,7 +410,7 @@ private:
   TScriptClass* addClass(const QString& name, const TClassInfo* native);
   // A native declaration parsed; a global one joins ProcList, any other the caller owns.
   TScriptFunc* parseNative(const QString& Declaration, bool IsGlobal);
-  QHash<QString, TVariant> fConsts;
+  TScriptConstTable fConsts;
   // Objects this engine frees with itself. An owning list may hold one of them as well and
   // free it first: each entry is freed only while its object (by address and serial) lives.
   struct TOwnedObject {

@@ -9,8 +9,6 @@ using namespace Qt::StringLiterals;
 
 void THtScriptParser::SetConst(const QString& name, const TVariant& value)
 {
-  const auto found = fConsts.find(foldCase(name));
-  if (found == fConsts.end())
+  if (!fConsts.Change(foldCase(name), value))
     throw EHtScriptException(u"Constant %1 not found"_s.arg(name));
-  *found = value;
 }

@@ -5,7 +5,8 @@
 // - A constructor is not inherited through a derived class's name: a C++ constructor makes
 //   only its own class, so TDerived.Create needs TDerived's own constructor text.
 // - Class-typed members whose class is not registered yet get no class (their values are
-//   still objects); the class's own registration later fills nothing in retroactively.
+//   still objects); the class's own registration later fills nothing in retroactively, also
+//   when the members are made on their first use, after that registration.
 #include "scripter/ScriptParser.h"
 
 #include "core/ObjectValue.h"
@@ -88,8 +89,8 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
         cls->SetInheritedGenericHandler(up->GenericHandler());
         break;
       }
-    // 7. Discovery of the described members.
-    cls->GetClassMethods();
+    // 7. Discovery of the described members, on their first use (ScriptClass.h).
+    cls->DiscoverOnFirstUse();
     if (AClass.Handler)
       cls->SetGenericHandler(AClass.Handler);
     cls->EnumeratorClass = AClass.Enumerator;
@@ -117,7 +118,7 @@ THtScriptParser::RegisterClass(const QString& AConstructor, TNativeThunk ConstPt
     func->IsConstructor = true;
     func->OwnerClass = cls;
     func->Owner = this;
-    cls->AddMethod(std::move(func));
+    cls->AddConstructor(std::move(func));
   }
   return cls;
 }

@@ -18,7 +18,7 @@ void RegisterIniFile(THtScriptGlobal& global)
 void RegisterZipFile(THtScriptGlobal& global)
 {
   // The zip file's class functions are callable on the class name, with no instance.
-  for (const auto& method : global.RegisterClass(TZipFile::ScriptClassInfo())->Methods.All())
+  for (const auto& method : global.RegisterClass(TZipFile::ScriptClassInfo())->Methods().All())
     if (TZipFile::IsClassFunction(method->Name()))
       method->IsMethod = false;
   DescribeErrorClass<EZipException>(u"EZipException"_s, u"scripter"_s, ExceptionClassInfo());

@@ -10,6 +10,6 @@ void RegisterIOUtils(THtScriptGlobal& global)
   // instance (the native routines ignore their receiver).
   for (const TClassInfo* helper :
        {&TDirectory::ScriptClassInfo(), &TPath::ScriptClassInfo(), &TFile::ScriptClassInfo()})
-    for (const auto& method : global.RegisterClass(*helper)->Methods.All())
+    for (const auto& method : global.RegisterClass(*helper)->Methods().All())
       method->IsMethod = false;
 }

@@ -25,10 +25,10 @@ inline QString readBackDeclarations(const QStringList& aGlobalRoutines, const QS
     if (!cls)
       continue;
     lines << u"["_s + name + u"]"_s;
-    for (const auto& func : cls->Methods.All())
+    for (const auto& func : cls->Methods().All())
       if (!func->Declaration.isEmpty())
         lines << func->Declaration;
-    for (const auto& property : cls->Properties)
+    for (const auto& property : cls->Properties())
       lines << (property->Declaration.isEmpty() ? u"property "_s + property->Name : property->Declaration);
   }
   return lines.join(u'\n') + u'\n';

@@ -36,7 +36,7 @@ inline QSet<QString> registeredDeclarations()
   QSet<QString> declarations;
   addDeclarations(global->ProcList, declarations);
   for (const TScriptClass* cls : global->OwnClasses())
-    addDeclarations(cls->Methods, declarations);
+    addDeclarations(cls->Methods(), declarations);
   return declarations;
 }
 
@@ -79,7 +79,7 @@ inline void expectListedPropertiesInOrder(const QString& folderPath)
     const TScriptClass* cls = GetScriptGlobal()->FindClass(name.chopped(4));
     ASSERT_NE(cls, nullptr) << name.toStdString();
     QStringList registered;
-    for (const auto& property : cls->Properties)
+    for (const auto& property : cls->Properties())
       registered.append(property->Declaration);
     EXPECT_EQ(registered.join(u'\n').toStdString(), listed.join(u'\n').toStdString()) << name.toStdString();
   }

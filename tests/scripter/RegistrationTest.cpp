@@ -24,7 +24,7 @@ TEST(RegistrationTest, ConstructorsAddUpAndAncestorsComeAlong)
 
   TScriptClass* again = engine.RegisterClass(TWidget::ScriptClassInfo());
   EXPECT_EQ(again, sub->Parent);
-  const QList<TScriptFunc*>* creates = again->Methods.Bucket(u"create"_s);
+  const QList<TScriptFunc*>* creates = again->Methods().Bucket(u"create"_s);
   ASSERT_NE(creates, nullptr);
   ASSERT_EQ(creates->size(), 3);
   EXPECT_EQ(creates->at(2)->Declaration, u"constructor Create(ACaption: string; ACount: integer)"_s);
@@ -91,8 +91,8 @@ TEST(RegistrationTest, AClassBesideAHelperOfItsNameKeepsEveryConstructor)
   TScriptClass* widget = engine.RegisterClass(TWidget::ScriptClassInfo());
   EXPECT_EQ(widget->Name, u"scripter.twidget"_s);
   EXPECT_EQ(engine.FindClassByNativeClass(&TWidget::ScriptClassInfo()), widget);
-  ASSERT_NE(widget->Methods.Bucket(u"create"_s), nullptr);
-  EXPECT_EQ(widget->Methods.Bucket(u"create"_s)->size(), 3);
+  ASSERT_NE(widget->Methods().Bucket(u"create"_s), nullptr);
+  EXPECT_EQ(widget->Methods().Bucket(u"create"_s)->size(), 3);
 }
 
 TEST(RegistrationTest, ABadConstructorTextLeavesTheClassRegistered)
@@ -130,8 +130,8 @@ TEST(RegistrationTest, PropertiesRegisterTheirAccessorsOnce)
   EXPECT_EQ(second->ResultType, varInteger); // the first type stays
   EXPECT_EQ(cls->FindDefaultProperty(varInt64), first);
   EXPECT_EQ(cls->FindDefaultProperty(varUString), nullptr);
-  ASSERT_NE(cls->Methods.Bucket(u"size__set"_s), nullptr);
-  EXPECT_EQ(cls->Methods.Bucket(u"size__set"_s)->front()->Declaration,
+  ASSERT_NE(cls->Methods().Bucket(u"size__set"_s), nullptr);
+  EXPECT_EQ(cls->Methods().Bucket(u"size__set"_s)->front()->Declaration,
             u"procedure Size__set(index: integer; v: integer)"_s);
 }
 

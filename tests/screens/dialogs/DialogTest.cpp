@@ -373,7 +373,7 @@ TEST_F(DialogTest, TheDialogClassHasItsOwnConstructorText)
   const TScriptClass* cls = GetScriptGlobal()->FindClass(u"TDialogInterf"_s);
   ASSERT_NE(cls, nullptr);
   QStringList declarations;
-  for (const auto& method : cls->Methods.All())
+  for (const auto& method : cls->Methods().All())
     declarations << method->Declaration;
   EXPECT_TRUE(declarations.contains(u"constructor Create()"_s)) << declarations.join(u'|').toStdString();
 }

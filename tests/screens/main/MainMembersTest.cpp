@@ -341,9 +341,9 @@ TEST_F(MainMembersTest, TheClassRegistersExactlyTheListedTexts)
   const TScriptClass* cls = GetScriptGlobal()->FindClass(u"TMainInterf"_s);
   ASSERT_NE(cls, nullptr);
   QStringList registered;
-  for (const auto& func : cls->Methods.All())
+  for (const auto& func : cls->Methods().All())
     registered << func->Declaration;
-  for (const auto& property : cls->Properties)
+  for (const auto& property : cls->Properties())
     registered << property->Declaration;
   QFile file(dataDir() + u"/TMainInterf.txt"_s);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 // list, a component's owner or a collection. Each script runs in its own engine; afterwards
 // no object of the run may be left alive (the sanitizer builds catch a second free).
 #include "core/Exception.h"
+#include "scripter/ScriptClass.h"
 #include "scripter/ScriptContext.h"
 #include "scripter/ScriptParser.h"
 #include "tests/TestRowName.h"
@@ -45,7 +46,10 @@ class ObjectOwnershipTest : public testing::TestWithParam<TOwnershipCase> {};
 
 TEST_P(ObjectOwnershipTest, EveryObjectIsFreedOnce)
 {
-  (void)GetScriptGlobal(); // its objects live for the whole run
+  // The global engine's objects live for the whole run, its classes' members too, which are
+  // made on their first use: all of them are made before the count.
+  for (const TScriptClass* cls : GetScriptGlobal()->OwnClasses())
+    (void)cls->Methods();
   const qsizetype before = TObject::liveObjectCount();
   runOnLargeStack([&] {
     THtScriptParser engine(QString::fromUtf16(GetParam().Script));
