@@ -151,7 +151,7 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
 {
   if (!value.isObject() || value.objectAddress() == 0)
     return false;
-  auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(value.objectAddress(), value.objectSerial()));
+  auto* record = asRecordWrapper(TObject::liveObject(value.objectAddress(), value.objectSerial()));
   if (!record)
     return false;
   cell->SetAsObject(new THtRecordWrapper(*record));
@@ -163,7 +163,7 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
 [[gnu::noinline]] inline void storeResult(TExVariable* temp, TVariant&& res)
 {
   if (res.isObject() && res.objectAddress() != 0)
-    if (auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
+    if (auto* record = asRecordWrapper(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
       temp->SetAsObject(record);
       return;
     }
