@@ -95,24 +95,21 @@ qint32 TScriptFunc::LocalIndex(const QString& name) const
 
 namespace {
 
-// Removes the routine's entries from the engine's call-stack lists when the call ends.
+// Removes the routine's entry from the engine's call-stack list when the call ends.
 class TDebugStackEntry {
 public:
   TDebugStackEntry(THtScriptParser* engine, TScriptFunc* func) : fEngine(engine)
   {
     if (fEngine) {
-      fEngine->RunState.DebugStack.push_back(func);
       // CurrentLine(), read here without a call: every script call passes.
       const TScriptExpression* current = fEngine->RunState.CurrentExpression;
-      fEngine->RunState.DebugLineStack.push_back(current ? current->Line : -1);
+      fEngine->RunState.DebugStack.push_back({func, current ? current->Line : -1});
     }
   }
   ~TDebugStackEntry()
   {
-    if (fEngine) {
+    if (fEngine)
       fEngine->RunState.DebugStack.pop_back();
-      fEngine->RunState.DebugLineStack.pop_back();
-    }
   }
   TDebugStackEntry(const TDebugStackEntry&) = delete;
   TDebugStackEntry& operator=(const TDebugStackEntry&) = delete;
