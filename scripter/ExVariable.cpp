@@ -39,8 +39,11 @@ TVariant coerceToDeclaredType(const TVariant& value, qint32 dataType)
   }
 }
 
+// No script value ever holds a cell (a variable's value is what scripts see): cells stay out of
+// the live-object table, so that making and freeing the locals of every parsed routine, the
+// frames of every new call depth and the evaluator's temporaries costs no lock.
 TExVariable::TExVariable(const QString& name, qint32 dataType, bool isTemp)
-    : NameHash(CalcStrCrc32(foldCase(name))), Name(name), fIsTemp(isTemp), fDataType(dataType)
+    : TObject(TUnlisted{}), NameHash(CalcStrCrc32(foldCase(name))), Name(name), fIsTemp(isTemp), fDataType(dataType)
 {}
 
 TExVariable::~TExVariable()

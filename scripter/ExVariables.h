@@ -11,7 +11,8 @@
 class TExVariables : public TObject {
 public:
   // An empty list whose named variables link to events (nullptr: no events).
-  explicit TExVariables(const TExVariableEvents* events = nullptr) : fEvents(events) {}
+  // Unlisted, as its cells are: no script value ever holds the list.
+  explicit TExVariables(const TExVariableEvents* events = nullptr) : TObject(TUnlisted{}), fEvents(events) {}
   TExVariables(const TExVariables&) = delete;
   TExVariables& operator=(const TExVariables&) = delete;
 

@@ -480,7 +480,6 @@ void TScriptExpression::BuildExceptionStack(THtScriptParser* parser)
 {
   if (parser->RunState.ExceptionStack.isEmpty()) {
     const auto& frames = parser->RunState.DebugStack;
-    const auto& lines = parser->RunState.DebugLineStack;
     // Fewer than two calls left out are listed: a count line would say no less.
     const size_t omitted = frames.size() > 2 * kStackTextEndFrames + 1 ? frames.size() - 2 * kStackTextEndFrames : 0;
     QString text;
@@ -490,11 +489,10 @@ void TScriptExpression::BuildExceptionStack(THtScriptParser* parser)
         i += omitted - 1;
         continue;
       }
-      const TScriptFunc* func = frames[i];
+      const TScriptFunc* func = frames[i].Func;
       if (func->ScriptUnit)
         text += func->ScriptUnit->ScriptUnitName() + u'.';
-      const qint32 line = i < lines.size() ? lines[i] : 0;
-      text += func->Name() + u" ["_s + QString::number(line + 1) + u"]\r\n"_s;
+      text += func->Name() + u" ["_s + QString::number(frames[i].Line + 1) + u"]\r\n"_s;
     }
     parser->RunState.ExceptionStack = text;
   }

@@ -132,11 +132,16 @@ TScriptClass* helperFor(const THtScriptParser* engine, TVarType type);
 // this way (a call with no argument) leaves the new slot to be filled by newTemp.
 VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
 {
-  // A plain loop: the range is a slot or two, too short for a call of memset.
+  // The range is a slot or two, too short for a call of memset: the first slot is cleared on
+  // its own, since GCC turns any plain loop over the range into that call (a result's slot,
+  // cleared at the end of nearly every evaluation, would pay for it each time).
   const qint32 end = std::min<qint32>(ctx.RunStackCount, qint32(ctx.RunStack.size()));
   TExVariable** slots = ctx.RunStack.data();
-  for (qint32 i = from; i < end; ++i)
-    slots[i] = nullptr;
+  if (from < end) {
+    slots[from] = nullptr;
+    for (qint32 i = from + 1; i < end; ++i)
+      slots[i] = nullptr;
+  }
   ctx.RunStackCount = from;
 }
 
@@ -146,7 +151,7 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
 {
   if (!value.isObject() || value.objectAddress() == 0)
     return false;
-  auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(value.objectAddress(), value.objectSerial()));
+  auto* record = asRecordWrapper(TObject::liveObject(value.objectAddress(), value.objectSerial()));
   if (!record)
     return false;
   cell->SetAsObject(new THtRecordWrapper(*record));
@@ -158,7 +163,7 @@ VYND_EVAL_INLINE void resetRunStack(TEvalContext& ctx, qint32 from)
 [[gnu::noinline]] inline void storeResult(TExVariable* temp, TVariant&& res)
 {
   if (res.isObject() && res.objectAddress() != 0)
-    if (auto* record = dynamic_cast<THtRecordWrapper*>(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
+    if (auto* record = asRecordWrapper(TObject::liveObject(res.objectAddress(), res.objectSerial()))) {
       temp->SetAsObject(record);
       return;
     }

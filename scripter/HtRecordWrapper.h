@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 // The description of a native record: its fields by name, each read from the record.
@@ -48,3 +49,11 @@ public:
   const TRecordInfo* Info = nullptr;
   std::shared_ptr<const void> Value; // the record copy; never changed, so copies share it
 };
+
+// The record wrapper object is, else nullptr (also for nullptr). The class is final, so an exact
+// type test decides: the evaluator asks this of every object value it stores or returns, and a
+// dynamic_cast across the deep hierarchies of host objects costs many times more.
+inline THtRecordWrapper* asRecordWrapper(TObject* object) noexcept
+{
+  return object && typeid(*object) == typeid(THtRecordWrapper) ? static_cast<THtRecordWrapper*>(object) : nullptr;
+}

@@ -26,9 +26,13 @@ struct THtRunState {
   QString ExceptionStack;
   TObject* ExceptionObject = nullptr;  // the exception an except block handles
   TObject* CurrentException = nullptr; // same, read by ExceptionMessage
-  // Standard vectors, not QLists: every script call pushes and pops both, and these do it
+  // The routines being run, innermost last, each with the line it was called from. One
+  // standard vector, not a QList: every script call pushes and pops an entry, and this does it
   // without the shared-data checks.
-  std::vector<TScriptFunc*> DebugStack; // routines being run, innermost last
-  std::vector<qint32> DebugLineStack;   // the line each was called from
-  qint32 DebugLastExecutedPos = -1;     // source position of the last expression run
+  struct TCallEntry {
+    TScriptFunc* Func = nullptr;
+    qint32 Line = -1;
+  };
+  std::vector<TCallEntry> DebugStack;
+  qint32 DebugLastExecutedPos = -1; // source position of the last expression run
 };

@@ -67,8 +67,13 @@ struct TEvalContext {
   std::vector<THtScriptParser*> Engines;
   TNestedRuns Runs;
 
-  // Frames no longer in use, kept so that a call allocates nothing once warm.
-  std::vector<std::unique_ptr<TScriptFrame>> FramePool;
+  // The frames of this thread's calls, kept so that a call allocates nothing once warm: the
+  // first FramesInUse belong to the active calls in the order they began (a call takes the
+  // next one and gives it back when it ends, always the last taken), the rest are free. A frame
+  // taken again at the same depth is mostly taken by the same routine, whose cells then keep
+  // their shape (recursion, a loop's calls).
+  std::vector<std::unique_ptr<TScriptFrame>> FrameStore;
+  size_t FramesInUse = 0;
 
   // Test hook (the parse-and-run fuzzer): statements and loop iterations this thread may
   // still run before the engine running them is halted; negative: no limit.

@@ -106,35 +106,11 @@ using TOpProc = void (TScriptExpression::*)(TExOperation op);
 // One postfix item. Plain data: pointers in it never own (the expression keeps what its
 // items own in lists of its own).
 struct TExItem {
+  // Fields are grouped by use: the evaluator reads the first group (one cache line) on every
+  // item, and an expression's items are walked by every pass after parsing (compile, classify,
+  // destroy), so one item packs into as few lines as its fields allow.
   TExItemType ItemType = TExItemType::xtNone;
-  TOpProc Proc = nullptr;
-  TExItemPos ScriptPos;
-  TExVariable* Variable = nullptr;
-  // An xtVar item naming a local of a routine: the cell is found at run time in the
-  // innermost activation of LocalFunc on the running thread (Variable then is the routine's
-  // declared cell, used for its type only).
-  TScriptFunc* LocalFunc = nullptr;
-  qint32 LocalIndex = -1;
-  TScriptClass* ScriptClass = nullptr;
-  // Caches of member dispatch: the class whose by-name handler serves the receiver and the
-  // native class the cached binding was made for.
-  TScriptClass* GenericHandlerClass = nullptr;
-  const std::type_info* LastClass = nullptr;
-  TScriptFunc* Func = nullptr;
-  THtClassProperty* Property = nullptr; // the bound property or field of a member item
-  TScriptFunc* SF = nullptr;
-  bool IsAnonymous = false; // SF is an inline routine the expression owns
-  TExBracketKind Bracket = TExBracketKind::None;
-  TScriptStatement* Statement = nullptr;
-  bool Nullable = false;
-  QString MethodName; // member name, routine name not found while parsing, or "["
-  QString StringValue;
-  bool IsNullString = false; // an xtString item standing for Null (a Null or Empty constant)
   TExOperation Operation = eoNone;
-  qint32 IntValue = 0;
-  qint64 Int64Value = 0;
-  double FloatValue = 0.0;
-  bool BoolValue = false;
   TFuncType FuncType = TFuncType::ftFunction;
   // Set by Compile on an operand followed by another operand and an integer operator the
   // evaluator serves in one step (see classifyShape).
@@ -142,7 +118,35 @@ struct TExItem {
   // Set by Compile on "+", "-" or "*" bound to its Fast procedure: two temporaries holding
   // integers below it are added, subtracted or multiplied in the item loop itself.
   bool TempArithmetic = false;
+  bool IsNullString = false; // an xtString item standing for Null (a Null or Empty constant)
+  bool BoolValue = false;
+  bool IsAnonymous = false; // SF is an inline routine the expression owns
+  qint32 IntValue = 0;
+  qint32 LocalIndex = -1;
   qint32 ParamCount = 0;
+  TExBracketKind Bracket = TExBracketKind::None;
+  bool Nullable = false;
+  TOpProc Proc = nullptr;
+  TExVariable* Variable = nullptr;
+  // An xtVar item naming a local of a routine: the cell is found at run time in the
+  // innermost activation of LocalFunc on the running thread (Variable then is the routine's
+  // declared cell, used for its type only).
+  TScriptFunc* LocalFunc = nullptr;
+  TScriptFunc* Func = nullptr;
+
+  TExItemPos ScriptPos;
+  qint64 Int64Value = 0;
+  double FloatValue = 0.0;
+  TScriptClass* ScriptClass = nullptr;
+  // Caches of member dispatch: the class whose by-name handler serves the receiver and the
+  // native class the cached binding was made for.
+  TScriptClass* GenericHandlerClass = nullptr;
+  const std::type_info* LastClass = nullptr;
+  THtClassProperty* Property = nullptr; // the bound property or field of a member item
+  TScriptFunc* SF = nullptr;
+  TScriptStatement* Statement = nullptr;
+  QString MethodName; // member name, routine name not found while parsing, or "["
+  QString StringValue;
   qint32 ContextType = 0;
   TScriptClass* ContextClass = nullptr;
 };

@@ -95,24 +95,21 @@ qint32 TScriptFunc::LocalIndex(const QString& name) const
 
 namespace {
 
-// Removes the routine's entries from the engine's call-stack lists when the call ends.
+// Removes the routine's entry from the engine's call-stack list when the call ends.
 class TDebugStackEntry {
 public:
   TDebugStackEntry(THtScriptParser* engine, TScriptFunc* func) : fEngine(engine)
   {
     if (fEngine) {
-      fEngine->RunState.DebugStack.push_back(func);
       // CurrentLine(), read here without a call: every script call passes.
       const TScriptExpression* current = fEngine->RunState.CurrentExpression;
-      fEngine->RunState.DebugLineStack.push_back(current ? current->Line : -1);
+      fEngine->RunState.DebugStack.push_back({func, current ? current->Line : -1});
     }
   }
   ~TDebugStackEntry()
   {
-    if (fEngine) {
+    if (fEngine)
       fEngine->RunState.DebugStack.pop_back();
-      fEngine->RunState.DebugLineStack.pop_back();
-    }
   }
   TDebugStackEntry(const TDebugStackEntry&) = delete;
   TDebugStackEntry& operator=(const TDebugStackEntry&) = delete;
@@ -170,13 +167,12 @@ TVariant localZero(qint32 dataType)
   return TVariant::null();
 }
 
-// Takes a frame for func from the thread's pool, its cells shaped like func's templates.
+// Takes the thread's next free frame for func, its cells shaped like func's templates.
 TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
 {
-  if (context.FramePool.empty())
-    context.FramePool.push_back(std::make_unique<TScriptFrame>());
-  TScriptFrame* frame = context.FramePool.back().release();
-  context.FramePool.pop_back();
+  if (context.FramesInUse == context.FrameStore.size())
+    context.FrameStore.push_back(std::make_unique<TScriptFrame>());
+  TScriptFrame* frame = context.FrameStore[context.FramesInUse++].get();
   frame->Func = func;
   const qsizetype count = func->LocalVars.Count();
   if (frame->ShapedFor == func->objectSerial() && frame->ShapedCount == size_t(count))
@@ -201,18 +197,19 @@ TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
   return frame;
 }
 
-// Gives the frame back to the pool; values that hold a payload (texts, arrays) or a record
-// are dropped so that nothing stays referenced. Plain values stay: no frame cell is read
-// before the next call that takes the frame has set it.
+// Gives the frame back, the last one taken; values that hold a payload (texts, arrays) or a
+// record are dropped so that nothing stays referenced. Plain values stay: no frame cell is
+// read before the next call that takes the frame has set it.
 void releaseFrame(TEvalContext& context, TScriptFrame* frame)
 {
+  Q_ASSERT(context.FramesInUse > 0 && context.FrameStore[context.FramesInUse - 1].get() == frame);
   for (TExVariable* cell : frame->CellPointers) {
     cell->ReleaseRecord();
     if (!cell->FValue.isPlainValue())
       cell->FValue.clear();
   }
   frame->Func = nullptr;
-  context.FramePool.push_back(std::unique_ptr<TScriptFrame>(frame));
+  --context.FramesInUse;
 }
 
 } // namespace

@@ -109,13 +109,14 @@ void THtScriptParser::RuntoFirstLine()
 
 TExVariable* THtScriptParser::GetDebugVariable(const QString& Name)
 {
-  for (auto func = RunState.DebugStack.rbegin(); func != RunState.DebugStack.rend(); ++func) {
-    const qint32 index = (*func)->LocalIndex(Name);
+  for (auto entry = RunState.DebugStack.rbegin(); entry != RunState.DebugStack.rend(); ++entry) {
+    TScriptFunc* func = entry->Func;
+    const qint32 index = func->LocalIndex(Name);
     if (index < 0)
       continue;
     // The running activation's cell on this thread, else the routine's template.
-    TExVariable* live = frameCell(*func, index);
-    return live ? live : (*func)->LocalVars.GetVar(index);
+    TExVariable* live = frameCell(func, index);
+    return live ? live : func->LocalVars.GetVar(index);
   }
   return FindVariable(Name, false, false);
 }

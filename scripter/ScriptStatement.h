@@ -78,7 +78,8 @@ public:
 };
 
 // Statements run in order; the first non-normal result, or the engine's halt flag, stops it.
-class TScriptStatementSequence : public TScriptStatement {
+// Final: a routine's body is one, and its call runs it without a virtual call.
+class TScriptStatementSequence final : public TScriptStatement {
 public:
   TScriptStatementSequence(THtScriptParser* parser, TScriptStatement* parent)
       : TScriptStatement(TScriptStatementType::stSequence, parser, parent)

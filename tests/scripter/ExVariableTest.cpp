@@ -145,7 +145,7 @@ TEST(ExVariableTest, RecordWrappersAreOwnedUntilTheNextWrite)
     EXPECT_EQ(variable.GetAsObject(), record);
     variable.SetValue(TVariant(1)); // frees the wrapper
     EXPECT_FALSE(variable.IsRecord);
-    EXPECT_EQ(TObject::liveObjectCount(), before + 1); // the variable itself
+    EXPECT_EQ(TObject::liveObjectCount(), before); // the wrapper is gone (cells are never listed)
     variable.SetAsObject(new THtRecordWrapper(u"TPoint"_s, {}));
   } // destruction frees the second one
   EXPECT_EQ(TObject::liveObjectCount(), before);
