@@ -275,6 +275,10 @@ TEST_F(AtSpi, StatusBarKindTellsOfItsNewName)
   const auto first = reader.dumpTree();
   ASSERT_TRUE(first);
   EXPECT_NE(first->find("status-bar name='Choose the settings'"), std::string::npos) << *first;
+  // A marker: the bar's first name event may reach the reader after its tree; it is read
+  // before the marker's.
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
   statusBarOf(bar.get())->setPanelText(0, QStringLiteral("Your move"));
   statusBarOf(bar.get())->setPanelText(0, QStringLiteral("Your move"));
   form->setAccName(QStringLiteral("Done"), true);
