@@ -6,23 +6,24 @@ TNativeControl::~TNativeControl() = default;
 void TNativeControl::setAccName(const QString& text, bool notify)
 {
   fAcc.Name = text;
-  accRecordChanged();
   if (notify)
     raiseAccEvent(TAccEvent::NameChange);
+  else
+    accRecordChanged();
 }
 
 void TNativeControl::setAccDescription(const QString& text, bool notify)
 {
   fAcc.Description = text;
-  accRecordChanged();
   if (notify)
     raiseAccEvent(TAccEvent::DescriptionChange);
+  else
+    accRecordChanged();
 }
 
 void TNativeControl::setAccValue(const QString& text)
 {
   fAcc.Value = text;
-  accRecordChanged();
   raiseAccEvent(TAccEvent::ValueChange);
 }
 

@@ -32,6 +32,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Raises the accessibility event `type` of the widget.
+void tellScreenReaders(QWidget* widget, QAccessible::Event type)
+{
+  QAccessibleEvent change(widget, type);
+  QAccessible::updateAccessibility(&change);
+}
+
 void assertMainThread()
 {
   Q_ASSERT_X(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(),
@@ -583,16 +590,17 @@ void TQtNativeControl::raiseAccEvent(TAccEvent event)
 {
   assertMainThread();
   QWidget* widget = fWidget.get();
-  const auto update = [widget](QAccessible::Event type) {
-    QAccessibleEvent change(widget, type);
-    QAccessible::updateAccessibility(&change);
-  };
+  const auto update = [widget](QAccessible::Event type) { tellScreenReaders(widget, type); };
   switch (event) {
   case TAccEvent::NameChange:
+    fToldName = accRecord().Name;
     update(QAccessible::NameChanged);
     speakRenamedListItem();
     return;
-  case TAccEvent::DescriptionChange: update(QAccessible::DescriptionChanged); return;
+  case TAccEvent::DescriptionChange:
+    fToldDescription = accRecord().Description;
+    update(QAccessible::DescriptionChanged);
+    return;
   case TAccEvent::ValueChange: {
     QAccessibleValueChangeEvent change(widget, accRecord().Value);
     QAccessible::updateAccessibility(&change);
@@ -600,10 +608,34 @@ void TQtNativeControl::raiseAccEvent(TAccEvent event)
   }
   case TAccEvent::Focus: update(QAccessible::Focus); return;
   case TAccEvent::LiveRegionChange:
+    fToldName = accRecord().Name;
     update(QAccessible::NameChanged);
     speakLiveRegion();
     return;
   }
+}
+
+void TQtNativeControl::accRecordChanged()
+{
+  assertMainThread();
+  const TAccRecord& record = accRecord();
+  if (!keptByScreenReaders())
+    return;
+  // A screen reader's copy follows a silent write too; only the event, never the program's
+  // speech of a renamed list item.
+  if (record.Name != fToldName) {
+    fToldName = record.Name;
+    tellScreenReaders(fWidget.get(), QAccessible::NameChanged);
+  }
+  if (record.Description != fToldDescription) {
+    fToldDescription = record.Description;
+    tellScreenReaders(fWidget.get(), QAccessible::DescriptionChanged);
+  }
+}
+
+bool TQtNativeControl::keptByScreenReaders() const
+{
+  return accRecord().Role == kAccRoleListItem && focusableKind();
 }
 
 void TQtNativeControl::speakRenamedListItem()

@@ -24,6 +24,12 @@
 // hidden text's live region). So does a name change of the focused window reported as a list
 // item (a card, a die, a board's square renamed to be read again): Orca drops every name
 // change of a list item before its scripts see it (see speakRenamedListItem).
+// Screen readers keep what they read of a list item that can take the focus (a square, a card,
+// a die; accessible/QtAtSpiStateRelay.h): a silent write of its name or description still
+// raises the change event, so that their copy follows; Orca speaks none of them (it drops a
+// list item's changes by role), and the program speaks only the notified ones. Known limit: Qt
+// has no event for a new role, so such a control should keep its role once shown (the program's
+// items take it as they are built).
 //
 // Main thread only (asserted at the public entry points).
 #pragma once
@@ -151,9 +157,13 @@ public:
   static void raiseChange(QWidget* widget);
   // The widget's event, before its own class handles it (`base`); whether it was handled.
   bool widgetEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
+  // Whether screen readers may keep what they read of the control: a list item of a kind that
+  // takes the focus (QtAtSpiStateRelay.h).
+  bool keptByScreenReaders() const;
 
 protected:
   void raiseAccEvent(TAccEvent event) override;
+  void accRecordChanged() override;
   // Run a notification's handler as one of the widget's own events (the item views raise
   // theirs from Qt's signals); whether the control outlived it.
   bool raise(const std::function<void()>& handler);
@@ -205,6 +215,10 @@ private:
   bool fEntered = false;
   // The widget took the focus in the event loop's current pass (markFocusArrived).
   bool fFocusArrived = false;
+  // The name and description the last change events told, which screen readers keep of a
+  // list item (accRecordChanged).
+  QString fToldName;
+  QString fToldDescription;
 };
 
 template <class... A, class... B>

@@ -5,6 +5,7 @@
 #include "platform/MainWindowView.h"
 #include "platform/NativeEdits.h"
 #include "platform/NativeLeafControls.h"
+#include "platform/NativeLists.h"
 #include "platform/NativeStatusBar.h"
 #include "platform/ShortCutText.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,85 @@ TEST_F(AtSpi, GenericControlsShowTheirRecordAndRaiseOnlyTheEventsAskedFor)
             "event focused panel 'Told name' 1");
 }
 
+// A control reported as a list item that takes the focus (a board's square, a card, a die) is
+// a widget for its whole life: screen readers may keep what they read of it (it is not
+// transient), so that they need not ask again on each arrow key, and it still reads as a list
+// item. What they keep follows the control: a silent rename and a silent new description raise
+// their change events for it (a write that changes nothing raises none), and the focus moving
+// changes its states. A list item that takes no focus and a list's rows, named by their place,
+// stay transient.
+TEST_F(AtSpi, ListItemControlsAreKeptByScreenReadersAndListRowsAreNot)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Game"), false);
+  auto board = make(TNativeKind::Panel, QStringLiteral("board"), form.get());
+  board->setAccName(QStringLiteral("Board"), false);
+  board->setAccRole(kAccRoleGrouping);
+  std::vector<std::unique_ptr<TQtNativeControl>> squares;
+  for (const QString& name : {QStringLiteral("empty, A 1"), QStringLiteral("empty, B 1")}) {
+    auto square = make(TNativeKind::Panel, name, board.get());
+    square->setAccRole(kAccRoleListItem);
+    square->setAccName(name, true);
+    square->setBounds(QRect(int(squares.size()) * 40, 0, 40, 40));
+    squares.push_back(std::move(square));
+  }
+  auto legend = make(TNativeKind::StaticText, QStringLiteral("legend"), board.get());
+  legend->setAccRole(kAccRoleListItem);
+  legend->setAccName(QStringLiteral("Red to move"), false);
+  legend->setBounds(QRect(80, 0, 40, 40));
+  auto games = make(TNativeKind::ListBox, QStringLiteral("games"), form.get());
+  games->setAccName(QStringLiteral("Games"), false);
+  listBoxOf(games.get())->addItem(QStringLiteral("Chess"));
+  board->setBounds(QRect(0, 0, 120, 40));
+  games->setBounds(QRect(0, 50, 120, 100));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  squares[0]->setFocus();
+  ASSERT_TRUE(runUntil([&] { return squares[0]->hasFocus(); }));
+  const auto states = [&](const char* name) {
+    reader.send((std::string("states ") + name).c_str());
+    const auto said = reader.waitFor(QStringLiteral("done"));
+    return said && !said->isEmpty() ? said->last().toStdString() : std::string();
+  };
+
+  // 1. Kept and still list items; the list item without focus and the list's row are transient.
+  EXPECT_EQ(states("empty, A 1"), "states enabled focusable focused sensitive showing visible");
+  EXPECT_EQ(states("Red to move"), "states enabled sensitive showing transient visible");
+  EXPECT_EQ(states("Chess"), "states enabled focusable selectable sensitive showing transient visible");
+  const auto before = reader.dumpTree();
+  ASSERT_TRUE(before);
+  EXPECT_NE(before->find("  panel name='Board' description='' [enabled focusable showing visible]\n"
+                         "    list-item name='empty, A 1' description='' [enabled focusable focused showing visible]\n"
+                         "    list-item name='empty, B 1' description='' [enabled focusable showing visible]"),
+            std::string::npos)
+      << *before;
+
+  // 2. Changes after the reader read them: a silent rename and description, the focus moving on.
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
+  squares[0]->setAccName(QStringLiteral("red, A 1"), false);
+  squares[0]->setAccName(QStringLiteral("red, A 1"), false);
+  squares[0]->setAccDescription(QStringLiteral("last move"), false);
+  squares[1]->setFocus();
+  ASSERT_TRUE(runUntil([&] { return squares[1]->hasFocus(); }));
+  form->setAccName(QStringLiteral("Done"), true);
+  const auto events = reader.waitFor(QStringLiteral("event name frame 'Done'"));
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->join(u'\n').toStdString(),
+            "event name list-item 'red, A 1'\n"
+            "event description list-item 'last move'\n"
+            "event focused list-item 'red, A 1' 0\n"
+            "event focused list-item 'empty, B 1' 1");
+  const auto after = reader.dumpTree();
+  ASSERT_TRUE(after);
+  EXPECT_NE(after->find("    list-item name='red, A 1' description='last move' [enabled focusable showing visible]\n"
+                        "    list-item name='empty, B 1' description='' [enabled focusable focused showing visible]"),
+            std::string::npos)
+      << *after;
+}
+
 // A check box shows whether it is checked and tells of each change with its new state, by the
 // user's click or the program's write; a write that changes nothing tells nothing.
 TEST_F(AtSpi, CheckBoxTellsItsCheckedState)
@@ -193,6 +275,10 @@ TEST_F(AtSpi, StatusBarKindTellsOfItsNewName)
   const auto first = reader.dumpTree();
   ASSERT_TRUE(first);
   EXPECT_NE(first->find("status-bar name='Choose the settings'"), std::string::npos) << *first;
+  // A marker: the bar's first name event may reach the reader after its tree; it is read
+  // before the marker's.
+  form->setAccName(QStringLiteral("Start"), true);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event name frame 'Start'")));
   statusBarOf(bar.get())->setPanelText(0, QStringLiteral("Your move"));
   statusBarOf(bar.get())->setPanelText(0, QStringLiteral("Your move"));
   form->setAccName(QStringLiteral("Done"), true);

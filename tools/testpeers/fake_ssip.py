@@ -25,7 +25,9 @@ order they arrived: "<speaker>: <text>", where the speaker is the name part of t
 CLIENT_NAME (user:name:component) in lower case, or "?" before one was set; SSML markup
 (SSML_MODE on) is removed and its entities decoded, and white space is collapsed. A CANCEL or
 STOP is written "<speaker>: [cancel]"; CHAR, KEY and SOUND_ICON "<speaker>: [char x]" and so
-on. With --refuse every connection is closed at once,
+on. With VYND_SPEECH_TIMES in the environment, each transcript line is also written to the
+file it names after the time it was heard, "<seconds since the epoch> <speaker>: <text>".
+With --refuse every connection is closed at once,
 before anything is read. Any other command is answered "300 ERR UNKNOWN COMMAND" and
 recorded as "UNKNOWN <command>", so a test sees what it did not expect.
 
@@ -41,6 +43,10 @@ import signal
 import socket
 import sys
 import threading
+import time
+
+# Names the file where the transcript's lines are also written with their times.
+TIMES_VARIABLE = "VYND_SPEECH_TIMES"
 
 # A command line longer than this is a client fault: the connection is closed.
 MAX_LINE = 1 << 20
@@ -90,6 +96,10 @@ class Recorder:
         self.lock = threading.Lock()
         self.file = open(path, "a", encoding="utf-8") if path else None
         self.transcript = open(transcript, "a", encoding="utf-8") if transcript else None
+        # The same lines with the time each was heard (seconds since the epoch), when the
+        # environment names a file for them (bench/orca_latency_bus.sh).
+        times = os.environ.get(TIMES_VARIABLE)
+        self.times = open(times, "a", encoding="utf-8") if transcript and times else None
 
     def add(self, line):
         if not self.file:
@@ -104,6 +114,9 @@ class Recorder:
         with self.lock:
             self.transcript.write("%s: %s\n" % (speaker, text))
             self.transcript.flush()
+            if self.times:
+                self.times.write("%.6f %s: %s\n" % (time.time(), speaker, text))
+                self.times.flush()
 
 
 class Connection:

@@ -3,6 +3,7 @@
 
 #include "platform/NativeLeafControls.h"
 #include "platform/qt/QtNativeControl.h"
+#include "platform/qt/accessible/QtAtSpiStateRelay.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -120,7 +121,8 @@ QAccessible::Role TQtAccessibleControl::role() const
     return QAccessibleWidget::role();
   switch (native->accRecord().Role) {
   case kAccRoleGrouping: return QAccessible::Grouping;
-  case kAccRoleListItem: return QAccessible::ListItem;
+  case kAccRoleListItem:
+    return fAnsweringState && native->keptByScreenReaders() ? kindRole(native->kind()) : QAccessible::ListItem;
   default: return kindRole(native->kind());
   }
 }
@@ -182,6 +184,7 @@ QVariant TQtAccessibleControl::minimumStepSize() const
 void installQtAccessibleFactory()
 {
   installQtAccessibleFactoryOnce("vyndAccessibleFactory", createAccessible);
+  installQtAtSpiStateRelay();
 }
 
 void installQtAccessibleFactoryOnce(const char* marker, QAccessible::InterfaceFactory factory)

@@ -9,7 +9,11 @@
 //
 // Roles: the record's 20 is a grouping and 34 a list item; any other number leaves the kind's
 // own role (a form is a window, a panel, host window or scroll box a client area, a static
-// text a static text, a status bar a status bar named by its first panel's text).
+// text a static text, a status bar a status bar named by its first panel's text). While a
+// state question of the accessibility bus is answered (TStateQuestion), a list item that takes
+// the focus gives the role of its kind instead: Qt's bridge marks the state set of every list
+// item transient, which keeps screen readers from keeping anything about it
+// (QtAtSpiStateRelay.h).
 // A check box is checkable and reports whether it is checked, which the state-change event
 // Qt's check box raises at each change then carries to screen readers. A slider and a date
 // picker report what they show as their value (a slider its position in its range) unless the
@@ -46,12 +50,28 @@ public:
   QVariant minimumValue() const override;
   QVariant minimumStepSize() const override;
 
+  // Held while Qt's bridge answers a state question about this control.
+  class TStateQuestion {
+  public:
+    explicit TStateQuestion(TQtAccessibleControl& control) : fControl(control) { fControl.fAnsweringState = true; }
+    ~TStateQuestion() { fControl.fAnsweringState = false; }
+    TStateQuestion(const TStateQuestion&) = delete;
+    TStateQuestion& operator=(const TStateQuestion&) = delete;
+
+  private:
+    TQtAccessibleControl& fControl;
+  };
+
 protected:
   // nullptr while the control is being freed.
   const TQtNativeControl* control() const;
+
+private:
+  bool fAnsweringState = false;
 };
 
-// Installs the accessible factory of native controls (once per application object).
+// Installs the accessible factory of native controls, and the relay of state questions
+// (QtAtSpiStateRelay.h), once per application object.
 void installQtAccessibleFactory();
 // Installs an accessible factory once per application object; `marker` names it among the
 // application's properties.

@@ -1,0 +1,30 @@
+// The relay between the accessibility bus and Qt's AT-SPI bridge. Qt's bridge answers every
+// question a screen reader asks about the program's accessible objects through one object on
+// the bus; the relay stands in that object's place and hands each question on to it unchanged,
+// except that while Qt answers a state question ("GetState") about one of the program's
+// native controls, that control's interface knows it (TQtAccessibleControl::TStateQuestion).
+//
+// Why: Qt's bridge marks every object whose role is a list item transient in its state set,
+// and the screen reader's AT-SPI library keeps nothing about a transient object: Orca then asks
+// again for the role, name, parent and states of both squares, in a few hundred round trips to
+// the program, on each arrow key over a board (the same for cards and dice). Qt marks them so
+// because the rows of its item views are named by their place, which the next insertion gives
+// to another row. A native control reported as a list item that takes the focus (the arrow keys
+// move the focus onto it) is a widget with an identity of its own for its whole life, and every
+// change of its name and description raises its event (TQtNativeControl::accRecordChanged), so
+// it may be kept: its interface answers the state question without the list item role that
+// draws the mark, and the role question itself stays a list item. Its role should not change
+// once it is shown: Qt has no event that would tell screen readers. A list item that takes no
+// focus (a static text) and the program's list rows (QtAccessibleLists.h), named by their
+// place as Qt's, stay transient.
+//
+// Where Qt names its connection or its object otherwise (another Qt version), the relay finds
+// nothing to stand in for and Qt's object answers alone, as before.
+//
+// Main thread only.
+#pragma once
+
+// Puts the relay in place for the application object (once per application object), as soon
+// as Qt's bridge has registered its object: at once when it has, otherwise when Qt's
+// accessibility becomes active.
+void installQtAtSpiStateRelay();
