@@ -111,13 +111,13 @@ protected:
     const QRegularExpressionMatch m = size.match(QString::fromUtf8(said.value_or(QByteArray())));
     return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
   }
-  // Types a key on the control of that accessible name, in the window of that title (empty: the
-  // window that has the X input focus already).
+  // Types a key on the control of that accessible name, in the window of that title, which is
+  // given the X input focus first, as a window manager gives it to the window the user works
+  // in: with none running, a change of screens can leave the X input focus on no window of
+  // the program, and a key typed then is lost.
   void press(const QString& title, const QString& control, const char* name)
   {
-    if (!title.isEmpty()) {
-      ASSERT_TRUE(focusWindow(title)) << title.toStdString();
-    }
+    ASSERT_TRUE(focusWindow(title)) << title.toStdString();
     ASSERT_TRUE(focusControl(*fReader, control)) << "no control " << control.toStdString();
     ASSERT_TRUE(key(name));
   }
@@ -135,7 +135,7 @@ protected:
           return same;
         },
         3 * kAnswerTimeoutMs);
-    ASSERT_TRUE(settled) << "no button " << name.toStdString();
+    ASSERT_TRUE(settled) << "no button " << name.toStdString() << " in\n" << tablesOf(last).join(u'\n').toStdString();
     fWindows = std::move(last);
   }
   // The title of the window that shows a status bar: the main window.
@@ -209,16 +209,16 @@ TEST_P(ScreenGeometryInLanguage, EveryShippedScreenAndDialog)
   check(u"help"_s, help);
   ASSERT_NO_FATAL_FAILURE(press(help, helpText.value(u"help_moving"_s), "Escape"));
 
-  // The sign-in screen, and from it each page of the service's web site, and back: the main
-  // window keeps the X input focus while its screens change.
+  // The sign-in screen, and from it each page of the service's web site, and back, each in the
+  // main window under the title of its screen.
   ASSERT_NO_FATAL_FAILURE(press(offline, text(u"go_online"_s), "space"));
   ASSERT_NO_FATAL_FAILURE(awaitButton(text(u"sign_in"_s)));
   check(u"sign in"_s, mainWindowTitle());
   for (const char* page : {"register", "forgot_password", "contact_us", "news"}) {
-    ASSERT_NO_FATAL_FAILURE(press({}, text(QString::fromLatin1(page)), "space"));
+    ASSERT_NO_FATAL_FAILURE(press(mainWindowTitle(), text(QString::fromLatin1(page)), "space"));
     ASSERT_NO_FATAL_FAILURE(awaitButton(text(u"back"_s)));
     check(QString::fromLatin1(page), mainWindowTitle());
-    ASSERT_NO_FATAL_FAILURE(press({}, text(u"back"_s), "space"));
+    ASSERT_NO_FATAL_FAILURE(press(mainWindowTitle(), text(u"back"_s), "space"));
     ASSERT_NO_FATAL_FAILURE(awaitButton(text(u"sign_in"_s)));
   }
   saveTable(code);
