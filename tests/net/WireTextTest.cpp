@@ -68,6 +68,8 @@ const TWireRow kWireRows[] = {
     {"Cyrillic", "\xD0\x96\xD0\x95\xD0\x9D\xD0\xAF@vynd.test", u"\u0416\u0415\u041D\u042F@vynd.test"_qs},
     {"upper-case JID with resource", "Bob@Vynd.Test/App", u"bob@vynd.test/app"_qs},
     {"blanks around the local part", " Bob @vynd.test", u"bob"_qs},
+    // ASCII converts unit for unit, a NUL byte too.
+    {"NUL byte inside", std::string_view("bo\0th", 5), QString::fromUtf16(u"bo\0th", 5)},
     {"JID longer than the stack room",
      "A123456789B123456789C123456789D123456789E123456789F123456789G123456789H123456789I123456789J123456789@x",
      QString()},
