@@ -200,6 +200,46 @@ bool equalIgnoringCase(QStringView a, QStringView b)
 
 namespace {
 
+// The blanks QChar::isSpace finds below U+0080: tab to carriage return, and space.
+bool isAsciiSpace(char16_t c)
+{
+  return c == u' ' || char16_t(c - u'\t') <= char16_t(u'\r' - u'\t');
+}
+
+} // namespace
+
+QStringView trimmedAsQt(QStringView text)
+{
+  // An end that is ASCII and no blank stops the trimming here as in Qt; an end beyond ASCII
+  // may be one of Qt's other blanks, so Qt decides the whole text then.
+  const char16_t* p = text.utf16();
+  qsizetype begin = 0, end = text.size();
+  for (; begin < end; ++begin) {
+    if (p[begin] >= 0x80)
+      return text.trimmed();
+    if (!isAsciiSpace(p[begin]))
+      break;
+  }
+  for (; end > begin; --end) {
+    if (p[end - 1] >= 0x80)
+      return text.trimmed();
+    if (!isAsciiSpace(p[end - 1]))
+      break;
+  }
+  return text.sliced(begin, end - begin);
+}
+
+qsizetype indexOfUnit(QStringView text, char16_t unit)
+{
+  const char16_t* p = text.utf16();
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (p[i] == unit)
+      return i;
+  return -1;
+}
+
+namespace {
+
 // `text` lower-cased: the view itself when it holds nothing to lower, else `storage`.
 QStringView lowerView(QStringView text, QString& storage)
 {
@@ -220,19 +260,19 @@ struct TJidViews {
 TJidViews splitJidViews(QStringView jid, QString& storage)
 {
   TJidViews parts;
-  QStringView rest = lowerView(jid.trimmed(), storage);
-  const qsizetype slash = rest.indexOf(u'/');
+  QStringView rest = lowerView(trimmedAsQt(jid), storage);
+  const qsizetype slash = indexOfUnit(rest, u'/');
   if (slash >= 0) {
-    parts.resource = rest.sliced(slash + 1).trimmed();
+    parts.resource = trimmedAsQt(rest.sliced(slash + 1));
     parts.hasResource = true;
     rest.truncate(slash);
   }
-  const qsizetype at = rest.indexOf(u'@');
+  const qsizetype at = indexOfUnit(rest, u'@');
   if (at >= 0) {
-    parts.host = rest.sliced(at + 1).trimmed();
+    parts.host = trimmedAsQt(rest.sliced(at + 1));
     rest.truncate(at);
   }
-  parts.local = rest.trimmed();
+  parts.local = trimmedAsQt(rest);
   return parts;
 }
 
@@ -276,8 +316,8 @@ QString rosterKey(const QString& jid)
 
 QStringView rosterKeyView(QStringView jid, QString& storage)
 {
-  const qsizetype at = jid.indexOf(u'@');
-  return lowerView(jid.left(at >= 0 ? at : jid.size()).trimmed(), storage);
+  const qsizetype at = indexOfUnit(jid, u'@');
+  return lowerView(trimmedAsQt(jid.left(at >= 0 ? at : jid.size())), storage);
 }
 
 QString rosterLookupKey(const QString& jid)
@@ -290,8 +330,8 @@ QString rosterLookupKey(const QString& jid)
 QStringView rosterLookupKeyView(QStringView jid, QString& storage)
 {
   const QStringView key = rosterKeyView(jid, storage);
-  const qsizetype slash = key.indexOf(u'/');
-  return slash >= 0 ? key.left(slash).trimmed() : key;
+  const qsizetype slash = indexOfUnit(key, u'/');
+  return slash >= 0 ? trimmedAsQt(key.left(slash)) : key;
 }
 
 TRoster::TRoster(
