@@ -188,14 +188,23 @@ QString lowerCased(QString text)
 
 bool equalIgnoringCase(QStringView a, QStringView b)
 {
-  if (!scanCase(a).ascii || !scanCase(b).ascii)
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-  if (a.size() != b.size())
-    return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i].unicode()) != lowerAscii(b[i].unicode()))
+  // Pairs of ASCII units are compared lowered, in one pass. From the first pair holding a unit
+  // beyond ASCII Qt compares the whole texts: such a unit may fold to an ASCII letter (the
+  // Kelvin sign to 'k'). Pairs before it were equal ASCII, so a differing ASCII pair decides.
+  const qsizetype common = std::min(a.size(), b.size());
+  const char16_t* p = a.utf16();
+  const char16_t* q = b.utf16();
+  for (qsizetype i = 0; i < common; ++i) {
+    if ((p[i] | q[i]) >= 0x80)
+      return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (lowerAscii(p[i]) != lowerAscii(q[i]))
       return false;
-  return true;
+  }
+  if (a.size() == b.size())
+    return true;
+  // An ASCII tail makes the texts differ; any other is Qt's to judge.
+  const QStringView tail = a.size() > b.size() ? a.sliced(common) : b.sliced(common);
+  return !scanCase(tail).ascii && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 namespace {
@@ -344,8 +353,9 @@ TRoster::TRoster(
     : TObject(TUnlisted{}), fOwner(owner)
 {
   f.Key = gNextKey.fetch_add(1);
-  f.Group = group.trimmed();
-  f.Name = name.trimmed();
+  // Texts without blanks at their ends (nearly all) are taken as they are, shared.
+  f.Group = trimmedAsQt(group).size() == group.size() ? group : group.trimmed();
+  f.Name = trimmedAsQt(name).size() == name.size() ? name : name.trimmed();
   f.Subscribe = subscribe;
   setJid(jid, false);
 }
