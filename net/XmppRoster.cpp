@@ -419,6 +419,11 @@ TRosterList::~TRosterList()
 
 TRoster* TRosterList::find(QStringView key) const
 {
+  return find(TKeyRef{key, TKeyHash()(key)});
+}
+
+TRoster* TRosterList::find(const TKeyRef& key) const
+{
   const auto it = fFirst.find(key);
   return it == fFirst.end() ? nullptr : it->second;
 }
@@ -426,14 +431,20 @@ TRoster* TRosterList::find(QStringView key) const
 void TRosterList::reindex()
 {
   fFirst.clear();
-  for (const auto& entry : fRosters)
-    fFirst.try_emplace(entry->JID(), entry.get()); // keeps the first of each JID
+  for (const auto& entry : fRosters) // keeps the first of each JID
+    fFirst.try_emplace(TKey{entry->JID(), TKeyHash()(entry->JID())}, entry.get());
 }
 
 TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
 {
+  const size_t hash = TKeyHash()(entry->JID());
+  return append(std::move(entry), hash);
+}
+
+TRoster& TRosterList::append(std::unique_ptr<TRoster> entry, size_t hash)
+{
   TRoster& added = *fRosters.emplace_back(std::move(entry));
-  fFirst.try_emplace(added.JID(), &added);
+  fFirst.try_emplace(TKey{added.JID(), hash}, &added);
   if (OnInsert)
     OnInsert(added);
   return added;
@@ -449,12 +460,16 @@ TRoster& TRosterList::Add(
     const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked)
 {
   QString keyStorage;
-  TRoster* entry = find(rosterKeyView(jid, keyStorage));
+  const QStringView key = rosterKeyView(jid, keyStorage);
+  const size_t hash = TKeyHash()(key);
+  TRoster* entry = find(TKeyRef{key, hash});
   if (!entry) {
     auto created = std::make_unique<TRoster>(
         this, fShared.share(TSharedTexts::TKind::Group, group), name.text(), jid, subscribeFromText(subscribe));
     created->setBlocked(blocked < 0);
-    return append(std::move(created));
+    // The entry's JID is mostly the key (not where a "/" comes before the "@").
+    const size_t jidHash = created->JID() == key ? hash : TKeyHash()(created->JID());
+    return append(std::move(created), jidHash);
   }
   if (!name.isEmpty() && !name.equals(entry->Name()))
     entry->SetName(name.text());
@@ -483,10 +498,12 @@ void TRosterList::Delete(const QString& jid)
   std::unique_ptr<TRoster> entry = std::move(*it);
   fRosters.erase(it);
   // The next entry of the same JID, if any, is now the first.
-  fFirst.erase(entry->JID());
+  const size_t hash = TKeyHash()(entry->JID());
+  if (const auto indexed = fFirst.find(TKeyRef{entry->JID(), hash}); indexed != fFirst.end())
+    fFirst.erase(indexed);
   for (const auto& other : fRosters)
     if (other->JID() == entry->JID()) {
-      fFirst.try_emplace(other->JID(), other.get());
+      fFirst.try_emplace(TKey{other->JID(), hash}, other.get());
       break;
     }
   entry->Logout();
