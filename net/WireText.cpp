@@ -25,7 +25,16 @@ bool isAsciiText(std::string_view utf8)
 const QString& TWireText::text() const
 {
   if (!fConverted) {
-    fText = QString::fromUtf8(QByteArrayView(fUtf8.data(), qsizetype(fUtf8.size())));
+    // ASCII text converts unit for unit; the general conversion only for the rest (and for
+    // empty text, whose null or empty form is the conversion's to choose).
+    if (!fUtf8.empty() && isAsciiText(fUtf8)) {
+      fText = QString(qsizetype(fUtf8.size()), Qt::Uninitialized);
+      char16_t* units = reinterpret_cast<char16_t*>(fText.data());
+      for (const char c : fUtf8)
+        *units++ = char16_t(c);
+    } else {
+      fText = QString::fromUtf8(QByteArrayView(fUtf8.data(), qsizetype(fUtf8.size())));
+    }
     fConverted = true;
   }
   return fText;

@@ -1,6 +1,7 @@
 // Stanza read access: see XmlDom.h.
 #include "net/XmlDom.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ char lowerAscii(char c)
 // regard to ASCII case. Reads `name` only as far as needed: most names differ early.
 bool nameMatches(const char* name, std::string_view wanted)
 {
+  // The names of stanzas are written as the handlers ask for them: that exact name is judged
+  // by one comparison, which stops at the end of a shorter name. Any other name takes the
+  // general test below.
+  if (std::strncmp(name, wanted.data(), wanted.size()) == 0 && name[wanted.size()] == 0)
+    return true;
   while (*name != 0 && isBlank(*name))
     ++name;
   for (const char w : wanted)
@@ -72,12 +78,14 @@ QString nodeText(const pugi::xml_node& node)
 
 std::string_view nodeTextView(const pugi::xml_node& node, std::string& scratch)
 {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+  if (const pugi::xml_node_type type = node.type(); type == pugi::node_pcdata || type == pugi::node_cdata)
     return node.value();
   // The common case, one text child, without a copy or a walk.
   const pugi::xml_node only = node.first_child();
-  if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
-    return only.value();
+  if (only && !only.next_sibling()) {
+    if (const pugi::xml_node_type type = only.type(); type == pugi::node_pcdata || type == pugi::node_cdata)
+      return only.value();
+  }
   struct TCollector : pugi::xml_tree_walker {
     std::string& text;
     explicit TCollector(std::string& into) : text(into) {}

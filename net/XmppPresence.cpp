@@ -58,7 +58,7 @@ bool TXmpp::isOwnAccountSender(const QString& from) const
 
 bool TXmpp::isServiceDomain(QStringView bareJid) const
 {
-  const qsizetype at = bareJid.indexOf(u'@');
+  const qsizetype at = indexOfUnit(bareJid, u'@');
   const QStringView domain = at >= 0 ? bareJid.sliced(at + 1) : bareJid;
   return !domain.isEmpty() && equalIgnoringCase(domain, fOptions.domain);
 }
@@ -147,14 +147,14 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
   QString fromStorage;
   QStringView from = lowerCasedView(nodeAttrView(node, "from"), fromBuffer, fromStorage);
   QStringView resource;
-  if (const qsizetype slash = from.indexOf(u'/'); slash >= 0) {
-    resource = from.sliced(slash + 1).trimmed();
-    from = from.left(slash).trimmed();
+  if (const qsizetype slash = indexOfUnit(from, u'/'); slash >= 0) {
+    resource = trimmedAsQt(from.sliced(slash + 1));
+    from = trimmedAsQt(from.left(slash));
   }
   const TXMPPPresenceType type = presenceTypeFromText(TWireText(nodeAttrView(node, "type")));
 
   // 2. The own account: only the program's own session going away matters.
-  if (equalIgnoringCase(from, QStringView(JabberID).trimmed())) {
+  if (equalIgnoringCase(from, trimmedAsQt(JabberID))) {
     if (resource == QStringView(kOwnResource)
         && (type == TXMPPPresenceType::ptUnavailable || type == TXMPPPresenceType::ptError) && Connected()) {
       FAuthd = false;

@@ -188,14 +188,63 @@ QString lowerCased(QString text)
 
 bool equalIgnoringCase(QStringView a, QStringView b)
 {
-  if (!scanCase(a).ascii || !scanCase(b).ascii)
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-  if (a.size() != b.size())
-    return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i].unicode()) != lowerAscii(b[i].unicode()))
+  // Pairs of ASCII units are compared lowered, in one pass. From the first pair holding a unit
+  // beyond ASCII Qt compares the whole texts: such a unit may fold to an ASCII letter (the
+  // Kelvin sign to 'k'). Pairs before it were equal ASCII, so a differing ASCII pair decides.
+  const qsizetype common = std::min(a.size(), b.size());
+  const char16_t* p = a.utf16();
+  const char16_t* q = b.utf16();
+  for (qsizetype i = 0; i < common; ++i) {
+    if ((p[i] | q[i]) >= 0x80)
+      return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (lowerAscii(p[i]) != lowerAscii(q[i]))
       return false;
-  return true;
+  }
+  if (a.size() == b.size())
+    return true;
+  // An ASCII tail makes the texts differ; any other is Qt's to judge.
+  const QStringView tail = a.size() > b.size() ? a.sliced(common) : b.sliced(common);
+  return !scanCase(tail).ascii && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+// The blanks QChar::isSpace finds below U+0080: tab to carriage return, and space.
+bool isAsciiSpace(char16_t c)
+{
+  return c == u' ' || char16_t(c - u'\t') <= char16_t(u'\r' - u'\t');
+}
+
+} // namespace
+
+QStringView trimmedAsQt(QStringView text)
+{
+  // An end that is ASCII and no blank stops the trimming here as in Qt; an end beyond ASCII
+  // may be one of Qt's other blanks, so Qt decides the whole text then.
+  const char16_t* p = text.utf16();
+  qsizetype begin = 0, end = text.size();
+  for (; begin < end; ++begin) {
+    if (p[begin] >= 0x80)
+      return text.trimmed();
+    if (!isAsciiSpace(p[begin]))
+      break;
+  }
+  for (; end > begin; --end) {
+    if (p[end - 1] >= 0x80)
+      return text.trimmed();
+    if (!isAsciiSpace(p[end - 1]))
+      break;
+  }
+  return text.sliced(begin, end - begin);
+}
+
+qsizetype indexOfUnit(QStringView text, char16_t unit)
+{
+  const char16_t* p = text.utf16();
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (p[i] == unit)
+      return i;
+  return -1;
 }
 
 namespace {
@@ -220,19 +269,19 @@ struct TJidViews {
 TJidViews splitJidViews(QStringView jid, QString& storage)
 {
   TJidViews parts;
-  QStringView rest = lowerView(jid.trimmed(), storage);
-  const qsizetype slash = rest.indexOf(u'/');
+  QStringView rest = lowerView(trimmedAsQt(jid), storage);
+  const qsizetype slash = indexOfUnit(rest, u'/');
   if (slash >= 0) {
-    parts.resource = rest.sliced(slash + 1).trimmed();
+    parts.resource = trimmedAsQt(rest.sliced(slash + 1));
     parts.hasResource = true;
     rest.truncate(slash);
   }
-  const qsizetype at = rest.indexOf(u'@');
+  const qsizetype at = indexOfUnit(rest, u'@');
   if (at >= 0) {
-    parts.host = rest.sliced(at + 1).trimmed();
+    parts.host = trimmedAsQt(rest.sliced(at + 1));
     rest.truncate(at);
   }
-  parts.local = rest.trimmed();
+  parts.local = trimmedAsQt(rest);
   return parts;
 }
 
@@ -276,8 +325,8 @@ QString rosterKey(const QString& jid)
 
 QStringView rosterKeyView(QStringView jid, QString& storage)
 {
-  const qsizetype at = jid.indexOf(u'@');
-  return lowerView(jid.left(at >= 0 ? at : jid.size()).trimmed(), storage);
+  const qsizetype at = indexOfUnit(jid, u'@');
+  return lowerView(trimmedAsQt(jid.left(at >= 0 ? at : jid.size())), storage);
 }
 
 QString rosterLookupKey(const QString& jid)
@@ -290,8 +339,8 @@ QString rosterLookupKey(const QString& jid)
 QStringView rosterLookupKeyView(QStringView jid, QString& storage)
 {
   const QStringView key = rosterKeyView(jid, storage);
-  const qsizetype slash = key.indexOf(u'/');
-  return slash >= 0 ? key.left(slash).trimmed() : key;
+  const qsizetype slash = indexOfUnit(key, u'/');
+  return slash >= 0 ? trimmedAsQt(key.left(slash)) : key;
 }
 
 TRoster::TRoster(
@@ -304,8 +353,9 @@ TRoster::TRoster(
     : TObject(TUnlisted{}), fOwner(owner)
 {
   f.Key = gNextKey.fetch_add(1);
-  f.Group = group.trimmed();
-  f.Name = name.trimmed();
+  // Texts without blanks at their ends (nearly all) are taken as they are, shared.
+  f.Group = trimmedAsQt(group).size() == group.size() ? group : group.trimmed();
+  f.Name = trimmedAsQt(name).size() == name.size() ? name : name.trimmed();
   f.Subscribe = subscribe;
   setJid(jid, false);
 }
@@ -369,6 +419,11 @@ TRosterList::~TRosterList()
 
 TRoster* TRosterList::find(QStringView key) const
 {
+  return find(TKeyRef{key, TKeyHash()(key)});
+}
+
+TRoster* TRosterList::find(const TKeyRef& key) const
+{
   const auto it = fFirst.find(key);
   return it == fFirst.end() ? nullptr : it->second;
 }
@@ -376,14 +431,20 @@ TRoster* TRosterList::find(QStringView key) const
 void TRosterList::reindex()
 {
   fFirst.clear();
-  for (const auto& entry : fRosters)
-    fFirst.try_emplace(entry->JID(), entry.get()); // keeps the first of each JID
+  for (const auto& entry : fRosters) // keeps the first of each JID
+    fFirst.try_emplace(TKey{entry->JID(), TKeyHash()(entry->JID())}, entry.get());
 }
 
 TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
 {
+  const size_t hash = TKeyHash()(entry->JID());
+  return append(std::move(entry), hash);
+}
+
+TRoster& TRosterList::append(std::unique_ptr<TRoster> entry, size_t hash)
+{
   TRoster& added = *fRosters.emplace_back(std::move(entry));
-  fFirst.try_emplace(added.JID(), &added);
+  fFirst.try_emplace(TKey{added.JID(), hash}, &added);
   if (OnInsert)
     OnInsert(added);
   return added;
@@ -399,12 +460,16 @@ TRoster& TRosterList::Add(
     const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked)
 {
   QString keyStorage;
-  TRoster* entry = find(rosterKeyView(jid, keyStorage));
+  const QStringView key = rosterKeyView(jid, keyStorage);
+  const size_t hash = TKeyHash()(key);
+  TRoster* entry = find(TKeyRef{key, hash});
   if (!entry) {
     auto created = std::make_unique<TRoster>(
         this, fShared.share(TSharedTexts::TKind::Group, group), name.text(), jid, subscribeFromText(subscribe));
     created->setBlocked(blocked < 0);
-    return append(std::move(created));
+    // The entry's JID is mostly the key (not where a "/" comes before the "@").
+    const size_t jidHash = created->JID() == key ? hash : TKeyHash()(created->JID());
+    return append(std::move(created), jidHash);
   }
   if (!name.isEmpty() && !name.equals(entry->Name()))
     entry->SetName(name.text());
@@ -433,10 +498,12 @@ void TRosterList::Delete(const QString& jid)
   std::unique_ptr<TRoster> entry = std::move(*it);
   fRosters.erase(it);
   // The next entry of the same JID, if any, is now the first.
-  fFirst.erase(entry->JID());
+  const size_t hash = TKeyHash()(entry->JID());
+  if (const auto indexed = fFirst.find(TKeyRef{entry->JID(), hash}); indexed != fFirst.end())
+    fFirst.erase(indexed);
   for (const auto& other : fRosters)
     if (other->JID() == entry->JID()) {
-      fFirst.try_emplace(other->JID(), other.get());
+      fFirst.try_emplace(TKey{other->JID(), hash}, other.get());
       break;
     }
   entry->Logout();

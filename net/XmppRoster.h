@@ -62,6 +62,13 @@ QString lowerCased(QString text);
 // with the same shortcut for ASCII text.
 bool equalIgnoringCase(QStringView a, QStringView b);
 
+// QStringView::trimmed, computed here where both ends are ASCII (nearly every JID); Qt's own
+// only when an end holds anything beyond ASCII.
+QStringView trimmedAsQt(QStringView text);
+// text.indexOf(unit): the first position of that UTF-16 unit, -1 when none. A plain loop: the
+// texts searched (JIDs) are short, and Qt's vectorised search costs more to set up than that.
+qsizetype indexOfUnit(QStringView text, char16_t unit);
+
 // The parts of a JID as the roster keeps them: the text is trimmed and lower-cased; the
 // resource is what follows the first "/", the host what follows the first "@" before it, and
 // the local part what precedes that "@"; each trimmed.
@@ -191,9 +198,23 @@ public:
 private:
   void reindex();
 
-  // Keys are found by view, without building a QString for each look-up.
+  // A key with its hash: Add hashes the key of an item once, for the look-up and, when the
+  // item is new, for its entry's place in the index. Keys are found by view, without
+  // building a QString for each look-up.
+  struct TKey {
+    QString text;
+    size_t hash;
+    operator QStringView() const { return text; }
+  };
+  struct TKeyRef {
+    QStringView text;
+    size_t hash;
+    operator QStringView() const { return text; }
+  };
   struct TKeyHash {
     using is_transparent = void;
+    size_t operator()(const TKey& key) const { return key.hash; }
+    size_t operator()(const TKeyRef& key) const { return key.hash; }
     size_t operator()(QStringView key) const { return qHash(key); }
   };
   struct TKeyEqual {
@@ -201,7 +222,10 @@ private:
     bool operator()(QStringView a, QStringView b) const { return a == b; }
   };
 
+  TRoster* find(const TKeyRef& key) const;
+  TRoster& append(std::unique_ptr<TRoster> entry, size_t hash);
+
   TSharedTexts fShared;
   std::vector<std::unique_ptr<TRoster>> fRosters;
-  std::unordered_map<QString, TRoster*, TKeyHash, TKeyEqual> fFirst; // the first entry of each JID
+  std::unordered_map<TKey, TRoster*, TKeyHash, TKeyEqual> fFirst; // the first entry of each JID
 };

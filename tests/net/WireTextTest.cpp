@@ -68,11 +68,87 @@ const TWireRow kWireRows[] = {
     {"Cyrillic", "\xD0\x96\xD0\x95\xD0\x9D\xD0\xAF@vynd.test", u"\u0416\u0415\u041D\u042F@vynd.test"_qs},
     {"upper-case JID with resource", "Bob@Vynd.Test/App", u"bob@vynd.test/app"_qs},
     {"blanks around the local part", " Bob @vynd.test", u"bob"_qs},
+    {"non-ASCII blank before a JID",
+     "\xC2\xA0"
+     "Bob@vynd.test",
+     u"bob"_qs},
+    {"ASCII blanks inside a JID",
+     "\x0B"
+     "Bob \t@ Vynd.Test /\x0C"
+     "App\r",
+     u"bob"_qs},
+    {"slash before the at sign", "Bob/x@vynd.test", u"bob/x"_qs},
+    // ASCII converts unit for unit, a NUL byte too.
+    {"NUL byte inside", std::string_view("bo\0th", 5), QString::fromUtf16(u"bo\0th", 5)},
     {"JID longer than the stack room",
      "A123456789B123456789C123456789D123456789E123456789F123456789G123456789H123456789I123456789J123456789@x",
      QString()},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WireTextAgrees, testing::ValuesIn(kWireRows), test_rows::TNameFrom<&TWireRow::name>());
+
+// The short-cuts for JIDs give what Qt's own trimming and search give, on any text: an end
+// beyond ASCII is left to Qt, whose blanks include some there (U+0085, U+00A0, U+2003).
+struct TTrimRow {
+  const char* name;
+  QString text;
+};
+
+void PrintTo(const TTrimRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+// The parts of a JID computed with Qt alone, as splitRosterJid documents them.
+TJidParts referenceParts(const QString& jid)
+{
+  TJidParts parts;
+  QString rest = jid.trimmed().toLower();
+  if (const qsizetype slash = rest.indexOf(u'/'); slash >= 0) {
+    parts.resource = rest.sliced(slash + 1).trimmed();
+    parts.hasResource = true;
+    rest.truncate(slash);
+  }
+  if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
+    parts.host = rest.sliced(at + 1).trimmed();
+    rest.truncate(at);
+  }
+  parts.local = rest.trimmed();
+  return parts;
+}
+
+class JidTextAgrees : public testing::TestWithParam<TTrimRow> {};
+
+TEST_P(JidTextAgrees, WithQt)
+{
+  const QString& text = GetParam().text;
+  EXPECT_EQ(trimmedAsQt(text), QStringView(text).trimmed());
+  for (const char16_t unit : {u'/', u'@', u'\xA0'})
+    EXPECT_EQ(indexOfUnit(text, unit), text.indexOf(QChar(unit))) << int(unit);
+  const TJidParts parts = splitRosterJid(text), reference = referenceParts(text);
+  EXPECT_EQ(parts.local, reference.local);
+  EXPECT_EQ(parts.host, reference.host);
+  EXPECT_EQ(parts.resource, reference.resource);
+  EXPECT_EQ(parts.hasResource, reference.hasResource);
+}
+
+const TTrimRow kTrimRows[] = {
+    {"empty", QString()},
+    {"blanks only", u" \t\r\n"_qs},
+    {"ASCII blanks at both ends", u"\x0B\x0C bob@vynd.test/app \r\n"_qs},
+    {"control characters are no blanks",
+     u"\x01\x1F"
+     "bob\x7F"_qs},
+    {"non-breaking space at the start",
+     u"\xA0"
+     "bob@vynd.test"_qs},
+    {"next line at the end", u"bob@vynd.test\x85"_qs},
+    {"em space inside ASCII blanks", u" \u2003 bob \u2003 "_qs},
+    {"non-ASCII letter at an end", u"\u0416@vynd.test/\u0416"_qs},
+    {"upper case and blanks inside", u" Bob @ Vynd.Test / App "_qs},
+    {"slash before the at sign", u"bob/x@vynd.test"_qs},
+    {"two slashes and two at signs", u"a@b@c/d/e"_qs},
+};
+INSTANTIATE_TEST_SUITE_P(Table, JidTextAgrees, testing::ValuesIn(kTrimRows), test_rows::TNameFrom<&TTrimRow::name>());
 
 TEST(SharedTexts, EntriesOfOneHostAndGroupShareTheirTexts)
 {

@@ -206,6 +206,11 @@ const TCaseRow kCaseRows[] = {
     {"dotted capital I", u"\u0130stanbul"_qs, u"istanbul"_qs},
     {"high unit that wraps a lane", u"a\uFFFFZz"_qs, u"A\uFFFFzZ"_qs},
     {"empty and null", u""_qs, QString()},
+    {"Kelvin sign after equal ASCII", u"ab\u212A"_qs, u"ABk"_qs},
+    {"long s against s", u"\u017Fam"_qs, u"SAM"_qs},
+    {"ASCII apart before text beyond ASCII", u"xb\u0416"_qs, u"yb\u0436"_qs},
+    {"longer by text beyond ASCII", u"ab"_qs, u"AB\u0416"_qs},
+    {"longer by ASCII", u"ab"_qs, u"ABc"_qs},
 };
 INSTANTIATE_TEST_SUITE_P(Table, JidCase, testing::ValuesIn(kCaseRows), test_rows::TNameFrom<&TCaseRow::name>());
 
