@@ -24,6 +24,8 @@
 #include "scripter/ScriptUnit.h"
 #include "scripter/TypeCodes.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -151,20 +153,20 @@ void TScriptExpression::addOutput(TExItem&& item)
 
 void TScriptExpression::pushStack(TExItem&& item)
 {
-  fStack.push_back(std::move(item));
+  fParseWork->Stack.push_back(std::move(item));
 }
 
 void TScriptExpression::moveTopToOutput()
 {
-  addOutput(std::move(fStack.back()));
-  fStack.pop_back();
+  addOutput(std::move(fParseWork->Stack.back()));
+  fParseWork->Stack.pop_back();
 }
 
 void TScriptExpression::openCall(TParseState& state, TExItem&& item)
 {
   item.ItemType = TExItemType::xtFunction;
   pushStack(std::move(item));
-  fFuncStack.push_back(qint32(fStack.size()) - 1);
+  fParseWork->FuncStack.push_back(qint32(fParseWork->Stack.size()) - 1);
   state.callOpened = true;
 }
 
@@ -180,21 +182,24 @@ void TScriptExpression::ParseExpressionItems(THtScriptParser* parser)
   if (ScriptUnit)
     ScriptUnit->MarkCodeLine(Line, 1);
 
-  TBorrowedLists lists(fItems, fStack);
+  // The operator stack lives in this frame, the output in the list the thread lends.
+  TParseWork work;
+  fParseWork = &work;
+  const auto unbind = qScopeGuard([this] { fParseWork = nullptr; });
+  TBorrowedLists lists(fItems, work.Stack);
   TParseState state;
   if (!fTokenizer->Empty)
     parseLoop(state);
 
   // Whatever is left on the operator stack goes to the output, top first.
-  while (!fStack.empty()) {
-    if (fStack.back().ItemType == TExItemType::xtBracket) {
-      fStack.pop_back();
+  while (!work.Stack.empty()) {
+    if (work.Stack.back().ItemType == TExItemType::xtBracket) {
+      work.Stack.pop_back();
       reportError(u") expected"_s);
       continue;
     }
     moveTopToOutput();
   }
-  fFuncStack.clear();
   ScriptEnd = fTokenizer->Empty ? qint32(fTokenizer->Text().size()) : token.StartPos - 1;
 }
 
@@ -236,14 +241,14 @@ void TScriptExpression::parseLoop(TParseState& state)
             {TT::ttVar, TT::ttStr, TT::ttNum, TT::ttInt, TT::ttBoolValue, TT::ttVarType, TT::ttTypePref, TT::ttMethod})
         && isOneOf(tok, {TT::ttVar, TT::ttStr, TT::ttNum, TT::ttInt, TT::ttBoolValue, TT::ttVarType}))
       break;
-    if (prev == TT::ttMethod && tok != TT::ttBracket && tok != TT::ttSquare && !fFuncStack.empty()
-        && fFuncStack.back() == qint32(fStack.size()) - 1) {
+    if (prev == TT::ttMethod && tok != TT::ttBracket && tok != TT::ttSquare && !fParseWork->FuncStack.empty()
+        && fParseWork->FuncStack.back() == qint32(fParseWork->Stack.size()) - 1) {
       moveTopToOutput();
-      fFuncStack.pop_back();
+      fParseWork->FuncStack.pop_back();
     }
     if (state.callOpened && (prev == TT::ttBracket || prev == TT::ttSquare)
-        && !isOneOf(tok, {TT::ttBracket, TT::ttCloseBr, TT::ttCloseSquare}) && !fFuncStack.empty())
-      fStack[std::size_t(fFuncStack.back())].ParamCount = 1;
+        && !isOneOf(tok, {TT::ttBracket, TT::ttCloseBr, TT::ttCloseSquare}) && !fParseWork->FuncStack.empty())
+      fParseWork->Stack[std::size_t(fParseWork->FuncStack.back())].ParamCount = 1;
     if (tok != TT::ttBracket && tok != TT::ttSquare)
       state.callOpened = false;
 
@@ -274,12 +279,12 @@ void TScriptExpression::parseLoop(TParseState& state)
     case TT::ttAssign:
     case TT::ttTypePref: state.ended = true; break;
     case TT::ttParamdiv:
-      while (!fStack.empty() && fStack.back().ItemType != TExItemType::xtBracket)
+      while (!fParseWork->Stack.empty() && fParseWork->Stack.back().ItemType != TExItemType::xtBracket)
         moveTopToOutput();
-      if (fFuncStack.empty()) {
+      if (fParseWork->FuncStack.empty()) {
         state.ended = true;
       } else {
-        TExItem& call = fStack[std::size_t(fFuncStack.back())];
+        TExItem& call = fParseWork->Stack[std::size_t(fParseWork->FuncStack.back())];
         if (call.FuncType == TFuncType::ftMethod && call.MethodName == u"[")
           reportError(u"Multidimension arrays are not supported"_s);
         else

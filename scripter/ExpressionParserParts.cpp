@@ -124,9 +124,9 @@ void TScriptExpression::handleOperator(TParseState& state)
   }
 
   // 1. "not in" is one operation; 2. a sign in prefix position is unary.
-  if (op == eoIn && state.prev == TT::ttBoolOp && !fStack.empty() && fStack.back().ItemType == TExItemType::xtOperation
-      && fStack.back().Operation == eoNot) {
-    fStack.pop_back();
+  if (op == eoIn && state.prev == TT::ttBoolOp && !fParseWork->Stack.empty()
+      && fParseWork->Stack.back().ItemType == TExItemType::xtOperation && fParseWork->Stack.back().Operation == eoNot) {
+    fParseWork->Stack.pop_back();
     op = eoNotIn;
   } else if (isOperandStart(state.prev)) {
     if (op == eoPlus) {
@@ -141,13 +141,13 @@ void TScriptExpression::handleOperator(TParseState& state)
   // prefix operator has no left operand, so it reduces nothing.
   if (!isPrefix(op)) {
     const int precedence = precedenceOf(op);
-    while (!fStack.empty()) {
-      const TExItem& top = fStack.back();
+    while (!fParseWork->Stack.empty()) {
+      const TExItem& top = fParseWork->Stack.back();
       if (top.ItemType == TExItemType::xtBracket || top.ItemType == TExItemType::xtFunction)
         break;
       if (top.ItemType != TExItemType::xtOperation) {
         reportError(u"Invalid item in expression stack"_s);
-        fStack.pop_back();
+        fParseWork->Stack.pop_back();
         continue;
       }
       if (precedenceOf(top.Operation) < precedence)
@@ -252,9 +252,10 @@ void TScriptExpression::handleName(TParseState&)
     return;
   }
 
-  if (!fStack.empty() && fStack.back().ItemType == TExItemType::xtOperation && fStack.back().Operation == eoAddress) {
+  if (!fParseWork->Stack.empty() && fParseWork->Stack.back().ItemType == TExItemType::xtOperation
+      && fParseWork->Stack.back().Operation == eoAddress) {
     if (TScriptFunc* func = fParser->FindProc(token.Name)) {
-      fStack.pop_back();
+      fParseWork->Stack.pop_back();
       item.ItemType = TExItemType::xtProcRef;
       item.SF = func;
       addOutput(std::move(item));
@@ -272,21 +273,21 @@ void TScriptExpression::handleName(TParseState&)
 bool TScriptExpression::handleClose(TParseState&)
 {
   const TScriptToken& token = fTokenizer->Token;
-  while (!fStack.empty() && fStack.back().ItemType != TExItemType::xtBracket)
+  while (!fParseWork->Stack.empty() && fParseWork->Stack.back().ItemType != TExItemType::xtBracket)
     moveTopToOutput();
-  if (fStack.empty())
+  if (fParseWork->Stack.empty())
     return false;
 
   const bool closesRound = token.TokenType == TT::ttCloseBr;
-  if (closesRound && fStack.back().Bracket == TExBracketKind::Square)
+  if (closesRound && fParseWork->Stack.back().Bracket == TExBracketKind::Square)
     reportError(u"] expected"_s);
-  else if (!closesRound && fStack.back().Bracket == TExBracketKind::Round)
+  else if (!closesRound && fParseWork->Stack.back().Bracket == TExBracketKind::Round)
     reportError(u") expected"_s);
-  fStack.pop_back();
+  fParseWork->Stack.pop_back();
 
-  if (!fStack.empty() && fStack.back().ItemType == TExItemType::xtFunction && !fFuncStack.empty()
-      && fFuncStack.back() == qint32(fStack.size()) - 1) {
-    const TExItem& call = fStack.back();
+  if (!fParseWork->Stack.empty() && fParseWork->Stack.back().ItemType == TExItemType::xtFunction
+      && !fParseWork->FuncStack.empty() && fParseWork->FuncStack.back() == qint32(fParseWork->Stack.size()) - 1) {
+    const TExItem& call = fParseWork->Stack.back();
     const TScriptFunc* func = call.Func;
     if (func && func->ParamCount >= 0
         && (call.ParamCount < func->MinParamCount || call.ParamCount > func->ParamCount)) {
@@ -297,7 +298,7 @@ bool TScriptExpression::handleClose(TParseState&)
       reportError(message);
     }
     moveTopToOutput();
-    fFuncStack.pop_back();
+    fParseWork->FuncStack.pop_back();
   }
   return true;
 }
@@ -327,6 +328,13 @@ TScriptTokenType TScriptExpression::parseMember(TParseState& state)
   return recorded;
 }
 
+TScriptExpression::TOwned& TScriptExpression::owned()
+{
+  if (!fOwned)
+    fOwned = std::make_unique<TOwned>();
+  return *fOwned;
+}
+
 // An inline "if" or "case": parsed by its own statement, which leaves the tokenizer on the
 // first token after it.
 void TScriptExpression::parseInlineStatement(TParseState&, bool isCase)
@@ -341,7 +349,7 @@ void TScriptExpression::parseInlineStatement(TParseState&, bool isCase)
   item.ItemType = TExItemType::xtStatement;
   item.Statement = statement.get();
   item.ScriptPos = {statement->StartPos, statement->EndPos};
-  fOwnedStatements.push_back(std::move(statement));
+  owned().Statements.push_back(std::move(statement));
   addOutput(std::move(item));
 }
 
@@ -357,7 +365,7 @@ void TScriptExpression::parseInlineRoutine()
   item.ItemType = TExItemType::xtProcRef;
   item.SF = func.get();
   item.IsAnonymous = true;
-  fOwnedFuncs.push_back(std::move(func));
+  owned().Funcs.push_back(std::move(func));
   addOutput(std::move(item));
 }
 

@@ -4,6 +4,12 @@
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptTokenizer.h"
 
+// The operator stack and, for each open call item on it, its position in the stack.
+struct TScriptExpression::TParseWork {
+  std::vector<TExItem> Stack;
+  std::vector<qint32> FuncStack;
+};
+
 struct TScriptExpression::TParseState {
   TScriptTokenType prev = TScriptTokenType::ttSpace; // ttSpace stands for the start
   bool callOpened = false;                           // a call's bracket was just opened

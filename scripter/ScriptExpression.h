@@ -432,8 +432,10 @@ private:
   void isOperation(TVariant& left, const TVariant& right);
 
   std::vector<TExItem> fItems;
-  std::vector<TExItem> fStack;    // operator stack while parsing
-  std::vector<qint32> fFuncStack; // positions in fStack of the open call items
+  // The operator stack and the open calls while parsing: they live in ParseExpressionItems's
+  // frame (nullptr otherwise), so that an expression keeps no empty lists for its run.
+  struct TParseWork;
+  TParseWork* fParseWork = nullptr;
   bool fEverAdded = false;
   bool fCompiled = false;
   bool fMalformed = false; // an item would take more operands than the stack holds
@@ -455,6 +457,11 @@ private:
   std::unique_ptr<THtScriptParser> fInternalParser;
   TScriptTokenizer* fTokenizer = nullptr;
   // What items refer to and the expression owns: inline statements and inline routines.
-  std::vector<std::unique_ptr<TScriptStatement>> fOwnedStatements;
-  std::vector<std::unique_ptr<TScriptFunc>> fOwnedFuncs;
+  // Made by the first of them; most expressions have none.
+  struct TOwned {
+    std::vector<std::unique_ptr<TScriptStatement>> Statements;
+    std::vector<std::unique_ptr<TScriptFunc>> Funcs;
+  };
+  std::unique_ptr<TOwned> fOwned;
+  TOwned& owned();
 };

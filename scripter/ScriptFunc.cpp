@@ -48,7 +48,9 @@ void TScriptFunc::Compile()
 
 qint32 TScriptFunc::AddParam(const QString& name, bool varFlag)
 {
-  Q_ASSERT(ParamCount < kMaxParams);
+  Q_ASSERT(ParamCount >= 0 && ParamCount < kMaxParams);
+  if (Params.size() <= size_t(ParamCount))
+    Params.resize(size_t(ParamCount) + 1);
   TFuncParam& param = Params[size_t(ParamCount)];
   param = TFuncParam();
   param.Name = name;

@@ -11,9 +11,9 @@
 
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class THtScriptParser;
 class THtScriptUnit;
@@ -105,7 +105,10 @@ public:
   qint32 MinParamCount = 0;
   TVarType ResultType = 0;
   TScriptClass* ResultClass = nullptr;
-  std::array<TFuncParam, kMaxParams> Params;
+  // The declared parameters, ParamCount of them; a magic routine's count of blank records
+  // (its registration gives a count, not a declaration). Sized by the declaration: most
+  // routines take a few, and every routine of every registered library has this list.
+  std::vector<TFuncParam> Params;
 
 private:
   // Runs the body on a new frame: parameters from the arguments or defaults, locals reset,

@@ -13,6 +13,8 @@
 #include "scripter/ScriptTokenizer.h"
 #include "scripter/ScriptUnit.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // --- THtProcList ----------------------------------------------------------------------------------
@@ -208,6 +210,9 @@ TScriptFunc* THtScriptParser::RegisterMagicFunc(const QString& AName,
   func->MagicFunc = Func;
   func->SetName(AName);
   func->ParamCount = AParamCount;
+  // Blank records, as many as the count, so that every reader of the first ParamCount
+  // records finds one (a negative count takes any number and has none).
+  func->Params.resize(size_t(std::max(AParamCount, 0)));
   func->MinParamCount = 0;
   func->Declaration = Declaration;
   func->Owner = this;

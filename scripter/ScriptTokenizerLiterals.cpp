@@ -44,6 +44,15 @@ double powerOfTen(int exponent)
   return std::pow(10.0, exponent);
 }
 
+// The texts of one-digit numbers, the usual literals of loops and conditions, over
+// characters of static storage: a token of one costs no allocation, and a copy or a release
+// of it counts no references, yet a parser may keep it as it keeps any token text.
+QString digitText(char16_t digit)
+{
+  static constexpr char16_t kDigits[] = u"0123456789";
+  return QString::fromRawData(reinterpret_cast<const QChar*>(kDigits + (digit - u'0')), 1);
+}
+
 } // namespace
 
 // A decimal number from fPos (a digit, or "." and a digit); start is where its sign, if
@@ -124,7 +133,7 @@ void TScriptTokenizer::readNumber(bool negative, qint32 start)
     Token.AsInt64 = negative ? -integer : integer;
     Token.AsNumber = double(Token.AsInt64);
   }
-  Token.Name = slice(start, fPos);
+  Token.Name = fPos - start == 1 && isDigit(fData[start]) ? digitText(fData[start]) : slice(start, fPos);
   Token.OriginalName = Token.Name;
 }
 

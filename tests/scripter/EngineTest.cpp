@@ -159,6 +159,27 @@ TEST(EngineTest, RegisterFuncCallsTheNativeCaller)
       "Parameter count mismatch for function twice\r\nfunction Twice(X: integer): integer at line 0 \r\nTwice [0]\r\n");
 }
 
+// A magic routine's registration gives a count, not a declaration: the host's call reads a
+// parameter record for each argument all the same.
+TEST(EngineTest, RunFunctionCallsAMagicRoutineWithItsCountOfArguments)
+{
+  THtScriptParser engine(u"r := Sum3(1, 2, 3);"_s);
+  TScriptFunc* sum = engine.RegisterMagicFunc(
+      u"Sum3"_s,
+      [](THtScriptParser*, TScriptStack& params, qint32 top, qint32 count, TVariant& res) {
+        qint32 total = 0;
+        for (qint32 i = 0; i < count; ++i)
+          total += varToInteger(params[size_t(top - i)]->GetValue());
+        res = TVariant(total);
+      },
+      3,
+      u"function Sum3(a, b, c): integer"_s);
+  engine.Run();
+  EXPECT_EQ(engine.GetVar(u"r"_s), TVariant(qint32(6)));
+  EXPECT_EQ(engine.RunFunction(sum, {TVariant(qint32(4)), TVariant(qint32(5)), TVariant(qint32(6))}),
+            TVariant(qint32(15)));
+}
+
 TEST(EngineTest, RegisterFuncRefusesANameTheGlobalEngineHas)
 {
   // The global engine lives for the whole test process: register once, however often the

@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using enum TScriptTokenType;
@@ -729,6 +731,20 @@ TEST(ScriptTokenizerTest, ParseBlockAndScopeAccess)
   tokenizer.PopScope();
   tokenizer.PopScope(); // nothing left: no effect
   EXPECT_EQ(tokenizer.Scope(), rtUnit);
+}
+
+// Number texts, the one-digit ones shared: each is its own digits, also kept after the
+// tokenizer and its text are gone, as a parser keeps a literal's text.
+TEST(ScriptTokenizerTest, NumberTextsOutliveTheTokenizer)
+{
+  QStringList kept;
+  {
+    auto tokenizer = std::make_unique<TScriptTokenizer>(u"0 1 2 3 4 5 6 7 8 9 10 x:=-7 .5 42"_s);
+    while (tokenizer->NextNonSpace())
+      if (tokenizer->Token.TokenType == ttInt || tokenizer->Token.TokenType == ttNum)
+        kept.append(tokenizer->Token.Name);
+  }
+  EXPECT_EQ(kept, u"0 1 2 3 4 5 6 7 8 9 10 -7 .5 42"_s.split(u' '));
 }
 
 // Long texts read in one pass, without recursion: deep brackets, long names, strings and
