@@ -107,7 +107,7 @@ protected:
   // The heap the game's label shows while the local player is to move; 0 when it shows none.
   static int yourHeap(const QStringList& tree)
   {
-    static const QRegularExpression label(u"^\\s*label name='(\\d+) sticks left, You to move' .*"_s);
+    static const QRegularExpression label(u"^\\s*label name='(\\d+) sticks left, your move' .*"_s);
     for (const QString& line : tree)
       if (const QRegularExpressionMatch match = label.match(line); match.hasMatch())
         return match.captured(1).toInt();
@@ -136,7 +136,7 @@ TEST_F(SeededProgramTest, RefusesAMissingOrBadSeed)
 // Disabled: the takes and the bot's answers run (the label's native text goes 21, 20, 17, 16,
 // 15, ...), but a label's text written by a script raises no name change (the program speaks
 // what changed itself, so a screen reader must not say it again), and the reader keeps the
-// label's first name, "21 sticks left, You to move". Run it with
+// label's first name, "21 sticks left, your move". Run it with
 // --gtest_also_run_disabled_tests once it reads the heaps where a new text is told (the status
 // line).
 TEST_F(SeededProgramTest, DISABLED_TwoRunsWithOneSeedGiveTheSameBotMoves)

@@ -88,16 +88,15 @@ TEST_P(OrcaResumesNim21, ASavedGameResumedPlayedOnAndSavedAgain)
   const size_t from = fSession->heard().size();
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"orca"_s, QString::number(kSavedHeap)));
   const QString labelRole = u" label."_s;
-  QString me;
+  bool mine = false;
   const std::vector<TUtterance> heard = fSession->heard();
-  for (size_t i = from; i < heard.size() && me.isEmpty(); ++i)
+  for (size_t i = from; i < heard.size() && !mine; ++i)
     if (heard[i].Speaker == u"orca"_s && heard[i].Text.endsWith(labelRole))
-      if (const QRegularExpressionMatch match = fHeapTurn.match(heard[i].Text.chopped(labelRole.size()));
-          match.hasMatch() && match.captured(u"heap"_s).toInt() == kSavedHeap)
-        me = match.captured(u"player"_s);
-  ASSERT_FALSE(me.isEmpty()) << fScenario->transcript().join(u'\n').toStdString();
+      if (const auto turn = turnOf(heard[i].Text.chopped(labelRole.size())))
+        mine = turn->Mine && turn->Heap == kSavedHeap;
+  ASSERT_TRUE(mine) << fScenario->transcript().join(u'\n').toStdString();
   // 3. One take by the rule, and the bot's answer.
-  const int heap = takeByTab(kSavedHeap, takeByTheRule(kSavedHeap), me, true);
+  const int heap = takeByTab(kSavedHeap, takeByTheRule(kSavedHeap), true);
   ASSERT_GT(heap, 0) << fScenario->transcript().join(u'\n').toStdString();
   // 4. "close" (its key, Esc) leaves the game for the offline screen; the game is saved, and
   // the list shows it first again.

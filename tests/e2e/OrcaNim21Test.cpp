@@ -38,15 +38,15 @@ TEST_P(OrcaPlaysNim21, AGameAgainstTheBotWonByTheRule)
   // 2. Enter starts the game: the first status line gives the local player the move.
   size_t from = fSession->heard().size();
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, QString(nim21[u"nim21_heap"_s]).replace(u"%d"_s, u"21"_s)));
-  const auto first = heapTurnSaid(from, {});
+  const auto first = heapTurnSaid(from, false);
   ASSERT_TRUE(first.has_value());
-  ASSERT_EQ(first->first, kNim21WholeHeap);
-  const QString me = first->second;
+  ASSERT_EQ(first->Heap, kNim21WholeHeap);
+  ASSERT_TRUE(first->Mine);
   // 3. The game: Tab goes from the heap's label to the take buttons; each take is heard as the
   // new status line, and so is the bot's answer.
   int heap = kNim21WholeHeap;
   for (int round = 0; heap > 0 && round < kNim21WholeHeap; ++round) {
-    heap = takeByTab(heap, takeByTheRule(heap), me);
+    heap = takeByTab(heap, takeByTheRule(heap));
     ASSERT_GE(heap, 0) << fScenario->transcript().join(u'\n').toStdString();
     // After his second take and the bot's answer, ctrl+1 reads the next player's sticks taken,
     // and again the player after him; F3 reads the basic information.

@@ -46,7 +46,8 @@ begin
   game.Status := custom.heap + seat * 256;
 end;
 
-// The text of a status value: the sticks left and whose turn it is.
+// The text of a status value: the sticks left and whose turn it is; the local player's turn
+// is said as theirs.
 function nim21StatusText(status: int64): string;
 var
   p: TPlayer;
@@ -58,6 +59,8 @@ begin
     p := game.PlayerByRealIndex(seat - 1);
   if p = nil then
     result := Format(Lang.nim21_heap, [status mod 256])
+  else if (game.myPlayer <> nil) and (game.myPlayer.realIndex = seat - 1) then
+    result := Format(Lang.nim21_heap_mine, [status mod 256])
   else
     result := Format(Lang.nim21_heap_turn, [status mod 256, p.Name]);
 end;
