@@ -194,6 +194,8 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   PublishGlobalObject(QStringLiteral("conf"), Conf);
   GlobalLang->setSettings(Conf);
 
+  // The device lists fill when first read: the start does not wait here for the device that
+  // AudioInit is opening on its worker.
   step(TCoreStep::RegisterSettings);
   registerGeneralSettings(form.settingsHandlers(),
                           *Conf,

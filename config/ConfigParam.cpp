@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -357,7 +358,7 @@ TVariant TConfigParam::stepBy(qint32 aNum, bool up)
   case TConfigParamType::cpEnum: {
     // Inc wraps only past the last name, Dec only below the first, in one step of 64-bit
     // modulo arithmetic (no loop over a huge aNum).
-    const qint64 names = fEnums.size();
+    const qint64 names = Enums().size();
     if (names == 0)
       break;
     qint64 n = varToInt64(GetValue()) + (up ? qint64(aNum) : -qint64(aNum));
@@ -502,16 +503,44 @@ void TConfigParam::addEnums(const TVariantDynArray& enums)
     addEnum(varToStr(name));
 }
 
+const QStringList& TConfigParam::Enums() const
+{
+  runEnumSource();
+  return fEnums;
+}
+
+void TConfigParam::runEnumSource() const
+{
+  if (!fEnumSource)
+    return;
+  const TEnumSource source = std::exchange(fEnumSource, nullptr);
+  // The parameter itself is never const: only the reads that fill it are.
+  source(const_cast<TConfigParam&>(*this));
+}
+
+void TConfigParam::setEnumSource(TEnumSource source)
+{
+  fEnumSource = std::move(source);
+}
+
 void TConfigParam::addEnum(const QString& name)
 {
+  runEnumSource();
   if (hasEnumNames(fType))
     fEnums.append(configName(name));
 }
 
 void TConfigParam::addEnumAsReported(const QString& name)
 {
+  runEnumSource();
   if (hasEnumNames(fType))
     fEnums.append(name);
+}
+
+void TConfigParam::clearEnums()
+{
+  fEnumSource = nullptr;
+  fEnums.clear();
 }
 
 QString TConfigParam::setToNames(const TVariant& v) const
@@ -521,12 +550,13 @@ QString TConfigParam::setToNames(const TVariant& v) const
   QString names;
   const quint64 bits = varToUInt64(v);
   if (bits != 0) {
-    for (qsizetype i = 0; i < fEnums.size() && i < kMaxSetBits; ++i) {
+    const QStringList& enums = Enums();
+    for (qsizetype i = 0; i < enums.size() && i < kMaxSetBits; ++i) {
       const quint64 mask = quint64(1) << i;
       if ((bits & mask) == mask) {
         if (!names.isEmpty())
           names += u',';
-        names += fEnums[i];
+        names += enums[i];
       }
     }
   }
@@ -610,8 +640,9 @@ QString TConfigParam::formattedValue(qint16 aMode, bool aInit) const
       return text;
     if (fType == TConfigParamType::cpEnum) {
       const quint32 index = quint32(varToUInt64(GetValue()));
-      if (index < quint32(fEnums.size()))
-        text = fEnums[qsizetype(index)];
+      const QStringList& enums = Enums();
+      if (index < quint32(enums.size()))
+        text = enums[qsizetype(index)];
     } else if (fType == TConfigParamType::cpSet) {
       text = setToNames(GetValue());
     } else if (fValue.isArray()) {

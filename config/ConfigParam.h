@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TConfigManager;
@@ -137,13 +138,21 @@ public:
   void SetReadonly() noexcept { fReadOnly = true; }
 
   // --- Enumerations ---
-  const QStringList& Enums() const noexcept { return fEnums; }
+  // The names, after a pending enum source has run (see setEnumSource).
+  const QStringList& Enums() const;
+  // Names an outside source lists, asked for when the names are first read or changed rather
+  // than now: listing them may have to wait for something slow (the audio devices wait for the
+  // device's opening on its worker), which the program's start need not wait for. The source
+  // runs once and appends the names; a later source replaces one not yet run, and clearEnums
+  // drops it. Whatever the source needs must outlive the parameter's first read of its names.
+  using TEnumSource = std::function<void(TConfigParam&)>;
+  void setEnumSource(TEnumSource source);
   void addEnums(const TVariantDynArray& enums);
   void addEnum(const QString& name);
   // Appends the name exactly as given (case and blanks kept), for names shown as an outside
   // source reports them, such as audio devices; scripts go through addEnum.
   void addEnumAsReported(const QString& name);
-  void clearEnums() { fEnums.clear(); }
+  void clearEnums();
   // The names of the bits of a cpSet value: "{a,c}"; 0 gives "{}".
   QString setToNames(const TVariant& v) const;
 
@@ -226,6 +235,9 @@ private:
   QStringView stripStepPrefix(QStringView text, QString& storage);
   TVariant termToValue(QStringView body) const;
   void logError(const QString& text) const;
+  // Runs a pending enum source (once: it is taken out first, so its own appends do not run it
+  // again).
+  void runEnumSource() const;
   // The read-only refusal, naming set, section and parameter of a parameter of section.
   [[noreturn]] static void
   raiseReadOnly(const TConfigSection* section, const QString& name, const TVariant& oldValue, const TVariant& newValue);
@@ -258,7 +270,9 @@ private:
   bool fVisible;
   bool fReadOnly = false;
   bool fGeneral = true;
-  QStringList fEnums;
+  // Filled by a pending source on the first read: the reads are const.
+  mutable QStringList fEnums;
+  mutable TEnumSource fEnumSource;
   quint32 fStepSynch = 0;
   TLiveRef<TObject> fControl;
   TConfigNotifyEvent fOnChangeQuery;

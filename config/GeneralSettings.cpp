@@ -323,9 +323,9 @@ bool registerGeneralSettings(const TGeneralSettingsHandlers& owner,
       for (const QString& item : lang.items)
         param->addEnum(item.section(u'=', 1));
       break;
-    case TValues::outputDevices: fillOutputDevices(*param, audio); break;
-    case TValues::inputDevices: fillInputDevices(*param, audio); break;
-    case TValues::inputChannels: fillInputChannels(*param, audio); break;
+    case TValues::outputDevices: param->setEnumSource([audio](TConfigParam& p) { fillOutputDevices(p, audio); }); break;
+    case TValues::inputDevices: param->setEnumSource([audio](TConfigParam& p) { fillInputDevices(p, audio); }); break;
+    case TValues::inputChannels: param->setEnumSource([audio](TConfigParam& p) { fillInputChannels(p, audio); }); break;
     }
   }
   // The download threads read the connection settings from a published copy.

@@ -60,9 +60,11 @@ struct TLanguageChoice {
 };
 
 // Declares every section and parameter of the general settings in order, fills the value
-// lists (devices through the audio list, which may be nullptr: then the device lists are
-// empty), installs the handlers and publishes the connection settings (again whenever
-// init.connect_via_ip or init.ip changes). Returns true.
+// lists, installs the handlers and publishes the connection settings (again whenever
+// init.connect_via_ip or init.ip changes). Returns true. The device lists are filled through
+// the audio list (which may be nullptr: then they hold no device) when they are first read,
+// not here: listing the devices waits for the audio device's opening, which the start does
+// not wait for. The audio list must outlive the set.
 bool registerGeneralSettings(const TGeneralSettingsHandlers& owner,
                              TConfigManager& set,
                              const TLanguageChoice& lang,

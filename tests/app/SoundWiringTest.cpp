@@ -14,6 +14,9 @@
 #include "media/Painter.h"
 #include "media/SoundLibrary.h"
 #include "rooms/AudioRecorder.h"
+#include "tests/media/GatedAudio.h"
+
+#include <thread>
 
 namespace {
 
@@ -36,11 +39,14 @@ public:
   std::unique_ptr<TObject> createPainter() override { return fReal.createPainter(); }
   std::unique_ptr<TCoreRecorder> createRecorder() override
   {
-    fTrace << u"create recorder recording=%1"_qs.arg(recordReady());
+    // Asking whether recording works waits for the device's opening.
+    if (traceRecording)
+      fTrace << u"create recorder recording=%1"_qs.arg(recordReady());
     return fReal.createRecorder();
   }
 
   TProgramSubsystems fReal{fLoop};
+  bool traceRecording = true;
 };
 
 class SoundWiring : public CoreFixture {
@@ -157,6 +163,62 @@ TEST_F(SoundWiring, TheInputSwitchRunsOnTheLibrary)
   setting("audiochannel_in").SetValue(TVariant(qint32(1)));
   setting("audiochannel_in").SetValue(TVariant(qint32(0)));
   EXPECT_EQ(recorder().log(), (QStringList{u"input 0 failed"_qs, u"input -1"_qs}));
+}
+
+// The library opens its device on a worker that goes on only when the test lets it: the start
+// ends while the device is still opening, and what is asked of the sound layer then waits for
+// the device and finds it open. The device is let open from another thread just before the
+// main thread asks; whichever comes first, the answer is the same. (A start that waited for the
+// device would never end here: the test's time limit ends it.)
+class SoundWiringWhileTheDeviceOpens : public SoundWiring {
+protected:
+  void SetUp() override
+  {
+    SoundWiring::SetUp();
+    fGated.setDevices({u"Speakers"_qs}, {u"Mic"_qs, u"Broken mic"_qs});
+    fPlatform.useAudio(&fGated);
+    fReal.traceRecording = false;
+    startWithRealAudio();
+  }
+  void TearDown() override
+  {
+    fGated.open();
+    if (fOpener.joinable())
+      fOpener.join();
+    trayIcon().chooseMenuItem(TTrayForm::menuQuit);
+    fPlatform.mainLoop().drain();
+    SoundWiring::TearDown();
+  }
+  void openFromAnotherThread()
+  {
+    fOpener = std::thread([this] { fGated.open(); });
+  }
+
+  TGatedAudio fGated;
+  std::thread fOpener;
+};
+
+TEST_F(SoundWiringWhileTheDeviceOpens, TheSettingsListEveryDevice)
+{
+  EXPECT_TRUE(CoreStarted);
+  EXPECT_TRUE(fGated.log().isEmpty()) << "the start waited for the device";
+  openFromAnotherThread();
+  EXPECT_EQ(setting("audiodevice_out").Enums(), (QStringList{u"default"_qs, u"nosound"_qs, u"Speakers"_qs}));
+  EXPECT_EQ(setting("audiodevice_in").Enums(), (QStringList{u"default"_qs, u"Mic"_qs, u"Broken mic"_qs}));
+  EXPECT_EQ(setting("audiochannel_in").Enums(), (QStringList{u"default"_qs}));
+}
+
+TEST_F(SoundWiringWhileTheDeviceOpens, ASoundAskedForIsPlayedOnTheOpenDevice)
+{
+  EXPECT_TRUE(fGated.log().isEmpty()) << "the start waited for the device";
+  openFromAnotherThread();
+  playFriendStatusSound(2);
+  const QStringList log = fGated.log();
+  ASSERT_EQ(log.size(), 6) << log.join(u'\n').toStdString();
+  EXPECT_EQ(log.mid(0, 3), (QStringList{u"open output -1"_qs, u"open capture -1"_qs, u"input -1"_qs}));
+  EXPECT_TRUE(log[3].startsWith(u"load #1 "_qs)) << log[3].toStdString();
+  const double volume = varToDouble(setting("audiodevice_out_volume").GetValue());
+  EXPECT_EQ(log.mid(4), (QStringList{u"set #1 gain "_qs + QString::number(volume), u"play #1 restart"_qs}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the plain display text.
 #include "config/ConfigError.h"
 #include "config/ConfigManager.h"
+#include "core/VariantConvert.h"
 #include "tests/config/ConfigFakes.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,38 @@ TEST_F(TParamFixture, DisplayTextOfEnumerationsSetsAndValues)
   EXPECT_EQ(s->formattedValue(), u"{a,c}"_s);
   EXPECT_EQ(s->setToNames(TVariant(0)), u"{}"_s);
   EXPECT_EQ(f->formattedValue(), u"2.5"_s);
+}
+
+// A source of names runs on the first read or change of the names, once, and before names
+// added later; clearing the names drops a source that has not run.
+TEST_F(TParamFixture, AnEnumSourceFillsTheNamesOnTheirFirstUse)
+{
+  int runs = 0;
+  auto source = [&runs](TConfigParam& p) {
+    ++runs;
+    p.addEnumAsReported(u"Default"_s);
+    p.addEnumAsReported(u"Speakers"_s);
+  };
+  TConfigParam* read = section->addGlobalParam(u"read"_s, cpEnum, 1, false);
+  read->setEnumSource(source);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(read->formattedValue(), u"Speakers"_s);
+  EXPECT_EQ(read->Enums(), (QStringList{u"Default"_s, u"Speakers"_s}));
+  EXPECT_EQ(runs, 1);
+  read->Inc(1);
+  EXPECT_EQ(varToInteger(read->GetValue()), 0) << "Inc wraps over the source's names";
+
+  TConfigParam* added = section->addGlobalParam(u"added"_s, cpEnum, 0, false);
+  added->setEnumSource(source);
+  added->addEnum(u"Later"_s);
+  EXPECT_EQ(added->Enums(), (QStringList{u"Default"_s, u"Speakers"_s, u"later"_s}));
+  EXPECT_EQ(runs, 2);
+
+  TConfigParam* cleared = section->addGlobalParam(u"cleared"_s, cpEnum, 0, false);
+  cleared->setEnumSource(source);
+  cleared->clearEnums();
+  EXPECT_TRUE(cleared->Enums().isEmpty());
+  EXPECT_EQ(runs, 2);
 }
 
 TEST_F(TParamFixture, HalfAndStepSynchFollowTheRoomAndTheDataItem)

@@ -7,6 +7,7 @@
 #include "config/ConfigManager.h"
 #include "config/ConfigSection.h"
 #include "config/ConnectionSettings.h"
+#include "config/IniText.h"
 #include "config/ScriptWriteScope.h"
 #include "config/SettingsFile.h"
 #include "core/Dirs.h"
@@ -29,14 +30,22 @@ public:
   QStringList channels;
   bool recording = true;
 
+  // How often the lists were asked for.
+  mutable int asked = 0;
+
   std::optional<QString> outputDevice(int n) const override { return at(outputs, n); }
-  bool recordingAvailable() const override { return recording; }
+  bool recordingAvailable() const override
+  {
+    ++asked;
+    return recording;
+  }
   std::optional<QString> inputDevice(int n) const override { return at(inputs, n); }
   std::optional<QString> inputChannel(int n) const override { return at(channels, n); }
 
 private:
-  static std::optional<QString> at(const QStringList& list, int n)
+  std::optional<QString> at(const QStringList& list, int n) const
   {
+    ++asked;
     return n < list.size() ? std::optional<QString>(list[n]) : std::nullopt;
   }
 };
@@ -120,6 +129,33 @@ TEST(GeneralSettings, ValueLists)
   registerGeneralSettings({}, silent, kLanguages, &audio);
   EXPECT_TRUE(silent.get(u"init")->Get(u"audiodevice_in")->Enums().isEmpty());
   EXPECT_TRUE(silent.get(u"init")->Get(u"audiochannel_in")->Enums().isEmpty());
+}
+
+// Listing the devices waits for the audio device's opening: the registration does not ask for
+// the lists, and a settings file with the defaults does not either; one that names devices reads
+// them by name and writes the same names back.
+TEST(GeneralSettings, TheDeviceListsAreAskedForWhenFirstRead)
+{
+  TFakeAudio audio;
+  audio.outputs = {u"No sound"_s, u"Speakers"_s};
+  audio.inputs = {u"Mic"_s};
+  TConfigManager conf(u"app"_s);
+  registerGeneralSettings({}, conf, kLanguages, &audio);
+  TSettingsFile::LoadFromText(conf, "[init]\r\noffline=1\r\n", false);
+  TIniText defaults;
+  TSettingsFile::SaveToIni(conf, defaults);
+  EXPECT_EQ(audio.asked, 0);
+
+  TConfigManager named(u"app"_s);
+  registerGeneralSettings({}, named, kLanguages, &audio);
+  TSettingsFile::LoadFromText(named, "[init]\r\naudiodevice_out=speakers\r\naudiodevice_in=Mic\r\n", false);
+  EXPECT_GT(audio.asked, 0);
+  EXPECT_EQ(valueText(named, u"init", u"audiodevice_out"), u"2"_s);
+  EXPECT_EQ(valueText(named, u"init", u"audiodevice_in"), u"1"_s);
+  TIniText ini;
+  TSettingsFile::SaveToIni(named, ini);
+  EXPECT_EQ(ini.value(u"init", u"audiodevice_out"), u"Speakers"_s);
+  EXPECT_EQ(ini.value(u"init", u"audiodevice_in"), u"Mic"_s);
 }
 
 TEST(GeneralSettings, HandlersAndPublishedConnectionSettings)

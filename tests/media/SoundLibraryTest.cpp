@@ -4,32 +4,14 @@
 // as a start that waited would have left them.
 #include "media/SoundLibrary.h"
 #include "appcore/CoreGlobals.h"
-#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessGuiPlatform.h"
+#include "tests/media/GatedAudio.h"
 
 #include <gtest/gtest.h>
-
-#include <future>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The recorder, opening on a worker, whose output opens only once the test lets it.
-class TGatedAudio : public THeadlessAudio {
-public:
-  bool opensDevicesOnWorker() const override { return true; }
-  bool openOutput(int device) override
-  {
-    fGate.wait();
-    return THeadlessAudio::openOutput(device);
-  }
-  void open() { fRelease.set_value(); }
-
-private:
-  std::promise<void> fRelease;
-  std::shared_future<void> fGate = fRelease.get_future().share();
-};
 
 class SoundLibraryDeferredOpen : public ::testing::Test {
 protected:
