@@ -521,8 +521,17 @@ public:
   // The reply to the bot timer's "bot" request (its Data); nothing once the screen has no bot
   // timer.
   void botRequestDone(const QString& aData);
+  // A bot's move that was not ready at its step is ready now (a game engine's search has
+  // ended): the step did nothing, and its reply stopped the bot timer, so the "bot" request
+  // goes at once, as the timer's tick sends it. Nothing while the timer runs (its tick comes)
+  // and when bots cannot act (no game, no bot script, bwmNone); a local player is not needed,
+  // since a member's screen may be the one that drives the bots. Main thread only.
+  void RequestBotStep();
 
 private:
+  // The "bot" request of the bot timer's tick and of RequestBotStep; aServer: this instance
+  // serves the room.
+  void sendBotRequest(bool aServer);
   // The program defines the script function aName.
   bool scriptFunctionExists(const QString& aName) const;
   // The local user has a player that has neither lost, won nor left play.

@@ -1,7 +1,7 @@
 // The game room screen's two timers and the actions on its status button: the turn time-out
 // (re-arming, the late players' sentence and the tick that offers "hurry" or "defeat"), the
 // "wake" request, draw offers and the draw menu item, and the bot timer with its "bot" request
-// and reply.
+// and reply, and the bot step asked for at once when a bot's move becomes ready.
 //
 // Decisions:
 //  - The time-out interval, (t - elapsed) x 1000 ms, is computed in 64 bits and clamped to
@@ -387,6 +387,11 @@ void TGameRoomInterf::botTimerTick()
     if (animation && animation->isStart())
       return;
   }
+  sendBotRequest(server);
+}
+
+void TGameRoomInterf::sendBotRequest(bool aServer)
+{
   // The timer waits for the reply, which may come at once (a room served in this process) and
   // switch it again.
   fBotTimer->Stop();
@@ -400,8 +405,31 @@ void TGameRoomInterf::botTimerTick()
       },
       false);
   // A client keeps trying while its request cannot be sent.
-  if (!server && !sent && self.get() && fBotTimer)
+  if (!aServer && !sent && self.get() && fBotTimer)
     fBotTimer->Start();
+}
+
+void TGameRoomInterf::RequestBotStep()
+{
+  if (!fBotTimer || fBotTimer->Running())
+    return;
+  const TGameRoomCtrl* control = GameCtrl();
+  if (!control || control->botWorkMode() == TBotWorkMode::bwmNone || !control->BotsSupported() || !gameRunning())
+    return;
+  // An animation on the serving instance holds the bots as it holds the tick: the step is asked
+  // for again one timer interval later.
+  const TGameRoomConfig* game = GameRoom();
+  const bool server = game && game->isServer();
+  if (server)
+    if (const auto* animation = dynamic_cast<const TAnimationManager*>(AnimationManager());
+        animation && animation->isStart()) {
+      Loop().postDelayed(this, kBotIntervalMs, [self = TLiveRef<TGameRoomInterf>(this)] {
+        if (TGameRoomInterf* room = self.get())
+          room->RequestBotStep();
+      });
+      return;
+    }
+  sendBotRequest(server);
 }
 
 void TGameRoomInterf::botRequestDone(const QString& aData)

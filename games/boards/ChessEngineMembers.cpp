@@ -2,9 +2,11 @@
 // checks and plays, the computer's move, the game's state after the last move, and the move
 // query that keeps other players' hands off the board.
 #include "config/ConfigParam.h"
+#include "core/MainLoop.h"
 #include "core/VariantConvert.h"
 #include "games/CustomExDataMover.h"
 #include "games/GameRoomChanger.h"
+#include "games/GameRoomInterf.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/ChessGameEngine.h"
@@ -162,14 +164,40 @@ bool TChessGameEngine::bestMove(TObject*& aFrom, TObject*& aTo, qint32& aPromoti
         aFrom = from;
         aTo = to;
         aPromotion = parts[4].size() >= 5 ? int(pieceType(char(parts[4][4].toLatin1()))) : 0;
+        fBotWaiting = false;
         return true;
       }
     }
   }
   // 2. No search runs: start one, unless the game has no legal move left.
   if (!fSearch && hasLegalMove())
-    fSearch = std::make_unique<TChessGameEngineThread>(fPosition, historyTexts());
+    startSearch();
+  // 3. The caller goes on without the move (a bot's step does nothing); the search's end asks
+  //    for the step again.
+  fBotWaiting = fSearch != nullptr;
   return false;
+}
+
+void TChessGameEngine::startSearch()
+{
+  TChessGameEngineThread::EndedCallback ended;
+  if (TGameRoomInterf* room = gameRoom()) {
+    MainLoop& loop = room->Loop();
+    fSearchLoop = &loop;
+    ended = [&loop, this] { loop.post(this, [this] { searchEnded(); }); };
+  }
+  fSearch = std::make_unique<TChessGameEngineThread>(fPosition, historyTexts(), std::move(ended));
+}
+
+void TChessGameEngine::searchEnded()
+{
+  // A move taken meanwhile, or a search that is not the one that ended and still runs, needs
+  // no step.
+  if (!fBotWaiting || !SearchDone())
+    return;
+  fBotWaiting = false;
+  if (TGameRoomInterf* room = gameRoom())
+    room->RequestBotStep();
 }
 
 bool TChessGameEngine::SearchDone() const

@@ -8,12 +8,14 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "core/Log.h"
+#include "core/MainLoop.h"
 #include "core/NamedColors.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/menus/MenuItem.h"
 #include "cross_controls/menus/MenuItemList.h"
 #include "games/ExDataWords.h"
 #include "games/GameRoomConfig.h"
+#include "games/GameRoomInterf.h"
 #include "games/boards/BoardExData.h"
 #include "games/boards/BoardExDataItem.h"
 #include "games/boards/ChessBoardMirror.h"
@@ -94,8 +96,11 @@ TChessGameEngine::~TChessGameEngine()
   deletePieceMenu();
   if (TBoardExData* owner = data())
     owner->onMoveQuery.Program = nullptr;
-  // The search's own destructor asks it to stop and waits for its end.
+  // The search's own destructor asks it to stop and waits for its end; an end it posted
+  // before is dropped.
   fSearch.reset();
+  if (fSearchLoop)
+    fSearchLoop->removePosted(this);
 }
 
 TBoardExDataItem* TChessGameEngine::Board() const
@@ -113,6 +118,11 @@ TCustomInterf* TChessGameEngine::screen() const
 {
   const TBoardExData* owner = data();
   return owner ? owner->OwnerScreen() : nullptr;
+}
+
+TGameRoomInterf* TChessGameEngine::gameRoom() const
+{
+  return dynamic_cast<TGameRoomInterf*>(screen());
 }
 
 // --- Set-up ---

@@ -19,6 +19,10 @@
 //   step onto the last rank without a piece promotes to a queen; the squares are composed and
 //   written once (one change per move), then the history entry, then the status word.
 // - "bestmove" with no legal move answers false and starts no search.
+// - "bestmove" never waits for the search. An answer false that leaves a search running (the
+//   bot's step then does nothing, and its reply stops the room's bot timer) is followed, when
+//   the search ends, by the game room screen's RequestBotStep, through the main loop: the bot
+//   step runs again at once and plays the move.
 // - The search is wave 1's TChessGameEngineThread in a field of this engine (the base's thread
 //   field is for threads that are never waited for): freeing the engine stops and joins it.
 // - A board data without a status parameter keeps the status word in the engine.
@@ -39,11 +43,13 @@
 #include <string>
 #include <vector>
 
+class MainLoop;
 class TBoardExData;
 class TBoardExDataItem;
 class TChessGameEngineThread;
 class TConfigParam;
 class TCustomInterf;
+class TGameRoomInterf;
 class TMenuItemList;
 class TStringList;
 struct TClassInfo;
@@ -105,7 +111,8 @@ public:
   // characters or a square off the board.
   bool decodeMove(const QString& aText, TObject*& aFrom, TObject*& aTo, qint32& aPromotion) const;
   // The polling protocol of the computer's move: true with the move once a search has ended;
-  // false while one runs, after starting one, and when the side to move has no legal move.
+  // false while one runs, after starting one, and when the side to move has no legal move. A
+  // false answer that leaves a search running asks the game room for a bot step when it ends.
   bool bestMove(TObject*& aFrom, TObject*& aTo, qint32& aPromotion);
   // Plays a move text (see the decisions above); true when it played.
   bool doMove(const QString& aText);
@@ -153,6 +160,13 @@ public:
 private:
   TBoardExData* data() const;
   TCustomInterf* screen() const;
+  // The game room screen the board belongs to, or nullptr.
+  TGameRoomInterf* gameRoom() const;
+  // Starts a search of the position; on a game room its end is posted to the room's main loop.
+  void startSearch();
+  // Main thread, posted by the search's end: a false "bestmove" that waited for it asks the
+  // game room for the bot's step.
+  void searchEnded();
   // The position's cells from the squares.
   void readSquares(TChessPosition& aPosition) const;
   // Writes the square values of aPosition in one write of each array.
@@ -182,6 +196,10 @@ private:
   quint64 fOwnStatus = 0;
   // The position has been read from the board once (the serving instance derives from then on).
   bool fLoaded = false;
+  // A "bestmove" answered false while the search ran: its end asks for a bot step.
+  bool fBotWaiting = false;
+  // The main loop the search's end is posted to; nullptr off a game room.
+  MainLoop* fSearchLoop = nullptr;
   std::unique_ptr<TChessGameEngineThread> fSearch;
 };
 

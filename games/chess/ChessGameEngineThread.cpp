@@ -3,8 +3,11 @@
 
 #include "games/chess/ChessSearch.h"
 
-TChessGameEngineThread::TChessGameEngineThread(const TChessPosition& position, std::vector<std::string> history)
-    : fPosition(position), fHistory(std::move(history)), fThread([this](std::stop_token stop) { Execute(stop); })
+TChessGameEngineThread::TChessGameEngineThread(const TChessPosition& position,
+                                               std::vector<std::string> history,
+                                               EndedCallback ended)
+    : fPosition(position), fHistory(std::move(history)), fEnded(std::move(ended)),
+      fThread([this](std::stop_token stop) { Execute(stop); })
 {}
 
 TChessGameEngineThread::~TChessGameEngineThread()
@@ -23,4 +26,6 @@ void TChessGameEngineThread::Execute(std::stop_token stop)
 {
   fResult = searchMove(fPosition, fHistory, stop);
   fDone.store(true, std::memory_order_release);
+  if (fEnded)
+    fEnded();
 }

@@ -3,20 +3,27 @@
 //
 // Two flags, never one for both: the stop flag is the owner's request to end early (the
 // search then returns the empty result), the done flag is the thread's report that its result
-// is written. The owner polls Done() on its own thread and reads Result() only after it.
+// is written. The owner polls Done() on its own thread and reads Result() only after it; an
+// owner that would rather be told gives a callback, which the thread calls once Done() holds.
 #pragma once
 
 #include "games/chess/ChessPosition.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 class TChessGameEngineThread {
 public:
+  // Called on the search thread as its last act, after Done() has turned true (also when the
+  // search was stopped), so it must be safe on any thread: typically it posts to the owner's
+  // main loop. It is never called after the destructor has returned.
+  using EndedCallback = std::function<void()>;
+
   // Copies the position and the history (move texts, oldest first); the thread starts at once.
-  TChessGameEngineThread(const TChessPosition& position, std::vector<std::string> history);
+  TChessGameEngineThread(const TChessPosition& position, std::vector<std::string> history, EndedCallback ended = {});
   // Tells a running search to stop and waits for its end.
   ~TChessGameEngineThread();
   TChessGameEngineThread(const TChessGameEngineThread&) = delete;
@@ -38,6 +45,7 @@ private:
 
   const TChessPosition fPosition;
   const std::vector<std::string> fHistory;
+  const EndedCallback fEnded;
   std::string fResult;
   std::atomic<bool> fDone{false};
   std::jthread fThread; // last: it starts after every field above is set

@@ -1,6 +1,7 @@
 // The bot timer: the serving screen's tick waits for a running animation and otherwise sends
 // "bot" with the timer stopped until the reply; a client's timer goes on only while its
-// request cannot be sent; the replies switch the timer.
+// request cannot be sent; the replies switch the timer; a bot step asked for at once runs only
+// where the timer would not bring it.
 #include "tests/games/GameTimersFixture.h"
 
 #include "media/AnimationManager.h"
@@ -157,6 +158,68 @@ TEST_F(BotTimer, AnOkAfterTheGameEndedLeavesTheTimerStopped)
   room->botRequestDone(u"ok"_s);
   EXPECT_FALSE(room->BotTimer()->Running());
 }
+
+// --- A bot step asked for at once ---
+
+// A bot's move that has become ready asks for the bot's step (RequestBotStep): the step runs at
+// once while the timer is stopped and bots can act; a running timer, no bot work or no game
+// leave it to the timer. An animation on the serving instance puts it off by one interval.
+struct TRequestRow {
+  const char* Name;
+  bool TimerRuns;
+  bool NoBotWork;
+  bool GameOver;
+  bool Animation;
+  // The bot moved at once.
+  bool Moves;
+  // The timer runs afterwards.
+  bool Runs;
+};
+void PrintTo(const TRequestRow& row, std::ostream* out)
+{
+  *out << row.Name;
+}
+
+class BotStepRequest : public BotTimer, public testing::WithParamInterface<TRequestRow> {};
+
+TEST_P(BotStepRequest, RunsTheStepOnlyWhenTheTimerWouldNot)
+{
+  const TRequestRow& row = GetParam();
+  TTimersRoom* room = againstBot();
+  if (row.NoBotWork)
+    room->GameCtrl()->SetbotWorkMode(TBotWorkMode::bwmNone);
+  if (row.GameOver)
+    setTrusted(*room, u"i__.started"_s, TVariant(false));
+  auto* animation = dynamic_cast<TAnimationManager*>(room->GetAnimationManager());
+  ASSERT_NE(animation, nullptr);
+  if (row.Animation) {
+    animation->setSource(room, nullptr, nullptr);
+    ASSERT_TRUE(animation->isStart());
+  }
+  if (row.TimerRuns)
+    room->BotTimer()->Start();
+  const qint64 before = heap(*room);
+  room->RequestBotStep();
+  EXPECT_EQ(heap(*room) < before, row.Moves);
+  EXPECT_EQ(room->BotTimer()->Running(), row.Runs);
+  if (!row.Animation)
+    return;
+  // Put off: once the animation has ended, the step runs one interval later.
+  animation->Stop();
+  drain();
+  loop().advance(TGameRoomInterf::kBotIntervalMs);
+  EXPECT_LT(heap(*room), before);
+  EXPECT_TRUE(room->BotTimer()->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions,
+                         BotStepRequest,
+                         testing::Values(TRequestRow{"TimerStopped", false, false, false, false, true, true},
+                                         TRequestRow{"TimerRunning", true, false, false, false, false, true},
+                                         TRequestRow{"NoBotWork", false, true, false, false, false, false},
+                                         TRequestRow{"GameOver", false, false, true, false, false, false},
+                                         TRequestRow{"Animation", false, false, false, true, false, false}),
+                         [](const testing::TestParamInfo<TRequestRow>& row) { return std::string(row.param.Name); });
 
 } // namespace
 } // namespace game_timers_test

@@ -18,10 +18,12 @@
 #include "games/boards/BoardExPanel.h"
 #include "games/boards/ChessGameEngine.h"
 #include "games/boards/Square.h"
+#include "games/chess/ChessSearch.h"
 #include "games/chess/testkit/ChessFen.h"
 #include "platform/VirtualKeys.h"
 #include "scripter/ScriptEngine.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -41,6 +43,8 @@ constexpr qint64 kBotTickMs = 3000;
 constexpr int kBotTicks = 2;
 // The depth of the oracle's own moves for the local player.
 constexpr int kOracleDepth = 8;
+// A bound for a hang: a search whose move has not been taken by then never will be.
+constexpr qint64 kSearchHangMs = 60000;
 // A game that has not ended by then has gone wrong.
 constexpr int kMaxRounds = 150;
 // The oracle's depth in the Capablanca game, which plays only its opening.
@@ -161,11 +165,26 @@ protected:
       ASSERT_NE(aRoom.BotTimer(), nullptr);
       EXPECT_TRUE(aRoom.BotTimer()->Running());
       loop().advance(kBotTickMs);
+      // A search still under way at the bot's step: the step did nothing, its reply stopped
+      // the timer and the window went on; the search's end brings the step that plays the
+      // move, at the tick's time.
+      if (engine->isWhite() == white && !aRoom.BotTimer()->Running())
+        awaitSearchEnd(*engine);
       drain();
       flush();
     }
     heard(u"bot"_s);
     EXPECT_NE(engine->isWhite(), white) << "the bot did not move\n" << fTranscript.join(u'\n').toStdString();
+  }
+  // Runs the main loop's calls as they come, the clock standing, until the engine's search has
+  // been taken: its end asks for the bot's step, which takes its move.
+  void awaitSearchEnd(TChessGameEngine& aEngine)
+  {
+    const QDeadlineTimer bound(kSearchHangMs);
+    while (aEngine.SearchRunning() && !bound.hasExpired()) {
+      loop().waitServing([&] { return loop().hasImmediateWork() || bound.hasExpired(); });
+      drain();
+    }
   }
   // One round: the oracle's move for White at aDepth by keys, then the bot's answer unless the
   // game has ended.
@@ -226,6 +245,58 @@ TEST_F(ChessGame, AWholeGameByKeysToTheBotsMate)
   EXPECT_TRUE(said.contains(room->LangGet(u"ch_mate_mine"_s))) << said.toStdString();
   EXPECT_TRUE(sounds().contains(u"sound games/win.ogg"_s)) << sounds().join(u' ').toStdString();
   EXPECT_TRUE(transcriptMatches(u"tests/games/e2e/chess/chess-seed82.txt"_s));
+}
+
+// The bot's step that finds the search under way does nothing and leaves the window to the user:
+// its timer stops, and the main loop runs other calls. The search's end, without a tick or a
+// key, asks for the bot's step, which plays the search's move; the bot timer runs again. The
+// engine is made anew after the local move, as a saved game's engine is on its resumption, so
+// that the bot's own step starts the search and finds it running.
+TEST_F(ChessGame, TheBotsStepDoesNotWaitForTheSearchAndItsEndPlaysTheMove)
+{
+  TStartRoom* room = startGame(kTraditional, 8);
+  ASSERT_NE(room, nullptr);
+  focusSquare(*room, 4, 6);
+  moveByKeys(*room, u"e2e4"_s);
+  ASSERT_FALSE(engineOf(*room)->isWhite()) << "the local move was not played";
+  boardOf(*room)->SetEngine(nullptr);
+  room->Scripter()->Call(u"chEnsureEngine"_s, {});
+  TChessGameEngine* engine = engineOf(*room);
+  ASSERT_NE(engine, nullptr);
+  engine->Update(); // the game read from the squares, as the data's next change has it
+  ASSERT_FALSE(engine->SearchRunning());
+  // The move the search will choose, from the same position and history.
+  std::vector<std::string> history;
+  for (const TVariant& item : game_room_test::paramAt(*room->Room(), u"c__.history"_s)->GetValue().items())
+    history.push_back(varToStr(item).toStdString());
+  const std::string expected = searchMove(engine->Position(), history, {});
+  ASSERT_FALSE(expected.empty());
+
+  // 1. The room's pause after the local move passes; then the bot timer's tick, run here alone
+  //    so that no call the search's end posts runs before the checks: the bot's step starts
+  //    the search and returns without a move, and its reply stops the timer.
+  ASSERT_TRUE(room->BotTimer()->Running());
+  room->BotTimer()->Stop();
+  loop().advance(kBotTicks * kBotTickMs);
+  room->botTimerTick();
+  EXPECT_FALSE(engine->isWhite()) << "the bot moved without its search";
+  EXPECT_TRUE(engine->SearchRunning());
+  EXPECT_FALSE(room->BotTimer()->Running());
+  // 2. The main loop serves meanwhile.
+  bool served = false;
+  loop().post(nullptr, [&served] { served = true; });
+  drain();
+  EXPECT_TRUE(served);
+  // 3. The search's end, with no tick and no key, plays its move.
+  if (!engine->isWhite())
+    awaitSearchEnd(*engine);
+  flush();
+  ASSERT_TRUE(engine->isWhite()) << "the bot did not move when its search ended";
+  const QList<TVariant> played = game_room_test::paramAt(*room->Room(), u"c__.history"_s)->GetValue().items();
+  ASSERT_FALSE(played.isEmpty());
+  EXPECT_EQ(varToStr(played.last()).toStdString(), expected.substr(expected.rfind('/') + 1));
+  EXPECT_FALSE(engine->SearchRunning());
+  EXPECT_TRUE(room->BotTimer()->Running());
 }
 
 // A Capablanca game: a board of ten files and eight ranks, the archbishop and the chancellor in

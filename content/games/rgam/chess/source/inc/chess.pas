@@ -18,9 +18,6 @@ const
   chMated = 1;
   chStalemated = 2;
   chDrawn = 3;
-  // How long the bot's step waits at most for a search still running, and how often it looks.
-  chSearchWaitMs = 120000;
-  chSearchPollMs = 5;
   // The board panel's size: each square's side and the letter and number strips around it.
   chSquarePixels = 56;
   chBorderPixels = 20;
@@ -272,28 +269,21 @@ begin
   end;
 end;
 
-// The bot's move on the serving instance, on a tick of the bot timer: the search's move, waited
-// for when it is still running (a bot step that does nothing stops the bot timer, so the step
-// plays the move once it is there).
+// The bot's move on the serving instance, on a tick of the bot timer: the search's move. While
+// the search still runs the step does nothing and the window goes on; the engine asks the room
+// for the bot's step again as soon as the search has ended.
 function chBotMove(bot: TPlayer): boolean;
 var
   f, t: TObject;
-  pr, waited: integer;
+  pr: integer;
 begin
   result := false;
   if (chEng() = nil) or chHasMoved(bot) then
     exit;
   if chEng().Moves.Count = 0 then
     exit;
-  waited := 0;
-  while not chEng().bestmove(f, t, pr) do
-  begin
-    if waited >= chSearchWaitMs then
-      exit;
-    Sleep(chSearchPollMs);
-    waited := waited + chSearchPollMs;
-  end;
-  result := chEng().domove(f, t, pr);
+  if chEng().bestmove(f, t, pr) then
+    result := chEng().domove(f, t, pr);
 end;
 
 // Whether the square holds a piece of the local player's side.
