@@ -185,15 +185,16 @@ protected:
     EXPECT_EQ(fProgram->exitCode(), 0);
   }
   // `known`: the faults a scenario is known to have, each written as faults() words it.
-  // Without `orcaCancels` the transcript is compared without Orca's cancels: Orca cancels on a
-  // key only once the program's accessibility bridge has handed the key on to it, within a
-  // time-out, so that in a step where Orca then says nothing, or right after one, its cancel
-  // comes and goes from run to run.
+  // The transcript is compared without Orca's cancels, which stop speech and are not heard:
+  // Orca cancels on a key only once the program's accessibility bridge has handed the key on
+  // to it, within a time-out, and on a new focus while it still speaks, so that on a busy
+  // machine a cancel comes and goes from run to run in any step. The program's own cancels
+  // are kept. `orcaCancels` keeps Orca's too, for a scenario that checks them.
   // `unsteady`: transcript lines whose wording varies from run to run, each with the form the
   // golden file holds (empty: a line a run may hear or not, left out wherever it is).
   void checkTranscript(const QString& scenario,
                        const QStringList& known = {},
-                       bool orcaCancels = true,
+                       bool orcaCancels = false,
                        const QMap<QString, QString>& unsteady = {})
   {
     QStringList transcript = fScenario->transcript();
