@@ -169,7 +169,7 @@ TEST_F(SoundWiring, TheInputSwitchRunsOnTheLibrary)
 // ends while the device is still opening, and what is asked of the sound layer then waits for
 // the device and finds it open. The device is let open from another thread just before the
 // main thread asks; whichever comes first, the answer is the same. (A start that waited for the
-// device would never end here: the test's time limit ends it.)
+// device ends once the gate gives way after its hang bound, with the device's opening logged.)
 class SoundWiringWhileTheDeviceOpens : public SoundWiring {
 protected:
   void SetUp() override

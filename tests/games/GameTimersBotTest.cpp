@@ -2,6 +2,7 @@
 // "bot" with the timer stopped until the reply; a client's timer goes on only while its
 // request cannot be sent; the replies switch the timer; a bot step asked for at once runs only
 // where the timer would not bring it.
+#include "tests/TestRowName.h"
 #include "tests/games/GameTimersFixture.h"
 
 #include "media/AnimationManager.h"
@@ -177,7 +178,7 @@ struct TRequestRow {
 };
 void PrintTo(const TRequestRow& row, std::ostream* out)
 {
-  *out << row.Name;
+  test_rows::printRow(out, row.Name);
 }
 
 class BotStepRequest : public BotTimer, public testing::WithParamInterface<TRequestRow> {};
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions,
                                          TRequestRow{"NoBotWork", false, true, false, false, false, false},
                                          TRequestRow{"GameOver", false, false, true, false, false, false},
                                          TRequestRow{"Animation", false, false, false, true, false, false}),
-                         [](const testing::TestParamInfo<TRequestRow>& row) { return std::string(row.param.Name); });
+                         test_rows::TNameFrom<&TRequestRow::Name>());
 
 } // namespace
 } // namespace game_timers_test
