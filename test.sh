@@ -16,7 +16,9 @@ jobs=$(nproc)
 git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
 tools/check_layers.py
 
-# 2. The main build and every test.
+# 2. The main build and every test. The sanitizer presets keep line tables only (-g1): their
+#    reports still name each frame's function, file and line, and the build is a fraction of
+#    the size and links faster; the debug preset keeps full debug information for a debugger.
 preset=${VYND_TEST_PRESET:-asan}
 cmake --preset "$preset" -DVYND_WERROR=ON
 cmake --build --preset "$preset"
