@@ -5,6 +5,7 @@
 #include "config/ConfigError.h"
 #include "config/ConfigLinks.h"
 #include "config/ConfigManager.h"
+#include "config/ConfigName_p.h"
 #include "core/VariantConvert.h"
 #include "core/VariantUtils.h"
 
@@ -19,6 +20,8 @@ template <class TFound> TFound* findByName(const TNameIndex<TFound>& index, QStr
 {
   if (TFound* found = index.find(name))
     return found;
+  if (isStoredConfigName(name))
+    return nullptr;
   const QString stored = configName(name);
   return stored == name ? nullptr : index.find(stored);
 }
