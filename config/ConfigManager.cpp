@@ -79,10 +79,7 @@ TConfigSection* TConfigManager::findSection(QStringView aName) const
 {
   if (TConfigSection* found = fIndex.find(aName))
     return found;
-  if (isStoredConfigName(aName))
-    return nullptr;
-  const QString stored = configName(aName);
-  return stored == aName ? nullptr : fIndex.find(stored);
+  return findStoredForm(aName, [this](QStringView stored) { return fIndex.find(stored); });
 }
 
 TConfigSection* TConfigManager::get(QStringView aName)

@@ -20,10 +20,7 @@ template <class TFound> TFound* findByName(const TNameIndex<TFound>& index, QStr
 {
   if (TFound* found = index.find(name))
     return found;
-  if (isStoredConfigName(name))
-    return nullptr;
-  const QString stored = configName(name);
-  return stored == name ? nullptr : index.find(stored);
+  return findStoredForm(name, [&index](QStringView stored) { return index.find(stored); });
 }
 
 } // namespace
