@@ -80,6 +80,9 @@ public:
 TSynchRoom* gRoom = nullptr;
 bool gFailed = false;
 QString gTerms[2];
+// The step applied last. It carries over from one run to the next (repetitions, the other
+// side), so that every iteration changes the heap, the active player and the status.
+int gVariant = 0;
 
 TSynchRoom* room()
 {
@@ -116,12 +119,11 @@ void run(benchmark::State& aRun, void (*aStep)(TSynchRoom&, int))
     aRun.SkipWithError("the room did not open");
     return;
   }
-  int variant = 0;
   for (auto _ : aRun) {
-    variant ^= 1;
-    aStep(*r, variant);
+    gVariant ^= 1;
+    aStep(*r, gVariant);
   }
-  if (varToInt64(r->Client->GameRoom()->get(u"c__")->pGetParamValue(u"heap")) != (variant ? 18 : 16)) {
+  if (varToInt64(r->Client->GameRoom()->get(u"c__")->pGetParamValue(u"heap")) != (gVariant ? 18 : 16)) {
     gFailed = true;
     aRun.SkipWithError("the step was not applied");
   }

@@ -3,6 +3,7 @@
 #include "config/ConfigManager.h"
 
 #include "config/ConfigLinks.h"
+#include "config/ConfigName_p.h"
 #include "core/Log.h"
 #include "core/VariantUtils.h"
 
@@ -78,8 +79,7 @@ TConfigSection* TConfigManager::findSection(QStringView aName) const
 {
   if (TConfigSection* found = fIndex.find(aName))
     return found;
-  const QString stored = configName(aName);
-  return stored == aName ? nullptr : fIndex.find(stored);
+  return findStoredForm(aName, [this](QStringView stored) { return fIndex.find(stored); });
 }
 
 TConfigSection* TConfigManager::get(QStringView aName)

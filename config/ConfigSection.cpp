@@ -5,6 +5,7 @@
 #include "config/ConfigError.h"
 #include "config/ConfigLinks.h"
 #include "config/ConfigManager.h"
+#include "config/ConfigName_p.h"
 #include "core/VariantConvert.h"
 #include "core/VariantUtils.h"
 
@@ -19,8 +20,7 @@ template <class TFound> TFound* findByName(const TNameIndex<TFound>& index, QStr
 {
   if (TFound* found = index.find(name))
     return found;
-  const QString stored = configName(name);
-  return stored == name ? nullptr : index.find(stored);
+  return findStoredForm(name, [&index](QStringView stored) { return index.find(stored); });
 }
 
 } // namespace

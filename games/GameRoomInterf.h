@@ -208,6 +208,9 @@ public:
 
   // --- IRoomScreen's game members ---
   TRoomKind RoomKind() const override { return TRoomKind::Game; }
+  // The screen's room as every screen tells it: this screen is a room screen, so the cast of
+  // the general answer (asked at each missed text look-up) is not needed.
+  std::optional<quint32> serverRoomId() const override { return ServerRoomId(); }
   bool HasMyPlayer() const override;
   bool MyPlayerIsLoser() const override;
   void startGame() override;

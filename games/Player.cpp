@@ -10,6 +10,7 @@
 #include "games/GameRoomConfig.h"
 #include "lang/CustomLang.h"
 #include "lang/TextProcessor.h"
+#include "net/User.h"
 #include "rooms/RoomHost.h"
 #include "screens/base/CustomInterf.h"
 
@@ -55,7 +56,9 @@ void TPlayer::setPrivate(TConfigSection* aSection)
 
 TConfigSection* TPlayer::PublicSection() const
 {
-  return fPublic.get();
+  // fPublic was given a TConfigSection, a class nothing derives from: while the object with
+  // its serial lives, it is that section, and the cast needs no run-time check.
+  return static_cast<TConfigSection*>(fPublic.object());
 }
 
 TConfigSection* TPlayer::PrivateSection() const
@@ -87,7 +90,8 @@ void TPlayer::setOwnerInt(QStringView aSection, QStringView aName, qint64 aValue
 
 bool TPlayer::publicBool(QStringView aName) const
 {
-  return PublicSection() && varToBoolean(publicParam(aName)->GetValue());
+  const TConfigSection* section = PublicSection();
+  return section && varToBoolean(section->Get(aName)->GetValue());
 }
 
 void TPlayer::setPublicBool(QStringView aName, bool aValue)
@@ -107,14 +111,17 @@ bool TPlayer::playsInTeams() const
 
 // --- Identity and place ---
 
+// The section is looked up once per read: each look-up checks that it still lives.
 quint32 TPlayer::ID() const
 {
-  return PublicSection() ? quint32(varToInt64(publicParam(u"id")->GetValue())) : 0;
+  const TConfigSection* section = PublicSection();
+  return section ? quint32(varToInt64(section->Get(u"id")->GetValue())) : 0;
 }
 
 qint32 TPlayer::Index() const
 {
-  return PublicSection() ? varToInteger(publicParam(u"index")->GetValue()) : -1;
+  const TConfigSection* section = PublicSection();
+  return section ? varToInteger(section->Get(u"index")->GetValue()) : -1;
 }
 
 qint32 TPlayer::realIndex() const
@@ -177,12 +184,24 @@ TPlayer* TPlayer::teamPlayer() const
 
 bool TPlayer::isMe() const
 {
-  return fOwner && PublicSection() && fOwner->myPlayer() == this;
+  const TConfigSection* section = PublicSection();
+  if (!fOwner || !section)
+    return false;
+  // The local player is the first player with the room user's ID: a player with another ID is
+  // not him, and the walk over the players is needed only when the IDs agree.
+  IRoomHost* host = fOwner->Interf();
+  const TUser* me = host ? host->RoomUser() : nullptr;
+  if (!me)
+    return false;
+  if (const TConfigParam* id = section->find(u"id"); id && quint32(varToInt64(id->GetValue())) != me->ID())
+    return false;
+  return fOwner->myPlayer() == this;
 }
 
 bool TPlayer::isBot() const
 {
-  return PublicSection() && ID() == 0;
+  const TConfigSection* section = PublicSection();
+  return section && quint32(varToInt64(section->Get(u"id")->GetValue())) == 0;
 }
 
 bool TPlayer::isLoser() const

@@ -2,6 +2,8 @@
 // lookups of unknown names, editability and parked values.
 #include "config/ConfigError.h"
 #include "config/ConfigManager.h"
+#include "tests/QStringPrinter.h"
+#include "tests/TestRowName.h"
 #include "tests/config/ConfigFakes.h"
 
 #include <gtest/gtest.h>
@@ -225,3 +227,57 @@ TEST_F(TSectionFixture, ResetChangeFlagWhileLockedDropsParkedValues)
   set.SetLocked(false);
   EXPECT_EQ(p->realValue(), TVariant(0));
 }
+
+namespace {
+
+// A look-up by an asked name: the parameter of "init" and the section of the set it finds
+// ("" for none). "init" holds "mode", "über" and a name longer than a short stack copy; the
+// section "höhe" stands beside it.
+struct TLookupRow {
+  const char* Name;
+  QString Asked;
+  QString Param;
+  QString Section;
+};
+
+void PrintTo(const TLookupRow& row, std::ostream* out)
+{
+  test_rows::printRow(out, row.Name, row.Asked, row.Param, row.Section);
+}
+
+class TNameLookup : public testing::TestWithParam<TLookupRow> {};
+
+const QString kLongName = u"a_parameter_whose_name_is_longer_than_sixty_four_characters_of_text_"_s;
+
+TEST_P(TNameLookup, ParameterAndSectionAreFoundByTheStoredFormOfTheAskedName)
+{
+  TFakeRoomConfig set{u"Room"_s};
+  TConfigSection* section = set.get(u"init"_s);
+  for (const QString& name : {u"mode"_s, u"Über"_s, kLongName})
+    section->addGlobalParam(name, cpInt, 1, false);
+  set.get(u"Höhe"_s);
+  const TConfigParam* param = section->find(GetParam().Asked);
+  EXPECT_EQ(param ? param->Name() : QString(), GetParam().Param);
+  const TConfigSection* found = set.findSection(GetParam().Asked);
+  EXPECT_EQ(found ? found->Name() : QString(), GetParam().Section);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names,
+                         TNameLookup,
+                         testing::Values(TLookupRow{"stored", u"mode"_s, u"mode"_s, u""_s},
+                                         TLookupRow{"capitals", u"MoDe"_s, u"mode"_s, u""_s},
+                                         TLookupRow{"padded", u"\tMode "_s, u"mode"_s, u""_s},
+                                         TLookupRow{"absent_stored", u"modes"_s, u""_s, u""_s},
+                                         TLookupRow{"absent_capitals", u"Modes"_s, u""_s, u""_s},
+                                         TLookupRow{"empty", u""_s, u""_s, u""_s},
+                                         TLookupRow{"blank", u"  "_s, u""_s, u""_s},
+                                         TLookupRow{"long_capitals", kLongName.toUpper(), kLongName, u""_s},
+                                         TLookupRow{"long_absent", kLongName.toUpper() + u'X', u""_s, u""_s},
+                                         TLookupRow{"non_ascii_capitals", u"ÜBER"_s, u"über"_s, u""_s},
+                                         TLookupRow{"non_ascii_stored", u"über"_s, u"über"_s, u""_s},
+                                         TLookupRow{"section_stored", u"init"_s, u""_s, u"init"_s},
+                                         TLookupRow{"section_capitals", u" INIT"_s, u""_s, u"init"_s},
+                                         TLookupRow{"section_non_ascii", u"HÖHE"_s, u""_s, u"höhe"_s}),
+                         test_rows::TNameFrom<&TLookupRow::Name>());
+
+} // namespace

@@ -176,6 +176,18 @@ TEST_F(PlayerQuestions, EnumeratorRefusesOtherObjectsAndAGoneConfiguration)
 
 // --- Names and teams ---
 
+TEST_F(PlayerQuestions, OnlyTheFirstSeatOfTheLocalUsersIdIsMe)
+{
+  seat({0, 0, 0});
+  EXPECT_FALSE(player(0).isMe() || player(1).isMe() || player(2).isMe());
+  setOf(2, u"id", TVariant(kMyId));
+  EXPECT_TRUE(player(2).isMe());
+  setOf(1, u"id", TVariant(kMyId));
+  EXPECT_TRUE(player(1).isMe());
+  EXPECT_FALSE(player(2).isMe()) << "a later seat with the same ID";
+  EXPECT_FALSE(player(0).isMe());
+}
+
 TEST_F(PlayerQuestions, NameIsTheSecondPersonForMeTransliteratedForOthers)
 {
   // English with the transliteration of the other alphabets on.
