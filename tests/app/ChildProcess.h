@@ -53,6 +53,8 @@ public:
   ~TChildProcess() { stop(); }
 
   bool started() const { return fPid > 0; }
+  // The program's process (setpriv runs it in its own place), -1 when it did not start.
+  pid_t pid() const { return fPid; }
   bool running() { return started() && !finished(0); }
 
   // Waits up to `timeoutMs` for the child to end; true when it has.

@@ -1,10 +1,11 @@
 // Vynd's first start as ./run.sh prepares it, read by a screen reader: with the settings that
 // tools/seed-first-start.sh writes (here into the per-user data folder of a private home), on
 // an X server, a D-Bus session and an AT-SPI bus the test starts itself, the program opens on
-// the offline screen. The AT-SPI tree of its windows (saved as vynd-offline-screen.txt in the
-// build folder, with a screenshot vynd-offline-screen.png) names every control, the sample
-// game's row in the games list before the dialogs; Enter on the sample dialog's row opens that
-// dialog as a second window, Escape closes it, and "quit" ends the program with status 0.
+// the offline screen, with none of the network and archive libraries loaded. The AT-SPI tree
+// of its windows (saved as vynd-offline-screen.txt in the build folder, with a screenshot
+// vynd-offline-screen.png) names every control, the sample game's row in the games list before
+// the dialogs; Enter on the sample dialog's row opens that dialog as a second window, Escape
+// closes it, and "quit" ends the program with status 0.
 //
 // No window manager runs (DesktopProgramFixture.h).
 #include "FirstStartDesktopFixture.h"
@@ -50,6 +51,10 @@ const QStringList kControlRoles = {u"push-button"_s,
                                    u"toggle-button"_s,
                                    u"spin-button"_s,
                                    u"password-text"_s};
+
+// Libraries the offline screen has no use for: each is opened when a transfer, a connection or
+// an archive first needs it, and none is mapped in a program showing the offline screen.
+const char* const kLibrariesNotLoaded[] = {"libcrypto.so", "libssl.so", "libzip.so", "libcurl.so"};
 
 // One line of the tree that a reader of the offline screen needs to find.
 struct TTreeLine {
@@ -109,6 +114,12 @@ TEST_F(OfflineFirstStartTest, ShowsTheOfflineScreenToAScreenReaderOpensTheSample
     EXPECT_FALSE(kControlRoles.contains(role) && line.contains(u" name='' "_s))
         << "a control without a name: " << line.toStdString();
   }
+
+  QFile maps(u"/proc/%1/maps"_s.arg(program->pid()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  for (const char* library : kLibrariesNotLoaded)
+    EXPECT_FALSE(mapped.contains(library)) << library << " is loaded on the offline screen";
 
   // 2. Enter on the sample dialog's row (the list's selected one) opens it as a second window
   // named by its title; Escape closes it.
