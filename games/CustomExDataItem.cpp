@@ -4,6 +4,7 @@
 #include "config/ConfigError.h"
 #include "config/ConfigParam.h"
 #include "core/ObjectValue.h"
+#include "core/TypeCast.h"
 #include "games/CustomExData.h"
 #include "games/CustomExDataMover.h"
 #include "games/CustomExData_p.h"
@@ -100,7 +101,7 @@ void TCustomExDataItem::bindParam(TConfigParam& aParam, bool aHalf, bool aStep)
 
 TCustomExData* TCustomExDataItem::Owner() const
 {
-  return dynamic_cast<TCustomExData*>(fOwner.object());
+  return cachedCast<TCustomExData>(fOwner.object());
 }
 
 IConfigExData* TCustomExDataItem::exData() const

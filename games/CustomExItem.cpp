@@ -6,6 +6,7 @@
 #include "config/ConfigParam.h"
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
+#include "core/TypeCast.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/base/ControlScreen.h"
 #include "games/CustomExPanel.h"
@@ -92,7 +93,7 @@ TCustomExItem::~TCustomExItem()
 
 TCustomExPanel* TCustomExItem::OwnerPanel() const
 {
-  return dynamic_cast<TCustomExPanel*>(Owner());
+  return cachedCast<TCustomExPanel>(Owner());
 }
 
 TCustomExDataItem* TCustomExItem::DataItem() const

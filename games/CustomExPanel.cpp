@@ -4,6 +4,7 @@
 #include "games/CustomExPanel.h"
 
 #include "core/Exception.h"
+#include "core/TypeCast.h"
 #include "cross_controls/base/ControlScreen.h"
 #include "cross_controls/menus/PopupMenu.h"
 #include "games/CustomExItem.h"
@@ -70,7 +71,7 @@ TCustomExPanel::~TCustomExPanel()
 
 TCustomExDataItem* TCustomExPanel::Data() const
 {
-  return fData.as<TCustomExDataItem>();
+  return cachedCast<TCustomExDataItem>(fData.object());
 }
 
 void TCustomExPanel::setData(TCustomExDataItem* aData)

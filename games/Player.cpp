@@ -6,6 +6,7 @@
 #include "config/ConfigParam.h"
 #include "config/ConfigSection.h"
 #include "core/StrUtils.h"
+#include "core/TypeCast.h"
 #include "core/VariantConvert.h"
 #include "games/GameRoomConfig.h"
 #include "lang/CustomLang.h"
@@ -144,7 +145,7 @@ QString TPlayer::Name() const
   // The room screen's language, so that its constants count; the global one without a screen.
   TCustomLang* lang = GlobalLang;
   if (IRoomHost* host = fOwner->Interf())
-    if (auto* screen = dynamic_cast<TCustomInterf*>(host->HostObject()); screen && screen->Lang())
+    if (auto* screen = cachedCast<TCustomInterf>(host->HostObject()); screen && screen->Lang())
       lang = screen->Lang();
   if (isMe())
     return lang ? lang->get(kPersonalPronoun.toString(), qint8(genderIndex()), false) : kPersonalPronoun.toString();

@@ -1,6 +1,8 @@
 // The host window's shared rules: see NativeHostWindow.h.
 #include "platform/NativeHostWindow.h"
 
+#include "core/TypeCast.h"
+
 void TNativeHostWindow::setShowsParentBackground(bool shows)
 {
   if (shows == fShowsParentBackground)
@@ -56,5 +58,5 @@ void TNativeHostWindow::setInset(int inset)
 
 TNativeHostWindow* hostWindowOf(TNativeControl* control)
 {
-  return dynamic_cast<TNativeHostWindow*>(control);
+  return cachedCast<TNativeHostWindow>(control);
 }

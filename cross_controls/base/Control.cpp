@@ -5,6 +5,7 @@
 
 #include "appcore/MainThreadCall.h"
 #include "config/ConfigParam.h"
+#include "core/TypeCast.h"
 #include "cross_controls/base/ControlPopupMenu.h"
 #include "cross_controls/base/ControlScreen.h"
 #include "cross_controls/base/ControlThread_p.h"
@@ -198,13 +199,13 @@ void TControl::SetonDoubleClick(TScriptFunc* aHandler)
 
 TColor TControl::GetColor() const
 {
-  const TControl* owner = dynamic_cast<const TControl*>(Owner());
+  const TControl* owner = cachedCast<const TControl>(Owner());
   return owner ? owner->GetColor() : clrDefault;
 }
 
 TColor TControl::GetbackgroundColor() const
 {
-  const TControl* owner = dynamic_cast<const TControl*>(Owner());
+  const TControl* owner = cachedCast<const TControl>(Owner());
   return owner ? owner->GetbackgroundColor() : clrDefault;
 }
 

@@ -6,6 +6,7 @@
 #include "appcore/MainThreadCall.h"
 #include "core/ObjectValue.h"
 #include "core/StrUtils.h"
+#include "core/TypeCast.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/base/Control.h"
 #include "cross_controls/base/ControlContainer.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -39,33 +39,9 @@ int truncatedCoordinate(float value)
   return int(std::clamp(std::trunc(value), -limit, limit));
 }
 
-// A cast from one base of an object to another, remembering the last one per thread. With no
-// virtual base anywhere in the class tree, the result of dynamic_cast depends only on the
-// pointer and the dynamic type of what it points to (during construction and destruction, the
-// class being built or torn down), so the same pointer to the same dynamic type gives the same
-// result again, also for a new object at a freed one's address. The casts between a screen's
-// TObject and its IControlScreen walk the screen's whole class hierarchy, and every control
-// asks for its screen many times as it is made, placed and laid out; siblings made or
-// freed one after another ask the same of their owner.
-template <class To, class From> To* crossCast(From* from)
-{
-  struct TLast {
-    From* In = nullptr;
-    const std::type_info* Type = nullptr;
-    To* Out = nullptr;
-  };
-  thread_local TLast last;
-  if (!from)
-    return nullptr;
-  const std::type_info* type = &typeid(*from);
-  if (from != last.In || type != last.Type)
-    last = {from, type, dynamic_cast<To*>(from)};
-  return last.Out;
-}
-
 TCustomControl* controlOf(TObject* object)
 {
-  return crossCast<TCustomControl>(object);
+  return cachedCast<TCustomControl>(object);
 }
 
 bool lists(const IControlContainer& container, const TCustomControl& control)
@@ -99,7 +75,7 @@ TCustomControl::~TCustomControl()
 {
   assertControlThread();
   // 1. The owner container lets the control go; the node is freed with the control.
-  if (auto* container = crossCast<IControlContainer>(fOwner.object()))
+  if (auto* container = cachedCast<IControlContainer>(fOwner.object()))
     container->DeleteChild(*this);
   TakeNodeBack();
   fFlexBox = nullptr;
@@ -133,7 +109,7 @@ void TCustomControl::SetObj(std::unique_ptr<TNativeControl> aObj)
 
 TCustomControl* TCustomControl::Owner() const
 {
-  return fOwner.get();
+  return cachedCast<TCustomControl>(fOwner.object());
 }
 
 void TCustomControl::setOwner(TCustomControl* aValue)
@@ -160,13 +136,13 @@ void TCustomControl::setOwner(TCustomControl* aValue)
 
 IControlScreen* TCustomControl::Interf() const
 {
-  return crossCast<IControlScreen>(fInterf.object());
+  return cachedCast<IControlScreen>(fInterf.object());
 }
 
 void TCustomControl::SetInterf(IControlScreen* aValue)
 {
   assertControlThread();
-  fInterf.reset(crossCast<TObject>(aValue));
+  fInterf.reset(cachedCast<TObject>(aValue));
 }
 
 bool TCustomControl::Initialized() const

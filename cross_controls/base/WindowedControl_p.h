@@ -7,6 +7,7 @@
 
 #include "core/Exception.h"
 #include "core/NamedColors.h"
+#include "core/TypeCast.h"
 #include "cross_controls/base/ControlScreen.h"
 #include "cross_controls/base/CustomControl.h"
 
@@ -14,7 +15,7 @@
 // owner is no control on a native window.
 inline TNativeControl& NativeParentOf(TObject* aOwner, const QString& aClassName)
 {
-  const auto* owner = dynamic_cast<TCustomControl*>(aOwner);
+  const auto* owner = cachedCast<TCustomControl>(aOwner);
   if (!owner || !owner->Obj())
     throw Exception(QStringLiteral("Invalid aOwner parameter for %1 constructor!").arg(aClassName));
   return *owner->Obj();

@@ -4,6 +4,7 @@
 #include "cross_controls/forms/Container.h"
 
 #include "core/ObjectValue.h"
+#include "core/TypeCast.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/base/ControlScreen.h"
 #include "cross_controls/base/ControlThread_p.h"
@@ -66,7 +67,7 @@ TCustomControl* TContainer::InsertControl(int aIndex, std::unique_ptr<TCustomCon
   // The node first: a node that cannot join (it has a parent) leaves the list unchanged.
   aControl->PlaceNode(*FlexBox(), index);
   TCustomControl* control = aControl.get();
-  TChild child{std::move(aControl), dynamic_cast<TContainer*>(control), dynamic_cast<TControl*>(control)};
+  TChild child{std::move(aControl), cachedCast<TContainer>(control), cachedCast<TControl>(control)};
   fChildren.insert(fChildren.begin() + index, std::move(child));
   return control;
 }
@@ -75,7 +76,7 @@ void TContainer::append(std::unique_ptr<TCustomControl> aControl)
 {
   aControl->PlaceNode(*FlexBox(), Count());
   TCustomControl* control = aControl.get();
-  fChildren.push_back({std::move(aControl), dynamic_cast<TContainer*>(control), dynamic_cast<TControl*>(control)});
+  fChildren.push_back({std::move(aControl), cachedCast<TContainer>(control), cachedCast<TControl>(control)});
 }
 
 TCustomControl* TContainer::AddKind(const QString& aClassName, const TControlArgs& aArgs)

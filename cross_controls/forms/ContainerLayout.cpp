@@ -4,6 +4,7 @@
 
 #include "config/LiveRef.h"
 #include "core/Exception.h"
+#include "core/TypeCast.h"
 #include "cross_controls/base/ControlScreen.h"
 #include "cross_controls/base/ControlThread_p.h"
 #include "cross_controls/base/GameControl.h"
@@ -22,7 +23,7 @@ bool sizesContainers(const TNativeControl& host)
 
 TContainer* containerOf(TCustomControl* control)
 {
-  return dynamic_cast<TContainer*>(control);
+  return cachedCast<TContainer>(control);
 }
 
 } // namespace
@@ -78,7 +79,7 @@ void TContainer::Realign()
 bool TContainer::PlaceControls(TCustomControl* aControl)
 {
   assertControlThread();
-  return placeChild(containerOf(aControl), dynamic_cast<TControl*>(aControl));
+  return placeChild(containerOf(aControl), cachedCast<TControl>(aControl));
 }
 
 bool TContainer::placeChild(TContainer* aAsContainer, TControl* aAsControl)

@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/ObjectValue.h"
 #include "core/ScriptException.h"
+#include "core/TypeCast.h"
 #include "games/ExDataWords.h"
 #include "games/GameRoomConfig.h"
 #include "games/Player.h"
@@ -57,7 +58,7 @@ TCardsExDataItem::~TCardsExDataItem()
 
 TCardsExData* TCardsExDataItem::CardsOwner() const
 {
-  return dynamic_cast<TCardsExData*>(Owner());
+  return cachedCast<TCardsExData>(Owner());
 }
 
 TPlayer* TCardsExDataItem::Player() const

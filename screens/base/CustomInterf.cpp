@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/MainLoop.h"
 #include "core/ScriptException.h"
+#include "core/TypeCast.h"
 #include "core/VariantConvert.h"
 #include "cross_controls/base/Control.h"
 #include "cross_controls/forms/MirvoForm.h"
@@ -330,7 +331,7 @@ void TCustomInterf::KeepDetached(TCustomControl& aControl)
 
 std::optional<quint32> TCustomInterf::serverRoomId() const
 {
-  if (const auto* room = dynamic_cast<const IRoomScreen*>(this))
+  if (const auto* room = cachedCast<const IRoomScreen>(this))
     return room->ServerRoomId();
   return std::nullopt;
 }
