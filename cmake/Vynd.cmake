@@ -12,10 +12,11 @@ endfunction()
 # vynd_qt_first(<program>): Qt's libraries head the program's list of shared libraries, and
 # the C and C++ run-time libraries follow them. The dynamic linker looks each symbol up along
 # that list at start-up, and most symbols the program and every library need are Qt's or the
-# run-times'; in the order the static libraries give, a dozen other libraries came first
-# (pugixml, OpenSSL, the audio and codec libraries, ...), each looked at for every symbol
-# before the one defining it. None of those defines a symbol of the run-times, so each symbol
-# still binds where it did. The program and its start-up probe (bench/) link this way.
+# run-times'; in the order the static libraries give, other libraries came first (pugixml,
+# the audio and codec libraries, ...), each looked at for every symbol before the one defining
+# it. None of those defines a symbol of the run-times, so each symbol still binds where it
+# did. The program and its start-up probe (bench/) link this way. (OpenSSL and libzip are not
+# linked at all: they are opened when first called, core/LazyLibrary.h.)
 # The run-times are named by their shared objects: glibc's libc.so and libm.so are linker
 # scripts, which would place them at the end; a toolchain that cannot link them so keeps the
 # default order.
