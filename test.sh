@@ -35,27 +35,27 @@ exclude=(-LE slow)
 #    tests for whoever runs them by hand.
 # 4. Data races: the unit and network tests under the thread sanitizer (benchmarks not built).
 #    Only the programs those tests run are built.
-# Both builds run while the main build's tests do, at the lowest priority and on half the
-# processors: most of those tests wait on windows, servers and the screen reader, and the
-# builds take only the time they leave. Their output goes to build/later-builds.log, shown
-# when they end.
+# Both builds run while the main build's tests do, at the lowest priority, and start no new
+# compiler while the load is above the number of processors: most of those tests wait on
+# windows, servers and the screen reader, and the builds take only the time they leave, then
+# all processors once the tests end. Their output goes to build/later-builds.log, shown when
+# they end.
 later_builds() {
   cmake --preset release -B build/release-shipped -DVYND_WERROR=ON -DVYND_TESTS=OFF
-  cmake --build build/release-shipped -j "$later_jobs"
+  cmake --build build/release-shipped -j "$jobs" -- -l "$jobs"
   cmake --preset tsan -DVYND_WERROR=ON -DVYND_BENCH=OFF
   local targets
   mapfile -t targets < <(ctest --preset tsan -N "${tsan_labels[@]}" |
     sed -nE 's/^ *Test +#[0-9]+: ([A-Za-z0-9_]+).*/\1/p' | sed -E 's/_corpus$//' | sort -u)
-  cmake --build --preset tsan -j "$later_jobs" --target "${targets[@]}"
+  cmake --build --preset tsan -j "$jobs" --target "${targets[@]}" -- -l "$jobs"
 }
 tsan_labels=(-L '^(unit|net)$' -LE slow)
-later_jobs=$(( jobs > 3 ? jobs / 2 : 2 ))
 later_pid=
 if [ "${VYND_QUICK:-0}" != 1 ]; then
   mkdir -p build
   # A session of its own, so that a failure of the tests stops the whole build with them.
   export -f later_builds
-  export later_jobs
+  export jobs
   setsid nice -n 19 bash -c "set -euo pipefail; tsan_labels=(${tsan_labels[*]@Q}); later_builds" \
     >build/later-builds.log 2>&1 &
   later_pid=$!
