@@ -19,6 +19,14 @@ tools/check_layers.py
 # 2. The main build and every test. The sanitizer presets keep line tables only (-g1): their
 #    reports still name each frame's function, file and line, and the build is a fraction of
 #    the size and links faster; the debug preset keeps full debug information for a debugger.
+#    Each test program links the static libraries whole, and two things made every one of them
+#    about 350 MB, 37 GB for the tree, more than some machines have free: the address
+#    sanitizer's guard of every global, which wraps each of the millions of check records the
+#    undefined-behaviour sanitizer writes into a padded, registered global (4 times their size),
+#    and the relocation of each of their pointers at load. So the asan preset leaves globals
+#    unguarded (--param=asan-globals=0; an index past a fixed array is still caught by the
+#    undefined-behaviour sanitizer's bounds check, and heap and stack stay guarded) and links
+#    the programs at a fixed address (-no-pie), which needs no relocation table.
 preset=${VYND_TEST_PRESET:-asan}
 cmake --preset "$preset" -DVYND_WERROR=ON
 cmake --build --preset "$preset"
