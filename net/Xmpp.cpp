@@ -8,8 +8,11 @@
 #include "net/XmlDom.h"
 #include "net/XmlEscape.h"
 
+#include <QScopedValueRollback>
+
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include <malloc.h>
 
@@ -110,6 +113,8 @@ void TXmpp::FreeSocket()
   if (FSocket)
     FSocket->close();
   FSocket.reset();
+  // A write failure goes with its link: whoever closed the link reports its end.
+  fSendFailure.reset();
 }
 
 void TXmpp::ResetSession()
@@ -126,6 +131,7 @@ void TXmpp::ResetSession()
   fReader.clear();
   fInput.resize(0);
   fPiecesLeft = false;
+  fSendFailure.reset();
   fAnswerDeadline.reset();
 }
 
@@ -149,13 +155,36 @@ void TXmpp::DoError(int code, const QString& text)
 
 void TXmpp::Send(const QByteArray& text)
 {
-  if (!FSocket)
+  // After a failed write nothing more goes out on the link until the failure is reported.
+  if (!FSocket || fSendFailure)
     return;
   try {
     FSocket->write(text);
   } catch (const ESocketError& e) {
-    DoError(kXmppErrorSendFailed, e.message());
+    sendFailed(e.message());
   }
+}
+
+// A write fails once the server has closed or reset the link, and everything the server sent
+// before that is then already on this side: the failure waits until that text is handled, so
+// that a stream error the server ended the link with is heard first (and instead).
+void TXmpp::sendFailed(const QString& why)
+{
+  fSendFailure = why;
+  // Inside a reading pass, the pass reports it once its pieces are handled (see CheckReply).
+  if (fFeeding)
+    return;
+  // The text that arrived: only appended here, and handled by the next reading pass.
+  QString error;
+  FSocket->readAvailable(fInput, kMaxReadPerPass, error);
+  if (fInput.isEmpty() && fReader.bufferedSize() == 0 && !fPiecesLeft)
+    reportSendFailure();
+}
+
+void TXmpp::reportSendFailure()
+{
+  if (const std::optional<QString> why = std::exchange(fSendFailure, std::nullopt))
+    DoError(kXmppErrorSendFailed, *why);
 }
 
 QByteArray TXmpp::NextId()
@@ -315,9 +344,36 @@ bool TXmpp::CheckReply()
   if (!Connected())
     return false;
   QString error;
-  const auto status = FSocket->readAvailable(fInput, kMaxReadPerPass, error);
+  auto status = FSocket->readAvailable(fInput, kMaxReadPerPass, error);
   if (fTerminated.load())
     return false;
+  bool processed = takeInInput();
+  // A write failed meanwhile: what the server sent up to its end of the link is handled first
+  // (a stream error there clears the failure), then the failure is reported.
+  if (fSendFailure && FSocket) {
+    QString more;
+    const auto after = FSocket->readAvailable(fInput, kMaxReadPerPass, more);
+    if (fTerminated.load())
+      return false;
+    processed = takeInInput() || processed;
+    if (status == TXmppTransport::TReadStatus::Open) {
+      status = after;
+      error = more;
+    }
+    reportSendFailure();
+  }
+  if (status != TXmppTransport::TReadStatus::Open && FSocket) {
+    const QString what =
+        status == TXmppTransport::TReadStatus::Closed ? QStringLiteral("The server closed the connection") : error;
+    dropConnection(QStringLiteral("CheckReply\r") + what);
+  }
+  if (FSocket && answerOverdue())
+    failSignIn(QStringLiteral("The server gave no sign-in answer within %1 ms").arg(fAnswerTimeout.count()));
+  return processed;
+}
+
+bool TXmpp::takeInInput()
+{
   // Hand over the text through the last ">", and text without one in whole parts.
   const void* lastGt = ::memrchr(fInput.constData(), '>', size_t(fInput.size()));
   qsizetype take = lastGt ? static_cast<const char*>(lastGt) - fInput.constData() + 1 : 0;
@@ -336,13 +392,6 @@ bool TXmpp::CheckReply()
     }
     fInput.remove(0, std::min(take, fInput.size()));
   }
-  if (status != TXmppTransport::TReadStatus::Open && FSocket) {
-    const QString what =
-        status == TXmppTransport::TReadStatus::Closed ? QStringLiteral("The server closed the connection") : error;
-    dropConnection(QStringLiteral("CheckReply\r") + what);
-  }
-  if (FSocket && answerOverdue())
-    failSignIn(QStringLiteral("The server gave no sign-in answer within %1 ms").arg(fAnswerTimeout.count()));
   return processed;
 }
 
@@ -361,6 +410,7 @@ void TXmpp::releaseMemory()
 // parsed (the text after it stays for the next pass).
 bool TXmpp::FeedBuffer(QByteArrayView text)
 {
+  const QScopedValueRollback feeding(fFeeding, true);
   if (!fReader.append(text)) {
     dropConnection(QStringLiteral("The server's stanza exceeds %1 bytes").arg(TStanzaReader::kMaxBuffer));
     return false;
@@ -411,6 +461,8 @@ void TXmpp::ProcessStanza(const pugi::xml_node& node)
 {
   const std::string_view name = node.name();
   if (name == "stream_error") {
+    // The server ends the stream with this error: a write that failed since is its consequence.
+    fSendFailure.reset();
     const QString condition = firstChildName(node);
     DoError(kXmppErrorStream, condition.isEmpty() ? QStringLiteral("unknown") : condition);
   } else if (name == "stream_stream") {

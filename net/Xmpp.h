@@ -27,6 +27,13 @@
 //  - A connection closed or failed under the reader is handled like a refused link (above)
 //    instead of raising from CheckReply; the reading pass takes in what the socket holds
 //    first and then cuts it, so a stanza is handled in the pass it arrived in.
+//  - A write that fails (error 764) is reported only once the text the server sent before the
+//    link broke has been handled: a server that ends the stream with an error (a "conflict"
+//    when another session takes the resource) and closes the link fails the writes that follow,
+//    and its stream error, not the failed write, is what the owner hears. The failure is
+//    reported at once when nothing from the server waits; else by the reading pass that handles
+//    what waits, unless a stream error came with it or the link was closed meanwhile. Until
+//    then nothing more is written.
 //  - Each answer the sign-in waits for (the stream header and features, the STARTTLS, SASL,
 //    bind and session answers) is awaited as long as the connection and the TLS handshake
 //    are; a server that stays silent longer fails the connection attempt (OnLogout(true) while
@@ -239,6 +246,12 @@ private:
   void awaitAnswer();
   bool answerOverdue() const;
   void Send(const QByteArray& text);
+  // A write failed: reported now, or left for the reading pass while the server's text waits.
+  void sendFailed(const QString& why);
+  // Reports the write failure still pending, if any (error 764).
+  void reportSendFailure();
+  // Hands the received text to the reader and handles the complete pieces; see CheckReply.
+  bool takeInInput();
   void DoError(int code, const QString& text);
   QByteArray NextId();
   void OpenStream(const QString& receiver);
@@ -305,6 +318,9 @@ private:
   bool fAuthSent = false;        // a credential went out on this connection
   bool fRestarted = false;       // TLS started: the rest of the current piece is dropped
   bool fPiecesLeft = false;      // a pass stopped at a piece that could not be parsed
+  bool fFeeding = false;         // received pieces are being handled (FeedBuffer runs)
+  // Why a write on this connection failed, while that is not reported yet.
+  std::optional<QString> fSendFailure;
   // When the last piece of at least kLargePiece bytes was cut; none once its room went back.
   std::optional<std::chrono::steady_clock::time_point> fLargeSince;
   QString FSessID;         // `id` of the latest stream header

@@ -61,6 +61,7 @@ THeadlessNativeMenuItem::~THeadlessNativeMenuItem()
 {
   Q_ASSERT_X(fItems.empty(), "THeadlessNativeMenuItem", "a submenu's items go before their item");
   std::erase(fContainer.fItems, this);
+  *fAlive = false;
 }
 
 QString THeadlessNativeMenuItem::caption() const

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class THeadlessGuiPlatform;
@@ -71,6 +72,9 @@ public:
   // The user chooses the item: a shown and enabled item executes its action, or else raises
   // its click. False, doing nothing, for a hidden or disabled item or one that opens a submenu.
   bool clickByUser() const;
+  // False once the item is gone: tells a rebuilt item from the one before it, which an address
+  // cannot (the new item may take the freed one's memory).
+  std::shared_ptr<const bool> alive() const { return fAlive; }
 
 private:
   THeadlessMenuNode& fContainer;
@@ -80,6 +84,7 @@ private:
   bool fVisible = true;
   bool fEnabled = true;
   TNativeAction* fAction = nullptr;
+  std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
 class THeadlessNativeMenu : public TNativeMenu, public THeadlessMenuNode {

@@ -1,6 +1,6 @@
 // A fake wire under TXmpp: Inject(xml) puts server text on the line, Expect(xml) takes the
 // client's next write and compares it, ExpectNothing() checks that nothing more was written.
-// It records connects, probes and TLS starts, and fails them on request.
+// It records connects, probes and TLS starts, and fails them (and writes) on request.
 #pragma once
 
 #include "net/XmppTransport.h"
@@ -27,6 +27,8 @@ public:
     bool failConnect = false;
     bool failTls = false;
     bool peerClosed = false;
+    // Writes fail as on a link the server has reset; what it sent before stays readable.
+    bool writeFails = false;
     int connects = 0;
     QStringList connectTargets;
     QStringList probes;
@@ -51,6 +53,9 @@ public:
   }
   // Closes the line from the server's side.
   void ClosePeer() { fLine->peerClosed = true; }
+  // Resets the line from the server's side: the client still reads what was sent before, and
+  // its writes fail.
+  void ResetPeer() { fLine->peerClosed = fLine->writeFails = true; }
   TLine& line() { return *fLine; }
 
 private:
@@ -66,6 +71,7 @@ private:
       fLine->connected = true;
       fLine->encrypted = false;
       fLine->peerClosed = false;
+      fLine->writeFails = false;
     }
     void startTls(const TTlsOptions& options, const std::atomic<bool>&) override
     {
@@ -78,6 +84,8 @@ private:
     {
       if (!fLine->connected)
         throw ESocketError(QStringLiteral("Not connected"));
+      if (fLine->writeFails)
+        throw ESocketError(QStringLiteral("Broken pipe"));
       fLine->written += bytes.toByteArray();
       fLine->everything += bytes.toByteArray();
     }

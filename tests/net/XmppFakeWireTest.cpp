@@ -267,6 +267,53 @@ TEST_F(XmppFakeWire, ReportsStreamSaslAndDataErrors)
   EXPECT_TRUE(fEvents.isEmpty());
 }
 
+// A server that ends the stream with an error closes the link at once, and the client's writes
+// after that fail: the stream error is what the client reports, whether the failed write or the
+// reading pass comes first. A failed write is reported once the server's text before it is
+// handled, and at once when none waits.
+TEST_F(XmppFakeWire, AFailedWriteIsReportedAfterWhatTheServerSentBeforeIt)
+{
+  const QByteArray conflict = "<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/><text "
+                              "xmlns='urn:ietf:params:xml:ns:xmpp-streams'>Replaced by new connection</text>"
+                              "</stream:error></stream:stream>";
+  const QString conflictError = u"error 3 conflict"_qs;
+  const QString brokenPipe = u"error 764 Broken pipe"_qs;
+  const struct {
+    const char* name;
+    QByteArray server;     // sent before the server reset the link
+    bool requestFirst;     // a request is written before the reading pass
+    QStringList atWrite;   // reported once the request's write returned
+    QStringList afterPass; // reported once the reading pass returned
+  } rows[] = {
+      {"a request after the server ended the stream with an error", conflict, true, {}, {conflictError}},
+      {"a ping answered in the pass that holds the error",
+       "<iq type='get' id='p1' from='vynd.test'><ping xmlns='urn:xmpp:ping'/></iq>" + conflict,
+       false,
+       {},
+       {conflictError}},
+      {"a request with nothing from the server", "", true, {brokenPipe}, {brokenPipe}},
+      {"a request after a reply and no error",
+       "<iq type='result' id='r1' from='vynd.test'><reqts xmlns='urn:xmpp:reqts'>late</reqts></iq>",
+       true,
+       {},
+       {u"reqon r1|vynd.test|late|result"_qs, brokenPipe}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fXmpp->Logout(true);
+    signIn();
+    fEvents.clear();
+    fWire.Inject(row.server);
+    fWire.ResetPeer();
+    if (row.requestFirst)
+      fXmpp->GetRequest(u"x"_qs);
+    EXPECT_EQ(fEvents, row.atWrite);
+    fXmpp->CheckReply();
+    EXPECT_EQ(fEvents, row.afterPass);
+    EXPECT_FALSE(fXmpp->Connected());
+  }
+}
+
 TEST_F(XmppFakeWire, IdentifiersRestartOnEveryConnection)
 {
   signIn();

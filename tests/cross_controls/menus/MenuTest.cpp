@@ -129,7 +129,7 @@ TEST(MenuUpdate, RebuildsTheNativeTreeKeepingWhatWasSetBefore)
   hidden->SetVisible(false);
   checked->SetChecked(true);
   game->SetEnabled(false);
-  const TNativeMenuItem* before = hidden->NativeItem();
+  const std::shared_ptr<const bool> before = static_cast<const THeadlessNativeMenuItem*>(hidden->NativeItem())->alive();
   const QStringList expected = {
       u"game disabled"_s,
       u"  hidden [Ctrl+H] hidden"_s,
@@ -141,7 +141,10 @@ TEST(MenuUpdate, RebuildsTheNativeTreeKeepingWhatWasSetBefore)
   fixture.Screen.MainMenu().Update();
 
   EXPECT_EQ(fixture.Screen.MenuBar().dump(), expected);
-  EXPECT_NE(hidden->NativeItem(), before);
+  // The native item was rebuilt: the one before is gone, and the item has a new one.
+  EXPECT_FALSE(*before);
+  ASSERT_NE(hidden->NativeItem(), nullptr);
+  EXPECT_TRUE(*static_cast<const THeadlessNativeMenuItem*>(hidden->NativeItem())->alive());
   EXPECT_EQ(fixture.Platform.actions().size(), 1u);
   EXPECT_FALSE(hidden->Visible());
   EXPECT_TRUE(acted->Action() != nullptr);
