@@ -1,10 +1,11 @@
 #!/bin/bash
 # Instructions the program and the minimal Qt window execute from exec to their first window
-# shown (vynd_bench_startup's MainWindowShown pair), and the program's first start with the
-# settings ./run.sh seeds up to the offline screen (its OfflineScreenShown side), counted by
-# callgrind over each whole process and every thread, in a fresh private home with the
-# benchmark's environment (offscreen). The dynamic loader's relocations at each start are
-# printed beside them (LD_DEBUG=statistics). The wall-time ratio the benchmark prints swings
+# shown (vynd_bench_startup's MainWindowShown pair), the program's next start in the home its
+# first start left (what it remembered then, such as the audio back-end that worked, is used
+# now), and the program's first start with the settings ./run.sh seeds up to the offline
+# screen (its OfflineScreenShown side), counted by callgrind over each whole process and every
+# thread, in a fresh private home with the benchmark's environment (offscreen). The dynamic
+# loader's relocations at each start are printed beside them (LD_DEBUG=statistics). The wall-time ratio the benchmark prints swings
 # with the machine's load; these counts do not.
 # Usage: bench/startup_instructions.sh [release build folder] [callgrind output folder]
 # (default: build/release, where the release preset builds; with an output folder, the
@@ -23,11 +24,14 @@ mkdir "$out/seed"
 seeded=
 
 # in_home <command...>: runs the command in a fresh private home, as the benchmark does, with
-# the seeded settings when seeded is set.
+# the seeded settings when seeded is set; in the home named by kept_home when that is set.
+kept_home=
 in_home() {
-  local home
-  home=$(mktemp -d "$out/home.XXXXXX")
-  mkdir -m 0700 "$home/run"
+  local home=$kept_home
+  if [[ -z $home ]]; then
+    home=$(mktemp -d "$out/home.XXXXXX")
+    mkdir -m 0700 "$home/run"
+  fi
   if [[ -n $seeded ]]; then
     mkdir -p "$home/data/vynd.net/config"
     cp "$out/seed/data/config/app.ini" "$home/data/vynd.net/config/"
@@ -58,6 +62,11 @@ loader() {
 
 ours=$(count ours "$build/bench/vynd_startup_probe")
 anchor=$(count minimal_qt "$build/bench/vynd_minimal_qt_window")
+kept_home=$(mktemp -d "$out/home.XXXXXX")
+mkdir -m 0700 "$kept_home/run"
+in_home "$build/bench/vynd_startup_probe" >"$out/first.log" 2>&1
+again=$(count again "$build/bench/vynd_startup_probe")
+kept_home=
 seeded=1
 offline=$(count offline "$build/bench/vynd_startup_probe")
 seeded=
@@ -69,5 +78,7 @@ printf '%-12s %14s %8s  %s\n' 'main window' instructions 'ours /' 'loader'
 printf '%-12s %14d %8s  %s\n' ours "$ours" '' "$(loader "$build/bench/vynd_startup_probe")"
 printf '%-12s %14d %8.2f  %s\n' minimal_qt "$anchor" "$(awk -v a="$ours" -v b="$anchor" 'BEGIN {print a / b}')" \
   "$(loader "$build/bench/vynd_minimal_qt_window")"
+printf '%-12s %14d %8.2f  (our next start / minimal_qt)\n' again "$again" \
+  "$(awk -v a="$again" -v b="$anchor" 'BEGIN {print a / b}')"
 printf '%-12s %14d %8.2f  (ours / the shell'"'"'s start)\n' offline "$offline" \
   "$(awk -v a="$offline" -v b="$ours" 'BEGIN {print a / b}')"

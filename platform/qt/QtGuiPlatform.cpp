@@ -1,6 +1,7 @@
 // The Qt desktop: see QtGuiPlatform.h.
 #include "platform/qt/QtGuiPlatform.h"
 
+#include "core/Dirs.h"
 #include "platform/QuitSignals.h"
 #include "platform/qt/DBusIdleInhibitor.h"
 #include "platform/qt/QtBalloonHint.h"
@@ -64,7 +65,8 @@ private:
 
 class TQtGuiPlatform : public TGuiPlatform {
 public:
-  TQtGuiPlatform(int& argc, char** argv) : fApp(argc, argv)
+  TQtGuiPlatform(int& argc, char** argv, std::unique_ptr<TAlBackendMemory> audioMemory)
+      : fApp(argc, argv), fAudioMemory(std::move(audioMemory))
   {
     // The shell decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -150,7 +152,7 @@ public:
   TAudioLibrary& audio() override
   {
     if (!fAudio)
-      fAudio = std::make_unique<TOpenALAudio>(createSystemAlDevices());
+      fAudio = std::make_unique<TOpenALAudio>(createSystemAlDevices(), std::move(fAudioMemory));
     return *fAudio;
   }
   TPictureLibrary& pictures() override { return fPictures; }
@@ -179,6 +181,7 @@ private:
   std::unique_ptr<TModifierKeys> fModifierKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;
   std::unique_ptr<TSpeechOutput> fSpeech;
+  std::unique_ptr<TAlBackendMemory> fAudioMemory; // until the audio library takes it
   std::unique_ptr<TOpenALAudio> fAudio;
   TQtPictureLibrary fPictures;
   TQtBalloonHint fBalloonHint;
@@ -193,7 +196,11 @@ std::unique_ptr<TGuiPlatform> createQtGuiPlatform(int& argc, char** argv)
   // Qt WebEngine shares its OpenGL contexts with the application's, which must know before it
   // starts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // Before any thread starts: the routing sets a variable of the environment.
+  // Before any thread starts: the routing and the remembered audio back-end set variables of
+  // the environment.
   routeSoundLibraryMessages();
-  return std::make_unique<TQtGuiPlatform>(argc, argv);
+  // The audio back-end that worked is remembered beside the program's settings.
+  auto audioMemory = std::make_unique<TAlBackendMemory>(
+      Dirs.Data.isEmpty() ? QString() : Dirs.Data + QStringLiteral("/config/audio-backend"));
+  return std::make_unique<TQtGuiPlatform>(argc, argv, std::move(audioMemory));
 }

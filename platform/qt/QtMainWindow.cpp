@@ -2,12 +2,12 @@
 #include "platform/qt/QtMainWindow.h"
 
 #include "platform/qt/QtForm.h"
+#include "platform/qt/QtPngIcons.h"
 #include "platform/qt/QtStatusBar.h"
 #include "platform/qt/accessible/QtAccessibleControl.h"
 
 #include <QAccessibleWidget>
 #include <QFont>
-#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -65,7 +65,7 @@ public:
   TQtMainWindow(TMainWindowView::TEvents events, TSpeechOutput& speech)
       : TQtForm(speech), TMainWindowView(std::move(events))
   {
-    widget()->setWindowIcon(QIcon(u":/content/MAINICON.png"_s));
+    widget()->setWindowIcon(programIcon());
     fMainPanel = createQtNativeControl(TNativeKind::Panel, speech);
     fMainPanel->setComponentName(u"MainPanel"_s);
     // The panel only holds the screen's controls: Tab never stops on it, where a screen reader

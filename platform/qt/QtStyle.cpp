@@ -2,6 +2,7 @@
 #include "platform/qt/QtStyle.h"
 
 #include "core/NamedColors.h"
+#include "platform/qt/QtPngIcons.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -88,6 +89,18 @@ QList<QColor> backgroundsOf(const QWidget* widget)
 } // namespace
 
 TQtStyle::TQtStyle() : QProxyStyle(QStyleFactory::create(kBaseStyle)) {}
+
+QIcon TQtStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const
+{
+  // Only where the base style takes Qt's own files: with an icon theme, the base style may ask
+  // the theme first.
+  if (pixmap == SP_ToolBarHorizontalExtensionButton && QIcon::themeName().isEmpty()) {
+    const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+    if (std::optional<QIcon> icon = toolBarExtensionIcon(rightToLeft))
+      return *icon;
+  }
+  return QProxyStyle::standardIcon(pixmap, option, widget);
+}
 
 void TQtStyle::polish(QPalette& palette)
 {

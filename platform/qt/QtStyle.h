@@ -52,6 +52,11 @@ public:
                 const QStyleOption* option = nullptr,
                 const QWidget* widget = nullptr,
                 QStyleHintReturn* returned = nullptr) const override;
+  // The extension button's arrow, which every menu bar asks for as it is made, is read from the
+  // same files as the base style's without loading Qt's image plugins (QtPngIcons.h).
+  QIcon standardIcon(StandardPixmap pixmap,
+                     const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
 
   // The colour of the focus frame of a widget: of the two candidates, the one that stands out
   // most against the widget's face and its parent's background.

@@ -1,8 +1,9 @@
 // The notification-area icon over QSystemTrayIcon: see QtTrayIcon.h.
 #include "platform/qt/QtTrayIcon.h"
 
+#include "platform/qt/QtPngIcons.h"
+
 #include <QAction>
-#include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -13,7 +14,7 @@ public:
   explicit TQtTrayIcon(TEvents events) : fEvents(std::move(events))
   {
     fMenu->setObjectName(QStringLiteral("TrayMenu"));
-    fIcon->setIcon(QIcon(QStringLiteral(":/content/MAINICON.png")));
+    fIcon->setIcon(programIcon());
     fIcon->setContextMenu(fMenu.get());
     QObject::connect(fIcon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
       const auto& event = reason == QSystemTrayIcon::DoubleClick ? fEvents.onDoubleClick

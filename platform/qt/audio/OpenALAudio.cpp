@@ -31,8 +31,8 @@ extern "C" const char* __tsan_default_suppressions()
   return "race:libopenal.so.1\n";
 }
 
-TOpenALAudio::TOpenALAudio(std::unique_ptr<TAlDevices> devices)
-    : fDevices(std::move(devices)), fShared(std::make_shared<TAlShared>())
+TOpenALAudio::TOpenALAudio(std::unique_ptr<TAlDevices> devices, std::unique_ptr<TAlBackendMemory> memory)
+    : fDevices(std::move(devices)), fMemory(std::move(memory)), fShared(std::make_shared<TAlShared>())
 {}
 
 TOpenALAudio::~TOpenALAudio()
@@ -97,6 +97,8 @@ bool TOpenALAudio::openOutput(int device)
     name = device == kDefaultDevice ? QString() : names[device - 1];
     fDevice = fDevices->openPlayback(name, reason);
     const QStringList said = logLibraryMessages(u"opening the audio device"_s);
+    if (fMemory)
+      fMemory->Opened(names, fDevice != nullptr);
     if (!fDevice)
       reason = failureCause(said, reason);
   } else {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/AudioLibrary.h"
+#include "platform/qt/audio/AlBackendMemory.h"
 #include "platform/qt/audio/AlDevices.h"
 
 #include <condition_variable>
@@ -25,7 +26,9 @@ public:
   // The output runs at this rate, in stereo.
   static constexpr int kOutputRate = 44100;
 
-  explicit TOpenALAudio(std::unique_ptr<TAlDevices> devices);
+  // memory, when given, learns which back-end the system's devices came from at each opening
+  // of the output (AlBackendMemory.h).
+  explicit TOpenALAudio(std::unique_ptr<TAlDevices> devices, std::unique_ptr<TAlBackendMemory> memory = nullptr);
   TOpenALAudio(const TOpenALAudio&) = delete;
   TOpenALAudio& operator=(const TOpenALAudio&) = delete;
   ~TOpenALAudio() override;
@@ -68,6 +71,7 @@ private:
   QString failureCause(const QStringList& said, const QString& code) const;
 
   std::unique_ptr<TAlDevices> fDevices;
+  std::unique_ptr<TAlBackendMemory> fMemory;
   std::shared_ptr<TAlShared> fShared;
   TAlDevice fDevice;
   TAlContext fContext;
