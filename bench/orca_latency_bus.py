@@ -4,7 +4,13 @@
 after it (a board's square, a list's row, any other control). Medians over the keys, in
 milliseconds. The bus's parties are found by what they do: the registry calls the key listeners
 (NotifyEvent), Orca is the listener, and a window's program asks the registry about each of its
-keys (NotifyListenersSync); a key's press and release arrive together and count once."""
+keys (NotifyListenersSync); a key's press and release arrive together and count once.
+With a window's bus name and a key's number among that window's keys after the two paths
+("orca_latency_bus.py bus.txt said.txt :1.5 3"), it lists that key's way instead: the window's
+events and each of Orca's questions to it, with its time from the key, its round trip and the
+object asked (the last part of its path), in milliseconds; which object a question is about
+tells where a key's questions go (the focused object, the one that had the focus, their
+parents)."""
 import collections
 import re
 import statistics
@@ -78,8 +84,35 @@ def median_ms(values):
     return "%7.1f" % (statistics.median(values) * 1000) if values else "      -"
 
 
+def timeline(messages, said, keys, window, number):
+    """Prints the window's events and Orca's questions to it after its key `number`."""
+    orca = next(m[4] for m in messages if m[0] == "mc" and m[7] == "NotifyEvent")
+    own = [key for key in keys if key["window"] == window]
+    key = own[number]
+    end = own[number + 1]["time"] if number + 1 < len(own) else float("inf")
+    print("%s key %d: %d questions (%d before the first utterance), %r heard after %s ms" % (
+        window, number, key["questions"], key["before"], key["said"], median_ms([key["speech"]]).strip()))
+    asked = {}
+    for m in messages[key["at"]:]:
+        if m[1] >= end:
+            break
+        if m[0] == "sig" and m[3] == window:
+            print("%8.2f   event %s %s.%s" % ((m[1] - key["time"]) * 1000, m[5].rsplit("/", 1)[-1], m[6], m[7]))
+        elif m[0] == "mc" and m[3] == orca and m[4] == window:
+            asked[m[2]] = m
+        elif m[0] in ("mr", "err") and m[3] == window and m[4] == orca and m[5] in asked:
+            q = asked.pop(m[5])
+            print("%8.2f %7.2f %s %s.%s%s" % ((q[1] - key["time"]) * 1000, (m[1] - q[1]) * 1000,
+                                             q[5].rsplit("/", 1)[-1], q[6].rsplit(".", 1)[-1], q[7],
+                                             " (error)" if m[0] == "err" else ""))
+
+
 def main():
-    keys = costs(*read(sys.argv[1], sys.argv[2]))
+    messages, said = read(sys.argv[1], sys.argv[2])
+    keys = costs(messages, said)
+    if len(sys.argv) > 4:
+        timeline(messages, said, keys, sys.argv[3], int(sys.argv[4]))
+        return
     names = {}
     for key in keys:
         names.setdefault(key["window"], key["said"])
