@@ -5,8 +5,8 @@
 # now), and the program's first start with the settings ./run.sh seeds up to the offline
 # screen (its OfflineScreenShown side), counted by callgrind over each whole process and every
 # thread, in a fresh private home with the benchmark's environment (offscreen). The dynamic
-# loader's relocations at each start are printed beside them (LD_DEBUG=statistics). The wall-time ratio the benchmark prints swings
-# with the machine's load; these counts do not.
+# loader's relocations at each start are printed beside them (LD_DEBUG=statistics). The
+# wall-time ratio the benchmark prints swings with the machine's load; these counts do not.
 # Usage: bench/startup_instructions.sh [release build folder] [callgrind output folder]
 # (default: build/release, where the release preset builds; with an output folder, the
 # profiles are kept there for callgrind_annotate).

@@ -5,6 +5,7 @@
 #include "tests/TestRowName.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -153,8 +154,15 @@ INSTANTIATE_TEST_SUITE_P(Table,
 // the user's value alone.
 TEST(AlBackendMemory, KeepsTheBackendInItsFileAndRemovesItWhenForgotten)
 {
-  if (!qEnvironmentVariableIsSet("ALSOFT_DRIVERS"))
+  // A value set here for the test is taken away again, so that the program's other tests in
+  // this process see the environment they started with.
+  const bool setHere = !qEnvironmentVariableIsSet("ALSOFT_DRIVERS");
+  if (setHere)
     qputenv("ALSOFT_DRIVERS", "null");
+  const auto restore = qScopeGuard([setHere] {
+    if (setHere)
+      qunsetenv("ALSOFT_DRIVERS");
+  });
   const QByteArray users = qgetenv("ALSOFT_DRIVERS");
   QTemporaryDir dir;
   const QString file = dir.filePath(u"config/audio-backend"_s);
