@@ -207,6 +207,16 @@ TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
     if (fMalformed)
       runtimeError(u"Error in expression"_s);
     calcItems(ItemsCount());
+    // A temporary left alone on the stack (a value computed or a routine's result) is taken
+    // here, as takeResult takes it, without its call; any other ending goes through it.
+    if (ctx.RunStackCount - base == 1) {
+      TExVariable* cell = ctx.RunStack[std::size_t(base)];
+      if (cell && cell->IsTemp()) {
+        TVariant result = std::move(cell->FValue); // the temporary is filled afresh by its next use
+        resetRunStack(ctx, base);
+        return result;
+      }
+    }
     return takeResult(ctx, base);
   } catch (...) {
     failed(base);

@@ -151,8 +151,9 @@ void fitParameter(TVariant& value, TVarType type)
   }
 }
 
-// The value a local starts with when it has no initial value.
-TVariant localZero(qint32 dataType)
+// The value a local starts with when it has no initial value. Out of line: the call path sets
+// an integer local itself.
+[[gnu::noinline]] TVariant localZero(qint32 dataType)
 {
   if (dataType == varInteger) // the common local, without the conversion below
     return TVariant(qint32(0));
@@ -169,16 +170,10 @@ TVariant localZero(qint32 dataType)
   return TVariant::null();
 }
 
-// Takes the thread's next free frame for func, its cells shaped like func's templates.
-TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
+// Gives frame cells shaped like func's count templates. Out of line: a warm call finds its
+// frame shaped, and the call path stays free of this loop's registers.
+[[gnu::noinline]] void shapeFrame(TScriptFrame* frame, TScriptFunc* func, qsizetype count)
 {
-  if (context.FramesInUse == context.FrameStore.size())
-    context.FrameStore.push_back(std::make_unique<TScriptFrame>());
-  TScriptFrame* frame = context.FrameStore[context.FramesInUse++].get();
-  frame->Func = func;
-  const qsizetype count = func->LocalVars.Count();
-  if (frame->ShapedFor == func->objectSerial() && frame->ShapedCount == size_t(count))
-    return frame;
   frame->ShapedFor = func->objectSerial();
   frame->ShapedCount = size_t(count);
   for (qsizetype i = 0; i < count; ++i) {
@@ -196,6 +191,24 @@ TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
   for (const std::unique_ptr<TExVariable>& cell : frame->Cells)
     frame->CellPointers.push_back(cell.get());
   frame->CellCount = quint32(frame->CellPointers.size());
+}
+
+// A new frame for the thread's store, made when a call nests deeper than any before.
+[[gnu::noinline]] void addFrame(TEvalContext& context)
+{
+  context.FrameStore.push_back(std::make_unique<TScriptFrame>());
+}
+
+// Takes the thread's next free frame for func, its cells shaped like func's templates.
+TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
+{
+  if (context.FramesInUse == context.FrameStore.size()) [[unlikely]]
+    addFrame(context);
+  TScriptFrame* frame = context.FrameStore[context.FramesInUse++].get();
+  frame->Func = func;
+  const qsizetype count = func->LocalVars.Count();
+  if (frame->ShapedFor != func->objectSerial() || frame->ShapedCount != size_t(count)) [[unlikely]]
+    shapeFrame(frame, func, count);
   return frame;
 }
 
@@ -205,13 +218,33 @@ TScriptFrame* acquireFrame(TEvalContext& context, TScriptFunc* func)
 void releaseFrame(TEvalContext& context, TScriptFrame* frame)
 {
   Q_ASSERT(context.FramesInUse > 0 && context.FrameStore[context.FramesInUse - 1].get() == frame);
-  for (TExVariable* cell : frame->CellPointers) {
+  TExVariable* const* cells = frame->CellPointers.data();
+  for (quint32 i = 0, count = frame->CellCount; i < count; ++i) {
+    TExVariable* cell = cells[i];
     cell->ReleaseRecord();
     if (!cell->FValue.isPlainValue())
       cell->FValue.clear();
   }
   frame->Func = nullptr;
   --context.FramesInUse;
+}
+
+// A script error passing a call on its way out: the innermost call records the position;
+// outer calls only fill missing texts. Kept out of Run, so that the call path does not carry
+// it.
+[[gnu::noinline, gnu::cold]] void placeScriptError(THtScriptParser& engine, EHtScriptException& e)
+{
+  if (e.Line == 0) {
+    e.Line = engine.CurrentLine() + 1;
+    e.SourcePos = engine.CurrentPos();
+    e.Sender = &engine;
+    e.ScriptUnit = engine.CurrentUnit();
+  }
+  TScriptExpression::BuildExceptionStack(&engine);
+  if (e.LastLineText.isEmpty())
+    e.LastLineText = engine.RunState.ExceptionLineText;
+  if (e.ExceptionStack.isEmpty())
+    e.ExceptionStack = engine.RunState.ExceptionStack;
 }
 
 } // namespace
@@ -237,11 +270,13 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
   } scope{context, frame};
 
   // 1. Parameters: the argument's value, or the default; then fitted to the declared type.
+  // The cells through the frame's plain view (never fewer than the routine's cells).
+  TExVariable* const* cells = frame->CellPointers.data();
   const TScriptArgs given(Stack, StackTop, AParamCount);
   bool anyVarParam = false;
   for (qint32 i = 0; i < ParamCount; ++i) {
     anyVarParam = anyVarParam || Params[size_t(i)].VarFlag;
-    TVariant& value = frame->Cells[size_t(i)]->FValue;
+    TVariant& value = cells[i]->FValue;
     if (i < AParamCount)
       given.Cell(i)->GetValue(value);
     else
@@ -253,11 +288,12 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
   }
   // 2. Locals ("result" included): the declared initial value, else the type's zero.
   const qint32 cellCount = qint32(LocalVars.Count());
+  // Read through a const list: the non-const index of a QList checks for detaching.
+  const QList<TVariant>& initial = LocalVarsValues;
+  const qint32 initialCount = qint32(initial.size());
   for (qint32 i = ParamCount; i < cellCount; ++i) {
-    TExVariable& cell = *frame->Cells[size_t(i)];
-    // Read through a const list: the non-const index of a QList checks for detaching.
-    const QList<TVariant>& initial = LocalVarsValues;
-    const bool hasInitial = i < initial.size() && !initial[i].isEmpty() && !initial[i].isNull();
+    TExVariable& cell = *cells[i];
+    const bool hasInitial = i < initialCount && !initial[i].isEmpty() && !initial[i].isNull();
     if (hasInitial)
       cell.FValue = initial[i];
     else if (cell.DataType() == varInteger) // the common local, set in place
@@ -278,14 +314,14 @@ void releaseFrame(TEvalContext& context, TScriptFrame* frame)
   // The result moves out, since the frame's values are dropped when it goes back to the
   // pool; a record the cell owns goes with it to the caller, whose cell takes it over.
   if (ResultType != 0 && ParamCount < cellCount) {
-    TExVariable& resultCell = *frame->Cells[size_t(ParamCount)];
+    TExVariable& resultCell = *cells[ParamCount];
     resultCell.IsRecord = false;
     Res = std::move(resultCell.FValue);
   }
   const qint32 copied = !anyVarParam ? 0 : AParamCount < ParamCount ? AParamCount : ParamCount;
   for (qint32 i = 0; i < copied; ++i)
     if (Params[size_t(i)].VarFlag)
-      given.Cell(i)->FValue = frame->Cells[size_t(i)]->FValue;
+      given.Cell(i)->FValue = cells[i]->FValue;
 }
 
 void TScriptFunc::Run(
@@ -322,20 +358,8 @@ void TScriptFunc::Run(
       CallNative(engine, AObject, Stack, StackTop, AParamCount, Res);
     }
   } catch (EHtScriptException& e) {
-    // The innermost call records the position; outer calls only fill missing texts.
-    if (engine) {
-      if (e.Line == 0) {
-        e.Line = engine->CurrentLine() + 1;
-        e.SourcePos = engine->CurrentPos();
-        e.Sender = engine;
-        e.ScriptUnit = engine->CurrentUnit();
-      }
-      TScriptExpression::BuildExceptionStack(engine);
-      if (e.LastLineText.isEmpty())
-        e.LastLineText = engine->RunState.ExceptionLineText;
-      if (e.ExceptionStack.isEmpty())
-        e.ExceptionStack = engine->RunState.ExceptionStack;
-    }
+    if (engine)
+      placeScriptError(*engine, e);
     throw;
   } catch (Exception&) {
     if (engine)

@@ -304,6 +304,48 @@ TEST(ExpressionEval, HostBackedVariablesAreReadFresh)
   }
 }
 
+// The value an expression leaves on the run stack is taken off in one of two ways: a temporary
+// (a computed value, a routine's result) is moved out; a variable's cell left alone is read
+// with its hook, and an Empty read is an error. hooked: the value the read hook gives h.
+TEST(ExpressionEval, LastValueTakenFromTemporaryOrCell)
+{
+  struct TRow {
+    const char* name;
+    QString text;
+    TVariant hooked;
+    TVariant expected; // Empty: "Variable h is not initialized"
+  };
+  const TRow rows[] = {
+      {"RoutineResult", u"mark()"_s, TVariant(0), TVariant(true)},
+      {"IntegerTemporary", u"h + 1"_s, TVariant(10), TVariant(11)},
+      {"TextTemporary", u"s + 'x'"_s, TVariant(0), TVariant(u"4x"_s)},
+      {"HookedCellAlone", u"h"_s, TVariant(10), TVariant(10)},
+      {"HookedTextCellAlone", u"h"_s, TVariant(u"ab"_s), TVariant(u"ab"_s)},
+      {"HookedCellReadsEmpty", u"h"_s, TVariant(), TVariant()},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TEngine e(row.text);
+    e.engine->SetVar(u"h"_s, TVariant(0));
+    const TVariant hooked = row.hooked;
+    e.engine->Events.OnGetVar = [hooked](TExVariable& variable) {
+      if (variable.Name == u"h")
+        variable.FValue = hooked;
+    };
+    if (row.expected.isEmpty()) {
+      try {
+        e.eval();
+        ADD_FAILURE() << "no error";
+      } catch (const Exception& error) {
+        EXPECT_TRUE(error.message().startsWith(u"Variable h is not initialized"_s)) << error.message().toStdString();
+      }
+    } else {
+      EXPECT_EQ(e.eval(), row.expected);
+    }
+    EXPECT_EQ(evalContext().RunStackCount, 0);
+  }
+}
+
 TEST(ExpressionEval, VariableAccessorsOfTheExpression)
 {
   TEngine e(u"s"_s);
