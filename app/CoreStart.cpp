@@ -194,8 +194,8 @@ void runStartSteps(TMainForm& form, ICoreSubsystems& subsystems)
   PublishGlobalObject(QStringLiteral("conf"), Conf);
   GlobalLang->setSettings(Conf);
 
-  // The device lists fill when first read: the start does not wait here for the device that
-  // AudioInit is opening on its worker.
+  // The device lists fill when first read: the start does not open the devices here for them
+  // (AudioInit leaves that to the library's first use).
   step(TCoreStep::RegisterSettings);
   registerGeneralSettings(form.settingsHandlers(),
                           *Conf,

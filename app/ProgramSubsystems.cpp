@@ -360,7 +360,9 @@ void TProgramSubsystems::AudioInit(int aDevice, int aRecordDevice, int aRecordIn
 {
   // URL streams verify servers against the service's CA file when it names one (tests).
   TUrlStream::SetCaFile(serviceIniValue(serviceIniText(), u"service", u"ca_file"));
-  ::AudioInit(aDevice, aRecordDevice, aRecordInput);
+  // The start plays nothing before its first screen asks for a sound: the devices (and the
+  // system's sound back-ends behind them) open then, and a device that fails is logged then.
+  ::AudioInitOnFirstUse(aDevice, aRecordDevice, aRecordInput);
 }
 
 void TProgramSubsystems::AudioDone()

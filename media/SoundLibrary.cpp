@@ -6,6 +6,7 @@
 #include "platform/GuiPlatform.h"
 
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -15,12 +16,23 @@ namespace {
 // The library AudioInit started (the installed platform's), until AudioDone.
 TAudioLibrary* gLibrary = nullptr;
 
-// The opening of the devices that AudioInit handed to a worker (a library that allows it),
-// until something needs the library: every use of gLibrary and of RecordReady waits for it
-// first, so that the first sound plays on the device as it would have without the worker.
+// The devices a start asked for: the output, the recording device and its input, and whether
+// recording is to be opened (it is not when it works already).
+struct TDeviceChoice {
+  int Device = -1;
+  int RecordDevice = -1;
+  int RecordInput = -1;
+  bool OpenRecording = true;
+};
+
+// The opening of the devices that AudioInit handed to a worker (a library that allows it), or
+// that AudioInitOnFirstUse put off, until something needs the library: every use of gLibrary
+// and of RecordReady starts a put-off opening and waits for it first, so that the first sound
+// plays on the device as it would have without the wait.
 struct TOpening {
   std::mutex Lock;
   std::thread Worker;
+  std::optional<TDeviceChoice> PutOff;
 };
 
 // Never destroyed: a process that ends without AudioDone leaves the worker to the exit.
@@ -30,22 +42,14 @@ TOpening& opening()
   return *state;
 }
 
-void finishOpening()
-{
-  TOpening& state = opening();
-  const std::lock_guard lock(state.Lock);
-  if (state.Worker.joinable())
-    state.Worker.join();
-}
-
 // Opens the output and, unless recording works already, the recording device (the default
-// when recordDevice fails), then switches the input on when recording works.
-void openDevices(TAudioLibrary& library, int device, int recordDevice, int recordInput, bool openRecording)
+// when the chosen one fails), then switches the input on when recording works.
+void openDevices(TAudioLibrary& library, const TDeviceChoice& choice)
 {
   // A device that fails leaves the library started and every sound silent (logged once).
-  library.openOutput(device);
-  if (openRecording) {
-    bool opened = library.openCapture(recordDevice);
+  library.openOutput(choice.Device);
+  if (choice.OpenRecording) {
+    bool opened = library.openCapture(choice.RecordDevice);
     if (!opened) {
       library.closeCapture();
       opened = library.openCapture(-1);
@@ -53,7 +57,34 @@ void openDevices(TAudioLibrary& library, int device, int recordDevice, int recor
     RecordReady = opened;
   }
   if (RecordReady)
-    library.setCaptureInput(recordInput);
+    library.setCaptureInput(choice.RecordInput);
+}
+
+// Opens the devices on a worker when the library asks for one (its probing of the system may
+// take long), else at once. The caller holds the opening's lock.
+void startOpening(TOpening& state, TAudioLibrary& library, const TDeviceChoice& choice)
+{
+  if (!library.opensDevicesOnWorker()) {
+    openDevices(library, choice);
+    return;
+  }
+  state.Worker = std::thread([&library, choice] { openDevices(library, choice); });
+}
+
+// Starts the opening that was put off, if any, and waits for the one running. A caller on
+// another thread that asks while the opening runs waits on the lock until the devices are
+// open, so nothing it plays reaches the library before them.
+void finishOpening()
+{
+  TOpening& state = opening();
+  const std::lock_guard lock(state.Lock);
+  if (state.PutOff) {
+    const TDeviceChoice choice = *state.PutOff;
+    state.PutOff.reset();
+    startOpening(state, *gLibrary, choice);
+  }
+  if (state.Worker.joinable())
+    state.Worker.join();
 }
 
 class TLibraryDeviceList : public IAudioDeviceList {
@@ -85,9 +116,9 @@ public:
   std::optional<QString> inputChannel(int) const override { return std::nullopt; }
 };
 
-} // namespace
+enum class TOpenWhen { Now, OnFirstUse };
 
-void AudioInit(int device, int recordDevice, int recordInput)
+void startLibrary(const TDeviceChoice& asked, TOpenWhen when)
 {
   TGuiPlatform* platform = TGuiPlatform::installed();
   if (!platform)
@@ -96,27 +127,45 @@ void AudioInit(int device, int recordDevice, int recordInput)
   finishOpening();
   if (AudioStarted) {
     if (RecordReady)
-      library.setCaptureInput(recordInput);
+      library.setCaptureInput(asked.RecordInput);
     return;
   }
   gLibrary = &library;
   AudioStarted = true;
-  const bool openRecording = !RecordReady;
-  if (!library.opensDevicesOnWorker()) {
-    openDevices(library, device, recordDevice, recordInput, openRecording);
-    return;
-  }
+  TDeviceChoice choice = asked;
+  choice.OpenRecording = !RecordReady;
   TOpening& state = opening();
   const std::lock_guard lock(state.Lock);
-  state.Worker = std::thread([&library, device, recordDevice, recordInput, openRecording] {
-    openDevices(library, device, recordDevice, recordInput, openRecording);
-  });
+  if (when == TOpenWhen::OnFirstUse)
+    state.PutOff = choice;
+  else
+    startOpening(state, library, choice);
+}
+
+} // namespace
+
+void AudioInit(int device, int recordDevice, int recordInput)
+{
+  startLibrary({device, recordDevice, recordInput}, TOpenWhen::Now);
+}
+
+void AudioInitOnFirstUse(int device, int recordDevice, int recordInput)
+{
+  startLibrary({device, recordDevice, recordInput}, TOpenWhen::OnFirstUse);
 }
 
 void AudioDone()
 {
+  // Devices whose opening was put off and never started are not closed either.
+  bool opened = true;
+  {
+    TOpening& state = opening();
+    const std::lock_guard lock(state.Lock);
+    opened = !state.PutOff;
+    state.PutOff.reset();
+  }
   finishOpening();
-  if (gLibrary) {
+  if (gLibrary && opened) {
     if (RecordReady)
       gLibrary->closeCapture();
     if (AudioStarted)

@@ -20,6 +20,12 @@ class TAudioLibrary;
 // opensDevicesOnWorker) does so while the start goes on: every routine here waits for that
 // worker before it uses the library, so the first sound finds the device open.
 void AudioInit(int device, int recordDevice, int recordInput);
+// As AudioInit, except that the devices open only when the library is first used (the first
+// sound, the device lists, the recording switches), on a worker when the library asks for one,
+// and that use waits for them: a start that plays nothing does not load the system's sound
+// back-ends at all. A device that fails is therefore logged at that first use rather than at
+// the start. AudioDone drops an opening that never started.
+void AudioInitOnFirstUse(int device, int recordDevice, int recordInput);
 // Closes the recording device when RecordReady, the output when AudioStarted, and clears both.
 void AudioDone();
 

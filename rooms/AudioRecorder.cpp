@@ -116,7 +116,9 @@ bool TAudioRecorder::Start(const QString& aFileName)
 
 bool TAudioRecorder::Stop(QBuffer* aStream)
 {
-  if (!recordReady() || !isRecording())
+  // Recording first: a recorder that never recorded (freed at the end of a program that played
+  // nothing) does not open the devices to ask whether it could have.
+  if (!isRecording() || !recordReady())
     return false;
   stopCapture(aStream ? nullptr : &fMemory);
   fMemory.seek(0);

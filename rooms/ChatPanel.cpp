@@ -15,6 +15,7 @@
 #include "cross_controls/menus/PopupMenu.h"
 #include "lang/CustomLang.h"
 #include "lang/LangMissRecorder.h"
+#include "media/SoundLibrary.h"
 #include "net/User.h"
 #include "platform/GuiPlatform.h"
 #include "platform/NativeEdits.h"
@@ -152,7 +153,8 @@ void TChatPanel::buildLayout()
   bindTyping(*fSendButton);
   // 5.
   fVoiceButton = addChild(*toolbar, std::make_unique<TVoiceButton>(toolbar, kVoiceName.toString()));
-  fVoiceButton->setEnabled(RecordReady);
+  // Asking opens the devices when no sound has yet (the program's start puts that off).
+  fVoiceButton->setEnabled(recordReady());
   fVoiceButton->SetSizeLimit(TSizeLimit::MinWidth, kVoiceMinWidth);
   bind(fVoiceButton->onClick, this, &TChatPanel::voiceClick);
   fVoiceButton->onDestroy.Program = [this](TObject*) { fVoiceButton = nullptr; };

@@ -18,6 +18,7 @@ public:
   bool opensDevicesOnWorker() const override { return true; }
   bool openOutput(int device) override
   {
+    std::call_once(fReached, [this] { fArrival.set_value(); });
     fGate.wait_for(kHangBound);
     return THeadlessAudio::openOutput(device);
   }
@@ -26,9 +27,15 @@ public:
   {
     std::call_once(fOpened, [this] { fRelease.set_value(); });
   }
+  // Any thread: waits until the output's opening has started and stands at the gate (false
+  // after kHangBound without it).
+  bool waitUntilOpening() { return fArrived.wait_for(kHangBound) == std::future_status::ready; }
 
 private:
   std::once_flag fOpened;
   std::promise<void> fRelease;
   std::shared_future<void> fGate = fRelease.get_future().share();
+  std::once_flag fReached;
+  std::promise<void> fArrival;
+  std::shared_future<void> fArrived = fArrival.get_future().share();
 };
