@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the sources, builds Vynd with its tests, benchmarks and fuzz
-# targets (warnings are errors), and runs every test: unit, script, net, gui and end-to-end
-# tests, the fuzz targets over their seed corpora and a short smoke run of each benchmark.
-# Then it builds what ships (the optimised build, warnings as errors) and runs the unit and
-# network tests under the thread sanitizer.
+# Installs what is missing, checks the sources, builds Vynd with its tests and fuzz targets
+# (warnings are errors), and runs every test: unit, script, net, gui and end-to-end tests and
+# the fuzz targets over their seed corpora. Then it builds what ships (the optimised build with
+# the benchmarks, warnings as errors) and runs a short smoke run of each benchmark there, and
+# runs the unit and network tests under the thread sanitizer.
 # VYND_TEST_PRESET chooses the main build (default: asan, the address and undefined-behaviour
 # sanitizers). Tests labelled `slow` (deep counts, long soaks) run only with VYND_SLOW=1.
 # VYND_QUICK=1 runs the main build's tests only (no release build, no thread sanitizer).
@@ -27,12 +27,11 @@ tools/check_layers.py
 #    unguarded (--param=asan-globals=0; an index past a fixed array is still caught by the
 #    undefined-behaviour sanitizer's bounds check, and heap and stack stay guarded) and links
 #    the programs at a fixed address (-no-pie), which needs no relocation table.
+#    The benchmarks are built and smoke-run once, in the optimised build (3.): their code is
+#    measured there, and building them here too cost minutes of every run.
 preset=${VYND_TEST_PRESET:-asan}
-cmake --preset "$preset" -DVYND_WERROR=ON
+cmake --preset "$preset" -DVYND_WERROR=ON -DVYND_BENCH=OFF
 cmake --build --preset "$preset"
-# The tokenizer's and the parser's programs link none of the io and web libraries' outside
-# libraries.
-tools/check_links.sh "build/$preset"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 exclude=(-LE slow)
@@ -41,10 +40,14 @@ ctest --preset "$preset" --parallel "$jobs" --no-tests=error "${exclude[@]}"
 [ "${VYND_QUICK:-0}" = 1 ] && exit 0
 
 # 3. What ships: the optimised build, warnings as errors (the program, its tools, benchmarks
-#    and fuzz targets; the tests ran above). Its own folder, so that build/release keeps the
-#    tests for whoever runs them by hand.
+#    and fuzz targets; the tests ran above), and one short run of each benchmark. Its own
+#    folder, so that build/release keeps the tests for whoever runs them by hand.
 cmake --preset release -B build/release-shipped -DVYND_WERROR=ON -DVYND_TESTS=OFF
 cmake --build build/release-shipped
+# The tokenizer's and the parser's programs link none of the io and web libraries' outside
+# libraries.
+tools/check_links.sh build/release-shipped
+ctest --test-dir build/release-shipped --parallel "$jobs" --no-tests=error --output-on-failure -L bench
 
 # 4. Data races: the unit and network tests under the thread sanitizer (benchmarks not built).
 #    Only the programs those tests run are built.

@@ -4,10 +4,11 @@
 # standard library alone, so a change that drags libcurl, pugixml, gumbo or libzip into them
 # has put a library's code into the engine.
 #
-# Usage: tools/check_links.sh [build folder]   (default build/asan; exit status 1 and one line
-# per program that links one of them or is missing)
+# Usage: tools/check_links.sh [build folder]   (default build/release-shipped, the build of
+# ./test.sh that has the benchmarks; exit status 1 and one line per program that links one of
+# them or is missing)
 set -euo pipefail
-build=${1:-build/asan}
+build=${1:-build/release-shipped}
 
 # The programs checked, relative to the build folder.
 programs=(
