@@ -52,9 +52,18 @@ const QStringList kControlRoles = {u"push-button"_s,
                                    u"spin-button"_s,
                                    u"password-text"_s};
 
-// Libraries the offline screen has no use for: each is opened when a transfer, a connection or
-// an archive first needs it, and none is mapped in a program showing the offline screen.
-const char* const kLibrariesNotLoaded[] = {"libcrypto.so", "libssl.so", "libzip.so", "libcurl.so"};
+// Libraries the offline screen has no use for: each is opened when a transfer, a connection, an
+// archive or a sound first needs it, and none is mapped in a program showing the offline screen.
+const char* const kLibrariesNotLoaded[] = {"libcrypto.so",
+                                           "libssl.so",
+                                           "libzip.so",
+                                           "libcurl.so",
+                                           "libopenal.so",
+                                           "libasound.so",
+                                           "libsndfile.so",
+                                           "libvorbisfile.so",
+                                           "libFLAC.so",
+                                           "libmpg123.so"};
 
 // One line of the tree that a reader of the offline screen needs to find.
 struct TTreeLine {

@@ -1,6 +1,8 @@
 // The OpenAL device sets: see AlDevices.h.
 #include "platform/qt/audio/AlDevices.h"
 
+#include "platform/qt/audio/SoundLibraryLog.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -128,17 +130,26 @@ private:
   bool fStarted = false;
 };
 
+// Each call may be the first into OpenAL Soft, whose ALSA back-end may speak from then on:
+// ALSA's handler is set first (routeAlsaMessages, once), and not before, so that a start that
+// plays nothing never loads ALSA.
 class TSystemAlDevices : public TAlDevices {
 public:
   QStringList playbackNames() const override
   {
+    routeAlsaMessages();
     const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT");
     return nameList(alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER));
   }
-  QStringList captureNames() const override { return nameList(alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER)); }
+  QStringList captureNames() const override
+  {
+    routeAlsaMessages();
+    return nameList(alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER));
+  }
   bool rendersIntoMemory() const override { return false; }
   TAlDevice openPlayback(const QString& name, QString& reason) override
   {
+    routeAlsaMessages();
     const QByteArray utf8 = name.toUtf8();
     alcGetError(nullptr);
     TAlDevice device(alcOpenDevice(name.isEmpty() ? nullptr : utf8.constData()));
@@ -148,6 +159,7 @@ public:
   }
   std::unique_ptr<TAlCapture> openCapture(const QString& name, QString& reason) override
   {
+    routeAlsaMessages();
     TAlCaptureHandle device = openCaptureDevice(name, kCaptureRate, kCaptureChannels, reason);
     if (!device)
       return nullptr;

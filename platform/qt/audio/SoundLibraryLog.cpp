@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // ALSA's error handler and its setter (alsa/error.h). The program does not link ALSA: it sets
-// the handler on the copy that OpenAL Soft loads, which it opens first and keeps for the run.
+// the handler on the copy that OpenAL Soft loads, which it opens before the system's devices
+// are first asked for and keeps for the run.
 using TAlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
 using TAlsaSetHandler = int (*)(TAlsaErrorHandler);
 using TAlsaStrError = const char* (*)(int);
@@ -35,6 +36,7 @@ constexpr QStringView kOpenAlError = u"(EE) ";
 struct TRoute {
   std::mutex Lock;
   bool Routed = false;
+  bool AlsaRouted = false;
   TAlsaStrError AlsaStrError = nullptr;
   QStringList AlsaLines;
   TFd OpenAlLog;          // the file in memory OpenAL Soft writes its log into
@@ -74,14 +76,9 @@ void routeSoundLibraryMessages()
   const std::lock_guard lock(r.Lock);
   if (std::exchange(r.Routed, true))
     return;
-  // 1. ALSA's handler, on the copy of the library that stays loaded for the run.
-  if (void* alsa = ::dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL)) {
-    const auto setHandler = reinterpret_cast<TAlsaSetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
-    r.AlsaStrError = reinterpret_cast<TAlsaStrError>(::dlsym(alsa, "snd_strerror"));
-    if (setHandler)
-      setHandler(&alsaMessage);
-  }
-  // 2. OpenAL Soft's log file, read at its first call: a file in memory, private to the process.
+  // OpenAL Soft's log file, read at its first call: a file in memory, private to the process.
+  // ALSA's handler waits for the system's devices (routeAlsaMessages), so that a start that
+  // plays nothing never loads ALSA.
   if (qEnvironmentVariableIsSet("ALSOFT_LOGFILE"))
     return;
   TFd log(::memfd_create("openal-log", MFD_CLOEXEC));
@@ -89,6 +86,21 @@ void routeSoundLibraryMessages()
     return;
   qputenv("ALSOFT_LOGFILE", "/proc/self/fd/" + QByteArray::number(log.get()));
   r.OpenAlLog = std::move(log);
+}
+
+void routeAlsaMessages()
+{
+  TRoute& r = route();
+  const std::lock_guard lock(r.Lock);
+  if (!r.Routed || std::exchange(r.AlsaRouted, true))
+    return;
+  // On the copy of the library that stays loaded for the run.
+  if (void* alsa = ::dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL)) {
+    const auto setHandler = reinterpret_cast<TAlsaSetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    r.AlsaStrError = reinterpret_cast<TAlsaStrError>(::dlsym(alsa, "snd_strerror"));
+    if (setHandler)
+      setHandler(&alsaMessage);
+  }
 }
 
 QStringList takeSoundLibraryMessages()

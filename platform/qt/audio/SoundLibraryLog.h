@@ -5,14 +5,19 @@
 //
 // routeSoundLibraryMessages() runs once, on the main thread, before the first call into OpenAL
 // and before other threads may read the environment (it sets ALSOFT_LOGFILE, unless whoever
-// started the program set it); the Qt desktop calls it before its application starts. The
-// audio library takes the messages after each call into OpenAL that may report something.
+// started the program set it); the Qt desktop calls it before its application starts. ALSA's
+// handler is set when the system's devices are first asked for (routeAlsaMessages), so that a
+// start that plays nothing never loads ALSA. The audio library takes the messages after each
+// call into OpenAL that may report something.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 void routeSoundLibraryMessages();
+// Sets ALSA's handler once, when the messages are routed; before the first call into OpenAL
+// that may reach ALSA. Any thread.
+void routeAlsaMessages();
 
 // The messages since the last take, one a line, ALSA's first; empty when there were none (and
 // always without routing). Any thread.
