@@ -4,7 +4,7 @@
 // the D-Bus session and the accessibility bus all end. On the first start the window manager
 // gives each window the keyboard focus, as a desktop does: the help dialog opens focused and
 // Escape closes it; and a machine without a sound card starts quietly, the terminal showing
-// nothing of the sound libraries and the log one line on the device.
+// nothing of the sound libraries, and, as it plays no sound, the log names no device.
 #include "FirstStartSettings.h"
 #include "ProgramFixture.h"
 #include "tests/platform/AtSpiReader.h"
@@ -209,8 +209,9 @@ TEST_F(RunWithoutDesktopTest, TheFirstStartsHelpDialogOpensFocusedAndNothingOfTh
   EXPECT_LT(closed.indexOf(QRegularExpression(QStringLiteral("^frame name='Vynd: keys.*"))), 0)
       << closed.join(u'\n').toStdString();
 
-  // 3. Nothing of the sound libraries, nor of a missing runtime folder, reached the terminal;
-  // the log names the device that did not open, once.
+  // 3. Nothing of the sound libraries, nor of a missing runtime folder, reached the terminal.
+  // This start plays no sound, so it opens no sound device and the log names none: a device
+  // that fails is named at the first sound (media/SoundLibrary.h).
   ASSERT_NO_FATAL_FAILURE(stop());
   for (const QString& noise : kNoisyLines)
     EXPECT_FALSE(fSaid.contains(noise)) << noise.toStdString() << " in:\n" << fSaid.toStdString();
@@ -218,7 +219,5 @@ TEST_F(RunWithoutDesktopTest, TheFirstStartsHelpDialogOpensFocusedAndNothingOfTh
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QStringList failures =
       QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n")).filter(QStringLiteral("cannot be opened"));
-  ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
-  EXPECT_TRUE(failures[0].contains(QStringLiteral("The audio device (default) cannot be opened")))
-      << failures[0].toStdString();
+  EXPECT_EQ(failures.size(), 0) << failures.join(u'\n').toStdString();
 }

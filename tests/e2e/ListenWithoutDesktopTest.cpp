@@ -2,8 +2,8 @@
 // stand-in on its private display and prints what is said as it comes, so that a newcomer hears
 // Vynd's first start on the terminal: Orca's first words, then the offline screen's title. The
 // start is quiet besides: on a machine without a sound card (OpenAL tries ALSA alone, on a card
-// that does not exist) nothing of the sound libraries reaches the terminal, and the log names
-// the device that did not open, once.
+// that does not exist) nothing of the sound libraries reaches the terminal, and as the start
+// plays no sound, no device is opened and the log names none.
 #include "tests/app/FirstStartSettings.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/platform/AtSpiReader.h"
@@ -63,6 +63,8 @@ TEST_F(ListenWithoutDesktopTest, PrintsWhatOrcaSaysOfTheFirstStartAndNothingOfTh
     EXPECT_FALSE(said.contains(noise)) << noise.toStdString() << " in:\n" << said.toStdString();
   QFile log(fTemp.path() + u"/data/"_s + serviceDomain() + u"/logs/vynd.log"_s);
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  // The first start plays no sound, so it opens no sound device and the log names none (a
+  // device that fails is named at the first sound).
   const QStringList failures = QString::fromUtf8(log.readAll()).split(u"\r\n"_s).filter(u"cannot be opened"_s);
-  EXPECT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+  EXPECT_EQ(failures.size(), 0) << failures.join(u'\n').toStdString();
 }
