@@ -7,16 +7,24 @@
 #include "core/Process.h"
 
 #include <QDir>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A letter, then letters, digits, "+", "." and "-" (RFC 3986). Checked by hand: this runs at
+// every start, and a regular expression there would load and compile its engine for it.
 bool isUrlScheme(const QString& scheme)
 {
-  static const QRegularExpression kScheme(u"^[A-Za-z][A-Za-z0-9+.-]*$"_s);
-  return kScheme.match(scheme).hasMatch();
+  const auto isLetter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+  if (scheme.isEmpty() || !isLetter(scheme.front().unicode()))
+    return false;
+  return std::all_of(scheme.cbegin() + 1, scheme.cend(), [&isLetter](QChar c) {
+    const char16_t u = c.unicode();
+    return isLetter(u) || (u >= u'0' && u <= u'9') || u == u'+' || u == u'.' || u == u'-';
+  });
 }
 
 } // namespace

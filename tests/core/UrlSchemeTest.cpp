@@ -64,7 +64,8 @@ TEST(UrlSchemeTest, NamesCannotAddKeysAndBadSchemesWriteNothing)
   const QString text = readText(home.Dir.filePath(u"data/applications/game+x-url-handler.desktop"_s));
   EXPECT_TRUE(text.contains(u"Name=URL:A\\nExec=evil\n"_s));
   EXPECT_FALSE(text.contains(u"Icon="_s));
-  for (const QString& scheme : {u"../x"_s, u"a/b"_s, u"1abc"_s, QString(), u"a b"_s})
+  for (const QString& scheme :
+       {u"../x"_s, u"a/b"_s, u"1abc"_s, QString(), u"a b"_s, u"+a"_s, u"a_b"_s, u"éa"_s, u"aé"_s})
     EXPECT_FALSE(registerUrlProtocol(scheme, u"n"_s, QString(), u"/bin/vynd"_s)) << scheme.toStdString();
 }
 
