@@ -17,8 +17,8 @@ constexpr int kCallTimeoutMs = 2000;
 
 class TDBusIdleInhibitor : public TIdleInhibitor {
 public:
-  TDBusIdleInhibitor(const QDBusConnection& systemBus, const QDBusConnection& sessionBus)
-      : fSystemBus(systemBus), fSessionBus(sessionBus)
+  TDBusIdleInhibitor(TBusOpener systemBus, TBusOpener sessionBus)
+      : fOpenSystemBus(std::move(systemBus)), fOpenSessionBus(std::move(sessionBus))
   {}
   ~TDBusIdleInhibitor() override { setInhibited(false, QString()); }
 
@@ -50,9 +50,17 @@ private:
     proxy->setTimeout(kCallTimeoutMs);
     return proxy;
   }
-  std::unique_ptr<QDBusInterface> screenSaver() const
+  // The buses are opened on the first inhibition: a start that never keeps the screen on
+  // connects to neither (the system bus is a connection of its own).
+  static const QDBusConnection& bus(std::optional<QDBusConnection>& kept, const TBusOpener& open)
   {
-    return service("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", fSessionBus);
+    if (!kept)
+      kept.emplace(open());
+    return *kept;
+  }
+  std::unique_ptr<QDBusInterface> screenSaver()
+  {
+    return service("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", bus(fSessionBus, fOpenSessionBus));
   }
 
   void takeLogind(const QString& reason)
@@ -60,7 +68,7 @@ private:
     QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
                            QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"),
-                           fSystemBus);
+                           bus(fSystemBus, fOpenSystemBus));
     manager.setTimeout(kCallTimeoutMs);
     const QDBusReply<QDBusUnixFileDescriptor> reply = manager.call(QStringLiteral("Inhibit"),
                                                                    QStringLiteral("idle"),
@@ -93,8 +101,10 @@ private:
     fCookie.reset();
   }
 
-  QDBusConnection fSystemBus;
-  QDBusConnection fSessionBus;
+  TBusOpener fOpenSystemBus;
+  TBusOpener fOpenSessionBus;
+  std::optional<QDBusConnection> fSystemBus;
+  std::optional<QDBusConnection> fSessionBus;
   QDBusUnixFileDescriptor fLogindLock;
   std::optional<uint> fCookie;
   bool fInhibited = false;
@@ -102,13 +112,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<TIdleInhibitor> createDBusIdleInhibitor(const QDBusConnection& systemBus,
-                                                        const QDBusConnection& sessionBus)
+std::unique_ptr<TIdleInhibitor> createDBusIdleInhibitor(TBusOpener systemBus, TBusOpener sessionBus)
 {
-  return std::make_unique<TDBusIdleInhibitor>(systemBus, sessionBus);
+  return std::make_unique<TDBusIdleInhibitor>(std::move(systemBus), std::move(sessionBus));
 }
 
 std::unique_ptr<TIdleInhibitor> createDBusIdleInhibitor()
 {
-  return createDBusIdleInhibitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+  return createDBusIdleInhibitor([] { return QDBusConnection::systemBus(); },
+                                 [] { return QDBusConnection::sessionBus(); });
 }

@@ -6,6 +6,7 @@
 
 #include "platform/IdleInhibitor.h"
 
+#include <functional>
 #include <memory>
 
 class QDBusConnection;
@@ -13,8 +14,11 @@ class QDBusConnection;
 // The program's name as the desktop shows it beside the reason.
 inline constexpr const char* kInhibitorApplicationName = "Vynd";
 
-// Over the given buses (tests pass private ones).
-std::unique_ptr<TIdleInhibitor> createDBusIdleInhibitor(const QDBusConnection& systemBus,
-                                                        const QDBusConnection& sessionBus);
+// Opens a bus; called once, when the bus is first needed.
+using TBusOpener = std::function<QDBusConnection()>;
+
+// Over the buses the openers give (tests pass private ones). Neither is opened before the
+// first inhibition.
+std::unique_ptr<TIdleInhibitor> createDBusIdleInhibitor(TBusOpener systemBus, TBusOpener sessionBus);
 // Over the system's buses.
 std::unique_ptr<TIdleInhibitor> createDBusIdleInhibitor();

@@ -102,7 +102,19 @@ TEST(DesktopServices, IdleInhibitionTakesAndReleasesBothServices)
 
   {
     const QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("client"));
-    const std::unique_ptr<TIdleInhibitor> inhibitor = createDBusIdleInhibitor(client, client);
+    int systemOpened = 0;
+    int sessionOpened = 0;
+    const std::unique_ptr<TIdleInhibitor> inhibitor = createDBusIdleInhibitor(
+        [&] {
+          ++systemOpened;
+          return client;
+        },
+        [&] {
+          ++sessionOpened;
+          return client;
+        });
+    inhibitor->setInhibited(false, QString());
+    EXPECT_EQ(systemOpened + sessionOpened, 0) << "no bus is opened before the first inhibition";
     inhibitor->setInhibited(true, QStringLiteral("game"));
     inhibitor->setInhibited(true, QStringLiteral("game")); // the same state: no second call
     EXPECT_TRUE(inhibitor->inhibited());
@@ -110,9 +122,16 @@ TEST(DesktopServices, IdleInhibitionTakesAndReleasesBothServices)
     inhibitor->setInhibited(false, QString());
     EXPECT_FALSE(inhibitor->inhibited());
     EXPECT_FALSE(fake.logindLockHeld());
+    inhibitor->setInhibited(true, QStringLiteral("game"));
+    inhibitor->setInhibited(false, QString());
+    EXPECT_EQ(systemOpened, 1);
+    EXPECT_EQ(sessionOpened, 1);
   }
   // Only idle is inhibited, never sleep or shutdown.
   EXPECT_EQ(fake.calls().join(u'\n').toStdString(),
+            "org.freedesktop.login1.Manager.Inhibit idle Vynd game block\n"
+            "org.freedesktop.ScreenSaver.Inhibit Vynd game\n"
+            "org.freedesktop.ScreenSaver.UnInhibit 42\n"
             "org.freedesktop.login1.Manager.Inhibit idle Vynd game block\n"
             "org.freedesktop.ScreenSaver.Inhibit Vynd game\n"
             "org.freedesktop.ScreenSaver.UnInhibit 42");
@@ -131,7 +150,8 @@ TEST(DesktopServices, IdleInhibitionWithoutServicesOnlyLogs)
   QCoreApplication app(argc, nullptr);
   {
     const QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("lonely"));
-    const std::unique_ptr<TIdleInhibitor> inhibitor = createDBusIdleInhibitor(client, client);
+    const std::unique_ptr<TIdleInhibitor> inhibitor =
+        createDBusIdleInhibitor([&client] { return client; }, [&client] { return client; });
     inhibitor->setInhibited(true, QStringLiteral("game"));
     EXPECT_TRUE(inhibitor->inhibited()) << "the wish stands; the desktop just cannot honour it";
     inhibitor->setInhibited(false, QString());
