@@ -122,13 +122,7 @@ void storeReadValue(TConfigParam& param, const TVariant& value)
 // one is there but cannot be read.
 std::optional<QByteArray> readIfPresent(const QString& path)
 {
-  try {
-    return readCappedFile(path, TSettingsFile::kMaxFileSize);
-  } catch (const EFileReadError& e) {
-    if (e.failure() == TFileReadFailure::Missing)
-      return std::nullopt;
-    throw;
-  }
+  return readCappedFileIfPresent(path, TSettingsFile::kMaxFileSize);
 }
 
 [[noreturn]] void refuseTooLarge(QStringView where)

@@ -44,7 +44,7 @@ const QString kUnknownHardwareId = QString(32, QLatin1Char('F'));
 std::optional<QByteArray> readSystemFile(const QString& path)
 {
   try {
-    return readCappedFile(path, kMaxSmallFileSize);
+    return readCappedFileIfPresent(path, kMaxSmallFileSize);
   } catch (const EFileReadError&) {
     return std::nullopt;
   }

@@ -66,14 +66,18 @@ namespace {
 }
 
 // Steps 1 and 2 of every read: the file opened, a regular file, within the cap by its reported
-// size when the whole file is wanted; its reported size into size.
-TFd openCapped(const QString& path, qint64 maxSize, bool wholeFile, qint64& size)
+// size when the whole file is wanted; its reported size into size. With missingAllowed, no
+// file (an empty handle) when nothing of that name is there.
+TFd openCapped(const QString& path, qint64 maxSize, bool wholeFile, qint64& size, bool missingAllowed = false)
 {
   // 1. Open.
   const QByteArray encoded = QFile::encodeName(path);
   TFd file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!file)
+  if (!file) {
+    if (missingAllowed && errno == ENOENT)
+      return file;
     failToOpen(path, encoded, errno);
+  }
 
   // 2. A regular file within the cap by its reported size.
   struct stat st {};
@@ -99,11 +103,14 @@ qint64 readSome(const QString& path, int fd, char* at, qint64 size)
   }
 }
 
-// readCappedFile, and with wholeFile false readCappedFileHead.
-QByteArray readCapped(const QString& path, qint64 maxSize, bool wholeFile)
+// readCappedFile, with wholeFile false readCappedFileHead, with missingAllowed
+// readCappedFileIfPresent.
+std::optional<QByteArray> readCapped(const QString& path, qint64 maxSize, bool wholeFile, bool missingAllowed = false)
 {
   qint64 reported = 0;
-  const TFd file = openCapped(path, maxSize, wholeFile, reported);
+  const TFd file = openCapped(path, maxSize, wholeFile, reported, missingAllowed);
+  if (!file)
+    return std::nullopt;
 
   // 3. The reported size plus one byte, growing while bytes keep coming, until the end of
   //    the file or one byte past the cap (the head: the cap itself).
@@ -153,12 +160,17 @@ void readCappedFileChunks(const QString& path, qint64 maxSize, const std::functi
 
 QByteArray readCappedFile(const QString& path, qint64 maxSize)
 {
-  return readCapped(path, maxSize, true);
+  return *readCapped(path, maxSize, true);
+}
+
+std::optional<QByteArray> readCappedFileIfPresent(const QString& path, qint64 maxSize)
+{
+  return readCapped(path, maxSize, true, true);
 }
 
 QByteArray readCappedFileHead(const QString& path, qint64 maxSize)
 {
-  return readCapped(path, maxSize, false);
+  return *readCapped(path, maxSize, false);
 }
 
 QByteArray readCappedResource(const QString& path, qint64 maxSize)

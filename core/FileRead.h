@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Why readCappedFile failed.
 enum class TFileReadFailure {
@@ -44,6 +45,9 @@ private:
 //    giving bytes (it grew, or it reports no size, as /proc does), so memory follows the file
 //    and not the cap; past maxSize bytes the read stops and refuses: nothing is cut silently.
 QByteArray readCappedFile(const QString& path, qint64 maxSize);
+// readCappedFile for a file that may not be there: std::nullopt when nothing of that name is
+// (raising no error: a first start misses many files), EFileReadError for every other failure.
+std::optional<QByteArray> readCappedFileIfPresent(const QString& path, qint64 maxSize);
 // The bytes of the file at path handed to sink in chunks as they are read, for files too large
 // to hold whole: opened and checked as readCappedFile does, and past maxSize bytes (reported
 // or read) the read stops and refuses (TooLarge); what sink raises stops it too.

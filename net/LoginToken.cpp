@@ -164,13 +164,15 @@ QString readLoginTokenFile(const QString& path, const QByteArray& deviceKey)
 {
   if (deviceKey.size() != kSealKeySize)
     return QString();
-  QByteArray text;
+  std::optional<QByteArray> text;
   try {
-    text = readCappedFile(path, kMaxLoginTokenFileSize);
+    text = readCappedFileIfPresent(path, kMaxLoginTokenFileSize);
   } catch (const EFileReadError&) {
-    return QString();
+    // Unreadable: as if there were none.
   }
-  std::optional<QByteArray> plain = openSealed(base64Decode(QByteArrayView(text).trimmed()), deviceKey);
+  if (!text)
+    return QString();
+  std::optional<QByteArray> plain = openSealed(base64Decode(QByteArrayView(*text).trimmed()), deviceKey);
   if (!plain)
     return QString();
   const QString token = QString::fromUtf8(*plain).trimmed();

@@ -120,6 +120,23 @@ TEST(FileRead, EveryKindOfName)
       EXPECT_FALSE(refused.has_value());
       EXPECT_TRUE(c.bytes == "*" ? !chunked.isEmpty() : chunked == c.bytes);
     }
+    // Read if present: the same bytes, nothing for a missing file, else the same refusal.
+    std::optional<QByteArray> present;
+    refused.reset();
+    try {
+      present = readCappedFileIfPresent(path, c.cap);
+    } catch (const EFileReadError& e) {
+      refused = e.failure();
+    }
+    if (!c.bytes.isNull()) {
+      ASSERT_TRUE(present.has_value());
+      EXPECT_TRUE(c.bytes == "*" ? !present->isEmpty() : *present == c.bytes);
+    } else if (c.failure == TFileReadFailure::Missing) {
+      EXPECT_FALSE(present.has_value());
+      EXPECT_FALSE(refused.has_value());
+    } else {
+      EXPECT_EQ(refused, std::optional(c.failure));
+    }
   }
 }
 

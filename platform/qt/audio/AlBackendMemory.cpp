@@ -55,7 +55,7 @@ QStringList alConfigFiles()
 QString readSmallFile(const QString& path, qint64 maxSize)
 {
   try {
-    return QString::fromUtf8(readCappedFile(path, maxSize));
+    return QString::fromUtf8(readCappedFileIfPresent(path, maxSize).value_or(QByteArray()));
   } catch (const EFileReadError&) {
     return {};
   }
