@@ -30,9 +30,14 @@ for program in "${programs[@]}"; do
     continue
   fi
   found=$(ldd "$path" | awk '{print $1}' | grep -E "$forbidden" | tr '\n' ' ' || true)
-  # libcurl is opened on first use, through the program's own definitions of its functions.
-  if nm --defined-only "$path" 2>/dev/null | grep -q ' curl_easy_init$'; then
+  # libcurl and gumbo are opened on first use, through the program's own definitions of their
+  # functions.
+  defined=$(nm --defined-only "$path" 2>/dev/null || true)
+  if grep -q ' curl_easy_init$' <<<"$defined"; then
     found+="libcurl (opened on first use) "
+  fi
+  if grep -q ' gumbo_parse_with_options$' <<<"$defined"; then
+    found+="libgumbo (opened on first use) "
   fi
   if [ -n "$found" ]; then
     echo "$path: links ${found% }"

@@ -2,7 +2,7 @@
 // the scopes, reopening formatting elements and the adoption agency.
 #include "scripter/web/HtmlTreeModel_p.h"
 
-#include <gumbo.h>
+#include "scripter/web/GumboLibrary.h"
 
 #include <algorithm>
 

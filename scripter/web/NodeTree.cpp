@@ -10,11 +10,10 @@
 #include "scripter/web/NodeTree.h"
 
 #include "core/Exception.h"
+#include "scripter/web/GumboLibrary.h"
 #include "scripter/web/HtmlNestingScan_p.h"
 
 #include <QRegularExpression>
-
-#include <gumbo.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -186,12 +185,17 @@ void parseGumbo(TGumboParse& parse, const QByteArray& bytes, GumboTag context)
   const qint64 limit = TNodeTree::kMaxHtmlNesting + kImpliedHtmlLevels;
   if (htmlNestingScan(bytes, limit) > limit)
     nestedTooDeeply();
-  GumboOptions options = kGumboDefaultOptions;
+  const GumboOptions* defaults = gumboDefaultOptions();
+  if (!defaults)
+    throw Exception(u"HTML cannot be parsed: the HTML parser (gumbo) could not be opened"_s);
+  GumboOptions options = *defaults;
   options.allocator = &TGumboArena::allocate;
   options.deallocator = &TGumboArena::deallocate;
   options.userdata = &parse.Arena;
   options.fragment_context = context;
   parse.Output = gumbo_parse_with_options(&options, bytes.constData(), size_t(bytes.size()));
+  if (!parse.Output)
+    throw Exception(u"HTML cannot be parsed: the HTML parser (gumbo) could not be opened"_s);
   if (gumboDepth(parse.Output->root) > limit)
     nestedTooDeeply();
 }
