@@ -9,7 +9,8 @@
 # wall-time ratio the benchmark prints swings with the machine's load; these counts do not.
 # Usage: bench/startup_instructions.sh [release build folder] [callgrind output folder]
 # (default: build/release, where the release preset builds; with an output folder, the
-# profiles are kept there for callgrind_annotate).
+# profiles are kept there for callgrind_annotate; VYND_CALLGRIND_DEMANGLE=no keeps the
+# functions' names as the linker knows them, for tools/startup-functions.sh).
 set -euo pipefail
 
 build=${1:-build/release}
@@ -42,7 +43,8 @@ in_home() {
 
 # count <name> <program>: the program's instructions, all threads.
 count() {
-  in_home valgrind --tool=callgrind --separate-threads=no --callgrind-out-file="$out/callgrind.$1" "$2" \
+  in_home valgrind --tool=callgrind --separate-threads=no --demangle="${VYND_CALLGRIND_DEMANGLE:-yes}" \
+    --callgrind-out-file="$out/callgrind.$1" "$2" \
     >"$out/$1.log" 2>&1 || {
     tail -5 "$out/$1.log" >&2
     exit 1

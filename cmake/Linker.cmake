@@ -35,3 +35,15 @@ else()
       "Linker: the compiler cannot link with -fuse-ld=${VYND_LINKER}; using its default linker")
   endif()
 endif()
+
+# The functions a start runs are placed together in an optimised build linked with lld
+# (vynd_startup_layout in cmake/Vynd.cmake, the list in cmake/startup-functions.txt): the
+# kernel maps a program's code around each page it first runs, so start-up code spread over
+# the whole program brings nearly all of it into memory; gathered, the start maps about a
+# third of it and takes fewer page faults. Each function gets a section of its own so that
+# the linker can move it; a function missing from the list is only placed with the rest.
+set(VYND_ORDERS_STARTUP_FUNCTIONS OFF)
+if(VYND_LINKER STREQUAL "lld" AND VYND_LINKS_WITH_lld AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(VYND_ORDERS_STARTUP_FUNCTIONS ON)
+  add_compile_options(-ffunction-sections)
+endif()

@@ -32,6 +32,17 @@ function(vynd_qt_first target)
     $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Core> ${runtimes} LINKER:--pop-state)
 endfunction()
 
+# vynd_startup_layout(<target>): the program's start-up functions first in its code, from
+# cmake/startup-functions.txt (written by tools/startup-functions.sh) where the build can
+# order them (cmake/Linker.cmake). Names no longer in the program are skipped.
+function(vynd_startup_layout target)
+  if(VYND_ORDERS_STARTUP_FUNCTIONS)
+    set(order ${PROJECT_SOURCE_DIR}/cmake/startup-functions.txt)
+    target_link_options(${target} PRIVATE LINKER:--symbol-ordering-file=${order} LINKER:--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+  endif()
+endfunction()
+
 # vynd_library(<name> [LINKS libs...]): one static library per folder, from the sources
 # of that folder (sub-folders excluded).
 function(vynd_library name)
