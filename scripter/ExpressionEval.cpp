@@ -200,6 +200,32 @@ TVariant TScriptExpression::Calc()
   return calcGeneric(ctx);
 }
 
+// Out of line: the common result is a temporary.
+[[gnu::noinline]] TVariant TScriptExpression::namedResult(TExVariable& cell) const
+{
+  TVariant result;
+  cell.GetValue(result);
+  if (result.isEmpty())
+    runtimeError(u"Variable %1 is not initialized"_s.arg(cell.Name));
+  return result;
+}
+
+// Forced inline into its callers in this file: the common result, a temporary (a value
+// computed or a routine's result), is taken without a call.
+[[gnu::always_inline]] inline TVariant TScriptExpression::takeResult(TEvalContext& ctx, qint32 base)
+{
+  if (ctx.RunStackCount - base != 1)
+    runtimeError(u"Error in expression"_s);
+  TExVariable* cell = ctx.RunStack[std::size_t(base)];
+  TVariant result;
+  if (cell && cell->IsTemp())
+    result = std::move(cell->FValue); // the temporary is filled afresh by its next use
+  else if (cell)
+    result = namedResult(*cell);
+  resetRunStack(ctx, base);
+  return result;
+}
+
 TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
 {
   const qint32 base = ctx.RunStackCount;
@@ -207,38 +233,11 @@ TVariant TScriptExpression::calcGeneric(TEvalContext& ctx)
     if (fMalformed)
       runtimeError(u"Error in expression"_s);
     calcItems(ItemsCount());
-    // A temporary left alone on the stack (a value computed or a routine's result) is taken
-    // here, as takeResult takes it, without its call; any other ending goes through it.
-    if (ctx.RunStackCount - base == 1) {
-      TExVariable* cell = ctx.RunStack[std::size_t(base)];
-      if (cell && cell->IsTemp()) {
-        TVariant result = std::move(cell->FValue); // the temporary is filled afresh by its next use
-        resetRunStack(ctx, base);
-        return result;
-      }
-    }
     return takeResult(ctx, base);
   } catch (...) {
     failed(base);
     throw;
   }
-}
-
-TVariant TScriptExpression::takeResult(TEvalContext& ctx, qint32 base)
-{
-  if (ctx.RunStackCount - base != 1)
-    runtimeError(u"Error in expression"_s);
-  TVariant result;
-  TExVariable* cell = ctx.RunStack[std::size_t(base)];
-  if (cell && !cell->IsTemp()) {
-    cell->GetValue(result);
-    if (result.isEmpty())
-      runtimeError(u"Variable %1 is not initialized"_s.arg(cell->Name));
-  } else if (cell) {
-    result = std::move(cell->FValue); // the temporary is filled afresh by its next use
-  }
-  resetRunStack(ctx, base);
-  return result;
 }
 
 void TScriptExpression::Assign(TVariant&& value, TExOperation operation)

@@ -378,6 +378,9 @@ private:
   // The single value left on the run stack above base, taken off: the cell's value (a named
   // cell's read hook runs), "Error in expression" unless exactly one slot was left.
   TVariant takeResult(TEvalContext& ctx, qint32 base);
+  // A named cell's value as a result: its read hook runs; "Variable %1 is not initialized"
+  // when it has none.
+  TVariant namedResult(TExVariable& cell) const;
   bool assignFromShortcut(TScriptExpression& right, TExOperation operation);
   bool appendFromShortcut(TScriptExpression& right);
   bool appendLiteral(TEvalContext& ctx, TScriptExpression& right, TExVariable& cell);
