@@ -32,6 +32,10 @@ char lowerAscii(char c)
 // regard to ASCII case. Reads `name` only as far as needed: most names differ early.
 bool nameMatches(const char* name, std::string_view wanted)
 {
+  // Most names differ from the asked one in their first letter: that decides unless the name
+  // starts with a blank or nothing is asked.
+  if (!wanted.empty() && !isBlank(*name) && lowerAscii(*name) != lowerAscii(wanted.front()))
+    return false;
   // The names of stanzas are written as the handlers ask for them: that exact name is judged
   // by one comparison, which stops at the end of a shorter name. Any other name takes the
   // general test below.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -188,6 +189,11 @@ QString lowerCased(QString text)
 
 bool equalIgnoringCase(QStringView a, QStringView b)
 {
+  // Equal texts (the service's domain of every contact) are judged by one comparison of their
+  // units; other texts mostly differ early.
+  if (a.size() == b.size()
+      && (a.isEmpty() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0))
+    return true;
   // Pairs of ASCII units are compared lowered, in one pass. From the first pair holding a unit
   // beyond ASCII Qt compares the whole texts: such a unit may fold to an ASCII letter (the
   // Kelvin sign to 'k'). Pairs before it were equal ASCII, so a differing ASCII pair decides.
@@ -240,8 +246,22 @@ QStringView trimmedAsQt(QStringView text)
 
 qsizetype indexOfUnit(QStringView text, char16_t unit)
 {
+  // Four units at a time: x = word ^ unit-in-every-lane has a zero lane where the unit is, and
+  // (x - 1-in-every-lane) & ~x sets bit 15 of the lowest zero lane (a lane above it may be
+  // flagged wrongly by the borrow, never one below).
+  static_assert(std::endian::native == std::endian::little, "the first unit is the word's lowest lane");
+  constexpr quint64 kLanes = 0x0001000100010001;
   const char16_t* p = text.utf16();
-  for (qsizetype i = 0; i < text.size(); ++i)
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) {
+    quint64 word;
+    std::memcpy(&word, p + i, sizeof word);
+    const quint64 x = word ^ (kLanes * unit);
+    if (const quint64 zero = (x - kLanes) & ~x & (kLanes * 0x8000))
+      return i + std::countr_zero(zero) / 16;
+  }
+  for (; i < n; ++i)
     if (p[i] == unit)
       return i;
   return -1;

@@ -51,6 +51,7 @@ const TChildRow kChildRows[] = {
     {"prefix of a name", "statu"},
     {"name longer than any", "statusesx"},
     {"one letter", "s"},
+    {"another first letter", "ntatus"},
     {"absent", "body"},
     {"empty", ""},
 };
