@@ -270,26 +270,25 @@ qsizetype indexOfUnit(QStringView text, char16_t unit)
 namespace {
 
 // `text` lower-cased: the view itself when it holds nothing to lower, else `storage`.
-QStringView lowerView(QStringView text, QString& storage)
+// `ascii`, when given, tells whether the text is all ASCII.
+QStringView lowerView(QStringView text, QString& storage, bool* ascii = nullptr)
 {
   const TCaseScan scan = scanCase(text);
+  if (ascii)
+    *ascii = scan.ascii;
   if (scan.ascii && !scan.upper)
     return text;
   storage = lowerCased(text.toString());
   return storage;
 }
 
-// The parts of a JID as views into the lower-cased text (`storage` holds it when lowering
-// changed it).
-struct TJidViews {
-  QStringView local, host, resource;
-  bool hasResource = false;
-};
+} // namespace
 
 TJidViews splitJidViews(QStringView jid, QString& storage)
 {
   TJidViews parts;
-  QStringView rest = lowerView(trimmedAsQt(jid), storage);
+  bool ascii = false;
+  QStringView rest = lowerView(trimmedAsQt(jid), storage, &ascii);
   const qsizetype slash = indexOfUnit(rest, u'/');
   if (slash >= 0) {
     parts.resource = trimmedAsQt(rest.sliced(slash + 1));
@@ -302,8 +301,13 @@ TJidViews splitJidViews(QStringView jid, QString& storage)
     rest.truncate(at);
   }
   parts.local = trimmedAsQt(rest);
+  // ASCII text is lowered unit for unit, so trimming, lowering and cutting at the first "@"
+  // give the same text in either order: the key is the local part unless a "/" came first.
+  parts.localIsKey = ascii && (slash < 0 || at >= 0);
   return parts;
 }
+
+namespace {
 
 // Stores `value` in `field` unless it holds that text already (an unchanged field stays shared).
 void assignText(QString& field, QStringView value)
@@ -372,12 +376,25 @@ TRoster::TRoster(
     TRosterList* owner, const QString& group, const QString& name, QStringView jid, TXMPPSubscribe subscribe)
     : TObject(TUnlisted{}), fOwner(owner)
 {
+  start(group, name, subscribe);
+  setJid(jid, false);
+}
+
+TRoster::TRoster(
+    TRosterList* owner, const QString& group, const QString& name, const TJidViews& jid, TXMPPSubscribe subscribe)
+    : TObject(TUnlisted{}), fOwner(owner)
+{
+  start(group, name, subscribe);
+  setJid(jid, false);
+}
+
+void TRoster::start(const QString& group, const QString& name, TXMPPSubscribe subscribe)
+{
   f.Key = gNextKey.fetch_add(1);
   // Texts without blanks at their ends (nearly all) are taken as they are, shared.
   f.Group = trimmedAsQt(group).size() == group.size() ? group : group.trimmed();
   f.Name = trimmedAsQt(name).size() == name.size() ? name : name.trimmed();
   f.Subscribe = subscribe;
-  setJid(jid, false);
 }
 
 TRoster::TRoster(const TRosterEntry& entry) : f(entry) {}
@@ -391,7 +408,11 @@ void TRoster::SetPresence(TXMPPPresence value)
 void TRoster::setJid(QStringView jid, bool keepResource)
 {
   QString storage;
-  const TJidViews parts = splitJidViews(jid, storage);
+  setJid(splitJidViews(jid, storage), keepResource);
+}
+
+void TRoster::setJid(const TJidViews& parts, bool keepResource)
+{
   assignText(f.JID, parts.local);
   if (fOwner && f.Host != parts.host)
     f.Host = fOwner->sharedTexts().share(TSharedTexts::TKind::Host, parts.host);
@@ -437,6 +458,33 @@ TRosterList::~TRosterList()
   Clear();
 }
 
+size_t TRosterList::hashKey(QStringView key)
+{
+  // Each word of four units (the last one padded with zeros) is mixed in by a multiplication
+  // and a shift; the length goes in first, so keys that differ only by trailing zero units
+  // still differ.
+  constexpr quint64 kMultiplier = 0xBF58476D1CE4E5B9;
+  const char16_t* p = key.utf16();
+  const size_t n = size_t(key.size());
+  quint64 h = 0x9E3779B97F4A7C15 ^ n;
+  auto mix = [&h](quint64 word) {
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 31;
+  };
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    quint64 word;
+    std::memcpy(&word, p + i, sizeof word);
+    mix(word);
+  }
+  if (i < n) {
+    quint64 word = 0;
+    std::memcpy(&word, p + i, (n - i) * sizeof(char16_t));
+    mix(word);
+  }
+  return size_t(h ^ (h >> 29));
+}
+
 TRoster* TRosterList::find(QStringView key) const
 {
   return find(TKeyRef{key, TKeyHash()(key)});
@@ -479,13 +527,15 @@ TRosterList::Add(const QString& group, const QString& name, const QString& jid, 
 TRoster& TRosterList::Add(
     const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked)
 {
-  QString keyStorage;
-  const QStringView key = rosterKeyView(jid, keyStorage);
+  // The JID is split once, for the key and for the entry's fields.
+  QString jidStorage, keyStorage;
+  const TJidViews parts = splitJidViews(jid, jidStorage);
+  const QStringView key = parts.localIsKey ? parts.local : rosterKeyView(jid, keyStorage);
   const size_t hash = TKeyHash()(key);
   TRoster* entry = find(TKeyRef{key, hash});
   if (!entry) {
     auto created = std::make_unique<TRoster>(
-        this, fShared.share(TSharedTexts::TKind::Group, group), name.text(), jid, subscribeFromText(subscribe));
+        this, fShared.share(TSharedTexts::TKind::Group, group), name.text(), parts, subscribeFromText(subscribe));
     created->setBlocked(blocked < 0);
     // The entry's JID is mostly the key (not where a "/" comes before the "@").
     const size_t jidHash = created->JID() == key ? hash : TKeyHash()(created->JID());
@@ -499,7 +549,7 @@ TRoster& TRosterList::Add(
     entry->setBlocked(blocked < 0);
   if (!jid.isEmpty()) {
     const QString before = entry->JID();
-    entry->setJid(jid, true);
+    entry->setJid(parts, true);
     if (entry->JID() != before)
       reindex();
   }

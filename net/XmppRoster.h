@@ -78,6 +78,14 @@ struct TJidParts {
   bool hasResource = false;
 };
 TJidParts splitRosterJid(QStringView jid);
+// The same parts as views into the JID or into `storage`, which holds the lower-cased text
+// when lowering changed it. `localIsKey`: the local part is the JID's rosterKey as well.
+struct TJidViews {
+  QStringView local, host, resource;
+  bool hasResource = false;
+  bool localIsKey = false;
+};
+TJidViews splitJidViews(QStringView jid, QString& storage);
 // The key the roster list finds entries by: the text before the first "@" (the whole text
 // without one), trimmed and lower-cased.
 QString rosterKey(const QString& jid);
@@ -123,6 +131,9 @@ class TRoster : public TObject {
 public:
   TRoster(TRosterList* owner, const QString& group, const QString& name, const QString& jid, const QString& subscribe);
   TRoster(TRosterList* owner, const QString& group, const QString& name, QStringView jid, TXMPPSubscribe subscribe);
+  // The same with the JID split already.
+  TRoster(
+      TRosterList* owner, const QString& group, const QString& name, const TJidViews& jid, TXMPPSubscribe subscribe);
   // A main-thread copy made from a snapshot.
   explicit TRoster(const TRosterEntry& entry);
 
@@ -154,6 +165,7 @@ public:
   // Takes in a new JID: local part, host and, when it names one or `keepResource` is false,
   // the resource.
   void setJid(QStringView jid, bool keepResource);
+  void setJid(const TJidViews& parts, bool keepResource);
   // Releases the entry's row (OnRosterDelete when Data is not 0) and marks it offline.
   void Logout();
   const TRosterEntry& snapshot() const { return f; }
@@ -161,6 +173,9 @@ public:
   void assign(const TRosterEntry& entry);
 
 private:
+  // The fields every new entry of the client's list starts with, but its JID.
+  void start(const QString& group, const QString& name, TXMPPSubscribe subscribe);
+
   TRosterList* fOwner = nullptr;
   TRosterEntry f;
   TDateTime fLastPresenceUpdate = 0;
@@ -216,13 +231,16 @@ private:
     using is_transparent = void;
     size_t operator()(const TKey& key) const { return key.hash; }
     size_t operator()(const TKeyRef& key) const { return key.hash; }
-    size_t operator()(QStringView key) const { return qHash(key); }
+    size_t operator()(QStringView key) const { return hashKey(key); }
   };
   struct TKeyEqual {
     using is_transparent = void;
     bool operator()(QStringView a, QStringView b) const { return a == b; }
   };
 
+  // The index's hash of a key: a few multiplications per four units, inline, where Qt's
+  // general string hash costs a call and a set-up larger than the short keys it hashes.
+  static size_t hashKey(QStringView key);
   TRoster* find(const TKeyRef& key) const;
   TRoster& append(std::unique_ptr<TRoster> entry, size_t hash);
 

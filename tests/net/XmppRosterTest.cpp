@@ -161,6 +161,38 @@ const TKeyRow kKeyRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, RosterKeys, testing::ValuesIn(kKeyRows), test_rows::TNameFrom<&TKeyRow::name>());
 
+// Add looks an entry up by the key of the JID it is given: a second Add of the same JID
+// updates the first entry exactly when that key is the entry's JID.
+class RosterAddKeys : public testing::TestWithParam<TKeyRow> {};
+
+TEST_P(RosterAddKeys, ASecondAddFindsTheEntryByTheKey)
+{
+  const QString& jid = GetParam().jid;
+  TRosterList list;
+  TRoster& first = list.Add(QString(), QString(), jid, QString(), 0);
+  TRoster& second = list.Add(QString(), QString(), jid, QString(), 0);
+  EXPECT_EQ(&second == &first, rosterKey(jid) == first.JID()) << first.JID().toStdString();
+}
+
+// The key column is not read: the rows are JIDs whose key and local part may differ.
+const TKeyRow kAddKeyRows[] = {
+    {"bare JID", u"Bob@vynd.test"_qs, {}},
+    {"blanks around the parts", u" Bob @ vynd.test / App "_qs, {}},
+    {"at sign then slash", u"a@b/c@d"_qs, {}},
+    {"slash before the at sign", u"bob/res@x"_qs, {}},
+    {"slash without at sign", u"bob/res"_qs, {}},
+    {"local part only", u"bob"_qs, {}},
+    {"at sign first", u"@vynd.test"_qs, {}},
+    {"non-breaking space at the start", u"\u00A0bob@x"_qs, {}},
+    {"em space before the at sign", u"bob\u2003@x"_qs, {}},
+    {"em space before the slash", u"bob\u2003/r@x"_qs, {}},
+    {"beyond ASCII in the local part", u"\u0416@x"_qs, {}},
+    {"dotted capital I", u"\u0130x@y/z"_qs, {}},
+    {"blanks only", u" \t "_qs, {}},
+    {"empty", QString(), {}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, RosterAddKeys, testing::ValuesIn(kAddKeyRows), test_rows::TNameFrom<&TKeyRow::name>());
+
 // lowerCased and equalIgnoringCase agree with Qt's toLower and case-insensitive compare;
 // the rows put upper-case letters, the ASCII neighbours of 'A'..'Z' and text beyond ASCII at
 // each place of a four-unit word and in the tail after the last whole word.
