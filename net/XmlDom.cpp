@@ -1,7 +1,6 @@
 // Stanza read access: see XmlDom.h.
 #include "net/XmlDom.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,9 +36,12 @@ bool nameMatches(const char* name, std::string_view wanted)
   if (!wanted.empty() && !isBlank(*name) && lowerAscii(*name) != lowerAscii(wanted.front()))
     return false;
   // The names of stanzas are written as the handlers ask for them: that exact name is judged
-  // by one comparison, which stops at the end of a shorter name. Any other name takes the
+  // unit for unit (a shorter name stops the loop at its NUL). Any other name takes the
   // general test below.
-  if (std::strncmp(name, wanted.data(), wanted.size()) == 0 && name[wanted.size()] == 0)
+  size_t same = 0;
+  while (same < wanted.size() && name[same] == wanted[same])
+    ++same;
+  if (same == wanted.size() && name[same] == 0)
     return true;
   while (*name != 0 && isBlank(*name))
     ++name;
