@@ -128,8 +128,17 @@ void TStanzaReader::releaseMemory()
 
 void TStanzaReader::resetScan()
 {
-  fScan = TScan{};
-  fScan.textFrom = fScan.gtFrom = fScan.wsFrom = fScan.spaceFrom = fStart;
+  // Field by field, as a new TScan{} would set them: the texts keep their room, and no
+  // temporary is built for every piece.
+  TScan& s = fScan;
+  s.textFrom = s.gtFrom = s.wsFrom = s.spaceFrom = fStart;
+  s.nonBlank = s.lt = s.gt = s.ws = s.space = std::string::npos;
+  s.nameDone = false;
+  s.name.clear();
+  s.patternsReady = false;
+  s.patternName.clear();
+  s.closeOpenFrom = s.openFrom = s.closeFrom = 0;
+  s.closeOpen = s.open = s.lastClose = std::string::npos;
 }
 
 // The piece stays where it is in the buffer until the next call, so it is not copied; the

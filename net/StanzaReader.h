@@ -91,7 +91,8 @@ private:
   } fPatterns;
 
   // Scans of the unprocessed text, all in absolute positions of fBuf. Each `...From` is
-  // where the scan continues; npos means "not found so far".
+  // where the scan continues; npos means "not found so far". resetScan sets every field to
+  // what is written here (a field added here is added there).
   struct TScan {
     size_t textFrom = 0, nonBlank = std::string::npos, lt = std::string::npos;
     size_t gtFrom = 0, gt = std::string::npos;

@@ -39,6 +39,17 @@ constexpr TEnumText<TXMPPMessageType> kMessageTypeTexts[] = {{TXMPPMessageType::
                                                              {TXMPPMessageType::mtHeadline, u"headline"},
                                                              {TXMPPMessageType::mtError, u"error"}};
 
+// The wire-text reading below turns an empty text down before it looks at the rows.
+template <class E, size_t N> constexpr bool noEmptyText(const TEnumText<E> (&table)[N])
+{
+  for (const auto& row : table)
+    if (row.text.empty())
+      return false;
+  return true;
+}
+static_assert(noEmptyText(kSubscribeTexts) && noEmptyText(kPresenceTypeTexts) && noEmptyText(kShowTexts)
+              && noEmptyText(kMessageTypeTexts));
+
 template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], QStringView text, E fallback)
 {
   for (const auto& row : table)
@@ -54,6 +65,8 @@ template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], const TW
   std::string_view bytes;
   if (!text.asciiBytes(bytes))
     return fromText(table, QStringView(text.text()), fallback);
+  if (bytes.empty()) // an absent attribute or child: no row is empty
+    return fallback;
   for (const auto& row : table)
     if (row.text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), row.text.begin()))
       return row.value;
