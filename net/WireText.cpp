@@ -17,7 +17,21 @@ bool isAsciiText(std::string_view utf8)
     std::memcpy(&word, p + i, sizeof word);
     bits |= word;
   }
-  for (; i < utf8.size(); ++i)
+  // The rest (most texts are shorter than a word) in at most three loads: 4, 2 and 1 bytes.
+  const size_t rest = utf8.size() - i;
+  if (rest & 4) {
+    quint32 word;
+    std::memcpy(&word, p + i, sizeof word);
+    bits |= word;
+    i += 4;
+  }
+  if (rest & 2) {
+    quint16 word;
+    std::memcpy(&word, p + i, sizeof word);
+    bits |= word;
+    i += 2;
+  }
+  if (rest & 1)
     bits |= quint64(static_cast<unsigned char>(p[i]));
   return (bits & kHighBits) == 0;
 }

@@ -80,6 +80,11 @@ const TWireRow kWireRows[] = {
     {"slash before the at sign", "Bob/x@vynd.test", u"bob/x"_qs},
     // ASCII converts unit for unit, a NUL byte too.
     {"NUL byte inside", std::string_view("bo\0th", 5), QString::fromUtf16(u"bo\0th", 5)},
+    // A byte beyond ASCII in each part of the rest after whole words of eight: 4, 2 and 1 bytes.
+    {"beyond ASCII in the four-byte rest", "ab\xC3\xA9", u"ab\u00E9"_qs},
+    {"beyond ASCII in the two-byte rest", "abcd\xC3\xA9x", u"abcd\u00E9x"_qs},
+    {"beyond ASCII in the last byte", "abcdefghij\xFF", u"abcdefghij\uFFFD"_qs},
+    {"beyond ASCII alone", "\xFF", u"\uFFFD"_qs},
     {"JID longer than the stack room",
      "A123456789B123456789C123456789D123456789E123456789F123456789G123456789H123456789I123456789J123456789@x",
      QString()},
