@@ -471,61 +471,28 @@ TRosterList::~TRosterList()
   Clear();
 }
 
-size_t TRosterList::hashKey(QStringView key)
-{
-  // Each word of four units (the last one padded with zeros) is mixed in by a multiplication
-  // and a shift; the length goes in first, so keys that differ only by trailing zero units
-  // still differ.
-  constexpr quint64 kMultiplier = 0xBF58476D1CE4E5B9;
-  const char16_t* p = key.utf16();
-  const size_t n = size_t(key.size());
-  quint64 h = 0x9E3779B97F4A7C15 ^ n;
-  auto mix = [&h](quint64 word) {
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 31;
-  };
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    quint64 word;
-    std::memcpy(&word, p + i, sizeof word);
-    mix(word);
-  }
-  if (i < n) {
-    quint64 word = 0;
-    std::memcpy(&word, p + i, (n - i) * sizeof(char16_t));
-    mix(word);
-  }
-  return size_t(h ^ (h >> 29));
-}
-
 TRoster* TRosterList::find(QStringView key) const
 {
-  return find(TKeyRef{key, TKeyHash()(key)});
-}
-
-TRoster* TRosterList::find(const TKeyRef& key) const
-{
-  const auto it = fFirst.find(key);
-  return it == fFirst.end() ? nullptr : it->second;
+  return fFirst.find(key, TRosterIndex::hash(key));
 }
 
 void TRosterList::reindex()
 {
   fFirst.clear();
   for (const auto& entry : fRosters) // keeps the first of each JID
-    fFirst.try_emplace(TKey{entry->JID(), TKeyHash()(entry->JID())}, entry.get());
+    fFirst.insert(entry.get(), TRosterIndex::hash(entry->JID()));
 }
 
 TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
 {
-  const size_t hash = TKeyHash()(entry->JID());
+  const size_t hash = TRosterIndex::hash(entry->JID());
   return append(std::move(entry), hash);
 }
 
 TRoster& TRosterList::append(std::unique_ptr<TRoster> entry, size_t hash)
 {
   TRoster& added = *fRosters.emplace_back(std::move(entry));
-  fFirst.try_emplace(TKey{added.JID(), hash}, &added);
+  fFirst.insert(&added, hash);
   if (OnInsert)
     OnInsert(added);
   return added;
@@ -544,14 +511,14 @@ TRoster& TRosterList::Add(
   QString jidStorage, keyStorage;
   const TJidViews parts = splitJidViews(jid, jidStorage);
   const QStringView key = parts.localIsKey ? parts.local : rosterKeyView(jid, keyStorage);
-  const size_t hash = TKeyHash()(key);
-  TRoster* entry = find(TKeyRef{key, hash});
+  const size_t hash = TRosterIndex::hash(key);
+  TRoster* entry = fFirst.find(key, hash);
   if (!entry) {
     auto created = std::make_unique<TRoster>(
         this, fShared.share(TSharedTexts::TKind::Group, group), name.text(), parts, subscribeFromText(subscribe));
     created->setBlocked(blocked < 0);
     // The entry's JID is mostly the key (not where a "/" comes before the "@").
-    const size_t jidHash = created->JID() == key ? hash : TKeyHash()(created->JID());
+    const size_t jidHash = created->JID() == key ? hash : TRosterIndex::hash(created->JID());
     return append(std::move(created), jidHash);
   }
   if (!name.isEmpty() && !name.equals(entry->Name()))
@@ -581,12 +548,11 @@ void TRosterList::Delete(const QString& jid)
   std::unique_ptr<TRoster> entry = std::move(*it);
   fRosters.erase(it);
   // The next entry of the same JID, if any, is now the first.
-  const size_t hash = TKeyHash()(entry->JID());
-  if (const auto indexed = fFirst.find(TKeyRef{entry->JID(), hash}); indexed != fFirst.end())
-    fFirst.erase(indexed);
+  const size_t hash = TRosterIndex::hash(entry->JID());
+  fFirst.erase(entry->JID(), hash);
   for (const auto& other : fRosters)
     if (other->JID() == entry->JID()) {
-      fFirst.try_emplace(TKey{other->JID(), hash}, other.get());
+      fFirst.insert(other.get(), hash);
       break;
     }
   entry->Logout();

@@ -6,6 +6,7 @@
 
 #include "core/Object.h"
 #include "core/StrUtils.h"
+#include "net/RosterIndex.h"
 #include "net/WireText.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 // ORDER XMPP ENUMS: the ordinals are those appcore/EnumTexts.h reads (status texts, sounds).
@@ -214,37 +214,11 @@ public:
 private:
   void reindex();
 
-  // A key with its hash: Add hashes the key of an item once, for the look-up and, when the
-  // item is new, for its entry's place in the index. Keys are found by view, without
-  // building a QString for each look-up.
-  struct TKey {
-    QString text;
-    size_t hash;
-    operator QStringView() const { return text; }
-  };
-  struct TKeyRef {
-    QStringView text;
-    size_t hash;
-    operator QStringView() const { return text; }
-  };
-  struct TKeyHash {
-    using is_transparent = void;
-    size_t operator()(const TKey& key) const { return key.hash; }
-    size_t operator()(const TKeyRef& key) const { return key.hash; }
-    size_t operator()(QStringView key) const { return hashKey(key); }
-  };
-  struct TKeyEqual {
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const { return a == b; }
-  };
-
-  // The index's hash of a key: a few multiplications per four units, inline, where Qt's
-  // general string hash costs a call and a set-up larger than the short keys it hashes.
-  static size_t hashKey(QStringView key);
-  TRoster* find(const TKeyRef& key) const;
   TRoster& append(std::unique_ptr<TRoster> entry, size_t hash);
 
   TSharedTexts fShared;
   std::vector<std::unique_ptr<TRoster>> fRosters;
-  std::unordered_map<TKey, TRoster*, TKeyHash, TKeyEqual> fFirst; // the first entry of each JID
+  // The first entry of each JID. Add hashes the key of an item once, for the look-up and,
+  // when the item is new, for its entry's place in the index.
+  TRosterIndex fFirst;
 };
