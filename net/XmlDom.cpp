@@ -12,9 +12,8 @@ bool isBlank(char c)
 }
 
 // The name without blanks (and control characters) at either end.
-std::string_view trimmedName(const char* name)
+std::string_view trimmedName(std::string_view text)
 {
-  std::string_view text(name);
   while (!text.empty() && isBlank(text.front()))
     text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back()))
@@ -56,8 +55,9 @@ bool nameMatches(const char* name, std::string_view wanted)
 
 } // namespace
 
-pugi::xml_node findChild(const pugi::xml_node& node, const char* name)
+pugi::xml_node findChild(const pugi::xml_node& node, std::string_view name)
 {
+  Q_ASSERT(name.find('\0') == std::string_view::npos);
   const std::string_view wanted = trimmedName(name);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_element && nameMatches(child.name(), wanted))

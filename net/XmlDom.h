@@ -9,8 +9,9 @@
 #include <string_view>
 
 // The first child element whose name, trimmed and lower-cased, equals `name` trimmed and
-// lower-cased; an empty node when there is none.
-pugi::xml_node findChild(const pugi::xml_node& node, const char* name);
+// lower-cased; an empty node when there is none. `name` holds no NUL (the handlers pass
+// literals, whose length the compiler knows).
+pugi::xml_node findChild(const pugi::xml_node& node, std::string_view name);
 // The attribute's value; '' when it is missing.
 QString nodeAttr(const pugi::xml_node& node, const char* name);
 // The same as the parser holds it (UTF-8, valid while the document lives); '' when missing.

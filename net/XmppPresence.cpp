@@ -37,7 +37,7 @@ QByteArray content(const QString& text)
 }
 
 // The text of a child element; '' without one.
-TWireText childText(const pugi::xml_node& node, const char* name, std::string& scratch)
+TWireText childText(const pugi::xml_node& node, std::string_view name, std::string& scratch)
 {
   const pugi::xml_node child = findChild(node, name);
   return child ? TWireText(nodeTextView(child, scratch)) : TWireText(std::string_view());
