@@ -124,7 +124,7 @@ TEST_F(AtSpi, GenericControlsShowTheirRecordAndRaiseOnlyTheEventsAskedFor)
 // their change events for it (a write that changes nothing raises none), and the focus moving
 // changes its states. A list item that takes no focus and a list's rows, named by their place,
 // stay transient.
-TEST_F(AtSpi, ListItemControlsAreKeptByScreenReadersAndListRowsAreNot)
+TEST_F(AtSpi, ListItemControlsAndListRowsAreKeptByScreenReaders)
 {
   TReader reader(kAppName);
   ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
@@ -160,10 +160,10 @@ TEST_F(AtSpi, ListItemControlsAreKeptByScreenReadersAndListRowsAreNot)
     return said && !said->isEmpty() ? said->last().toStdString() : std::string();
   };
 
-  // 1. Kept and still list items; the list item without focus and the list's row are transient.
+  // 1. Kept and still list items, as the list's row; the list item without focus is transient.
   EXPECT_EQ(states("empty, A 1"), "states enabled focusable focused sensitive showing visible");
   EXPECT_EQ(states("Red to move"), "states enabled sensitive showing transient visible");
-  EXPECT_EQ(states("Chess"), "states enabled focusable selectable sensitive showing transient visible");
+  EXPECT_EQ(states("Chess"), "states enabled focusable selectable sensitive showing visible");
   const auto before = reader.dumpTree();
   ASSERT_TRUE(before);
   EXPECT_NE(before->find("  panel name='Board' description='' [enabled focusable showing visible]\n"
@@ -194,6 +194,68 @@ TEST_F(AtSpi, ListItemControlsAreKeptByScreenReadersAndListRowsAreNot)
                         "    list-item name='empty, B 1' description='' [enabled focusable focused showing visible]"),
             std::string::npos)
       << *after;
+}
+
+// A reader that keeps what it read of a list's rows reads each row as it is after changes no
+// event tells: a rename, a selection, a check, a row inserted before the focused one, one
+// deleted; the focus moving along the rows.
+TEST_F(AtSpi, KeptListRowsAreReadAsTheyAreAfterSilentChanges)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  auto form = make(TNativeKind::Form, QStringLiteral("form"));
+  form->setAccName(QStringLiteral("Rooms"), false);
+  auto rooms = make(TNativeKind::ListView, QStringLiteral("rooms"), form.get());
+  rooms->setAccName(QStringLiteral("Rooms"), false);
+  INativeListView& list = *listViewOf(rooms.get());
+  list.addColumn(QStringLiteral("Name"));
+  list.setCheckBoxes(true);
+  for (const QString& name : {QStringLiteral("Lobby"), QStringLiteral("Chess"), QStringLiteral("Dice")})
+    list.insertRow(list.rowCount(), {name});
+  rooms->setBounds(QRect(0, 0, 200, 100));
+  ASSERT_TRUE(showActive(*form));
+  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
+  list.setFocusedRow(0);
+  rooms->setFocus();
+  ASSERT_TRUE(runUntil([&] { return rooms->hasFocus(); }));
+  const auto rows = [&] {
+    const auto tree = reader.dumpTree();
+    if (!tree)
+      return std::string();
+    const std::size_t at = tree->find("  list name='Rooms'");
+    return at == std::string::npos ? *tree : tree->substr(at);
+  };
+  EXPECT_EQ(rows(),
+            "  list name='Rooms' description='' [enabled focusable focused showing visible]\n"
+            "    list-item name='Lobby' description='' [enabled focusable focused showing visible]\n"
+            "    list-item name='Chess' description='' [enabled focusable showing visible]\n"
+            "    list-item name='Dice' description='' [enabled focusable showing visible]");
+
+  // 1. Changes no event tells, read again.
+  list.setCells(0, {QStringLiteral("Lobby 2")});
+  list.setSelected(1, true);
+  list.setChecked(2, true);
+  EXPECT_EQ(rows(),
+            "  list name='Rooms' description='' [enabled focusable focused showing visible]\n"
+            "    list-item name='Lobby 2' description='' [enabled focusable focused showing visible]\n"
+            "    list-item name='Chess' description='' [enabled focusable selected showing visible]\n"
+            "    list-item name='Dice' description='' [checked enabled focusable showing visible]");
+
+  // 2. Rows moving under their places, and the focus moving along them.
+  list.insertRow(0, {QStringLiteral("Cards")});
+  list.deleteRow(2);
+  list.setFocusedRow(1);
+  EXPECT_EQ(rows(),
+            "  list name='Rooms' description='' [enabled focusable focused showing visible]\n"
+            "    list-item name='Cards' description='' [enabled focusable showing visible]\n"
+            "    list-item name='Lobby 2' description='' [enabled focusable focused showing visible]\n"
+            "    list-item name='Dice' description='' [checked enabled focusable showing visible]");
+  list.setFocusedRow(2);
+  EXPECT_EQ(rows(),
+            "  list name='Rooms' description='' [enabled focusable focused showing visible]\n"
+            "    list-item name='Cards' description='' [enabled focusable showing visible]\n"
+            "    list-item name='Lobby 2' description='' [enabled focusable showing visible]\n"
+            "    list-item name='Dice' description='' [checked enabled focusable focused showing visible]");
 }
 
 // A check box shows whether it is checked and tells of each change with its new state, by the

@@ -5,6 +5,7 @@
 #include "platform/NativeForm.h"
 #include "platform/NativeLabel.h"
 #include "platform/NativeLeafControls.h"
+#include "platform/NativeLists.h"
 #include "platform/headless/HeadlessSpeechOutput.h"
 #include "platform/qt/QtNativeControl.h"
 #include "tests/TestRowName.h"
@@ -121,6 +122,85 @@ TEST(QtAccessibleControl, AListWithoutANameIsNamedByItsLabel)
   list->setAccName(QStringLiteral("Games"), false);
   EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Games"));
 }
+
+// A list row's interface stands for one look of the row: a change of its name, focus,
+// selection, check or visibility makes a new interface at its place and leaves the old one
+// invalid (a screen reader that kept the old one never reads it for the new look); changes of
+// other rows leave it as it is.
+struct TRowLookRow {
+  const char* name;
+  std::function<void(TNativeControl& list)> change;
+  bool newObject;
+};
+void PrintTo(const TRowLookRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class QtListRowLooks : public testing::TestWithParam<TRowLookRow> {};
+
+TEST_P(QtListRowLooks, GiveARowANewObjectOnlyWhenItsLookChanged)
+{
+  TApp a;
+  const auto form = createQtNativeControl(TNativeKind::Form, a.speech);
+  nativeFormOf(form.get())->setClientSize(QSize(200, 100));
+  const auto list = createQtNativeControl(TNativeKind::ListView, a.speech);
+  list->setNativeParent(form.get());
+  list->setBounds(QRect(0, 0, 200, 100));
+  INativeListView& view = *listViewOf(list.get());
+  view.addColumn(QStringLiteral("Name"));
+  view.setCheckBoxes(true);
+  for (const QString& name : {QStringLiteral("Lobby"), QStringLiteral("Chess"), QStringLiteral("Dice")})
+    view.insertRow(view.rowCount(), {name});
+  form->setVisible(true);
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(static_cast<const TQtNativeControl&>(*list).widget());
+  QAccessibleInterface* before = accessible->child(1);
+  ASSERT_NE(before, nullptr);
+  const QString name = before->text(QAccessible::Name);
+
+  GetParam().change(*list);
+  EXPECT_EQ(before->isValid(), !GetParam().newObject);
+  QAccessibleInterface* after = accessible->child(1);
+  EXPECT_EQ(after != before, GetParam().newObject) << "row named " << name.toStdString();
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(after->isValid());
+  EXPECT_EQ(accessible->indexOfChild(after), 1);
+  EXPECT_EQ(accessible->indexOfChild(before), GetParam().newObject ? -1 : 1);
+  QCoreApplication::sendPostedEvents(); // deletes the old interface
+  EXPECT_EQ(accessible->child(1), after);
+}
+
+INativeListView& viewOf(TNativeControl& list)
+{
+  return *listViewOf(&list);
+}
+
+const TRowLookRow kRowLookRows[] = {
+    {"NothingKeepsIt", [](TNativeControl&) {}, false},
+    {"CurrentWithoutFocusKeepsIt", [](TNativeControl& l) { viewOf(l).setFocusedRow(1); }, false},
+    {"FocusedIsNew",
+     [](TNativeControl& l) {
+       QApplication::setActiveWindow(static_cast<TQtNativeControl&>(l).widget()->window());
+       l.setFocus();
+       viewOf(l).setFocusedRow(1);
+     },
+     true},
+    {"SameNameKeepsIt", [](TNativeControl& l) { viewOf(l).setCells(1, {QStringLiteral("Chess")}); }, false},
+    {"OtherRowChangedKeepsIt", [](TNativeControl& l) { viewOf(l).setCells(2, {QStringLiteral("Cards")}); }, false},
+    {"RowDeletedAfterKeepsIt", [](TNativeControl& l) { viewOf(l).deleteRow(2); }, false},
+    {"RenamedIsNew", [](TNativeControl& l) { viewOf(l).setCells(1, {QStringLiteral("Chess 2")}); }, true},
+    {"SelectedIsNew", [](TNativeControl& l) { viewOf(l).setSelected(1, true); }, true},
+    {"CheckedIsNew", [](TNativeControl& l) { viewOf(l).setChecked(1, true); }, true},
+    {"CheckBoxesGoneIsNew", [](TNativeControl& l) { viewOf(l).setCheckBoxes(false); }, true},
+    {"ListHiddenIsNew", [](TNativeControl& l) { l.setVisible(false); }, true},
+    {"RowInsertedBeforeIsNew", [](TNativeControl& l) { viewOf(l).insertRow(0, {QStringLiteral("Cards")}); }, true},
+    {"RowDeletedIsNew", [](TNativeControl& l) { viewOf(l).deleteRow(1); }, true},
+};
+INSTANTIATE_TEST_SUITE_P(Changes,
+                         QtListRowLooks,
+                         testing::ValuesIn(kRowLookRows),
+                         test_rows::TNameFrom<&TRowLookRow::name>());
 
 // What reached the speech output, one call a line: a text ("!" before it when it interrupts)
 // or "cancel".

@@ -122,7 +122,7 @@ QAccessible::Role TQtAccessibleControl::role() const
   switch (native->accRecord().Role) {
   case kAccRoleGrouping: return QAccessible::Grouping;
   case kAccRoleListItem:
-    return fAnsweringState && native->keptByScreenReaders() ? kindRole(native->kind()) : QAccessible::ListItem;
+    return answeringState() && native->keptByScreenReaders() ? kindRole(native->kind()) : QAccessible::ListItem;
   default: return kindRole(native->kind());
   }
 }

@@ -29,11 +29,13 @@
 // Main thread only.
 #pragma once
 
+#include "platform/qt/accessible/QtAtSpiStateRelay.h"
+
 #include <QAccessibleWidget>
 
 class TQtNativeControl;
 
-class TQtAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface {
+class TQtAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface, public TQtAtSpiStateAnswer {
 public:
   explicit TQtAccessibleControl(QWidget* widget);
 
@@ -50,24 +52,9 @@ public:
   QVariant minimumValue() const override;
   QVariant minimumStepSize() const override;
 
-  // Held while Qt's bridge answers a state question about this control.
-  class TStateQuestion {
-  public:
-    explicit TStateQuestion(TQtAccessibleControl& control) : fControl(control) { fControl.fAnsweringState = true; }
-    ~TStateQuestion() { fControl.fAnsweringState = false; }
-    TStateQuestion(const TStateQuestion&) = delete;
-    TStateQuestion& operator=(const TStateQuestion&) = delete;
-
-  private:
-    TQtAccessibleControl& fControl;
-  };
-
 protected:
   // nullptr while the control is being freed.
   const TQtNativeControl* control() const;
-
-private:
-  bool fAnsweringState = false;
 };
 
 // Installs the accessible factory of native controls, and the relay of state questions

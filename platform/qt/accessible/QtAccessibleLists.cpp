@@ -16,8 +16,11 @@ namespace {
 // What separates a row's cells in its name.
 const QString kCellSeparator = u", "_s;
 
-// One row of a list, as the list's interface reports it.
-class TQtAccessibleListRow : public TQtAccessibleVirtualChild {
+// One row of a list, as the list's interface reports it, for one look of the row
+// (TQtAccessibleItemList::child): while Qt's bridge answers the bus's state question about it,
+// its role is a row's, so that the bridge leaves out the transient mark it puts on list items
+// and screen readers keep what they read of it (QtAtSpiStateRelay.h).
+class TQtAccessibleListRow : public TQtAccessibleVirtualChild, public TQtAtSpiStateAnswer {
 public:
   // `list`, the interface of `widget`, made the row and deletes it with itself
   // (TQtAccessibleChildren), so it outlives the row.
@@ -25,7 +28,10 @@ public:
       : TQtAccessibleVirtualChild(widget), fList(list), fIndex(index)
   {}
 
-  bool isValid() const override { return owner() && fIndex < owner()->rowCount(); }
+  bool isValid() const override
+  {
+    return owner() && fIndex < owner()->rowCount() && owner()->currentRowObject(this, fIndex);
+  }
   QString text(QAccessible::Text t) const override
   {
     return t == QAccessible::Name && isValid() ? owner()->rowName(fIndex) : QString();
@@ -37,7 +43,7 @@ public:
     const QRect local = owner()->rowRect(fIndex);
     return QRect(fOwner->mapToGlobal(local.topLeft()), local.size());
   }
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::Role role() const override { return answeringState() ? QAccessible::Row : QAccessible::ListItem; }
   QAccessible::State state() const override
   {
     QAccessible::State state;
@@ -92,7 +98,27 @@ QAccessibleInterface* TQtAccessibleItemList::child(int index) const
 {
   if (index < 0 || index >= childCount())
     return nullptr;
-  return fRows->at(index, [&] { return new TQtAccessibleListRow(this, widget(), index); });
+  return fRows->at(index, rowLook(index), [&] { return new TQtAccessibleListRow(this, widget(), index); });
+}
+
+QString TQtAccessibleItemList::rowLook(int index) const
+{
+  // The states, one letter each, then the name. The focus is part of it: Qt's bridge tells a
+  // focus leaving a row to the object that had it, which is gone once the row looks otherwise.
+  QString look;
+  look += widget()->hasFocus() && currentRow() == index ? u'F' : u'f';
+  look += rowSelected(index) ? u'S' : u's';
+  look += rowsCheckable() ? (rowChecked(index) ? u'C' : u'c') : u'-';
+  look += widget()->isVisible() ? u'V' : u'v';
+  look += rowName(index);
+  return look;
+}
+
+bool TQtAccessibleItemList::currentRowObject(const QAccessibleInterface* row, int index) const
+{
+  // Asked first, so that a row whose look changed gets its new object.
+  child(index);
+  return fRows->current(row, index);
 }
 
 int TQtAccessibleItemList::indexOfChild(const QAccessibleInterface* child) const

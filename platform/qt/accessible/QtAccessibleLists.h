@@ -6,8 +6,12 @@
 //   check boxes, checkable and checked as the row is.
 // - A list box's item is named by its text, selected and focused the same way.
 // Children are numbered by row from 0, as the lists number the rows in their focus events.
-// Each row's interface is made once and lives as long as the list's; one whose row went
-// reports itself invalid.
+// A row's interface stands for one look of the row: its name, whether it is focused, selected
+// and checked, and whether the list is shown; what it reports never changes while it is valid.
+// Screen readers keep what they read of a row (its states carry no transient mark,
+// QtAtSpiStateRelay.h), and nothing tells them of a new look, so a row asked for with a new
+// look (an event of it, its list's children, a question to its old interface) is a new
+// interface, and the old one reports itself invalid, as does one whose row went.
 //
 // Main thread only.
 #pragma once
@@ -40,7 +44,12 @@ public:
   // In the list's coordinates.
   virtual QRect rowRect(int index) const = 0;
 
+  // Whether `row` is the interface of row `index` in the row's look now.
+  bool currentRowObject(const QAccessibleInterface* row, int index) const;
+
 private:
+  // What the interface of row `index` stands for (see above), as one text.
+  QString rowLook(int index) const;
   // The rows' interfaces made so far.
   const std::unique_ptr<TQtAccessibleChildren> fRows;
 };

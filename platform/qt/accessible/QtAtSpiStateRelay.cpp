@@ -1,8 +1,6 @@
 // The relay between the accessibility bus and Qt's AT-SPI bridge (see the header).
 #include "platform/qt/accessible/QtAtSpiStateRelay.h"
 
-#include "platform/qt/accessible/QtAccessibleControl.h"
-
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -26,14 +24,15 @@ const QString kGetState = u"GetState"_s;
 // The application's property that marks the relay's installation.
 constexpr char kInstalledMarker[] = "vyndAtSpiStateRelay";
 
-// The program's native control a bus path names; nullptr for any other object.
-TQtAccessibleControl* controlAt(const QString& path)
+// The program's interface a bus path names that answers the state question its own way;
+// nullptr for any other object.
+TQtAtSpiStateAnswer* answerAt(const QString& path)
 {
   if (!path.startsWith(kAccessiblePath + u'/'))
     return nullptr;
   bool isId = false;
   const QAccessible::Id id = QStringView(path).mid(kAccessiblePath.size() + 1).toUInt(&isId);
-  return isId ? dynamic_cast<TQtAccessibleControl*>(QAccessible::accessibleInterface(id)) : nullptr;
+  return isId ? dynamic_cast<TQtAtSpiStateAnswer*>(QAccessible::accessibleInterface(id)) : nullptr;
 }
 
 // Stands where Qt's object was registered; Qt's object is its parent, so it goes with it.
@@ -44,10 +43,10 @@ public:
   QString introspect(const QString& path) const override { return fQt->introspect(path); }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
   {
-    std::optional<TQtAccessibleControl::TStateQuestion> question;
+    std::optional<TQtAtSpiStateAnswer::TStateQuestion> question;
     if (message.member() == kGetState && message.interface() == kAccessibleInterface)
-      if (TQtAccessibleControl* control = controlAt(message.path()))
-        question.emplace(*control);
+      if (TQtAtSpiStateAnswer* asked = answerAt(message.path()))
+        question.emplace(*asked);
     return fQt->handleMessage(message, connection);
   }
 

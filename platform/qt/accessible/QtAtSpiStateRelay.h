@@ -2,7 +2,7 @@
 // question a screen reader asks about the program's accessible objects through one object on
 // the bus; the relay stands in that object's place and hands each question on to it unchanged,
 // except that while Qt answers a state question ("GetState") about one of the program's
-// native controls, that control's interface knows it (TQtAccessibleControl::TStateQuestion).
+// interfaces that asks for it (TQtAtSpiStateAnswer), that interface knows it.
 //
 // Why: Qt's bridge marks every object whose role is a list item transient in its state set,
 // and the screen reader's AT-SPI library keeps nothing about a transient object: Orca then asks
@@ -14,15 +14,43 @@
 // change of its name and description raises its event (TQtNativeControl::accRecordChanged), so
 // it may be kept: its interface answers the state question without the list item role that
 // draws the mark, and the role question itself stays a list item. Its role should not change
-// once it is shown: Qt has no event that would tell screen readers. A list item that takes no
-// focus (a static text) and the program's list rows (QtAccessibleLists.h), named by their
-// place as Qt's, stay transient.
+// once it is shown: Qt has no event that would tell screen readers. The program's list rows
+// (QtAccessibleLists.h) are kept the same way: a row's object stands for one look of the row
+// (its name, selection, check and visibility), and a row whose look changed is a new object to
+// screen readers, so what they kept of the old one is never read for the new one. A list item
+// that takes no focus (a static text) stays transient.
 //
 // Where Qt names its connection or its object otherwise (another Qt version), the relay finds
 // nothing to stand in for and Qt's object answers alone, as before.
 //
 // Main thread only.
 #pragma once
+
+// An accessible interface that answers the bus's state question otherwise than Qt's other
+// questions (its role, so that Qt's bridge leaves out the transient mark): the relay tells it
+// while Qt's bridge answers that question about it.
+class TQtAtSpiStateAnswer {
+public:
+  // Held while Qt's bridge answers a state question about the interface.
+  class TStateQuestion {
+  public:
+    explicit TStateQuestion(TQtAtSpiStateAnswer& asked) : fAsked(asked) { fAsked.fAnsweringState = true; }
+    ~TStateQuestion() { fAsked.fAnsweringState = false; }
+    TStateQuestion(const TStateQuestion&) = delete;
+    TStateQuestion& operator=(const TStateQuestion&) = delete;
+
+  private:
+    TQtAtSpiStateAnswer& fAsked;
+  };
+
+protected:
+  TQtAtSpiStateAnswer() = default;
+  ~TQtAtSpiStateAnswer() = default;
+  bool answeringState() const { return fAnsweringState; }
+
+private:
+  bool fAnsweringState = false;
+};
 
 // Puts the relay in place for the application object (once per application object), as soon
 // as Qt's bridge has registered its object: at once when it has, otherwise when Qt's
