@@ -22,13 +22,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
+class TRoomList;
+
 class AtSpi : public TAtSpiSuite {
+  friend TRoomList;
+
 protected:
   static inline const QString kAppName = QStringLiteral("vynd-atspi-test");
 
@@ -196,6 +202,37 @@ TEST_F(AtSpi, ListItemControlsAndListRowsAreKeptByScreenReaders)
       << *after;
 }
 
+// A form and a list view, both named "Rooms": one column, check boxes, a row for each name.
+class TRoomList {
+public:
+  TRoomList(AtSpi& suite, std::initializer_list<QString> names)
+      : fForm(suite.make(TNativeKind::Form, QStringLiteral("form"))),
+        fList(suite.make(TNativeKind::ListView, QStringLiteral("rooms"), fForm.get()))
+  {
+    fForm->setAccName(QStringLiteral("Rooms"), false);
+    fList->setAccName(QStringLiteral("Rooms"), false);
+    list().addColumn(QStringLiteral("Name"));
+    list().setCheckBoxes(true);
+    for (const QString& name : names)
+      list().insertRow(list().rowCount(), {name});
+    fList->setBounds(QRect(0, 0, 200, 100));
+  }
+  INativeListView& list() { return *listViewOf(fList.get()); }
+  // Shows the form, active, with the focus on the list's first row; whether all went so.
+  bool showFocused()
+  {
+    if (!AtSpi::showActive(*fForm) || !runUntil([] { return QAccessible::isActive(); }))
+      return false;
+    list().setFocusedRow(0);
+    fList->setFocus();
+    return runUntil([&] { return fList->hasFocus(); });
+  }
+
+private:
+  const std::unique_ptr<TQtNativeControl> fForm;
+  const std::unique_ptr<TQtNativeControl> fList;
+};
+
 // A reader that keeps what it read of a list's rows reads each row as it is after changes no
 // event tells: a rename, a selection, a check, a row inserted before the focused one, one
 // deleted; the focus moving along the rows.
@@ -203,21 +240,9 @@ TEST_F(AtSpi, KeptListRowsAreReadAsTheyAreAfterSilentChanges)
 {
   TReader reader(kAppName);
   ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
-  auto form = make(TNativeKind::Form, QStringLiteral("form"));
-  form->setAccName(QStringLiteral("Rooms"), false);
-  auto rooms = make(TNativeKind::ListView, QStringLiteral("rooms"), form.get());
-  rooms->setAccName(QStringLiteral("Rooms"), false);
-  INativeListView& list = *listViewOf(rooms.get());
-  list.addColumn(QStringLiteral("Name"));
-  list.setCheckBoxes(true);
-  for (const QString& name : {QStringLiteral("Lobby"), QStringLiteral("Chess"), QStringLiteral("Dice")})
-    list.insertRow(list.rowCount(), {name});
-  rooms->setBounds(QRect(0, 0, 200, 100));
-  ASSERT_TRUE(showActive(*form));
-  ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
-  list.setFocusedRow(0);
-  rooms->setFocus();
-  ASSERT_TRUE(runUntil([&] { return rooms->hasFocus(); }));
+  TRoomList rooms(*this, {QStringLiteral("Lobby"), QStringLiteral("Chess"), QStringLiteral("Dice")});
+  ASSERT_TRUE(rooms.showFocused());
+  INativeListView& list = rooms.list();
   const auto rows = [&] {
     const auto tree = reader.dumpTree();
     if (!tree)
@@ -256,6 +281,81 @@ TEST_F(AtSpi, KeptListRowsAreReadAsTheyAreAfterSilentChanges)
             "    list-item name='Cards' description='' [enabled focusable showing visible]\n"
             "    list-item name='Lobby 2' description='' [enabled focusable showing visible]\n"
             "    list-item name='Dice' description='' [checked enabled focusable focused showing visible]");
+}
+
+// Counts the warnings Qt's AT-SPI bridge prints when a screen reader asks about an object that
+// is invalid or gone, while it lives; every message goes on to the handler before it too.
+class TDeadObjectWarnings {
+public:
+  TDeadObjectWarnings()
+  {
+    gCount = 0;
+    gEarlier = qInstallMessageHandler(&record);
+  }
+  ~TDeadObjectWarnings() { qInstallMessageHandler(gEarlier); }
+  TDeadObjectWarnings(const TDeadObjectWarnings&) = delete;
+  TDeadObjectWarnings& operator=(const TDeadObjectWarnings&) = delete;
+  int count() const { return gCount; }
+
+private:
+  static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+  {
+    if (text.contains(QStringLiteral("Accessible invalid"))
+        || text.contains(QStringLiteral("Could not find accessible")))
+      ++gCount;
+    if (gEarlier)
+      gEarlier(type, context, text);
+  }
+  static inline int gCount = 0;
+  static inline QtMessageHandler gEarlier = nullptr;
+};
+
+// A screen reader reads the row it holds (its focus) again after changes no event tells (Orca's
+// "where am I" after Space checks the focused row): the object it holds answers, with the row as
+// it is now and marked transient from its first change, so that the reader keeps nothing of it
+// again; the reader never meets an invalid object. The changes come one after another.
+struct TReadAgainRow {
+  const char* name;
+  std::function<void(INativeListView& list)> change;
+  const char* heard;
+};
+
+TEST_F(AtSpi, AListRowHeldByAScreenReaderAnswersAsItIsNowAfterSilentChanges)
+{
+  const TDeadObjectWarnings warnings;
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  TRoomList rooms(*this, {QStringLiteral("Lobby"), QStringLiteral("Chess")});
+  ASSERT_TRUE(rooms.showFocused());
+  INativeListView& list = rooms.list();
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event focused list-item 'Lobby' 1")));
+
+  const TReadAgainRow rows[] = {
+      {"Unchanged",
+       [](INativeListView&) {},
+       "again list-item name='Lobby' index=0 [enabled focusable focused showing visible]"},
+      {"Checked",
+       [](INativeListView& l) { l.setChecked(0, true); },
+       "again list-item name='Lobby' index=0 [checked enabled focusable focused showing transient visible]"},
+      {"Renamed",
+       [](INativeListView& l) { l.setCells(0, {QStringLiteral("Lobby 2")}); },
+       "again list-item name='Lobby 2' index=0 [checked enabled focusable focused showing transient visible]"},
+      {"Selected",
+       [](INativeListView& l) { l.setSelected(0, true); },
+       "again list-item name='Lobby 2' index=0 [checked enabled focusable focused selected showing transient visible]"},
+      {"RowInsertedBefore",
+       [](INativeListView& l) { l.insertRow(0, {QStringLiteral("Cards")}); },
+       "again list-item name='Lobby 2' index=1 [checked enabled focusable focused selected showing transient visible]"},
+  };
+  for (const TReadAgainRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.change(list);
+    reader.send("again");
+    const auto heard = reader.waitFor(QStringLiteral("done"));
+    ASSERT_TRUE(heard && !heard->isEmpty());
+    EXPECT_EQ(heard->last().toStdString(), row.heard); // events may come before it
+  }
+  EXPECT_EQ(warnings.count(), 0);
 }
 
 // A check box shows whether it is checked and tells of each change with its new state, by the

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -123,23 +125,43 @@ TEST(QtAccessibleControl, AListWithoutANameIsNamedByItsLabel)
   EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Games"));
 }
 
-// A list row's interface stands for one look of the row: a change of its name, focus,
-// selection, check or visibility makes a new interface at its place and leaves the old one
-// invalid (a screen reader that kept the old one never reads it for the new look); changes of
-// other rows leave it as it is.
+// A list row's interface is made for one look of the row: a change of its name, focus,
+// selection, check or visibility, or another row coming to its place, makes a new interface
+// at its place (a screen reader that kept the old one never reads it for the new look);
+// changes of other rows leave it as it is. The old interface, which a screen reader may still
+// hold, follows its row and answers with the row as it is now, valid until the row is deleted.
 struct TRowLookRow {
   const char* name;
   std::function<void(TNativeControl& list)> change;
   bool newObject;
+  // What the first interface made for row 1 answers after the change (reading()).
+  const char* before;
 };
 void PrintTo(const TRowLookRow& row, std::ostream* out)
 {
   *out << row.name;
 }
 
+// "<name> at <index in its list>" and the states a row may change, or "invalid".
+std::string reading(const QAccessibleInterface& row)
+{
+  if (!row.isValid())
+    return "invalid";
+  std::string out =
+      row.text(QAccessible::Name).toStdString() + " at " + std::to_string(row.parent()->indexOfChild(&row));
+  const QAccessible::State state = row.state();
+  for (const auto& [on, word] : {std::pair{bool(state.focused), " focused"},
+                                 std::pair{bool(state.selected), " selected"},
+                                 std::pair{bool(state.checked), " checked"},
+                                 std::pair{bool(state.invisible), " invisible"}})
+    if (on)
+      out += word;
+  return out;
+}
+
 class QtListRowLooks : public testing::TestWithParam<TRowLookRow> {};
 
-TEST_P(QtListRowLooks, GiveARowANewObjectOnlyWhenItsLookChanged)
+TEST_P(QtListRowLooks, GiveARowANewObjectOnlyWhenItsLookChangedAndKeepTheOldOneAnswering)
 {
   TApp a;
   const auto form = createQtNativeControl(TNativeKind::Form, a.speech);
@@ -157,17 +179,23 @@ TEST_P(QtListRowLooks, GiveARowANewObjectOnlyWhenItsLookChanged)
       QAccessible::queryAccessibleInterface(static_cast<const TQtNativeControl&>(*list).widget());
   QAccessibleInterface* before = accessible->child(1);
   ASSERT_NE(before, nullptr);
-  const QString name = before->text(QAccessible::Name);
+  const QAccessible::Id beforeId = QAccessible::uniqueId(before);
 
   GetParam().change(*list);
-  EXPECT_EQ(before->isValid(), !GetParam().newObject);
   QAccessibleInterface* after = accessible->child(1);
-  EXPECT_EQ(after != before, GetParam().newObject) << "row named " << name.toStdString();
+  EXPECT_EQ(after != before, GetParam().newObject);
   ASSERT_NE(after, nullptr);
   EXPECT_TRUE(after->isValid());
   EXPECT_EQ(accessible->indexOfChild(after), 1);
-  EXPECT_EQ(accessible->indexOfChild(before), GetParam().newObject ? -1 : 1);
-  QCoreApplication::sendPostedEvents(); // deletes the old interface
+  EXPECT_EQ(reading(*before), GetParam().before);
+
+  // The event loop's pass deletes the old interface only when its row went.
+  QCoreApplication::sendPostedEvents();
+  const bool rowWent = std::string(GetParam().before) == "invalid";
+  EXPECT_EQ(QAccessible::accessibleInterface(beforeId) == nullptr, rowWent);
+  if (!rowWent) {
+    EXPECT_EQ(reading(*before), GetParam().before);
+  }
   EXPECT_EQ(accessible->child(1), after);
 }
 
@@ -177,25 +205,38 @@ INativeListView& viewOf(TNativeControl& list)
 }
 
 const TRowLookRow kRowLookRows[] = {
-    {"NothingKeepsIt", [](TNativeControl&) {}, false},
-    {"CurrentWithoutFocusKeepsIt", [](TNativeControl& l) { viewOf(l).setFocusedRow(1); }, false},
+    {"NothingKeepsIt", [](TNativeControl&) {}, false, "Chess at 1"},
+    {"CurrentWithoutFocusKeepsIt", [](TNativeControl& l) { viewOf(l).setFocusedRow(1); }, false, "Chess at 1"},
     {"FocusedIsNew",
      [](TNativeControl& l) {
        QApplication::setActiveWindow(static_cast<TQtNativeControl&>(l).widget()->window());
        l.setFocus();
        viewOf(l).setFocusedRow(1);
      },
-     true},
-    {"SameNameKeepsIt", [](TNativeControl& l) { viewOf(l).setCells(1, {QStringLiteral("Chess")}); }, false},
-    {"OtherRowChangedKeepsIt", [](TNativeControl& l) { viewOf(l).setCells(2, {QStringLiteral("Cards")}); }, false},
-    {"RowDeletedAfterKeepsIt", [](TNativeControl& l) { viewOf(l).deleteRow(2); }, false},
-    {"RenamedIsNew", [](TNativeControl& l) { viewOf(l).setCells(1, {QStringLiteral("Chess 2")}); }, true},
-    {"SelectedIsNew", [](TNativeControl& l) { viewOf(l).setSelected(1, true); }, true},
-    {"CheckedIsNew", [](TNativeControl& l) { viewOf(l).setChecked(1, true); }, true},
-    {"CheckBoxesGoneIsNew", [](TNativeControl& l) { viewOf(l).setCheckBoxes(false); }, true},
-    {"ListHiddenIsNew", [](TNativeControl& l) { l.setVisible(false); }, true},
-    {"RowInsertedBeforeIsNew", [](TNativeControl& l) { viewOf(l).insertRow(0, {QStringLiteral("Cards")}); }, true},
-    {"RowDeletedIsNew", [](TNativeControl& l) { viewOf(l).deleteRow(1); }, true},
+     true,
+     "Chess at 1 focused"},
+    {"SameNameKeepsIt",
+     [](TNativeControl& l) { viewOf(l).setCells(1, {QStringLiteral("Chess")}); },
+     false,
+     "Chess at 1"},
+    {"OtherRowChangedKeepsIt",
+     [](TNativeControl& l) { viewOf(l).setCells(2, {QStringLiteral("Cards")}); },
+     false,
+     "Chess at 1"},
+    {"RowDeletedAfterKeepsIt", [](TNativeControl& l) { viewOf(l).deleteRow(2); }, false, "Chess at 1"},
+    {"RenamedIsNew",
+     [](TNativeControl& l) { viewOf(l).setCells(1, {QStringLiteral("Chess 2")}); },
+     true,
+     "Chess 2 at 1"},
+    {"SelectedIsNew", [](TNativeControl& l) { viewOf(l).setSelected(1, true); }, true, "Chess at 1 selected"},
+    {"CheckedIsNew", [](TNativeControl& l) { viewOf(l).setChecked(1, true); }, true, "Chess at 1 checked"},
+    {"CheckBoxesGoneIsNew", [](TNativeControl& l) { viewOf(l).setCheckBoxes(false); }, true, "Chess at 1"},
+    {"ListHiddenIsNew", [](TNativeControl& l) { l.setVisible(false); }, true, "Chess at 1 invisible"},
+    {"RowInsertedBeforeIsNewAndTheOldOneFollowsItsRow",
+     [](TNativeControl& l) { viewOf(l).insertRow(0, {QStringLiteral("Cards")}); },
+     true,
+     "Chess at 2"},
+    {"RowDeletedIsNewAndTheOldOneGoes", [](TNativeControl& l) { viewOf(l).deleteRow(1); }, true, "invalid"},
 };
 INSTANTIATE_TEST_SUITE_P(Changes,
                          QtListRowLooks,

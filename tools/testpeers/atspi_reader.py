@@ -23,6 +23,12 @@ It registers for the events below, then prints "listening". Commands, one a line
             "states" followed by every state (lower case, as "checkable" or "default") of the
             first object named NAME in APP_NAME's windows (depth first), then "done" ("none" when
             there is none): the states a transcript leaves out included.
+  again     reads the object of the latest focus event again, as a screen reader reads its
+            focus after a key ("where am I"), what it kept of it dropped first:
+              again <role> name='...' index=<index in its parent> [states]
+            with "transient" among the states when it is (a screen reader keeps nothing of it)
+            then "done" ("none" instead of the object before any focus event; "error <what
+            failed>" when the object no longer answers).
   quit      ends the reader.
 Events of APP_NAME, as they arrive (events the application sent before a dump may be printed
 after it: a test that needs a clean start raises a marker event and waits for it):
@@ -177,11 +183,16 @@ def main():
     if sys.argv[2:] == ["text"]:
         events.update(TEXT_EVENTS)
 
+    # The object of the latest focus event ("again").
+    focused = [None]
+
     def on_event(event):
         try:
             source = event.source
             if source is None or source.getApplication().name != app_name:
                 return
+            if event.type == "object:state-changed:focused" and event.detail1:
+                focused[0] = source
             kind = events.get(event.type)
             if kind in ("text-insert", "text-delete"):
                 say("event %s %s %s" % (kind, role_of(source), quoted(str(event.any_data))))
@@ -223,6 +234,21 @@ def main():
                 lines = []
             for line in lines + ["end" if lines else "missing"]:
                 say(line)
+        elif command == "again":
+            if focused[0] is None:
+                say("none")
+            else:
+                try:
+                    again = focused[0]
+                    again.clearCache()
+                    states = states_of(again)
+                    if again.getState().contains(pyatspi.STATE_TRANSIENT):
+                        states = sorted(states + ["transient"])
+                    say("again %s name=%s index=%d [%s]" % (role_of(again), quoted(again.name),
+                                                          again.getIndexInParent(), " ".join(states)))
+                except Exception as error:
+                    say("error %s" % error)
+            say("done")
         elif command.startswith("focus "):
             say("done" if focus(app_name, command[6:]) else "none")
         elif command.startswith("states "):

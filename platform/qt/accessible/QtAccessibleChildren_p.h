@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -63,32 +65,47 @@ inline void deleteAccessibleInterfaces(const std::vector<QAccessible::Id>& ids)
 // owns it), deleted with the record (deleteAccessibleInterfaces). A child whose index is no
 // longer shown reports itself invalid (its own isValid).
 // A child may be made for one look of what it shows (a text the owner composes, say, of its name
-// and states): asked for another look at its index, the record makes a new child there, and the
-// old one is no longer any child of the owner (current() says so). The old one is deleted once
-// the event loop is back (it may be answering a question meanwhile), or with the record.
+// and states): asked for another look at its index, or when the one made there now stands for
+// something at another index (stays() false), the record makes a new child there. The old one
+// is superseded: no longer the child the owner gives at any index (current() says so), but a
+// screen reader may still hold it, so it lives on and keeps answering for as long as it reports
+// itself valid. Superseded children that report themselves invalid are deleted once the event
+// loop is back (one may be answering a question meanwhile), and so are the oldest beyond
+// kKeptSuperseded; all go with the record.
 class TQtAccessibleChildren {
 public:
+  // Superseded children kept valid at most; beyond it the oldest go. A screen reader holds the
+  // objects of its latest few events (its focus, the object it reads again); a list moved along
+  // row by row supersedes two objects a move, so this covers well over a hundred moves since the
+  // reader last looked, while the memory of a list read for hours stays bounded.
+  static constexpr std::size_t kKeptSuperseded = 256;
+
   TQtAccessibleChildren() = default;
   TQtAccessibleChildren(const TQtAccessibleChildren&) = delete;
   TQtAccessibleChildren& operator=(const TQtAccessibleChildren&) = delete;
   ~TQtAccessibleChildren()
   {
+    std::vector<QAccessible::Id> ids(fSuperseded->ids.begin(), fSuperseded->ids.end());
     for (const auto& [index, made] : fMade)
-      fRetired->push_back(made.id);
-    deleteAccessibleInterfaces(*fRetired);
+      ids.push_back(made.id);
+    deleteAccessibleInterfaces(ids);
   }
 
   // The child at index, made by make() the first time.
-  template <typename F> QAccessibleInterface* at(int index, F make) { return at(index, QString(), make); }
-  // The child at index for that look, made by make() the first time or when the look changed.
-  template <typename F> QAccessibleInterface* at(int index, const QString& look, F make)
+  template <typename F> QAccessibleInterface* at(int index, F make)
+  {
+    return at(index, QString(), make, [](const QAccessibleInterface*) { return true; });
+  }
+  // The child at index for that look, made by make() the first time, when the look changed, or
+  // when stays(the child made there) says it no longer stands at index.
+  template <typename F, typename S> QAccessibleInterface* at(int index, const QString& look, F make, S stays)
   {
     if (const auto found = fMade.find(index); found != fMade.end()) {
       QAccessibleInterface* made = QAccessible::accessibleInterface(found->second.id);
-      if (made && found->second.look == look)
+      if (made && found->second.look == look && stays(made))
         return made;
       if (made)
-        retire(found->second.id);
+        supersede(found->second.id);
     }
     QAccessibleInterface* made = make();
     fMade[index] = {QAccessible::registerAccessibleInterface(made), look};
@@ -115,24 +132,48 @@ private:
     QAccessible::Id id;
     QString look;
   };
-  using TRetired = std::vector<QAccessible::Id>;
+  // The superseded children, oldest first, and whether a pass of the event loop will prune them.
+  struct TSuperseded {
+    std::deque<QAccessible::Id> ids;
+    bool prunePending = false;
+  };
 
-  // Deletes the child on the event loop's next pass, or with the record if that comes first.
-  void retire(QAccessible::Id id)
+  // Keeps the child among the superseded, and has them pruned on the event loop's next pass.
+  void supersede(QAccessible::Id id)
   {
-    if (fRetired->empty() && QCoreApplication::instance())
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [retired = std::weak_ptr<TRetired>(fRetired)] {
-            if (const auto left = retired.lock()) {
-              deleteAccessibleInterfaces(*left);
-              left->clear();
-            }
-          },
-          Qt::QueuedConnection);
-    fRetired->push_back(id);
+    fSuperseded->ids.push_back(id);
+    if (fSuperseded->prunePending || !QCoreApplication::instance())
+      return;
+    fSuperseded->prunePending = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [superseded = std::weak_ptr<TSuperseded>(fSuperseded)] {
+          if (const auto left = superseded.lock())
+            prune(*left);
+        },
+        Qt::QueuedConnection);
+  }
+
+  // Deletes the superseded children that report themselves invalid, and the oldest beyond
+  // kKeptSuperseded.
+  static void prune(TSuperseded& superseded)
+  {
+    superseded.prunePending = false;
+    const std::size_t over = superseded.ids.size() > kKeptSuperseded ? superseded.ids.size() - kKeptSuperseded : 0;
+    std::vector<QAccessible::Id> gone;
+    std::deque<QAccessible::Id> kept;
+    for (std::size_t k = 0; k < superseded.ids.size(); ++k) {
+      const QAccessibleInterface* child = QAccessible::accessibleInterface(superseded.ids[k]);
+      if (k < over || !child || !child->isValid())
+        gone.push_back(superseded.ids[k]);
+      else
+        kept.push_back(superseded.ids[k]);
+    }
+    superseded.ids.swap(kept);
+    deleteAccessibleInterfaces(gone);
   }
 
   std::map<int, TMade> fMade;
-  const std::shared_ptr<TRetired> fRetired = std::make_shared<TRetired>();
+  // Shared with the pending pass, which finds it gone when the record went first.
+  const std::shared_ptr<TSuperseded> fSuperseded = std::make_shared<TSuperseded>();
 };

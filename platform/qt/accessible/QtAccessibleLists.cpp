@@ -5,7 +5,9 @@
 #include "platform/qt/QtNativeControl.h"
 #include "platform/qt/accessible/QtAccessibleChildren_p.h"
 
+#include <QAbstractItemView>
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -16,34 +18,47 @@ namespace {
 // What separates a row's cells in its name.
 const QString kCellSeparator = u", "_s;
 
-// One row of a list, as the list's interface reports it, for one look of the row
-// (TQtAccessibleItemList::child): while Qt's bridge answers the bus's state question about it,
-// its role is a row's, so that the bridge leaves out the transient mark it puts on list items
-// and screen readers keep what they read of it (QtAtSpiStateRelay.h).
+// One row of a list, as the list's interface reports it, made for one look of the row
+// (TQtAccessibleItemList::child). It follows its row (a row inserted or deleted before it moves
+// it along) and answers with the row as it is now, for as long as the row exists. While Qt's
+// bridge answers the bus's state question about the row's current object, its role is a row's,
+// so that the bridge leaves out the transient mark it puts on list items and screen readers
+// keep what they read of it (QtAtSpiStateRelay.h); a superseded object keeps the mark, so that
+// they keep nothing of what it answers from then on.
 class TQtAccessibleListRow : public TQtAccessibleVirtualChild, public TQtAtSpiStateAnswer {
 public:
   // `list`, the interface of `widget`, made the row and deletes it with itself
   // (TQtAccessibleChildren), so it outlives the row.
   TQtAccessibleListRow(const TQtAccessibleItemList* list, QWidget* widget, int index)
-      : TQtAccessibleVirtualChild(widget), fList(list), fIndex(index)
+      : TQtAccessibleVirtualChild(widget), fList(list), fRow(rowAt(widget, index))
   {}
+
+  // Where the row stands now; -1 once it is deleted.
+  int index() const { return fRow.isValid() ? fRow.row() : -1; }
+  // Whether `list` made it.
+  bool madeBy(const TQtAccessibleItemList* list) const { return list == fList; }
 
   bool isValid() const override
   {
-    return owner() && fIndex < owner()->rowCount() && owner()->currentRowObject(this, fIndex);
+    const int at = index();
+    return owner() && at >= 0 && at < owner()->rowCount();
   }
   QString text(QAccessible::Text t) const override
   {
-    return t == QAccessible::Name && isValid() ? owner()->rowName(fIndex) : QString();
+    return t == QAccessible::Name && isValid() ? owner()->rowName(index()) : QString();
   }
   QRect rect() const override
   {
     if (!isValid())
       return {};
-    const QRect local = owner()->rowRect(fIndex);
+    const QRect local = owner()->rowRect(index());
     return QRect(fOwner->mapToGlobal(local.topLeft()), local.size());
   }
-  QAccessible::Role role() const override { return answeringState() ? QAccessible::Row : QAccessible::ListItem; }
+  QAccessible::Role role() const override
+  {
+    return answeringState() && isValid() && owner()->currentRowObject(this, index()) ? QAccessible::Row
+                                                                                     : QAccessible::ListItem;
+  }
   QAccessible::State state() const override
   {
     QAccessible::State state;
@@ -52,19 +67,27 @@ public:
       return state;
     }
     const TQtAccessibleItemList& list = *owner();
+    const int at = index();
     state.selectable = true;
-    state.selected = list.rowSelected(fIndex);
+    state.selected = list.rowSelected(at);
     state.focusable = true;
-    state.focused = fOwner->hasFocus() && list.currentRow() == fIndex;
+    state.focused = fOwner->hasFocus() && list.currentRow() == at;
     state.invisible = !fOwner->isVisible();
     if (list.rowsCheckable()) {
       state.checkable = true;
-      state.checked = list.rowChecked(fIndex);
+      state.checked = list.rowChecked(at);
     }
     return state;
   }
 
 private:
+  // The model's row `index` of a list's item view (a list view's and a list box's widgets are).
+  static QPersistentModelIndex rowAt(QWidget* widget, int index)
+  {
+    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    return view && view->model() ? QPersistentModelIndex(view->model()->index(index, 0)) : QPersistentModelIndex();
+  }
+
   // The list's interface while its widget lives. It is the one the widget's look-up would give:
   // a list's interface goes only with its widget or when dropped from Qt's registry, and either
   // way it deletes its rows first. Kept rather than looked up because Qt asks a row whether it
@@ -72,7 +95,8 @@ private:
   const TQtAccessibleItemList* owner() const { return fOwner ? fList : nullptr; }
 
   const TQtAccessibleItemList* const fList;
-  int fIndex;
+  // Follows the row as rows are inserted and deleted before it.
+  const QPersistentModelIndex fRow;
 };
 
 } // namespace
@@ -98,7 +122,13 @@ QAccessibleInterface* TQtAccessibleItemList::child(int index) const
 {
   if (index < 0 || index >= childCount())
     return nullptr;
-  return fRows->at(index, rowLook(index), [&] { return new TQtAccessibleListRow(this, widget(), index); });
+  return fRows->at(
+      index,
+      rowLook(index),
+      [&] { return new TQtAccessibleListRow(this, widget(), index); },
+      [index](const QAccessibleInterface* made) {
+        return static_cast<const TQtAccessibleListRow*>(made)->index() == index;
+      });
 }
 
 QString TQtAccessibleItemList::rowLook(int index) const
@@ -123,7 +153,9 @@ bool TQtAccessibleItemList::currentRowObject(const QAccessibleInterface* row, in
 
 int TQtAccessibleItemList::indexOfChild(const QAccessibleInterface* child) const
 {
-  return fRows->indexOf(child, childCount());
+  // A superseded row's object too stands where its row stands.
+  const auto* row = dynamic_cast<const TQtAccessibleListRow*>(child);
+  return row && row->madeBy(this) && row->isValid() ? row->index() : -1;
 }
 
 QAccessibleInterface* TQtAccessibleItemList::focusChild() const

@@ -6,12 +6,22 @@
 //   check boxes, checkable and checked as the row is.
 // - A list box's item is named by its text, selected and focused the same way.
 // Children are numbered by row from 0, as the lists number the rows in their focus events.
-// A row's interface stands for one look of the row: its name, whether it is focused, selected
-// and checked, and whether the list is shown; what it reports never changes while it is valid.
-// Screen readers keep what they read of a row (its states carry no transient mark,
-// QtAtSpiStateRelay.h), and nothing tells them of a new look, so a row asked for with a new
-// look (an event of it, its list's children, a question to its old interface) is a new
-// interface, and the old one reports itself invalid, as does one whose row went.
+// A row's interface is made for one look of the row: its name, whether it is focused, selected
+// and checked, and whether the list is shown. Screen readers keep what they read of a row (its
+// states carry no transient mark, QtAtSpiStateRelay.h), and nothing tells them of a new look,
+// so a row asked for with a new look (an event of it, its list's children, a question to its
+// old interface) gets a new interface, of which they know nothing yet.
+// The old interface stays valid, follows its row and answers with the row as it is now, for as
+// long as the row exists; from then on it reports itself transient, so that readers keep
+// nothing of it. Why it is not told gone instead (children-changed "remove" from the list, or
+// "defunct" on it): the lists raise no event for most changes, which are seen only when
+// something asks, so no such event could come before a reader asks the old interface again;
+// a reader re-reads the object it holds after a key (Orca's "where am I" reads its focus after
+// Space checks the row), and Orca keeps its focus on a removed object all the same, so the
+// question would meet an invalid object. An event for each change would also be one more for
+// the reader to handle at every key, the cost that keeping the rows saves. A reader that
+// cached the old look before the change reads it there until it reads the object again, as
+// with any change no event tells.
 //
 // Main thread only.
 #pragma once
@@ -44,7 +54,7 @@ public:
   // In the list's coordinates.
   virtual QRect rowRect(int index) const = 0;
 
-  // Whether `row` is the interface of row `index` in the row's look now.
+  // Whether `row` is the interface made for row `index` in the row's look now (not superseded).
   bool currentRowObject(const QAccessibleInterface* row, int index) const;
 
 private:

@@ -17,8 +17,9 @@
 // once it is shown: Qt has no event that would tell screen readers. The program's list rows
 // (QtAccessibleLists.h) are kept the same way: a row's object stands for one look of the row
 // (its name, selection, check and visibility), and a row whose look changed is a new object to
-// screen readers, so what they kept of the old one is never read for the new one. A list item
-// that takes no focus (a static text) stays transient.
+// screen readers, so what they kept of the old one is never read for the new one; the old one,
+// still valid, answers transient. A list item that takes no focus (a static text) stays
+// transient.
 //
 // Where Qt names its connection or its object otherwise (another Qt version), the relay finds
 // nothing to stand in for and Qt's object answers alone, as before.
