@@ -218,6 +218,9 @@ public:
     fList->setBounds(QRect(0, 0, 200, 100));
   }
   INativeListView& list() { return *listViewOf(fList.get()); }
+  // Renames the form with its event: the reader's line for it comes after every event the
+  // program sent before ("event name <role> '<name>'").
+  void mark(const QString& name) { fForm->setAccName(name, true); }
   // Shows the form, active, with the focus on the list's first row; whether all went so.
   bool showFocused()
   {
@@ -276,6 +279,8 @@ TEST_F(AtSpi, KeptListRowsAreReadAsTheyAreAfterSilentChanges)
             "    list-item name='Lobby 2' description='' [enabled focusable focused showing visible]\n"
             "    list-item name='Dice' description='' [checked enabled focusable showing visible]");
   list.setFocusedRow(2);
+  // The focus's events (the row it leaves told first) reach the reader before it reads.
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event focused list-item 'Dice' 1")));
   EXPECT_EQ(rows(),
             "  list name='Rooms' description='' [enabled focusable focused showing visible]\n"
             "    list-item name='Cards' description='' [enabled focusable showing visible]\n"
@@ -356,6 +361,71 @@ TEST_F(AtSpi, AListRowHeldByAScreenReaderAnswersAsItIsNowAfterSilentChanges)
     EXPECT_EQ(heard->last().toStdString(), row.heard); // events may come before it
   }
   EXPECT_EQ(warnings.count(), 0);
+}
+
+// A screen reader that kept what it read of the row it holds (its focus) reads the row as it is
+// after a change no event of the program tells, without dropping anything first: the row's
+// object is told transient on the bus as the change happens, so the reader's library drops what
+// it kept of it. Each change comes to a row just focused and read, as the reader keeps it.
+struct TKeptRow {
+  const char* name;
+  int row;
+  const char* focused; // the focus event the reader hears of the row
+  std::function<void(INativeListView& list)> change;
+  const char* kept;
+};
+
+TEST_F(AtSpi, AListRowAScreenReaderKeptIsReadAsItIsAfterSilentChanges)
+{
+  TReader reader(kAppName);
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("listening")));
+  TRoomList rooms(*this,
+                  {QStringLiteral("Lobby"), QStringLiteral("Chess"), QStringLiteral("Dice"), QStringLiteral("Cards")});
+  ASSERT_TRUE(rooms.showFocused());
+  INativeListView& list = rooms.list();
+  const auto kept = [&] {
+    reader.send("kept");
+    const auto heard = reader.waitFor(QStringLiteral("done"));
+    return heard && !heard->isEmpty() ? heard->last().toStdString() : std::string();
+  };
+
+  const TKeptRow rows[] = {
+      {"Checked",
+       1,
+       "event focused list-item 'Chess' 1",
+       [](INativeListView& l) { l.setChecked(1, true); },
+       "kept list-item name='Chess' index=1 [checked enabled focusable focused showing transient visible]"},
+      {"Renamed",
+       2,
+       "event focused list-item 'Dice' 1",
+       [](INativeListView& l) { l.setCells(2, {QStringLiteral("Dice 2")}); },
+       "kept list-item name='Dice 2' index=2 [enabled focusable focused showing transient visible]"},
+      {"Selected",
+       3,
+       "event focused list-item 'Cards' 1",
+       [](INativeListView& l) { l.setSelected(3, true); },
+       "kept list-item name='Cards' index=3 [enabled focusable focused selected showing transient visible]"},
+      {"Unselected",
+       3,
+       "event focused list-item 'Cards' 1",
+       [](INativeListView& l) { l.setSelected(3, false); },
+       "kept list-item name='Cards' index=3 [enabled focusable focused showing transient visible]"},
+  };
+  for (const TKeptRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The focus comes to the row from the first one: a new object, read and kept by the reader.
+    list.setFocusedRow(0);
+    list.setFocusedRow(row.row);
+    ASSERT_TRUE(reader.waitFor(QString::fromUtf8(row.focused)));
+    const std::string before = kept();
+    EXPECT_TRUE(before.starts_with("kept list-item") && before.find("transient") == std::string::npos) << before;
+    row.change(list);
+    // What the program told of the change has reached the reader before the marker's event.
+    rooms.mark(QString::fromUtf8(row.name));
+    ASSERT_TRUE(reader.waitForOneOf({QStringLiteral("event name frame '%1'").arg(QString::fromUtf8(row.name)),
+                                     QStringLiteral("event name dialog '%1'").arg(QString::fromUtf8(row.name))}));
+    EXPECT_EQ(kept(), row.kept);
+  }
 }
 
 // A check box shows whether it is checked and tells of each change with its new state, by the

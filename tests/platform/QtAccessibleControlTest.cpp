@@ -125,10 +125,10 @@ TEST(QtAccessibleControl, AListWithoutANameIsNamedByItsLabel)
   EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Games"));
 }
 
-// A list row's interface is made for one look of the row: a change of its name, focus,
-// selection, check or visibility, or another row coming to its place, makes a new interface
-// at its place (a screen reader that kept the old one never reads it for the new look);
-// changes of other rows leave it as it is. The old interface, which a screen reader may still
+// A list row's interface is made for one look of the row: a change of its name, selection,
+// check or visibility, or another row coming to its place, makes a new interface at its place
+// (a screen reader that kept the old one never reads it for the new look); changes of other
+// rows and the focus (which Qt's bridge tells) leave it as it is. The old interface, which a screen reader may still
 // hold, follows its row and answers with the row as it is now, valid until the row is deleted.
 struct TRowLookRow {
   const char* name;
@@ -207,13 +207,13 @@ INativeListView& viewOf(TNativeControl& list)
 const TRowLookRow kRowLookRows[] = {
     {"NothingKeepsIt", [](TNativeControl&) {}, false, "Chess at 1"},
     {"CurrentWithoutFocusKeepsIt", [](TNativeControl& l) { viewOf(l).setFocusedRow(1); }, false, "Chess at 1"},
-    {"FocusedIsNew",
+    {"FocusedKeepsIt",
      [](TNativeControl& l) {
        QApplication::setActiveWindow(static_cast<TQtNativeControl&>(l).widget()->window());
        l.setFocus();
        viewOf(l).setFocusedRow(1);
      },
-     true,
+     false,
      "Chess at 1 focused"},
     {"SameNameKeepsIt",
      [](TNativeControl& l) { viewOf(l).setCells(1, {QStringLiteral("Chess")}); },

@@ -29,6 +29,9 @@ It registers for the events below, then prints "listening". Commands, one a line
             with "transient" among the states when it is (a screen reader keeps nothing of it)
             then "done" ("none" instead of the object before any focus event; "error <what
             failed>" when the object no longer answers).
+  kept      reads the object of the latest focus event as the reader kept it (nothing dropped
+            first: what it reads comes from what it kept where it may keep it, as a screen
+            reader's does), in the same form as "again" with "kept" first.
   quit      ends the reader.
 Events of APP_NAME, as they arrive (events the application sent before a dump may be printed
 after it: a test that needs a clean start raises a marker event and waits for it):
@@ -234,18 +237,19 @@ def main():
                 lines = []
             for line in lines + ["end" if lines else "missing"]:
                 say(line)
-        elif command == "again":
+        elif command in ("again", "kept"):
             if focused[0] is None:
                 say("none")
             else:
                 try:
                     again = focused[0]
-                    again.clearCache()
+                    if command == "again":
+                        again.clearCache()
                     states = states_of(again)
                     if again.getState().contains(pyatspi.STATE_TRANSIENT):
                         states = sorted(states + ["transient"])
-                    say("again %s name=%s index=%d [%s]" % (role_of(again), quoted(again.name),
-                                                          again.getIndexInParent(), " ".join(states)))
+                    say("%s %s name=%s index=%d [%s]" % (command, role_of(again), quoted(again.name),
+                                                       again.getIndexInParent(), " ".join(states)))
                 except Exception as error:
                     say("error %s" % error)
             say("done")

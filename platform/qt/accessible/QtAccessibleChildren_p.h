@@ -5,6 +5,8 @@
 // Main thread only.
 #pragma once
 
+#include "platform/qt/accessible/QtAtSpiStateRelay.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
@@ -111,6 +113,28 @@ public:
     fMade[index] = {QAccessible::registerAccessibleInterface(made), look};
     return made;
   }
+  // Supersedes every child whose look at its index is no longer lookAt(index), or that
+  // stays(child, index) says no longer stands at its index: what changed is told to screen readers as
+  // soon as it changes, not when they next ask for the child.
+  template <typename L, typename S> void review(L lookAt, S stays)
+  {
+    for (auto it = fMade.begin(); it != fMade.end();) {
+      QAccessibleInterface* made = QAccessible::accessibleInterface(it->second.id);
+      if (made && stays(made, it->first) && it->second.look == lookAt(it->first)) {
+        ++it;
+        continue;
+      }
+      if (made)
+        supersede(it->second.id);
+      it = fMade.erase(it);
+    }
+  }
+  // The child made at index for its latest look; 0 when there is none.
+  QAccessible::Id madeAt(int index) const
+  {
+    const auto found = fMade.find(index);
+    return found != fMade.end() ? found->second.id : 0;
+  }
   // Whether child is the one made at index for its latest look.
   bool current(const QAccessibleInterface* child, int index) const
   {
@@ -138,10 +162,13 @@ private:
     bool prunePending = false;
   };
 
-  // Keeps the child among the superseded, and has them pruned on the event loop's next pass.
+  // Keeps the child among the superseded, tells screen readers it is transient from now on
+  // (what they kept of it is what it showed before its look changed), and has the superseded
+  // pruned on the event loop's next pass.
   void supersede(QAccessible::Id id)
   {
     fSuperseded->ids.push_back(id);
+    tellScreenReadersState(id, QStringLiteral("transient"), true);
     if (fSuperseded->prunePending || !QCoreApplication::instance())
       return;
     fSuperseded->prunePending = true;

@@ -101,6 +101,83 @@ private:
 
 } // namespace
 
+namespace {
+
+// Keeps what screen readers kept of the list's rows up to date as the list changes:
+// - has the rows reviewed after each change of what a row's look holds (its cells and check,
+//   the rows, the selection, whether the list shows), so that readers learn at once that what
+//   they kept of a row is out of date; asked for the row, they get a new object
+//   (TQtAccessibleItemList::child);
+// - tells the focus leaving a row to the row's object. Qt's bridge tells it only to the object
+//   of the row's focus event, and a reader may have kept another object of the row as focused:
+//   one made after that event, when the row's look changed while it had the focus.
+class TQtRowWatch : public QObject {
+public:
+  TQtRowWatch(const TQtAccessibleItemList& list, QWidget* widget)
+      : fList(list), fView(qobject_cast<QAbstractItemView*>(widget))
+  {
+    if (!fView || !fView->model() || !fView->selectionModel())
+      return;
+    const auto review = [this] { fList.reviewRows(); };
+    QAbstractItemModel* model = fView->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, review);
+    connect(model, &QAbstractItemModel::rowsInserted, this, review);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, review);
+    connect(model, &QAbstractItemModel::rowsMoved, this, review);
+    connect(model, &QAbstractItemModel::modelReset, this, review);
+    connect(model, &QAbstractItemModel::layoutChanged, this, review);
+    connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, review);
+    connect(fView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusMayHaveMoved(); });
+    fView->installEventFilter(this);
+    // Made with the first row's object: which object a focus event named before is not known
+    // (at worst the bridge and the watch both tell the focus leaving it).
+    fFocused = focusedRow();
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide: fList.reviewRows(); break;
+    // The widget that has the focus is already the new one as these arrive.
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: focusMayHaveMoved(); break;
+    default: break;
+    }
+    return false;
+  }
+
+private:
+  // The row that has the focus now; none when the list has not.
+  QPersistentModelIndex focusedRow() const
+  {
+    const int row = fList.hasRowFocus() ? fList.currentRow() : -1;
+    return row >= 0 ? QPersistentModelIndex(fView->model()->index(row, 0)) : QPersistentModelIndex();
+  }
+  void focusMayHaveMoved()
+  {
+    const QPersistentModelIndex now = focusedRow();
+    if (now == fFocused)
+      return;
+    if (fFocused.isValid())
+      fList.tellFocusLeft(fFocused.row(), fFocusedObject);
+    fFocused = now;
+    // The row's object now is the one its focus event names (the event came just before, or
+    // comes next and finds it: the focus is no part of a row's look).
+    fFocusedObject = now.isValid() ? fList.rowObject(now.row()) : 0;
+  }
+
+  const TQtAccessibleItemList& fList;
+  QAbstractItemView* const fView;
+  // The row that had the focus when last looked, and its object then, which Qt's bridge tells
+  // the focus leaving.
+  QPersistentModelIndex fFocused;
+  QAccessible::Id fFocusedObject = 0;
+};
+
+} // namespace
+
 TQtAccessibleItemList::TQtAccessibleItemList(QWidget* widget)
     : TQtAccessibleControl(widget), fRows(std::make_unique<TQtAccessibleChildren>())
 {}
@@ -122,6 +199,9 @@ QAccessibleInterface* TQtAccessibleItemList::child(int index) const
 {
   if (index < 0 || index >= childCount())
     return nullptr;
+  // Watched from the first row's object on: the rows' objects are what the watch keeps up to date.
+  if (!fRowWatch)
+    fRowWatch = std::make_unique<TQtRowWatch>(*this, widget());
   return fRows->at(
       index,
       rowLook(index),
@@ -133,15 +213,45 @@ QAccessibleInterface* TQtAccessibleItemList::child(int index) const
 
 QString TQtAccessibleItemList::rowLook(int index) const
 {
-  // The states, one letter each, then the name. The focus is part of it: Qt's bridge tells a
-  // focus leaving a row to the object that had it, which is gone once the row looks otherwise.
+  // The states, one letter each, then the name. The focus is not part of it: Qt's bridge tells
+  // each focus change of a row to readers (the row that takes the focus and the one that had
+  // it), and a row superseded as the focus leaves it is one more object a reader has to ask
+  // about again as it leaves the row.
   QString look;
-  look += widget()->hasFocus() && currentRow() == index ? u'F' : u'f';
   look += rowSelected(index) ? u'S' : u's';
   look += rowsCheckable() ? (rowChecked(index) ? u'C' : u'c') : u'-';
   look += widget()->isVisible() ? u'V' : u'v';
   look += rowName(index);
   return look;
+}
+
+void TQtAccessibleItemList::reviewRows() const
+{
+  // Nothing while the control is being freed: its widget may be half gone.
+  if (!control())
+    return;
+  fRows->review([this](int index) { return rowLook(index); },
+                [](const QAccessibleInterface* made, int index) {
+                  return static_cast<const TQtAccessibleListRow*>(made)->index() == index;
+                });
+}
+
+bool TQtAccessibleItemList::hasRowFocus() const
+{
+  return control() && widget()->hasFocus();
+}
+
+QAccessible::Id TQtAccessibleItemList::rowObject(int index) const
+{
+  QAccessibleInterface* row = child(index);
+  return row ? QAccessible::uniqueId(row) : 0;
+}
+
+void TQtAccessibleItemList::tellFocusLeft(int index, QAccessible::Id told) const
+{
+  const QAccessible::Id id = fRows->madeAt(index);
+  if (id && id != told)
+    tellScreenReadersState(id, QStringLiteral("focused"), false);
 }
 
 bool TQtAccessibleItemList::currentRowObject(const QAccessibleInterface* row, int index) const

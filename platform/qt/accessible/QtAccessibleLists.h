@@ -6,27 +6,30 @@
 //   check boxes, checkable and checked as the row is.
 // - A list box's item is named by its text, selected and focused the same way.
 // Children are numbered by row from 0, as the lists number the rows in their focus events.
-// A row's interface is made for one look of the row: its name, whether it is focused, selected
-// and checked, and whether the list is shown. Screen readers keep what they read of a row (its
-// states carry no transient mark, QtAtSpiStateRelay.h), and nothing tells them of a new look,
-// so a row asked for with a new look (an event of it, its list's children, a question to its
-// old interface) gets a new interface, of which they know nothing yet.
-// The old interface stays valid, follows its row and answers with the row as it is now, for as
-// long as the row exists; from then on it reports itself transient, so that readers keep
-// nothing of it. Why it is not told gone instead (children-changed "remove" from the list, or
-// "defunct" on it): the lists raise no event for most changes, which are seen only when
-// something asks, so no such event could come before a reader asks the old interface again;
-// a reader re-reads the object it holds after a key (Orca's "where am I" reads its focus after
-// Space checks the row), and Orca keeps its focus on a removed object all the same, so the
-// question would meet an invalid object. An event for each change would also be one more for
-// the reader to handle at every key, the cost that keeping the rows saves. A reader that
-// cached the old look before the change reads it there until it reads the object again, as
-// with any change no event tells.
+// A row's interface is made for one look of the row: its name, whether it is selected and
+// checked, and whether the list is shown (its focus Qt's bridge tells as it moves). Screen
+// readers keep what they read of a row (its states carry no transient mark,
+// QtAtSpiStateRelay.h), so a row asked for with a new look (an event of it, its list's
+// children, a question to its old interface) gets a new interface, of which they know nothing
+// yet. The old interface stays valid, follows its row and answers with the row as it is now,
+// for as long as the row exists; from then on it reports itself transient, so that readers
+// keep nothing of it. The list tells them as soon as a row's look changes (reviewRows, after
+// each change of the list's rows, selection or visibility): the old interface's state set
+// gains the transient mark on the bus (tellScreenReadersState), so a reader that kept its
+// old look drops it and asks again; no screen reader presents that change.
+// Why it is not told gone instead (children-changed "remove" from the list, or "defunct" on
+// it): a reader re-reads the object it holds after a key (Orca's "where am I" reads its focus
+// after Space checks the row), and Orca keeps its focus on a removed object all the same, so
+// the question would meet an invalid object. Why no name, selection or check event on the row
+// instead: Orca presents those of its focus, so the user would hear changes the program does
+// not tell.
 //
 // Main thread only.
 #pragma once
 
 #include "platform/qt/accessible/QtAccessibleControl.h"
+
+#include <QObject>
 
 #include <memory>
 
@@ -56,12 +59,24 @@ public:
 
   // Whether `row` is the interface made for row `index` in the row's look now (not superseded).
   bool currentRowObject(const QAccessibleInterface* row, int index) const;
+  // Supersedes the interface of each row whose look changed since it was made (see above).
+  void reviewRows() const;
+  // Whether the list has the focus, its current row with it.
+  bool hasRowFocus() const;
+  // The interface of row `index` (made when there is none); 0 when there is no such row.
+  QAccessible::Id rowObject(int index) const;
+  // Tells screen readers that row `index`'s interface, when one was made, lost the focus, unless
+  // it is `told`, the one Qt's bridge tells.
+  void tellFocusLeft(int index, QAccessible::Id told) const;
 
 private:
   // What the interface of row `index` stands for (see above), as one text.
   QString rowLook(int index) const;
   // The rows' interfaces made so far.
   const std::unique_ptr<TQtAccessibleChildren> fRows;
+  // Keeps what screen readers kept of the rows up to date (QtAccessibleLists.cpp); made with
+  // the first row's interface.
+  mutable std::unique_ptr<QObject> fRowWatch;
 };
 
 class TQtAccessibleListView : public TQtAccessibleItemList {

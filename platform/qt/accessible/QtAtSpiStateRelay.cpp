@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QMetaObject>
 
@@ -21,6 +22,9 @@ const QString kBusConnection = u"a11y"_s;
 const QString kAccessiblePath = u"/org/a11y/atspi/accessible"_s;
 const QString kAccessibleInterface = u"org.a11y.atspi.Accessible"_s;
 const QString kGetState = u"GetState"_s;
+// The interface and member of an object's state change event.
+const QString kObjectEvents = u"org.a11y.atspi.Event.Object"_s;
+const QString kStateChanged = u"StateChanged"_s;
 // The application's property that marks the relay's installation.
 constexpr char kInstalledMarker[] = "vyndAtSpiStateRelay";
 
@@ -97,6 +101,19 @@ public:
 };
 
 } // namespace
+
+void tellScreenReadersState(QAccessible::Id id, const QString& state, bool set)
+{
+  QDBusConnection bus(kBusConnection);
+  if (!QAccessible::isActive() || !bus.isConnected())
+    return;
+  // The event's arguments as AT-SPI lays them out: the state, whether it is set, an unused
+  // number and value, and the event's properties (none).
+  QDBusMessage event =
+      QDBusMessage::createSignal(kAccessiblePath + u'/' + QString::number(id), kObjectEvents, kStateChanged);
+  event << state << int(set) << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+  bus.send(event);
+}
 
 void installQtAtSpiStateRelay()
 {

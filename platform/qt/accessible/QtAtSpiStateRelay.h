@@ -18,7 +18,8 @@
 // (QtAccessibleLists.h) are kept the same way: a row's object stands for one look of the row
 // (its name, selection, check and visibility), and a row whose look changed is a new object to
 // screen readers, so what they kept of the old one is never read for the new one; the old one,
-// still valid, answers transient. A list item that takes no focus (a static text) stays
+// still valid, answers transient, and is told transient on the bus as its row's look changes
+// (tellScreenReadersState), so that they drop what they kept of it. A list item that takes no focus (a static text) stays
 // transient.
 //
 // Where Qt names its connection or its object otherwise (another Qt version), the relay finds
@@ -26,6 +27,8 @@
 //
 // Main thread only.
 #pragma once
+
+#include <QAccessible>
 
 // An accessible interface that answers the bus's state question otherwise than Qt's other
 // questions (its role, so that Qt's bridge leaves out the transient mark): the relay tells it
@@ -52,6 +55,14 @@ protected:
 private:
   bool fAnsweringState = false;
 };
+
+// Tells screen readers that the interface `id` has `state` set or cleared now (a state's name as
+// AT-SPI writes it: "transient", "focused"), as Qt's bridge tells the state changes it knows of:
+// an object's event on the bus ("object:state-changed:<state>"). A screen reader's AT-SPI
+// library applies every state change it receives to what it kept of the object; of a transient
+// object it keeps nothing, and asks the program again for whatever it reads of it next.
+// Nothing when no bridge is connected.
+void tellScreenReadersState(QAccessible::Id id, const QString& state, bool set);
 
 // Puts the relay in place for the application object (once per application object), as soon
 // as Qt's bridge has registered its object: at once when it has, otherwise when Qt's
