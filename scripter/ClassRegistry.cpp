@@ -18,6 +18,13 @@ TScriptClass* TScriptClassRegistry::Find(const QString& name) const
 
 TScriptClass* TScriptClassRegistry::FindFolded(const QString& folded) const
 {
+  return FindFolded(folded, TNameFilter::KeyOf(folded));
+}
+
+TScriptClass* TScriptClassRegistry::FindFolded(const QString& folded, size_t key) const
+{
+  if (!fFilter.MayHold(key))
+    return nullptr;
   const quint64 horizon = LookupHorizon();
   const auto found = fByName.find(folded);
   if (found != fByName.end() && found->second.FiledAt < horizon)
@@ -45,6 +52,7 @@ TScriptClass* TScriptClassRegistry::Add(std::unique_ptr<TScriptClass> cls)
   if (const auto known = fByName.find(added->Name); known != fByName.end())
     unfile(known);
   fByName[added->Name] = {std::move(cls), NextRegistryStamp()};
+  fFilter.Add(TNameFilter::KeyOf(added->Name));
   if (added->ClassPtr)
     fByNative[added->ClassPtr] = added;
   return added;

@@ -6,6 +6,8 @@
 // horizon finds the class that held the name then.
 #pragma once
 
+#include "scripter/NameFilter.h"
+
 #include <QHash> // std::hash<QString>
 #include <QString>
 
@@ -28,6 +30,9 @@ public:
   // Find with the name already case-folded (foldCase), as of the calling thread's lookup
   // horizon: the class that held the name before it, even one displaced since.
   TScriptClass* FindFolded(const QString& folded) const;
+  // FindFolded with the name's filter key (TNameFilter::KeyOf(folded)): a name never filed
+  // is answered without a hash lookup.
+  TScriptClass* FindFolded(const QString& folded, size_t key) const;
   // The class standing for the native class; nullptr when none.
   TScriptClass* FindByNative(const TClassInfo* native) const;
   // Files cls under its Name (a class filed under that name before is displaced) and under
@@ -58,4 +63,5 @@ private:
   std::unordered_map<QString, TFiled> fByName;
   std::vector<TUnfiled> fDisplaced;
   std::unordered_map<const TClassInfo*, TScriptClass*> fByNative;
+  TNameFilter fFilter; // every name ever filed
 };

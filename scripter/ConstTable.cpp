@@ -5,6 +5,13 @@
 
 bool TScriptConstTable::Find(const QString& folded, TVariant& value) const
 {
+  return Find(folded, TNameFilter::KeyOf(folded), value);
+}
+
+bool TScriptConstTable::Find(const QString& folded, size_t key, TVariant& value) const
+{
+  if (!fFilter.MayHold(key))
+    return false;
   const auto found = fEntries.constFind(folded);
   if (found == fEntries.cend())
     return false;
@@ -30,8 +37,10 @@ const TVariant* TScriptConstTable::Current(const QString& folded) const
 
 void TScriptConstTable::Add(const QString& folded, const TVariant& value)
 {
-  if (!fEntries.contains(folded))
-    fEntries.insert(folded, {value, NextRegistryStamp()});
+  if (fEntries.contains(folded))
+    return;
+  fEntries.insert(folded, {value, NextRegistryStamp()});
+  fFilter.Add(TNameFilter::KeyOf(folded));
 }
 
 bool TScriptConstTable::Change(const QString& folded, const TVariant& value)

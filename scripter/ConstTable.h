@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Variant.h"
+#include "scripter/NameFilter.h"
 
 #include <QHash>
 #include <QString>
@@ -15,6 +16,9 @@ public:
   // The value of the folded name as of the calling thread's lookup horizon; false when the
   // name was not registered before it.
   bool Find(const QString& folded, TVariant& value) const;
+  // Find with the name's filter key (TNameFilter::KeyOf(folded)): a name never registered is
+  // answered without a hash lookup.
+  bool Find(const QString& folded, size_t key, TVariant& value) const;
   // Whether the folded name is registered now, with its value.
   const TVariant* Current(const QString& folded) const;
   // Registers the folded name (or keeps it, when it is there already).
@@ -35,4 +39,5 @@ private:
   };
   QHash<QString, TEntry> fEntries;
   std::vector<TReplaced> fReplaced;
+  TNameFilter fFilter; // every name ever registered
 };

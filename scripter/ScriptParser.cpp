@@ -161,8 +161,9 @@ TScriptFunc* THtScriptParser::FindProc(const QString& name) const
 TScriptClass* THtScriptParser::FindClass(const QString& name) const
 {
   const QString folded = foldCase(name);
+  const size_t key = TNameFilter::KeyOf(folded);
   for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal)
-    if (TScriptClass* found = engine->fClassRegistry.FindFolded(folded))
+    if (TScriptClass* found = engine->fClassRegistry.FindFolded(folded, key))
       return found;
   return nullptr;
 }
@@ -170,8 +171,9 @@ TScriptClass* THtScriptParser::FindClass(const QString& name) const
 bool THtScriptParser::FindConst(const QString& name, TVariant& value) const
 {
   const QString folded = foldCase(name);
+  const size_t key = TNameFilter::KeyOf(folded);
   for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal)
-    if (engine->fConsts.Find(folded, value))
+    if (engine->fConsts.Find(folded, key, value))
       return true;
   return false;
 }
