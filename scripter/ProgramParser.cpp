@@ -14,6 +14,8 @@
 #include "scripter/ScriptUnit.h"
 #include "scripter/TypeCodes.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -386,7 +388,8 @@ void THtScriptParser::ParseInlineVar()
 void THtScriptParser::parseLocalVarSection(TScriptFunc* func)
 {
   TScriptTokenizer& t = *Tokenizer;
-  std::vector<qint32> group;
+  // The indexes of the names before a type: a few, kept in this frame.
+  QVarLengthArray<qint32, 16> group;
   while (t.NextNonSpace()) {
     if (t.Token.TokenType == TT::ttVar) {
       group.push_back(qint32(func->LocalVars.Count()));
