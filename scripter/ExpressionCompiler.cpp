@@ -147,7 +147,7 @@ void TScriptExpression::stackEffect(const TExItem& item, qint32& needs, qint32& 
 void TScriptExpression::BindAppend(const TScriptExpression& right)
 {
   fAppendSource = nullptr;
-  const std::vector<TExItem>& items = right.fItems;
+  const TExItemList& items = right.fItems;
   if (fShape != TCalcShape::Variable || right.fMalformed || items.size() < 3)
     return;
   const TExItem& target = fItems.front();

@@ -61,14 +61,12 @@ TParseLists& parseLists()
 
 // Lends the thread's working lists to one expression's parse and takes them back at its end,
 // also when a parse error unwinds it: the output goes into the expression's own list of its
-// exact size, the operator stack is left empty and without memory.
+// exact count, the operator stack is left empty.
 class TBorrowedLists {
 public:
-  TBorrowedLists(std::vector<TExItem>& items, std::vector<TExItem>& stack) : fItems(items), fStack(stack)
+  TBorrowedLists(TExItemList& output, std::vector<TExItem>& items, std::vector<TExItem>& stack)
+      : fOutput(output), fItems(items), fStack(stack)
   {
-    fLending = fItems.empty() && fStack.empty();
-    if (!fLending)
-      return;
     TParseLists& lists = parseLists();
     fItems.swap(lists.items);
     fStack.swap(lists.stack);
@@ -77,13 +75,8 @@ public:
   TBorrowedLists& operator=(const TBorrowedLists&) = delete;
   ~TBorrowedLists()
   {
-    if (!fLending)
-      return;
-    std::vector<TExItem> exact;
-    exact.reserve(fItems.size());
-    std::move(fItems.begin(), fItems.end(), std::back_inserter(exact));
-    fItems.swap(exact);
-    giveBack(parseLists().items, exact);
+    fOutput.Take(fItems);
+    giveBack(parseLists().items, fItems);
     giveBack(parseLists().stack, fStack);
   }
 
@@ -97,12 +90,33 @@ private:
     std::vector<TExItem>().swap(used);
   }
 
+  TExItemList& fOutput;
   std::vector<TExItem>& fItems;
   std::vector<TExItem>& fStack;
-  bool fLending = false;
 };
 
 } // namespace
+
+void TExItemList::Take(std::vector<TExItem>& items)
+{
+  fSize = items.size();
+  if (fSize == 1) {
+    fMany = {};
+    fSingle = std::move(items.front());
+    fData = &fSingle;
+    return;
+  }
+  fMany = std::vector<TExItem>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+  fData = fMany.data();
+}
+
+void TExItemList::GiveTo(std::vector<TExItem>& items)
+{
+  std::move(begin(), end(), std::back_inserter(items));
+  fMany = {};
+  fSize = 0;
+  fData = nullptr;
+}
 
 // No script value ever holds an expression: it stays out of the live-object table.
 TScriptExpression::TScriptExpression(THtScriptParser* parser) : TObject(TUnlisted{}), fParser(parser) {}
@@ -148,7 +162,7 @@ void TScriptExpression::reportError(const QString& message)
 void TScriptExpression::addOutput(TExItem&& item)
 {
   fEverAdded = true;
-  fItems.push_back(std::move(item));
+  fParseWork->Items.push_back(std::move(item));
 }
 
 void TScriptExpression::pushStack(TExItem&& item)
@@ -182,11 +196,14 @@ void TScriptExpression::ParseExpressionItems(THtScriptParser* parser)
   if (ScriptUnit)
     ScriptUnit->MarkCodeLine(Line, 1);
 
-  // The operator stack lives in this frame, the output in the list the thread lends.
+  // The output and the operator stack grow in lists the thread lends; the output goes to
+  // the expression's own list at the end. Items of an earlier parse stay first.
   TParseWork work;
   fParseWork = &work;
   const auto unbind = qScopeGuard([this] { fParseWork = nullptr; });
-  TBorrowedLists lists(fItems, work.Stack);
+  TBorrowedLists lists(fItems, work.Items, work.Stack);
+  if (!fItems.empty())
+    fItems.GiveTo(work.Items);
   TParseState state;
   if (!fTokenizer->Empty)
     parseLoop(state);
@@ -381,11 +398,11 @@ void TScriptExpression::parseLoop(TParseState& state)
       break;
     }
     case TT::ttRef: {
-      if (fItems.empty()) {
+      if (fParseWork->Items.empty()) {
         reportError(u"Item index out of range"_s);
         break;
       }
-      const TExItemType last = fItems.back().ItemType;
+      const TExItemType last = fParseWork->Items.back().ItemType;
       if (last != TExItemType::xtVar && last != TExItemType::xtFunction) {
         reportError(u"Variable expected"_s);
         break;

@@ -319,9 +319,10 @@ TScriptTokenType TScriptExpression::parseMember(TParseState& state)
   item.FuncType = TFuncType::ftMethod;
   item.MethodName = token.OriginalName;
   item.ScriptPos = {dotStart, token.EndPos};
-  if (!fItems.empty() && fItems.back().ItemType == TExItemType::xtClass) {
-    item.ScriptClass = fItems.back().ScriptClass;
-    fItems.back().ItemType = TExItemType::xtNone;
+  std::vector<TExItem>& output = fParseWork->Items;
+  if (!output.empty() && output.back().ItemType == TExItemType::xtClass) {
+    item.ScriptClass = output.back().ScriptClass;
+    output.back().ItemType = TExItemType::xtNone;
   }
   const TT recorded = token.TokenType == TT::ttFunc ? TT::ttBracket : TT::ttMethod;
   openCall(state, std::move(item));

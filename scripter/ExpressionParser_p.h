@@ -4,8 +4,10 @@
 #include "scripter/ScriptExpression.h"
 #include "scripter/ScriptTokenizer.h"
 
-// The operator stack and, for each open call item on it, its position in the stack.
+// The output while it grows, the operator stack and, for each open call item on the stack,
+// its position there.
 struct TScriptExpression::TParseWork {
+  std::vector<TExItem> Items;
   std::vector<TExItem> Stack;
   std::vector<qint32> FuncStack;
 };

@@ -91,8 +91,8 @@ shortcutOperands(TRead&& read, const TExItem& a, const TExItem& b, TExOperation 
 // operands, each operand item read by read (a Nested shape's inner operation done); false
 // when an operand is no integer or the shortcut does not take the operation (nothing run).
 template <typename TRead>
-[[gnu::always_inline]] inline bool shapeOperands(
-    TRead&& read, const std::vector<TExItem>& items, bool binary, TExOperation& op, qint32& left, qint32& right)
+[[gnu::always_inline]] inline bool
+shapeOperands(TRead&& read, const TExItemList& items, bool binary, TExOperation& op, qint32& left, qint32& right)
 {
   if (binary) {
     op = items[2].Operation;

@@ -151,6 +151,42 @@ struct TExItem {
   TScriptClass* ContextClass = nullptr;
 };
 
+// An expression's postfix items, as many as its parse gave and no more: one item (most
+// expressions are one literal or one name) is kept in the list itself, more in one array of
+// their count. Items stay where they are for the list's life: the evaluator and the caches
+// in them refer to them by address.
+class TExItemList {
+public:
+  TExItemList() = default;
+  TExItemList(const TExItemList&) = delete;
+  TExItemList& operator=(const TExItemList&) = delete;
+
+  size_t size() const noexcept { return fSize; }
+  bool empty() const noexcept { return fSize == 0; }
+  TExItem& operator[](size_t index) noexcept { return fData[index]; }
+  const TExItem& operator[](size_t index) const noexcept { return fData[index]; }
+  TExItem& front() noexcept { return fData[0]; }
+  const TExItem& front() const noexcept { return fData[0]; }
+  TExItem& back() noexcept { return fData[fSize - 1]; }
+  const TExItem& back() const noexcept { return fData[fSize - 1]; }
+  TExItem* begin() noexcept { return fData; }
+  TExItem* end() noexcept { return fData + fSize; }
+  const TExItem* begin() const noexcept { return fData; }
+  const TExItem* end() const noexcept { return fData + fSize; }
+
+  // Takes the items of a parse's working list (left holding moved-from items), replacing
+  // any the list held.
+  void Take(std::vector<TExItem>& items);
+  // Gives the items back into a working list, to be parsed on (the list is left empty).
+  void GiveTo(std::vector<TExItem>& items);
+
+private:
+  TExItem* fData = nullptr;
+  size_t fSize = 0;
+  TExItem fSingle;
+  std::vector<TExItem> fMany;
+};
+
 // One entry of the compiler's static type stack.
 struct THtTypeStackItem {
   qint32 VarType = varUnknown; // 13 unknown, 22 object, 16384 class reference, 8192 array flag
@@ -434,7 +470,7 @@ private:
   bool objectContains(const TVariant& value, TObject* object);
   void isOperation(TVariant& left, const TVariant& right);
 
-  std::vector<TExItem> fItems;
+  TExItemList fItems;
   // The operator stack and the open calls while parsing: they live in ParseExpressionItems's
   // frame (nullptr otherwise), so that an expression keeps no empty lists for its run.
   struct TParseWork;
