@@ -116,7 +116,9 @@ bool isOperandStart(TT prev)
 void TScriptExpression::handleOperator(TParseState& state)
 {
   const TScriptToken& token = fTokenizer->Token;
-  const QString text = token.Name.toLower();
+  // The tokenizer gives operator tokens their text in lower case: the symbol itself, or the
+  // reserved word's own text (a word is found only by its folded name).
+  const QString& text = token.Name;
   TExOperation op = operationOf(token.TokenType, text);
   if (op == eoNone) {
     fTokenizer->RaiseError(u"Unknown Operation %s"_s, {token.Name});

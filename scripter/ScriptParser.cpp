@@ -17,6 +17,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The case-folded name: the name itself when it is folded already (ASCII without capitals, as
+// the tokenizer gives every name it reads), as foldCase would give it back, without the
+// reference it would take and drop; otherwise foldCase's text, kept in storage.
+const QString& foldedName(const QString& name, QString& storage)
+{
+  for (const QChar c : name)
+    if (c.unicode() >= 128 || (c >= u'A' && c <= u'Z')) {
+      storage = foldCase(name);
+      return storage;
+    }
+  return name;
+}
+
+} // namespace
+
 // --- THtProcList ----------------------------------------------------------------------------------
 
 TScriptFunc* THtProcList::Add(std::unique_ptr<TScriptFunc> func)
@@ -36,7 +53,8 @@ void THtProcList::Refile(TScriptFunc* func)
 
 TScriptFunc* THtProcList::Find(const QString& name) const
 {
-  const auto found = fByName.constFind(foldCase(name));
+  QString storage;
+  const auto found = fByName.constFind(foldedName(name, storage));
   return found == fByName.cend() || found->isEmpty() ? nullptr : found->first();
 }
 
@@ -160,7 +178,8 @@ TScriptFunc* THtScriptParser::FindProc(const QString& name) const
 // expression parser asks for every name it reads.
 TScriptClass* THtScriptParser::FindClass(const QString& name) const
 {
-  const QString folded = foldCase(name);
+  QString storage;
+  const QString& folded = foldedName(name, storage);
   const size_t key = TNameFilter::KeyOf(folded);
   for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal)
     if (TScriptClass* found = engine->fClassRegistry.FindFolded(folded, key))
@@ -170,7 +189,8 @@ TScriptClass* THtScriptParser::FindClass(const QString& name) const
 
 bool THtScriptParser::FindConst(const QString& name, TVariant& value) const
 {
-  const QString folded = foldCase(name);
+  QString storage;
+  const QString& folded = foldedName(name, storage);
   const size_t key = TNameFilter::KeyOf(folded);
   for (const THtScriptParser* engine = this; engine; engine = engine->fScriptGlobal)
     if (engine->fConsts.Find(folded, key, value))
