@@ -332,7 +332,7 @@ void TScriptTokenizer::setSymbol(TScriptTokenType type, qint32 length)
 {
   Token.TokenType = type;
   Token.Name = symbolText(length);
-  Token.OriginalName = Token.Name;
+  copyText(Token.OriginalName, Token.Name);
   fPos += length;
 }
 
@@ -536,8 +536,8 @@ const TScriptTokenizer::TSharedTexts& TScriptTokenizer::sharedTexts(qint32 start
 // as folded.
 void TScriptTokenizer::setReservedTexts(const TReservedRec& word, bool writtenFolded, const QString& written)
 {
-  Token.Name = reservedText(word);
-  Token.OriginalName = writtenFolded ? Token.Name : written;
+  copyText(Token.Name, reservedText(word));
+  copyText(Token.OriginalName, writtenFolded ? Token.Name : written);
 }
 
 // A name: case-folded in Name, as written in OriginalName. Escaped names ("&" already
@@ -559,8 +559,8 @@ void TScriptTokenizer::readName(bool escaped)
     if (word) {
       setReservedTexts(*word, texts.writtenFolded, texts.written);
     } else {
-      Token.OriginalName = texts.written;
-      Token.Name = texts.folded;
+      copyText(Token.OriginalName, texts.written);
+      copyText(Token.Name, texts.folded);
     }
   } else {
     Token.OriginalName = slice(start, fPos);

@@ -134,7 +134,7 @@ void TScriptTokenizer::readNumber(bool negative, qint32 start)
     Token.AsNumber = double(Token.AsInt64);
   }
   Token.Name = fPos - start == 1 && isDigit(fData[start]) ? digitText(fData[start]) : slice(start, fPos);
-  Token.OriginalName = Token.Name;
+  copyText(Token.OriginalName, Token.Name);
 }
 
 // "$" and hexadecimal digits, "%" and binary digits: 64 bits, wrapping; no digit gives 0.

@@ -1,6 +1,7 @@
 // The tokenizer's character classes, shared by its files.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace tokenizer_chars {
@@ -73,6 +74,14 @@ inline bool surelyStartsToken(char16_t c) noexcept
   case u'^': return true;
   default: return false;
   }
+}
+
+// A text copied into a token's field, inline: QString's copy assignment is a call into Qt,
+// and the tokenizer copies two texts into nearly every token it reads.
+inline void copyText(QString& to, const QString& from) noexcept
+{
+  QString copy(from);
+  to.swap(copy);
 }
 
 } // namespace tokenizer_chars
