@@ -336,7 +336,8 @@ void TScriptTokenizer::setSymbol(TScriptTokenType type, qint32 length)
   fPos += length;
 }
 
-bool TScriptTokenizer::readToken()
+// Inlined into NextToken, its one caller, which it runs for every token.
+[[gnu::always_inline]] inline bool TScriptTokenizer::readToken()
 {
   const char16_t c = fData[fPos];
   const char16_t next = charAt(fPos + 1);
@@ -468,8 +469,8 @@ void TScriptTokenizer::countLines(qint32 from, qint32 to) noexcept
 
 // The end of the run of blanks from pos, adding its line breaks to lines: CR LF counts one
 // line, and so does LF CR (the generated room and game programs break their lines so), a lone
-// CR or LF one line.
-qint32 TScriptTokenizer::blankRunEnd(qint32 pos, qint32& lines) const noexcept
+// CR or LF one line. Inlined into its two callers: every blank run passes here.
+[[gnu::always_inline]] inline qint32 TScriptTokenizer::blankRunEnd(qint32 pos, qint32& lines) const noexcept
 {
   while (pos < fEnd && isBlank(fData[pos])) {
     const char16_t c = fData[pos++];
@@ -510,8 +511,9 @@ QString TScriptTokenizer::spaceText(qint32 start)
 
 // The entry of the name from start to fPos among the recent names. The hash picks a pair of
 // entries; a text found in neither takes the first, whose text moves to the second, so the
-// pair keeps the two texts used last.
-const TScriptTokenizer::TSharedTexts& TScriptTokenizer::sharedTexts(qint32 start, size_t hash)
+// pair keeps the two texts used last. Inlined into readName, its one caller.
+[[gnu::always_inline]] inline const TScriptTokenizer::TSharedTexts& TScriptTokenizer::sharedTexts(qint32 start,
+                                                                                                  size_t hash)
 {
   // The top bits of the hash multiplied by the golden ratio: they depend on every character.
   static_assert(std::has_single_bit(kSharedTextEntries));
@@ -543,8 +545,8 @@ void TScriptTokenizer::setReservedTexts(const TReservedRec& word, bool writtenFo
 // A name: case-folded in Name, as written in OriginalName. Escaped names ("&" already
 // read) and names after "." are never reserved; a name in a uses clause or right after a
 // routine word takes the ".name" parts that follow; a name directly followed by "(" is a
-// call.
-void TScriptTokenizer::readName(bool escaped)
+// call. Inlined into the token reader: most tokens are names.
+[[gnu::always_inline]] inline void TScriptTokenizer::readName(bool escaped)
 {
   const qint32 start = fPos;
   size_t hash = 0;
