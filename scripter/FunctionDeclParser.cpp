@@ -30,8 +30,10 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
   const bool inImplementation = block == THtTokenizerParseBlock::tpbImplementation && !Anonymous;
   const bool inInterface = block == THtTokenizerParseBlock::tpbInterface;
 
-  // 1. The name, checked against the routines this engine and the global engine know.
-  QString name, comment;
+  // 1. The name, checked against the routines this engine and the global engine know, by
+  //    its case-folded form, which the lists file: the token's Name, but for the one token
+  //    whose Name is not its text folded, "$(" (Name "jquery"; "$" folds to itself).
+  QString name, folded, comment;
   TScriptFunc* func = nullptr;
   if (Anonymous) {
     t.NextNonSpace();
@@ -40,11 +42,13 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
       comment = t.LastToken.Name;
     ExpectToken({TT::ttReserved, TT::ttVar, TT::ttFunc, TT::ttVarType}, u"Function name expected"_s, true);
     name = t.Token.OriginalName;
+    folded = name == u"$" ? name : t.Token.Name;
     t.NextNonSpace();
-    if (IsGlobal && !inImplementation && (ProcList.Find(name) || (fScriptGlobal && fScriptGlobal->ProcList.Find(name))))
+    if (IsGlobal && !inImplementation
+        && (ProcList.Find(folded) || (fScriptGlobal && fScriptGlobal->ProcList.Find(folded))))
       t.RaiseError(u"Duplicate function declaration: %s "_s, {name});
     if (inImplementation)
-      func = ProcList.Find(name); // declared in the interface part: one routine
+      func = ProcList.Find(folded); // declared in the interface part: one routine
   }
 
   // 2. A new routine, unless the implementation takes up an interface declaration. The
@@ -54,7 +58,7 @@ TScriptFunc* THtScriptParser::ParseFunctionDeclaration(bool IsGlobal, bool Anony
     owned = std::make_unique<TScriptFunc>(false);
     func = owned.get();
     if (!Anonymous)
-      func->SetName(name);
+      func->SetName(name, folded);
     func->Owner = this;
     func->ScriptUnit = t.ScriptUnit;
     func->DeclarationLine = t.Line;

@@ -31,8 +31,13 @@ TScriptFunc::~TScriptFunc() = default;
 
 void TScriptFunc::SetName(const QString& name)
 {
+  SetName(name, foldCase(name));
+}
+
+void TScriptFunc::SetName(const QString& name, const QString& folded)
+{
   fName = name;
-  FunName = foldCase(name);
+  FunName = folded;
 }
 
 void TScriptFunc::SetBody(std::unique_ptr<TScriptStatementSequence> body)

@@ -53,6 +53,8 @@ public:
   const QString& Name() const noexcept { return fName; }
   // Sets the name as written and FunName, its case-folded key.
   void SetName(const QString& name);
+  // SetName with the name's case-folded form (foldCase(name)) already at hand.
+  void SetName(const QString& name, const QString& folded);
 
   TScriptStatementSequence* Body() const noexcept { return fBody.get(); }
   void SetBody(std::unique_ptr<TScriptStatementSequence> body);
