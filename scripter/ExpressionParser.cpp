@@ -75,7 +75,9 @@ public:
   TBorrowedLists& operator=(const TBorrowedLists&) = delete;
   ~TBorrowedLists()
   {
-    fOutput.Take(fItems);
+    // An output of one item is in the expression's list already (addOutput).
+    if (!fItems.empty())
+      fOutput.Take(fItems);
     giveBack(parseLists().items, fItems);
     giveBack(parseLists().stack, fStack);
   }
@@ -96,6 +98,14 @@ private:
 };
 
 } // namespace
+
+void TExItemList::PutSingle(TExItem&& item)
+{
+  Q_ASSERT(fSize == 0);
+  fSingle = std::move(item);
+  fData = &fSingle;
+  fSize = 1;
+}
 
 void TExItemList::Take(std::vector<TExItem>& items)
 {
@@ -159,10 +169,28 @@ void TScriptExpression::reportError(const QString& message)
   fTokenizer->RaiseErrorMsg(message);
 }
 
+// The first item goes straight into the expression's own list, where an output of one item
+// (most expressions) stays; a second item moves it to the working list the thread lends.
 void TScriptExpression::addOutput(TExItem&& item)
 {
   fEverAdded = true;
-  fParseWork->Items.push_back(std::move(item));
+  std::vector<TExItem>& items = fParseWork->Items;
+  if (items.empty()) {
+    if (fItems.empty()) {
+      fItems.PutSingle(std::move(item));
+      return;
+    }
+    fItems.GiveTo(items);
+  }
+  items.push_back(std::move(item));
+}
+
+TExItem* TScriptExpression::lastOutput()
+{
+  std::vector<TExItem>& items = fParseWork->Items;
+  if (!items.empty())
+    return &items.back();
+  return fItems.empty() ? nullptr : &fItems.back();
 }
 
 void TScriptExpression::pushStack(TExItem&& item)
@@ -398,11 +426,12 @@ void TScriptExpression::parseLoop(TParseState& state)
       break;
     }
     case TT::ttRef: {
-      if (fParseWork->Items.empty()) {
+      const TExItem* lastItem = lastOutput();
+      if (!lastItem) {
         reportError(u"Item index out of range"_s);
         break;
       }
-      const TExItemType last = fParseWork->Items.back().ItemType;
+      const TExItemType last = lastItem->ItemType;
       if (last != TExItemType::xtVar && last != TExItemType::xtFunction) {
         reportError(u"Variable expected"_s);
         break;

@@ -321,10 +321,9 @@ TScriptTokenType TScriptExpression::parseMember(TParseState& state)
   item.FuncType = TFuncType::ftMethod;
   item.MethodName = token.OriginalName;
   item.ScriptPos = {dotStart, token.EndPos};
-  std::vector<TExItem>& output = fParseWork->Items;
-  if (!output.empty() && output.back().ItemType == TExItemType::xtClass) {
-    item.ScriptClass = output.back().ScriptClass;
-    output.back().ItemType = TExItemType::xtNone;
+  if (TExItem* last = lastOutput(); last && last->ItemType == TExItemType::xtClass) {
+    item.ScriptClass = last->ScriptClass;
+    last->ItemType = TExItemType::xtNone;
   }
   const TT recorded = token.TokenType == TT::ttFunc ? TT::ttBracket : TT::ttMethod;
   openCall(state, std::move(item));

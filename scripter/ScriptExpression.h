@@ -174,6 +174,8 @@ public:
   const TExItem* begin() const noexcept { return fData; }
   const TExItem* end() const noexcept { return fData + fSize; }
 
+  // Keeps item as the list's one item; the list is empty before.
+  void PutSingle(TExItem&& item);
   // Takes the items of a parse's working list (left holding moved-from items), replacing
   // any the list held.
   void Take(std::vector<TExItem>& items);
@@ -388,6 +390,8 @@ private:
   // --- parsing (ExpressionParser.cpp) ---
   void parseLoop(TParseState& state);
   void addOutput(TExItem&& item);
+  // The last item of the output so far; nullptr when there is none.
+  TExItem* lastOutput();
   void pushStack(TExItem&& item);
   void moveTopToOutput();
   void openCall(TParseState& state, TExItem&& item);
