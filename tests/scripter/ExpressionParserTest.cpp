@@ -245,6 +245,26 @@ TEST(ExpressionParser, LeavesTheTokenizerOnTheEndingToken)
   EXPECT_EQ(parsed.expression->ScriptEnd, 8);
 }
 
+// A second parse into the same expression appends its items to those of the first, whether
+// the first left one item or several.
+class ParsingAgain : public testing::TestWithParam<TItemsCase> {};
+
+TEST_P(ParsingAgain, AppendsTheItems)
+{
+  const TItemsCase& c = GetParam();
+  TParsed parsed = parse(QString::fromUtf16(c.input));
+  parsed.engine->Tokenizer->NextNonSpace(); // past ";"
+  parsed.expression->ParseExpressionItems(parsed.engine.get());
+  EXPECT_EQ(describe(*parsed.expression), QString::fromUtf16(c.items)) << QString::fromUtf16(c.input).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ParsingAgain,
+                         testing::Values(TItemsCase{"AfterOneItem", u"a; b + c", u"a, b, c, eoPlus"},
+                                         TItemsCase{"AfterSeveral", u"a + b; c", u"a, b, eoPlus, c"},
+                                         TItemsCase{"OneAfterOne", u"a; b", u"a, b"}),
+                         test_rows::TNameFrom<&TItemsCase::name>());
+
 TEST(ExpressionParser, ShapeQueries)
 {
   EXPECT_TRUE(parse(u"'x'"_s).expression->IsConstant());
