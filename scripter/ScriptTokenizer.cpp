@@ -165,7 +165,8 @@ bool TScriptTokenizer::NextNonSpace()
 // (LastToken, the last significant type) comes out the same. Where the run ends the text,
 // or what follows could be an unexpected symbol, the run is read as a token, so that the
 // token left standing at the end and the frame of a skipped symbol stay those of the run.
-void TScriptTokenizer::skipBlanks() noexcept
+// Inlined into NextNonSpace, its one caller.
+[[gnu::always_inline]] inline void TScriptTokenizer::skipBlanks() noexcept
 {
   if (fPos >= fEnd || !startsBlank(fData[fPos]))
     return;
@@ -472,8 +473,16 @@ void TScriptTokenizer::countLines(qint32 from, qint32 to) noexcept
 // CR or LF one line. Inlined into its two callers: every blank run passes here.
 [[gnu::always_inline]] inline qint32 TScriptTokenizer::blankRunEnd(qint32 pos, qint32& lines) const noexcept
 {
-  while (pos < fEnd && isBlank(fData[pos])) {
-    const char16_t c = fData[pos++];
+  while (pos < fEnd) {
+    const char16_t c = fData[pos];
+    // Spaces first: most blanks are the spaces of an indentation or between tokens.
+    if (c == u' ') {
+      ++pos;
+      continue;
+    }
+    if (!isBlank(c))
+      break;
+    ++pos;
     if (c == u'\n' || c == u'\r') {
       ++lines;
       if (charAt(pos) == (c == u'\n' ? u'\r' : u'\n'))
