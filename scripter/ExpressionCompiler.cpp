@@ -120,7 +120,8 @@ bool TScriptExpression::hasSoundShape() const
   return true;
 }
 
-void TScriptExpression::stackEffect(const TExItem& item, qint32& needs, qint32& gives)
+// Inlined into the item walks that ask it of every item.
+[[gnu::always_inline]] inline void TScriptExpression::stackEffect(const TExItem& item, qint32& needs, qint32& gives)
 {
   needs = 0;
   gives = 0;
