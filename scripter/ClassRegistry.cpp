@@ -21,10 +21,8 @@ TScriptClass* TScriptClassRegistry::FindFolded(const QString& folded) const
   return FindFolded(folded, TNameFilter::KeyOf(folded));
 }
 
-TScriptClass* TScriptClassRegistry::FindFolded(const QString& folded, size_t key) const
+TScriptClass* TScriptClassRegistry::findFiled(const QString& folded) const
 {
-  if (!fFilter.MayHold(key))
-    return nullptr;
   const quint64 horizon = LookupHorizon();
   const auto found = fByName.find(folded);
   if (found != fByName.end() && found->second.FiledAt < horizon)

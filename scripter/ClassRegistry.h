@@ -31,8 +31,11 @@ public:
   // horizon: the class that held the name before it, even one displaced since.
   TScriptClass* FindFolded(const QString& folded) const;
   // FindFolded with the name's filter key (TNameFilter::KeyOf(folded)): a name never filed
-  // is answered without a hash lookup.
-  TScriptClass* FindFolded(const QString& folded, size_t key) const;
+  // is answered here, inline, without a call or a hash lookup.
+  TScriptClass* FindFolded(const QString& folded, size_t key) const
+  {
+    return fFilter.MayHold(key) ? findFiled(folded) : nullptr;
+  }
   // The class standing for the native class; nullptr when none.
   TScriptClass* FindByNative(const TClassInfo* native) const;
   // Files cls under its Name (a class filed under that name before is displaced) and under
@@ -48,6 +51,8 @@ public:
   void FreeNamed();
 
 private:
+  TScriptClass* findFiled(const QString& folded) const;
+
   struct TFiled {
     std::unique_ptr<TScriptClass> Class;
     quint64 FiledAt = 0; // the stamp of its filing under the name

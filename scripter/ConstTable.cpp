@@ -8,10 +8,8 @@ bool TScriptConstTable::Find(const QString& folded, TVariant& value) const
   return Find(folded, TNameFilter::KeyOf(folded), value);
 }
 
-bool TScriptConstTable::Find(const QString& folded, size_t key, TVariant& value) const
+bool TScriptConstTable::findRegistered(const QString& folded, TVariant& value) const
 {
-  if (!fFilter.MayHold(key))
-    return false;
   const auto found = fEntries.constFind(folded);
   if (found == fEntries.cend())
     return false;

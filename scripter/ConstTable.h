@@ -17,8 +17,11 @@ public:
   // name was not registered before it.
   bool Find(const QString& folded, TVariant& value) const;
   // Find with the name's filter key (TNameFilter::KeyOf(folded)): a name never registered is
-  // answered without a hash lookup.
-  bool Find(const QString& folded, size_t key, TVariant& value) const;
+  // answered here, inline, without a call or a hash lookup.
+  bool Find(const QString& folded, size_t key, TVariant& value) const
+  {
+    return fFilter.MayHold(key) && findRegistered(folded, value);
+  }
   // Whether the folded name is registered now, with its value.
   const TVariant* Current(const QString& folded) const;
   // Registers the folded name (or keeps it, when it is there already).
@@ -27,6 +30,8 @@ public:
   bool Change(const QString& folded, const TVariant& value);
 
 private:
+  bool findRegistered(const QString& folded, TVariant& value) const;
+
   struct TEntry {
     TVariant Value;
     quint64 Since = 0; // the stamp of its registration
