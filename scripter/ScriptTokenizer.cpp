@@ -285,8 +285,9 @@ void TScriptTokenizer::raiseLexicalError(const QString& format, std::initializer
   RaiseError(format, args);
 }
 
-// The texts of the symbols, shared: a token's Name then costs no allocation.
-QString TScriptTokenizer::symbolText(qint32 length) const
+// The texts of the symbols, shared: a token's Name then costs no allocation. Inlined into
+// setSymbol, its one caller.
+[[gnu::always_inline]] inline QString TScriptTokenizer::symbolText(qint32 length) const
 {
   const char16_t c = fData[fPos];
   if (length == 1)
@@ -544,8 +545,9 @@ QString TScriptTokenizer::spaceText(qint32 start)
 }
 
 // A reserved word's texts: its static text as Name, and as OriginalName when it is written
-// as folded.
-void TScriptTokenizer::setReservedTexts(const TReservedRec& word, bool writtenFolded, const QString& written)
+// as folded. Inlined into readName, its one caller.
+[[gnu::always_inline]] inline void
+TScriptTokenizer::setReservedTexts(const TReservedRec& word, bool writtenFolded, const QString& written)
 {
   copyText(Token.Name, reservedText(word));
   copyText(Token.OriginalName, writtenFolded ? Token.Name : written);
