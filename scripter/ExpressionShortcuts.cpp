@@ -15,6 +15,14 @@
 
 using namespace exprstack;
 
+namespace {
+
+// No local form, copied from here rather than built on the stack: the built temporary's
+// small stores, read back at once as wide ones, stalled each Compile of an expression.
+constexpr TScriptExpression::TLocalForm kNoLocalForm{};
+
+} // namespace
+
 // The value of a Constant, Binary or Nested shape, or of a Variable shape whose cell runs no hook and
 // holds a value; false when the item loop must evaluate (nothing read or run then).
 bool TScriptExpression::fastValue(const TEvalContext& ctx, TVariant& value) const
@@ -120,7 +128,7 @@ static bool isFastOperator(const TExItem& item)
 void TScriptExpression::classifyShape()
 {
   fShape = TCalcShape::Generic;
-  fLocalForm = TLocalForm();
+  fLocalForm = kNoLocalForm;
   fAllLocal = false;
   fLocalsOf = nullptr;
   fLocalsEnd = 0;
@@ -171,7 +179,7 @@ bool isLengthMember(const TExItem& item)
 
 void TScriptExpression::classifyLocals()
 {
-  fLocalForm = TLocalForm();
+  fLocalForm = kNoLocalForm;
   if (fMalformed)
     return;
   // An expression of no shape has a form only through a Length operand.
