@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <new>
 
 using namespace Qt::StringLiterals;
 using TT = TScriptTokenType;
@@ -102,27 +103,30 @@ private:
 void TExItemList::PutSingle(TExItem&& item)
 {
   Q_ASSERT(fSize == 0);
-  fSingle = std::move(item);
+  new (&fSingle) TExItem(std::move(item));
   fData = &fSingle;
   fSize = 1;
 }
 
 void TExItemList::Take(std::vector<TExItem>& items)
 {
-  fSize = items.size();
-  if (fSize == 1) {
-    fMany = {};
-    fSingle = std::move(items.front());
-    fData = &fSingle;
+  releaseSingle();
+  fMany = {};
+  fData = nullptr;
+  fSize = 0;
+  if (items.size() == 1) {
+    PutSingle(std::move(items.front()));
     return;
   }
   fMany = std::vector<TExItem>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   fData = fMany.data();
+  fSize = items.size();
 }
 
 void TExItemList::GiveTo(std::vector<TExItem>& items)
 {
   std::move(begin(), end(), std::back_inserter(items));
+  releaseSingle();
   fMany = {};
   fSize = 0;
   fData = nullptr;

@@ -157,9 +157,10 @@ struct TExItem {
 // in them refer to them by address.
 class TExItemList {
 public:
-  TExItemList() = default;
+  TExItemList() noexcept {}
   TExItemList(const TExItemList&) = delete;
   TExItemList& operator=(const TExItemList&) = delete;
+  ~TExItemList() { releaseSingle(); }
 
   size_t size() const noexcept { return fSize; }
   bool empty() const noexcept { return fSize == 0; }
@@ -183,9 +184,20 @@ public:
   void GiveTo(std::vector<TExItem>& items);
 
 private:
+  // Ends the one item kept in the list itself, when there is one (fData names it).
+  void releaseSingle() noexcept
+  {
+    if (fData == &fSingle)
+      fSingle.~TExItem();
+  }
+
   TExItem* fData = nullptr;
   size_t fSize = 0;
-  TExItem fSingle;
+  // Made only when the list keeps one item: an expression of several items (and one still
+  // being parsed) never builds or clears it.
+  union {
+    TExItem fSingle;
+  };
   std::vector<TExItem> fMany;
 };
 
