@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -116,9 +117,11 @@ public:
   // Supersedes every child whose look at its index is no longer lookAt(index), or that
   // stays(child, index) says no longer stands at its index: what changed is told to screen readers as
   // soon as it changes, not when they next ask for the child.
-  template <typename L, typename S> void review(L lookAt, S stays)
+  // Only the children made at indexes first to last are looked at.
+  template <typename L, typename S>
+  void review(L lookAt, S stays, int first = 0, int last = std::numeric_limits<int>::max())
   {
-    for (auto it = fMade.begin(); it != fMade.end();) {
+    for (auto it = fMade.lower_bound(first); it != fMade.end() && it->first <= last;) {
       QAccessibleInterface* made = QAccessible::accessibleInterface(it->second.id);
       if (made && stays(made, it->first) && it->second.look == lookAt(it->first)) {
         ++it;

@@ -120,13 +120,27 @@ public:
       return;
     const auto review = [this] { fList.reviewRows(); };
     QAbstractItemModel* model = fView->model();
-    connect(model, &QAbstractItemModel::dataChanged, this, review);
+    // A change of some rows' data or selection reviews those rows alone: a list refreshed row by
+    // row while a reader has every row's object costs one look a change, not one a row.
+    connect(model,
+            &QAbstractItemModel::dataChanged,
+            this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+              fList.reviewRows(topLeft.row(), bottomRight.row());
+            });
     connect(model, &QAbstractItemModel::rowsInserted, this, review);
     connect(model, &QAbstractItemModel::rowsRemoved, this, review);
     connect(model, &QAbstractItemModel::rowsMoved, this, review);
     connect(model, &QAbstractItemModel::modelReset, this, review);
     connect(model, &QAbstractItemModel::layoutChanged, this, review);
-    connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, review);
+    connect(fView->selectionModel(),
+            &QItemSelectionModel::selectionChanged,
+            this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+              for (const QItemSelection* rows : {&selected, &deselected})
+                for (const QItemSelectionRange& range : *rows)
+                  fList.reviewRows(range.top(), range.bottom());
+            });
     connect(fView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusMayHaveMoved(); });
     fView->installEventFilter(this);
     // Made with the first row's object: which object a focus event named before is not known
@@ -225,7 +239,7 @@ QString TQtAccessibleItemList::rowLook(int index) const
   return look;
 }
 
-void TQtAccessibleItemList::reviewRows() const
+void TQtAccessibleItemList::reviewRows(int first, int last) const
 {
   // Nothing while the control is being freed: its widget may be half gone.
   if (!control())
@@ -233,7 +247,9 @@ void TQtAccessibleItemList::reviewRows() const
   fRows->review([this](int index) { return rowLook(index); },
                 [](const QAccessibleInterface* made, int index) {
                   return static_cast<const TQtAccessibleListRow*>(made)->index() == index;
-                });
+                },
+                first,
+                last);
 }
 
 bool TQtAccessibleItemList::hasRowFocus() const

@@ -31,6 +31,7 @@
 
 #include <QObject>
 
+#include <limits>
 #include <memory>
 
 class TQtAccessibleChildren;
@@ -60,7 +61,8 @@ public:
   // Whether `row` is the interface made for row `index` in the row's look now (not superseded).
   bool currentRowObject(const QAccessibleInterface* row, int index) const;
   // Supersedes the interface of each row whose look changed since it was made (see above).
-  void reviewRows() const;
+  // Rows first to last alone when given.
+  void reviewRows(int first = 0, int last = std::numeric_limits<int>::max()) const;
   // Whether the list has the focus, its current row with it.
   bool hasRowFocus() const;
   // The interface of row `index` (made when there is none); 0 when there is no such row.
