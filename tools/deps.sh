@@ -14,6 +14,8 @@ packages=(
   qt6-webengine-dev
   # global hot keys (X11 key grabs through xcb)
   libxcb1-dev x11proto-dev
+  # the desktop's font configuration, read on a worker while the program starts
+  libfontconfig-dev
   # speech output (the speech-dispatcher client)
   libspeechd-dev
   # libraries

@@ -25,7 +25,38 @@
 #include <QMainWindow>
 #include <QSocketNotifier>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace {
+
+// Fontconfig reads the desktop's font configuration (several dozen XML files on a Debian
+// desktop) when the first text is laid out: nearly a third of the start's instructions, a
+// few milliseconds. The program's first text comes only after the script library is
+// registered, the core has started and the first screen is parsed, so a worker reads the
+// configuration meanwhile; whatever lays text out first waits for it. Fontconfig keeps one
+// configuration for the process and is safe to enter from several threads: a text laid out
+// before the wait (by Qt on its own) only reads the configuration a second time. The worker
+// starts after the application object, whose start may still change the environment that
+// fontconfig reads.
+class TFontConfigWarmUp {
+public:
+  TFontConfigWarmUp() : fThread([] { FcInit(); }) {}
+  ~TFontConfigWarmUp() { await(); }
+  TFontConfigWarmUp(const TFontConfigWarmUp&) = delete;
+  TFontConfigWarmUp& operator=(const TFontConfigWarmUp&) = delete;
+
+  // Main thread only.
+  void await()
+  {
+    if (fThread.joinable())
+      fThread.join();
+  }
+
+private:
+  std::thread fThread;
+};
 
 class TClosingMainWindow : public QMainWindow {
 public:
@@ -131,6 +162,7 @@ public:
 
   std::unique_ptr<TNativeControl> createNativeControl(TNativeKind kind) override
   {
+    fFonts.await();
     return createQtNativeControl(kind, speechOutput());
   }
   std::unique_ptr<TNativeMenu> createNativeMenu(TNativeMenuKind kind, TNativeControl& window) override
@@ -174,6 +206,7 @@ private:
   }
 
   QApplication fApp; // first in, last out: the loop and the windows need it
+  TFontConfigWarmUp fFonts;
   TQtMainLoop fLoop;
   TQtDesktopDialogs fDialogs;
   std::unique_ptr<QSocketNotifier> fQuitNotifier;
