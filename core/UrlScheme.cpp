@@ -2,6 +2,7 @@
 #include "core/UrlScheme.h"
 
 #include "core/Dirs.h"
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/Log.h"
 #include "core/Process.h"
@@ -25,6 +26,19 @@ bool isUrlScheme(const QString& scheme)
     const char16_t u = c.unicode();
     return isLetter(u) || (u >= u'0' && u <= u'9') || u == u'+' || u == u'.' || u == u'-';
   });
+}
+
+// Whether path is a regular file (not a link) holding exactly these bytes: writing them again
+// would leave everything as it is (a shared file keeps its mode), at the cost of a flush to
+// disk on every start. Anything else, unreadable or in doubt, is written.
+bool holdsAlready(const QString& path, const QByteArray& bytes)
+{
+  try {
+    const std::optional<QByteArray> present = readCappedFileIfPresent(path, bytes.size());
+    return present && *present == bytes;
+  } catch (const EFileReadError&) {
+    return false;
+  }
 }
 
 } // namespace
@@ -71,10 +85,12 @@ pid_t startUrlProtocolRegistration(const QString& scheme,
     entry += u"Icon="_s + escapeDesktopValue(icon) + u'\n';
   entry += u"Exec="_s + escapeDesktopValue(quoteExecArgument(program) + u" %u"_s) + u'\n';
   entry += u"MimeType=x-scheme-handler/"_s + scheme.toLower() + u";\nNoDisplay=true\nTerminal=false\n"_s;
+  const QString path = folder + u'/' + entryName;
+  const QByteArray bytes = entry.toUtf8();
   bool written = QDir().mkpath(folder);
   try {
-    if (written)
-      writeFileAtomically(folder + u'/' + entryName, entry.toUtf8(), TFileAccess::Shared);
+    if (written && !holdsAlready(path, bytes))
+      writeFileAtomically(path, bytes, TFileAccess::Shared);
   } catch (const EFileWriteError&) {
     written = false;
   }

@@ -12,7 +12,8 @@
 // runs "xdg-mime default <file> x-scheme-handler/<scheme>" and waits for it. True when the
 // entry was written and xdg-mime succeeded; false for a scheme that is not a URL scheme
 // (a letter, then letters, digits, "+", "-" or "."), when the entry cannot be written, or
-// when xdg-mime fails. Calling it again writes the same entry.
+// when xdg-mime fails. Calling it again writes the same entry: an entry already holding it
+// is left untouched.
 bool registerUrlProtocol(const QString& scheme, const QString& name, const QString& icon, const QString& program);
 // The same registration without waiting: writes the entry and starts xdg-mime. The id of
 // xdg-mime's process, for the caller to wait for (waitForProcess: 0 when it succeeded); -1

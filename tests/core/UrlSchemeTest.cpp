@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,4 +87,45 @@ TEST(UrlSchemeTest, ALinkInPlaceOfTheEntryIsReplacedNotFollowed)
   EXPECT_FALSE(QFileInfo(entry).isSymLink());
   EXPECT_TRUE(readText(entry).startsWith(u"[Desktop Entry]\n"_s));
   EXPECT_EQ(readText(outside), u"kept"_s);
+}
+
+// A start finds its entry as it left it: the file is not written again (the same file, its
+// mode as the user set it), while an entry that differs in any byte, or is longer, is replaced.
+TEST(UrlSchemeTest, AnEntryAlreadyWrittenIsLeftAsItIsAndAnyOtherReplaced)
+{
+  const TXdgHome home;
+  const QString entry = home.Dir.filePath(u"data/applications/vynd-url-handler.desktop"_s);
+  const auto fileOf = [&entry] {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
+    return std::pair{st.st_ino, st.st_mode & 07777};
+  };
+  ASSERT_TRUE(registerUrlProtocol(u"vynd"_s, u"Vynd"_s, QString(), u"/bin/vynd"_s));
+  const QString written = readText(entry);
+  ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0600), 0);
+  const auto before = fileOf();
+  ASSERT_TRUE(registerUrlProtocol(u"vynd"_s, u"Vynd"_s, QString(), u"/bin/vynd"_s));
+  EXPECT_EQ(fileOf(), before);
+  EXPECT_EQ(readText(entry), written);
+
+  const struct {
+    const char* name;
+    QByteArray text;
+  } stale[] = {
+      {"another program", written.toUtf8().replace("/bin/vynd", "/bin/vyne")},
+      {"longer", written.toUtf8() + "X-Extra=1\n"},
+      {"shorter", written.toUtf8().chopped(1)},
+      {"empty", QByteArray()},
+  };
+  for (const auto& row : stale) {
+    SCOPED_TRACE(row.name);
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(row.text);
+    file.close();
+    const ino_t old = fileOf().first;
+    ASSERT_TRUE(registerUrlProtocol(u"vynd"_s, u"Vynd"_s, QString(), u"/bin/vynd"_s));
+    EXPECT_EQ(readText(entry), written);
+    EXPECT_NE(fileOf().first, old);
+  }
 }
