@@ -5,7 +5,7 @@
 
 namespace {
 
-template <class Pred> TRoster* findIf(const std::vector<std::unique_ptr<TRoster>>& entries, Pred pred)
+template <class TEntries, class Pred> TRoster* findIf(const TEntries& entries, Pred pred)
 {
   const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return pred(*e); });
   return it == entries.end() ? nullptr : it->get();
@@ -23,7 +23,7 @@ TRoster& TRosterMirror::apply(const TRosterEntry& snapshot)
     entry->SetData(row);
     return *entry;
   }
-  TRoster& added = *fEntries.emplace_back(std::make_unique<TRoster>(snapshot));
+  TRoster& added = *fEntries.emplace_back(fPool.make(snapshot));
   fByKey.insert(added.Key(), &added);
   return added;
 }

@@ -3,6 +3,7 @@
 // its roster events. Main thread only.
 #pragma once
 
+#include "net/EntryPool.h"
 #include "net/XmppRoster.h"
 
 #include <QHash>
@@ -34,6 +35,9 @@ public:
   qsizetype count() const { return qsizetype(fEntries.size()); }
 
 private:
-  std::vector<std::unique_ptr<TRoster>> fEntries;
+  using TEntry = TEntryPool<TRoster>::TPtr;
+
+  TEntryPool<TRoster> fPool; // before the entries it holds
+  std::vector<TEntry> fEntries;
   QHash<quint64, TRoster*> fByKey;
 };
