@@ -24,13 +24,13 @@ TRoster& TRosterMirror::apply(const TRosterEntry& snapshot)
     return *entry;
   }
   TRoster& added = *fEntries.emplace_back(fPool.make(snapshot));
-  fByKey.insert(added.Key(), &added);
+  fByKey.insert(&added, hash(added.Key()));
   return added;
 }
 
 void TRosterMirror::remove(quint64 key)
 {
-  TRoster* entry = fByKey.take(key);
+  TRoster* entry = fByKey.erase(key, hash(key));
   if (!entry)
     return;
   const auto it = std::find_if(fEntries.begin(), fEntries.end(), [&](const auto& e) { return e.get() == entry; });
@@ -39,7 +39,7 @@ void TRosterMirror::remove(quint64 key)
 
 TRoster* TRosterMirror::byKey(quint64 key) const
 {
-  return fByKey.value(key, nullptr);
+  return fByKey.find(key, hash(key));
 }
 
 TRoster* TRosterMirror::byJid(const QString& jid) const
