@@ -32,70 +32,22 @@ size_t TRosterIndex::hash(QStringView key)
   return size_t(h ^ (h >> 29));
 }
 
-size_t TRosterIndex::slotOf(QStringView key, size_t hash) const
+QStringView TRosterIndex::TJidOf::operator()(const TRoster& entry) const
 {
-  const size_t mask = fSlots.size() - 1;
-  size_t i = hash & mask;
-  while (fSlots[i].entry && !(fSlots[i].hash == hash && fSlots[i].entry->JID() == key))
-    i = (i + 1) & mask;
-  return i;
+  return entry.JID();
 }
 
 TRoster* TRosterIndex::find(QStringView key, size_t hash) const
 {
-  return fSlots.empty() ? nullptr : fSlots[slotOf(key, hash)].entry;
+  return fTable.find(key, hash);
 }
 
 void TRosterIndex::insert(TRoster* entry, size_t hash)
 {
-  if ((fCount + 1) * 2 > fSlots.size())
-    grow();
-  TSlot& slot = fSlots[slotOf(entry->JID(), hash)];
-  if (slot.entry)
-    return; // the first entry of the JID stays
-  slot = {hash, entry};
-  ++fCount;
+  fTable.insert(entry, hash);
 }
 
 void TRosterIndex::erase(QStringView key, size_t hash)
 {
-  if (fSlots.empty())
-    return;
-  size_t hole = slotOf(key, hash);
-  if (!fSlots[hole].entry)
-    return;
-  // The slots after the hole, up to the next free one, move back into it where their probe
-  // sequence passes it, so that every entry stays reachable from its home slot.
-  const size_t mask = fSlots.size() - 1;
-  for (size_t i = (hole + 1) & mask; fSlots[i].entry; i = (i + 1) & mask) {
-    const size_t home = fSlots[i].hash & mask;
-    // Whether home lies cyclically in (hole, i]: then the entry stays where it is.
-    const bool stays = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
-    if (!stays) {
-      fSlots[hole] = fSlots[i];
-      hole = i;
-    }
-  }
-  fSlots[hole] = TSlot{};
-  --fCount;
-}
-
-void TRosterIndex::clear()
-{
-  fSlots.clear();
-  fCount = 0;
-}
-
-void TRosterIndex::grow()
-{
-  std::vector<TSlot> old(fSlots.empty() ? kFirstSize : fSlots.size() * 2);
-  old.swap(fSlots);
-  const size_t mask = fSlots.size() - 1;
-  for (const TSlot& slot : old)
-    if (slot.entry) {
-      size_t i = slot.hash & mask;
-      while (fSlots[i].entry)
-        i = (i + 1) & mask;
-      fSlots[i] = slot;
-    }
+  fTable.erase(key, hash);
 }

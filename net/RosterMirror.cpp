@@ -5,7 +5,7 @@
 
 namespace {
 
-template <class Pred> TRoster* findIf(const std::vector<std::unique_ptr<TRoster>>& entries, Pred pred)
+template <class TEntries, class Pred> TRoster* findIf(const TEntries& entries, Pred pred)
 {
   const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return pred(*e); });
   return it == entries.end() ? nullptr : it->get();
@@ -23,14 +23,14 @@ TRoster& TRosterMirror::apply(const TRosterEntry& snapshot)
     entry->SetData(row);
     return *entry;
   }
-  TRoster& added = *fEntries.emplace_back(std::make_unique<TRoster>(snapshot));
-  fByKey.insert(added.Key(), &added);
+  TRoster& added = *fEntries.emplace_back(fPool.make(snapshot));
+  fByKey.insert(&added, hash(added.Key()));
   return added;
 }
 
 void TRosterMirror::remove(quint64 key)
 {
-  TRoster* entry = fByKey.take(key);
+  TRoster* entry = fByKey.erase(key, hash(key));
   if (!entry)
     return;
   const auto it = std::find_if(fEntries.begin(), fEntries.end(), [&](const auto& e) { return e.get() == entry; });
@@ -39,7 +39,7 @@ void TRosterMirror::remove(quint64 key)
 
 TRoster* TRosterMirror::byKey(quint64 key) const
 {
-  return fByKey.value(key, nullptr);
+  return fByKey.find(key, hash(key));
 }
 
 TRoster* TRosterMirror::byJid(const QString& jid) const

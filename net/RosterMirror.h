@@ -3,9 +3,9 @@
 // its roster events. Main thread only.
 #pragma once
 
+#include "net/EntryPool.h"
+#include "net/ProbeIndex.h"
 #include "net/XmppRoster.h"
-
-#include <QHash>
 
 #include <memory>
 #include <vector>
@@ -34,6 +34,19 @@ public:
   qsizetype count() const { return qsizetype(fEntries.size()); }
 
 private:
-  std::vector<std::unique_ptr<TRoster>> fEntries;
-  QHash<quint64, TRoster*> fByKey;
+  using TEntry = TEntryPool<TRoster>::TPtr;
+  struct TKeyOf {
+    quint64 operator()(const TRoster& entry) const { return entry.Key(); }
+  };
+  // The keys are the network thread's counter: their low bits alone would spread them, the
+  // multiplication keeps any other run of keys from crowding together.
+  static size_t hash(quint64 key)
+  {
+    const quint64 h = key * 0x9E3779B97F4A7C15;
+    return size_t(h ^ (h >> 29));
+  }
+
+  TEntryPool<TRoster> fPool; // before the entries it holds
+  std::vector<TEntry> fEntries;
+  TProbeIndex<TRoster, quint64, TKeyOf> fByKey;
 };

@@ -18,7 +18,7 @@ constexpr std::string_view kStreamEnd = "</stream_stream>";
 constexpr size_t kCompactThreshold = 64 * 1024;
 
 // First occurrence of `pattern` in buf[from, end); npos when none.
-size_t findIn(const std::string& buf, size_t from, std::string_view pattern)
+size_t findIn(std::string_view buf, size_t from, std::string_view pattern)
 {
   if (from >= buf.size() || buf.size() - from < pattern.size())
     return npos;
@@ -28,7 +28,7 @@ size_t findIn(const std::string& buf, size_t from, std::string_view pattern)
 
 // Where a scan for `pattern` continues once buf holds no match starting before it: far enough
 // back that a match completed by the next append is still found.
-size_t resumeAt(const std::string& buf, size_t from, size_t patternSize)
+size_t resumeAt(std::string_view buf, size_t from, size_t patternSize)
 {
   const size_t tail = buf.size() >= patternSize ? buf.size() - patternSize + 1 : 0;
   return std::max(from, tail);
@@ -62,7 +62,7 @@ void TStanzaReader::TPattern::assign(std::string value)
     skip[static_cast<unsigned char>(text[j])] = quint32(m - 1 - j);
 }
 
-size_t TStanzaReader::TPattern::findIn(const std::string& buf, size_t from) const
+size_t TStanzaReader::TPattern::findIn(std::string_view buf, size_t from) const
 {
   const size_t m = text.size();
   if (from >= buf.size() || buf.size() - from < m)
@@ -87,30 +87,76 @@ bool TStanzaReader::append(QByteArrayView text)
     return true;
   if (bufferedSize() + text.size() > kMaxBuffer)
     return false;
-  const size_t oldSize = fBuf.size();
-  fBuf.append(text.data(), size_t(text.size()));
+  const size_t oldEnd = fEnd;
+  fBuf.insert(qsizetype(fEnd), text);
+  fEnd += size_t(text.size());
+  renamePrefix(oldEnd);
+  return true;
+}
+
+bool TStanzaReader::handOver(qsizetype size)
+{
+  Q_ASSERT(size >= 0 && size <= waiting().size());
+  compactIfDue();
+  if (size == 0)
+    return true;
+  if (bufferedSize() + size > kMaxBuffer)
+    return false;
+  const size_t oldEnd = fEnd;
+  fEnd += size_t(size);
+  renamePrefix(oldEnd);
+  return true;
+}
+
+void TStanzaReader::dropWaiting(qsizetype size)
+{
+  Q_ASSERT(size >= 0 && size <= waiting().size());
+  fBuf.remove(qsizetype(fEnd), size);
+}
+
+void TStanzaReader::renamePrefix(size_t oldEnd)
+{
   // Rename the stream prefix where the new text completes "<stream:" or "</stream:". The
   // text before it was renamed already, so only a match whose ":" is new counts.
   // The scan goes from ":" to ":", which stanzas hold few of, and looks back for the rest.
   constexpr std::string_view kPrefix = "stream:";
   constexpr size_t kBack = kPrefix.size() - 1; // "stream" before the ":"
-  const size_t from = std::max(fStart, oldSize >= kBack ? oldSize - kBack : 0);
-  for (size_t colon = from + kBack; (colon = fBuf.find(':', colon)) != npos; ++colon) {
+  const std::string_view buf = text();
+  const size_t from = std::max(fStart, oldEnd >= kBack ? oldEnd - kBack : 0);
+  for (size_t colon = from + kBack; (colon = buf.find(':', colon)) != npos; ++colon) {
     const size_t pos = colon - kBack;
-    if (std::string_view(fBuf).substr(pos, kBack) != kPrefix.substr(0, kBack))
+    if (buf.substr(pos, kBack) != kPrefix.substr(0, kBack))
       continue;
-    const bool open = pos >= fStart + 1 && fBuf[pos - 1] == '<';
-    const bool close = pos >= fStart + 2 && fBuf[pos - 1] == '/' && fBuf[pos - 2] == '<';
+    const bool open = pos >= fStart + 1 && buf[pos - 1] == '<';
+    const bool close = pos >= fStart + 2 && buf[pos - 1] == '/' && buf[pos - 2] == '<';
     if (open || close)
-      fBuf[colon] = '_';
+      fBuf.data()[colon] = '_';
   }
-  return true;
+}
+
+void TStanzaReader::dropFront(size_t size)
+{
+  // Moved by hand: QByteArray::remove would only move the array's start forward, and the room
+  // left before it would be taken back by a reallocation when the socket's text is appended.
+  char* d = fBuf.data();
+  const qsizetype rest = fBuf.size() - qsizetype(size);
+  std::memmove(d, d + size, size_t(rest));
+  fBuf.truncate(rest);
+  fEnd -= size;
+}
+
+void TStanzaReader::dropHanded()
+{
+  dropFront(fEnd);
+  fStart = 0;
+  fRoot.clear();
+  resetScan();
 }
 
 void TStanzaReader::clear()
 {
-  fBuf.clear();
-  fStart = 0;
+  fBuf.resize(0); // keeps its room for the next connection's text
+  fStart = fEnd = 0;
   fRoot.clear();
   resetScan();
 }
@@ -118,11 +164,11 @@ void TStanzaReader::clear()
 void TStanzaReader::releaseMemory()
 {
   if (fStart > 0) {
-    fBuf.erase(0, fStart);
+    dropFront(fStart);
     fStart = 0;
     resetScan();
   }
-  fBuf.shrink_to_fit();
+  fBuf.squeeze();
   std::string().swap(fHeader);
 }
 
@@ -154,8 +200,8 @@ void TStanzaReader::cut(size_t from, size_t end)
 
 void TStanzaReader::compactIfDue()
 {
-  if (fStart >= kCompactThreshold && fStart * 2 >= fBuf.size()) {
-    fBuf.erase(0, fStart);
+  if (fStart >= kCompactThreshold && fStart * 2 >= fEnd) {
+    dropFront(fStart);
     fStart = 0;
     resetScan();
   }
@@ -167,14 +213,15 @@ bool TStanzaReader::computeName()
   TScan& s = fScan;
   if (s.nameDone)
     return true;
+  const std::string_view buf = text();
   if (s.space == npos) {
-    s.space = fBuf.find(' ', std::max(s.spaceFrom, s.lt));
-    s.spaceFrom = fBuf.size();
+    s.space = buf.find(' ', std::max(s.spaceFrom, s.lt));
+    s.spaceFrom = buf.size();
   }
   if (s.ws == npos) {
-    const size_t limit = s.space == npos ? fBuf.size() : s.space + 1;
+    const size_t limit = s.space == npos ? buf.size() : s.space + 1;
     size_t i = std::max(s.wsFrom, s.lt);
-    while (i < limit && !isWhiteSpace(fBuf[i]))
+    while (i < limit && !isWhiteSpace(buf[i]))
       ++i;
     s.ws = i < limit ? i : npos;
     s.wsFrom = i;
@@ -187,15 +234,15 @@ bool TStanzaReader::computeName()
   size_t nameEnd = w;
   if (s.gt < w) {
     // A "/>" whose "/" comes before w: the first one starts at gt - 1 at the earliest.
-    const size_t selfClose = findIn(fBuf, s.gt - 1, "/>");
+    const size_t selfClose = findIn(buf, s.gt - 1, "/>");
     nameEnd = selfClose != npos && selfClose < w ? selfClose : s.gt;
   }
   size_t begin = s.lt + 1;
-  while (begin < nameEnd && isBlank(fBuf[begin]))
+  while (begin < nameEnd && isBlank(buf[begin]))
     ++begin;
-  while (nameEnd > begin && isBlank(fBuf[nameEnd - 1]))
+  while (nameEnd > begin && isBlank(buf[nameEnd - 1]))
     --nameEnd;
-  s.name.assign(fBuf, begin, nameEnd - begin);
+  s.name.assign(buf.substr(begin, nameEnd - begin));
   s.nameDone = true;
   return true;
 }
@@ -203,14 +250,15 @@ bool TStanzaReader::computeName()
 TStanzaReader::TCut TStanzaReader::split()
 {
   TScan& s = fScan;
-  const size_t end = fBuf.size();
+  const std::string_view buf = text();
+  const size_t end = buf.size();
   // 1. The first "<", and whether anything but blanks came before the buffer's end.
   if (s.lt == npos) {
-    const size_t lt = fBuf.find('<', s.textFrom);
+    const size_t lt = buf.find('<', s.textFrom);
     const size_t stop = lt == npos ? end : lt;
     if (s.nonBlank == npos)
       for (size_t i = s.textFrom; i < stop; ++i)
-        if (!isBlank(fBuf[i])) {
+        if (!isBlank(buf[i])) {
           s.nonBlank = i;
           break;
         }
@@ -221,7 +269,7 @@ TStanzaReader::TCut TStanzaReader::split()
   }
   // 2. The first ">" of the first tag.
   if (s.gt == npos) {
-    s.gt = fBuf.find('>', std::max(s.gtFrom, s.lt + 1));
+    s.gt = buf.find('>', std::max(s.gtFrom, s.lt + 1));
     s.gtFrom = end;
     if (s.gt == npos)
       return TCut::None;
@@ -236,7 +284,7 @@ TStanzaReader::TCut TStanzaReader::split()
     fRoot = s.name;
   }
   // 4. A first tag that closes itself.
-  if (fBuf[s.gt - 1] == '/') {
+  if (buf[s.gt - 1] == '/') {
     cut(s.lt, s.gt + 1);
     return TCut::Piece;
   }
@@ -256,25 +304,25 @@ TStanzaReader::TCut TStanzaReader::split()
   const std::string& n = fRoot;
   // 5. "</N><N": the piece runs from the buffer's start through that "</N>".
   const TPattern& closeOpen = fPatterns.closeOpen;
-  s.closeOpen = closeOpen.findIn(fBuf, s.closeOpenFrom);
+  s.closeOpen = closeOpen.findIn(buf, s.closeOpenFrom);
   if (s.closeOpen != npos) {
     cut(fStart, s.closeOpen + n.size() + 3);
     return TCut::Piece;
   }
-  s.closeOpenFrom = resumeAt(fBuf, s.closeOpenFrom, closeOpen.text.size());
+  s.closeOpenFrom = resumeAt(buf, s.closeOpenFrom, closeOpen.text.size());
   // 6. The last "</N>" after the first "<N".
   const TPattern& open = fPatterns.open;
   if (s.open == npos) {
-    s.open = open.findIn(fBuf, s.openFrom);
-    s.openFrom = resumeAt(fBuf, s.openFrom, open.text.size());
+    s.open = open.findIn(buf, s.openFrom);
+    s.openFrom = resumeAt(buf, s.openFrom, open.text.size());
     if (s.open == npos)
       return TCut::None;
   }
   const TPattern& close = fPatterns.close;
   size_t from = s.closeFrom;
-  for (size_t q; (q = close.findIn(fBuf, from)) != npos; from = q + 1)
+  for (size_t q; (q = close.findIn(buf, from)) != npos; from = q + 1)
     s.lastClose = q;
-  s.closeFrom = resumeAt(fBuf, from, close.text.size());
+  s.closeFrom = resumeAt(buf, from, close.text.size());
   if (s.lastClose == npos || s.lastClose <= s.open)
     return TCut::None;
   cut(s.lt, s.lastClose + close.text.size());
@@ -288,16 +336,16 @@ TStanzaReader::TStep TStanzaReader::next(QByteArrayView& piece)
     switch (split()) {
     case TCut::NoMarkup: return TStep::NoMarkup;
     case TCut::None:
-      if (std::string_view(fBuf).substr(fStart) == kStreamEnd) {
-        clear();
+      if (text().substr(fStart) == kStreamEnd) {
+        dropHanded();
         return TStep::StreamEnd;
       }
       return TStep::NeedMore;
     case TCut::Piece: break;
     }
-    std::string_view text(fBuf.data() + fPieceFrom, fPieceEnd - fPieceFrom);
+    std::string_view text(fBuf.constData() + fPieceFrom, fPieceEnd - fPieceFrom);
     if (text == kStreamEnd) {
-      clear();
+      dropHanded();
       return TStep::StreamEnd;
     }
     // Declarations and comments are dropped.

@@ -19,6 +19,10 @@
 //
 // Each call resumes the scans where the previous call stopped: a byte is looked at a bounded
 // number of times while it waits in the buffer, so reading is linear in the stream's length.
+//
+// Received text can go straight into the reader's buffer (receiveBuffer) and wait there,
+// unseen by the cutting rules, until it is handed over (handOver): the socket's bytes are then
+// never copied between buffers, and the owner still decides how much of them the reader sees.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +30,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 class TStanzaReader {
 public:
@@ -36,23 +41,34 @@ public:
   enum class TStep {
     NeedMore,  // no complete piece yet
     Piece,     // `piece` shows the next piece, until the next call
-    StreamEnd, // the server ended the stream; the buffer was emptied
+    StreamEnd, // the server ended the stream; the handed-over text was dropped
     NoMarkup,  // the buffer holds text without any "<"; it stays until one arrives
   };
 
   // Appends received text and renames the stream prefix in it. False (and nothing appended)
-  // when the buffer would exceed kMaxBuffer.
+  // when the buffer would exceed kMaxBuffer. Text that waits to be handed over stays after it.
   bool append(QByteArrayView text);
+  // Where received text is appended to wait, unseen, until it is handed over. Only appending
+  // is allowed; the reader's own text before it must stay as it is.
+  QByteArray& receiveBuffer() { return fBuf; }
+  // The received text that waits to be handed over.
+  QByteArrayView waiting() const { return QByteArrayView(fBuf.constData() + fEnd, fBuf.size() - qsizetype(fEnd)); }
+  // Hands over the first `size` bytes of the waiting text, as append would take them in.
+  // False (and nothing handed over) when the buffer would exceed kMaxBuffer.
+  bool handOver(qsizetype size);
+  // Drops the first `size` bytes of the waiting text.
+  void dropWaiting(qsizetype size);
   // The next step; after a Piece, call again for the one after it. The piece's bytes belong
   // to the reader and stay valid until the next call of any member.
   TStep next(QByteArrayView& piece);
-  // Empties the buffer and forgets the element being assembled.
+  // Empties the buffer (the waiting text too) and forgets the element being assembled.
   void clear();
   // Gives the room the buffer took beyond the text it still holds back to the allocator
   // (after a large stanza). The last piece's bytes are then no longer valid.
   void releaseMemory();
 
-  qsizetype bufferedSize() const { return qsizetype(fBuf.size() - fStart); }
+  // The text handed over and not yet cut.
+  qsizetype bufferedSize() const { return qsizetype(fEnd - fStart); }
   // The name of the element whose end is awaited; empty when none.
   const std::string& root() const { return fRoot; }
 
@@ -64,10 +80,21 @@ private:
   void cut(size_t from, size_t end);
   void resetScan();
   void compactIfDue();
+  // Drops the buffer's first `size` bytes, all handed over.
+  void dropFront(size_t size);
+  // Drops the handed-over text (the waiting text stays) and the element being assembled.
+  void dropHanded();
   bool computeName();
+  // Renames the stream prefix where the text from `oldEnd` to fEnd completes it.
+  void renamePrefix(size_t oldEnd);
+  // The text handed over: what the cutting rules see.
+  std::string_view text() const { return std::string_view(fBuf.constData(), fEnd); }
 
-  std::string fBuf; // received text; the unprocessed part starts at fStart
+  // Received text: up to fEnd handed over, whose unprocessed part starts at fStart; the rest
+  // waits to be handed over.
+  QByteArray fBuf;
   size_t fStart = 0;
+  size_t fEnd = 0;
   std::string fRoot;                    // name of the element being assembled
   size_t fPieceFrom = 0, fPieceEnd = 0; // the piece last cut, still in fBuf
   std::string fHeader;                  // the stream header piece made an empty element
@@ -78,7 +105,7 @@ private:
     std::array<quint32, 256> skip{};
     void assign(std::string value);
     // The first occurrence in buf[from, end); npos when none.
-    size_t findIn(const std::string& buf, size_t from) const;
+    size_t findIn(std::string_view buf, size_t from) const;
   };
   // The patterns the cutting rules look for, kept while the element name stays the same:
   // consecutive stanzas mostly share theirs, and the texts need not be built for each.

@@ -129,7 +129,6 @@ void TXmpp::ResetSession()
   FPresenceSet = false;
   FConference.clear();
   fReader.clear();
-  fInput.resize(0);
   fPiecesLeft = false;
   fSendFailure.reset();
   fAnswerDeadline.reset();
@@ -176,8 +175,8 @@ void TXmpp::sendFailed(const QString& why)
     return;
   // The text that arrived: only appended here, and handled by the next reading pass.
   QString error;
-  FSocket->readAvailable(fInput, kMaxReadPerPass, error);
-  if (fInput.isEmpty() && fReader.bufferedSize() == 0 && !fPiecesLeft)
+  FSocket->readAvailable(fReader.receiveBuffer(), kMaxReadPerPass, error);
+  if (fReader.waiting().isEmpty() && fReader.bufferedSize() == 0 && !fPiecesLeft)
     reportSendFailure();
 }
 
@@ -270,7 +269,6 @@ void TXmpp::dropConnection(const QString& reason)
   writeLog(QStringLiteral("XMPP connection closed\r") + reason);
   FreeSocket();
   fReader.clear();
-  fInput.resize(0);
   switch (fReadyState) {
   case TXMPPReadyState::rsUnauthorization: StreamDisconnected(); return;
   case TXMPPReadyState::rsOnline: return;
@@ -326,14 +324,15 @@ bool TXmpp::streamEnded()
   if (!FSocket || !FSocket->connected())
     return true;
   QString error;
-  if (FSocket->readAvailable(fInput, kMaxReadPerPass, error) != TXmppTransport::TReadStatus::Open)
+  if (FSocket->readAvailable(fReader.receiveBuffer(), kMaxReadPerPass, error) != TXmppTransport::TReadStatus::Open)
     return true;
   constexpr QByteArrayView kStreamEnd = "</stream:stream>";
-  if (fInput.contains(kStreamEnd))
+  const QByteArrayView waiting = fReader.waiting();
+  if (waiting.contains(kStreamEnd))
     return true;
   // Only a tail that may hold the start of the end tag is kept.
-  if (fInput.size() > kStreamEnd.size())
-    fInput.remove(0, fInput.size() - kStreamEnd.size());
+  if (waiting.size() > kStreamEnd.size())
+    fReader.dropWaiting(waiting.size() - kStreamEnd.size());
   return false;
 }
 
@@ -344,7 +343,8 @@ bool TXmpp::CheckReply()
   if (!Connected())
     return false;
   QString error;
-  auto status = FSocket->readAvailable(fInput, kMaxReadPerPass, error);
+  // The socket's text goes straight into the reader's buffer, where it waits to be handed over.
+  auto status = FSocket->readAvailable(fReader.receiveBuffer(), kMaxReadPerPass, error);
   if (fTerminated.load())
     return false;
   bool processed = takeInInput();
@@ -352,7 +352,7 @@ bool TXmpp::CheckReply()
   // (a stream error there clears the failure), then the failure is reported.
   if (fSendFailure && FSocket) {
     QString more;
-    const auto after = FSocket->readAvailable(fInput, kMaxReadPerPass, more);
+    const auto after = FSocket->readAvailable(fReader.receiveBuffer(), kMaxReadPerPass, more);
     if (fTerminated.load())
       return false;
     processed = takeInInput() || processed;
@@ -375,22 +375,21 @@ bool TXmpp::CheckReply()
 bool TXmpp::takeInInput()
 {
   // Hand over the text through the last ">", and text without one in whole parts.
-  const void* lastGt = ::memrchr(fInput.constData(), '>', size_t(fInput.size()));
-  qsizetype take = lastGt ? static_cast<const char*>(lastGt) - fInput.constData() + 1 : 0;
-  take += (fInput.size() - take) / kReadLineLength * kReadLineLength;
+  const QByteArrayView waiting = fReader.waiting();
+  const void* lastGt = ::memrchr(waiting.data(), '>', size_t(waiting.size()));
+  qsizetype take = lastGt ? static_cast<const char*>(lastGt) - waiting.data() + 1 : 0;
+  take += (waiting.size() - take) / kReadLineLength * kReadLineLength;
   bool processed = false;
   // After a piece that could not be parsed, the pieces behind it are cut in the next pass
   // even when nothing new arrives.
   if (take > 0 || fPiecesLeft) {
     fPiecesLeft = false;
-    // The reader copies the text first thing, so fInput may change under FeedBuffer after.
     try {
-      processed = FeedBuffer(QByteArrayView(fInput.constData(), take));
+      processed = FeedBuffer(take);
     } catch (const Exception&) {
       processed = false;
       fPiecesLeft = fReader.bufferedSize() > 0;
     }
-    fInput.remove(0, std::min(take, fInput.size()));
   }
   return processed;
 }
@@ -400,18 +399,17 @@ void TXmpp::releaseMemory()
   fLargeSince.reset();
   fReader.releaseMemory();
   std::string().swap(fDocText);
-  fInput.squeeze();
   // The allocator keeps freed blocks of this size for later ones and returns little of them
   // by itself; asked, it returns every free page.
   ::malloc_trim(0);
 }
 
-// Appends received text and dispatches every complete piece. False when a piece could not be
+// Hands over received text and dispatches every complete piece. False when a piece could not be
 // parsed (the text after it stays for the next pass).
-bool TXmpp::FeedBuffer(QByteArrayView text)
+bool TXmpp::FeedBuffer(qsizetype size)
 {
   const QScopedValueRollback feeding(fFeeding, true);
-  if (!fReader.append(text)) {
+  if (!fReader.handOver(size)) {
     dropConnection(QStringLiteral("The server's stanza exceeds %1 bytes").arg(TStanzaReader::kMaxBuffer));
     return false;
   }
@@ -548,7 +546,6 @@ void TXmpp::ProcessProceed(const pugi::xml_node& node)
     return;
   }
   fReader.clear();
-  fInput.resize(0);
   fRestarted = true;
   // The credential is bound to the id of the encrypted stream: the one sent in the clear
   // could have been chosen by anyone on the path.

@@ -256,7 +256,8 @@ private:
   QByteArray NextId();
   void OpenStream(const QString& receiver);
 
-  bool FeedBuffer(QByteArrayView text);
+  // Hands over the first `size` bytes of the received text waiting in the reader.
+  bool FeedBuffer(qsizetype size);
   // After a large piece: the reader's, the document's and the input's room goes back, and the
   // allocator returns its free pages.
   void releaseMemory();
@@ -331,8 +332,9 @@ private:
   QStringList FRoomRoster; // the joined room's occupants' JIDs
   TXMPPReadyState fReadyState = TXMPPReadyState::rsOffline;
   TXMPPPresence fPresence = TXMPPPresence::psOffline;
-  TStanzaReader fReader; // received text not yet cut into pieces
-  QByteArray fInput;     // received text not yet handed to the reader
-  std::string fDocText;  // the piece being parsed, wrapped; its capacity is kept up to a large piece
+  // Received text: what is handed over and not yet cut into pieces, and behind it what
+  // waits to be handed over.
+  TStanzaReader fReader;
+  std::string fDocText; // the piece being parsed, wrapped; its capacity is kept up to a large piece
   TRosterList fRosterList;
 };

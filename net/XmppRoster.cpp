@@ -486,10 +486,10 @@ void TRosterList::reindex()
 TRoster& TRosterList::append(std::unique_ptr<TRoster> entry)
 {
   const size_t hash = TRosterIndex::hash(entry->JID());
-  return append(std::move(entry), hash);
+  return append(TEntryPool<TRoster>::adopt(std::move(entry)), hash);
 }
 
-TRoster& TRosterList::append(std::unique_ptr<TRoster> entry, size_t hash)
+TRoster& TRosterList::append(TEntry entry, size_t hash)
 {
   TRoster& added = *fRosters.emplace_back(std::move(entry));
   fFirst.insert(&added, hash);
@@ -514,7 +514,7 @@ TRoster& TRosterList::Add(
   const size_t hash = TRosterIndex::hash(key);
   TRoster* entry = fFirst.find(key, hash);
   if (!entry) {
-    auto created = std::make_unique<TRoster>(
+    TEntry created = fPool.make(
         this, fShared.share(TSharedTexts::TKind::Group, group), name.text(), parts, subscribeFromText(subscribe));
     created->setBlocked(blocked < 0);
     // The entry's JID is mostly the key (not where a "/" comes before the "@").
@@ -545,7 +545,7 @@ void TRosterList::Delete(const QString& jid)
   if (!found)
     return;
   const auto it = std::find_if(fRosters.begin(), fRosters.end(), [&](const auto& e) { return e.get() == found; });
-  std::unique_ptr<TRoster> entry = std::move(*it);
+  TEntry entry = std::move(*it);
   fRosters.erase(it);
   // The next entry of the same JID, if any, is now the first.
   const size_t hash = TRosterIndex::hash(entry->JID());
@@ -563,7 +563,7 @@ void TRosterList::Delete(const QString& jid)
 void TRosterList::Clear()
 {
   // The entries leave together, then each is logged out in order.
-  std::vector<std::unique_ptr<TRoster>> leaving;
+  std::vector<TEntry> leaving;
   leaving.swap(fRosters);
   fFirst.clear();
   for (const auto& entry : leaving) {

@@ -6,6 +6,7 @@
 
 #include "core/Object.h"
 #include "core/StrUtils.h"
+#include "net/EntryPool.h"
 #include "net/RosterIndex.h"
 #include "net/WireText.h"
 
@@ -212,12 +213,16 @@ public:
   TSharedTexts& sharedTexts() { return fShared; }
 
 private:
+  using TEntry = TEntryPool<TRoster>::TPtr;
+
   void reindex();
 
-  TRoster& append(std::unique_ptr<TRoster> entry, size_t hash);
+  TRoster& append(TEntry entry, size_t hash);
 
   TSharedTexts fShared;
-  std::vector<std::unique_ptr<TRoster>> fRosters;
+  // The entries Add makes; before the list, which ends them.
+  TEntryPool<TRoster> fPool;
+  std::vector<TEntry> fRosters;
   // The first entry of each JID. Add hashes the key of an item once, for the look-up and,
   // when the item is new, for its entry's place in the index.
   TRosterIndex fFirst;

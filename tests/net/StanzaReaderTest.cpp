@@ -12,11 +12,10 @@ namespace {
 using TKind = TReferenceStanzaSplitter::TKind;
 using TResult = TReferenceStanzaSplitter::TResult;
 
-// Feeds one text and collects every step up to the first that needs more text.
-TResult feed(TStanzaReader& reader, const std::string& text)
+// Collects every step up to the first that needs more text.
+TResult collect(TStanzaReader& reader)
 {
   TResult out;
-  EXPECT_TRUE(reader.append(QByteArrayView(text.data(), qsizetype(text.size()))));
   QByteArrayView piece;
   for (;;) {
     switch (reader.next(piece)) {
@@ -28,6 +27,13 @@ TResult feed(TStanzaReader& reader, const std::string& text)
     case TStanzaReader::TStep::NeedMore: return out;
     }
   }
+}
+
+// Feeds one text and collects every step up to the first that needs more text.
+TResult feed(TStanzaReader& reader, const std::string& text)
+{
+  EXPECT_TRUE(reader.append(QByteArrayView(text.data(), qsizetype(text.size()))));
+  return collect(reader);
 }
 
 std::vector<std::string> pieces(const TResult& result)
@@ -215,6 +221,114 @@ TEST(StanzaReader, MatchesTheDirectRulesWhereThePatternsNearlyRecur)
   }
 }
 
+// Text received into the reader's buffer and handed over in other parts than it arrived in:
+// random reads, each handed over up to a random point of what waits, cut as the same parts
+// appended one by one.
+TEST(StanzaReader, HandsOverReceivedTextAsAppendTakesItIn)
+{
+  std::mt19937 rng(7);
+  for (int round = 0; round < 500 && !::testing::Test::HasFatalFailure(); ++round) {
+    const std::string stream = randomStream(rng);
+    TReferenceStanzaSplitter reference;
+    TStanzaReader reader;
+    size_t received = 0, handed = 0;
+    while (handed < stream.size()) {
+      const size_t read = std::uniform_int_distribution<size_t>(0, 12)(rng);
+      const size_t upTo = std::min(stream.size(), received + read);
+      reader.receiveBuffer().append(stream.data() + received, qsizetype(upTo - received));
+      received = upTo;
+      const size_t part = std::uniform_int_distribution<size_t>(0, received - handed)(rng);
+      if (part == 0)
+        continue;
+      const std::string chunk = stream.substr(handed, part);
+      ASSERT_TRUE(reader.handOver(qsizetype(part)));
+      handed += part;
+      const TResult actual = collect(reader);
+      ASSERT_EQ(pieces(actual), pieces(reference.feed(chunk))) << "stream: " << stream;
+      ASSERT_EQ(size_t(reader.bufferedSize()), reference.buffer().size()) << stream;
+      // The text that waits is as it arrived, its stream prefix not yet renamed.
+      ASSERT_EQ(reader.waiting(), QByteArrayView(stream.data() + handed, qsizetype(received - handed))) << stream;
+    }
+  }
+}
+
+// The edges of received text that waits: a step is "r" (received), "h" (handed over), "a"
+// (appended) or "d" (dropped from what waits), with its text or, for "h" and "d", its size.
+struct THandOverStep {
+  char op;
+  std::string text;
+};
+struct THandOverCase {
+  const char* name;
+  std::vector<THandOverStep> steps;
+  std::vector<std::string> expected; // the pieces of all steps
+  std::string waiting;               // the text still waiting at the end
+  qsizetype leftOver;                // handed-over bytes not yet cut
+};
+
+TEST(StanzaReader, KeepsWaitingTextApartUntilHandedOver)
+{
+  const std::vector<THandOverCase> cases = {
+      {"waiting text is not cut", {{'r', "<iq a='1'/>"}}, {}, "<iq a='1'/>", 0},
+      {"a stanza handed over in two parts",
+       {{'r', "<iq a='1'><x/></i"}, {'h', "10"}, {'r', "q>"}, {'h', "9"}},
+       {"<iq a='1'><x/></iq>"},
+       "",
+       0},
+      {"the prefix is renamed when handed over, not when received",
+       {{'r', "<stream:features/><stream:x/>"}, {'h', "18"}},
+       {"<stream_features/>"},
+       "<stream:x/>",
+       0},
+      {"a prefix completed across a hand-over is renamed",
+       {{'r', "<stream:features/>"}, {'h', "4"}, {'h', "14"}},
+       {"<stream_features/>"},
+       "",
+       0},
+      {"appended text goes before the waiting text",
+       {{'r', "<b c='2'/>"}, {'a', "<a c='1'/>"}, {'h', "10"}},
+       {"<a c='1'/>", "<b c='2'/>"},
+       "",
+       0},
+      {"dropping waiting text keeps the handed-over text",
+       {{'r', "<iq a='1'>xyz"}, {'h', "10"}, {'d', "2"}},
+       {},
+       "z",
+       10},
+      {"the handed-over part of a read is cut while the rest waits",
+       {{'r', "<iq a='1'/><iq a='2'/><iq"}, {'h', "22"}},
+       {"<iq a='1'/>", "<iq a='2'/>"},
+       "<iq",
+       0},
+  };
+  for (const THandOverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStanzaReader reader;
+    std::vector<std::string> all;
+    auto cutAll = [&] {
+      QByteArrayView piece;
+      while (reader.next(piece) == TStanzaReader::TStep::Piece)
+        all.emplace_back(piece.data(), size_t(piece.size()));
+    };
+    for (const THandOverStep& step : c.steps) {
+      const QByteArrayView text(step.text.data(), qsizetype(step.text.size()));
+      switch (step.op) {
+      case 'r': reader.receiveBuffer().append(text); break;
+      case 'a': ASSERT_TRUE(reader.append(text)); break;
+      case 'h': ASSERT_TRUE(reader.handOver(std::stoll(step.text))); break;
+      case 'd': reader.dropWaiting(std::stoll(step.text)); break;
+      }
+      cutAll();
+    }
+    EXPECT_EQ(all, c.expected);
+    EXPECT_EQ(reader.waiting(), QByteArrayView(c.waiting.data(), qsizetype(c.waiting.size())));
+    EXPECT_EQ(reader.bufferedSize(), c.leftOver);
+    reader.clear();
+    EXPECT_TRUE(reader.waiting().isEmpty());
+    EXPECT_EQ(reader.bufferedSize(), 0);
+  }
+}
+
 TEST(StanzaReader, RefusesTextBeyondItsCap)
 {
   TStanzaReader reader;
@@ -226,6 +340,11 @@ TEST(StanzaReader, RefusesTextBeyondItsCap)
   EXPECT_EQ(reader.next(piece), TStanzaReader::TStep::NeedMore);
   EXPECT_FALSE(reader.append("y"));
   EXPECT_EQ(reader.bufferedSize(), TStanzaReader::kMaxBuffer);
+  // Received text waits outside the cap; handing it over is refused the same way, and it waits on.
+  reader.receiveBuffer().append("yz");
+  EXPECT_FALSE(reader.handOver(1));
+  EXPECT_EQ(reader.bufferedSize(), TStanzaReader::kMaxBuffer);
+  EXPECT_EQ(reader.waiting(), "yz");
   reader.clear();
   EXPECT_TRUE(reader.append("<iq a='1'/>"));
   EXPECT_EQ(reader.next(piece), TStanzaReader::TStep::Piece);

@@ -3,6 +3,7 @@
 #include "net/XmppRoster.h"
 #include "tests/TestRowName.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,45 @@ TEST(RosterList, ClearReleasesEveryRowInOrder)
   r.list.Clear();
   EXPECT_EQ(r.events, (QStringList{u"delete a"_qs, u"delete b"_qs, u"delete c"_qs}));
   EXPECT_EQ(r.list.Count(), 0);
+}
+
+// Entries added where others left take their room: each keeps its own texts and key, and an
+// entry the list did not make (FindRoster's) lives and leaves among them in order.
+TEST(RosterList, EntriesAddedWhereOthersLeftKeepTheirOwnTexts)
+{
+  TRecordedList r;
+  auto jid = [](int i) { return u"j%1"_qs.arg(i); };
+  for (int i = 0; i < 100; ++i)
+    r.list.Add(QString(), jid(i), jid(i) + u"@x", QString(), 0);
+  for (int i = 0; i < 100; i += 2)
+    r.list.Delete(jid(i) + u"@x");
+  r.list.append(
+      std::make_unique<TRoster>(&r.list, QString(), u"heap"_qs, QStringView(u"heap@x"), TXMPPSubscribe::csNone));
+  for (int i = 100; i < 160; ++i)
+    r.list.Add(QString(), jid(i), jid(i) + u"@x", QString(), 0).SetData(i);
+  QStringList expected;
+  for (int i = 1; i < 100; i += 2)
+    expected += jid(i);
+  expected += u"heap"_qs;
+  for (int i = 100; i < 160; ++i)
+    expected += jid(i);
+  QStringList order;
+  QSet<quint64> keys;
+  for (qsizetype i = 0; i < r.list.Count(); ++i) {
+    const TRoster* e = r.list.pgetRoster(i);
+    order += e->JID();
+    EXPECT_EQ(e->Name(), e->JID());
+    EXPECT_EQ(r.list.find(e->JID()), e);
+    keys.insert(e->Key());
+  }
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(keys.size(), expected.size());
+  r.events.clear();
+  r.list.Clear();
+  QStringList deleted;
+  for (int i = 100; i < 160; ++i)
+    deleted += u"delete "_qs + jid(i);
+  EXPECT_EQ(r.events, deleted);
 }
 
 struct TKeyRow {

@@ -76,6 +76,31 @@ TEST_F(XmppRosterWire, ARemovePushReleasesTheRowOfItsEntry)
   EXPECT_EQ(fXmpp->RosterList().Count(), 0);
 }
 
+// The text after the last ">" of a read waits in the reader's buffer for the next read: stanzas
+// cut into two reads at any byte raise the same events as in one read.
+TEST_F(XmppRosterWire, StanzasSplitAcrossReadsAtAnyByteRaiseTheSameEvents)
+{
+  signInWithRoster("<item jid='bob@vynd.test' subscription='both'/>");
+  fXmpp->SetPresence(TXMPPPresence::psChat, u"#"_qs, QString());
+  // Each round removes carl, adds him again and takes in his presence: the same events each time.
+  const QByteArray text =
+      "<iq type='set' id='r1'><query xmlns='jabber:iq:roster'><item jid='carl@vynd.test' subscription='remove'/>"
+      "</query></iq><iq type='set' id='r2'><query xmlns='jabber:iq:roster'><item jid='Carl@vynd.test' name='Carl' "
+      "subscription='both'><group>Friends</group></item></query></iq><presence from='carl@vynd.test/app'>"
+      "<show>away</show><status>out</status></presence>";
+  fEvents.clear();
+  serverSays(text);
+  const QStringList whole = fEvents;
+  EXPECT_EQ(whole, (QStringList{u"insert carl"_qs, u"change carl 2"_qs}));
+  for (qsizetype cut = 1; cut < text.size(); ++cut) {
+    fEvents.clear();
+    serverSays(text.left(cut));
+    serverSays(text.mid(cut));
+    ASSERT_EQ(fEvents, whole) << "cut after byte " << cut;
+    ASSERT_EQ(entry("carl")->Status(), u"out");
+  }
+}
+
 TEST_F(XmppRosterWire, ABlockPushForAStrangerAddsABlockedEntryAndUnblockClearsIt)
 {
   signInWithRoster("");
