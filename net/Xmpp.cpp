@@ -437,6 +437,8 @@ bool TXmpp::FeedBuffer(QByteArrayView text)
 
 void TXmpp::ParseElement(QByteArrayView piece)
 {
+  if (fPullReading && pullPresence(piece))
+    return;
   fDocText.assign("<xml>");
   fDocText.append(piece.data(), size_t(piece.size()));
   fDocText.append("</xml>");

@@ -30,6 +30,8 @@ LIBRARIES = [
     ("net/XmlEscape", "net-transport", 0.5),
     ("net/WireText", "net-transport", 0.5),
     ("net/RosterIndex", "net-transport", 0.5),
+    ("net/PullReader", "net-transport", 0.5),
+    ("net/PresenceFields", "net-transport", 0.5),
     ("net/NetSettings", "net-transport", 0.5),
     ("config/", "config", 1),
     ("cross_controls/flex/", "flex", 1),
