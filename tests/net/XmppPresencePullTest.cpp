@@ -1,6 +1,7 @@
 // The client reads presences alike with and without the pull reader: two clients, one reading
-// every piece as a document, take the same sign-in, roster and presences, and must raise the
-// same events in the same order, write the same text and keep the same roster entries.
+// every piece as a document, take the same sign-in, roster, presences and roster pushes, and
+// must raise the same events in the same order, write the same text and keep the same roster
+// entries.
 #include "tests/net/XmppFakeWireFixture.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,44 @@ std::vector<QByteArray> presenceVariations()
   return out;
 }
 
+// Roster results and pushes from the account itself, without a sender and from others, with
+// items in many forms: they add, change and remove the entries the presences then meet.
+std::vector<QByteArray> rosterVariations()
+{
+  const QByteArray heads[] = {"<iq type='set' id='p1'>",
+                              "<iq type='result' id='r1'>",
+                              "<iq type='set' id='p2' from='79001234567@vynd.test'>",
+                              "<iq type=\"set\" id=\"p3\" from=\"79001234567@VYND.test\">",
+                              "<iq type='set' id='p4' from='eve@vynd.test'>",
+                              "<iq type='get' id='g1'>",
+                              "<iq type='error' id='e1'>",
+                              "<iq xmlns='jabber:client' type='set' id='p5' to='79001234567@vynd.test/app'>"};
+  const QByteArray items[] = {
+      "<item jid='bob@vynd.test' name='Robert' subscription='both'><group>Friends</group></item>",
+      "<item jid='BOB@vynd.test' subscription='to'/>",
+      "<item jid='zed@vynd.test' name='Z &amp; Z' subscription='from'><group> </group></item>",
+      "<item jid='carol@vynd.test' subscription='remove'/>",
+      "<item jid='\xD0\x9F\xD1\x91@vynd.test' name='\xD0\x91' subscription='none'><group>\xE2\x82\xAC</group></item>",
+      "\n  <item jid='yan@vynd.test' ask='subscribe'>\n <group>G</group>\n </item>\n",
+      "<item jid='x@vynd.test'><group>a</group><group>b</group></item>",
+      "<item jid='w@vynd.test'><Group>W</Group></item>",
+      "<item jid='v@vynd.test'><group><![CDATA[v]]></group></item>",
+      "<item jid='u@vynd.test' name='&#85;'/>",
+      "<contact jid='t@vynd.test'/>",
+      "text<item jid='s@vynd.test'/>",
+  };
+  std::vector<QByteArray> out;
+  for (size_t h = 0; h < std::size(heads); ++h)
+    for (size_t i = 0; i < std::size(items); ++i) {
+      const QByteArray& second = items[(i + h + 1) % std::size(items)];
+      const QByteArray query =
+          h % 3 == 2 ? "<query xmlns='jabber:iq:roster' ver='1'>" : "<query xmlns='jabber:iq:roster'>";
+      out.push_back(heads[h] + query + items[i] + second + "</query></iq>");
+    }
+  out.push_back("<iq type='set' id='p9'><query xmlns='jabber:iq:roster'/></iq>");
+  return out;
+}
+
 TEST(XmppPresencePull, BothReadersRaiseTheSameEventsAndKeepTheSameRoster)
 {
   const QByteArray roster = "<item jid='bob@vynd.test' name='Bob' subscription='both'><group>Friends</group></item>"
@@ -163,7 +202,10 @@ TEST(XmppPresencePull, BothReadersRaiseTheSameEventsAndKeepTheSameRoster)
   parsing.signIn(roster);
   ASSERT_EQ(pulling.record(), parsing.record());
   // One read for each stanza, then the same stanzas several to a read.
-  const std::vector<QByteArray> stanzas = presenceVariations();
+  std::vector<QByteArray> stanzas = presenceVariations();
+  const std::vector<QByteArray> pushes = rosterVariations();
+  for (size_t i = 0; i < pushes.size(); ++i) // among the presences, so that both meet entries of either
+    stanzas.insert(stanzas.begin() + qsizetype(i * 13 % stanzas.size()), pushes[i]);
   for (const QByteArray& stanza : stanzas) {
     pulling.serverSays(stanza);
     parsing.serverSays(stanza);
