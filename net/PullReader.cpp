@@ -179,18 +179,22 @@ bool TPullReader::text(std::string_view& value)
 
 bool TPullReader::endTag(std::string_view name)
 {
-  if (!atEndTag() || size_t(fEnd - fAt - 2) < name.size())
+  if (!atEndTag() || size_t(fEnd - fAt - 2) <= name.size())
     return false;
-  fAt += 2;
+  const char* p = fAt + 2;
   for (const char c : name) // names are short: no call for the comparison
-    if (*fAt++ != c)
+    if (*p++ != c)
       return false;
-  if (fAt != fEnd && (isNameChar(*fAt) || *fAt == ':'))
-    return false; // a longer name
-  skipBlanks();
-  if (fAt == fEnd || *fAt != '>')
-    return false;
-  ++fAt;
+  // Mostly "</name>"; else blanks may come before the ">", but not more of a name.
+  if (*p != '>') {
+    if (isNameChar(*p) || *p == ':')
+      return false;
+    while (p != fEnd && isBlank(*p))
+      ++p;
+    if (p == fEnd || *p != '>')
+      return false;
+  }
+  fAt = p + 1;
   return true;
 }
 
