@@ -400,6 +400,7 @@ void TXmpp::releaseMemory()
   fLargeSince.reset();
   fReader.releaseMemory();
   std::string().swap(fDocText);
+  std::string().swap(fPresenceTexts.decoded); // the pull reader's room, as large as the piece it read
   fInput.squeeze();
   // The allocator keeps freed blocks of this size for later ones and returns little of them
   // by itself; asked, it returns every free page.
