@@ -2,11 +2,15 @@
 // over an in-memory channel, then reads the input as the server's stanzas, its 0xFF bytes
 // marking where one read ends and the next begins. Its roster events keep a mirror as the
 // network thread does; after every read the mirror must hold the client's roster entry for
-// entry, and a few of the client's own operations run between reads. A broken invariant
-// aborts; anything else the input causes must end quietly.
+// entry, and a few of the client's own operations run between reads. The same input runs
+// twice, with and without the pull reader of common stanzas: both runs must raise the same
+// roster events with the same entries, in the same order. A broken invariant aborts; anything
+// else the input causes must end quietly.
 #include "fuzz/XmppChunkChannel.h"
 #include "net/RosterMirror.h"
 #include "net/Xmpp.h"
+
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +56,19 @@ void requireMirrored(TXmpp& xmpp, const TRosterMirror& mirror)
   }
 }
 
-void drive(const std::vector<std::string>& chunks)
+// A roster event and its entry, as a line of the run's record.
+QString recordOf(const char* what, const TRoster& entry)
 {
+  const TRosterEntry& e = entry.snapshot();
+  return QString::fromLatin1(what) + u'|' + e.JID + u'|' + e.Name + u'|' + e.Group + u'|' + e.Resource + u'|' + e.Status
+         + u'|' + QString::number(int(e.Presence)) + u'|' + QString::number(int(e.Subscribe)) + u'|'
+         + QString::number(int(e.Blocked));
+}
+
+// One run over the input; its roster events in order.
+QStringList drive(const std::vector<std::string>& chunks, bool pullReading)
+{
+  QStringList record;
   TXmppOptions options;
   options.domain = QStringLiteral("vynd.test");
   options.tlsNames = options.trustedSenders = QStringList{QStringLiteral("vynd.test")};
@@ -61,15 +76,27 @@ void drive(const std::vector<std::string>& chunks)
   TRosterMirror mirror;
   {
     TXmpp xmpp(options, network, nullptr);
+    xmpp.setPullReading(pullReading);
     xmpp.Host = QStringLiteral("vynd.test");
     xmpp.Port = QStringLiteral("4333");
     xmpp.JabberID = QStringLiteral("1@vynd.test");
     xmpp.Password = QStringLiteral("p");
-    auto take = [&](TXmpp&, TRoster& entry) { mirror.apply(entry.snapshot()); };
-    xmpp.OnRosterInsert = take;
-    xmpp.OnRosterChange = [&](TXmpp&, TRoster& entry, TXMPPRosterChangeType) { mirror.apply(entry.snapshot()); };
-    xmpp.OnRosterDelete = take;
-    xmpp.OnRosterRemoved = [&](TXmpp&, TRoster& entry) { mirror.remove(entry.Key()); };
+    xmpp.OnRosterInsert = [&](TXmpp&, TRoster& entry) {
+      mirror.apply(entry.snapshot());
+      record += recordOf("insert", entry);
+    };
+    xmpp.OnRosterChange = [&](TXmpp&, TRoster& entry, TXMPPRosterChangeType change) {
+      mirror.apply(entry.snapshot());
+      record += recordOf("change", entry) + u'|' + QString::number(int(change));
+    };
+    xmpp.OnRosterDelete = [&](TXmpp&, TRoster& entry) {
+      mirror.apply(entry.snapshot());
+      record += recordOf("delete", entry);
+    };
+    xmpp.OnRosterRemoved = [&](TXmpp&, TRoster& entry) {
+      mirror.remove(entry.Key());
+      record += recordOf("removed", entry);
+    };
     // A row for every entry the friend list would show, so deletions release rows too.
     xmpp.OnReadyAuthd = [](TXmpp& x) {
       x.SetPresence(TXMPPPresence::psChat, QStringLiteral("#"), QStringLiteral("n"));
@@ -95,12 +122,15 @@ void drive(const std::vector<std::string>& chunks)
   }
   // The client's end clears its roster, and the mirror with it.
   require(mirror.count() == 0);
+  return record;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  drive(splitReads(data, size, std::vector<std::string>(kSignIn, kSignIn + kSignInReads)));
+  const std::vector<std::string> chunks =
+      splitReads(data, size, std::vector<std::string>(kSignIn, kSignIn + kSignInReads));
+  require(drive(chunks, true) == drive(chunks, false));
   return 0;
 }

@@ -399,6 +399,7 @@ void TXmpp::releaseMemory()
   fLargeSince.reset();
   fReader.releaseMemory();
   std::string().swap(fDocText);
+  std::string().swap(fPresenceTexts.decoded); // the pull reader's room, as large as the piece it read
   // The allocator keeps freed blocks of this size for later ones and returns little of them
   // by itself; asked, it returns every free page.
   ::malloc_trim(0);
@@ -435,6 +436,8 @@ bool TXmpp::FeedBuffer(qsizetype size)
 
 void TXmpp::ParseElement(QByteArrayView piece)
 {
+  if (fPullReading && pullPresence(piece))
+    return;
   fDocText.assign("<xml>");
   fDocText.append(piece.data(), size_t(piece.size()));
   fDocText.append("</xml>");

@@ -42,6 +42,7 @@
 #pragma once
 
 #include "core/StrUtils.h"
+#include "net/PresenceFields.h"
 #include "net/StanzaReader.h"
 #include "net/XmppOptions.h"
 #include "net/XmppRoster.h"
@@ -219,6 +220,9 @@ public:
   bool pingOffered() const { return FTimer; }
   // The multi-user chat service the server's discovery named; '' when none.
   const QString& conference() const { return FConference; }
+  // Whether the common stanzas (presences) are read by the pull reader, without a document
+  // (on by default). Tests turn it off to compare both readers on the same stream.
+  void setPullReading(bool on) { fPullReading = on; }
 
   TErrorEvent OnError;
   TNotifyEvent OnLogin, OnRosterLoaded, OnReadyAuthd;
@@ -276,6 +280,13 @@ private:
   void ProcessBlocking(const pugi::xml_node& node, const pugi::xml_node& list, int blocked);
   void ProcessRosterItems(const pugi::xml_node& element, int blocked);
   void ProcessPresence(const pugi::xml_node& node);
+  // Handles `piece` without a document when it is a presence the pull reader takes
+  // (PresenceFields.h); false, with nothing done, when the document is to read it.
+  bool pullPresence(QByteArrayView piece);
+  // Handles a presence read by either reader; `node` is its document's element, or nullptr for
+  // the pull reader's. False, with nothing done, for a presence only the document can serve
+  // (a joined room's).
+  bool processPresence(const TPresenceFields& presence, const pugi::xml_node* node);
   // FindRoster for a JID given as a view.
   TRoster* findRoster(QStringView jid, bool createIfNotExists);
   void ProcessRoomPresence(const pugi::xml_node& node, TXMPPPresenceType type);
@@ -335,6 +346,8 @@ private:
   // Received text: what is handed over and not yet cut into pieces, and behind it what
   // waits to be handed over.
   TStanzaReader fReader;
-  std::string fDocText; // the piece being parsed, wrapped; its capacity is kept up to a large piece
+  std::string fDocText;          // the piece being parsed, wrapped; its capacity is kept up to a large piece
+  bool fPullReading = true;      // common stanzas are read without a document (see setPullReading)
+  TPresenceTexts fPresenceTexts; // the pull reader's decoded texts; their capacity is kept
   TRosterList fRosterList;
 };

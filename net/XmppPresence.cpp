@@ -142,16 +142,31 @@ void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
 
 void TXmpp::ProcessPresence(const pugi::xml_node& node)
 {
+  TPresenceTexts texts;
+  processPresence(presenceFields(node, texts), &node);
+}
+
+bool TXmpp::pullPresence(QByteArrayView piece)
+{
+  TPresenceFields fields;
+  if (!::pullPresence(std::string_view(piece.data(), size_t(piece.size())), fields, fPresenceTexts))
+    return false;
+  fRestarted = false;
+  return processPresence(fields, nullptr);
+}
+
+bool TXmpp::processPresence(const TPresenceFields& presence, const pugi::xml_node* node)
+{
   // 1. Sender, resource and type.
   TJidBuffer fromBuffer;
   QString fromStorage;
-  QStringView from = lowerCasedView(nodeAttrView(node, "from"), fromBuffer, fromStorage);
+  QStringView from = lowerCasedView(presence.from, fromBuffer, fromStorage);
   QStringView resource;
   if (const qsizetype slash = indexOfUnit(from, u'/'); slash >= 0) {
     resource = trimmedAsQt(from.sliced(slash + 1));
     from = trimmedAsQt(from.left(slash));
   }
-  const TXMPPPresenceType type = presenceTypeFromText(TWireText(nodeAttrView(node, "type")));
+  const TXMPPPresenceType type = presenceTypeFromText(TWireText(presence.type));
 
   // 2. The own account: only the program's own session going away matters.
   if (equalIgnoringCase(from, trimmedAsQt(JabberID))) {
@@ -160,21 +175,23 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
       FAuthd = false;
       Logout(true);
     }
-    return;
+    return true;
   }
+  // A room's presence is read from its document (its occupant is in a child of its own).
   if (isJoinedRoom(from)) {
-    ProcessRoomPresence(node, type);
-    return;
+    if (!node)
+      return false;
+    ProcessRoomPresence(*node, type);
+    return true;
   }
   if (!isServiceDomain(from)) {
-    dropStanza("a presence", nodeAttr(node, "from"));
-    return;
+    dropStanza("a presence", QString::fromUtf8(QByteArrayView(presence.from.data(), qsizetype(presence.from.size()))));
+    return true;
   }
 
   // 3. A contact. Texts the entry holds already are not taken in again.
   TRoster* entry = findRoster(from, true);
-  std::string scratch;
-  if (const TWireText nick = childText(node, "nick", scratch); !nick.isEmpty() && !nick.equals(entry->Name()))
+  if (const TWireText nick(presence.nick); !nick.isEmpty() && !nick.equals(entry->Name()))
     entry->SetName(nick.text());
   TSharedTexts& shared = fRosterList.sharedTexts();
   if (!resource.isEmpty() && resource != entry->Resource())
@@ -185,11 +202,8 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
     return same ? TXMPPRosterChangeType::rctNone : TXMPPRosterChangeType::rctSubscribe;
   };
   auto takeStatus = [&] {
-    if (const pugi::xml_node status = findChild(node, "status")) {
-      const TWireText text(nodeTextView(status, scratch));
-      if (!text.equals(entry->Status()))
-        entry->SetStatus(shared.share(TSharedTexts::TKind::Status, text));
-    }
+    if (const TWireText text(presence.status); presence.hasStatus && !text.equals(entry->Status()))
+      entry->SetStatus(shared.share(TSharedTexts::TKind::Status, text));
   };
   TXMPPRosterChangeType change = TXMPPRosterChangeType::rctNone;
   switch (type) {
@@ -209,14 +223,15 @@ void TXmpp::ProcessPresence(const pugi::xml_node& node)
   case TXMPPPresenceType::ptProbe:
   case TXMPPPresenceType::ptError:
     takeStatus();
-    if (const pugi::xml_node show = findChild(node, "show")) {
-      entry->setPresenceValue(presenceFromShow(TWireText(nodeTextView(show, scratch))));
+    if (presence.hasShow) {
+      entry->setPresenceValue(presenceFromShow(TWireText(presence.show)));
       change = TXMPPRosterChangeType::rctPresence;
     }
     break;
   }
   if (OnRosterChange)
     OnRosterChange(*this, *entry, change);
+  return true;
 }
 
 TRoster* TXmpp::FindRoster(const QString& jid, bool createIfNotExists)

@@ -32,6 +32,8 @@ LIBRARIES = [
     ("net/RosterIndex", "net-transport", 0.5),
     ("net/EntryPool", "net-transport", 0.5),
     ("net/ProbeIndex", "net-transport", 0.5),
+    ("net/PullReader", "net-transport", 0.5),
+    ("net/PresenceFields", "net-transport", 0.5),
     ("net/NetSettings", "net-transport", 0.5),
     ("config/", "config", 1),
     ("cross_controls/flex/", "flex", 1),

@@ -1,0 +1,227 @@
+// The strict pull scanner: see PullReader.h.
+#include "net/PullReader.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Byte classes, one table look-up a byte.
+enum : unsigned char { kNameStart = 1, kNameChar = 2 };
+
+constexpr std::array<unsigned char, 256> byteClasses()
+{
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (letter)
+      table[size_t(c)] = kNameStart | kNameChar;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+      table[size_t(c)] = kNameChar;
+  }
+  return table;
+}
+constexpr std::array<unsigned char, 256> kClasses = byteClasses();
+
+bool isNameStart(char c)
+{
+  return (kClasses[static_cast<unsigned char>(c)] & kNameStart) != 0;
+}
+
+bool isNameChar(char c)
+{
+  return (kClasses[static_cast<unsigned char>(c)] & kNameChar) != 0;
+}
+
+// Whether [from, to) holds a byte below 0x20 or one equal to `a` or `b`: eight bytes a step,
+// each test exact for the question whether any byte of the word passes it.
+bool hasSpecial(const char* from, const char* to, char a, char b)
+{
+  constexpr quint64 kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  auto below = [](quint64 word, unsigned n) { return (word - kOnes * n) & ~word & kHigh; };
+  const quint64 wordA = kOnes * static_cast<unsigned char>(a), wordB = kOnes * static_cast<unsigned char>(b);
+  auto special = [&](const char* at) {
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return (below(word, 0x20) | below(word ^ wordA, 1) | below(word ^ wordB, 1)) != 0;
+  };
+  if (to - from >= 8) {
+    for (; to - from > 8; from += 8)
+      if (special(from))
+        return true;
+    return special(to - 8); // the last word, overlapping the one before: the same bytes asked again
+  }
+  for (; from != to; ++from)
+    if (static_cast<unsigned char>(*from) < 0x20 || *from == a || *from == b)
+      return true;
+  return false;
+}
+
+// The five predefined references, as the parser decodes them (the ';' is required).
+struct TReference {
+  std::string_view text; // after '&'
+  char value;
+};
+constexpr TReference kReferences[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"apos;", '\''}, {"quot;", '"'}};
+
+} // namespace
+
+TPullReader::TPullReader(std::string_view piece, std::string& decoded)
+    : fAt(piece.data()), fEnd(piece.data() + piece.size()), fPieceSize(piece.size()), fDecoded(decoded)
+{
+  fDecoded.clear();
+}
+
+bool TPullReader::readName(std::string_view& name, bool attribute)
+{
+  const char* start = fAt;
+  if (fAt == fEnd || !isNameStart(*fAt))
+    return false;
+  while (fAt != fEnd && isNameChar(*fAt))
+    ++fAt;
+  // A prefixed name: only xml:lang, an attribute every parser keeps as it is.
+  if (fAt != fEnd && *fAt == ':') {
+    constexpr std::string_view kLang = "xml:lang";
+    if (!attribute || std::string_view(start, size_t(fEnd - start)).substr(0, kLang.size()) != kLang)
+      return false;
+    fAt = start + kLang.size();
+    if (fAt != fEnd && (isNameChar(*fAt) || *fAt == ':'))
+      return false;
+  }
+  name = std::string_view(start, size_t(fAt - start));
+  return true;
+}
+
+bool TPullReader::startTag(std::string_view& name)
+{
+  if (fAt == fEnd || *fAt != '<')
+    return false;
+  ++fAt;
+  return readName(name, false);
+}
+
+TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_view& value)
+{
+  // After the name or a value: blanks before an attribute, or the end of the tag.
+  const char* before = fAt;
+  skipBlanks();
+  if (fAt == fEnd)
+    return TTagItem::Fail;
+  if (*fAt == '>') {
+    ++fAt;
+    return TTagItem::Open;
+  }
+  if (*fAt == '/') {
+    if (fEnd - fAt < 2 || fAt[1] != '>')
+      return TTagItem::Fail;
+    fAt += 2;
+    return TTagItem::SelfClosed;
+  }
+  // An attribute: the parser requires blanks before it.
+  if (fAt == before || !readName(name, true))
+    return TTagItem::Fail;
+  skipBlanks();
+  if (fAt == fEnd || *fAt != '=')
+    return TTagItem::Fail;
+  ++fAt;
+  skipBlanks();
+  if (fAt == fEnd || (*fAt != '\'' && *fAt != '"'))
+    return TTagItem::Fail;
+  const char quote = *fAt++;
+  const char* start = fAt;
+  const void* end = std::memchr(fAt, quote, size_t(fEnd - fAt));
+  if (!end)
+    return TTagItem::Fail;
+  const char* stop = static_cast<const char*>(end);
+  fAt = stop + 1;
+  if (!hasSpecial(start, stop, '<', '&')) {
+    value = std::string_view(start, size_t(stop - start));
+  } else {
+    for (const char* p = start; p != stop; ++p)
+      if (static_cast<unsigned char>(*p) < 0x20 || *p == '<')
+        return TTagItem::Fail;
+    if (!decode(start, stop, value))
+      return TTagItem::Fail;
+  }
+  // The parser takes no name straight after a value.
+  if (fAt != fEnd && !isBlank(*fAt) && *fAt != '/' && *fAt != '>')
+    return TTagItem::Fail;
+  return TTagItem::Attribute;
+}
+
+bool TPullReader::text(std::string_view& value)
+{
+  const char* start = fAt;
+  const void* lt = std::memchr(fAt, '<', size_t(fEnd - fAt));
+  fAt = lt ? static_cast<const char*>(lt) : fEnd;
+  // Control characters and references are rare: the span is looked at byte for byte only then.
+  const bool special = hasSpecial(start, fAt, '&', '&');
+  if (special)
+    for (const char* p = start; p != fAt; ++p)
+      if (*p == '\r' || (static_cast<unsigned char>(*p) < 0x20 && *p != '\t' && *p != '\n'))
+        return false;
+  // Blank text before a tag is no text node of the parser's.
+  const char* p = start;
+  while (p != fAt && isBlank(*p))
+    ++p;
+  if (p == fAt) {
+    value = std::string_view();
+    return true;
+  }
+  if (!special || !std::memchr(start, '&', size_t(fAt - start))) {
+    value = std::string_view(start, size_t(fAt - start));
+    return true;
+  }
+  return decode(start, fAt, value);
+}
+
+bool TPullReader::endTag(std::string_view name)
+{
+  if (!atEndTag() || size_t(fEnd - fAt - 2) <= name.size())
+    return false;
+  const char* p = fAt + 2;
+  for (const char c : name) // names are short: no call for the comparison
+    if (*p++ != c)
+      return false;
+  // Mostly "</name>"; else blanks may come before the ">", but not more of a name.
+  if (*p != '>') {
+    if (isNameChar(*p) || *p == ':')
+      return false;
+    while (p != fEnd && isBlank(*p))
+      ++p;
+    if (p == fEnd || *p != '>')
+      return false;
+  }
+  fAt = p + 1;
+  return true;
+}
+
+bool TPullReader::decode(const char* from, const char* to, std::string_view& value)
+{
+  // Nothing points into the room yet when it is first reserved.
+  if (fDecoded.capacity() < fPieceSize)
+    fDecoded.reserve(fPieceSize);
+  const size_t start = fDecoded.size();
+  for (const char* p = from; p != to;) {
+    const void* amp = std::memchr(p, '&', size_t(to - p));
+    const char* stop = amp ? static_cast<const char*>(amp) : to;
+    fDecoded.append(p, size_t(stop - p));
+    if (stop == to)
+      break;
+    const std::string_view rest(stop + 1, size_t(to - stop - 1));
+    const TReference* found = nullptr;
+    for (const TReference& ref : kReferences)
+      if (rest.substr(0, ref.text.size()) == ref.text) {
+        found = &ref;
+        break;
+      }
+    if (!found)
+      return false;
+    fDecoded.push_back(found->value);
+    p = stop + 1 + found->text.size();
+  }
+  value = std::string_view(fDecoded.data() + start, fDecoded.size() - start);
+  return true;
+}
