@@ -4,7 +4,12 @@
 #include <QtGlobal>
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,28 +40,46 @@ bool isNameChar(char c)
   return (kClasses[static_cast<unsigned char>(c)] & kNameChar) != 0;
 }
 
-// Whether [from, to) holds a byte below 0x20 or one equal to `a` or `b`: eight bytes a step,
-// each test exact for the question whether any byte of the word passes it.
-bool hasSpecial(const char* from, const char* to, char a, char b)
+// The first byte of [from, to) that is below 0x20 or equal to `a`, `b` or `c`; `to` when none.
+// Sixteen bytes a step where SSE2 is there; then eight bytes a step, where in each test's mask
+// the lowest flagged byte is exact (a borrow only flags bytes above a true one), so the lowest
+// flag of their union is the first such byte; the last few bytes one by one.
+const char* firstSpecial(const char* from, const char* to, char a, char b, char c)
 {
+#ifdef __SSE2__
+  const __m128i vecA = _mm_set1_epi8(a), vecB = _mm_set1_epi8(b), vecC = _mm_set1_epi8(c);
+  const __m128i control = _mm_set1_epi8(0x1F);
+  for (; to - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, vecA), _mm_cmpeq_epi8(bytes, vecB)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, vecC), _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes)));
+    if (const int mask = _mm_movemask_epi8(hit))
+      return from + std::countr_zero(unsigned(mask));
+  }
+#endif
+  static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
   constexpr quint64 kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
   auto below = [](quint64 word, unsigned n) { return (word - kOnes * n) & ~word & kHigh; };
-  const quint64 wordA = kOnes * static_cast<unsigned char>(a), wordB = kOnes * static_cast<unsigned char>(b);
-  auto special = [&](const char* at) {
+  const quint64 wordA = kOnes * static_cast<unsigned char>(a), wordB = kOnes * static_cast<unsigned char>(b),
+                wordC = kOnes * static_cast<unsigned char>(c);
+  for (; to - from >= 8; from += 8) {
     quint64 word;
-    std::memcpy(&word, at, sizeof word);
-    return (below(word, 0x20) | below(word ^ wordA, 1) | below(word ^ wordB, 1)) != 0;
-  };
-  if (to - from >= 8) {
-    for (; to - from > 8; from += 8)
-      if (special(from))
-        return true;
-    return special(to - 8); // the last word, overlapping the one before: the same bytes asked again
+    std::memcpy(&word, from, sizeof word);
+    const quint64 hit = below(word, 0x20) | below(word ^ wordA, 1) | below(word ^ wordB, 1) | below(word ^ wordC, 1);
+    if (hit)
+      return from + std::countr_zero(hit) / 8;
   }
   for (; from != to; ++from)
-    if (static_cast<unsigned char>(*from) < 0x20 || *from == a || *from == b)
-      return true;
-  return false;
+    if (static_cast<unsigned char>(*from) < 0x20 || *from == a || *from == b || *from == c)
+      return from;
+  return to;
+}
+
+// Whether [from, to) holds a byte below 0x20 or one equal to `a` or `b`.
+bool hasSpecial(const char* from, const char* to, char a, char b)
+{
+  return firstSpecial(from, to, a, b, b) != to;
 }
 
 // The five predefined references, as the parser decodes them (the ';' is required).
@@ -131,6 +154,13 @@ TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_v
     return TTagItem::Fail;
   const char quote = *fAt++;
   const char* start = fAt;
+  // Mostly the first byte that matters is the closing quote: the value is then plain, found in
+  // one pass. Anything else takes the full reading below.
+  if (const char* stop = firstSpecial(start, fEnd, quote, '<', '&'); stop != fEnd && *stop == quote) {
+    fAt = stop + 1;
+    value = std::string_view(start, size_t(stop - start));
+    return afterValue();
+  }
   const void* end = std::memchr(fAt, quote, size_t(fEnd - fAt));
   if (!end)
     return TTagItem::Fail;
@@ -145,6 +175,11 @@ TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_v
     if (!decode(start, stop, value))
       return TTagItem::Fail;
   }
+  return afterValue();
+}
+
+TPullReader::TTagItem TPullReader::afterValue() const
+{
   // The parser takes no name straight after a value.
   if (fAt != fEnd && !isBlank(*fAt) && *fAt != '/' && *fAt != '>')
     return TTagItem::Fail;
@@ -154,6 +189,14 @@ TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_v
 bool TPullReader::text(std::string_view& value)
 {
   const char* start = fAt;
+  // Mostly the text runs to the next "<" without a control character or a reference and does
+  // not start blank: it is then found in one pass. Anything else takes the full reading below.
+  if (const char* stop = firstSpecial(start, fEnd, '<', '&', '&');
+      stop != start && !isBlank(*start) && (stop == fEnd || *stop == '<')) {
+    fAt = stop;
+    value = std::string_view(start, size_t(stop - start));
+    return true;
+  }
   const void* lt = std::memchr(fAt, '<', size_t(fEnd - fAt));
   fAt = lt ? static_cast<const char*>(lt) : fEnd;
   // Control characters and references are rare: the span is looked at byte for byte only then.

@@ -180,6 +180,71 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          testing::ValuesIn(kDeclinedRows),
                          test_rows::TNameFrom<&TDeclinedRow::name>());
 
+// The scan that reads a value or a text in one pass, many bytes a step, where it takes a span
+// (up to the quote or the next "<", nothing to look at closer) and where it leaves the span to
+// the full reading: the byte that matters in the first eight bytes, in the next eight, past
+// sixteen, and near the piece's end. Either way the pull reader reads what the document reads.
+struct TScanRow {
+  const char* name;
+  std::string value; // the presence's from
+  std::string text;  // its status
+  bool taken;        // by the pull reader at all
+};
+
+void PrintTo(const TScanRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class PresencePullScan : public testing::TestWithParam<TScanRow> {};
+
+TEST_P(PresencePullScan, ReadsAsTheDocument)
+{
+  const TScanRow& row = GetParam();
+  const std::string piece = "<presence from='" + row.value + "'><status>" + row.text + "</status></presence>";
+  TPresenceFields pulled, parsed;
+  TPresenceTexts pullTexts, docTexts;
+  ASSERT_EQ(pullPresence(piece, pulled, pullTexts), row.taken);
+  if (!row.taken)
+    return;
+  pugi::xml_document doc;
+  ASSERT_TRUE(documentFields(piece, parsed, docTexts, doc));
+  EXPECT_EQ(describe(pulled), describe(parsed));
+}
+
+const TScanRow kScanRows[] = {
+    {"short spans", "a@b", "x", true},
+    {"spans of one word", "12345678", "abcdefgh", true},
+    {"spans of a word and a tail", "79000000000@vynd.net/app", "Player 1234", true},
+    {"spans of two words", "1234567812345678", "abcdefghabcdefgh", true},
+    {"empty spans", "", "", true},
+    {"non-ASCII bytes in the first word", "\xD0\x9F\xD0\x9F@b.c/d", "\xE2\x82\xAC\xE2\x82\xAC!", true},
+    {"the other quote in a later word", "12345678\"", "12345678\"", true},
+    {"a reference in the first word", "a&amp;b", "a&lt;b", true},
+    {"a reference in a later word", "12345678&amp;", "12345678&gt;", true},
+    {"a reference in the tail", "123456789&quot;", "123456789&apos;", true},
+    {"a tab in a later word of the text", "a", "12345678\tx", true},
+    {"a line feed in the tail of the text", "a", "123456789\n", true},
+    {"a text starting blank", "a", " 12345678", true},
+    {"a text of blanks past a word", "a", "          ", true},
+    {"a text of line breaks", "a", "\n\n\n\n\n\n\n\n\n", true},
+    {"a reference past sixteen bytes", "1234567812345678&amp;", "1234567812345678&lt;", true},
+    {"a line feed past sixteen bytes of the text", "a", "1234567812345678\nx", true},
+    {"spans past two words", "1234567812345678123", "12345678123456781234567", true},
+    {"a tab in a later word of the value", "12345678\tx", "x", false},
+    {"a less-than past sixteen bytes of the value", "1234567812345678<", "x", false},
+    {"a carriage return past sixteen bytes of the text", "a", "1234567812345678\r", false},
+    {"a less-than in the tail of the value", "123456789<", "x", false},
+    {"a NUL in a later word of the value", std::string("12345678\0x", 10), "x", false},
+    {"a carriage return in a later word of the text", "a", "12345678\rx", false},
+    {"a bare ampersand in a later word of the text", "a", "12345678&x", false},
+    {"an unknown reference in the first word of the value", "&nbsp;", "x", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         PresencePullScan,
+                         testing::ValuesIn(kScanRows),
+                         test_rows::TNameFrom<&TScanRow::name>());
+
 // Variations of a few presences (quotes, blanks, references, children and their order, case,
 // markup outside the subset): wherever the pull reader takes one, the document parses it to
 // the same fields; a piece it takes is never one the document refuses.
