@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 bool isAsciiText(std::string_view utf8)
 {
   // Eight bytes at a time: any byte with its top bit set shows in the mask.
@@ -76,8 +80,48 @@ bool TWireText::asciiBytes(std::string_view& bytes) const
   return true;
 }
 
+namespace {
+
+#ifdef __SSE2__
+// Widens and lowers the 16 bytes at `in` into `out`; false (`out` then undefined) when one of
+// them is beyond ASCII.
+bool lowerBlock(const char* in, char16_t* out)
+{
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  if (_mm_movemask_epi8(bytes) != 0)
+    return false;
+  // ASCII bytes moved by 0x80 - 'A' put 'A'..'Z' alone at the signed bottom, -128..-103.
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'A')));
+  const __m128i upper = _mm_cmplt_epi8(moved, _mm_set1_epi8(char(0x80 + 26)));
+  const __m128i lowered = _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A')));
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(lowered, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(lowered, zero));
+  return true;
+}
+
+// `utf8` widened and lowered into `buffer` sixteen bytes a step (the last step overlapping the
+// one before where the size is no multiple of 16); false when a byte is beyond ASCII.
+bool lowerWideText(std::string_view utf8, TJidBuffer& buffer)
+{
+  const size_t n = utf8.size();
+  buffer.resize(qsizetype(n));
+  for (size_t at = 0; at + 16 <= n; at += 16)
+    if (!lowerBlock(utf8.data() + at, buffer.data() + at))
+      return false;
+  return n % 16 == 0 || lowerBlock(utf8.data() + n - 16, buffer.data() + n - 16);
+}
+#endif
+
+} // namespace
+
 QStringView lowerCasedView(std::string_view utf8, TJidBuffer& buffer, QString& storage)
 {
+#ifdef __SSE2__
+  // JIDs are mostly 16 bytes or longer: those are lowered in blocks.
+  if (utf8.size() >= 16 && lowerWideText(utf8, buffer))
+    return QStringView(buffer.constData(), buffer.size());
+#endif
   if (!isAsciiText(utf8)) {
     storage = lowerCased(QString::fromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
     return storage;

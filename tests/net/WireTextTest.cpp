@@ -85,6 +85,22 @@ const TWireRow kWireRows[] = {
     {"beyond ASCII in the two-byte rest", "abcd\xC3\xA9x", u"abcd\u00E9x"_qs},
     {"beyond ASCII in the last byte", "abcdefghij\xFF", u"abcdefghij\uFFFD"_qs},
     {"beyond ASCII alone", "\xFF", u"\uFFFD"_qs},
+    // JIDs of 16 bytes and more are lowered in blocks of 16, the last one overlapping the one
+    // before: a letter at either edge of a block, in the overlap, beyond ASCII in each.
+    {"one block", "ABCDEFGHIJKLMNOP", u"abcdefghijklmnop"_qs},
+    {"letters next to the upper-case range", "@AZ[`az{@AZ[`az{", QString()},
+    {"a block and an overlap", "Z0000000000000000000000A", QString()},
+    {"two blocks", "79000000000@Vynd.Net/App12345678", u"79000000000"_qs},
+    {"beyond ASCII in the first block",
+     "B\xC3\xA9"
+     "b0000000000000000",
+     QString()},
+    {"beyond ASCII in the overlap", "Bob@vynd.test/app\xD0\x96", QString()},
+    {"beyond ASCII only in the overlapped tail", "Bob@vynd.test/appX\xFF", QString()},
+    {"control bytes in a block",
+     "\x01\x1F\x7F"
+     "ABC@vynd.test/app",
+     QString()},
     {"JID longer than the stack room",
      "A123456789B123456789C123456789D123456789E123456789F123456789G123456789H123456789I123456789J123456789@x",
      QString()},
