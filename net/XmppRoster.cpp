@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 template <class E> struct TEnumText {
@@ -259,6 +263,27 @@ QStringView trimmedAsQt(QStringView text)
 
 qsizetype indexOfUnit(QStringView text, char16_t unit)
 {
+#ifdef __SSE2__
+  // Eight units a step from eight on (most JIDs), the last step overlapping the one before,
+  // whose units hold no match.
+  if (text.size() >= 8) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    const __m128i sought = _mm_set1_epi16(short(unit));
+    auto matches = [&](qsizetype at) {
+      return unsigned(
+          _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), sought)));
+    };
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8)
+      if (const unsigned mask = matches(i))
+        return i + std::countr_zero(mask) / 2;
+    if (i == n)
+      return -1;
+    const unsigned mask = matches(n - 8);
+    return mask ? n - 8 + std::countr_zero(mask) / 2 : -1;
+  }
+#endif
   // Four units at a time: x = word ^ unit-in-every-lane has a zero lane where the unit is, and
   // (x - 1-in-every-lane) & ~x sets bit 15 of the lowest zero lane (a lane above it may be
   // flagged wrongly by the borrow, never one below).

@@ -66,9 +66,9 @@ bool equalIgnoringCase(QStringView a, QStringView b);
 // QStringView::trimmed, computed here where both ends are ASCII (nearly every JID); Qt's own
 // only when an end holds anything beyond ASCII.
 QStringView trimmedAsQt(QStringView text);
-// text.indexOf(unit): the first position of that UTF-16 unit, -1 when none. Four units a step
-// in a plain word: the texts searched (JIDs) are short, and Qt's vectorised search costs more
-// to set up than that.
+// text.indexOf(unit): the first position of that UTF-16 unit, -1 when none. Eight units a step
+// (four in a plain word below eight units): the texts searched (JIDs) are short, and Qt's
+// vectorised search costs more to set up than that.
 qsizetype indexOfUnit(QStringView text, char16_t unit);
 
 // The parts of a JID as the roster keeps them: the text is trimmed and lower-cased; the

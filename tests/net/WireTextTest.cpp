@@ -168,14 +168,21 @@ const TTrimRow kTrimRows[] = {
     {"upper case and blanks inside", u" Bob @ Vynd.Test / App "_qs},
     {"slash before the at sign", u"bob/x@vynd.test"_qs},
     {"two slashes and two at signs", u"a@b@c/d/e"_qs},
-    // indexOfUnit reads four units a step: the unit in each lane of a word, after whole words,
-    // and beside units that differ from it in one bit, high or low.
+    // indexOfUnit reads four units a step below eight units, else eight a step, the last step
+    // overlapping the one before: the unit in each lane of a word, in each block, in the
+    // overlap, after whole words, and beside units that differ from it in one bit, high or low.
     {"at sign in the first lane", u"@bcdefgh"_qs},
     {"at sign in the second lane", u"a@cdefgh"_qs},
     {"at sign in the third lane", u"ab@defgh"_qs},
     {"at sign in the fourth lane", u"abc@efgh"_qs},
     {"slash in the second word", u"abcdef/h"_qs},
     {"slash in the tail", u"abcdefgh/j"_qs},
+    {"at sign alone in the short tail", u"abcdef@"_qs},
+    {"slash in the last unit of a block", u"abcdefg/"_qs},
+    {"at sign in the second block", u"abcdefghijklm@op"_qs},
+    {"at sign in the overlap only", u"abcdefghij@"_qs},
+    {"slash in the overlapped units", u"abcdefg/ij"_qs},
+    {"a JID of three blocks", u"79000000000@vynd.net/app"_qs},
     {"units one bit apart from the sought", u"聀ŀÀA/耯į¡ "_qs},
 };
 INSTANTIATE_TEST_SUITE_P(Table, JidTextAgrees, testing::ValuesIn(kTrimRows), test_rows::TNameFrom<&TTrimRow::name>());
