@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -16,6 +21,10 @@ constexpr std::string_view kStreamEnd = "</stream_stream>";
 // Below this many consumed bytes the buffer is not compacted: moving the rest costs more
 // than the memory it frees.
 constexpr size_t kCompactThreshold = 64 * 1024;
+
+// Patterns shorter than this are searched sixteen windows a step: a longer one moves on further
+// by its last byte alone, mostly (a presence's "</presence><presence").
+constexpr size_t kBlockSearchBelow = 16;
 
 // First occurrence of `pattern` in buf[from, end); npos when none.
 size_t findIn(std::string_view buf, size_t from, std::string_view pattern)
@@ -67,11 +76,30 @@ size_t TStanzaReader::TPattern::findIn(std::string_view buf, size_t from) const
   const size_t m = text.size();
   if (from >= buf.size() || buf.size() - from < m)
     return npos;
-  // Each window is judged by its last byte: when that cannot end a match, the window moves on
-  // by as much as the pattern allows, which never passes over a match.
   const char* b = buf.data();
   const char last = text[m - 1];
-  for (size_t i = from; i + m <= buf.size();) {
+  size_t i = from;
+#ifdef __SSE2__
+  // Sixteen windows a step, while their bytes are all in the buffer: a window whose first and
+  // last bytes are the pattern's is compared whole, in order, so the first match is found. The
+  // pattern's two ends rarely stand at its distance in markup, where its single bytes are
+  // common and hold a search by the last byte to short moves ("</iq>" in a roster).
+  if (m >= 2 && m < kBlockSearchBelow) {
+    const __m128i first = _mm_set1_epi8(text[0]), end = _mm_set1_epi8(last);
+    for (; i + 15 + m <= buf.size(); i += 16) {
+      const __m128i heads = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), first);
+      const __m128i tails = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + m - 1)), end);
+      for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(heads, tails))); mask != 0; mask &= mask - 1) {
+        const size_t at = i + size_t(std::countr_zero(mask));
+        if (std::memcmp(b + at + 1, text.data() + 1, m - 2) == 0)
+          return at;
+      }
+    }
+  }
+#endif
+  // Each window is judged by its last byte: when that cannot end a match, the window moves on
+  // by as much as the pattern allows, which never passes over a match.
+  for (; i + m <= buf.size();) {
     const char c = b[i + m - 1];
     if (c == last && std::memcmp(b + i, text.data(), m - 1) == 0)
       return i;

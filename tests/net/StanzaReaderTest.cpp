@@ -1,6 +1,7 @@
 // The stanza reader against the cutting rules: the cases that matter one by one, then the
 // resumable reader against the direct form of the rules on random streams and random splits.
 #include "net/StanzaReader.h"
+#include "tests/TestRowName.h"
 #include "tests/net/ReferenceStanzaSplitter.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,80 @@ TEST(StanzaReader, MatchesTheDirectRulesWhereThePatternsNearlyRecur)
     compareOnChunks(stream, everyByte);
   }
 }
+
+// Short patterns ("</iq>", "</iq><iq", "<iq") are searched sixteen windows a step, by their first
+// and last bytes, where the buffer holds all sixteen windows; longer ones and the last windows
+// by the last byte alone. Streams long enough for whole blocks, with the patterns' two ends at
+// their distance without a match, cut as the direct rules cut them, read whole, byte by byte
+// and in reads that end inside the blocks.
+struct TLongStreamRow {
+  const char* name;
+  std::string stream;
+};
+
+void PrintTo(const TLongStreamRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += text;
+  return out;
+}
+
+class StanzaReaderBlocks : public testing::TestWithParam<TLongStreamRow> {};
+
+TEST_P(StanzaReaderBlocks, CutAsTheDirectRules)
+{
+  const std::string& stream = GetParam().stream;
+  for (const size_t step : {size_t(0), size_t(1), size_t(7), size_t(16), size_t(23)}) {
+    std::vector<size_t> cuts;
+    for (size_t p = step; step > 0 && p < stream.size(); p += step)
+      cuts.push_back(p);
+    compareOnChunks(stream, cuts);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+// Pieces "<iq n='k'>x…x</iq>" with 0 to 40 bytes inside: each search starts at a piece, so its
+// match stands at every offset of a block. (A name is taken once the buffer holds a blank.)
+std::string closesAtEveryDistance()
+{
+  std::string out;
+  for (int k = 0; k <= 40; ++k)
+    out += "<iq n='" + std::to_string(k % 10) + "'>" + repeated("x", k) + "</iq>";
+  return out + "<iq>" + repeated("x", 40);
+}
+
+const TLongStreamRow kLongStreamRows[] = {
+    {"closes at every distance from the search's start", closesAtEveryDistance()},
+    {"ends of the close at its distance", "<iq a='1'>" + repeated("<xy/>", 20) + "</iq>"},
+    {"ends of the close and open at its distance",
+     "<iq a='1'>" + repeated("<ab c='q'/>", 12) + "</iq><iq b='2'>" + repeated("<xy/>", 10) + "</iq>"},
+    {"closes in a row", "<iq >" + repeated("</iq>", 9) + "<iq/>" + repeated("x", 30) + "</iq>"},
+    {"a close at each offset of a block",
+     "<iq a='1'>" + repeated("x", 13) + "</iq>" + repeated("y", 14) + "<iq>" + repeated("z", 15) + "</iq><iq>"
+         + repeated("w", 16) + "</iq><iq>" + repeated("v", 17) + "</iq>"},
+    {"a one-letter name", "<a x='1'>" + repeated("<b/>", 20) + "</a><a>" + repeated("<bb/>", 8) + "</a>"},
+    {"a name of one byte short of a block",
+     "<abcdefghijklmn x='1'>" + repeated("<abcdefghijklm/>", 4) + "</abcdefghijklmn><abcdefghijklmn>"
+         + repeated("0123456789", 5) + "</abcdefghijklmn>"},
+    {"the first byte throughout", "<iq a='1'>" + repeated("<", 40) + "</iq" + repeated("<", 20) + "</iq>"},
+    {"the last byte throughout", "<iq a='1'>" + repeated(">", 40) + "</iq>" + repeated(">", 20) + "<iq>x</iq>"},
+    {"a roster reply",
+     "<iq type='result' id='7'><query xmlns='jabber:iq:roster'>"
+         + repeated(
+             "<item jid='79000000001@vynd.net' name='Player 1' subscription='both'><group>Friends</group></item>", 6)
+         + "</query></iq><presence from='a'/>"},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         StanzaReaderBlocks,
+                         testing::ValuesIn(kLongStreamRows),
+                         test_rows::TNameFrom<&TLongStreamRow::name>());
 
 // Text received into the reader's buffer and handed over in other parts than it arrived in:
 // random reads, each handed over up to a random point of what waits, cut as the same parts
