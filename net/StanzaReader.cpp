@@ -111,15 +111,11 @@ size_t TStanzaReader::TPattern::findIn(std::string_view buf, size_t from) const
 bool TStanzaReader::append(QByteArrayView text)
 {
   compactIfDue();
-  if (text.isEmpty())
-    return true;
   if (bufferedSize() + text.size() > kMaxBuffer)
     return false;
-  const size_t oldEnd = fEnd;
+  // Placed before the waiting text, then handed over as received text is.
   fBuf.insert(qsizetype(fEnd), text);
-  fEnd += size_t(text.size());
-  renamePrefix(oldEnd);
-  return true;
+  return handOver(text.size());
 }
 
 bool TStanzaReader::handOver(qsizetype size)

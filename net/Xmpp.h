@@ -262,7 +262,7 @@ private:
 
   // Hands over the first `size` bytes of the received text waiting in the reader.
   bool FeedBuffer(qsizetype size);
-  // After a large piece: the reader's, the document's and the input's room goes back, and the
+  // After a large piece: the reader's, the document's and the pull reader's room goes back, and the
   // allocator returns its free pages.
   void releaseMemory();
   void ParseElement(QByteArrayView piece);

@@ -151,7 +151,6 @@ bool TXmpp::pullPresence(QByteArrayView piece)
   TPresenceFields fields;
   if (!::pullPresence(std::string_view(piece.data(), size_t(piece.size())), fields, fPresenceTexts))
     return false;
-  fRestarted = false;
   return processPresence(fields, nullptr);
 }
 
