@@ -15,6 +15,7 @@
 #include "scripter/ScriptWatchdog.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -30,13 +31,16 @@ void reportStartFailure(const QString& text)
 
 int runProgram(const QStringList& parameters, const TPlatformFactory& createPlatform)
 {
-  // 1. Folders, then the device identity, which names the single-instance channel.
+  // 1. Folders, then the device identity, whose machine identifier names the single-instance
+  // channel; its device key is read or made on a worker until the running instance needs it.
+  std::optional<TDeviceIdentityStart> identity;
   try {
     initDirs();
     setLogFolder(Dirs.Log);
     if (!DirsNotice.isEmpty())
       writeLog(DirsNotice);
-    for (const QString& notice : initDeviceIdentity(Dirs.Auth))
+    identity.emplace(Dirs.Auth);
+    for (const QString& notice : identity->notices())
       writeLog(notice);
   } catch (const std::exception& e) {
     reportStartFailure(QStringLiteral("Cannot start: ") + QString::fromUtf8(e.what()));
@@ -70,12 +74,15 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
     installQuitSignalHandlers();
   }
 
-  // 3. The running instance.
+  // 3. The running instance; the device key before its core.
   const std::unique_ptr<TGuiPlatform> platform = createPlatform();
-  return runRunningInstance(instance, *platform);
+  return runRunningInstance(instance, *platform, [&identity] {
+    for (const QString& notice : identity->finish())
+      writeLog(notice);
+  });
 }
 
-int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
+int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform, const std::function<void()>& beforeCore)
 {
   // Script engines hand their asynchronous work to this loop. At the end every engine is
   // halted, so that the workers still running finish before the loop goes; engines made
@@ -98,6 +105,15 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform)
   // The scripts' view first: every screen created from here on sees it.
   RegisterProgramScripts();
   RegisterProgramExDataMakers();
+  if (beforeCore) {
+    try {
+      beforeCore();
+    } catch (const std::exception& e) {
+      reportStartFailure(QStringLiteral("Cannot start: ") + QString::fromUtf8(e.what()));
+      instance.release();
+      return 0;
+    }
+  }
   TProgramSubsystems subsystems(platform.mainLoop());
   // The tray window is the application's main form: it creates the main window, whose
   // creation starts the core and the event-wait thread; the main window's close stops both

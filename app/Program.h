@@ -19,5 +19,6 @@ using TPlatformFactory = std::function<std::unique_ptr<TGuiPlatform>()>;
 int runProgram(const QStringList& parameters, const TPlatformFactory& createPlatform);
 
 // The running instance from its first window to its end: the tray and main windows, the core
-// and the event loop.
-int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform);
+// and the event loop. `beforeCore`, when given, runs once the scripts' view is registered and
+// before the core and its windows are made; what it raises ends the start as a start failure.
+int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform, const std::function<void()>& beforeCore = {});

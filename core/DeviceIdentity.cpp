@@ -16,6 +16,8 @@
 
 #include <cerrno>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -206,41 +208,89 @@ QByteArray firstPhysicalAddress(const QString& sysfsRoot)
   return QByteArray();
 }
 
-} // namespace
-
-TDeviceIdentity loadDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
+// Step 1, the machine identifier; makes the Auth folder when it is missing. Each step holds
+// the lock while it checks and makes its file (one file's repair never races another start's).
+quint32 loadMachineId(const QString& authFolder, const QString& machineIdFile, QStringList& notices)
 {
   if (authFolder.isEmpty() || !makePrivateDirs(authFolder))
     throw Exception(QStringLiteral("Cannot create the per-user folder '%1'").arg(authFolder));
-
   const TIdentityLock lock(authFolder);
+  return littleEndian32(sha256Digest(machineIdentifierText(authFolder, machineIdFile, notices)));
+}
 
-  // 1. The machine identifier.
-  TDeviceIdentity identity;
-  identity.machineId = littleEndian32(sha256Digest(machineIdentifierText(authFolder, machineIdFile, identity.notices)));
-
-  // 2. The device key, from the kept random key and the machine identifier.
+// Step 2, the device key, from the kept random key and the machine identifier.
+QByteArray loadDeviceKey(const QString& authFolder, quint32 machine, QStringList& notices)
+{
+  const TIdentityLock lock(authFolder);
   QByteArray stored = keptFile(
       authFolder,
       kKeyFileName,
       [] { return randomBytes(kDeviceKeySize); },
       [](const QByteArray& key) { return key.size() == kDeviceKeySize; },
-      identity.notices);
+      notices);
   for (int shift = 0; shift < 32; shift += 8)
-    stored.append(char((identity.machineId >> shift) & 0xFF));
+    stored.append(char((machine >> shift) & 0xFF));
   QByteArray derived = sha256Digest(stored);
-  identity.deviceKey = derived.left(kDeviceKeySize);
+  QByteArray key = derived.left(kDeviceKeySize);
   OPENSSL_cleanse(stored.data(), size_t(stored.size()));
   OPENSSL_cleanse(derived.data(), size_t(derived.size()));
+  return key;
+}
+
+} // namespace
+
+TDeviceIdentity loadDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
+{
+  TDeviceIdentity identity;
+  identity.machineId = loadMachineId(authFolder, machineIdFile, identity.notices);
+  identity.deviceKey = loadDeviceKey(authFolder, identity.machineId, identity.notices);
   return identity;
 }
 
 QStringList initDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
 {
-  const TDeviceIdentity identity = loadDeviceIdentity(authFolder, machineIdFile);
-  machineId = identity.machineId;
-  deviceKey = identity.deviceKey;
-  return identity.notices;
+  TDeviceIdentityStart start(authFolder, machineIdFile);
+  QStringList notices = start.notices();
+  notices += start.finish();
+  return notices;
+}
+
+struct TDeviceIdentityStart::TKeyResult {
+  std::thread worker;
+  QByteArray key;
+  QStringList notices;
+  std::exception_ptr error;
+};
+
+TDeviceIdentityStart::TDeviceIdentityStart(const QString& authFolder, const QString& machineIdFile)
+    : fKey(std::make_unique<TKeyResult>())
+{
+  const quint32 machine = loadMachineId(authFolder, machineIdFile, fNotices);
+  machineId = machine;
+  TKeyResult* result = fKey.get();
+  result->worker = std::thread([result, authFolder, machine] {
+    try {
+      result->key = loadDeviceKey(authFolder, machine, result->notices);
+    } catch (...) {
+      result->error = std::current_exception();
+    }
+  });
+}
+
+TDeviceIdentityStart::~TDeviceIdentityStart()
+{
+  if (fKey->worker.joinable())
+    fKey->worker.join();
+}
+
+QStringList TDeviceIdentityStart::finish()
+{
+  if (fKey->worker.joinable())
+    fKey->worker.join();
+  if (fKey->error)
+    std::rethrow_exception(std::exchange(fKey->error, nullptr));
+  deviceKey = std::exchange(fKey->key, QByteArray());
+  return std::exchange(fKey->notices, QStringList());
 }
 
 QString getHardwareId(const QString& sysfsRoot)

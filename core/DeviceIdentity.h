@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Set once by initDeviceIdentity at start-up, before any other thread starts; read-only after.
 // machineId: stable for this computer (and user, when the system has no machine id).
 extern quint32 machineId;
@@ -42,6 +44,33 @@ TDeviceIdentity loadDeviceIdentity(const QString& authFolder,
 // Dirs.Auth.
 QStringList initDeviceIdentity(const QString& authFolder,
                                const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
+
+// initDeviceIdentity in two steps, for the program's start: the constructor sets machineId
+// (the single-instance channel is named by it) and reads or makes the device key on a worker,
+// since a first start flushes the new key file to disk, which the first window need not wait
+// for; finish() waits for the worker and sets deviceKey. The values, the files and the errors
+// are loadDeviceIdentity's: the constructor raises what the machine identifier's step raises,
+// finish() what the device key's step raised. Main thread only; finish() before any thread
+// that reads deviceKey starts, and at most once (the destructor waits for the worker when
+// finish() was not called).
+class TDeviceIdentityStart {
+public:
+  explicit TDeviceIdentityStart(const QString& authFolder,
+                                const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
+  ~TDeviceIdentityStart();
+  TDeviceIdentityStart(const TDeviceIdentityStart&) = delete;
+  TDeviceIdentityStart& operator=(const TDeviceIdentityStart&) = delete;
+
+  // What had to be repaired for the machine identifier, for the log.
+  const QStringList& notices() const { return fNotices; }
+  // Sets deviceKey and gives what had to be repaired for it.
+  QStringList finish();
+
+private:
+  struct TKeyResult;
+  std::unique_ptr<TKeyResult> fKey;
+  QStringList fNotices;
+};
 
 // The hardware identifier sent with requests: 32 upper-case hexadecimal digits, the first 16
 // bytes of the SHA-256 over the machine's vendor and product names (DMI) and the address of its

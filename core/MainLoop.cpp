@@ -103,14 +103,21 @@ bool MainLoop::timerActive(TimerId id) const
 
 void MainLoop::waitServing(const std::function<bool()>& done)
 {
-  while (!done()) {
+  for (;;) {
     std::unique_lock lock(fMutex);
+    // The wakes are counted before the condition is tested: a change made and woken for
+    // after the test (a thread ending) then ends the wait below at once, instead of the
+    // slice.
+    const quint64 wakes = fWakeCount;
+    lock.unlock();
+    if (done())
+      return;
+    lock.lock();
     bool ran = false;
     while (runOneSync(lock))
       ran = true;
     if (ran)
       continue;
-    const quint64 wakes = fWakeCount;
     // A deadline on the system clock: libstdc++ waits for it with pthread_cond_timedwait,
     // which the thread sanitizer understands (a steady-clock wait uses
     // pthread_cond_clockwait, which it does not). A clock change costs one short slice.
@@ -132,6 +139,14 @@ void MainLoop::wakeWaiters()
     std::lock_guard lock(fMutex);
     ++fWakeCount;
   }
+  fWaiters.notify_all();
+}
+
+void MainLoop::wakeWaitersAfter(const std::function<void()>& change)
+{
+  const std::lock_guard lock(fMutex);
+  change();
+  ++fWakeCount;
   fWaiters.notify_all();
 }
 

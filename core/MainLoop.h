@@ -76,8 +76,14 @@ public:
   // finish even while it is inside a synchronous call. `done` is tested again whenever a
   // synchronous call ran, wakeWaiters() was called, or kWaitSliceMs passed.
   void waitServing(const std::function<bool()>& done);
-  // Any thread: makes waitServing() test its condition now (a thread calls it as it ends).
+  // Any thread: makes waitServing() test its condition now (a thread calls it as it ends,
+  // after the change its waiter tests for).
   void wakeWaiters();
+  // Any thread: runs `change`, which makes a waiter's condition true, and wakes the waiters,
+  // both under the loop's lock. For a thread's last use of the loop: once a waiter sees the
+  // change, the loop may go, and closing it waits for this lock, so nothing of the loop is
+  // touched after the change is seen (wakeWaiters() after the change could be).
+  void wakeWaitersAfter(const std::function<void()>& change);
   // Any thread: how many synchronous calls of workers the main thread has run so far (a
   // waiter tells by it whether one ran meanwhile).
   quint64 syncCallsServed() const;

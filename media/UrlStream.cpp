@@ -340,15 +340,15 @@ void keepChannels(std::vector<float>& frames, qsizetype count, int from, int to)
 }
 
 // A worker is counted from its start on the main thread until its last step, which touches
-// nothing of the main thread's: a waiter is woken first, and may free the loop once the count
-// is down.
+// nothing of the main thread's after the count is down: a waiter may free the loop then.
 struct TRunningCount {
   MainLoop* Loop;
   ~TRunningCount()
   {
     if (Loop)
-      Loop->wakeWaiters();
-    --gRunning;
+      Loop->wakeWaitersAfter([] { --gRunning; });
+    else
+      --gRunning;
   }
 };
 

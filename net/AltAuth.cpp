@@ -252,9 +252,8 @@ TAltAuth::Create(TSetup setup, IAltAuthScreen* owner, TAltAuthMode mode, TCallba
   std::thread([run = std::move(run), &loop]() mutable {
     run->run();
     run.reset();
-    // The loop is woken before the count drops: once it is 0 the loop may go.
-    loop.wakeWaiters();
-    --gRunning;
+    // The count drops and the loop's waiters wake in one step: once it is 0 the loop may go.
+    loop.wakeWaitersAfter([] { --gRunning; });
   }).detach();
   return auth;
 }

@@ -105,10 +105,11 @@ void TDownloaderThread::start(MainLoop& loop,
 {
   auto download = std::make_unique<TDownload>(loop, view, std::move(flags), hsh, fileName);
   ++gRunning;
-  std::thread([download = std::move(download)]() mutable {
+  std::thread([download = std::move(download), &loop]() mutable {
     download->run();
     download.reset();
-    --gRunning;
+    // The count drops and the loop's waiters wake in one step: once it is 0 the loop may go.
+    loop.wakeWaitersAfter([] { --gRunning; });
   }).detach();
 }
 

@@ -168,8 +168,11 @@ void TRequest::Execute()
     } catch (const EMainLoopClosed&) {
     }
   }
+  // The owner of the loop waits for the count to drop before the loop goes; dropping it and
+  // waking that waiter are one step, the thread's last use of the loop.
+  MainLoop& loop = fLoop;
   delete this;
-  gLiveThreads.fetch_sub(1);
+  loop.wakeWaitersAfter([] { gLiveThreads.fetch_sub(1); });
 }
 
 // The exception guard of a pass: the error is handled like the client's, with code 0.

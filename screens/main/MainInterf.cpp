@@ -52,7 +52,8 @@ bool hasSignedInLine(const QString& aData)
 
 // Writes the handler's entry of the program's addresses; xdg-mime, a shell script that runs
 // several programs, is reaped on a worker that logs its failure, so that neither the start nor
-// the end waits for it.
+// the end waits for it. Runs on a worker of its own: the entry is flushed to disk and xdg-mime
+// started, which the first window need not wait for.
 void registerUrlHandler(const QString& program)
 {
   const pid_t pid = startUrlProtocolRegistration(
@@ -91,7 +92,7 @@ TMainInterf::TMainInterf(TMirvoForm* aForm, TNativeControl& aHost, IMainWindow& 
   // Without an application object there is no program file to name (a test's host).
   const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
   if (!program.isEmpty())
-    registerUrlHandler(program);
+    fUrlRegistration = std::thread([program] { registerUrlHandler(program); });
 }
 
 TMainInterf::~TMainInterf()
@@ -104,6 +105,8 @@ TMainInterf::~TMainInterf()
   fMainLoop.removePosted(this);
   fRating.reset();
   fReaper.reset();
+  if (fUrlRegistration.joinable())
+    fUrlRegistration.join();
 }
 
 TReaManager* TMainInterf::reaper()

@@ -60,6 +60,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -360,6 +361,9 @@ private:
 
   std::unique_ptr<TRating> fRating;
   std::unique_ptr<TReaManager> fReaper;
+  // Writes the handler's entry of the program's addresses and starts xdg-mime; joined when
+  // the screen goes.
+  std::thread fUrlRegistration;
   // The room factories, by TRoomKind.
   std::array<TRoomFactory, std::size(kRoomKindPrefix)> fRoomFactories;
   // The web sign-ins, the newest last.

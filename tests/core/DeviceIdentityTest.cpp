@@ -202,6 +202,50 @@ TEST_F(DeviceIdentity, InitSetsTheGlobals)
   EXPECT_EQ(deviceKey, expected.deviceKey);
 }
 
+TEST_F(DeviceIdentity, TheStartSetsTheMachineIdAtOnceAndTheKeyWhenItFinishes)
+{
+  writeFile(fMachineIdFile, kFakeMachineId);
+  const QByteArray before("not set yet");
+  deviceKey = before;
+  machineId = 0;
+  TDeviceIdentityStart start(fAuth, fMachineIdFile);
+  EXPECT_EQ(machineId, kFakeMachineIdValue);
+  EXPECT_EQ(deviceKey, before);
+  EXPECT_TRUE(start.notices().isEmpty());
+  EXPECT_TRUE(start.finish().isEmpty());
+  const TDeviceIdentity expected = loadDeviceIdentity(fAuth, fMachineIdFile);
+  EXPECT_EQ(deviceKey, expected.deviceKey);
+  EXPECT_EQ(readFile(authFile("device.key")).size(), kDeviceKeySize);
+}
+
+TEST_F(DeviceIdentity, TheStartGivesEachStepsRepairsAndErrorsWhereThatStepEnds)
+{
+  const QString noSystemId = fBase.path() + QStringLiteral("/none");
+  // A damaged identifier is the first step's repair, a damaged key the second's.
+  writeFile(authFile("device.id"), "not hexadecimal");
+  writeFile(authFile("device.key"), "short");
+  {
+    TDeviceIdentityStart start(fAuth, noSystemId);
+    ASSERT_EQ(start.notices().size(), 1);
+    EXPECT_TRUE(start.notices()[0].contains(QStringLiteral("device.id"))) << start.notices()[0].toStdString();
+    const QStringList keyNotices = start.finish();
+    ASSERT_EQ(keyNotices.size(), 1);
+    EXPECT_TRUE(keyNotices[0].contains(QStringLiteral("device.key"))) << keyNotices[0].toStdString();
+  }
+  // A key that can be neither read nor set aside (a folder where the key should be, its
+  // aside name taken by a folder that is not empty): the start goes on, the finish raises.
+  QFile::remove(authFile("device.key"));
+  QFile::remove(authFile("device.key.damaged"));
+  ASSERT_TRUE(QDir().mkpath(authFile("device.key")));
+  ASSERT_TRUE(QDir().mkpath(authFile("device.key.damaged") + QStringLiteral("/kept")));
+  TDeviceIdentityStart start(fAuth, noSystemId);
+  EXPECT_THROW(start.finish(), Exception);
+  // Dropped without finish(), the start waits for its worker.
+  {
+    TDeviceIdentityStart unfinished(fAuth, noSystemId);
+  }
+}
+
 // ---- Hardware identifier ----
 
 class HardwareId : public ::testing::Test {

@@ -149,13 +149,14 @@ TEST_F(MainInterfTest, TheUrlProtocolIsRegisteredInTheUsersDataFolder)
   if (!QCoreApplication::instance())
     app.emplace(argc, argv);
   mainScreen();
+  // The entry is written on a worker, which the main screen's end waits for.
+  closeAll();
   const QString entry = fXdg.filePath(u"data/applications/vynd-url-handler.desktop"_s);
   QFile file(entry);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.toStdString();
   const QString text = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(text.contains(u"MimeType=x-scheme-handler/vynd;"_s)) << text.toStdString();
   EXPECT_TRUE(text.contains(u"Name=URL:Vynd\n"_s)) << text.toStdString();
-  closeAll();
 }
 
 // --- Restarts of the network thread ---
