@@ -3,7 +3,6 @@
 
 #include <QtGlobal>
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -13,38 +12,19 @@
 
 namespace {
 
-// Byte classes, one table look-up a byte.
-enum : unsigned char { kNameStart = 1, kNameChar = 2 };
-
-constexpr std::array<unsigned char, 256> byteClasses()
-{
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    if (letter)
-      table[size_t(c)] = kNameStart | kNameChar;
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.')
-      table[size_t(c)] = kNameChar;
-  }
-  return table;
-}
-constexpr std::array<unsigned char, 256> kClasses = byteClasses();
-
+// Bytes that may start a name of the subset: ASCII letters and '_'.
 bool isNameStart(char c)
 {
-  return (kClasses[static_cast<unsigned char>(c)] & kNameStart) != 0;
-}
-
-bool isNameChar(char c)
-{
-  return (kClasses[static_cast<unsigned char>(c)] & kNameChar) != 0;
+  // Setting bit 5 lowers an ASCII capital and moves no other byte into 'a'..'z'.
+  return unsigned((static_cast<unsigned char>(c) | 0x20) - 'a') < 26 || c == '_';
 }
 
 // The first byte of [from, to) that is below 0x20 or equal to `a`, `b` or `c`; `to` when none.
 // Sixteen bytes a step where SSE2 is there; then eight bytes a step, where in each test's mask
 // the lowest flagged byte is exact (a borrow only flags bytes above a true one), so the lowest
 // flag of their union is the first such byte; the last few bytes one by one.
-const char* firstSpecial(const char* from, const char* to, char a, char b, char c)
+// Inlined: its callers pass constants, and a call would set up the vectors anew each time.
+[[gnu::always_inline]] inline const char* firstSpecial(const char* from, const char* to, char a, char b, char c)
 {
 #ifdef __SSE2__
   const __m128i vecA = _mm_set1_epi8(a), vecB = _mm_set1_epi8(b), vecC = _mm_set1_epi8(c);
@@ -127,6 +107,16 @@ bool TPullReader::startTag(std::string_view& name)
 
 TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_view& value)
 {
+  const TTagItem item = tagNext();
+  if (item != TTagItem::Attribute)
+    return item;
+  if (!readName(name, true))
+    return TTagItem::Fail;
+  return attributeValue(value);
+}
+
+TPullReader::TTagItem TPullReader::tagNext()
+{
   // After the name or a value: blanks before an attribute, or the end of the tag.
   const char* before = fAt;
   skipBlanks();
@@ -143,8 +133,11 @@ TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_v
     return TTagItem::SelfClosed;
   }
   // An attribute: the parser requires blanks before it.
-  if (fAt == before || !readName(name, true))
-    return TTagItem::Fail;
+  return fAt == before ? TTagItem::Fail : TTagItem::Attribute;
+}
+
+TPullReader::TTagItem TPullReader::attributeValue(std::string_view& value)
+{
   skipBlanks();
   if (fAt == fEnd || *fAt != '=')
     return TTagItem::Fail;
@@ -228,6 +221,11 @@ bool TPullReader::endTag(std::string_view name)
   for (const char c : name) // names are short: no call for the comparison
     if (*p++ != c)
       return false;
+  return endTagRest(p);
+}
+
+bool TPullReader::endTagRest(const char* p)
+{
   // Mostly "</name>"; else blanks may come before the ">", but not more of a name.
   if (*p != '>') {
     if (isNameChar(*p) || *p == ':')
