@@ -60,24 +60,24 @@ const QString& TWireText::text() const
 
 bool TWireText::equals(QStringView other) const
 {
-  std::string_view bytes;
-  if (!asciiBytes(bytes))
-    return QStringView(text()) == other;
-  if (qsizetype(bytes.size()) != other.size())
-    return false;
+  if (fConverted)
+    return QStringView(fText) == other;
+  // The bytes are compared unit for unit while they are ASCII, which they mostly all are. Up to
+  // a byte beyond ASCII the conversion gives one unit per byte, the same (no byte order mark
+  // can have come before it), so a difference there, or the other text ending there, is a
+  // difference of the converted texts; from such a byte on, the converted text decides.
+  const char* bytes = fUtf8.data();
+  const size_t size = fUtf8.size();
   const char16_t* units = other.utf16();
-  for (size_t i = 0; i < bytes.size(); ++i)
-    if (char16_t(bytes[i]) != units[i])
+  const size_t otherSize = size_t(other.size());
+  for (size_t i = 0; i < size; ++i) {
+    const char16_t c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x80)
+      return QStringView(text()) == other;
+    if (i == otherSize || c != units[i])
       return false;
-  return true;
-}
-
-bool TWireText::asciiBytes(std::string_view& bytes) const
-{
-  if (fConverted || !isAsciiText(fUtf8))
-    return false;
-  bytes = fUtf8;
-  return true;
+  }
+  return size == otherSize;
 }
 
 namespace {

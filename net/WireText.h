@@ -28,8 +28,14 @@ public:
   const QString& text() const;
   // Whether text() equals `other`; ASCII text is compared without conversion.
   bool equals(QStringView other) const;
-  // The bytes when the text is ASCII and not yet converted; nothing otherwise.
-  bool asciiBytes(std::string_view& bytes) const;
+  // The bytes, whatever they hold, when the text is not yet converted; nothing otherwise.
+  bool rawBytes(std::string_view& bytes) const
+  {
+    if (fConverted)
+      return false;
+    bytes = fUtf8;
+    return true;
+  }
 
 private:
   std::string_view fUtf8;

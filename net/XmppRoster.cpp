@@ -62,19 +62,21 @@ template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], QStringV
   return fallback;
 }
 
-// The same for a wire text: ASCII bytes are compared as they are (the tables are ASCII), other
-// text converted first.
+// The same for a wire text. The rows are ASCII: bytes equal to a row are ASCII and convert to
+// that row's text, so they are compared as they are first; only text that matches no row is
+// converted, where it holds a byte beyond ASCII (its conversion might still match a row: a
+// leading byte order mark is dropped).
 template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], const TWireText& text, E fallback)
 {
   std::string_view bytes;
-  if (!text.asciiBytes(bytes))
+  if (!text.rawBytes(bytes))
     return fromText(table, QStringView(text.text()), fallback);
   if (bytes.empty()) // an absent attribute or child: no row is empty
     return fallback;
   for (const auto& row : table)
     if (row.text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), row.text.begin()))
       return row.value;
-  return fallback;
+  return isAsciiText(bytes) ? fallback : fromText(table, QStringView(text.text()), fallback);
 }
 
 template <class E, size_t N> QString toText(const TEnumText<E> (&table)[N], E value)

@@ -85,6 +85,19 @@ const TWireRow kWireRows[] = {
     {"beyond ASCII in the two-byte rest", "abcd\xC3\xA9x", u"abcd\u00E9x"_qs},
     {"beyond ASCII in the last byte", "abcdefghij\xFF", u"abcdefghij\uFFFD"_qs},
     {"beyond ASCII alone", "\xFF", u"\uFFFD"_qs},
+    // Bytes are compared while they are ASCII; from the first one beyond, the converted text.
+    {"differing before a byte beyond ASCII", "ax\xC3\xA9", u"ab\u00E9"_qs},
+    {"the other text ending before a byte beyond ASCII", "abc\xC3\xA9", u"ab"_qs},
+    {"the other text longer than equal ASCII", "ab", u"abc"_qs},
+    {"an enumeration text before a byte beyond ASCII", "both\xC3\xA9", u"both"_qs},
+    {"a show text after a byte order mark",
+     "\xEF\xBB\xBF"
+     "away",
+     u"away"_qs},
+    {"a presence type after a byte order mark",
+     "\xEF\xBB\xBF"
+     "unavailable",
+     u"unavailable"_qs},
     // JIDs of 16 bytes and more are lowered in blocks of 16, the last one overlapping the one
     // before: a letter at either edge of a block, in the overlap, beyond ASCII in each.
     {"one block", "ABCDEFGHIJKLMNOP", u"abcdefghijklmnop"_qs},
