@@ -3,6 +3,7 @@
 
 #include "net/XmppRoster.h"
 
+#include <bit>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -83,13 +84,9 @@ bool TWireText::equals(QStringView other) const
 namespace {
 
 #ifdef __SSE2__
-// Widens and lowers the 16 bytes at `in` into `out`; false (`out` then undefined) when one of
-// them is beyond ASCII.
-bool lowerBlock(const char* in, char16_t* out)
+// Lowers the ASCII bytes of `bytes` and widens all sixteen into `out`.
+void storeLowered(__m128i bytes, char16_t* out)
 {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  if (_mm_movemask_epi8(bytes) != 0)
-    return false;
   // ASCII bytes moved by 0x80 - 'A' put 'A'..'Z' alone at the signed bottom, -128..-103.
   const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'A')));
   const __m128i upper = _mm_cmplt_epi8(moved, _mm_set1_epi8(char(0x80 + 26)));
@@ -97,6 +94,16 @@ bool lowerBlock(const char* in, char16_t* out)
   const __m128i zero = _mm_setzero_si128();
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(lowered, zero));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(lowered, zero));
+}
+
+// Widens and lowers the 16 bytes at `in` into `out`; false (`out` then undefined) when one of
+// them is beyond ASCII.
+bool lowerBlock(const char* in, char16_t* out)
+{
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  if (_mm_movemask_epi8(bytes) != 0)
+    return false;
+  storeLowered(bytes, out);
   return true;
 }
 
@@ -111,9 +118,79 @@ bool lowerWideText(std::string_view utf8, TJidBuffer& buffer)
       return false;
   return n % 16 == 0 || lowerBlock(utf8.data() + n - 16, buffer.data() + n - 16);
 }
+
+// The JIDs plainJidViews reads: a block at least, and few enough blocks that the positions of
+// a byte fit a 64-bit mask.
+constexpr size_t kPlainJidMin = 16, kPlainJidMax = 64;
+
+// Lowers and widens the 16 bytes at `in` into `out` as lowerBlock does, and gives the masks of
+// the bytes that bar the plain reading (beyond ASCII, or up to the space), of "/" and of "@".
+void lowerPlainBlock(const char* in, char16_t* out, unsigned& barred, unsigned& slashes, unsigned& ats)
+{
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i space = _mm_set1_epi8(' ');
+  barred = unsigned(_mm_movemask_epi8(bytes))
+           | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes)));
+  slashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+  ats = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('@'))));
+  storeLowered(bytes, out);
+}
 #endif
 
 } // namespace
+
+bool plainJidViews(std::string_view utf8, TJidBuffer& buffer, TJidViews& parts)
+{
+#ifdef __SSE2__
+  const size_t n = utf8.size();
+  if (n < kPlainJidMin || n > kPlainJidMax)
+    return false;
+  buffer.resize(qsizetype(n));
+  // Blocks of 16, the last one overlapping the one before where n is no multiple of 16: its
+  // masks, moved to its place, only repeat bits already set.
+  quint64 barred = 0, slashes = 0, ats = 0;
+  auto block = [&](size_t at) {
+    unsigned b, s, a;
+    lowerPlainBlock(utf8.data() + at, buffer.data() + at, b, s, a);
+    barred |= quint64(b) << at;
+    slashes |= quint64(s) << at;
+    ats |= quint64(a) << at;
+  };
+  size_t at = 0;
+  for (; at + 16 <= n; at += 16)
+    block(at);
+  if (at < n)
+    block(n - 16);
+  if (barred != 0)
+    return false;
+  QStringView rest(buffer.constData(), buffer.size());
+  const qsizetype slash = slashes ? std::countr_zero(slashes) : -1;
+  if (slash >= 0) {
+    ats &= (quint64(1) << slash) - 1; // the "@" is sought before the "/"
+    parts.resource = rest.sliced(slash + 1);
+    parts.hasResource = true;
+    rest.truncate(slash);
+  } else {
+    parts.resource = QStringView();
+    parts.hasResource = false;
+  }
+  const qsizetype atSign = ats ? std::countr_zero(ats) : -1;
+  if (atSign >= 0) {
+    parts.host = rest.sliced(atSign + 1);
+    rest.truncate(atSign);
+  } else {
+    parts.host = QStringView();
+  }
+  parts.local = rest;
+  parts.localIsKey = slash < 0 || atSign >= 0;
+  return true;
+#else
+  Q_UNUSED(utf8);
+  Q_UNUSED(buffer);
+  Q_UNUSED(parts);
+  return false;
+#endif
+}
 
 QStringView lowerCasedView(std::string_view utf8, TJidBuffer& buffer, QString& storage)
 {

@@ -289,6 +289,8 @@ private:
   bool processPresence(const TPresenceFields& presence, const pugi::xml_node* node);
   // FindRoster for a JID given as a view.
   TRoster* findRoster(QStringView jid, bool createIfNotExists);
+  // The same with the key of `jid` known (rosterLookupKeyView(jid)).
+  TRoster* findRoster(QStringView jid, QStringView key, bool createIfNotExists);
   void ProcessRoomPresence(const pugi::xml_node& node, TXMPPPresenceType type);
   void ProcessRoomList(const pugi::xml_node& query);
   void ProcessMessage(const pugi::xml_node& node);

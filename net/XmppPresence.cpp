@@ -128,13 +128,20 @@ void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
   for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
     if (item.type() != pugi::node_element)
       continue;
-    const QStringView jid = lowerCasedView(nodeAttrView(item, "jid"), jidBuffer, jidStorage);
+    // The common JID is lowered and split in one pass.
+    const std::string_view jidBytes = nodeAttrView(item, "jid");
+    TJidViews parts;
+    const bool plain = plainJidViews(jidBytes, jidBuffer, parts);
+    const QStringView jid =
+        plain ? QStringView(jidBuffer.constData(), jidBuffer.size()) : lowerCasedView(jidBytes, jidBuffer, jidStorage);
     const TWireText subscription(nodeAttrView(item, "subscription"));
+    const TWireText group = childText(item, "group", groupScratch), name(nodeAttrView(item, "name"));
     if (subscription.equals(u"remove"))
       fRosterList.Delete(jid.toString());
+    else if (plain)
+      fRosterList.Add(group, name, jid, parts, subscription, blocked);
     else
-      fRosterList.Add(
-          childText(item, "group", groupScratch), TWireText(nodeAttrView(item, "name")), jid, subscription, blocked);
+      fRosterList.Add(group, name, jid, subscription, blocked);
   }
   if (!FPresenceSet && OnRosterLoaded)
     OnRosterLoaded(*this);
@@ -156,14 +163,25 @@ bool TXmpp::pullPresence(QByteArrayView piece)
 
 bool TXmpp::processPresence(const TPresenceFields& presence, const pugi::xml_node* node)
 {
-  // 1. Sender, resource and type.
+  // 1. Sender, resource and type. The common JID is lowered and split in one pass, which finds
+  // the roster key too (the local part: the bare JID holds no "/").
   TJidBuffer fromBuffer;
   QString fromStorage;
-  QStringView from = lowerCasedView(presence.from, fromBuffer, fromStorage);
-  QStringView resource;
-  if (const qsizetype slash = indexOfUnit(from, u'/'); slash >= 0) {
-    resource = trimmedAsQt(from.sliced(slash + 1));
-    from = trimmedAsQt(from.left(slash));
+  QStringView from, resource;
+  TJidViews parts;
+  const bool plain = plainJidViews(presence.from, fromBuffer, parts);
+  if (plain) {
+    from = QStringView(fromBuffer.constData(), fromBuffer.size());
+    if (parts.hasResource) {
+      resource = parts.resource;
+      from.truncate(from.size() - resource.size() - 1);
+    }
+  } else {
+    from = lowerCasedView(presence.from, fromBuffer, fromStorage);
+    if (const qsizetype slash = indexOfUnit(from, u'/'); slash >= 0) {
+      resource = trimmedAsQt(from.sliced(slash + 1));
+      from = trimmedAsQt(from.left(slash));
+    }
   }
   const TXMPPPresenceType type = presenceTypeFromText(TWireText(presence.type));
 
@@ -189,7 +207,7 @@ bool TXmpp::processPresence(const TPresenceFields& presence, const pugi::xml_nod
   }
 
   // 3. A contact. Texts the entry holds already are not taken in again.
-  TRoster* entry = findRoster(from, true);
+  TRoster* entry = plain ? findRoster(from, parts.local, true) : findRoster(from, true);
   if (const TWireText nick(presence.nick); !nick.isEmpty() && !nick.equals(entry->Name()))
     entry->SetName(nick.text());
   TSharedTexts& shared = fRosterList.sharedTexts();
@@ -241,7 +259,11 @@ TRoster* TXmpp::FindRoster(const QString& jid, bool createIfNotExists)
 TRoster* TXmpp::findRoster(QStringView jid, bool createIfNotExists)
 {
   QString keyStorage;
-  const QStringView key = rosterLookupKeyView(jid, keyStorage);
+  return findRoster(jid, rosterLookupKeyView(jid, keyStorage), createIfNotExists);
+}
+
+TRoster* TXmpp::findRoster(QStringView jid, QStringView key, bool createIfNotExists)
+{
   if (TRoster* entry = fRosterList.find(key))
     return entry;
   if (!createIfNotExists)

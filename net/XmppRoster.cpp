@@ -535,8 +535,18 @@ TRoster& TRosterList::Add(
     const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked)
 {
   // The JID is split once, for the key and for the entry's fields.
-  QString jidStorage, keyStorage;
-  const TJidViews parts = splitJidViews(jid, jidStorage);
+  QString jidStorage;
+  return Add(group, name, jid, splitJidViews(jid, jidStorage), subscribe, blocked);
+}
+
+TRoster& TRosterList::Add(const TWireText& group,
+                          const TWireText& name,
+                          QStringView jid,
+                          const TJidViews& parts,
+                          const TWireText& subscribe,
+                          int blocked)
+{
+  QString keyStorage;
   const QStringView key = parts.localIsKey ? parts.local : rosterKeyView(jid, keyStorage);
   const size_t hash = TRosterIndex::hash(key);
   TRoster* entry = fFirst.find(key, hash);
