@@ -71,7 +71,26 @@ bool TWireText::equals(QStringView other) const
   const size_t size = fUtf8.size();
   const char16_t* units = other.utf16();
   const size_t otherSize = size_t(other.size());
-  for (size_t i = 0; i < size; ++i) {
+  // The conversion gives at most one unit per byte (two for a sequence of four): fewer bytes
+  // than the other text's units cannot make it.
+  if (size < otherSize)
+    return false;
+  size_t i = 0;
+#ifdef __SSE2__
+  // Eight bytes a step while both texts hold eight more: bytes all ASCII are widened and
+  // compared with the units at once; a step holding a byte beyond ASCII is left to the loop
+  // below, which finds the first such byte.
+  for (; i + 8 <= size && i + 8 <= otherSize; i += 8) {
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+    if (_mm_movemask_epi8(eight) != 0)
+      break;
+    const __m128i widened = _mm_unpacklo_epi8(eight, _mm_setzero_si128());
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(widened, stored)) != 0xFFFF)
+      return false;
+  }
+#endif
+  for (; i < size; ++i) {
     const char16_t c = static_cast<unsigned char>(bytes[i]);
     if (c >= 0x80)
       return QStringView(text()) == other;

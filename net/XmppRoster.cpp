@@ -208,18 +208,33 @@ QString lowerCased(QString text)
 
 bool equalIgnoringCase(QStringView a, QStringView b)
 {
-  // Equal texts (the service's domain of every contact) are judged by one comparison of their
-  // units; other texts mostly differ early.
-  if (a.size() == b.size()
-      && (a.isEmpty() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0))
-    return true;
   // Pairs of ASCII units are compared lowered, in one pass. From the first pair holding a unit
   // beyond ASCII Qt compares the whole texts: such a unit may fold to an ASCII letter (the
-  // Kelvin sign to 'k'). Pairs before it were equal ASCII, so a differing ASCII pair decides.
+  // Kelvin sign to 'k'). Pairs before it were equal, or equal ASCII once lowered, so a differing
+  // ASCII pair decides.
   const qsizetype common = std::min(a.size(), b.size());
   const char16_t* p = a.utf16();
   const char16_t* q = b.utf16();
-  for (qsizetype i = 0; i < common; ++i) {
+  qsizetype i = 0;
+  // Four pairs a step: equal words (the service's domain of every contact) go by at once, and a
+  // word of ASCII units on both sides is lowered in its lanes as scanCase finds capitals.
+  constexpr quint64 kLanes = 0x0001000100010001;
+  auto lowered = [](quint64 word) {
+    const quint64 upper = (word + kLanes * (0x80 - u'A')) & ~(word + kLanes * (0x80 - u'Z' - 1)) & (kLanes * 0x80);
+    return word | (upper >> 2); // 0x80 >> 2 is the bit that lowers a capital
+  };
+  for (; i + 4 <= common; i += 4) {
+    quint64 x, y;
+    std::memcpy(&x, p + i, sizeof x);
+    std::memcpy(&y, q + i, sizeof y);
+    if (x == y)
+      continue;
+    if (((x | y) & kLanes * 0xFF80) != 0)
+      break; // a unit beyond ASCII: the pairs one by one below
+    if (lowered(x) != lowered(y))
+      return false;
+  }
+  for (; i < common; ++i) {
     if ((p[i] | q[i]) >= 0x80)
       return a.compare(b, Qt::CaseInsensitive) == 0;
     if (lowerAscii(p[i]) != lowerAscii(q[i]))
