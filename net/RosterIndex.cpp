@@ -35,9 +35,9 @@ size_t TRosterIndex::hash(QStringView key)
   return size_t(h ^ (h >> 29));
 }
 
-QStringView TRosterIndex::TJidOf::operator()(const TRoster& entry) const
+TRosterIndex::TJidText TRosterIndex::TJidOf::operator()(const TRoster& entry) const
 {
-  return entry.JID();
+  return {entry.JID()};
 }
 
 TRoster* TRosterIndex::find(QStringView key, size_t hash) const

@@ -305,6 +305,8 @@ private:
   bool isOwnAccountSender(const QString& from) const;
   // A contact's presence comes from the service's domain.
   bool isServiceDomain(QStringView bareJid) const;
+  // The same for the domain part itself.
+  bool isServiceHost(QStringView domain) const;
   void dropStanza(const char* what, const QString& from) const;
   bool isTrustedSender(const QString& from) const;
   bool mayRequest() const;

@@ -59,7 +59,11 @@ bool TXmpp::isOwnAccountSender(const QString& from) const
 bool TXmpp::isServiceDomain(QStringView bareJid) const
 {
   const qsizetype at = indexOfUnit(bareJid, u'@');
-  const QStringView domain = at >= 0 ? bareJid.sliced(at + 1) : bareJid;
+  return isServiceHost(at >= 0 ? bareJid.sliced(at + 1) : bareJid);
+}
+
+bool TXmpp::isServiceHost(QStringView domain) const
+{
   return !domain.isEmpty() && equalIgnoringCase(domain, fOptions.domain);
 }
 
@@ -201,7 +205,8 @@ bool TXmpp::processPresence(const TPresenceFields& presence, const pugi::xml_nod
     ProcessRoomPresence(*node, type);
     return true;
   }
-  if (!isServiceDomain(from)) {
+  // A host found in the split is the text after the bare JID's first "@".
+  if (!(plain && !parts.host.isEmpty() ? isServiceHost(parts.host) : isServiceDomain(from))) {
     dropStanza("a presence", QString::fromUtf8(QByteArrayView(presence.from.data(), qsizetype(presence.from.size()))));
     return true;
   }

@@ -291,6 +291,9 @@ TEST_F(XmppRosterWire, StanzasFromOtherAccountsOrDomainsChangeNothing)
       {"own-account presence from another domain", "<presence from='79001234567@evil.test/app' type='unavailable'/>"},
       {"contact presence from another domain", "<presence from='bob@evil.test/app'><show>chat</show></presence>"},
       {"subscription from another domain", "<presence from='newcomer@evil.test' type='subscribe'/>"},
+      {"contact presence with an empty domain", "<presence from='mallory.attacker@/app'><show>chat</show></presence>"},
+      {"contact presence from another domain without a local part",
+       "<presence from='evil.test.example/app'><show>chat</show></presence>"},
   };
   for (const auto& f : forged) {
     SCOPED_TRACE(f.name);
