@@ -43,6 +43,49 @@ TWireText childText(const pugi::xml_node& node, std::string_view name, std::stri
   return child ? TWireText(nodeTextView(child, scratch)) : TWireText(std::string_view());
 }
 
+// Whether the parser's name `text` is `name`: byte for byte through the terminating NUL,
+// stopping at the first difference.
+template <size_t N> bool isName(const char* text, const char (&name)[N])
+{
+  for (size_t i = 0; i < N; ++i)
+    if (text[i] != name[i])
+      return false;
+  return true;
+}
+
+// The attributes of a roster item the roster reads, each '' when absent.
+struct TItemAttributes {
+  std::string_view jid, name, subscription;
+};
+
+// Reads them in one pass over the item's attributes, taking the first of each name as the
+// parser's look-up by name does.
+TItemAttributes itemAttributes(const pugi::xml_node& item)
+{
+  const char* jid = nullptr;
+  const char* name = nullptr;
+  const char* subscription = nullptr;
+  for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute()) {
+    const char* text = a.name();
+    switch (text[0]) {
+    case 'j':
+      if (!jid && isName(text, "jid"))
+        jid = a.value();
+      break;
+    case 'n':
+      if (!name && isName(text, "name"))
+        name = a.value();
+      break;
+    case 's':
+      if (!subscription && isName(text, "subscription"))
+        subscription = a.value();
+      break;
+    default: break;
+    }
+  }
+  return {jid ? jid : "", name ? name : "", subscription ? subscription : ""};
+}
+
 } // namespace
 
 void TXmpp::StartDiscovery()
@@ -133,13 +176,14 @@ void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
     if (item.type() != pugi::node_element)
       continue;
     // The common JID is lowered and split in one pass.
-    const std::string_view jidBytes = nodeAttrView(item, "jid");
+    const TItemAttributes attributes = itemAttributes(item);
+    const std::string_view jidBytes = attributes.jid;
     TJidViews parts;
     const bool plain = plainJidViews(jidBytes, jidBuffer, parts);
     const QStringView jid =
         plain ? QStringView(jidBuffer.constData(), jidBuffer.size()) : lowerCasedView(jidBytes, jidBuffer, jidStorage);
-    const TWireText subscription(nodeAttrView(item, "subscription"));
-    const TWireText group = childText(item, "group", groupScratch), name(nodeAttrView(item, "name"));
+    const TWireText subscription(attributes.subscription);
+    const TWireText group = childText(item, "group", groupScratch), name(attributes.name);
     if (subscription.equals(u"remove"))
       fRosterList.Delete(jid.toString());
     else if (plain)
