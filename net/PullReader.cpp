@@ -171,14 +171,6 @@ TPullReader::TTagItem TPullReader::attributeValue(std::string_view& value)
   return afterValue();
 }
 
-TPullReader::TTagItem TPullReader::afterValue() const
-{
-  // The parser takes no name straight after a value.
-  if (fAt != fEnd && !isBlank(*fAt) && *fAt != '/' && *fAt != '>')
-    return TTagItem::Fail;
-  return TTagItem::Attribute;
-}
-
 bool TPullReader::text(std::string_view& value)
 {
   const char* start = fAt;

@@ -130,7 +130,13 @@ private:
   // Reads a name of the subset (xml:lang also when `attribute`) at the position.
   bool readName(std::string_view& name, bool attribute);
   // The end of an attribute: the item read, unless a name follows the value straight away.
-  TTagItem afterValue() const;
+  TTagItem afterValue() const
+  {
+    // The parser takes no name straight after a value.
+    if (fAt != fEnd && !isBlank(*fAt) && *fAt != '/' && *fAt != '>')
+      return TTagItem::Fail;
+    return TTagItem::Attribute;
+  }
   // Decodes the raw bytes [from, to) into `decoded`; false at a reference outside the subset.
   bool decode(const char* from, const char* to, std::string_view& value);
 
