@@ -12,13 +12,6 @@
 
 namespace {
 
-// Bytes that may start a name of the subset: ASCII letters and '_'.
-bool isNameStart(char c)
-{
-  // Setting bit 5 lowers an ASCII capital and moves no other byte into 'a'..'z'.
-  return unsigned((static_cast<unsigned char>(c) | 0x20) - 'a') < 26 || c == '_';
-}
-
 // The first byte of [from, to) that is below 0x20 or equal to `a`, `b` or `c`; `to` when none.
 // Sixteen bytes a step where SSE2 is there; then eight bytes a step, where in each test's mask
 // the lowest flagged byte is exact (a borrow only flags bytes above a true one), so the lowest
@@ -75,44 +68,6 @@ TPullReader::TPullReader(std::string_view piece, std::string& decoded)
     : fAt(piece.data()), fEnd(piece.data() + piece.size()), fPieceSize(piece.size()), fDecoded(decoded)
 {
   fDecoded.clear();
-}
-
-bool TPullReader::readName(std::string_view& name, bool attribute)
-{
-  const char* start = fAt;
-  if (fAt == fEnd || !isNameStart(*fAt))
-    return false;
-  while (fAt != fEnd && isNameChar(*fAt))
-    ++fAt;
-  // A prefixed name: only xml:lang, an attribute every parser keeps as it is.
-  if (fAt != fEnd && *fAt == ':') {
-    constexpr std::string_view kLang = "xml:lang";
-    if (!attribute || std::string_view(start, size_t(fEnd - start)).substr(0, kLang.size()) != kLang)
-      return false;
-    fAt = start + kLang.size();
-    if (fAt != fEnd && (isNameChar(*fAt) || *fAt == ':'))
-      return false;
-  }
-  name = std::string_view(start, size_t(fAt - start));
-  return true;
-}
-
-bool TPullReader::startTag(std::string_view& name)
-{
-  if (fAt == fEnd || *fAt != '<')
-    return false;
-  ++fAt;
-  return readName(name, false);
-}
-
-TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_view& value)
-{
-  const TTagItem item = tagNext();
-  if (item != TTagItem::Attribute)
-    return item;
-  if (!readName(name, true))
-    return TTagItem::Fail;
-  return attributeValue(value);
 }
 
 TPullReader::TTagItem TPullReader::tagNext()
@@ -203,17 +158,6 @@ bool TPullReader::text(std::string_view& value)
     return true;
   }
   return decode(start, fAt, value);
-}
-
-bool TPullReader::endTag(std::string_view name)
-{
-  if (!atEndTag() || size_t(fEnd - fAt - 2) <= name.size())
-    return false;
-  const char* p = fAt + 2;
-  for (const char c : name) // names are short: no call for the comparison
-    if (*p++ != c)
-      return false;
-  return endTagRest(p);
 }
 
 bool TPullReader::endTagRest(const char* p)

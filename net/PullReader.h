@@ -57,8 +57,6 @@ public:
   bool atEnd() const { return fAt == fEnd; }
   // Whether an end tag ("</") starts here.
   bool atEndTag() const { return fEnd - fAt >= 2 && fAt[0] == '<' && fAt[1] == '/'; }
-  // Reads "<" and the element's name; false unless a start tag of the subset starts here.
-  bool startTag(std::string_view& name);
   // Reads "<"; false unless a tag starts here. Its name follows.
   bool tagOpen()
   {
@@ -70,10 +68,9 @@ public:
   // The byte at the position; 0 at the end.
   char peek() const { return fAt != fEnd ? *fAt : '\0'; }
   // Reads `name`, a name of the subset given whole (xml:lang too), when it stands here: its
-  // bytes, and after them no byte that would continue a name. Where readName would read
-  // exactly `name` this reads it too, and false where readName would read another name or
-  // none: a caller that knows the names it takes matches them so, one fixed comparison each,
-  // without scanning a name first.
+  // bytes, and after them no byte that would continue a name (a name byte, or ':' for a
+  // prefix); false for any other name or none. The caller knows the names it takes and matches
+  // them so, one fixed comparison each, without scanning a name first.
   template <size_t N> bool knownName(const char (&name)[N])
   {
     constexpr size_t n = N - 1;
@@ -87,24 +84,22 @@ public:
 
   // What follows in an open start tag.
   enum class TTagItem {
-    Attribute,  // `name` and `value` hold the next attribute (value decoded)
+    Attribute,  // an attribute follows (tagNext), or its value was read (attributeValue)
     Open,       // ">": the element's content follows
     SelfClosed, // "/>": the element is complete
     Fail        // outside the subset
   };
-  TTagItem tagItem(std::string_view& name, std::string_view& value);
-  // The same in two steps, for a caller that matches the attribute's name itself: tagNext reads
-  // up to the next attribute's name (Attribute, the name then at the position) or the tag's
-  // end; attributeValue reads what follows the name, "=" and the quoted value (Attribute, or
-  // Fail outside the subset).
+  // Read in two steps, the caller matching the attribute's name itself: tagNext reads up to the
+  // next attribute's name (Attribute, the name then at the position) or the tag's end;
+  // attributeValue reads what follows the name, "=" and the quoted value (Attribute, or Fail
+  // outside the subset).
   TTagItem tagNext();
   TTagItem attributeValue(std::string_view& value);
   // Reads text up to the next "<" (or the end), decoded; blank text reads as ''. False when it
   // is outside the subset.
   bool text(std::string_view& value);
-  // Reads "</name", blanks and ">"; false unless exactly that is here.
-  bool endTag(std::string_view name);
-  // The same for a name known where it is written: one fixed comparison.
+  // Reads "</name", blanks and ">"; false unless exactly that is here. The name is known where
+  // it is written: one fixed comparison.
   template <size_t N> bool endTag(const char (&name)[N])
   {
     constexpr size_t n = N - 1;
@@ -127,8 +122,6 @@ public:
 private:
   // After an end tag's name at `p` (inside the piece): ">", or blanks and ">".
   bool endTagRest(const char* p);
-  // Reads a name of the subset (xml:lang also when `attribute`) at the position.
-  bool readName(std::string_view& name, bool attribute);
   // The end of an attribute: the item read, unless a name follows the value straight away.
   TTagItem afterValue() const
   {
