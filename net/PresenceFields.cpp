@@ -12,33 +12,54 @@ constexpr std::string_view kClientNamespace = "jabber:client";
 constexpr std::string_view kNickNamespace = "http://jabber.org/protocol/nick";
 
 // The presence's attributes the pull reader takes, each at most once.
-enum class TPresenceAttr { From, To, Id, Type, Lang, Xmlns, Count };
-constexpr std::string_view kPresenceAttrNames[] = {"from", "to", "id", "type", "xml:lang", "xmlns"};
-static_assert(std::size(kPresenceAttrNames) == size_t(TPresenceAttr::Count));
+enum class TPresenceAttr { From, To, Id, Type, Lang, Xmlns, None };
+
+// The attribute whose name stands at the reader's position, read; None when it is none of them.
+// The names are matched by their first byte and one fixed comparison each.
+TPresenceAttr readPresenceAttr(TPullReader& reader)
+{
+  switch (reader.peek()) {
+  case 'f': return reader.knownName("from") ? TPresenceAttr::From : TPresenceAttr::None;
+  case 't':
+    if (reader.knownName("to"))
+      return TPresenceAttr::To;
+    return reader.knownName("type") ? TPresenceAttr::Type : TPresenceAttr::None;
+  case 'i': return reader.knownName("id") ? TPresenceAttr::Id : TPresenceAttr::None;
+  case 'x':
+    if (reader.knownName("xmlns"))
+      return TPresenceAttr::Xmlns;
+    return reader.knownName("xml:lang") ? TPresenceAttr::Lang : TPresenceAttr::None;
+  default: return TPresenceAttr::None;
+  }
+}
 
 // The children the pull reader takes, each at most once. The document's handlers find them by
 // name without regard to case: a child named otherwise than here in lower case is declined.
-enum class TPresenceChild { Show, Status, Nick, Priority, Count };
-constexpr std::string_view kPresenceChildNames[] = {"show", "status", "nick", "priority"};
-static_assert(std::size(kPresenceChildNames) == size_t(TPresenceChild::Count));
+enum class TPresenceChild { Show, Status, Nick, Priority, None };
 
-template <size_t N> int indexOf(const std::string_view (&names)[N], std::string_view name)
+// The child whose name stands at the reader's position, read, as readPresenceAttr reads names.
+TPresenceChild readPresenceChild(TPullReader& reader)
 {
-  for (size_t i = 0; i < N; ++i)
-    if (names[i] == name)
-      return int(i);
-  return -1;
+  switch (reader.peek()) {
+  case 's':
+    if (reader.knownName("show"))
+      return TPresenceChild::Show;
+    return reader.knownName("status") ? TPresenceChild::Status : TPresenceChild::None;
+  case 'n': return reader.knownName("nick") ? TPresenceChild::Nick : TPresenceChild::None;
+  case 'p': return reader.knownName("priority") ? TPresenceChild::Priority : TPresenceChild::None;
+  default: return TPresenceChild::None;
+  }
 }
 
 // Reads the start tag's attributes after the name; false outside the subset. `open`: the
-// element has content (else it closed itself).
+// element has content (else it closed itself). `onAttribute(reader)` reads the attribute's
+// name, then its value, and tells whether the attribute is taken.
 template <class OnAttribute> bool readAttributes(TPullReader& reader, bool& open, OnAttribute onAttribute)
 {
   for (;;) {
-    std::string_view name, value;
-    switch (reader.tagItem(name, value)) {
+    switch (reader.tagNext()) {
     case TPullReader::TTagItem::Attribute:
-      if (!onAttribute(name, value))
+      if (!onAttribute())
         return false;
       continue;
     case TPullReader::TTagItem::Open: open = true; return true;
@@ -48,30 +69,44 @@ template <class OnAttribute> bool readAttributes(TPullReader& reader, bool& open
   }
 }
 
+// Reads the end tag of the child: "</" and its name, known here.
+bool readChildEnd(TPullReader& reader, TPresenceChild child)
+{
+  switch (child) {
+  case TPresenceChild::Show: return reader.endTag("show");
+  case TPresenceChild::Status: return reader.endTag("status");
+  case TPresenceChild::Nick: return reader.endTag("nick");
+  case TPresenceChild::Priority: return reader.endTag("priority");
+  case TPresenceChild::None: break;
+  }
+  return false;
+}
+
 // Reads one child of the presence, from its start tag through its end; false outside the subset.
 bool readChild(TPullReader& reader, TPresenceFields& fields, unsigned& seen)
 {
-  std::string_view name;
-  if (!reader.startTag(name))
+  if (!reader.tagOpen())
     return false;
-  const int child = indexOf(kPresenceChildNames, name);
-  if (child < 0 || (seen & (1u << child)) != 0)
+  const TPresenceChild child = readPresenceChild(reader);
+  if (child == TPresenceChild::None || (seen & (1u << int(child))) != 0)
     return false;
-  seen |= 1u << child;
+  seen |= 1u << int(child);
   bool hasNamespace = false;
   bool open = false;
-  const bool attributesRead = readAttributes(reader, open, [&](std::string_view attr, std::string_view value) {
-    const bool taken =
-        !hasNamespace && attr == "xmlns" && TPresenceChild(child) == TPresenceChild::Nick && value == kNickNamespace;
+  const bool attributesRead = readAttributes(reader, open, [&] {
+    const bool taken = !hasNamespace && child == TPresenceChild::Nick && reader.knownName("xmlns");
+    std::string_view value;
+    if (!taken || reader.attributeValue(value) != TPullReader::TTagItem::Attribute)
+      return false;
     hasNamespace = true;
-    return taken;
+    return value == kNickNamespace;
   });
   if (!attributesRead)
     return false;
   std::string_view text;
-  if (open && (!reader.text(text) || !reader.endTag(name)))
+  if (open && (!reader.text(text) || !readChildEnd(reader, child)))
     return false;
-  switch (TPresenceChild(child)) {
+  switch (child) {
   case TPresenceChild::Show:
     fields.hasShow = true;
     fields.show = text;
@@ -82,7 +117,7 @@ bool readChild(TPullReader& reader, TPresenceFields& fields, unsigned& seen)
     break;
   case TPresenceChild::Nick: fields.nick = text; break;
   case TPresenceChild::Priority:
-  case TPresenceChild::Count: break;
+  case TPresenceChild::None: break;
   }
   return true;
 }
@@ -94,24 +129,25 @@ bool pullPresence(std::string_view piece, TPresenceFields& fields, TPresenceText
   fields = TPresenceFields();
   TPullReader reader(piece, texts.decoded);
   reader.skipBlanks();
-  std::string_view name;
-  if (!reader.startTag(name) || name != "presence")
+  if (!reader.tagOpen() || !reader.knownName("presence"))
     return false;
   unsigned seen = 0;
   bool open = false;
-  const bool attributesRead = readAttributes(reader, open, [&](std::string_view attr, std::string_view value) {
-    const int index = indexOf(kPresenceAttrNames, attr);
-    if (index < 0 || (seen & (1u << index)) != 0)
+  const bool attributesRead = readAttributes(reader, open, [&] {
+    const TPresenceAttr attr = readPresenceAttr(reader);
+    std::string_view value;
+    if (attr == TPresenceAttr::None || (seen & (1u << int(attr))) != 0
+        || reader.attributeValue(value) != TPullReader::TTagItem::Attribute)
       return false;
-    seen |= 1u << index;
-    switch (TPresenceAttr(index)) {
+    seen |= 1u << int(attr);
+    switch (attr) {
     case TPresenceAttr::From: fields.from = value; break;
     case TPresenceAttr::Type: fields.type = value; break;
     case TPresenceAttr::Xmlns: return value == kClientNamespace;
     case TPresenceAttr::To:
     case TPresenceAttr::Id:
     case TPresenceAttr::Lang:
-    case TPresenceAttr::Count: break;
+    case TPresenceAttr::None: break;
     }
     return true;
   });

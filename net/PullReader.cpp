@@ -3,7 +3,6 @@
 
 #include <QtGlobal>
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -13,38 +12,12 @@
 
 namespace {
 
-// Byte classes, one table look-up a byte.
-enum : unsigned char { kNameStart = 1, kNameChar = 2 };
-
-constexpr std::array<unsigned char, 256> byteClasses()
-{
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    if (letter)
-      table[size_t(c)] = kNameStart | kNameChar;
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.')
-      table[size_t(c)] = kNameChar;
-  }
-  return table;
-}
-constexpr std::array<unsigned char, 256> kClasses = byteClasses();
-
-bool isNameStart(char c)
-{
-  return (kClasses[static_cast<unsigned char>(c)] & kNameStart) != 0;
-}
-
-bool isNameChar(char c)
-{
-  return (kClasses[static_cast<unsigned char>(c)] & kNameChar) != 0;
-}
-
 // The first byte of [from, to) that is below 0x20 or equal to `a`, `b` or `c`; `to` when none.
 // Sixteen bytes a step where SSE2 is there; then eight bytes a step, where in each test's mask
 // the lowest flagged byte is exact (a borrow only flags bytes above a true one), so the lowest
 // flag of their union is the first such byte; the last few bytes one by one.
-const char* firstSpecial(const char* from, const char* to, char a, char b, char c)
+// Inlined: its callers pass constants, and a call would set up the vectors anew each time.
+[[gnu::always_inline]] inline const char* firstSpecial(const char* from, const char* to, char a, char b, char c)
 {
 #ifdef __SSE2__
   const __m128i vecA = _mm_set1_epi8(a), vecB = _mm_set1_epi8(b), vecC = _mm_set1_epi8(c);
@@ -97,35 +70,7 @@ TPullReader::TPullReader(std::string_view piece, std::string& decoded)
   fDecoded.clear();
 }
 
-bool TPullReader::readName(std::string_view& name, bool attribute)
-{
-  const char* start = fAt;
-  if (fAt == fEnd || !isNameStart(*fAt))
-    return false;
-  while (fAt != fEnd && isNameChar(*fAt))
-    ++fAt;
-  // A prefixed name: only xml:lang, an attribute every parser keeps as it is.
-  if (fAt != fEnd && *fAt == ':') {
-    constexpr std::string_view kLang = "xml:lang";
-    if (!attribute || std::string_view(start, size_t(fEnd - start)).substr(0, kLang.size()) != kLang)
-      return false;
-    fAt = start + kLang.size();
-    if (fAt != fEnd && (isNameChar(*fAt) || *fAt == ':'))
-      return false;
-  }
-  name = std::string_view(start, size_t(fAt - start));
-  return true;
-}
-
-bool TPullReader::startTag(std::string_view& name)
-{
-  if (fAt == fEnd || *fAt != '<')
-    return false;
-  ++fAt;
-  return readName(name, false);
-}
-
-TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_view& value)
+TPullReader::TTagItem TPullReader::tagNext()
 {
   // After the name or a value: blanks before an attribute, or the end of the tag.
   const char* before = fAt;
@@ -143,8 +88,11 @@ TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_v
     return TTagItem::SelfClosed;
   }
   // An attribute: the parser requires blanks before it.
-  if (fAt == before || !readName(name, true))
-    return TTagItem::Fail;
+  return fAt == before ? TTagItem::Fail : TTagItem::Attribute;
+}
+
+TPullReader::TTagItem TPullReader::attributeValue(std::string_view& value)
+{
   skipBlanks();
   if (fAt == fEnd || *fAt != '=')
     return TTagItem::Fail;
@@ -176,14 +124,6 @@ TPullReader::TTagItem TPullReader::tagItem(std::string_view& name, std::string_v
       return TTagItem::Fail;
   }
   return afterValue();
-}
-
-TPullReader::TTagItem TPullReader::afterValue() const
-{
-  // The parser takes no name straight after a value.
-  if (fAt != fEnd && !isBlank(*fAt) && *fAt != '/' && *fAt != '>')
-    return TTagItem::Fail;
-  return TTagItem::Attribute;
 }
 
 bool TPullReader::text(std::string_view& value)
@@ -220,14 +160,8 @@ bool TPullReader::text(std::string_view& value)
   return decode(start, fAt, value);
 }
 
-bool TPullReader::endTag(std::string_view name)
+bool TPullReader::endTagRest(const char* p)
 {
-  if (!atEndTag() || size_t(fEnd - fAt - 2) <= name.size())
-    return false;
-  const char* p = fAt + 2;
-  for (const char c : name) // names are short: no call for the comparison
-    if (*p++ != c)
-      return false;
   // Mostly "</name>"; else blanks may come before the ">", but not more of a name.
   if (*p != '>') {
     if (isNameChar(*p) || *p == ':')

@@ -25,16 +25,19 @@ size_t TRosterIndex::hash(QStringView key)
     mix(word);
   }
   if (i < n) {
+    // One to three units, put in the word's lanes in order, as a copy of them would: no call
+    // for a copy of a variable size.
     quint64 word = 0;
-    std::memcpy(&word, p + i, (n - i) * sizeof(char16_t));
+    for (size_t lane = 0; i + lane < n; ++lane)
+      word |= quint64(p[i + lane]) << (16 * lane);
     mix(word);
   }
   return size_t(h ^ (h >> 29));
 }
 
-QStringView TRosterIndex::TJidOf::operator()(const TRoster& entry) const
+TRosterIndex::TJidText TRosterIndex::TJidOf::operator()(const TRoster& entry) const
 {
-  return entry.JID();
+  return {entry.JID()};
 }
 
 TRoster* TRosterIndex::find(QStringView key, size_t hash) const

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstring>
 
 class TRoster;
 
@@ -28,8 +29,30 @@ public:
   void clear() { fTable.clear(); }
 
 private:
+  // An entry's JID as the table compares it with a key: inline, four units a step, where Qt's
+  // comparison costs a call and a set-up larger than the short keys it compares.
+  struct TJidText {
+    QStringView text;
+    operator QStringView() const { return text; }
+    friend bool operator==(TJidText jid, QStringView key)
+    {
+      const qsizetype n = key.size();
+      if (jid.text.size() != n)
+        return false;
+      const char16_t* p = jid.text.utf16();
+      const char16_t* q = key.utf16();
+      qsizetype i = 0;
+      for (; i + 4 <= n; i += 4)
+        if (std::memcmp(p + i, q + i, 4 * sizeof(char16_t)) != 0)
+          return false;
+      for (; i < n; ++i)
+        if (p[i] != q[i])
+          return false;
+      return true;
+    }
+  };
   struct TJidOf {
-    QStringView operator()(const TRoster& entry) const;
+    TJidText operator()(const TRoster& entry) const;
   };
   TProbeIndex<TRoster, QStringView, TJidOf> fTable;
 };

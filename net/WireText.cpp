@@ -3,6 +3,7 @@
 
 #include "net/XmppRoster.h"
 
+#include <bit>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -60,36 +61,51 @@ const QString& TWireText::text() const
 
 bool TWireText::equals(QStringView other) const
 {
-  std::string_view bytes;
-  if (!asciiBytes(bytes))
-    return QStringView(text()) == other;
-  if (qsizetype(bytes.size()) != other.size())
-    return false;
+  if (fConverted)
+    return QStringView(fText) == other;
+  // The bytes are compared unit for unit while they are ASCII, which they mostly all are. Up to
+  // a byte beyond ASCII the conversion gives one unit per byte, the same (no byte order mark
+  // can have come before it), so a difference there, or the other text ending there, is a
+  // difference of the converted texts; from such a byte on, the converted text decides.
+  const char* bytes = fUtf8.data();
+  const size_t size = fUtf8.size();
   const char16_t* units = other.utf16();
-  for (size_t i = 0; i < bytes.size(); ++i)
-    if (char16_t(bytes[i]) != units[i])
-      return false;
-  return true;
-}
-
-bool TWireText::asciiBytes(std::string_view& bytes) const
-{
-  if (fConverted || !isAsciiText(fUtf8))
+  const size_t otherSize = size_t(other.size());
+  // The conversion gives at most one unit per byte (two for a sequence of four): fewer bytes
+  // than the other text's units cannot make it.
+  if (size < otherSize)
     return false;
-  bytes = fUtf8;
-  return true;
+  size_t i = 0;
+#ifdef __SSE2__
+  // Eight bytes a step while both texts hold eight more: bytes all ASCII are widened and
+  // compared with the units at once; a step holding a byte beyond ASCII is left to the loop
+  // below, which finds the first such byte.
+  for (; i + 8 <= size && i + 8 <= otherSize; i += 8) {
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+    if (_mm_movemask_epi8(eight) != 0)
+      break;
+    const __m128i widened = _mm_unpacklo_epi8(eight, _mm_setzero_si128());
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(widened, stored)) != 0xFFFF)
+      return false;
+  }
+#endif
+  for (; i < size; ++i) {
+    const char16_t c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x80)
+      return QStringView(text()) == other;
+    if (i == otherSize || c != units[i])
+      return false;
+  }
+  return size == otherSize;
 }
 
 namespace {
 
 #ifdef __SSE2__
-// Widens and lowers the 16 bytes at `in` into `out`; false (`out` then undefined) when one of
-// them is beyond ASCII.
-bool lowerBlock(const char* in, char16_t* out)
+// Lowers the ASCII bytes of `bytes` and widens all sixteen into `out`.
+void storeLowered(__m128i bytes, char16_t* out)
 {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  if (_mm_movemask_epi8(bytes) != 0)
-    return false;
   // ASCII bytes moved by 0x80 - 'A' put 'A'..'Z' alone at the signed bottom, -128..-103.
   const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'A')));
   const __m128i upper = _mm_cmplt_epi8(moved, _mm_set1_epi8(char(0x80 + 26)));
@@ -97,6 +113,16 @@ bool lowerBlock(const char* in, char16_t* out)
   const __m128i zero = _mm_setzero_si128();
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(lowered, zero));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(lowered, zero));
+}
+
+// Widens and lowers the 16 bytes at `in` into `out`; false (`out` then undefined) when one of
+// them is beyond ASCII.
+bool lowerBlock(const char* in, char16_t* out)
+{
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  if (_mm_movemask_epi8(bytes) != 0)
+    return false;
+  storeLowered(bytes, out);
   return true;
 }
 
@@ -111,9 +137,79 @@ bool lowerWideText(std::string_view utf8, TJidBuffer& buffer)
       return false;
   return n % 16 == 0 || lowerBlock(utf8.data() + n - 16, buffer.data() + n - 16);
 }
+
+// The JIDs plainJidViews reads: a block at least, and few enough blocks that the positions of
+// a byte fit a 64-bit mask.
+constexpr size_t kPlainJidMin = 16, kPlainJidMax = 64;
+
+// Lowers and widens the 16 bytes at `in` into `out` as lowerBlock does, and gives the masks of
+// the bytes that bar the plain reading (beyond ASCII, or up to the space), of "/" and of "@".
+void lowerPlainBlock(const char* in, char16_t* out, unsigned& barred, unsigned& slashes, unsigned& ats)
+{
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i space = _mm_set1_epi8(' ');
+  barred = unsigned(_mm_movemask_epi8(bytes))
+           | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes)));
+  slashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+  ats = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('@'))));
+  storeLowered(bytes, out);
+}
 #endif
 
 } // namespace
+
+bool plainJidViews(std::string_view utf8, TJidBuffer& buffer, TJidViews& parts)
+{
+#ifdef __SSE2__
+  const size_t n = utf8.size();
+  if (n < kPlainJidMin || n > kPlainJidMax)
+    return false;
+  buffer.resize(qsizetype(n));
+  // Blocks of 16, the last one overlapping the one before where n is no multiple of 16: its
+  // masks, moved to its place, only repeat bits already set.
+  quint64 barred = 0, slashes = 0, ats = 0;
+  auto block = [&](size_t at) {
+    unsigned b, s, a;
+    lowerPlainBlock(utf8.data() + at, buffer.data() + at, b, s, a);
+    barred |= quint64(b) << at;
+    slashes |= quint64(s) << at;
+    ats |= quint64(a) << at;
+  };
+  size_t at = 0;
+  for (; at + 16 <= n; at += 16)
+    block(at);
+  if (at < n)
+    block(n - 16);
+  if (barred != 0)
+    return false;
+  QStringView rest(buffer.constData(), buffer.size());
+  const qsizetype slash = slashes ? std::countr_zero(slashes) : -1;
+  if (slash >= 0) {
+    ats &= (quint64(1) << slash) - 1; // the "@" is sought before the "/"
+    parts.resource = rest.sliced(slash + 1);
+    parts.hasResource = true;
+    rest.truncate(slash);
+  } else {
+    parts.resource = QStringView();
+    parts.hasResource = false;
+  }
+  const qsizetype atSign = ats ? std::countr_zero(ats) : -1;
+  if (atSign >= 0) {
+    parts.host = rest.sliced(atSign + 1);
+    rest.truncate(atSign);
+  } else {
+    parts.host = QStringView();
+  }
+  parts.local = rest;
+  parts.localIsKey = slash < 0 || atSign >= 0;
+  return true;
+#else
+  Q_UNUSED(utf8);
+  Q_UNUSED(buffer);
+  Q_UNUSED(parts);
+  return false;
+#endif
+}
 
 QStringView lowerCasedView(std::string_view utf8, TJidBuffer& buffer, QString& storage)
 {

@@ -28,8 +28,14 @@ public:
   const QString& text() const;
   // Whether text() equals `other`; ASCII text is compared without conversion.
   bool equals(QStringView other) const;
-  // The bytes when the text is ASCII and not yet converted; nothing otherwise.
-  bool asciiBytes(std::string_view& bytes) const;
+  // The bytes, whatever they hold, when the text is not yet converted; nothing otherwise.
+  bool rawBytes(std::string_view& bytes) const
+  {
+    if (fConverted)
+      return false;
+    bytes = fUtf8;
+    return true;
+  }
 
 private:
   std::string_view fUtf8;
@@ -43,3 +49,11 @@ using TJidBuffer = QVarLengthArray<char16_t, 96>;
 // `utf8` as lowerCased(QString::fromUtf8(utf8)) gives it: ASCII text widened and lowered into
 // `buffer`, other text converted into `storage`. The view points into one of them.
 QStringView lowerCasedView(std::string_view utf8, TJidBuffer& buffer, QString& storage);
+
+struct TJidViews;
+// The common JID in one pass: when `utf8` is 16 to 64 bytes of ASCII without blanks or control
+// characters, its text lower-cased into `buffer` (as lowerCasedView gives it) and its parts, as
+// splitJidViews gives them for that text, as views into `buffer`: with no blank to trim, each
+// part is the plain slice between the first "/" and the first "@" before it, found while the
+// bytes are lowered. False (nothing given) for any other text, which the general path reads.
+bool plainJidViews(std::string_view utf8, TJidBuffer& buffer, TJidViews& parts);

@@ -289,6 +289,8 @@ private:
   bool processPresence(const TPresenceFields& presence, const pugi::xml_node* node);
   // FindRoster for a JID given as a view.
   TRoster* findRoster(QStringView jid, bool createIfNotExists);
+  // The same with the key of `jid` known (rosterLookupKeyView(jid)).
+  TRoster* findRoster(QStringView jid, QStringView key, bool createIfNotExists);
   void ProcessRoomPresence(const pugi::xml_node& node, TXMPPPresenceType type);
   void ProcessRoomList(const pugi::xml_node& query);
   void ProcessMessage(const pugi::xml_node& node);
@@ -303,6 +305,8 @@ private:
   bool isOwnAccountSender(const QString& from) const;
   // A contact's presence comes from the service's domain.
   bool isServiceDomain(QStringView bareJid) const;
+  // The same for the domain part itself.
+  bool isServiceHost(QStringView domain) const;
   void dropStanza(const char* what, const QString& from) const;
   bool isTrustedSender(const QString& from) const;
   bool mayRequest() const;

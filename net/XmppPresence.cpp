@@ -43,6 +43,49 @@ TWireText childText(const pugi::xml_node& node, std::string_view name, std::stri
   return child ? TWireText(nodeTextView(child, scratch)) : TWireText(std::string_view());
 }
 
+// Whether the parser's name `text` is `name`: byte for byte through the terminating NUL,
+// stopping at the first difference.
+template <size_t N> bool isName(const char* text, const char (&name)[N])
+{
+  for (size_t i = 0; i < N; ++i)
+    if (text[i] != name[i])
+      return false;
+  return true;
+}
+
+// The attributes of a roster item the roster reads, each '' when absent.
+struct TItemAttributes {
+  std::string_view jid, name, subscription;
+};
+
+// Reads them in one pass over the item's attributes, taking the first of each name as the
+// parser's look-up by name does.
+TItemAttributes itemAttributes(const pugi::xml_node& item)
+{
+  const char* jid = nullptr;
+  const char* name = nullptr;
+  const char* subscription = nullptr;
+  for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute()) {
+    const char* text = a.name();
+    switch (text[0]) {
+    case 'j':
+      if (!jid && isName(text, "jid"))
+        jid = a.value();
+      break;
+    case 'n':
+      if (!name && isName(text, "name"))
+        name = a.value();
+      break;
+    case 's':
+      if (!subscription && isName(text, "subscription"))
+        subscription = a.value();
+      break;
+    default: break;
+    }
+  }
+  return {jid ? jid : "", name ? name : "", subscription ? subscription : ""};
+}
+
 } // namespace
 
 void TXmpp::StartDiscovery()
@@ -59,7 +102,11 @@ bool TXmpp::isOwnAccountSender(const QString& from) const
 bool TXmpp::isServiceDomain(QStringView bareJid) const
 {
   const qsizetype at = indexOfUnit(bareJid, u'@');
-  const QStringView domain = at >= 0 ? bareJid.sliced(at + 1) : bareJid;
+  return isServiceHost(at >= 0 ? bareJid.sliced(at + 1) : bareJid);
+}
+
+bool TXmpp::isServiceHost(QStringView domain) const
+{
   return !domain.isEmpty() && equalIgnoringCase(domain, fOptions.domain);
 }
 
@@ -128,13 +175,21 @@ void TXmpp::ProcessRosterItems(const pugi::xml_node& element, int blocked)
   for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
     if (item.type() != pugi::node_element)
       continue;
-    const QStringView jid = lowerCasedView(nodeAttrView(item, "jid"), jidBuffer, jidStorage);
-    const TWireText subscription(nodeAttrView(item, "subscription"));
+    // The common JID is lowered and split in one pass.
+    const TItemAttributes attributes = itemAttributes(item);
+    const std::string_view jidBytes = attributes.jid;
+    TJidViews parts;
+    const bool plain = plainJidViews(jidBytes, jidBuffer, parts);
+    const QStringView jid =
+        plain ? QStringView(jidBuffer.constData(), jidBuffer.size()) : lowerCasedView(jidBytes, jidBuffer, jidStorage);
+    const TWireText subscription(attributes.subscription);
+    const TWireText group = childText(item, "group", groupScratch), name(attributes.name);
     if (subscription.equals(u"remove"))
       fRosterList.Delete(jid.toString());
+    else if (plain)
+      fRosterList.Add(group, name, jid, parts, subscription, blocked);
     else
-      fRosterList.Add(
-          childText(item, "group", groupScratch), TWireText(nodeAttrView(item, "name")), jid, subscription, blocked);
+      fRosterList.Add(group, name, jid, subscription, blocked);
   }
   if (!FPresenceSet && OnRosterLoaded)
     OnRosterLoaded(*this);
@@ -156,14 +211,25 @@ bool TXmpp::pullPresence(QByteArrayView piece)
 
 bool TXmpp::processPresence(const TPresenceFields& presence, const pugi::xml_node* node)
 {
-  // 1. Sender, resource and type.
+  // 1. Sender, resource and type. The common JID is lowered and split in one pass, which finds
+  // the roster key too (the local part: the bare JID holds no "/").
   TJidBuffer fromBuffer;
   QString fromStorage;
-  QStringView from = lowerCasedView(presence.from, fromBuffer, fromStorage);
-  QStringView resource;
-  if (const qsizetype slash = indexOfUnit(from, u'/'); slash >= 0) {
-    resource = trimmedAsQt(from.sliced(slash + 1));
-    from = trimmedAsQt(from.left(slash));
+  QStringView from, resource;
+  TJidViews parts;
+  const bool plain = plainJidViews(presence.from, fromBuffer, parts);
+  if (plain) {
+    from = QStringView(fromBuffer.constData(), fromBuffer.size());
+    if (parts.hasResource) {
+      resource = parts.resource;
+      from.truncate(from.size() - resource.size() - 1);
+    }
+  } else {
+    from = lowerCasedView(presence.from, fromBuffer, fromStorage);
+    if (const qsizetype slash = indexOfUnit(from, u'/'); slash >= 0) {
+      resource = trimmedAsQt(from.sliced(slash + 1));
+      from = trimmedAsQt(from.left(slash));
+    }
   }
   const TXMPPPresenceType type = presenceTypeFromText(TWireText(presence.type));
 
@@ -183,13 +249,14 @@ bool TXmpp::processPresence(const TPresenceFields& presence, const pugi::xml_nod
     ProcessRoomPresence(*node, type);
     return true;
   }
-  if (!isServiceDomain(from)) {
+  // A host found in the split is the text after the bare JID's first "@".
+  if (!(plain && !parts.host.isEmpty() ? isServiceHost(parts.host) : isServiceDomain(from))) {
     dropStanza("a presence", QString::fromUtf8(QByteArrayView(presence.from.data(), qsizetype(presence.from.size()))));
     return true;
   }
 
   // 3. A contact. Texts the entry holds already are not taken in again.
-  TRoster* entry = findRoster(from, true);
+  TRoster* entry = plain ? findRoster(from, parts.local, true) : findRoster(from, true);
   if (const TWireText nick(presence.nick); !nick.isEmpty() && !nick.equals(entry->Name()))
     entry->SetName(nick.text());
   TSharedTexts& shared = fRosterList.sharedTexts();
@@ -241,7 +308,11 @@ TRoster* TXmpp::FindRoster(const QString& jid, bool createIfNotExists)
 TRoster* TXmpp::findRoster(QStringView jid, bool createIfNotExists)
 {
   QString keyStorage;
-  const QStringView key = rosterLookupKeyView(jid, keyStorage);
+  return findRoster(jid, rosterLookupKeyView(jid, keyStorage), createIfNotExists);
+}
+
+TRoster* TXmpp::findRoster(QStringView jid, QStringView key, bool createIfNotExists)
+{
   if (TRoster* entry = fRosterList.find(key))
     return entry;
   if (!createIfNotExists)

@@ -62,19 +62,21 @@ template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], QStringV
   return fallback;
 }
 
-// The same for a wire text: ASCII bytes are compared as they are (the tables are ASCII), other
-// text converted first.
+// The same for a wire text. The rows are ASCII: bytes equal to a row are ASCII and convert to
+// that row's text, so they are compared as they are first; only text that matches no row is
+// converted, where it holds a byte beyond ASCII (its conversion might still match a row: a
+// leading byte order mark is dropped).
 template <class E, size_t N> E fromText(const TEnumText<E> (&table)[N], const TWireText& text, E fallback)
 {
   std::string_view bytes;
-  if (!text.asciiBytes(bytes))
+  if (!text.rawBytes(bytes))
     return fromText(table, QStringView(text.text()), fallback);
   if (bytes.empty()) // an absent attribute or child: no row is empty
     return fallback;
   for (const auto& row : table)
     if (row.text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), row.text.begin()))
       return row.value;
-  return fallback;
+  return isAsciiText(bytes) ? fallback : fromText(table, QStringView(text.text()), fallback);
 }
 
 template <class E, size_t N> QString toText(const TEnumText<E> (&table)[N], E value)
@@ -206,18 +208,33 @@ QString lowerCased(QString text)
 
 bool equalIgnoringCase(QStringView a, QStringView b)
 {
-  // Equal texts (the service's domain of every contact) are judged by one comparison of their
-  // units; other texts mostly differ early.
-  if (a.size() == b.size()
-      && (a.isEmpty() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0))
-    return true;
   // Pairs of ASCII units are compared lowered, in one pass. From the first pair holding a unit
   // beyond ASCII Qt compares the whole texts: such a unit may fold to an ASCII letter (the
-  // Kelvin sign to 'k'). Pairs before it were equal ASCII, so a differing ASCII pair decides.
+  // Kelvin sign to 'k'). Pairs before it were equal, or equal ASCII once lowered, so a differing
+  // ASCII pair decides.
   const qsizetype common = std::min(a.size(), b.size());
   const char16_t* p = a.utf16();
   const char16_t* q = b.utf16();
-  for (qsizetype i = 0; i < common; ++i) {
+  qsizetype i = 0;
+  // Four pairs a step: equal words (the service's domain of every contact) go by at once, and a
+  // word of ASCII units on both sides is lowered in its lanes as scanCase finds capitals.
+  constexpr quint64 kLanes = 0x0001000100010001;
+  auto lowered = [](quint64 word) {
+    const quint64 upper = (word + kLanes * (0x80 - u'A')) & ~(word + kLanes * (0x80 - u'Z' - 1)) & (kLanes * 0x80);
+    return word | (upper >> 2); // 0x80 >> 2 is the bit that lowers a capital
+  };
+  for (; i + 4 <= common; i += 4) {
+    quint64 x, y;
+    std::memcpy(&x, p + i, sizeof x);
+    std::memcpy(&y, q + i, sizeof y);
+    if (x == y)
+      continue;
+    if (((x | y) & kLanes * 0xFF80) != 0)
+      break; // a unit beyond ASCII: the pairs one by one below
+    if (lowered(x) != lowered(y))
+      return false;
+  }
+  for (; i < common; ++i) {
     if ((p[i] | q[i]) >= 0x80)
       return a.compare(b, Qt::CaseInsensitive) == 0;
     if (lowerAscii(p[i]) != lowerAscii(q[i]))
@@ -533,8 +550,18 @@ TRoster& TRosterList::Add(
     const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked)
 {
   // The JID is split once, for the key and for the entry's fields.
-  QString jidStorage, keyStorage;
-  const TJidViews parts = splitJidViews(jid, jidStorage);
+  QString jidStorage;
+  return Add(group, name, jid, splitJidViews(jid, jidStorage), subscribe, blocked);
+}
+
+TRoster& TRosterList::Add(const TWireText& group,
+                          const TWireText& name,
+                          QStringView jid,
+                          const TJidViews& parts,
+                          const TWireText& subscribe,
+                          int blocked)
+{
+  QString keyStorage;
   const QStringView key = parts.localIsKey ? parts.local : rosterKeyView(jid, keyStorage);
   const size_t hash = TRosterIndex::hash(key);
   TRoster* entry = fFirst.find(key, hash);

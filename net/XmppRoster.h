@@ -201,6 +201,13 @@ public:
   TRoster& Add(const QString& group, const QString& name, const QString& jid, const QString& subscribe, int blocked);
   // The same for the texts of a stanza, converted only where the entry takes them in.
   TRoster& Add(const TWireText& group, const TWireText& name, QStringView jid, const TWireText& subscribe, int blocked);
+  // The same with the JID split already (splitJidViews(jid)).
+  TRoster& Add(const TWireText& group,
+               const TWireText& name,
+               QStringView jid,
+               const TJidViews& parts,
+               const TWireText& subscribe,
+               int blocked);
   // Logs out and frees the entry of the key of `jid`, when there is one.
   void Delete(const QString& jid);
   void Clear();

@@ -85,6 +85,19 @@ const TWireRow kWireRows[] = {
     {"beyond ASCII in the two-byte rest", "abcd\xC3\xA9x", u"abcd\u00E9x"_qs},
     {"beyond ASCII in the last byte", "abcdefghij\xFF", u"abcdefghij\uFFFD"_qs},
     {"beyond ASCII alone", "\xFF", u"\uFFFD"_qs},
+    // Bytes are compared while they are ASCII; from the first one beyond, the converted text.
+    {"differing before a byte beyond ASCII", "ax\xC3\xA9", u"ab\u00E9"_qs},
+    {"the other text ending before a byte beyond ASCII", "abc\xC3\xA9", u"ab"_qs},
+    {"the other text longer than equal ASCII", "ab", u"abc"_qs},
+    {"an enumeration text before a byte beyond ASCII", "both\xC3\xA9", u"both"_qs},
+    {"a show text after a byte order mark",
+     "\xEF\xBB\xBF"
+     "away",
+     u"away"_qs},
+    {"a presence type after a byte order mark",
+     "\xEF\xBB\xBF"
+     "unavailable",
+     u"unavailable"_qs},
     // JIDs of 16 bytes and more are lowered in blocks of 16, the last one overlapping the one
     // before: a letter at either edge of a block, in the overlap, beyond ASCII in each.
     {"one block", "ABCDEFGHIJKLMNOP", u"abcdefghijklmnop"_qs},
@@ -186,6 +199,83 @@ const TTrimRow kTrimRows[] = {
     {"units one bit apart from the sought", u"聀ŀÀA/耯į¡ "_qs},
 };
 INSTANTIATE_TEST_SUITE_P(Table, JidTextAgrees, testing::ValuesIn(kTrimRows), test_rows::TNameFrom<&TTrimRow::name>());
+
+// The one-pass reading of the common JID: the JIDs it takes, and for them the lowered text and
+// the parts the general path gives; the ones it declines to the general path.
+struct TPlainJidRow {
+  const char* name;
+  std::string_view bytes;
+  bool taken;
+};
+
+void PrintTo(const TPlainJidRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class PlainJid : public testing::TestWithParam<TPlainJidRow> {};
+
+TEST_P(PlainJid, ReadsAsTheGeneralPath)
+{
+  const TPlainJidRow& row = GetParam();
+  TJidBuffer plainBuffer;
+  TJidViews plain;
+  ASSERT_EQ(plainJidViews(row.bytes, plainBuffer, plain), row.taken);
+  if (!row.taken)
+    return;
+  TJidBuffer buffer;
+  QString storage, splitStorage;
+  const QStringView lowered = lowerCasedView(row.bytes, buffer, storage);
+  EXPECT_EQ(QStringView(plainBuffer.constData(), plainBuffer.size()), lowered);
+  const TJidViews general = splitJidViews(lowered, splitStorage);
+  EXPECT_EQ(plain.local, general.local);
+  EXPECT_EQ(plain.host, general.host);
+  EXPECT_EQ(plain.resource, general.resource);
+  EXPECT_EQ(plain.hasResource, general.hasResource);
+  EXPECT_EQ(plain.localIsKey, general.localIsKey);
+  // The local part is the key a presence's sender is looked up by.
+  const QStringView bare = plain.hasResource ? lowered.left(lowered.size() - plain.resource.size() - 1) : lowered;
+  QString keyStorage;
+  EXPECT_EQ(plain.local, rosterLookupKeyView(bare, keyStorage));
+}
+
+const TPlainJidRow kPlainJidRows[] = {
+    {"common", "79000000000@vynd.net/app", true},
+    {"upper case", "Bob.Smith@Vynd.Net/App", true},
+    {"one block exactly", "bob.smith@vynd.n", true},
+    {"two blocks exactly", "bob.smith@vynd.net/app1234567890", true},
+    {"the longest", "a123456789b123456789c123456789d123456789e123456789f1234@vynd.net", true},
+    {"no resource", "bob.smith@vynd.net", true},
+    {"no at sign", "bob.smith.vynd.net/app", true},
+    {"neither", "bob.smith.vynd.net", true},
+    {"slash before the at sign", "bob/smith@vynd.net", true},
+    {"at sign only after the slash", "bob.smith/a@vynd.net", true},
+    {"two at signs", "bob@smith@vynd.net/app", true},
+    {"two slashes", "bob@vynd.net/app/second", true},
+    {"at sign in the overlapped tail", "abcdefghijklmnopq@r", true},
+    {"slash in the last byte", "bob.smith@vynd.net/", true},
+    {"at sign in the first byte", "@bob.smith.vynd.net", true},
+    {"characters beside the letters", "@[`{AZaz09_-.~!#$%^&*()", true},
+    {"shorter than a block", "bob@vynd.net/ap", false},
+    {"longer than the masks", "a123456789b123456789c123456789d123456789e123456789f12345@vynd.net", false},
+    {"a space", "bob smith@vynd.net/app", false},
+    {"a blank at an end", "bob.smith@vynd.net/app\n", false},
+    {"a control character", "bob.smith@vynd.net\x01app", false},
+    {"a NUL byte", std::string_view("bob.smith@vynd\0net", 18), false},
+    {"beyond ASCII in the first block",
+     "b\xC3\xB6"
+     "b.smith@vynd.net",
+     false},
+    {"beyond ASCII in the overlapped tail", "bob.smith@vynd.net/\xD0\x96", false},
+    {"a byte order mark",
+     "\xEF\xBB\xBF"
+     "bob.smith@vynd.net",
+     false},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         PlainJid,
+                         testing::ValuesIn(kPlainJidRows),
+                         test_rows::TNameFrom<&TPlainJidRow::name>());
 
 TEST(SharedTexts, EntriesOfOneHostAndGroupShareTheirTexts)
 {

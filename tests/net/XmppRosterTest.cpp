@@ -283,6 +283,17 @@ const TCaseRow kCaseRows[] = {
     {"ASCII apart before text beyond ASCII", u"xb\u0416"_qs, u"yb\u0436"_qs},
     {"longer by text beyond ASCII", u"ab"_qs, u"AB\u0416"_qs},
     {"longer by ASCII", u"ab"_qs, u"ABc"_qs},
+    // Equal words go by whole, text beyond ASCII too: what follows them still decides.
+    {"equal text beyond ASCII, then ASCII apart",
+     u"\u0416\u0416\u0416\u0416abcX"_qs,
+     u"\u0416\u0416\u0416\u0416abcY"_qs},
+    {"equal text beyond ASCII, then capitals", u"\u0416\u0416\u0416\u0416abcd"_qs, u"\u0416\u0416\u0416\u0416ABCD"_qs},
+    {"equal text beyond ASCII, then the Kelvin sign",
+     u"\u0416\u0416\u0416\u0416\u212Aabc"_qs,
+     u"\u0416\u0416\u0416\u0416kABC"_qs},
+    {"a surrogate pair across two words", u"abc\U0001D400xyz"_qs, u"ABC\U0001D400XYZ"_qs},
+    {"low surrogates apart in the next word", u"abc\U0001D400xyz"_qs, u"abc\U0001D401xyz"_qs},
+    {"a capital beyond ASCII in the second word", u"abcd\u00C9fgh"_qs, u"ABCD\u00E9FGH"_qs},
 };
 INSTANTIATE_TEST_SUITE_P(Table, JidCase, testing::ValuesIn(kCaseRows), test_rows::TNameFrom<&TCaseRow::name>());
 

@@ -113,6 +113,26 @@ TEST_F(XmppRosterWire, ABlockPushForAStrangerAddsABlockedEntryAndUnblockClearsIt
   EXPECT_FALSE(entry("troll")->Blocked());
 }
 
+// An item's attributes are found by name in any order; of a repeated name the first counts, and
+// a name that only starts like a read one is another attribute.
+TEST_F(XmppRosterWire, AnItemsAttributesAreReadByNameTheFirstOfEachCounting)
+{
+  signInWithRoster("<item subscription='to' name='Bob' jid='bob@vynd.test'/>"
+                   "<item jid='eve@vynd.test' jid='mallory@vynd.test' name='Eve' name='Mallory' "
+                   "subscription='from' subscription='both'/>"
+                   "<item jids='x@vynd.test' jid='carl@vynd.test' names='X' name='Carl' subscriptions='both' "
+                   "subscription='none' j='y' n='z' s='both'/>");
+  ASSERT_EQ(fXmpp->RosterList().Count(), 3);
+  EXPECT_EQ(entry("bob")->Name(), u"Bob");
+  EXPECT_EQ(entry("bob")->Subscribe(), TXMPPSubscribe::csTo);
+  EXPECT_EQ(entry("eve")->Name(), u"Eve");
+  EXPECT_EQ(entry("eve")->Subscribe(), TXMPPSubscribe::csFrom);
+  EXPECT_EQ(entry("mallory"), nullptr);
+  EXPECT_EQ(entry("carl")->Name(), u"Carl");
+  EXPECT_EQ(entry("carl")->Subscribe(), TXMPPSubscribe::csNone);
+  EXPECT_EQ(entry("x"), nullptr);
+}
+
 TEST_F(XmppRosterWire, ASubscribeFromAStrangerCreatesAnEntryNamedByItsNick)
 {
   signInWithRoster("");
@@ -291,6 +311,9 @@ TEST_F(XmppRosterWire, StanzasFromOtherAccountsOrDomainsChangeNothing)
       {"own-account presence from another domain", "<presence from='79001234567@evil.test/app' type='unavailable'/>"},
       {"contact presence from another domain", "<presence from='bob@evil.test/app'><show>chat</show></presence>"},
       {"subscription from another domain", "<presence from='newcomer@evil.test' type='subscribe'/>"},
+      {"contact presence with an empty domain", "<presence from='mallory.attacker@/app'><show>chat</show></presence>"},
+      {"contact presence from another domain without a local part",
+       "<presence from='evil.test.example/app'><show>chat</show></presence>"},
   };
   for (const auto& f : forged) {
     SCOPED_TRACE(f.name);
