@@ -168,11 +168,10 @@ void TRequest::Execute()
     } catch (const EMainLoopClosed&) {
     }
   }
-  // The owner of the loop waits for the count to drop before the loop goes; dropping it and
-  // waking that waiter are one step, the thread's last use of the loop.
-  MainLoop& loop = fLoop;
+  // The terminate handler above was the last use of the main loop: its owner may let it go
+  // from then on (a test's loop does), so the end of the thread touches nothing of it.
   delete this;
-  loop.wakeWaitersAfter([] { gLiveThreads.fetch_sub(1); });
+  gLiveThreads.fetch_sub(1);
 }
 
 // The exception guard of a pass: the error is handled like the client's, with code 0.
