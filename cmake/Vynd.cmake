@@ -3,6 +3,14 @@
 # Compiler options every target of the project takes.
 function(vynd_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+  # Clang's -Wall also warns of a member that hides a base's overload of its name, which GCC's
+  # does not (the fuzz preset compiles with clang, the others with GCC); several
+  # screens declare such members on purpose (a room's GetDescription beside a control's const
+  # one), and hiding them is what the code relies on, so both compilers hold the code to the
+  # same warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-overloaded-virtual)
+  endif()
   if(VYND_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -52,7 +52,7 @@ public:
   // The caption again: onGetCaption (with the bound parameter or the item) or itemCaption.
   // Nothing while the data is updating or an update runs; a script error passes out after the
   // guard is cleared.
-  virtual void Update();
+  void Update() override;
   // What follows the caption when the item is announced again; "" here.
   virtual QString positionText();
   // Draws the item (here: its picture, not inverted).

@@ -124,8 +124,8 @@ public:
   // 21, clears both otherwise (TChatRoomQuirk::ShortCutUnreached).
   void applyVoiceKeys();
   // The window's key preview while the voice keys are applied; a consumed key becomes 0.
-  virtual void KeyDown(quint16& aKey, quint16 aShift);
-  virtual void KeyUp(quint16& aKey, quint16 aShift);
+  void KeyDown(quint16& aKey, quint16 aShift) override;
+  void KeyUp(quint16& aKey, quint16 aShift) override;
   void StatusBarMouseDown(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) override;
   void StatusBarMouseUp(TObject* Sender, TMouseButton Button, quint16 Shift, qint32 X, qint32 Y) override;
   bool VoiceHold() const { return fVoiceHold; }

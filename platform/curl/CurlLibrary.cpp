@@ -77,6 +77,14 @@ void curl_easy_cleanup(CURL* curl)
     function(curl);
 }
 
+// libcurl declares these two with an enum as the last fixed parameter, and this library must
+// match its declarations. The standard leaves va_start after a parameter of a promoted type
+// undefined; compilers place the variable arguments after an enum parameter as after an int
+// (as libcurl itself, built the same way, reads them). Clang warns of it, GCC does not.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
 {
   static const auto function = real(&curl_easy_setopt, "curl_easy_setopt");
@@ -101,6 +109,9 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...)
   va_end(args);
   return function(curl, info, target);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 CURLcode curl_easy_perform(CURL* curl)
 {

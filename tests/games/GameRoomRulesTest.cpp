@@ -84,8 +84,6 @@ void fourPlayers(TRulesRoom& room)
   room.set(u"i__.countplayers"_s, 4);
 }
 
-const TRoomSetup kOffline{.Mode = TControlRequestMode::crmOffline};
-const TRoomSetup kDevelopment{.Mode = TControlRequestMode::crmDevel, .DevLoader = true};
 const TRoomSetup kNoControl{.Control = false};
 const TRoomSetup kOneHuman{.Seats = {kManagerId, 0, 0}};
 const TRoomSetup kOneHumanOffline{.Mode = TControlRequestMode::crmOffline, .Seats = {kManagerId, 0, 0}};

@@ -70,7 +70,7 @@ TEST(Lang, SystemLanguageFromTheLocaleVariables)
       {{}, u"en"_s},
   };
   for (const auto& [vars, code] : cases) {
-    const auto env = [&vars](const char* name) { return vars.value(QString::fromLatin1(name)); };
+    const auto env = [&vars = vars](const char* name) { return vars.value(QString::fromLatin1(name)); };
     EXPECT_EQ(systemLanguageCode(env), code) << vars.keys().join(u',').toStdString();
   }
 }

@@ -156,7 +156,7 @@ TEST_F(RoomDevLinkTest, ATimerOfTheServedSynchronisationIsAServerChangeTheClient
   EXPECT_FALSE(manager->Room()->Locked());
   const QString raised = QString::number(before + 1);
   // The client's hearing of the raised counter (the manager serves its own user at once).
-  const auto isRaisedAtClient = [&raised, client](const TSynchHeard& aHeard) {
+  const auto isRaisedAtClient = [&raised, client = client](const TSynchHeard& aHeard) {
     return aHeard.Room == client && aHeard.Counter == raised;
   };
   const auto heardRaised = [&isRaisedAtClient] {

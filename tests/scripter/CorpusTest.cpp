@@ -294,11 +294,10 @@ TCorpusResult runCase(const TCorpusCase& corpusCase)
 // between threads; these cases nest thousands of engines on one thread, and that sanitizer
 // keeps the whole call stack of every allocation, so its memory grows with the square of the
 // depth: past 24 GiB for the engine nesting case.
-constexpr std::array<std::string_view, 1> kLeftToOtherBuildsUnderThreadSanitizer{"limits/engine_nesting.pas"};
-
 bool leftOutOfThisBuild(const std::string& path)
 {
 #if defined(__SANITIZE_THREAD__)
+  constexpr std::array<std::string_view, 1> kLeftToOtherBuildsUnderThreadSanitizer{"limits/engine_nesting.pas"};
   return std::ranges::find(kLeftToOtherBuildsUnderThreadSanitizer, path)
          != kLeftToOtherBuildsUnderThreadSanitizer.end();
 #else

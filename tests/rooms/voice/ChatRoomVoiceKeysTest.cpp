@@ -17,7 +17,6 @@ using voice_keys::kDelayedStartMs;
 
 constexpr QStringView kStartSound = u"sound record_start.ogg";
 constexpr QStringView kStopSound = u"sound record_stop.ogg";
-constexpr QStringView kErrorSound = u"sound error.ogg";
 
 struct TComboRow {
   const char* Name;
