@@ -19,10 +19,11 @@
 
 namespace {
 
-// Start-up failures go to the log and to standard error: there is no window yet to show
-// them in, and the process still ends normally.
-void reportStartFailure(const QString& text)
+// Start-up failures go to the log and to standard error as "Cannot start: <reason>": there is
+// no window yet to show them in, and the process still ends normally.
+void reportStartFailure(const QString& reason)
 {
+  const QString text = QStringLiteral("Cannot start: ") + reason;
   writeLog(text);
   std::fprintf(stderr, "vynd: %s\n", text.toLocal8Bit().constData());
 }
@@ -43,7 +44,7 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
     for (const QString& notice : identity->notices())
       writeLog(notice);
   } catch (const std::exception& e) {
-    reportStartFailure(QStringLiteral("Cannot start: ") + QString::fromUtf8(e.what()));
+    reportStartFailure(QString::fromUtf8(e.what()));
     return 0;
   }
 
@@ -62,7 +63,7 @@ int runProgram(const QStringList& parameters, const TPlatformFactory& createPlat
     if (role == TSingleInstance::Role::Running)
       break;
     if (role == TSingleInstance::Role::Failed) {
-      reportStartFailure(QStringLiteral("Cannot start: ") + error);
+      reportStartFailure(error);
       return 0;
     }
     // A later start ends on a quit signal as any short-lived command does.
@@ -109,7 +110,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform, const 
     try {
       beforeCore();
     } catch (const std::exception& e) {
-      reportStartFailure(QStringLiteral("Cannot start: ") + QString::fromUtf8(e.what()));
+      reportStartFailure(QString::fromUtf8(e.what()));
       instance.release();
       return 0;
     }
@@ -123,7 +124,7 @@ int runRunningInstance(TSingleInstance& instance, TGuiPlatform& platform, const 
     tray.FormCreate();
   } catch (const std::exception& e) {
     // A start that fails in the core ends the run in order, with its reason reported.
-    reportStartFailure(QStringLiteral("Cannot start: ") + QString::fromUtf8(e.what()));
+    reportStartFailure(QString::fromUtf8(e.what()));
     tray.shutdown();
     instance.release();
     return 0;

@@ -16,8 +16,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <thread>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -247,50 +245,22 @@ TDeviceIdentity loadDeviceIdentity(const QString& authFolder, const QString& mac
   return identity;
 }
 
-QStringList initDeviceIdentity(const QString& authFolder, const QString& machineIdFile)
-{
-  TDeviceIdentityStart start(authFolder, machineIdFile);
-  QStringList notices = start.notices();
-  notices += start.finish();
-  return notices;
-}
-
-struct TDeviceIdentityStart::TKeyResult {
-  std::thread worker;
-  QByteArray key;
-  QStringList notices;
-  std::exception_ptr error;
-};
-
 TDeviceIdentityStart::TDeviceIdentityStart(const QString& authFolder, const QString& machineIdFile)
-    : fKey(std::make_unique<TKeyResult>())
 {
   const quint32 machine = loadMachineId(authFolder, machineIdFile, fNotices);
   machineId = machine;
-  TKeyResult* result = fKey.get();
-  result->worker = std::thread([result, authFolder, machine] {
-    try {
-      result->key = loadDeviceKey(authFolder, machine, result->notices);
-    } catch (...) {
-      result->error = std::current_exception();
-    }
+  fKey = std::async(std::launch::async, [authFolder, machine] {
+    TKeyResult result;
+    result.key = loadDeviceKey(authFolder, machine, result.notices);
+    return result;
   });
-}
-
-TDeviceIdentityStart::~TDeviceIdentityStart()
-{
-  if (fKey->worker.joinable())
-    fKey->worker.join();
 }
 
 QStringList TDeviceIdentityStart::finish()
 {
-  if (fKey->worker.joinable())
-    fKey->worker.join();
-  if (fKey->error)
-    std::rethrow_exception(std::exchange(fKey->error, nullptr));
-  deviceKey = std::exchange(fKey->key, QByteArray());
-  return std::exchange(fKey->notices, QStringList());
+  TKeyResult result = fKey.get(); // raises what the worker raised
+  deviceKey = result.key;
+  return result.notices;
 }
 
 QString getHardwareId(const QString& sysfsRoot)

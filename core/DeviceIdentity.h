@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <future>
 
-// Set once by initDeviceIdentity at start-up, before any other thread starts; read-only after.
+// Set once at start-up by TDeviceIdentityStart (machineId by its constructor, deviceKey by its
+// finish()), before any thread that reads them starts; read-only after.
 // machineId: stable for this computer (and user, when the system has no machine id).
 extern quint32 machineId;
 // deviceKey: 16 bytes, fixed for this computer and user; encodes the saved sign-in token.
@@ -40,13 +41,9 @@ inline constexpr char kSystemMachineIdFile[] = "/etc/machine-id";
 TDeviceIdentity loadDeviceIdentity(const QString& authFolder,
                                    const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
 
-// Sets machineId and deviceKey from loadDeviceIdentity and gives its notices. The entry passes
-// Dirs.Auth.
-QStringList initDeviceIdentity(const QString& authFolder,
-                               const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
-
-// initDeviceIdentity in two steps, for the program's start: the constructor sets machineId
-// (the single-instance channel is named by it) and reads or makes the device key on a worker,
+// Sets machineId and deviceKey from loadDeviceIdentity in two steps, for the program's start
+// (the entry passes Dirs.Auth): the constructor sets machineId (the single-instance channel is
+// named by it) and reads or makes the device key on a worker,
 // since a first start flushes the new key file to disk, which the first window need not wait
 // for; finish() waits for the worker and sets deviceKey. The values, the files and the errors
 // are loadDeviceIdentity's: the constructor raises what the machine identifier's step raises,
@@ -57,7 +54,6 @@ class TDeviceIdentityStart {
 public:
   explicit TDeviceIdentityStart(const QString& authFolder,
                                 const QString& machineIdFile = QLatin1String(kSystemMachineIdFile));
-  ~TDeviceIdentityStart();
   TDeviceIdentityStart(const TDeviceIdentityStart&) = delete;
   TDeviceIdentityStart& operator=(const TDeviceIdentityStart&) = delete;
 
@@ -67,9 +63,12 @@ public:
   QStringList finish();
 
 private:
-  struct TKeyResult;
-  std::unique_ptr<TKeyResult> fKey;
+  struct TKeyResult {
+    QByteArray key;
+    QStringList notices;
+  };
   QStringList fNotices;
+  std::future<TKeyResult> fKey; // its destructor waits for the worker
 };
 
 // The hardware identifier sent with requests: 32 upper-case hexadecimal digits, the first 16

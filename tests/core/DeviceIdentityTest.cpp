@@ -193,15 +193,6 @@ TEST_F(DeviceIdentity, SimultaneousFirstStartsAgree)
   }
 }
 
-TEST_F(DeviceIdentity, InitSetsTheGlobals)
-{
-  writeFile(fMachineIdFile, kFakeMachineId);
-  initDeviceIdentity(fAuth, fMachineIdFile);
-  const TDeviceIdentity expected = loadDeviceIdentity(fAuth, fMachineIdFile);
-  EXPECT_EQ(machineId, expected.machineId);
-  EXPECT_EQ(deviceKey, expected.deviceKey);
-}
-
 TEST_F(DeviceIdentity, TheStartSetsTheMachineIdAtOnceAndTheKeyWhenItFinishes)
 {
   writeFile(fMachineIdFile, kFakeMachineId);
@@ -214,6 +205,7 @@ TEST_F(DeviceIdentity, TheStartSetsTheMachineIdAtOnceAndTheKeyWhenItFinishes)
   EXPECT_TRUE(start.notices().isEmpty());
   EXPECT_TRUE(start.finish().isEmpty());
   const TDeviceIdentity expected = loadDeviceIdentity(fAuth, fMachineIdFile);
+  EXPECT_EQ(machineId, expected.machineId);
   EXPECT_EQ(deviceKey, expected.deviceKey);
   EXPECT_EQ(readFile(authFile("device.key")).size(), kDeviceKeySize);
 }
