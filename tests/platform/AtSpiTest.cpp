@@ -87,6 +87,10 @@ TEST_F(AtSpi, GenericControlsShowTheirRecordAndRaiseOnlyTheEventsAskedFor)
   ASSERT_TRUE(runUntil([] { return QAccessible::isActive(); })) << "Qt's AT-SPI bridge did not start";
   plain->setFocus();
   ASSERT_TRUE(runUntil([&] { return plain->hasFocus(); }));
+  // The reader must have read this focus before the marker below. After an earlier test the
+  // bridge first tells the focus loss of that test's window, which is gone: the reader's look-up
+  // of it fails, and the focus events behind it can reach the reader after the marker.
+  ASSERT_TRUE(reader.waitFor(QStringLiteral("event focused filler 'Plain' 1")));
 
   // 2. What a screen reader finds.
   reader.send("dump");
