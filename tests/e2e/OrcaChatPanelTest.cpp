@@ -71,12 +71,11 @@ TEST_P(OrcaChatPanel, TheLobbysHistoryMessageVoiceClientAndMenu)
   // Back to the edit, where Enter sends the message: the program says its row once, and the
   // edit is emptied.
   ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, send));
-  // The edit, reached by Tab, reads its text selected; sent, the text is gone, and Orca says
-  // so (in its own words, whatever the program's language).
+  // The edit, reached by Tab, reads its text selected; sent, the text is gone (Tab passes the
+  // disabled "send" below).
   ASSERT_TRUE(fScenario->press(u"shift+Tab"_s, u"orca"_s, edit));
   ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, u"hello selected"_s));
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, message));
-  ASSERT_TRUE(fScenario->awaitSaid(u"orca"_s, u"unselected"_s));
   // The development menu's key opens a client in a window of its own, on its history, whose
   // current row is the manager's join; the managing instance's panel says the client's join.
   ASSERT_TRUE(fScenario->press(u"alt+shift+ctrl+c"_s, u"orca"_s, title + u" frame"_s));
@@ -106,12 +105,18 @@ TEST_P(OrcaChatPanel, TheLobbysHistoryMessageVoiceClientAndMenu)
   // The steps in which only the program speaks make Orca's cancels come and go. As the
   // lobby's window opens, Orca reads its settings panel's focused check box in about one run
   // of ten, and otherwise only the window's title; a window the user switches back to it
-  // reads by its title alone or with its role.
+  // reads by its title alone or with its role. As the sent text leaves the edit, Orca says
+  // "Text unselected.", "unselected." or nothing (in its own words, whatever the program's
+  // language): which depends on whether it read the edit again before the selection's event,
+  // i.e. on the machine's load, while the program's events are the same in each.
   checkTranscript(u"chat-panel"_s,
                   {},
                   false,
                   {{u"orca: "_s + text("_app_hide") + u" check box not checked."_s, QString()},
-                   {u"orca: "_s + title, u"orca: "_s + title + u" frame."_s}});
+                   {u"orca: "_s + title, u"orca: "_s + title + u" frame."_s},
+                   {u"orca: Text unselected."_s, QString()},
+                   {u"orca: unselected."_s, QString()},
+                   {u"orca: unselected"_s, QString()}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaChatPanel, ::testing::Values("en", "ru"), languageRowName);
