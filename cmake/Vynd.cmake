@@ -15,6 +15,30 @@ function(vynd_target_options target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  # At the end of the folder's list file, once target_sources calls have added the rest.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vynd_unity_sources [[${target}]])")
+endfunction()
+
+# Unity builds (cmake/UnityBuild.cmake): the target's sources listed in VYND_COMPILE_ALONE
+# compile on their own. A source is read in a batch as if it were a header, so GCC's warning
+# of a class in a header whose base or member has a type of an anonymous namespace would
+# flag every such class of a source file; it does not apply to sources and is off there.
+function(vynd_unity_sources target)
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(NOT unity)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    if(relative IN_LIST VYND_COMPILE_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # vynd_qt_first(<program>): Qt's libraries head the program's list of shared libraries, and
