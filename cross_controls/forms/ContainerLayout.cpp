@@ -21,7 +21,7 @@ bool sizesContainers(const TNativeControl& host)
   return host.kind() == TNativeKind::Panel || host.kind() == TNativeKind::Layout;
 }
 
-TContainer* containerOf(TCustomControl* control)
+TContainer* layoutContainerOf(TCustomControl* control)
 {
   return cachedCast<TContainer>(control);
 }
@@ -79,7 +79,7 @@ void TContainer::Realign()
 bool TContainer::PlaceControls(TCustomControl* aControl)
 {
   assertControlThread();
-  return placeChild(containerOf(aControl), cachedCast<TControl>(aControl));
+  return placeChild(layoutContainerOf(aControl), cachedCast<TControl>(aControl));
 }
 
 bool TContainer::placeChild(TContainer* aAsContainer, TControl* aAsControl)
@@ -115,7 +115,7 @@ void collectGamePanels(const TContainer& container, std::vector<TLiveRef<TCustom
     TCustomControl* child = container.Child(i);
     if (dynamic_cast<IGamePanel*>(child))
       panels.emplace_back(child);
-    if (const TContainer* inner = containerOf(child))
+    if (const TContainer* inner = layoutContainerOf(child))
       collectGamePanels(*inner, panels);
   }
 }
@@ -141,7 +141,7 @@ void TContainer::WidenCardItems(float aWidth)
   assertControlThread();
   for (int i = 0; i < Count(); ++i) {
     TCustomControl* child = Child(i);
-    TContainer* inner = containerOf(child);
+    TContainer* inner = layoutContainerOf(child);
     if (inner && dynamic_cast<IGamePanel*>(child) && inner->Count() > 0) {
       TCustomControl* first = inner->Child(0);
       const auto* item = dynamic_cast<const IGameItem*>(first);

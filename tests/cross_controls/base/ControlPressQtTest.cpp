@@ -28,13 +28,13 @@ using namespace press_fixture;
 namespace {
 
 // A key as the keyboard sends it: Qt's key, the X11 keycode and the text it types.
-struct TQtKey {
+struct TQtPressKey {
   int Key;
   quint32 ScanCode;
   const char16_t* Text;
 };
 
-TQtKey qtKeyOf(quint16 key)
+TQtPressKey qtPressKeyOf(quint16 key)
 {
   switch (key) {
   case kEnter: return {Qt::Key_Return, 36, u"\r"};
@@ -82,7 +82,7 @@ public:
 private:
   void sendKey(QEvent::Type type, quint16 key, bool repeated)
   {
-    const TQtKey qt = qtKeyOf(key);
+    const TQtPressKey qt = qtPressKeyOf(key);
     QKeyEvent event(type, qt.Key, Qt::NoModifier, qt.ScanCode, 0, 0, QString::fromUtf16(qt.Text), repeated);
     QApplication::sendEvent(&fWidget, &event);
   }
