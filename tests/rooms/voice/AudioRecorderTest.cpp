@@ -80,10 +80,15 @@ TEST_F(AudioRecorderTest, EachStartClearsTheQueue)
   waitQueued();
   ASSERT_TRUE(fRecorder->Stop(&first));
   // The first recording's blocks are still queued, their deliveries posted.
+  ASSERT_EQ(fRecorder->QueuedBlocks(), kBlocks);
+  // The second recording's blocks wait for the test, so the capture thread cannot queue any
+  // of them before the queue is read.
   fSource->setFixture(rampPcm(kBlock * kBlocks, 2), kBlock);
+  fSource->setPace(TCapturePace::Gated);
   QBuffer second;
   ASSERT_TRUE(fRecorder->Start(&second));
   EXPECT_EQ(fRecorder->QueuedBlocks(), 0);
+  fSource->release(kBlocks);
   waitQueued();
   ASSERT_TRUE(fRecorder->Stop(&second));
   loop().drain();
