@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command in a process namespace of its own, with its own /proc, /tmp and network
-# (loopback only), and ends whatever it leaves running when it ends. The desktop tests start their own Xvfb, D-Bus, speech server and
+# Runs a command in a process namespace of its own, with its own /proc, /tmp, /var/lib/xkb and
+# network (loopback only), and ends whatever it leaves running when it ends. The desktop tests start their own Xvfb, D-Bus, speech server and
 # Orca; in here they see none of the user's processes: Orca refuses to start beside another
 # Orca of the same user (it looks for one with pgrep), and the program takes a process of the
 # user named orca for a running screen reader. So the tests pass while the user's own screen
@@ -25,6 +25,13 @@ if [ "${1:-}" = --init ]; then
   # other namespace's server. Loopback is brought up: the tests' own servers listen there.
   if ! mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs /tmp 2>/dev/null; then
     echo "private-pids.sh: no /tmp of its own (mount failed); X servers here may meet others'" >&2
+  fi
+  # The keymap an X server compiles at its start goes to /var/lib/xkb/server-<display>.xkm,
+  # which it reads and removes: with a /tmp of its own every namespace's server takes display
+  # 0, so two servers starting together in two namespaces wrote and removed each other's
+  # keymap ("Failed to activate virtual core keyboard"). That folder is the namespace's own too.
+  if [ -d /var/lib/xkb ] && ! mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs /var/lib/xkb 2>/dev/null; then
+    echo "private-pids.sh: no /var/lib/xkb of its own (mount failed); X servers here may meet others' keymaps" >&2
   fi
   ip link set lo up 2>/dev/null || true
   "$@" &

@@ -21,6 +21,8 @@ PRIVATE_PIDS = os.path.join(ROOT, "tools", "private-pids.sh")
 ORCA_SESSION = os.path.join(ROOT, "tools", "testpeers", "orca_session.py")
 # A generous bound for what ends at once; an Orca session's own steps have their deadlines.
 QUICK_S = 30
+# Where X servers write the keymaps they compile at their start.
+XKB_OUTPUT = "/var/lib/xkb"
 SESSION_S = 120
 
 # What the script tries, in its order; with none allowed here the checks cannot hold.
@@ -31,6 +33,13 @@ NAMESPACES = (["unshare", "--pid", "--fork", "--mount-proc", "--kill-child", "tr
 def namespace_allowed():
     return any(subprocess.run(way, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
                for way in NAMESPACES)
+
+
+def remove_if_there(path):
+    try:
+        os.remove(path)
+    except FileNotFoundError:
+        pass
 
 
 # The command names of the processes /proc shows, printed by a Python run wherever it runs.
@@ -118,6 +127,19 @@ class XServersApart(unittest.TestCase):
             with self.subTest(namespace=name):
                 self.assertEqual(run.returncode, 0, err)
                 self.assertTrue(out.strip().endswith('VYND_MARK(STRING) = "%s"' % name), out + err)
+
+    def test_the_compiled_keymaps_folder_is_the_namespaces_own(self):
+        # Each namespace's X server takes display 0 and compiles its keymap to the same name
+        # there, so two servers starting together took each other's keymap away.
+        if not os.path.isdir(XKB_OUTPUT):
+            self.skipTest(XKB_OUTPUT + " does not exist here")
+        name = "server-private-pids-test.xkm"
+        self.addCleanup(remove_if_there, os.path.join(XKB_OUTPUT, name))
+        result = subprocess.run([PRIVATE_PIDS, "bash", "-c", 'echo inside > "$1/$2" && ls -A "$1"', "mark", XKB_OUTPUT,
+                                 name], capture_output=True, text=True, timeout=QUICK_S)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.split(), [name], "the shared folder's files were seen in the namespace")
+        self.assertFalse(os.path.exists(os.path.join(XKB_OUTPUT, name)), "the file reached the shared folder")
 
 
 @unittest.skipUnless(namespace_allowed(), "no private process namespace can be made here")
