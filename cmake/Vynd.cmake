@@ -91,17 +91,21 @@ function(vynd_library name)
 endfunction()
 
 # vynd_test(<name> LABEL <label> LINKS libs... [SOURCES files...] [ENVIRONMENT VAR=value...]
-#           [SHARDS n] [TIMEOUT seconds]): one GoogleTest executable; without SOURCES it takes
-# every .cpp of the current folder.
+#           [SHARDS n] [TIMEOUT seconds] [COST seconds]): one GoogleTest executable; without
+# SOURCES it takes every .cpp of the current folder.
 # The executable is one CTest entry (one process for all its cases, in shuffled order so that
 # cases cannot lean on each other's leftovers): starting a sanitizer process per case cost
 # far more than the cases themselves. A large executable is split into SHARDS entries that
 # GoogleTest's sharding protocol deals the cases over, so they still run side by side;
 # entries are then named <name>/<index>. TIMEOUT is per entry (default 300 s).
+# COST is an entry's usual time in seconds under the sanitizers, a rough figure (only the order
+# counts): CTest starts the costliest entries first, but learns the costs only from earlier
+# runs in the same build folder. A fresh clone has none, and a long entry started late kept
+# the whole run waiting on it alone.
 # Desktop tests (labels gui, e2e and orca) run in a process namespace of their own
 # (tools/private-pids.sh), where no screen reader of the user's is seen.
 function(vynd_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;SHARDS" "LINKS;SOURCES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;SHARDS;COST" "LINKS;SOURCES;ENVIRONMENT" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -144,6 +148,9 @@ function(vynd_test name)
     endif()
     add_test(NAME ${entry} COMMAND ${command})
     set_tests_properties(${entry} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_COST)
+      set_tests_properties(${entry} PROPERTIES COST ${ARG_COST})
+    endif()
     if(environment)
       set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${environment}")
     endif()

@@ -192,8 +192,14 @@ TEST_F(CardDeck, BareShuffleAlsoSetsTheCreationBitAndOneCardOnlyTheBits)
 
 // Four cards shuffled many times: every one of the 24 orders comes up about equally often (odd
 // orders too). 1,200 shuffles (50 expected per order) keep the run short under the sanitizers.
+// The thread sanitizer's build leaves it to the others: it is one thread's arithmetic, where
+// that sanitizer finds nothing, and its 48 million draws, each through the generator's lock,
+// took over two minutes there.
 TEST_F(CardDeck, ShuffleOrdersPassAChiSquareTest)
 {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "one thread's statistics, left to the other builds";
+#endif
   TCardsExData& data = built();
   addSet({{0, {0, 1, 2, 3}}}, 1);
   arm(*room, data);
