@@ -26,7 +26,9 @@ tools/check_layers.py
 #    and the relocation of each of their pointers at load. So the asan preset leaves globals
 #    unguarded (--param=asan-globals=0; an index past a fixed array is still caught by the
 #    undefined-behaviour sanitizer's bounds check, and heap and stack stay guarded) and links
-#    the programs at a fixed address (-no-pie), which needs no relocation table.
+#    the programs at a fixed address (-no-pie), which needs no relocation table. The test
+#    programs' own sources compile without the null and alignment checks
+#    (VYND_TEST_COMPILE_OPTIONS, cmake/Vynd.cmake), a third of their compile time.
 #    The benchmarks are built and smoke-run once, in the optimised build (3.): their code is
 #    measured there, and building them here too cost minutes of every run.
 preset=${VYND_TEST_PRESET:-asan}

@@ -119,6 +119,15 @@ function(vynd_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The asan preset's: the tests' own sources leave out the undefined-behaviour sanitizer's
+  # null and alignment checks on every pointer and reference they use, which made up a third
+  # of the time spent compiling a test. The libraries' sources keep every check (an inline
+  # function of a header that a test calls may be linked from the test's unchecked copy), and
+  # a read through a null pointer still stops on the address sanitizer's report.
+  if(VYND_TEST_COMPILE_OPTIONS)
+    separate_arguments(test_options UNIX_COMMAND "${VYND_TEST_COMPILE_OPTIONS}")
+    target_compile_options(${name} PRIVATE ${test_options})
+  endif()
   target_compile_definitions(${name} PRIVATE
     VYND_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VYND_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
