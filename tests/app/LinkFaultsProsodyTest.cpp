@@ -310,7 +310,10 @@ TEST_P(LinkFaultsProsody, TheUserHearsTheLinkGoAndComeBackOnce)
     if (!row.savedSignIn) {
       ASSERT_NO_FATAL_FAILURE(signInOnTheScreen());
     }
-    ASSERT_TRUE(serveUntil([&] { return sessions() >= 2 && signedIn(); }, true)) << report();
+    // The session signs in a moment before the main screen's script takes the window over
+    // from the offline screen's.
+    ASSERT_TRUE(serveUntil([&] { return sessions() >= 2 && signedIn() && title().startsWith(u"main"_s); }, true))
+        << report() << title().toStdString();
     break;
   }
   case TFault::SecondDevice: {
