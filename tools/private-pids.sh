@@ -18,20 +18,24 @@ if [ "${1:-}" = --init ]; then
   # (bash waits for any child, also those whose parents ended before them), so that an Orca
   # that died stays no zombie for the next Orca's look-up to find.
   shift
+  # An empty folder of the namespace's own over a shared one, or a warning of what may meet.
+  own_folder() {
+    if ! mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$1" 2>/dev/null; then
+      echo "private-pids.sh: no $1 of its own (mount failed); X servers here may meet others' $2" >&2
+    fi
+  }
   # A /tmp and a network of their own as well: an X server keeps its lock file in /tmp
   # (/tmp/.X<n>-lock) and takes a lock whose process it cannot see for a stale one, and it
   # listens on an abstract socket that every namespace sharing the network reaches; so X
   # servers started -displayfd in two namespaces took the same display, and clients met the
   # other namespace's server. Loopback is brought up: the tests' own servers listen there.
-  if ! mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs /tmp 2>/dev/null; then
-    echo "private-pids.sh: no /tmp of its own (mount failed); X servers here may meet others'" >&2
-  fi
+  own_folder /tmp displays
   # The keymap an X server compiles at its start goes to /var/lib/xkb/server-<display>.xkm,
   # which it reads and removes: with a /tmp of its own every namespace's server takes display
   # 0, so two servers starting together in two namespaces wrote and removed each other's
   # keymap ("Failed to activate virtual core keyboard"). That folder is the namespace's own too.
-  if [ -d /var/lib/xkb ] && ! mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs /var/lib/xkb 2>/dev/null; then
-    echo "private-pids.sh: no /var/lib/xkb of its own (mount failed); X servers here may meet others' keymaps" >&2
+  if [ -d /var/lib/xkb ]; then
+    own_folder /var/lib/xkb keymaps
   fi
   ip link set lo up 2>/dev/null || true
   "$@" &
