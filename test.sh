@@ -28,7 +28,8 @@ tools/check_layers.py
 #    undefined-behaviour sanitizer's bounds check, and heap and stack stay guarded) and links
 #    the programs at a fixed address (-no-pie), which needs no relocation table. The test
 #    programs' own sources compile without the null and alignment checks
-#    (VYND_TEST_COMPILE_OPTIONS, cmake/Vynd.cmake), a third of their compile time.
+#    (VYND_TEST_COMPILE_OPTIONS, cmake/Vynd.cmake): a third of a test batch's compile time, a
+#    fifth of the build's.
 #    The benchmarks are built and smoke-run once, in the optimised build (3.): their code is
 #    measured there, and building them here too cost minutes of every run.
 preset=${VYND_TEST_PRESET:-asan}
