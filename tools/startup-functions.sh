@@ -5,7 +5,9 @@
 # An optimised build linked with lld places them together at the start of the program's code
 # (cmake/Linker.cmake). Run it again when what the start runs has changed much: names that are
 # gone are skipped by the linker, and new start-up functions missing from the list only lie
-# among the rest, so a stale list costs memory, never correctness.
+# among the rest, so a stale list costs memory, never correctness. Changing how sources are
+# batched into compiler runs renames every static initialiser (they are named after the batch),
+# which a start all runs: run it again after such a change too.
 # Usage: tools/startup-functions.sh [release build folder] (default: build/release)
 set -euo pipefail
 
