@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-MainLoop::MainLoop() : fMainThread(std::this_thread::get_id()) {}
+MainLoop::MainLoop() : fMainThread(std::this_thread::get_id()), fEndWaker(std::make_shared<TEndWaker>())
+{
+  fEndWaker->fLoop = this;
+}
 
 MainLoop::~MainLoop()
 {
@@ -150,8 +153,23 @@ void MainLoop::wakeWaitersAfter(const std::function<void()>& change)
   fWaiters.notify_all();
 }
 
+void MainLoop::TEndWaker::wakeAfter(const std::function<void()>& change)
+{
+  const std::lock_guard lock(fMutex);
+  if (fLoop)
+    fLoop->wakeWaitersAfter(change);
+  else
+    change();
+}
+
 void MainLoop::close()
 {
+  // The waker first, and not under the loop's lock (its wakeAfter takes that lock inside its
+  // own): a wakeAfter in progress ends before the loop closes, and later ones leave it alone.
+  {
+    const std::lock_guard lock(fEndWaker->fMutex);
+    fEndWaker->fLoop = nullptr;
+  }
   std::unique_lock lock(fMutex);
   if (!fClosed) {
     fClosed = true;

@@ -84,6 +84,24 @@ public:
   // change, the loop may go, and closing it waits for this lock, so nothing of the loop is
   // touched after the change is seen (wakeWaiters() after the change could be).
   void wakeWaitersAfter(const std::function<void()>& change);
+  // A thread's last change and wake, for a thread that may outlive the loop (its owner may
+  // let the loop go once it has seen what the thread's last call did): while the loop is
+  // open, wakeAfter() is wakeWaitersAfter(); once the loop has been closed, it runs the change
+  // alone. The waker stays valid after the loop is gone, and closing the loop waits for a
+  // wakeAfter() in progress, so the loop is never touched after it is closed.
+  class TEndWaker {
+  public:
+    void wakeAfter(const std::function<void()>& change);
+
+  private:
+    friend class MainLoop;
+    std::mutex fMutex;
+    MainLoop* fLoop = nullptr;
+  };
+  // Any thread: the loop's waker; take it while the loop is surely alive (when the thread
+  // starts), and keep it for the thread's end.
+  std::shared_ptr<TEndWaker> endWaker() const { return fEndWaker; }
+
   // Any thread: how many synchronous calls of workers the main thread has run so far (a
   // waiter tells by it whether one ran meanwhile).
   quint64 syncCallsServed() const;
@@ -151,6 +169,7 @@ private:
   void wakeUpAndLeave();
 
   const std::thread::id fMainThread;
+  const std::shared_ptr<TEndWaker> fEndWaker;
   mutable std::mutex fMutex;
   std::condition_variable fSyncDone;    // a synchronous call finished
   std::condition_variable fWaiters;     // waitServing() should look again

@@ -88,6 +88,7 @@ TRequest* TRequest::Create(TSetup setup)
 TRequest::TRequest(TSetup setup)
     : fSetup(std::move(setup)), fOwnNetwork(fSetup.network ? nullptr : std::make_unique<TTlsNetwork>()),
       fOwnPacer(fSetup.links.pacer ? nullptr : std::make_unique<TNetPacer>()), fLoop(*fSetup.loop),
+      fEndWaker(fLoop.endWaker()),
       fPacer(fSetup.links.pacer ? *fSetup.links.pacer : *fOwnPacer)
 {
   TNetThreadLinks& links = fSetup.links;
@@ -169,9 +170,11 @@ void TRequest::Execute()
     }
   }
   // The terminate handler above was the last use of the main loop: its owner may let it go
-  // from then on (a test's loop does), so the end of the thread touches nothing of it.
+  // from then on (a test's loop does). The waker reaches the loop only while it is open, so a
+  // waiter for the count (the program's end) looks again at once, not after its wait slice.
+  const std::shared_ptr<MainLoop::TEndWaker> waker = fEndWaker;
   delete this;
-  gLiveThreads.fetch_sub(1);
+  waker->wakeAfter([] { gLiveThreads.fetch_sub(1); });
 }
 
 // The exception guard of a pass: the error is handled like the client's, with code 0.

@@ -241,6 +241,8 @@ private:
   std::unique_ptr<TXmppNetwork> fOwnNetwork;
   std::unique_ptr<INetPacer> fOwnPacer;
   MainLoop& fLoop;
+  // Taken while the loop is surely alive: the thread's end wakes whoever waits for it.
+  const std::shared_ptr<MainLoop::TEndWaker> fEndWaker;
   INetPacer& fPacer;
 
   // Both threads.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -218,6 +219,22 @@ TEST(VirtualMainLoop, DestroyingTheLoopReleasesAWorkerInsideASyncCall)
   loop.reset(); // returns only once the worker no longer touches the loop
   worker.join();
   EXPECT_TRUE(released);
+}
+
+// A thread's last change through the loop's end waker: it ends the main thread's wait while
+// the loop lives, and once the loop is gone the change still runs without touching it (the
+// sanitizers' build reports a use of the freed loop).
+TEST(VirtualMainLoop, EndWakerWakesWhileTheLoopLivesAndOnlyChangesAfter)
+{
+  auto loop = std::make_unique<TVirtualMainLoop>();
+  const std::shared_ptr<MainLoop::TEndWaker> waker = loop->endWaker();
+  std::atomic<int> live{1};
+  std::thread worker([&] { waker->wakeAfter([&] { --live; }); });
+  loop->waitServing([&] { return live.load() == 0; });
+  worker.join();
+  loop.reset();
+  std::thread([&] { waker->wakeAfter([&] { ++live; }); }).join();
+  EXPECT_EQ(live.load(), 1);
 }
 
 TEST(VirtualMainLoop, CloseReleasesWaitingAndLaterSyncCalls)
