@@ -15,6 +15,7 @@
 #include "platform/qt/QtPicture.h"
 #include "platform/qt/QtTrayIcon.h"
 #include "platform/qt/QtWebEngine.h"
+#include "platform/qt/ScreenReaderStatus.h"
 #include "platform/qt/SpeechDispatcherOutput.h"
 #include "platform/qt/XcbHotKeys.h"
 #include "platform/qt/audio/OpenALAudio.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QMainWindow>
 #include <QSocketNotifier>
 
@@ -39,10 +41,19 @@ namespace {
 // configuration for the process and is safe to enter from several threads: a text laid out
 // before the wait (by Qt on its own) only reads the configuration a second time. The worker
 // starts after the application object, whose start may still change the environment that
-// fontconfig reads.
+// fontconfig reads. After the configuration, the worker measures a text in the application's
+// font: that fills Qt's font database (the installed fonts, listed once for the process, under
+// its own lock) and the font's fallback families, which the main thread's first text would
+// otherwise build itself. Each thread keeps its own font engines, so the main thread still
+// loads its own.
 class TFontConfigWarmUp {
 public:
-  TFontConfigWarmUp() : fThread([] { FcInit(); }) {}
+  TFontConfigWarmUp()
+      : fThread([] {
+          FcInit();
+          (void)QFontMetricsF(QGuiApplication::font()).height();
+        })
+  {}
   ~TFontConfigWarmUp() { await(); }
   TFontConfigWarmUp(const TFontConfigWarmUp&) = delete;
   TFontConfigWarmUp& operator=(const TFontConfigWarmUp&) = delete;
@@ -173,7 +184,7 @@ public:
   TSpeechOutput& speechOutput() override
   {
     if (!fSpeech)
-      fSpeech = createSpeechDispatcherOutput();
+      fSpeech = createSpeechDispatcherOutput(std::move(fScreenReaderScan));
     return *fSpeech;
   }
   std::unique_ptr<TDownloadDialogView> createDownloadDialog(TNativeControl* owner,
@@ -213,6 +224,9 @@ private:
   std::unique_ptr<TGlobalHotKeys> fHotKeys;
   std::unique_ptr<TModifierKeys> fModifierKeys;
   std::unique_ptr<TIdleInhibitor> fInhibitor;
+  // The process table's first answer to whether a screen reader runs, scanned meanwhile
+  // until the speech output takes it.
+  std::future<bool> fScreenReaderScan = startScreenReaderProcessScan();
   std::unique_ptr<TSpeechOutput> fSpeech;
   std::unique_ptr<TAlBackendMemory> fAudioMemory; // until the audio library takes it
   std::unique_ptr<TOpenALAudio> fAudio;

@@ -115,18 +115,26 @@ bool userProcessRunning(const QString& name)
   return false;
 }
 
-std::function<bool()> screenReaderProcessProbe()
+std::function<bool()> screenReaderProcessProbe(std::future<bool> firstScan)
 {
   struct TCache {
     QElapsedTimer sinceScan;
     bool running = false;
+    std::future<bool> firstScan;
   };
   auto cache = std::make_shared<TCache>();
+  cache->firstScan = std::move(firstScan);
   return [cache] {
     if (!cache->sinceScan.isValid() || cache->sinceScan.elapsed() >= kScreenReaderProcessRecheckMs) {
-      cache->running = userProcessRunning(QString::fromLatin1(kScreenReaderProcessName));
+      cache->running = cache->firstScan.valid() ? cache->firstScan.get()
+                                                : userProcessRunning(QString::fromLatin1(kScreenReaderProcessName));
       cache->sinceScan.start();
     }
     return cache->running;
   };
+}
+
+std::future<bool> startScreenReaderProcessScan()
+{
+  return std::async(std::launch::async, [] { return userProcessRunning(QString::fromLatin1(kScreenReaderProcessName)); });
 }

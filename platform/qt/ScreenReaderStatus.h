@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <future>
 
 // The process name of the desktop's screen reader.
 inline constexpr char kScreenReaderProcessName[] = "orca";
@@ -48,8 +49,12 @@ private:
 // process table: about a millisecond, so callers ask it sparingly.
 bool userProcessRunning(const QString& name);
 // userProcessRunning of kScreenReaderProcessName, asked again only after
-// kScreenReaderProcessRecheckMs; between scans the last answer stands.
-std::function<bool()> screenReaderProcessProbe();
+// kScreenReaderProcessRecheckMs; between scans the last answer stands. A valid `firstScan`
+// gives the first answer.
+std::function<bool()> screenReaderProcessProbe(std::future<bool> firstScan = {});
+// That scan on a worker (any thread): the program starts it with its platform, so that its
+// first words (the start's stop of speech asks) do not wait for the process table.
+std::future<bool> startScreenReaderProcessScan();
 
 // How long a scan's answer stands: speech asks at every phrase, a screen reader starts or
 // stops far more rarely than that.

@@ -12,6 +12,7 @@
 #include "platform/SpeechOutput.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class QDBusConnection;
@@ -20,5 +21,6 @@ class QDBusConnection;
 // `processRunning` (tests pass a private bus and their own answer).
 std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(const QDBusConnection& sessionBus,
                                                             std::function<bool()> processRunning);
-// Over the user's session bus and process table.
-std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput();
+// Over the user's session bus and process table; a valid `firstScan` (a scan started earlier,
+// startScreenReaderProcessScan) gives the process table's first answer.
+std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(std::future<bool> firstScan = {});
