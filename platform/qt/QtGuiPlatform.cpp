@@ -23,7 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetricsF>
+#include <QFontDatabase>
 #include <QMainWindow>
 #include <QSocketNotifier>
 
@@ -41,17 +41,16 @@ namespace {
 // configuration for the process and is safe to enter from several threads: a text laid out
 // before the wait (by Qt on its own) only reads the configuration a second time. The worker
 // starts after the application object, whose start may still change the environment that
-// fontconfig reads. After the configuration, the worker measures a text in the application's
-// font: that fills Qt's font database (the installed fonts, listed once for the process, under
-// its own lock) and the font's fallback families, which the main thread's first text would
-// otherwise build itself. Each thread keeps its own font engines, so the main thread still
-// loads its own.
+// fontconfig reads. After the configuration, the worker fills Qt's font database (the installed
+// fonts, listed once for the process under the database's own lock), which the main thread's
+// first text would otherwise list itself. It loads no font: each thread keeps its own font
+// engines, so one loaded here would be loaded again by the main thread.
 class TFontConfigWarmUp {
 public:
   TFontConfigWarmUp()
       : fThread([] {
           FcInit();
-          (void)QFontMetricsF(QGuiApplication::font()).height();
+          (void)QFontDatabase::families();
         })
   {}
   ~TFontConfigWarmUp() { await(); }
