@@ -88,8 +88,7 @@ TRequest* TRequest::Create(TSetup setup)
 TRequest::TRequest(TSetup setup)
     : fSetup(std::move(setup)), fOwnNetwork(fSetup.network ? nullptr : std::make_unique<TTlsNetwork>()),
       fOwnPacer(fSetup.links.pacer ? nullptr : std::make_unique<TNetPacer>()), fLoop(*fSetup.loop),
-      fEndWaker(fLoop.endWaker()),
-      fPacer(fSetup.links.pacer ? *fSetup.links.pacer : *fOwnPacer)
+      fEndWaker(fLoop.endWaker()), fPacer(fSetup.links.pacer ? *fSetup.links.pacer : *fOwnPacer)
 {
   TNetThreadLinks& links = fSetup.links;
   if (!links.queue)
@@ -169,9 +168,10 @@ void TRequest::Execute()
     } catch (const EMainLoopClosed&) {
     }
   }
-  // The terminate handler above was the last use of the main loop: its owner may let it go
-  // from then on (a test's loop does). The waker reaches the loop only while it is open, so a
-  // waiter for the count (the program's end) looks again at once, not after its wait slice.
+  // The terminate handler above was the last call that waits on the main loop: its owner may
+  // let the loop go from then on (a test's loop does). The waker reaches the loop only while it
+  // is open, so a waiter for the count (the program's end) looks again at once, not after its
+  // wait slice.
   const std::shared_ptr<MainLoop::TEndWaker> waker = fEndWaker;
   delete this;
   waker->wakeAfter([] { gLiveThreads.fetch_sub(1); });

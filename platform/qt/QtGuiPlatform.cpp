@@ -37,9 +37,10 @@ namespace {
 // desktop) when the first text is laid out: nearly a third of the start's instructions, a
 // few milliseconds. The program's first text comes only after the script library is
 // registered, the core has started and the first screen is parsed, so a worker reads the
-// configuration meanwhile; whatever lays text out first waits for it. Fontconfig keeps one
+// configuration meanwhile; the first native control waits for it. Fontconfig keeps one
 // configuration for the process and is safe to enter from several threads: a text laid out
-// before the wait (by Qt on its own) only reads the configuration a second time. The worker
+// before the wait (by Qt on its own, or in the tray icon's or main window's title) only reads
+// the configuration a second time, and waits for the font database's lock. The worker
 // starts after the application object, whose start may still change the environment that
 // fontconfig reads. After the configuration, the worker fills Qt's font database (the installed
 // fonts, listed once for the process under the database's own lock), which the main thread's
@@ -50,7 +51,11 @@ public:
   TFontConfigWarmUp()
       : fThread([] {
           FcInit();
-          (void)QFontDatabase::families();
+          try {
+            (void)QFontDatabase::families();
+          } catch (...) {
+            // A warm-up only: the main thread lists the fonts itself.
+          }
         })
   {}
   ~TFontConfigWarmUp() { await(); }
@@ -225,7 +230,7 @@ private:
   std::unique_ptr<TIdleInhibitor> fInhibitor;
   // The process table's first answer to whether a screen reader runs, scanned meanwhile
   // until the speech output takes it.
-  std::future<bool> fScreenReaderScan = startScreenReaderProcessScan();
+  std::future<TScreenReaderScan> fScreenReaderScan = startScreenReaderProcessScan();
   std::unique_ptr<TSpeechOutput> fSpeech;
   std::unique_ptr<TAlBackendMemory> fAudioMemory; // until the audio library takes it
   std::unique_ptr<TOpenALAudio> fAudio;

@@ -5,10 +5,10 @@
 
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -115,26 +115,44 @@ bool userProcessRunning(const QString& name)
   return false;
 }
 
-std::function<bool()> screenReaderProcessProbe(std::future<bool> firstScan)
+namespace {
+
+TScreenReaderScan scanForScreenReader()
+{
+  TScreenReaderScan scan;
+  scan.began = std::chrono::steady_clock::now();
+  scan.running = userProcessRunning(QString::fromLatin1(kScreenReaderProcessName));
+  return scan;
+}
+
+} // namespace
+
+std::function<bool()> screenReaderProcessProbe(std::future<TScreenReaderScan> firstScan)
 {
   struct TCache {
-    QElapsedTimer sinceScan;
-    bool running = false;
-    std::future<bool> firstScan;
+    std::optional<TScreenReaderScan> last;
+    std::future<TScreenReaderScan> first;
   };
   auto cache = std::make_shared<TCache>();
-  cache->firstScan = std::move(firstScan);
+  cache->first = std::move(firstScan);
   return [cache] {
-    if (!cache->sinceScan.isValid() || cache->sinceScan.elapsed() >= kScreenReaderProcessRecheckMs) {
-      cache->running = cache->firstScan.valid() ? cache->firstScan.get()
-                                                : userProcessRunning(QString::fromLatin1(kScreenReaderProcessName));
-      cache->sinceScan.start();
+    constexpr auto kRecheck = std::chrono::milliseconds(kScreenReaderProcessRecheckMs);
+    const auto stale = [&] {
+      return !cache->last || std::chrono::steady_clock::now() - cache->last->began >= kRecheck;
+    };
+    if (cache->first.valid()) {
+      cache->last = cache->first.get();
+      if (stale())
+        cache->last.reset(); // the scan is too old to answer for now
     }
-    return cache->running;
+    if (stale())
+      cache->last = scanForScreenReader();
+    return cache->last->running;
   };
 }
 
-std::future<bool> startScreenReaderProcessScan()
+std::future<TScreenReaderScan> startScreenReaderProcessScan()
 {
-  return std::async(std::launch::async, [] { return userProcessRunning(QString::fromLatin1(kScreenReaderProcessName)); });
+  // libstdc++ falls back to the deferred call when no thread can be started.
+  return std::async(std::launch::async | std::launch::deferred, scanForScreenReader);
 }

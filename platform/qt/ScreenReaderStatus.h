@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 #include <future>
 
@@ -48,13 +49,19 @@ private:
 // Whether a process of the calling user has that name (its /proc/<pid>/comm). A scan of the
 // process table: about a millisecond, so callers ask it sparingly.
 bool userProcessRunning(const QString& name);
+// One scan of the process table for the screen reader, and when it began.
+struct TScreenReaderScan {
+  bool running = false;
+  std::chrono::steady_clock::time_point began;
+};
 // userProcessRunning of kScreenReaderProcessName, asked again only after
 // kScreenReaderProcessRecheckMs; between scans the last answer stands. A valid `firstScan`
-// gives the first answer.
-std::function<bool()> screenReaderProcessProbe(std::future<bool> firstScan = {});
+// gives the first answer, unless it began that long ago or more.
+std::function<bool()> screenReaderProcessProbe(std::future<TScreenReaderScan> firstScan = {});
 // That scan on a worker (any thread): the program starts it with its platform, so that its
-// first words (the start's stop of speech asks) do not wait for the process table.
-std::future<bool> startScreenReaderProcessScan();
+// first words (the start's stop of speech asks) do not wait for the process table. Without a
+// thread to spare, the scan is made when its answer is first asked for.
+std::future<TScreenReaderScan> startScreenReaderProcessScan();
 
 // How long a scan's answer stands: speech asks at every phrase, a screen reader starts or
 // stops far more rarely than that.

@@ -122,7 +122,7 @@ std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(const QDBusConnectio
       std::make_unique<TScreenReaderStatus>(sessionBus, std::move(processRunning)));
 }
 
-std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(std::future<bool> firstScan)
+std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(std::future<TScreenReaderScan> firstScan)
 {
   return createSpeechDispatcherOutput(QDBusConnection::sessionBus(), screenReaderProcessProbe(std::move(firstScan)));
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/SpeechOutput.h"
+#include "platform/qt/ScreenReaderStatus.h"
 
 #include <functional>
 #include <future>
@@ -23,4 +24,4 @@ std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(const QDBusConnectio
                                                             std::function<bool()> processRunning);
 // Over the user's session bus and process table; a valid `firstScan` (a scan started earlier,
 // startScreenReaderProcessScan) gives the process table's first answer.
-std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(std::future<bool> firstScan = {});
+std::unique_ptr<TSpeechOutput> createSpeechDispatcherOutput(std::future<TScreenReaderScan> firstScan = {});

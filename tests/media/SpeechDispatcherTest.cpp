@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+
 using namespace Qt::StringLiterals;
 using namespace speechpeers;
 
@@ -219,6 +223,43 @@ TEST(SpeechDispatcher, TextIsSentAsUtf8WithItsLines)
   ASSERT_TRUE(desktop.output().speak(u"Ход игрока\n.точка"_s, false));
   EXPECT_EQ(desktop.ssip().record().constLast().toStdString(), "SPEAK Ход игрока\\n.точка");
 }
+
+// The probe's first answer: a scan started earlier answers while it is recent, else the probe
+// scans itself. The test runs where no screen reader process is seen, so a scan of its own says
+// none runs; the earlier scans here say one does.
+struct TFirstScanRow {
+  const char* name;
+  bool started;             // a scan was started earlier
+  std::chrono::minutes age; // how long before the question it began
+  bool expected;
+};
+
+const TFirstScanRow kFirstScanRows[] = {
+    {"RecentScanAnswers", true, std::chrono::minutes(0), true},
+    {"OldScanIsScannedAgain", true, std::chrono::minutes(60), false},
+    {"NoScanScansAtOnce", false, std::chrono::minutes(0), false},
+};
+
+class ScreenReaderFirstScan : public testing::TestWithParam<TFirstScanRow> {};
+
+TEST_P(ScreenReaderFirstScan, AnswersAsTheScanAgeSays)
+{
+  const TFirstScanRow& row = GetParam();
+  std::future<TScreenReaderScan> first;
+  if (row.started) {
+    std::promise<TScreenReaderScan> scan;
+    scan.set_value({true, std::chrono::steady_clock::now() - row.age});
+    first = scan.get_future();
+  }
+  const std::function<bool()> probe = screenReaderProcessProbe(std::move(first));
+  EXPECT_EQ(probe(), row.expected);
+  EXPECT_EQ(probe(), row.expected) << "the answer stands until the next scan is due";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages,
+                         ScreenReaderFirstScan,
+                         testing::ValuesIn(kFirstScanRows),
+                         test_rows::TNameFrom<&TFirstScanRow::name>());
 
 TEST(ScreenReaderProcess, AProcessOfTheUserIsFoundByItsName)
 {

@@ -231,8 +231,8 @@ TEST(VirtualMainLoop, EndWakerWakesWhileTheLoopLivesAndOnlyChangesAfter)
   std::atomic<int> live{1};
   std::thread worker([&] { waker->wakeAfter([&] { --live; }); });
   loop->waitServing([&] { return live.load() == 0; });
+  loop.reset(); // while the worker may still be inside its wake: closing waits for it
   worker.join();
-  loop.reset();
   std::thread([&] { waker->wakeAfter([&] { ++live; }); }).join();
   EXPECT_EQ(live.load(), 1);
 }
