@@ -140,12 +140,9 @@ std::function<bool()> screenReaderProcessProbe(std::future<TScreenReaderScan> fi
     const auto stale = [&] {
       return !cache->last || std::chrono::steady_clock::now() - cache->last->began >= kRecheck;
     };
-    if (cache->first.valid()) {
+    if (cache->first.valid())
       cache->last = cache->first.get();
-      if (stale())
-        cache->last.reset(); // the scan is too old to answer for now
-    }
-    if (stale())
+    if (stale()) // no answer yet, or one too old to stand now (the first scan's included)
       cache->last = scanForScreenReader();
     return cache->last->running;
   };
