@@ -75,9 +75,21 @@ QString ColorScriptName(TColor index)
     if (quirk.Index == index)
       return QString::fromUtf16(quirk.ScriptName);
   }
-  QString name = u"clr"_s;
-  for (const QString& part : ColorToName(index).split(u'_', Qt::SkipEmptyParts))
-    name += part.left(1).toUpper() + part.mid(1);
+  // "clr" and the palette name's words, each with a capital: "light_sea_green" is
+  // "clrLightSeaGreen". Built in one pass: the registration names every colour at each start.
+  const QString palette = ColorToName(index);
+  QString name;
+  name.reserve(3 + palette.size());
+  name += u"clr"_s;
+  bool wordStart = true;
+  for (const QChar c : palette) {
+    if (c == u'_') {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? c.toUpper() : c;
+    wordStart = false;
+  }
   return name;
 }
 

@@ -105,6 +105,12 @@ void TScriptClass::makeWaitingMembers()
     for (std::unique_ptr<TScriptFunc>& constructor : fWaitingConstructors)
       fMethods.Add(std::move(constructor));
     fWaitingConstructors.clear();
+    markDeclaredEventTypes(fWaitingEventTypes);
+    fWaitingEventTypes.clear();
+    for (const std::function<void(TScriptFunc&)>& adjust : fWaitingAdjustments)
+      for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
+        adjust(*routine);
+    fWaitingAdjustments.clear();
     fMembersMade.store(true, std::memory_order_release);
   };
   try {
@@ -273,7 +279,32 @@ TScriptClass::addField(const QString& name, const QString& FieldType, TNativeGet
 
 void TScriptClass::DeclareEventTypes(const QStringList& typeNames)
 {
-  EnsureMembers();
+  // Making the members for this would parse every described member's text at registration.
+  if (!fMembersMade.load(std::memory_order_acquire)) {
+    const std::lock_guard guard(membersLock());
+    if (!fMembersMade.load(std::memory_order_relaxed)) {
+      fWaitingEventTypes += typeNames;
+      return;
+    }
+  }
+  markDeclaredEventTypes(typeNames);
+}
+
+void TScriptClass::AdjustRoutines(std::function<void(TScriptFunc&)> adjust)
+{
+  if (!fMembersMade.load(std::memory_order_acquire)) {
+    const std::lock_guard guard(membersLock());
+    if (!fMembersMade.load(std::memory_order_relaxed)) {
+      fWaitingAdjustments.push_back(std::move(adjust));
+      return;
+    }
+  }
+  for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
+    adjust(*routine);
+}
+
+void TScriptClass::markDeclaredEventTypes(const QStringList& typeNames)
+{
   for (const std::unique_ptr<THtClassProperty>& prop : fProperties)
     if (prop->Event && typeNames.contains(prop->Event->TypeName, Qt::CaseInsensitive))
       prop->DeclaredEventType = true;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,8 +83,14 @@ public:
   // Declares event types of the class's own library ("TGetImageEvent") whose slots the class
   // runs itself: scripts may then bind routines to this class's event properties of those
   // types (case ignored), as to the engine's own event types (IsScriptableEventType). Called
-  // beside the class's registration; an event type nobody declares stays refused.
+  // beside the class's registration; an event type nobody declares stays refused. While the
+  // described members wait for their first use, the types wait with them.
   void DeclareEventTypes(const QStringList& typeNames);
+  // Runs `adjust` on each of the class's routines (its constructors and described methods) once
+  // they are made: at once when they are, else when the waiting members are made. For a
+  // registration that changes its routines afterwards (class functions called on the class
+  // name), without making the members at every start.
+  void AdjustRoutines(std::function<void(TScriptFunc&)> adjust);
   // A non-nil handler also becomes the handler of uses through the class name.
   void SetGenericHandler(THtGenericMethodHandler Value);
   THtGenericMethodHandler GenericHandler() const noexcept { return fGenericHandler; }
@@ -134,6 +141,7 @@ private:
   // Discovery: the members the native class describes.
   void getClassMethods();
   void makeWaitingMembers();
+  void markDeclaredEventTypes(const QStringList& typeNames);
   THtClassProperty* ownProperty(const QString& lname) const;
   THtClassProperty* addProperty(const QString& name, const QString& typeName);
   THtClassProperty* addField(const QString& name, const QString& FieldType, TNativeGetter Getter, TNativeSetter Setter);
@@ -145,6 +153,8 @@ private:
   mutable std::atomic<bool> fMembersMade{true};
   quint64 fDiscoveryStamp = 0; // the registration's moment, for the waiting members' lookups
   std::vector<std::unique_ptr<TScriptFunc>> fWaitingConstructors;
+  QStringList fWaitingEventTypes; // declared while the members wait
+  std::vector<std::function<void(TScriptFunc&)>> fWaitingAdjustments;
   THtProcList fMethods;
   std::vector<std::unique_ptr<THtClassProperty>> fProperties;
   QHash<QString, THtClassProperty*> fPropertyByName;

@@ -18,8 +18,9 @@ void RegisterIniFile(THtScriptGlobal& global)
 void RegisterZipFile(THtScriptGlobal& global)
 {
   // The zip file's class functions are callable on the class name, with no instance.
-  for (const auto& method : global.RegisterClass(TZipFile::ScriptClassInfo())->Methods().All())
-    if (TZipFile::IsClassFunction(method->Name()))
-      method->IsMethod = false;
+  global.RegisterClass(TZipFile::ScriptClassInfo())->AdjustRoutines([](TScriptFunc& routine) {
+    if (TZipFile::IsClassFunction(routine.Name()))
+      routine.IsMethod = false;
+  });
   DescribeErrorClass<EZipException>(u"EZipException"_s, u"scripter"_s, ExceptionClassInfo());
 }

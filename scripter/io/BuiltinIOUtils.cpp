@@ -10,6 +10,5 @@ void RegisterIOUtils(THtScriptGlobal& global)
   // instance (the native routines ignore their receiver).
   for (const TClassInfo* helper :
        {&TDirectory::ScriptClassInfo(), &TPath::ScriptClassInfo(), &TFile::ScriptClassInfo()})
-    for (const auto& method : global.RegisterClass(*helper)->Methods().All())
-      method->IsMethod = false;
+    global.RegisterClass(*helper)->AdjustRoutines([](TScriptFunc& routine) { routine.IsMethod = false; });
 }
