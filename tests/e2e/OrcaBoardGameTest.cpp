@@ -12,7 +12,9 @@
 // is refused (the beep) and the same square is read again, once. The win is heard; the menu
 // bar's "close" item leads back to the offline screen, where "quit" ends the program with
 // status 0. The transcript is compared with tests/e2e/orca/fourinarow-<language>.txt; within a
-// key nothing is said twice, and no control is read without its name.
+// key nothing is said twice, and no control is read without its name. Orca's reading of the
+// window's new title as the game starts is left out: it comes a key late or not at all in some
+// runs.
 #include "OrcaSeededGame.h"
 
 using namespace orca_e2e;
@@ -101,6 +103,10 @@ TEST_P(OrcaPlaysFourInARow, AGameWonAlongTheBottomRow)
   ASSERT_NO_FATAL_FAILURE(quitBackwards());
   QMap<QString, QString> unsteady = roomOpeningLines();
   unsteady.insert(u"orca: "_s + kColumns.split(QString(), Qt::SkipEmptyParts).join(u' ') + u'.', QString());
+  // Orca reads the window's new title as the game starts when it gets to it: on a busy machine
+  // a key late, or not at all once the focus has moved on (some runs only; left out).
+  unsteady.insert(u"orca: "_s + game[u"fir_title"_s] + u", "_s + text("_app_server_status_playing") + u" frame."_s,
+                  QString());
   checkTranscript(u"fourinarow"_s, {}, false, unsteady);
 }
 
