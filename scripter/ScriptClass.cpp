@@ -10,6 +10,7 @@
 #include "scripter/TypeCodes.h"
 
 #include <mutex>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -100,17 +101,22 @@ void TScriptClass::EnsureMembers() const
 void TScriptClass::makeWaitingMembers()
 {
   // The members are made once, also when a text among them does not parse: its error goes to
-  // this first reader, and the class keeps what was made before it and its constructors.
-  const auto finish = [this] {
+  // this first reader, and the class keeps what was made before it and its constructors. The
+  // event types declared and the adjustments asked for meanwhile apply to what was made.
+  std::unordered_set<const TScriptFunc*> before;
+  for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
+    before.insert(routine.get());
+  const auto finish = [this, &before] {
+    for (const std::function<void(TScriptFunc&)>& adjust : fWaitingAdjustments)
+      for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
+        if (!before.contains(routine.get()))
+          adjust(*routine);
+    fWaitingAdjustments.clear();
     for (std::unique_ptr<TScriptFunc>& constructor : fWaitingConstructors)
       fMethods.Add(std::move(constructor));
     fWaitingConstructors.clear();
     markDeclaredEventTypes(fWaitingEventTypes);
     fWaitingEventTypes.clear();
-    for (const std::function<void(TScriptFunc&)>& adjust : fWaitingAdjustments)
-      for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
-        adjust(*routine);
-    fWaitingAdjustments.clear();
     fMembersMade.store(true, std::memory_order_release);
   };
   try {
@@ -295,6 +301,10 @@ void TScriptClass::AdjustRoutines(std::function<void(TScriptFunc&)> adjust)
   if (!fMembersMade.load(std::memory_order_acquire)) {
     const std::lock_guard guard(membersLock());
     if (!fMembersMade.load(std::memory_order_relaxed)) {
+      for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
+        adjust(*routine);
+      for (const std::unique_ptr<TScriptFunc>& constructor : fWaitingConstructors)
+        adjust(*constructor);
       fWaitingAdjustments.push_back(std::move(adjust));
       return;
     }

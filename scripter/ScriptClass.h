@@ -86,10 +86,13 @@ public:
   // beside the class's registration; an event type nobody declares stays refused. While the
   // described members wait for their first use, the types wait with them.
   void DeclareEventTypes(const QStringList& typeNames);
-  // Runs `adjust` on each of the class's routines (its constructors and described methods) once
-  // they are made: at once when they are, else when the waiting members are made. For a
+  // Runs `adjust` on each routine the class has now (its constructors, described methods and
+  // accessors, and what its host added), as reading Methods() now would give them, without
+  // making the waiting members for it: the routines there already are adjusted at once, the
+  // described ones when they are made. Routines added later are left as they come. For a
   // registration that changes its routines afterwards (class functions called on the class
-  // name), without making the members at every start.
+  // name). `adjust` may run under the members' lock: it must not throw or read any class's
+  // members.
   void AdjustRoutines(std::function<void(TScriptFunc&)> adjust);
   // A non-nil handler also becomes the handler of uses through the class name.
   void SetGenericHandler(THtGenericMethodHandler Value);

@@ -69,9 +69,9 @@ TEST_P(OrcaPlaysFourInARow, AGameWonAlongTheBottomRow)
   // and the lobby comes with its start button focused.
   QString title;
   ASSERT_NO_FATAL_FAILURE(toTheLobby(kSeed, u"fourinarow"_s, title));
-  // 2. Enter starts the game: the status line gives the local player the move, and Orca reads
-  // the window (with the letters of the board's strip in the runs where the strip is there by
-  // then; left out of the transcript).
+  // 2. Enter starts the game: the status line gives the local player the move, and Orca may
+  // read the window by its new title, now or a key late, with the letters of the board's strip
+  // in the runs where the strip is there by then (both left out of the transcript).
   ASSERT_TRUE(fScenario->press(u"Return"_s, u"vynd"_s, game[u"fir_status_mine"_s]));
   // 3. Tab reaches the board; the first Right takes its first square and steps to the next.
   ASSERT_TRUE(fScenario->press(u"Tab"_s, u"orca"_s, (*fGame)[u"fir_board"_s]));

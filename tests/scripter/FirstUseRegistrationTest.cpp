@@ -1,13 +1,15 @@
 // Registration on first use: a class's described members, made when they are first read,
 // are what the registration would have made at once: names resolve against the classes and
 // constants known at the registration, whatever came or changed after; a text that does not
-// parse raises at the first read; two threads reading at once get one set of members.
+// parse raises at the first read; two threads reading at once get one set of members. What the
+// registration marks or adjusts beside it applies as it would have to members made at once.
 #include "core/ScriptException.h"
 #include "core/VariantConvert.h"
 #include "scripter/ClassBuilder.h"
 #include "scripter/ScriptClass.h"
 #include "scripter/ScriptFunc.h"
 #include "scripter/ScriptParser.h"
+#include "tests/scripter/TestWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,43 @@ TEST(FirstUseRegistration, TwoThreadsReadingFirstGetOneSetOfMembers)
   ASSERT_NE(seen[0], nullptr);
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(host->Methods().All().size(), 4u);
+}
+
+// The test widget's routines and event properties after its registration adjusted every
+// routine and declared its ping event's type, with its members read at once or only after;
+// a constructor registered after the adjustment comes as it is.
+QStringList adjustedWidget(bool readAtOnce)
+{
+  THtScriptParser engine;
+  TScriptClass* widget = engine.RegisterClass(TWidget::ScriptClassInfo());
+  if (readAtOnce)
+    (void)widget->Methods();
+  widget->DeclareEventTypes({u"TPingEvent"_s});
+  widget->AdjustRoutines([](TScriptFunc& routine) { routine.Declaration += u" [adjusted]"_s; });
+  engine.RegisterClass(
+      u"Create(late: integer)"_s, TWidget::ScriptClassInfo().Constructors[0].Thunk, TWidget::ScriptClassInfo());
+  QStringList lines;
+  for (const auto& routine : widget->Methods().All())
+    lines << routine->Declaration;
+  for (const auto& prop : widget->Properties())
+    if (prop->Event)
+      lines << prop->Declaration + (prop->DeclaredEventType ? u" declared"_s : QString());
+  return lines;
+}
+
+TEST(FirstUseRegistration, MarksAndAdjustmentsApplyAsToMembersMadeAtOnce)
+{
+  const QStringList atOnce = adjustedWidget(true);
+  EXPECT_EQ(adjustedWidget(false).join(u'\n').toStdString(), atOnce.join(u'\n').toStdString());
+  const QString late = u"constructor Create(late: integer)"_s;
+  EXPECT_EQ(atOnce.count(late), 1);
+  for (const QString& line : atOnce) {
+    if (line.startsWith(u"property "_s))
+      continue;
+    EXPECT_EQ(line.endsWith(u" [adjusted]"_s), line != late) << line.toStdString();
+  }
+  EXPECT_EQ(atOnce.filter(u" declared"_s).join(u'\n').toStdString(),
+            atOnce.filter(u"OnPing"_s).join(u'\n').toStdString());
 }
 
 } // namespace
