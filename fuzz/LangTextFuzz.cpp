@@ -103,6 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   TFuzzLanguage lang;
   lang.texts = TNameValueList::fromText(text);
   lang.texts.normalize();
+  // The one-pass reading gives the same lines.
+  const TNameValueList onePass = TNameValueList::normalizedFromText(text);
+  if (onePass.text() != lang.texts.text())
+    std::abort();
   for (TDeclension rule : {TDeclension::russian, TDeclension::english, TDeclension::arabic}) {
     lang.rule = rule;
     for (qint8 gender : {qint8(0), qint8(1), qint8(3), qint8(5), qint8(-2)}) {

@@ -242,8 +242,7 @@ bool TCustomLang::init(qint32 aIndex)
     throw;
   }
   // 6. Normalised texts; 7. the code in force.
-  fStrings = TNameValueList::fromText(*text);
-  fStrings->normalize();
+  fStrings = TNameValueList::normalizedFromText(*text);
   fID = code;
   // 8. The overlay of the new language.
   if (overload) {

@@ -5,9 +5,11 @@
 
 using namespace Qt::StringLiterals;
 
-TNameValueList TNameValueList::fromText(const QString& text)
+namespace {
+
+// Each line of the text, a leading byte order mark dropped: "\n", "\r\n" or "\r" ends a line.
+template <typename TOnLine> void forEachLine(const QString& text, TOnLine onLine)
 {
-  TNameValueList list;
   QStringView body(text);
   if (body.startsWith(QChar(0xFEFF)))
     body = body.mid(1);
@@ -16,12 +18,38 @@ TNameValueList TNameValueList::fromText(const QString& text)
     qsizetype end = start;
     while (end < body.size() && body[end] != u'\n' && body[end] != u'\r')
       ++end;
-    const QStringView line = body.mid(start, end - start);
+    onLine(body.mid(start, end - start));
+    start = end + (end + 1 < body.size() && body[end] == u'\r' && body[end + 1] == u'\n' ? 2 : 1);
+  }
+}
+
+} // namespace
+
+TNameValueList TNameValueList::fromText(const QString& text)
+{
+  TNameValueList list;
+  forEachLine(text, [&list](QStringView line) {
     const qsizetype eq = line.indexOf(u'=');
     list.fLines.push_back(eq < 0 ? TLine{line.toString(), QString()}
                                  : TLine{line.left(eq).toString(), line.mid(eq + 1).toString()});
-    start = end + (end + 1 < body.size() && body[end] == u'\r' && body[end + 1] == u'\n' ? 2 : 1);
-  }
+  });
+  list.reindex();
+  return list;
+}
+
+TNameValueList TNameValueList::normalizedFromText(const QString& text)
+{
+  TNameValueList list;
+  forEachLine(text, [&list](QStringView line) {
+    // A line without "=" has no value, and is dropped as normalize() drops it.
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+      return;
+    const QStringView name = trimmedView(line.left(eq));
+    const QStringView value = trimmedView(line.mid(eq + 1));
+    if (!name.isEmpty() && !value.isEmpty())
+      list.fLines.push_back(TLine{name.toString().toLower(), value.toString()});
+  });
   list.reindex();
   return list;
 }

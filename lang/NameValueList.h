@@ -20,6 +20,9 @@ public:
   // Each line's name and value trimmed, the name lower-cased; lines with an empty name or value
   // are dropped.
   void normalize();
+  // fromText(text) then normalize(), in one pass: each line is trimmed as it is read and the
+  // lines are indexed once (a language's texts are read so at every start).
+  static TNameValueList normalizedFromText(const QString& text);
 
   qsizetype size() const noexcept { return qsizetype(fLines.size()); }
   bool isEmpty() const noexcept { return fLines.empty(); }
