@@ -43,12 +43,8 @@ TNameValueList TNameValueList::normalizedFromText(const QString& text)
   forEachLine(text, [&list](QStringView line) {
     // A line without "=" has no value, and is dropped as normalize() drops it.
     const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-      return;
-    const QStringView name = trimmedView(line.left(eq));
-    const QStringView value = trimmedView(line.mid(eq + 1));
-    if (!name.isEmpty() && !value.isEmpty())
-      list.fLines.push_back(TLine{name.toString().toLower(), value.toString()});
+    if (eq >= 0)
+      appendNormalized(list.fLines, line.left(eq), line.mid(eq + 1));
   });
   list.reindex();
   return list;
@@ -58,13 +54,18 @@ void TNameValueList::normalize()
 {
   std::vector<TLine> lines;
   lines.reserve(fLines.size());
-  for (const TLine& line : fLines) {
-    TLine clean{trimText(line.name).toLower(), trimText(line.value)};
-    if (!clean.name.isEmpty() && !clean.value.isEmpty())
-      lines.push_back(std::move(clean));
-  }
+  for (const TLine& line : fLines)
+    appendNormalized(lines, line.name, line.value);
   fLines = std::move(lines);
   reindex();
+}
+
+void TNameValueList::appendNormalized(std::vector<TLine>& lines, QStringView name, QStringView value)
+{
+  const QStringView trimmedName = trimmedView(name);
+  const QStringView trimmedValue = trimmedView(value);
+  if (!trimmedName.isEmpty() && !trimmedValue.isEmpty())
+    lines.push_back(TLine{trimmedName.toString().toLower(), trimmedValue.toString()});
 }
 
 bool TNameValueList::contains(const QString& name) const

@@ -45,6 +45,9 @@ private:
     QString value;
   };
   void reindex();
+  // The line trimmed, its name lower-cased, appended unless its name or value is empty: the
+  // rule of normalize() and normalizedFromText.
+  static void appendNormalized(std::vector<TLine>& lines, QStringView name, QStringView value);
   std::vector<TLine> fLines;
   std::unordered_map<QString, qsizetype, TStringViewHash, TStringViewEqual> fIndex; // lower-cased name -> first line
 };

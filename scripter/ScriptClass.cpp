@@ -103,9 +103,11 @@ void TScriptClass::makeWaitingMembers()
   // The members are made once, also when a text among them does not parse: its error goes to
   // this first reader, and the class keeps what was made before it and its constructors. The
   // event types declared and the adjustments asked for meanwhile apply to what was made.
+  // The routines there before were adjusted when the adjustment was asked for.
   std::unordered_set<const TScriptFunc*> before;
-  for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
-    before.insert(routine.get());
+  if (!fWaitingAdjustments.empty())
+    for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
+      before.insert(routine.get());
   const auto finish = [this, &before] {
     for (const std::function<void(TScriptFunc&)>& adjust : fWaitingAdjustments)
       for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
