@@ -422,14 +422,27 @@ QFont TQtNativeControl::measureFont() const
   return font;
 }
 
+QSize TQtNativeControl::measured(const QFont& font, const QString& text) const
+{
+  const QFontMetrics metrics(font);
+  const qreal dpi = metrics.fontDpi();
+  for (const TMeasured& kept : fMeasured)
+    if (kept.Valid && kept.Dpi == dpi && kept.Text == text && kept.Font == font)
+      return kept.Size;
+  TMeasured& slot = fMeasured[fMeasuredNext];
+  fMeasuredNext = (fMeasuredNext + 1) % kMeasuredKept;
+  slot = {true, text, font, dpi, metrics.size(0, text)};
+  return slot.Size;
+}
+
 QSize TQtNativeControl::textExtent(const QString& text) const
 {
-  return QFontMetrics(measureFont()).size(0, text);
+  return measured(measureFont(), text);
 }
 
 QSize TQtNativeControl::defaultTextExtent(const QString& text) const
 {
-  return QFontMetrics(QApplication::font(fWidget.get())).size(0, text);
+  return measured(QApplication::font(fWidget.get()), text);
 }
 
 // After each handler the steps go on only while the control lives (see notify): the control's

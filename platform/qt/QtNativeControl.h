@@ -38,6 +38,7 @@
 #include "platform/SpeechOutput.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -183,6 +184,8 @@ private:
   bool mouseEvent(QEvent* event);
   void focusIn();
   void focusOut(Qt::FocusReason reason);
+  // The extent of text in font, from the last two measured when they hold it.
+  QSize measured(const QFont& font, const QString& text) const;
   // Sets fEntered and keeps the list of entered controls that focusIn looks through.
   void markEntered(bool entered);
   void speakLiveRegion();
@@ -219,6 +222,20 @@ private:
   // list item (accRecordChanged).
   QString fToldName;
   QString fToldDescription;
+  // The last two texts measured, with all their extent depends on: the font and the
+  // resolution it is measured at. A control measures at every size update, each time its
+  // width's and its height's text (two for a check box or a combo box), and shaping them
+  // again was most of a screen's first layout (each caption of the main screen six times).
+  struct TMeasured {
+    bool Valid = false;
+    QString Text;
+    QFont Font;
+    qreal Dpi = 0;
+    QSize Size;
+  };
+  static constexpr int kMeasuredKept = 2; // a width's text and a height's text
+  mutable TMeasured fMeasured[kMeasuredKept];
+  mutable int fMeasuredNext = 0; // the slot the next new measure takes
 };
 
 template <class... A, class... B>

@@ -266,6 +266,51 @@ TEST(QtNativeControl, GeometryTreeAndLookLandOnTheWidgets)
   EXPECT_FALSE(form->isVisible());
 }
 
+// A control keeps the last texts it measured; each measure still answers as a fresh one: after
+// a change of text, of its font size, of its form and of that form's font, and for the
+// application's font after that changes.
+TEST(QtNativeControl, KeptMeasuresAnswerAsFreshOnes)
+{
+  QtNativeControlFixture f;
+  auto form = f.make(TNativeKind::Form, QStringLiteral("form"));
+  auto button = f.make(TNativeKind::Button, QStringLiteral("button"));
+  const auto expectFresh = [&](const QString& text) {
+    SCOPED_TRACE(text.toStdString());
+    const QSize fresh = QFontMetrics(button->measureFont()).size(0, text);
+    EXPECT_EQ(button->textExtent(text), fresh);
+    EXPECT_EQ(button->textExtent(text), fresh); // kept
+    return fresh;
+  };
+  // 1. Texts: two kept at once, the older one replaced by a third.
+  const QString wide = QStringLiteral("Wide"), narrow = QStringLiteral("i"), longer = QStringLiteral("Wider text");
+  const QSize first = expectFresh(wide);
+  expectFresh(narrow);
+  expectFresh(wide);
+  expectFresh(longer);
+  expectFresh(narrow);
+  // 2. The font size, the form, and the form's own font.
+  button->setFontSize(20);
+  EXPECT_GT(expectFresh(wide).width(), first.width());
+  button->setFontSize(0);
+  button->setNativeParent(form.get());
+  EXPECT_EQ(expectFresh(wide), first);
+  QFont large = form->widget()->font();
+  large.setPointSizeF(large.pointSizeF() * 2);
+  form->widget()->setFont(large);
+  EXPECT_GT(expectFresh(wide).width(), first.width());
+  // 3. The application's font, which the default extent measures in.
+  const QFont appFont = QApplication::font();
+  const QSize before = button->defaultTextExtent(wide);
+  EXPECT_EQ(before, QFontMetrics(QApplication::font(button->widget())).size(0, wide));
+  QFont bigger = appFont;
+  bigger.setPointSizeF(appFont.pointSizeF() * 2);
+  QApplication::setFont(bigger);
+  const QSize after = button->defaultTextExtent(wide);
+  EXPECT_EQ(after, QFontMetrics(QApplication::font(button->widget())).size(0, wide));
+  EXPECT_GT(after.width(), before.width());
+  QApplication::setFont(appFont);
+}
+
 // A label is a QLabel whose buddy is its focus control's widget, until that control goes; it
 // aligns at the top and takes the focus by Tab only while it has a tab stop.
 TEST(QtNativeControl, LabelIsAQLabelWhoseBuddyIsItsFocusControl)
