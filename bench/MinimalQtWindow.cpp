@@ -1,30 +1,21 @@
-// The anchor of StartupBench: a minimal Qt Widgets program that shows one window and quits
-// once the window is shown and drawn. The program's side quits as its main window shows, and
-// by then its first paint has run (the controls mark their areas to be drawn as the screen is
-// built, and the window's expose draws them before the quit is reached), so the anchor ends at
-// the same stage: its first paint done. A plain window marks nothing to draw by itself on the
-// offscreen platform, so it asks for its paint as it shows.
+// The anchor of StartupBench: a minimal Qt Widgets program that shows one window and ends as
+// the program's side does once its main window shows: with a queued exit. Not quit, which in
+// Qt 6 first closes every window: the window then closed before its first expose was drawn,
+// while the program's side draws its main window before its exit runs, so the pair compared a
+// drawn window with an undrawn one.
 #include <QApplication>
-#include <QPaintEvent>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 class TWindow : public QWidget {
 protected:
-  void showEvent(QShowEvent*) override { update(); }
-  void paintEvent(QPaintEvent* event) override
+  void showEvent(QShowEvent*) override
   {
-    QWidget::paintEvent(event);
-    if (!fPainted)
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    fPainted = true;
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   }
-
-private:
-  bool fPainted = false;
 };
 
 } // namespace

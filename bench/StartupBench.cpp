@@ -1,8 +1,8 @@
 // Start-up time, each iteration a fresh process in a fresh home, as a user's start would be:
 // - the shell (StartupProbe: folders, single instance, tray and main windows, core, the main
 //   screen's first script) from process start to its main window shown and drawn (offscreen),
-//   beside a minimal Qt program that shows one window and quits after its first paint
-//   (MinimalQtWindow);
+//   beside a minimal Qt program that shows one window and ends as the program does, with a
+//   queued exit once shown, its window drawn by then (MinimalQtWindow);
 // - the first start of ./run.sh: the same program with the settings that run.sh seeds
 //   (tools/seed-first-start.sh: offline play, the checkout's content/games as the development
 //   folder), from process start to the offline screen shown, beside the shell's start.

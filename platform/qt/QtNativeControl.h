@@ -224,8 +224,11 @@ private:
   QString fToldDescription;
   // The last two texts measured, with all their extent depends on: the font and the
   // resolution it is measured at. A control measures at every size update, each time its
-  // width's and its height's text (two for a check box or a combo box), and shaping them
-  // again was most of a screen's first layout (each caption of the main screen six times).
+  // width's and its height's text (two for a check box or a combo box), and each caption of
+  // the main screen was shaped six times as it first showed.
+  // The fonts installed are taken as fixed while the program runs: it adds and substitutes
+  // none, and a font installed meanwhile shows in a text's measure once its text or font
+  // changes.
   struct TMeasured {
     bool Valid = false;
     QString Text;
