@@ -65,7 +65,7 @@ void TNameValueList::appendNormalized(std::vector<TLine>& lines, QStringView nam
   const QStringView trimmedName = trimmedView(name);
   const QStringView trimmedValue = trimmedView(value);
   if (!trimmedName.isEmpty() && !trimmedValue.isEmpty())
-    lines.push_back(TLine{trimmedName.toString().toLower(), trimmedValue.toString()});
+    lines.push_back(TLine{lowerCase(trimmedName.toString()), trimmedValue.toString()});
 }
 
 bool TNameValueList::contains(const QString& name) const

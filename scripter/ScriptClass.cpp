@@ -131,15 +131,23 @@ void TScriptClass::makeWaitingMembers()
   finish();
 }
 
-TScriptFunc* TScriptClass::AddConstructor(std::unique_ptr<TScriptFunc> func)
+template <typename TStep> bool TScriptClass::whileMembersWait(TStep step)
 {
   if (fMembersMade.load(std::memory_order_acquire))
-    return fMethods.Add(std::move(func));
+    return false;
   const std::lock_guard guard(membersLock());
   if (fMembersMade.load(std::memory_order_relaxed))
-    return fMethods.Add(std::move(func));
-  fWaitingConstructors.push_back(std::move(func));
-  return fWaitingConstructors.back().get();
+    return false;
+  step();
+  return true;
+}
+
+TScriptFunc* TScriptClass::AddConstructor(std::unique_ptr<TScriptFunc> func)
+{
+  TScriptFunc* waiting = nullptr; // taken under the lock: a first reader may move them out after
+  if (whileMembersWait([this, &func, &waiting] { waiting = fWaitingConstructors.emplace_back(std::move(func)).get(); }))
+    return waiting;
+  return fMethods.Add(std::move(func));
 }
 
 TScriptFunc* TScriptClass::FindMethod(const QString& AName, bool ClassOnly, bool AllowInherited) const
@@ -288,31 +296,23 @@ TScriptClass::addField(const QString& name, const QString& FieldType, TNativeGet
 void TScriptClass::DeclareEventTypes(const QStringList& typeNames)
 {
   // Making the members for this would parse every described member's text at registration.
-  if (!fMembersMade.load(std::memory_order_acquire)) {
-    const std::lock_guard guard(membersLock());
-    if (!fMembersMade.load(std::memory_order_relaxed)) {
-      fWaitingEventTypes += typeNames;
-      return;
-    }
-  }
-  markDeclaredEventTypes(typeNames);
+  if (!whileMembersWait([this, &typeNames] { fWaitingEventTypes += typeNames; }))
+    markDeclaredEventTypes(typeNames);
 }
 
 void TScriptClass::AdjustRoutines(std::function<void(TScriptFunc&)> adjust)
 {
-  if (!fMembersMade.load(std::memory_order_acquire)) {
-    const std::lock_guard guard(membersLock());
-    if (!fMembersMade.load(std::memory_order_relaxed)) {
-      for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
-        adjust(*routine);
-      for (const std::unique_ptr<TScriptFunc>& constructor : fWaitingConstructors)
-        adjust(*constructor);
-      fWaitingAdjustments.push_back(std::move(adjust));
-      return;
-    }
-  }
-  for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
-    adjust(*routine);
+  const auto adjustMade = [this, &adjust] {
+    for (const std::unique_ptr<TScriptFunc>& routine : fMethods.All())
+      adjust(*routine);
+  };
+  if (!whileMembersWait([this, &adjust, &adjustMade] {
+        adjustMade();
+        for (const std::unique_ptr<TScriptFunc>& constructor : fWaitingConstructors)
+          adjust(*constructor);
+        fWaitingAdjustments.push_back(adjust);
+      }))
+    adjustMade();
 }
 
 void TScriptClass::markDeclaredEventTypes(const QStringList& typeNames)

@@ -144,6 +144,9 @@ private:
   // Discovery: the members the native class describes.
   void getClassMethods();
   void makeWaitingMembers();
+  // Runs step under the members' lock while the described members still wait for their first
+  // use, and says whether it ran; when it did not, the members are made and stay made.
+  template <typename TStep> bool whileMembersWait(TStep step);
   void markDeclaredEventTypes(const QStringList& typeNames);
   THtClassProperty* ownProperty(const QString& lname) const;
   THtClassProperty* addProperty(const QString& name, const QString& typeName);
