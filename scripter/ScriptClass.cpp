@@ -310,7 +310,7 @@ void TScriptClass::AdjustRoutines(std::function<void(TScriptFunc&)> adjust)
         adjustMade();
         for (const std::unique_ptr<TScriptFunc>& constructor : fWaitingConstructors)
           adjust(*constructor);
-        fWaitingAdjustments.push_back(adjust);
+        fWaitingAdjustments.push_back(std::move(adjust)); // not used again once kept
       }))
     adjustMade();
 }
